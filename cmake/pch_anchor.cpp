@@ -1,0 +1,1 @@
+// Gives the precompiled-header holder targets a translation unit of their own.

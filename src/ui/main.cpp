@@ -1,0 +1,15 @@
+#include "ui/shell/ApplicationShell.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    corvane::ui::ApplicationShell shell(application);
+    shell.start();
+    return application.exec();
+}
