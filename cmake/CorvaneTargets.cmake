@@ -22,6 +22,17 @@ target_link_libraries(corvane_ui_pch PUBLIC corvane_common ${CORVANE_CORE_QT} Qt
 target_precompile_headers(corvane_ui_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/corvane_pch.h ${PROJECT_SOURCE_DIR}/cmake/corvane_ui_pch.h)
 set_target_properties(corvane_ui_pch PROPERTIES UNITY_BUILD OFF)
 
+# Keeps the targets of a list that exist; names without "::" or the corvane_ prefix pass unchanged.
+function(corvane_existing_targets out)
+  set(kept "")
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep} OR NOT dep MATCHES "^corvane_")
+      list(APPEND kept ${dep})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # corvane_domain(<name> [UI|GUI] [FOLDER <path under src>] [DEPS <targets>...])
 # UI: views (Qt Widgets). GUI: a platform layer that needs Qt Gui but no widgets (clipboard, screens).
 # Builds every source under src/<folder> into the static library corvane_<name>.
@@ -34,9 +45,18 @@ function(corvane_domain name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
     ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
+  # A domain registered before its first source exists is skipped, and so is every link to it.
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
   set(target corvane_${name})
   add_library(${target} STATIC ${sources})
-  target_link_libraries(${target} PUBLIC corvane_common ${CORVANE_CORE_QT} ${ARG_DEPS})
+  corvane_existing_targets(deps ${ARG_DEPS})
+  target_link_libraries(${target} PUBLIC corvane_common ${CORVANE_CORE_QT} ${deps})
   if(ARG_UI)
     target_link_libraries(${target} PUBLIC Qt6::Gui Qt6::Widgets Qt6::Svg)
     target_precompile_headers(${target} REUSE_FROM corvane_ui_pch)
@@ -61,6 +81,9 @@ function(corvane_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*.cpp
     ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*.h)
+  if(NOT sources OR NOT TARGET corvane_${name})
+    return()
+  endif()
   set(target test_${name})
   add_executable(${target} ${sources})
   if(ARG_UI)
@@ -70,7 +93,8 @@ function(corvane_tests name)
     target_link_libraries(${target} PRIVATE corvane_test_main)
     target_precompile_headers(${target} REUSE_FROM corvane_test_main)
   endif()
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  corvane_existing_targets(deps corvane_${name} ${ARG_DEPS})
+  target_link_libraries(${target} PRIVATE ${deps})
   target_compile_definitions(${target} PRIVATE CORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
