@@ -1,0 +1,222 @@
+#include "platform/LinuxSecretStore.h"
+
+#include "foundation/DebugLog.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace corvane {
+
+namespace detail {
+struct KeychainJobDeleter
+{
+    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+};
+} // namespace detail
+
+namespace {
+
+LinuxSecretStore::KeychainAnswer::Kind classifyKeychainError(QKeychain::Error error)
+{
+    using Kind = LinuxSecretStore::KeychainAnswer::Kind;
+    switch (error) {
+    case QKeychain::NoError:
+        return Kind::Ok;
+    case QKeychain::EntryNotFound:
+        return Kind::NotFound;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        return Kind::Unreachable;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return Kind::Denied;
+    case QKeychain::CouldNotDeleteEntry:
+    case QKeychain::OtherError:
+        break;
+    }
+    return Kind::Failed;
+}
+
+AppError keychainFailure(const LinuxSecretStore::KeychainAnswer& answer)
+{
+    if (answer.kind == LinuxSecretStore::KeychainAnswer::Denied) {
+        return AppError(secretStoreErrorDomain, int(SecretStoreError::AccessDenied),
+            QStringLiteral("Access to the keyring was denied."));
+    }
+    return AppError(secretStoreErrorDomain, int(SecretStoreError::Failed),
+        QStringLiteral("The keyring failed: %1").arg(answer.message));
+}
+
+// QtKeychain reports a missing keyring as a generic failure when it has no usable backend library,
+// so the session bus is asked directly whether any keyring service is there or can be started.
+bool keyringServiceReachable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) {
+        return false;
+    }
+    const QStringList keyrings { QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
+        QStringLiteral("org.kde.kwalletd5") };
+    QStringList names = bus.interface()->registeredServiceNames().value();
+    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    if (activatable.isValid()) {
+        names += activatable.value();
+    }
+    return std::any_of(
+        keyrings.begin(), keyrings.end(), [&names](const QString& name) { return names.contains(name); });
+}
+
+template<typename JobType> JobType* makeKeychainJob(const QString& service, const QString& account)
+{
+    auto* job = new JobType(service);
+    job->setAutoDelete(false);
+    job->setKey(account);
+    // The library's fallback writes the secret to a settings file in the clear.
+    job->setInsecureFallback(false);
+    return job;
+}
+
+} // namespace
+
+LinuxSecretStore::LinuxSecretStore(QObject* parent)
+    : SecretStore(parent)
+{ }
+
+LinuxSecretStore::~LinuxSecretStore() = default;
+
+QCoro::Task<LinuxSecretStore::KeychainAnswer> LinuxSecretStore::runKeychainJob(QKeychain::Job* rawJob)
+{
+    // Not parented to the store: a store destroyed mid-wait must not destroy the job before it
+    // reports, or this coroutine would never resume.
+    std::unique_ptr<QKeychain::Job, detail::KeychainJobDeleter> job(rawJob);
+    bool finished = false;
+    QObject::connect(job.get(), &QKeychain::Job::finished, job.get(), [&finished] { finished = true; });
+    job->start();
+    if (!finished) {
+        co_await qCoro(job.get(), &QKeychain::Job::finished);
+    }
+    KeychainAnswer answer;
+    answer.kind = classifyKeychainError(job->error());
+    answer.message = job->errorString();
+    if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job.get()); read && answer.kind == KeychainAnswer::Ok) {
+        answer.text = read->textData();
+    }
+    co_return answer;
+}
+
+void LinuxSecretStore::noteKeyringAnswered()
+{
+    if (m_persistence == SecretPersistence::Unknown) {
+        m_persistence = SecretPersistence::Keyring;
+        Q_EMIT persistenceChanged(m_persistence);
+    }
+}
+
+void LinuxSecretStore::switchToSessionOnly()
+{
+    if (m_persistence == SecretPersistence::SessionOnly) {
+        return;
+    }
+    print("No keyring answered; secrets are kept for this session only");
+    m_persistence = SecretPersistence::SessionOnly;
+    Q_EMIT persistenceChanged(m_persistence);
+}
+
+bool LinuxSecretStore::keyringUsable()
+{
+    if (m_persistence == SecretPersistence::Unknown && !keyringServiceReachable()) {
+        switchToSessionOnly();
+    }
+    return m_persistence != SecretPersistence::SessionOnly;
+}
+
+QCoro::Task<Result<std::optional<SecretString>>> LinuxSecretStore::get(QString service, QString account)
+{
+    if (auto invalid = detail::invalidSecretName(service, account)) {
+        co_return *invalid;
+    }
+    if (keyringUsable()) {
+        QPointer<LinuxSecretStore> self(this);
+        const KeychainAnswer answer
+            = co_await runKeychainJob(makeKeychainJob<QKeychain::ReadPasswordJob>(service, account));
+        if (!self) {
+            co_return detail::secretStoreClosed();
+        }
+        switch (answer.kind) {
+        case KeychainAnswer::Ok:
+            self->noteKeyringAnswered();
+            co_return std::optional<SecretString>(SecretString(answer.text));
+        case KeychainAnswer::NotFound:
+            self->noteKeyringAnswered();
+            co_return std::optional<SecretString>();
+        case KeychainAnswer::Unreachable:
+            self->switchToSessionOnly();
+            break;
+        case KeychainAnswer::Denied:
+        case KeychainAnswer::Failed:
+            co_return keychainFailure(answer);
+        }
+    }
+    const auto it = m_session.constFind(detail::secretEntryKey(service, account));
+    co_return it == m_session.constEnd() ? std::optional<SecretString>() : std::optional<SecretString>(*it);
+}
+
+QCoro::Task<Result<void>> LinuxSecretStore::set(QString service, QString account, SecretString value)
+{
+    return change(std::move(service), std::move(account), std::move(value));
+}
+
+QCoro::Task<Result<void>> LinuxSecretStore::remove(QString service, QString account)
+{
+    return change(std::move(service), std::move(account), std::nullopt);
+}
+
+QCoro::Task<Result<void>> LinuxSecretStore::change(QString service, QString account, std::optional<SecretString> value)
+{
+    if (auto invalid = detail::invalidSecretName(service, account)) {
+        co_return *invalid;
+    }
+    if (keyringUsable()) {
+        QPointer<LinuxSecretStore> self(this);
+        QKeychain::Job* job = nullptr;
+        if (value) {
+            auto* write = makeKeychainJob<QKeychain::WritePasswordJob>(service, account);
+            write->setTextData(value->reveal());
+            job = write;
+        } else {
+            job = makeKeychainJob<QKeychain::DeletePasswordJob>(service, account);
+        }
+        const KeychainAnswer answer = co_await runKeychainJob(job);
+        if (!self) {
+            co_return detail::secretStoreClosed();
+        }
+        switch (answer.kind) {
+        case KeychainAnswer::Ok:
+        case KeychainAnswer::NotFound:
+            self->noteKeyringAnswered();
+            co_return Result<void>();
+        case KeychainAnswer::Unreachable:
+            self->switchToSessionOnly();
+            break;
+        case KeychainAnswer::Denied:
+        case KeychainAnswer::Failed:
+            co_return keychainFailure(answer);
+        }
+    }
+    const QString key = detail::secretEntryKey(service, account);
+    if (value) {
+        m_session.insert(key, std::move(*value));
+    } else {
+        m_session.remove(key);
+    }
+    co_return Result<void>();
+}
+
+} // namespace corvane
+
+#include "moc_LinuxSecretStore.cpp"

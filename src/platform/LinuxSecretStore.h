@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/SecretStore.h"
+
+#include <QHash>
+
+namespace QKeychain {
+class Job;
+}
+
+namespace corvane {
+
+/// Secrets in the desktop keyring through the Secret Service (QtKeychain).
+///
+/// When no keyring answers (no Secret Service on the session bus, no session bus at all), the store
+/// switches to keeping secrets in memory for the rest of the session and reports `SessionOnly`; it
+/// never falls back to a file, because a file would hold the keys in the clear. Once in session
+/// mode it stays there, so a secret set in memory is not hidden by a keyring that appears later.
+class LinuxSecretStore : public SecretStore
+{
+    Q_OBJECT
+public:
+    explicit LinuxSecretStore(QObject* parent = nullptr);
+    ~LinuxSecretStore() override;
+
+    QCoro::Task<Result<std::optional<SecretString>>> get(QString service, QString account) override;
+    QCoro::Task<Result<void>> set(QString service, QString account, SecretString value) override;
+    QCoro::Task<Result<void>> remove(QString service, QString account) override;
+    SecretPersistence persistence() const override { return m_persistence; }
+
+    /// How one keyring job ended, as far as this store cares.
+    struct KeychainAnswer
+    {
+        enum Kind
+        {
+            Ok,
+            NotFound,
+            Unreachable,
+            Denied,
+            Failed
+        } kind
+            = Failed;
+        QString message;
+        QString text;
+    };
+
+private:
+    /// Runs the job to its end; the job is deleted afterwards even if the store is gone by then.
+    static QCoro::Task<KeychainAnswer> runKeychainJob(QKeychain::Job* job);
+    /// False once the store keeps secrets for the session only; asks the bus on first use.
+    bool keyringUsable();
+    /// Stores `value`, or removes the entry when there is none.
+    QCoro::Task<Result<void>> change(QString service, QString account, std::optional<SecretString> value);
+    void noteKeyringAnswered();
+    void switchToSessionOnly();
+
+    QHash<QString, SecretString> m_session;
+    SecretPersistence m_persistence = SecretPersistence::Unknown;
+};
+
+} // namespace corvane

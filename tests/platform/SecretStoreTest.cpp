@@ -1,0 +1,133 @@
+#include "platform/InMemorySecretStore.h"
+#include "platform/LinuxSecretStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QSignalSpy>
+
+#include "AwaitResult.h"
+
+namespace corvane {
+namespace {
+
+const QString kService = QStringLiteral("com.corvane.test");
+const QString kAccount = QStringLiteral("openai");
+
+// The contract every implementation keeps, whatever backs it.
+class SecretStoreContract : public testing::TestWithParam<std::function<std::unique_ptr<SecretStore>()>>
+{
+protected:
+    std::unique_ptr<SecretStore> store = GetParam()();
+};
+
+TEST_P(SecretStoreContract, SetGetReplaceRemove)
+{
+    auto missing = test::awaitResult(store->get(kService, kAccount));
+    ASSERT_TRUE(missing.ok()) << missing.error().describe().toStdString();
+    EXPECT_FALSE(missing->has_value());
+
+    ASSERT_TRUE(test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("first")))).ok());
+    ASSERT_TRUE(test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("second")))).ok());
+    auto stored = test::awaitResult(store->get(kService, kAccount));
+    ASSERT_TRUE(stored.ok());
+    ASSERT_TRUE(stored->has_value());
+    EXPECT_EQ((*stored)->reveal(), QStringLiteral("second"));
+
+    ASSERT_TRUE(test::awaitResult(store->remove(kService, kAccount)).ok());
+    auto removed = test::awaitResult(store->get(kService, kAccount));
+    ASSERT_TRUE(removed.ok());
+    EXPECT_FALSE(removed->has_value());
+    EXPECT_TRUE(test::awaitResult(store->remove(kService, kAccount)).ok()) << "removing a missing entry succeeds";
+}
+
+TEST_P(SecretStoreContract, EntriesAreKeptApartByServiceAndAccount)
+{
+    ASSERT_TRUE(
+        test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("b"), SecretString(QStringLiteral("ab"))))
+            .ok());
+    ASSERT_TRUE(
+        test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("c"), SecretString(QStringLiteral("ac"))))
+            .ok());
+    ASSERT_TRUE(
+        test::awaitResult(store->set(QStringLiteral("b"), QStringLiteral("b"), SecretString(QStringLiteral("bb"))))
+            .ok());
+    EXPECT_EQ(
+        (*test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("b"))))->reveal(), QStringLiteral("ab"));
+    EXPECT_EQ(
+        (*test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("c"))))->reveal(), QStringLiteral("ac"));
+    EXPECT_EQ(
+        (*test::awaitResult(store->get(QStringLiteral("b"), QStringLiteral("b"))))->reveal(), QStringLiteral("bb"));
+}
+
+TEST_P(SecretStoreContract, EmptyNamesAreRefused)
+{
+    const auto noService = test::awaitResult(store->set(QString(), kAccount, SecretString(QStringLiteral("x"))));
+    ASSERT_FALSE(noService.ok());
+    EXPECT_EQ(noService.error().code(), int(SecretStoreError::InvalidName));
+    const auto noAccount = test::awaitResult(store->get(kService, QString()));
+    ASSERT_FALSE(noAccount.ok());
+    EXPECT_EQ(noAccount.error().domain(), secretStoreErrorDomain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Implementations, SecretStoreContract,
+    testing::Values([] { return std::unique_ptr<SecretStore>(new InMemorySecretStore); },
+        [] { return std::unique_ptr<SecretStore>(new LinuxSecretStore); }),
+    [](const auto& info) { return info.index == 0 ? std::string("InMemory") : std::string("Linux"); });
+
+// True when some file under `root` holds `needle` as UTF-8 or UTF-16.
+bool anyFileContains(const QString& root, const QString& needle)
+{
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QByteArray utf8 = needle.toUtf8();
+    const QByteArray utf16(reinterpret_cast<const char*>(needle.utf16()), needle.size() * 2);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray content = file.readAll();
+            if (content.contains(utf8) || content.contains(utf16)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
+{
+    const QString secret = QStringLiteral("sk-session-only-7f3a9c");
+    LinuxSecretStore store;
+    QSignalSpy changes(&store, &SecretStore::persistenceChanged);
+    EXPECT_EQ(store.persistence(), SecretPersistence::Unknown);
+
+    ASSERT_TRUE(test::awaitResult(store.set(kService, kAccount, SecretString(secret))).ok());
+    EXPECT_EQ(store.persistence(), SecretPersistence::SessionOnly);
+    EXPECT_FALSE(store.isPersistent());
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).value<SecretPersistence>(), SecretPersistence::SessionOnly);
+
+    const auto stored = test::awaitResult(store.get(kService, kAccount));
+    ASSERT_TRUE(stored.ok());
+    ASSERT_TRUE(stored->has_value());
+    EXPECT_EQ((*stored)->reveal(), secret);
+
+    EXPECT_FALSE(anyFileContains(QDir::homePath(), secret)) << "a secret reached a file under HOME";
+
+    LinuxSecretStore nextSession;
+    const auto afterRestart = test::awaitResult(nextSession.get(kService, kAccount));
+    ASSERT_TRUE(afterRestart.ok());
+    EXPECT_FALSE(afterRestart->has_value()) << "session-only secrets must not outlive their store";
+}
+
+TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
+{
+    auto store = std::make_unique<InMemorySecretStore>();
+    auto pending = store->get(kService, kAccount);
+    store.reset();
+    const auto answer = test::awaitResult(std::move(pending));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().domain(), secretStoreErrorDomain);
+}
+
+} // namespace
+} // namespace corvane
