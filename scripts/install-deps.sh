@@ -8,6 +8,7 @@ packages=(
   qcoro-qt6-dev
   nlohmann-json3-dev
   libsqlite3-dev
+  libzip-dev
   libfaiss-dev libopenblas-dev
   libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

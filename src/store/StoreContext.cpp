@@ -1,0 +1,367 @@
+#include "store/StoreContext.h"
+
+#include "foundation/DebugLog.h"
+#include "store/ObjectStore.h"
+
+namespace corvane {
+
+namespace {
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+Result<void> storeCheckFields(const QStringList& known, const QStringList& used)
+{
+    for (const QString& field : used) {
+        if (field != u"objectId" && !known.contains(field)) {
+            return Failure(storeErrorDomain, UnknownField, QStringLiteral("unknown attribute: ") + field);
+        }
+    }
+    return {};
+}
+} // namespace
+
+StoreContext::StoreContext(ObjectStore* store, QThread* thread)
+    : m_store(store)
+    , m_thread(thread)
+{ }
+
+StoreContext::~StoreContext()
+{
+    // Statements must be finalised before their connection closes.
+    m_statements.clear();
+}
+
+Result<void> StoreContext::ready()
+{
+    if (!m_thread) {
+        m_thread = QThread::currentThread();
+    } else if (m_thread != QThread::currentThread()) {
+        return Failure(storeErrorDomain, WrongThread, QStringLiteral("a store context was used from another thread"));
+    }
+    if (!m_store->isLoaded()) {
+        return Failure(storeErrorDomain, StoreNotLoaded, QStringLiteral("the store is not loaded"));
+    }
+    if (!m_opened) {
+        auto db = m_store->openConnection();
+        if (!db) {
+            return db.error();
+        }
+        m_db = std::move(*db);
+        m_opened = true;
+    }
+    return {};
+}
+
+Result<sqlite::Statement*> StoreContext::statement(const QString& sql)
+{
+    if (auto r = ready(); !r) {
+        return r.error();
+    }
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto prepared = m_db.prepare(sql);
+        if (!prepared) {
+            return prepared.error();
+        }
+        it = m_statements.insert(sql, std::make_shared<sqlite::Statement>(std::move(*prepared)));
+    }
+    return it.value().get();
+}
+
+void StoreContext::bindValues(sqlite::Statement& s, const QVariantList& values, int first)
+{
+    int index = first;
+    for (const QVariant& value : values) {
+        s.bind(index++, value);
+    }
+}
+
+QString StoreContext::upsertSql(const QString& entity, const QStringList& columns)
+{
+    QStringList names { QStringLiteral("objectId") };
+    QStringList updates;
+    for (const QString& c : columns) {
+        names.append(quoted(c));
+        updates.append(QStringLiteral("%1 = excluded.%1").arg(quoted(c)));
+    }
+    QStringList marks(names.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(objectId) DO UPDATE SET %4")
+        .arg(quoted(entity), names.join(u','), marks.join(u','), updates.join(u','));
+}
+
+Result<QString> StoreContext::selectSql(const QString& entity, const QStringList& columns, const FetchRequest& request)
+{
+    QStringList used = request.predicate.fields();
+    for (const SortOrder& order : request.sort) {
+        used.append(order.field);
+    }
+    if (auto r = storeCheckFields(columns, used); !r) {
+        return r.error();
+    }
+    QStringList names { QStringLiteral("objectId") };
+    for (const QString& c : columns) {
+        names.append(quoted(c));
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted(entity));
+    if (!request.predicate.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + request.predicate.sql();
+    }
+    QStringList orders;
+    for (const SortOrder& order : request.sort) {
+        orders.append(quoted(order.field) + (order.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    }
+    // Without a sort order, records come back in the order they were first inserted.
+    orders.append(QStringLiteral("rowid"));
+    sql += QStringLiteral(" ORDER BY ") + orders.join(u',');
+    if (request.limit > 0 || request.offset > 0) {
+        sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(request.limit > 0 ? request.limit : -1).arg(request.offset);
+    }
+    return sql;
+}
+
+Result<int> StoreContext::countRows(const QString& entity, const QStringList& columns, const Predicate& predicate)
+{
+    if (auto r = storeCheckFields(columns, predicate.fields()); !r) {
+        return r.error();
+    }
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + quoted(entity);
+    if (!predicate.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + predicate.sql();
+    }
+    auto st = statement(sql);
+    if (!st) {
+        return st.error();
+    }
+    sqlite::Statement& s = **st;
+    bindValues(s, predicate.values());
+    auto row = s.step();
+    int result = (row && *row) ? int(s.int64(0)) : 0;
+    s.reset();
+    if (!row) {
+        return row.error();
+    }
+    return result;
+}
+
+Result<int> StoreContext::deleteRows(const QString& entity, const QStringList& columns, const Predicate& predicate)
+{
+    if (auto r = storeCheckFields(columns, predicate.fields()); !r) {
+        return r.error();
+    }
+    if (auto r = ready(); !r) {
+        return r.error();
+    }
+    QString where = predicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + predicate.sql();
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        return transaction.error();
+    }
+    // The ids are needed for the announcement; read them inside the same transaction.
+    auto select = statement(QStringLiteral("SELECT objectId FROM ") + quoted(entity) + where);
+    if (!select) {
+        return select.error();
+    }
+    StoreChanges changes;
+    bindValues(**select, predicate.values());
+    while (true) {
+        auto more = (*select)->step();
+        if (!more) {
+            (*select)->reset();
+            return more.error();
+        }
+        if (!*more) {
+            break;
+        }
+        changes.deleted.append(QUuid((*select)->text(0)));
+    }
+    (*select)->reset();
+    auto remove = statement(QStringLiteral("DELETE FROM ") + quoted(entity) + where);
+    if (!remove) {
+        return remove.error();
+    }
+    bindValues(**remove, predicate.values());
+    if (auto r = (*remove)->run(); !r) {
+        return r.error();
+    }
+    if (auto r = transaction->commit(); !r) {
+        return r.error();
+    }
+    if (!changes.deleted.isEmpty()) {
+        changes.entities.insert(entity);
+        m_store->announce(std::move(changes));
+    }
+    return int(changes.deleted.size());
+}
+
+Result<bool> StoreContext::relationPresent(const ToManyRelationship& relationship, const QUuid& owner)
+{
+    if (!relationship.presenceColumn) {
+        return true;
+    }
+    auto st = statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE objectId = ?")
+            .arg(quoted(QLatin1String(relationship.presenceColumn)), quoted(QLatin1String(relationship.ownerEntity))));
+    if (!st) {
+        return st.error();
+    }
+    sqlite::Statement& s = **st;
+    s.bind(1, storecodec::uuidText(owner));
+    auto row = s.step();
+    const bool present = row && *row && !s.isNull(0);
+    s.reset();
+    if (!row) {
+        return row.error();
+    }
+    return present;
+}
+
+Result<std::optional<QList<QUuid>>> StoreContext::relatedIds(const ToManyRelationship& relationship, const QUuid& owner)
+{
+    auto present = relationPresent(relationship, owner);
+    if (!present) {
+        return present.error();
+    }
+    if (!*present) {
+        return std::optional<QList<QUuid>>();
+    }
+    auto st = statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+            .arg(quoted(QLatin1String(relationship.memberColumn)), quoted(QLatin1String(relationship.joinTable)),
+                quoted(QLatin1String(relationship.ownerColumn))));
+    if (!st) {
+        return st.error();
+    }
+    sqlite::Statement& s = **st;
+    s.bind(1, storecodec::uuidText(owner));
+    QList<QUuid> ids;
+    while (true) {
+        auto more = s.step();
+        if (!more) {
+            s.reset();
+            return more.error();
+        }
+        if (!*more) {
+            break;
+        }
+        ids.append(QUuid(s.text(0)));
+    }
+    s.reset();
+    return std::optional<QList<QUuid>>(std::move(ids));
+}
+
+void StoreContext::setRelated(
+    const ToManyRelationship& relationship, const QUuid& owner, std::optional<QList<QUuid>> members)
+{
+    const ToManyRelationship rel = relationship;
+    enqueue(QString::fromLatin1(rel.ownerEntity), owner, ChangeKind::Related,
+        [rel, owner, members = std::move(members)](StoreContext& ctx) -> Result<void> {
+            const QString ownerText = storecodec::uuidText(owner);
+            auto clear
+                = ctx.statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                    .arg(quoted(QLatin1String(rel.joinTable)), quoted(QLatin1String(rel.ownerColumn))));
+            if (!clear) {
+                return clear.error();
+            }
+            if (auto r = (*clear)->bind(1, ownerText).run(); !r) {
+                return r.error();
+            }
+            if (rel.presenceColumn) {
+                auto mark = ctx.statement(
+                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE objectId = ?")
+                        .arg(quoted(QLatin1String(rel.ownerEntity)), quoted(QLatin1String(rel.presenceColumn))));
+                if (!mark) {
+                    return mark.error();
+                }
+                if (members) {
+                    (*mark)->bind(1, qint64(1));
+                } else {
+                    (*mark)->bindNull(1);
+                }
+                if (auto r = (*mark)->bind(2, ownerText).run(); !r) {
+                    return r.error();
+                }
+            }
+            if (!members || members->isEmpty()) {
+                return {};
+            }
+            // One reused statement per row is as fast as multi-row inserts in SQLite and keeps
+            // the statement cache small; the whole replacement is inside the save's transaction.
+            auto add
+                = ctx.statement(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)")
+                                    .arg(quoted(QLatin1String(rel.joinTable)), quoted(QLatin1String(rel.ownerColumn)),
+                                        quoted(QLatin1String(rel.memberColumn))));
+            if (!add) {
+                return add.error();
+            }
+            for (const QUuid& member : *members) {
+                if (auto r = (*add)->bind(1, ownerText).bind(2, storecodec::uuidText(member)).run(); !r) {
+                    return r.error();
+                }
+            }
+            return {};
+        });
+}
+
+void StoreContext::enqueue(
+    QString entity, QUuid objectId, ChangeKind kind, std::function<Result<void>(StoreContext&)> apply)
+{
+    m_pending.push_back(Pending { std::move(entity), objectId, kind, std::move(apply) });
+}
+
+Result<void> StoreContext::save()
+{
+    if (auto r = ready(); !r) {
+        return r;
+    }
+    if (m_pending.empty()) {
+        return {};
+    }
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        return transaction.error();
+    }
+    StoreChanges changes;
+    QSet<QUuid> inserted;
+    QSet<QUuid> deleted;
+    for (Pending& change : m_pending) {
+        if (auto r = change.apply(*this); !r) {
+            print(QStringLiteral("Store save failed: ") + r.error().describe());
+            return r;
+        }
+        changes.entities.insert(change.entity);
+        switch (change.kind) {
+        case ChangeKind::Inserted:
+            inserted.insert(change.objectId);
+            break;
+        case ChangeKind::Deleted:
+            deleted.insert(change.objectId);
+            break;
+        default:
+            break;
+        }
+    }
+    if (auto r = transaction->commit(); !r) {
+        return r;
+    }
+    QSet<QUuid> seen;
+    for (const Pending& change : m_pending) {
+        if (seen.contains(change.objectId)) {
+            continue;
+        }
+        seen.insert(change.objectId);
+        if (deleted.contains(change.objectId)) {
+            changes.deleted.append(change.objectId);
+        } else if (inserted.contains(change.objectId)) {
+            changes.inserted.append(change.objectId);
+        } else {
+            changes.updated.append(change.objectId);
+        }
+    }
+    m_pending.clear();
+    m_store->announce(std::move(changes));
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "foundation/Sqlite.h"
+#include "store/Predicate.h"
+#include "store/Relationships.h"
+#include "store/StoreTypes.h"
+#include "store/StoreValue.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class ObjectStore;
+
+namespace storedetail {
+template<typename T> const QStringList& columnNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        T record;
+        T::fields(record, [&list](const char* name, auto&) { list.append(QString::fromLatin1(name)); });
+        return list;
+    }();
+    return names;
+}
+} // namespace storedetail
+
+/// A scratch pad over one store, bound to one thread: the view context to the GUI thread, a
+/// background context to the first thread that uses it. Inserts, updates, deletes and relationship
+/// changes wait in the context until `save()`, which writes them all in one transaction and then
+/// announces them through the store. Fetches read what is saved (not the context's pending changes).
+/// A context must not outlive its store.
+class StoreContext
+{
+public:
+    ~StoreContext();
+    StoreContext(const StoreContext&) = delete;
+    StoreContext& operator=(const StoreContext&) = delete;
+
+    /// Gives the record its `objectId` when it has none and schedules it for writing.
+    template<typename T> void insert(T& record)
+    {
+        const bool isNew = record.objectId.isNull();
+        if (isNew) {
+            record.objectId = QUuid::createUuid();
+        }
+        enqueueUpsert(record, isNew);
+    }
+
+    template<typename T> void update(const T& record) { enqueueUpsert(record, false); }
+
+    /// Deletes the record; its join rows go with it and to-one references to it become absent.
+    template<typename T> void remove(const T& record)
+    {
+        const QUuid id = record.objectId;
+        const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE objectId = ?").arg(QLatin1String(T::entityName));
+        enqueue(
+            QString::fromLatin1(T::entityName), id, ChangeKind::Deleted, [sql, id](StoreContext& ctx) -> Result<void> {
+                auto st = ctx.statement(sql);
+                if (!st) {
+                    return st.error();
+                }
+                return (*st)->bind(1, storecodec::uuidText(id)).run();
+            });
+    }
+
+    /// Replaces a to-many relationship of `owner` (nothing: the set no longer exists).
+    void setRelated(const ToManyRelationship& relationship, const QUuid& owner, std::optional<QList<QUuid>> members);
+
+    template<typename T> Result<QList<T>> fetch(const FetchRequest& request = {})
+    {
+        auto sql = selectSql(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), request);
+        if (!sql) {
+            return sql.error();
+        }
+        auto st = statement(*sql);
+        if (!st) {
+            return st.error();
+        }
+        bindValues(**st, request.predicate.values());
+        return readRows<T>(**st);
+    }
+
+    template<typename T> Result<std::optional<T>> fetchObject(const QUuid& objectId)
+    {
+        FetchRequest request;
+        request.predicate = Predicate::equals(QStringLiteral("objectId"), objectId);
+        auto rows = fetch<T>(request);
+        if (!rows) {
+            return rows.error();
+        }
+        if (rows->isEmpty()) {
+            return std::optional<T>();
+        }
+        return std::optional<T>(rows->first());
+    }
+
+    template<typename T> Result<int> count(const Predicate& predicate = {})
+    {
+        return countRows(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), predicate);
+    }
+
+    /// The members of a to-many relationship in the order they were added; nothing when the set
+    /// was never made.
+    Result<std::optional<QList<QUuid>>> relatedIds(const ToManyRelationship& relationship, const QUuid& owner);
+
+    template<typename T>
+    Result<std::optional<QList<T>>> related(const ToManyRelationship& relationship, const QUuid& owner)
+    {
+        auto present = relationPresent(relationship, owner);
+        if (!present) {
+            return present.error();
+        }
+        if (!*present) {
+            return std::optional<QList<T>>();
+        }
+        QStringList columns;
+        for (const QString& c : storedetail::columnNames<T>()) {
+            columns.append(QStringLiteral("m.\"%1\"").arg(c));
+        }
+        const QString sql
+            = QStringLiteral("SELECT m.objectId, %1 FROM \"%2\" j JOIN \"%3\" m ON m.objectId = j.\"%4\" "
+                             "WHERE j.\"%5\" = ? ORDER BY j.rowid")
+                  .arg(columns.join(u','), QLatin1String(relationship.joinTable), QLatin1String(T::entityName),
+                      QLatin1String(relationship.memberColumn), QLatin1String(relationship.ownerColumn));
+        auto st = statement(sql);
+        if (!st) {
+            return st.error();
+        }
+        (*st)->bind(1, storecodec::uuidText(owner));
+        auto rows = readRows<T>(**st);
+        if (!rows) {
+            return rows.error();
+        }
+        return std::optional<QList<T>>(std::move(*rows));
+    }
+
+    /// Deletes every matching record at once, in its own transaction, and announces it; the
+    /// context's pending changes are not touched.
+    template<typename T> Result<int> batchDelete(const Predicate& predicate)
+    {
+        return deleteRows(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), predicate);
+    }
+
+    bool hasChanges() const { return !m_pending.empty(); }
+    /// Writes every pending change in one transaction. On failure nothing is written and the
+    /// changes stay pending.
+    Result<void> save();
+    void rollback() { m_pending.clear(); }
+
+    ObjectStore& store() const { return *m_store; }
+
+private:
+    friend class ObjectStore;
+    enum class ChangeKind
+    {
+        Inserted,
+        Updated,
+        Deleted,
+        Related
+    };
+    struct Pending
+    {
+        QString entity;
+        QUuid objectId;
+        ChangeKind kind;
+        std::function<Result<void>(StoreContext&)> apply;
+    };
+
+    StoreContext(ObjectStore* store, QThread* thread);
+
+    template<typename T> void enqueueUpsert(const T& record, bool isNew)
+    {
+        const QString entity = QString::fromLatin1(T::entityName);
+        static const QString sql = upsertSql(entity, storedetail::columnNames<T>());
+        enqueue(entity, record.objectId, isNew ? ChangeKind::Inserted : ChangeKind::Updated,
+            [record](StoreContext& ctx) -> Result<void> {
+                auto st = ctx.statement(sql);
+                if (!st) {
+                    return st.error();
+                }
+                sqlite::Statement& s = **st;
+                s.bind(1, storecodec::uuidText(record.objectId));
+                int index = 2;
+                T::fields(record, [&s, &index](const char*, const auto& value) {
+                    StoreCodec<std::decay_t<decltype(value)>>::bind(s, index++, value);
+                });
+                return s.run();
+            });
+    }
+
+    template<typename T> static Result<QList<T>> readRows(sqlite::Statement& s)
+    {
+        QList<T> rows;
+        while (true) {
+            auto more = s.step();
+            if (!more) {
+                s.reset();
+                return more.error();
+            }
+            if (!*more) {
+                break;
+            }
+            T record;
+            record.objectId = QUuid(s.text(0));
+            int index = 1;
+            T::fields(record, [&s, &index](const char*, auto& value) {
+                StoreCodec<std::decay_t<decltype(value)>>::read(s, index++, value);
+            });
+            rows.append(std::move(record));
+        }
+        s.reset();
+        return rows;
+    }
+
+    void enqueue(QString entity, QUuid objectId, ChangeKind kind, std::function<Result<void>(StoreContext&)> apply);
+    Result<void> ready();
+    Result<sqlite::Statement*> statement(const QString& sql);
+    static void bindValues(sqlite::Statement& s, const QVariantList& values, int first = 1);
+    static QString upsertSql(const QString& entity, const QStringList& columns);
+    Result<QString> selectSql(const QString& entity, const QStringList& columns, const FetchRequest& request);
+    Result<int> countRows(const QString& entity, const QStringList& columns, const Predicate& predicate);
+    Result<int> deleteRows(const QString& entity, const QStringList& columns, const Predicate& predicate);
+    Result<bool> relationPresent(const ToManyRelationship& relationship, const QUuid& owner);
+
+    ObjectStore* m_store;
+    QThread* m_thread;
+    sqlite::Database m_db;
+    bool m_opened = false;
+    QHash<QString, std::shared_ptr<sqlite::Statement>> m_statements;
+    std::vector<Pending> m_pending;
+};
+
+} // namespace corvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "store/ObjectStore.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+class CloudDatabase;
+
+/// The cloud container every store would mirror to.
+inline const QString cloudContainerIdentifier = QStringLiteral("iCloud.Corvane");
+
+/// Mirroring options of one store: decided once, when its stack is created.
+struct CloudMirrorOptions
+{
+    std::optional<QString> containerIdentifier;
+};
+
+/// `applyCloudKitOptionsIfAllowed`: the container when the user keeps brains in the cloud
+/// ("brainStorage"), else none. The chat store uses it too.
+CloudMirrorOptions applyCloudKitOptionsIfAllowed(bool brainStorage, const QString& containerIdentifier);
+
+/// The default folder of the store files: the application data folder.
+QString defaultStoreFolder();
+
+/// The three store stacks of this domain (`PersistenceController`, `PersistenceControllerCustom`,
+/// `PersistenceControllerCustomSuperCommand`). Each stack is created, exactly once, on first use
+/// and lives as long as this object; the composition root owns one instance and hands it on.
+/// The first use of a stack must happen on the GUI thread.
+class StoreStacks
+{
+public:
+    struct Options
+    {
+        QString folder = defaultStoreFolder();
+        StoreServices services;
+        /// Reads the user default "brainStorage"; asked once per stack, when it is created.
+        std::function<bool()> brainStorage;
+        CloudDatabase* cloud = nullptr;
+    };
+
+    explicit StoreStacks(Options options);
+    ~StoreStacks();
+
+    ObjectStore& main();
+    ObjectStore& prompts();
+    ObjectStore& recents();
+
+    /// The mirroring options the main stack was created with.
+    CloudMirrorOptions mainMirrorOptions();
+
+    /// `fetchCloudKitUserID`: the current cloud user's record name, or nothing (mirroring off, no
+    /// account, any failure). Completes at once when mirroring is off.
+    QCoro::Task<std::optional<QString>> fetchCloudKitUserID();
+
+private:
+    struct Stack
+    {
+        std::once_flag once;
+        std::unique_ptr<ObjectStore> store;
+        CloudMirrorOptions mirror;
+    };
+    ObjectStore& ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)());
+
+    Options m_options;
+    Stack m_main;
+    Stack m_prompts;
+    Stack m_recents;
+};
+
+} // namespace corvane

@@ -1,0 +1,355 @@
+#include "StoreTestSupport.h"
+
+#include "store/Entities.h"
+#include "store/StoreStacks.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <thread>
+
+using namespace corvane;
+using namespace corvane::storetest;
+
+namespace {
+
+BrainItemNew fullBrain()
+{
+    BrainItemNew b;
+    b.useBM25 = true;
+    b.autoSync = true;
+    b.autoSyncLogs = QStringList { QStringLiteral("one"), QStringLiteral("two, \"quoted\"") };
+    b.ignoreFileArray = QStringList {};
+    b.brainId = QUuid::createUuid();
+    b.brainDescription = QStringLiteral("déjà vu ✓");
+    b.contextToken = -5;
+    b.createdDate = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    b.filePath = QStringLiteral("/tmp/brains");
+    b.iSharedWithOthers = true;
+    b.name = QStringLiteral("Notes");
+    b.nsPreviewData = QByteArray("\x00\x01\xff", 3);
+    b.size = 2147483647;
+    b.smartRedactionModeRaw = 2;
+    return b;
+}
+
+} // namespace
+
+using ObjectStoreTest = MainStoreFixture;
+
+TEST_F(ObjectStoreTest, SavedRecordsSurviveReopeningWithEveryAttributeIntact)
+{
+    BrainItemNew brain = fullBrain();
+    SnippetItem snippet;
+    snippet.title = QStringLiteral("Reply");
+    snippet.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    snippet.snippetTemp = 0.25;
+    {
+        ObjectStore& s = openMain();
+        ASSERT_EQ(s.state(), ObjectStore::State::Loaded);
+        s.viewContext().insert(brain);
+        s.viewContext().insert(snippet);
+        ASSERT_TRUE(s.save());
+    }
+    ObjectStore& s = openMain();
+    EXPECT_EQ(s.state(), ObjectStore::State::Loaded);
+    auto brains = s.viewContext().fetch<BrainItemNew>();
+    ASSERT_TRUE(brains);
+    ASSERT_EQ(brains->size(), 1);
+    const BrainItemNew& read = brains->first();
+    EXPECT_EQ(read.objectId, brain.objectId);
+    EXPECT_EQ(read.autoSyncLogs, brain.autoSyncLogs);
+    EXPECT_EQ(read.ignoreFileArray, QStringList {});
+    EXPECT_EQ(read.brainId, brain.brainId);
+    EXPECT_EQ(read.brainDescription, brain.brainDescription);
+    EXPECT_EQ(read.contextToken, -5);
+    EXPECT_EQ(read.createdDate, brain.createdDate);
+    EXPECT_EQ(read.nsPreviewData, brain.nsPreviewData);
+    EXPECT_EQ(read.size, 2147483647);
+    EXPECT_EQ(read.smartRedactionModeRaw, 2);
+    EXPECT_TRUE(read.useBM25);
+    EXPECT_FALSE(read.sharedByOther);
+    EXPECT_FALSE(read.model.has_value());
+    auto snippets = s.viewContext().fetch<SnippetItem>();
+    ASSERT_TRUE(snippets);
+    ASSERT_EQ(snippets->size(), 1);
+    EXPECT_EQ(snippets->first().modelPreference, snippet.modelPreference);
+    EXPECT_DOUBLE_EQ(snippets->first().snippetTemp, 0.25);
+}
+
+// Every entity of every store can be written and read back: the schema has a column for each field.
+TEST(StoreSchemaTest, EveryEntityRoundTripsInItsStore)
+{
+    QTemporaryDir dir;
+    ObjectStore main(mainStoreDefinition(), mainStoreProfile(), dir.path());
+    ObjectStore prompts(promptStoreDefinition(), promptStoreProfile(), dir.path());
+    ObjectStore recents(recentsStoreDefinition(), recentsStoreProfile(), dir.path());
+    ObjectStore chat(StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
+        StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, dir.path());
+    auto roundTrip = [](ObjectStore& store, auto record) {
+        using T = decltype(record);
+        SCOPED_TRACE(T::entityName);
+        store.viewContext().insert(record);
+        auto saved = store.viewContext().save();
+        ASSERT_TRUE(saved) << saved.error().describe().toStdString();
+        auto back = store.viewContext().template fetchObject<T>(record.objectId);
+        ASSERT_TRUE(back) << back.error().describe().toStdString();
+        EXPECT_TRUE(back->has_value());
+    };
+    roundTrip(main, BrainFiles {});
+    roundTrip(main, fullBrain());
+    roundTrip(main, ExternalIntegration {});
+    roundTrip(main, ToneItem {});
+    roundTrip(main, PresetData {});
+    roundTrip(main, SnippetItem {});
+    roundTrip(main, BrainItem {});
+    roundTrip(main, NotesList {});
+    roundTrip(prompts, CustomPrompt {});
+    roundTrip(recents, RecentsSuperCommand {});
+    roundTrip(chat, BrainMessages {});
+    roundTrip(chat, MessageRowCD {});
+    roundTrip(chat, ArtifactCD {});
+    roundTrip(chat, ShareFile {});
+}
+
+TEST_F(ObjectStoreTest, CorruptFileIsMovedAsideWithItsCompanionsAndAFreshStoreOpens)
+{
+    const QString path = QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite"));
+    const QByteArray garbage(8192, 'x');
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        QFile f(path + suffix);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+
+    ObjectStore& s = openMain();
+    EXPECT_EQ(s.state(), ObjectStore::State::Rebuilt);
+    ASSERT_FALSE(s.quarantinedPath().isEmpty());
+    EXPECT_TRUE(s.quarantinedPath().contains(QStringLiteral(".corrupt-")));
+    QFile kept(s.quarantinedPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage) << "the user's file must be kept byte for byte";
+    EXPECT_TRUE(QFile::exists(s.quarantinedPath() + QStringLiteral("-wal")));
+
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, QStringLiteral("Error.PersistenceController.loadPersistentStores"));
+    ASSERT_EQ(events[0].info.size(), 2);
+    EXPECT_TRUE(events[0].info[0].startsWith(QStringLiteral("User Info: ")));
+    EXPECT_TRUE(events[0].info[0].contains(QStringLiteral("corrupt file")));
+    EXPECT_TRUE(events[0].info[1].startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(events[1].name, QStringLiteral("Success.PersistenceController.loadPersistentStores"));
+    EXPECT_EQ(events[1].info, QStringList { QStringLiteral("Successfully recreated persistent store") });
+
+    // The alert waits for the GUI thread's next turn, after the store is usable.
+    EXPECT_TRUE(alerts.isEmpty());
+    ASSERT_TRUE(processUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts, QStringList { QStringLiteral("Database Recovery Required") });
+
+    BrainItemNew brain;
+    s.viewContext().insert(brain);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 1);
+}
+
+TEST_F(ObjectStoreTest, StoreFromANewerProgramIsKeptAsideAsAMigrationFailureNotAsCorrupt)
+{
+    {
+        ObjectStore& s = openMain();
+        BrainItemNew brain = fullBrain();
+        s.viewContext().insert(brain);
+        ASSERT_TRUE(s.save());
+    }
+    store.reset();
+    {
+        auto db = sqlite::Database::open(QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite")));
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE corvane_schema SET version = 99 WHERE part = 'main'")));
+    }
+    ObjectStore& s = openMain();
+    EXPECT_EQ(s.state(), ObjectStore::State::Rebuilt);
+    EXPECT_TRUE(s.quarantinedPath().contains(QStringLiteral(".unmigrated-")));
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events[0].info[0].contains(QStringLiteral("migration failed")));
+    EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+
+    auto kept = sqlite::Database::open(s.quarantinedPath());
+    ASSERT_TRUE(kept);
+    auto count = kept->prepare(QStringLiteral("SELECT count(*) FROM BrainItemNew"));
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(count->step().valueOr(false));
+    EXPECT_EQ(count->int64(0), 1) << "the kept file still holds the user's brain";
+}
+
+TEST(StoreMigrationTest, UpgradesBetweenSchemaVersionsKeepingTheData)
+{
+    QTemporaryDir dir;
+    const QStringList v1 { QStringLiteral("CREATE TABLE \"ToneItem\" (objectId TEXT PRIMARY KEY NOT NULL, "
+                                          "\"title\" TEXT, \"showAsRewrite\" INTEGER NOT NULL DEFAULT 0)") };
+    const QStringList v2 { QStringLiteral("ALTER TABLE \"ToneItem\" ADD COLUMN \"examples\" TEXT"),
+        QStringLiteral("UPDATE \"ToneItem\" SET \"examples\" = json_array(\"title\")") };
+    StoreProfile profile { QStringLiteral("Test"), QStringLiteral("Test"), false };
+    ToneItem tone;
+    tone.title = QStringLiteral("Friendly");
+    {
+        // Version 1 knows no examples; write the row without them.
+        ObjectStore s(
+            { QStringLiteral("tones"), { SchemaPart { QStringLiteral("tones"), { v1 } } } }, profile, dir.path());
+        auto db = s.openConnection();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO ToneItem (objectId, title) VALUES "
+                                            "('7b0c5a52-1111-4d3b-9a55-2f6d7c3b1e01', 'Friendly')")));
+    }
+    ObjectStore s(
+        { QStringLiteral("tones"), { SchemaPart { QStringLiteral("tones"), { v1, v2 } } } }, profile, dir.path());
+    EXPECT_EQ(s.state(), ObjectStore::State::Loaded);
+    auto tones = s.viewContext().fetch<ToneItem>();
+    ASSERT_TRUE(tones);
+    ASSERT_EQ(tones->size(), 1);
+    EXPECT_EQ(tones->first().title, QStringLiteral("Friendly"));
+    EXPECT_EQ(tones->first().examples, QStringList { QStringLiteral("Friendly") });
+}
+
+TEST(StoreMigrationTest, FailingMigrationStepKeepsTheOldFileAndStartsFresh)
+{
+    QTemporaryDir dir;
+    const QStringList v1 { QStringLiteral(
+        "CREATE TABLE \"PresetData\" (objectId TEXT PRIMARY KEY NOT NULL, "
+        "\"format\" TEXT, \"instruction\" TEXT, \"language\" TEXT, \"title\" TEXT)") };
+    const QStringList broken { QStringLiteral("ALTER TABLE \"NoSuchTable\" ADD COLUMN x TEXT") };
+    StoreProfile profile { QStringLiteral("Test"), QStringLiteral("Test"), false };
+    std::vector<QStringList> infos;
+    StoreServices services;
+    services.track = [&infos](const QString&, const QStringList& info) {
+        infos.push_back(info);
+    };
+    {
+        ObjectStore s(
+            { QStringLiteral("presets"), { SchemaPart { QStringLiteral("p"), { v1 } } } }, profile, dir.path());
+        PresetData preset;
+        preset.title = QStringLiteral("Mine");
+        s.viewContext().insert(preset);
+        ASSERT_TRUE(s.save());
+    }
+    ObjectStore s({ QStringLiteral("presets"), { SchemaPart { QStringLiteral("p"), { v1, broken } } } }, profile,
+        dir.path(), services);
+    // The fresh store fails the same broken step, so nothing can be loaded; the old file is kept.
+    EXPECT_EQ(s.state(), ObjectStore::State::Unavailable);
+    EXPECT_TRUE(QFile::exists(s.quarantinedPath()));
+    ASSERT_FALSE(infos.empty());
+    EXPECT_TRUE(infos[0][0].contains(QStringLiteral("migration failed")));
+    auto fetched = s.viewContext().fetch<PresetData>();
+    ASSERT_FALSE(fetched);
+    EXPECT_EQ(fetched.error().code(), StoreNotLoaded);
+}
+
+TEST(StoreSaveTest, MainStackWithoutAStoreRefusesEvenAnEmptySaveOthersDoNothing)
+{
+    QTemporaryDir dir;
+    // A file where the store folder should be: nothing can be opened or created there.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ObjectStore main(mainStoreDefinition(), mainStoreProfile(), blocked);
+    ObjectStore prompts(promptStoreDefinition(), promptStoreProfile(), blocked);
+    ASSERT_EQ(main.state(), ObjectStore::State::Unavailable);
+    ASSERT_EQ(prompts.state(), ObjectStore::State::Unavailable);
+
+    auto mainSave = main.save();
+    ASSERT_FALSE(mainSave);
+    EXPECT_EQ(mainSave.error().code(), StoreNotLoaded);
+    EXPECT_TRUE(prompts.save());
+
+    CustomPrompt prompt;
+    prompts.viewContext().insert(prompt);
+    EXPECT_FALSE(prompts.save()) << "a change without a store is reported";
+}
+
+TEST_F(ObjectStoreTest, FailedSaveWritesNothingAndKeepsTheChangesPending)
+{
+    ObjectStore& s = openMain();
+    BrainItemNew brain;
+    BrainFiles file;
+    file.externalIntegration = QUuid::createUuid(); // no such integration
+    s.viewContext().insert(brain);
+    s.viewContext().insert(file);
+    QSignalSpy saved(&s, &ObjectStore::didSave);
+    EXPECT_FALSE(s.save());
+    EXPECT_TRUE(s.viewContext().hasChanges());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+
+    file.externalIntegration.reset();
+    s.viewContext().rollback();
+    s.viewContext().insert(brain);
+    s.viewContext().insert(file);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(saved.count(), 1);
+}
+
+TEST_F(ObjectStoreTest, BackgroundSaveReachesMainContextObserversOnTheGuiThread)
+{
+    ObjectStore& s = openMain();
+    std::optional<StoreChanges> heard;
+    QThread* heardOn = nullptr;
+    int refetched = -1;
+    QObject observer;
+    QObject::connect(&s, &ObjectStore::didSave, &observer, [&](const StoreChanges& changes) {
+        heard = changes;
+        heardOn = QThread::currentThread();
+        refetched = int(s.viewContext().fetch<BrainItemNew>().valueOr({}).size());
+    });
+
+    BrainItemNew brain;
+    brain.name = QStringLiteral("From a worker");
+    auto background = s.newBackgroundContext();
+    bool result = false;
+    std::thread worker([&] {
+        background->insert(brain);
+        result = background->save().ok();
+    });
+    worker.join();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(heard) << "the announcement waits for the GUI thread";
+    ASSERT_TRUE(processUntil([&] { return heard.has_value(); }));
+    EXPECT_EQ(heardOn, QCoreApplication::instance()->thread());
+    EXPECT_EQ(heard->storeName, QStringLiteral("CorvanePresets"));
+    EXPECT_TRUE(heard->entities.contains(QStringLiteral("BrainItemNew")));
+    EXPECT_EQ(heard->inserted, QList<QUuid> { brain.objectId });
+    EXPECT_EQ(refetched, 1);
+}
+
+TEST_F(ObjectStoreTest, ContextRefusesUseFromAnotherThread)
+{
+    ObjectStore& s = openMain();
+    // A thread of our own: waiting on a pool task may run it on the waiting thread itself.
+    std::optional<Result<int>> error;
+    std::thread worker([&] { error.emplace(s.viewContext().count<BrainItemNew>()); });
+    worker.join();
+    ASSERT_FALSE(*error);
+    EXPECT_EQ(error->error().code(), WrongThread);
+}
+
+TEST(StoreStacksTest, BrainStorageIsReadOnlyWhenAStackIsCreated)
+{
+    QTemporaryDir dir;
+    bool brainStorage = false;
+    int reads = 0;
+    StoreStacks::Options options;
+    options.folder = dir.path();
+    options.brainStorage = [&] {
+        ++reads;
+        return brainStorage;
+    };
+    StoreStacks stacks(options);
+    EXPECT_FALSE(stacks.mainMirrorOptions().containerIdentifier.has_value());
+    brainStorage = true;
+    EXPECT_FALSE(stacks.mainMirrorOptions().containerIdentifier.has_value()) << "takes effect at the next launch";
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(awaitValue(stacks.fetchCloudKitUserID()), std::nullopt);
+
+    StoreStacks nextLaunch(options);
+    EXPECT_EQ(nextLaunch.mainMirrorOptions().containerIdentifier, cloudContainerIdentifier);
+    EXPECT_EQ(&stacks.main(), &stacks.main());
+}
