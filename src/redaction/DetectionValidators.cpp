@@ -1,0 +1,391 @@
+#include "redaction/DetectionValidators.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <arpa/inet.h>
+
+#include <array>
+
+namespace corvane::pii {
+
+namespace detail {
+
+bool isNumeric(char32_t c)
+{
+    return QChar::isNumber(c);
+}
+
+bool isLetter(char32_t c)
+{
+    return QChar::isLetter(c);
+}
+
+template<typename Keep> QString keepCodePoints(const QString& text, Keep keep)
+{
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (keep(c)) {
+            out.append(QString::fromUcs4(&c, 1));
+        }
+    }
+    return out;
+}
+
+bool containsWhere(const QString& text, bool (*predicate)(char32_t))
+{
+    const auto codePoints = text.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), predicate);
+}
+
+qsizetype codePointCount(const QString& text)
+{
+    return text.toUcs4().size();
+}
+
+// Identifiers like MRNs, passports and licences share one shape test: a length window, more than one
+// distinct character (no "111111"), and at least one digit.
+bool isPlausibleIdentifier(const QString& normalized, qsizetype minLength, qsizetype maxLength)
+{
+    const qsizetype length = codePointCount(normalized);
+    return length >= minLength && length <= maxLength && distinctCount(normalized) >= 2
+        && containsWhere(normalized, isNumeric);
+}
+
+int decimalValue(char32_t c)
+{
+    return QChar::digitValue(c);
+}
+
+std::array<int, 9> nineDigitValues(const QString& digits)
+{
+    std::array<int, 9> values {};
+    const auto codePoints = digits.toUcs4();
+    for (int i = 0; i < 9; ++i) {
+        values[i] = std::max(0, decimalValue(codePoints[i]));
+    }
+    return values;
+}
+
+} // namespace detail
+
+QString normalizeAlphaNumeric(const QString& text)
+{
+    return detail::keepCodePoints(
+        text.toUpper(), [](char32_t c) { return detail::isLetter(c) || detail::isNumeric(c); });
+}
+
+QString digitsOf(const QString& text)
+{
+    return detail::keepCodePoints(text, detail::isNumeric);
+}
+
+int distinctCount(const QString& text)
+{
+    const auto codePoints = text.toUcs4();
+    return int(QSet<char32_t>(codePoints.begin(), codePoints.end()).size());
+}
+
+bool isPrecededByLegalPrefix(const QString& text, qsizetype matchStart)
+{
+    static const QSet<QString> legalPrefixes = {
+        QStringLiteral("section"),
+        QStringLiteral("rule"),
+        QStringLiteral("article"),
+        QStringLiteral("clause"),
+        QStringLiteral("paragraph"),
+        QStringLiteral("chapter"),
+        QStringLiteral("part"),
+        QStringLiteral("title"),
+        QStringLiteral("subsection"),
+        QStringLiteral("§"),
+    };
+    matchStart = std::clamp<qsizetype>(matchStart, 0, text.size());
+    // The window is 20 user-visible characters, so step back by grapheme clusters rather than code units.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(matchStart);
+    qsizetype windowStart = matchStart;
+    for (int steps = 0; steps < 20; ++steps) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        if (previous < 0) {
+            windowStart = 0;
+            break;
+        }
+        windowStart = previous;
+    }
+    const QString window = text.mid(windowStart, matchStart - windowStart).toLower().trimmed();
+    const QStringList pieces = window.split(u' ', Qt::SkipEmptyParts);
+    return !pieces.isEmpty() && legalPrefixes.contains(pieces.last());
+}
+
+bool isValidPhoneCandidate(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    const qsizetype count = detail::codePointCount(digits);
+    if (count < 10 || count > 15 || distinctCount(digits) < 2) {
+        return false;
+    }
+    for (QChar mark : { u'+', u' ', u'-', u'(' }) {
+        if (candidate.contains(mark)) {
+            return true;
+        }
+    }
+    return count == 10;
+}
+
+bool passesLuhn(const QString& digits)
+{
+    const auto codePoints = digits.toUcs4();
+    if (!std::all_of(codePoints.begin(), codePoints.end(), detail::isNumeric)) {
+        return false;
+    }
+    int sum = 0;
+    int position = 0;
+    for (auto it = codePoints.rbegin(); it != codePoints.rend(); ++it) {
+        int value = detail::decimalValue(*it);
+        if (value < 0) {
+            continue;
+        }
+        if (position % 2 == 1) {
+            value *= 2;
+            if (value > 9) {
+                value -= 9;
+            }
+        }
+        sum += value;
+        ++position;
+    }
+    return sum % 10 == 0;
+}
+
+bool isValidCreditCard(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    const qsizetype count = detail::codePointCount(digits);
+    return count >= 13 && count <= 19 && distinctCount(digits) >= 2 && passesLuhn(digits);
+}
+
+bool isValidIBAN(const QString& candidate)
+{
+    static const QHash<QString, int> ibanLengths = {
+        { QStringLiteral("AT"), 20 },
+        { QStringLiteral("BE"), 16 },
+        { QStringLiteral("BG"), 22 },
+        { QStringLiteral("CH"), 21 },
+        { QStringLiteral("CY"), 28 },
+        { QStringLiteral("CZ"), 24 },
+        { QStringLiteral("DE"), 22 },
+        { QStringLiteral("DK"), 18 },
+        { QStringLiteral("EE"), 20 },
+        { QStringLiteral("ES"), 24 },
+        { QStringLiteral("FI"), 18 },
+        { QStringLiteral("FR"), 27 },
+        { QStringLiteral("GB"), 22 },
+        { QStringLiteral("GI"), 23 },
+        { QStringLiteral("GR"), 27 },
+        { QStringLiteral("HR"), 21 },
+        { QStringLiteral("HU"), 28 },
+        { QStringLiteral("IE"), 22 },
+        { QStringLiteral("IS"), 26 },
+        { QStringLiteral("IT"), 27 },
+        { QStringLiteral("LI"), 21 },
+        { QStringLiteral("LT"), 20 },
+        { QStringLiteral("LU"), 20 },
+        { QStringLiteral("LV"), 21 },
+        { QStringLiteral("MT"), 31 },
+        { QStringLiteral("NL"), 18 },
+        { QStringLiteral("NO"), 15 },
+        { QStringLiteral("PL"), 28 },
+        { QStringLiteral("PT"), 25 },
+        { QStringLiteral("RO"), 24 },
+        { QStringLiteral("SE"), 24 },
+        { QStringLiteral("SI"), 19 },
+        { QStringLiteral("SK"), 24 },
+    };
+    const QString s = normalizeAlphaNumeric(candidate);
+    const auto codePoints = s.toUcs4();
+    if (codePoints.size() < 15) {
+        return false;
+    }
+    const QString country = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), 2);
+    if (ibanLengths.value(country, -1) != codePoints.size()) {
+        return false;
+    }
+    const auto moved = codePoints.mid(4) + codePoints.mid(0, 4);
+    int remainder = 0;
+    for (uint c : moved) {
+        const int digit = detail::decimalValue(c);
+        if (digit >= 0) {
+            remainder = (remainder * 10 + digit) % 97;
+            continue;
+        }
+        for (QChar d : QString::number(qint64(c) - 55)) {
+            if (d.isDigit()) {
+                remainder = (remainder * 10 + d.digitValue()) % 97;
+            }
+        }
+    }
+    return remainder == 1;
+}
+
+bool isValidAadhaar(const QString& candidate)
+{
+    static constexpr int d[10][10] = {
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
+        { 1, 2, 3, 4, 0, 6, 7, 8, 9, 5 },
+        { 2, 3, 4, 0, 1, 7, 8, 9, 5, 6 },
+        { 3, 4, 0, 1, 2, 8, 9, 5, 6, 7 },
+        { 4, 0, 1, 2, 3, 9, 5, 6, 7, 8 },
+        { 5, 9, 8, 7, 6, 0, 4, 3, 2, 1 },
+        { 6, 5, 9, 8, 7, 1, 0, 4, 3, 2 },
+        { 7, 6, 5, 9, 8, 2, 1, 0, 4, 3 },
+        { 8, 7, 6, 5, 9, 3, 2, 1, 0, 4 },
+        { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 },
+    };
+    static constexpr int p[8][10] = {
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
+        { 1, 5, 7, 6, 2, 8, 3, 0, 9, 4 },
+        { 5, 8, 0, 3, 7, 9, 6, 1, 4, 2 },
+        { 8, 9, 1, 6, 0, 4, 3, 5, 2, 7 },
+        { 9, 4, 5, 3, 1, 2, 6, 8, 7, 0 },
+        { 4, 2, 8, 6, 5, 7, 3, 9, 0, 1 },
+        { 2, 7, 9, 3, 8, 0, 6, 4, 1, 5 },
+        { 7, 0, 4, 6, 9, 1, 3, 2, 5, 8 },
+    };
+    const auto digits = digitsOf(candidate).toUcs4();
+    if (digits.size() != 12) {
+        return false;
+    }
+    int c = 0;
+    int position = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, ++position) {
+        const int digit = detail::decimalValue(*it);
+        if (digit < 0) {
+            return false;
+        }
+        c = d[c][p[position % 8][digit]];
+    }
+    return c == 0;
+}
+
+bool isValidIPAddress(const QString& candidate)
+{
+    qsizetype from = 0;
+    qsizetype to = candidate.size();
+    while (from < to && (candidate[from] == u'[' || candidate[from] == u']')) {
+        ++from;
+    }
+    while (to > from && (candidate[to - 1] == u'[' || candidate[to - 1] == u']')) {
+        --to;
+    }
+    const QByteArray address = candidate.mid(from, to - from).toUtf8();
+    unsigned char buffer[sizeof(struct in6_addr)];
+    return inet_pton(AF_INET, address.constData(), buffer) == 1
+        || inet_pton(AF_INET6, address.constData(), buffer) == 1;
+}
+
+bool isValidCaseCandidate(const QString& candidate)
+{
+    static const QString marks = QStringLiteral("./:-");
+    const QString s = detail::keepCodePoints(candidate.toUpper(), [](char32_t c) {
+        return detail::isLetter(c) || detail::isNumeric(c) || (c < 0x80 && marks.contains(QChar(c)));
+    });
+    const qsizetype length = detail::codePointCount(s);
+    if (length < 4 || length > 24 || distinctCount(s) < 2 || !detail::containsWhere(s, detail::isNumeric)) {
+        return false;
+    }
+    for (QChar mark : marks) {
+        if (s.contains(mark)) {
+            return true;
+        }
+    }
+    return detail::containsWhere(s, detail::isLetter);
+}
+
+bool isValidMedicalRecordNumber(const QString& candidate)
+{
+    return detail::isPlausibleIdentifier(normalizeAlphaNumeric(candidate), 6, 16);
+}
+
+bool isValidPolicyNumber(const QString& candidate)
+{
+    return detail::isPlausibleIdentifier(normalizeAlphaNumeric(candidate), 6, 20);
+}
+
+bool isValidNPI(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    return detail::codePointCount(digits) == 10 && passesLuhn(QStringLiteral("80840") + digits);
+}
+
+bool isValidNHSNumber(const QString& candidate)
+{
+    const auto digits = digitsOf(candidate).toUcs4();
+    if (digits.size() != 10) {
+        return false;
+    }
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) {
+        sum += std::max(0, detail::decimalValue(digits[i])) * (10 - i);
+    }
+    const int r = sum % 11;
+    const int check = detail::decimalValue(digits[9]);
+    return (r == 0 && check == 0) || (r != 1 && check == 11 - r);
+}
+
+bool isValidRoutingNumber(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    if (detail::codePointCount(digits) != 9) {
+        return false;
+    }
+    const auto v = detail::nineDigitValues(digits);
+    const int sum = 3 * (v[0] + v[3] + v[6]) + 7 * (v[1] + v[4] + v[7]) + (v[2] + v[5] + v[8]);
+    return sum % 10 == 0;
+}
+
+bool isValidAccountNumber(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    const qsizetype count = detail::codePointCount(digits);
+    return count >= 6 && count <= 17 && distinctCount(digits) >= 2;
+}
+
+bool isValidSwiftBic(const QString& candidate)
+{
+    const auto n = normalizeAlphaNumeric(candidate).toUcs4();
+    if (n.size() != 8 && n.size() != 11) {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (!detail::isLetter(n[i])) {
+            return false;
+        }
+    }
+    return (detail::isLetter(n[6]) || detail::isNumeric(n[6])) && (detail::isLetter(n[7]) || detail::isNumeric(n[7]));
+}
+
+bool isValidPassportNumber(const QString& candidate)
+{
+    return detail::isPlausibleIdentifier(normalizeAlphaNumeric(candidate), 7, 9);
+}
+
+bool isValidLicenseNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (!detail::isPlausibleIdentifier(n, 6, 16)) {
+        return false;
+    }
+    if (detail::containsWhere(n, detail::isLetter)) {
+        return true;
+    }
+    for (QChar mark : { u'.', u'/', u':', u'-' }) {
+        if (candidate.contains(mark)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace corvane::pii

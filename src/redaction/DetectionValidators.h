@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane::pii {
+
+// Plausibility and checksum tests that a detector candidate must pass before it is reported. All are
+// pure and safe from any thread. "Numeric" and "letter" mean the Unicode properties, so full-width and
+// other scripts' digits count like ASCII ones.
+
+/// The candidate upper-cased with everything but letters and numeric characters dropped.
+QString normalizeAlphaNumeric(const QString& text);
+/// The numeric characters of the text, in order.
+QString digitsOf(const QString& text);
+/// Number of different characters (code points) in the text.
+int distinctCount(const QString& text);
+
+/// True when the word right before `matchStart` (within 20 characters) is a legal reference such as
+/// "section" or "§": then a number after it is a citation, not a case or tax id.
+bool isPrecededByLegalPrefix(const QString& text, qsizetype matchStart);
+
+bool isValidPhoneCandidate(const QString& candidate);
+/// Luhn check over a string of numeric characters; any other character fails it.
+bool passesLuhn(const QString& digits);
+bool isValidCreditCard(const QString& candidate);
+bool isValidIBAN(const QString& candidate);
+bool isValidAadhaar(const QString& candidate);
+bool isValidIPAddress(const QString& candidate);
+bool isValidCaseCandidate(const QString& candidate);
+bool isValidMedicalRecordNumber(const QString& candidate);
+bool isValidPolicyNumber(const QString& candidate);
+bool isValidNPI(const QString& candidate);
+bool isValidNHSNumber(const QString& candidate);
+bool isValidRoutingNumber(const QString& candidate);
+bool isValidAccountNumber(const QString& candidate);
+bool isValidSwiftBic(const QString& candidate);
+bool isValidPassportNumber(const QString& candidate);
+bool isValidLicenseNumber(const QString& candidate);
+
+} // namespace corvane::pii

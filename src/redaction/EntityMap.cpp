@@ -1,0 +1,268 @@
+#include "redaction/EntityMap.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/StrictJson.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+namespace corvane {
+
+namespace detail {
+// Map files count time from the reference date of the program's other platform, so files stay readable there.
+const QDateTime& entityMapReferenceDate()
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return reference;
+}
+
+// Larger files are not maps we wrote; refusing them keeps a damaged file from exhausting memory.
+constexpr qint64 entityMapMaxFileSize = 64 * 1024 * 1024;
+
+AppError entityMapError(int code, QString message)
+{
+    return AppError(entityMapErrorDomain, code, std::move(message));
+}
+} // namespace detail
+
+EntityMap::EntityMap(QString scopeId)
+    : m_scopeId(std::move(scopeId))
+{ }
+
+QString EntityMap::normalize(const QString& text)
+{
+    return text.toLower().trimmed();
+}
+
+QString EntityMap::getOrCreatePlaceholder(const QString& text, PIIEntityType type, const QDateTime& now)
+{
+    const QString key = normalize(text);
+    auto existing = m_mappings.find(key);
+    if (existing != m_mappings.end()) {
+        existing->occurrences += 1;
+        return existing->placeholder;
+    }
+    const int number = m_counters.value(type, 0) + 1;
+    m_counters.insert(type, number);
+    const QString placeholder = placeholderPrefix(type) + u'_' + QString::number(number);
+    m_mappings.insert(key, EntityMapping { text, placeholder, type, now, 1 });
+    m_reverseMap.insert(placeholder, text);
+    return placeholder;
+}
+
+std::optional<QString> EntityMap::resolve(const QString& placeholder) const
+{
+    auto it = m_reverseMap.constFind(placeholder);
+    if (it == m_reverseMap.constEnd()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+void EntityMap::reset()
+{
+    m_mappings.clear();
+    m_reverseMap.clear();
+    m_counters.clear();
+}
+
+QByteArray EntityMap::toJson() const
+{
+    Json mappings = Json::object();
+    for (auto it = m_mappings.constBegin(); it != m_mappings.constEnd(); ++it) {
+        const EntityMapping& m = it.value();
+        const double seconds = double(detail::entityMapReferenceDate().msecsTo(m.firstSeen)) / 1000.0;
+        mappings[toStd(it.key())] = Json {
+            { "original", toStd(m.original) },
+            { "placeholder", toStd(m.placeholder) },
+            { "type", toStd(rawValue(m.type)) },
+            { "firstSeen", seconds },
+            { "occurrences", m.occurrences },
+        };
+    }
+    Json reverse = Json::object();
+    for (auto it = m_reverseMap.constBegin(); it != m_reverseMap.constEnd(); ++it) {
+        reverse[toStd(it.key())] = toStd(it.value());
+    }
+    Json counters = Json::array();
+    for (PIIEntityType type : allPIIEntityTypes()) {
+        if (m_counters.contains(type)) {
+            counters.push_back(toStd(rawValue(type)));
+            counters.push_back(m_counters.value(type));
+        }
+    }
+    return writeJson(Json {
+        { "duzevAriziId", toStd(m_scopeId) },
+        { "mappings", mappings },
+        { "reverseMap", reverse },
+        { "counters", counters },
+    });
+}
+
+Result<EntityMap> EntityMap::fromJson(const QByteArray& json)
+{
+    auto parsed = parseJson(json);
+    if (!parsed) {
+        return parsed.error();
+    }
+    const Json& root = parsed.value();
+    auto scopeId = requiredString(root, QStringLiteral("duzevAriziId"));
+    auto mappings = requiredObject(root, QStringLiteral("mappings"));
+    auto reverse = requiredObject(root, QStringLiteral("reverseMap"));
+    auto counters = requiredArray(root, QStringLiteral("counters"));
+    for (const AppError* error : { scopeId ? nullptr : &scopeId.error(), mappings ? nullptr : &mappings.error(),
+             reverse ? nullptr : &reverse.error(), counters ? nullptr : &counters.error() }) {
+        if (error) {
+            return *error;
+        }
+    }
+    auto kindOf = [](const QString& raw) -> Result<PIIEntityType> {
+        if (auto type = piiEntityTypeFromRaw(raw)) {
+            return *type;
+        }
+        return detail::entityMapError(1, QStringLiteral("unknown kind of personal data"));
+    };
+
+    EntityMap map(scopeId.value());
+    for (auto it = mappings.value().begin(); it != mappings.value().end(); ++it) {
+        const Json& m = it.value();
+        auto original = requiredString(m, QStringLiteral("original"));
+        auto placeholder = requiredString(m, QStringLiteral("placeholder"));
+        auto type = requiredString(m, QStringLiteral("type"));
+        auto firstSeen = requiredDouble(m, QStringLiteral("firstSeen"));
+        auto occurrences = requiredInteger(m, QStringLiteral("occurrences"));
+        if (!original || !placeholder || !type || !firstSeen || !occurrences) {
+            return detail::entityMapError(2, QStringLiteral("a mapping lacks a field or has one of the wrong type"));
+        }
+        auto kind = kindOf(type.value());
+        if (!kind) {
+            return kind.error();
+        }
+        const QDateTime seen = detail::entityMapReferenceDate().addMSecs(qint64(firstSeen.value() * 1000.0));
+        map.m_mappings.insert(fromStd(it.key()),
+            EntityMapping { original.value(), placeholder.value(), kind.value(), seen, int(occurrences.value()) });
+    }
+    for (auto it = reverse.value().begin(); it != reverse.value().end(); ++it) {
+        if (!it.value().is_string()) {
+            return detail::entityMapError(3, QStringLiteral("a reverse entry is not a text"));
+        }
+        map.m_reverseMap.insert(fromStd(it.key()), fromStd(it.value().get<std::string>()));
+    }
+    const Json& pairs = counters.value();
+    if (pairs.size() % 2 != 0) {
+        return detail::entityMapError(4, QStringLiteral("counters must alternate kind and number"));
+    }
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        if (!pairs[i].is_string() || !pairs[i + 1].is_number_integer()) {
+            return detail::entityMapError(4, QStringLiteral("counters must alternate kind and number"));
+        }
+        auto kind = kindOf(fromStd(pairs[i].get<std::string>()));
+        if (!kind) {
+            return kind.error();
+        }
+        map.m_counters.insert(kind.value(), pairs[i + 1].get<int>());
+    }
+    return map;
+}
+
+EntityMapFiles::EntityMapFiles(QString root)
+    : m_root(std::move(root))
+{ }
+
+QString EntityMapFiles::defaultRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Corvane/DuzevArizis");
+}
+
+QString EntityMapFiles::folderName(const QString& scopeId)
+{
+    bool plain = !scopeId.isEmpty() && !scopeId.startsWith(u' ') && !scopeId.endsWith(u' ');
+    for (QChar c : scopeId) {
+        const bool ascii = c.unicode() < 0x80;
+        if (!ascii || !(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u' ')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain && scopeId.size() <= 128) {
+        return scopeId;
+    }
+    // Anything else is escaped: "%" marks the escaped form, so it can never equal a plain id, and
+    // neither "/" nor a leading "." survives. Long ids end in a digest to stay within name limits.
+    QString escaped = QStringLiteral("%") + QString::fromLatin1(scopeId.toUtf8().toPercentEncoding(" -_", "."));
+    if (escaped.size() > 160) {
+        escaped = escaped.left(96) + u'~'
+            + QString::fromLatin1(QCryptographicHash::hash(scopeId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    return escaped;
+}
+
+QString EntityMapFiles::filePath(const QString& scopeId) const
+{
+    return m_root + u'/' + folderName(scopeId) + QStringLiteral("/entity_map.json");
+}
+
+Result<void> EntityMapFiles::save(const EntityMap& map) const
+{
+    const QString path = filePath(map.scopeId());
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkpath(folder)) {
+        return detail::entityMapError(10, QStringLiteral("cannot create the entity map folder"));
+    }
+    QFile::setPermissions(m_root, privateFolder);
+    QFile::setPermissions(folder, privateFolder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return detail::entityMapError(11, QStringLiteral("cannot write the entity map: ") + file.errorString());
+    }
+    // The temporary file gets the private mode before any personal value is written into it.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray json = map.toJson();
+    if (file.write(json) != json.size() || !file.commit()) {
+        return detail::entityMapError(11, QStringLiteral("cannot write the entity map: ") + file.errorString());
+    }
+    return {};
+}
+
+EntityMap EntityMapFiles::load(const QString& scopeId) const
+{
+    QFile file(filePath(scopeId));
+    if (!file.exists()) {
+        return EntityMap(scopeId);
+    }
+    auto fail = [&scopeId](const QString& why) {
+        print(QStringLiteral("⚠️ Failed to load entity map for brain ") + scopeId + QStringLiteral(": ") + why);
+        return EntityMap(scopeId);
+    };
+    if (file.size() > detail::entityMapMaxFileSize) {
+        return fail(QStringLiteral("file too large"));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(file.errorString());
+    }
+    auto map = EntityMap::fromJson(file.read(detail::entityMapMaxFileSize));
+    if (!map) {
+        return fail(map.error().message());
+    }
+    return std::move(map.value());
+}
+
+Result<void> EntityMapFiles::remove(const QString& scopeId) const
+{
+    const QString folder = m_root + u'/' + folderName(scopeId);
+    if (!QFileInfo::exists(folder)) {
+        return {};
+    }
+    if (!QDir(folder).removeRecursively()) {
+        return detail::entityMapError(12, QStringLiteral("cannot remove the entity map"));
+    }
+    return {};
+}
+
+} // namespace corvane

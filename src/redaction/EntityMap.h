@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "redaction/PIIEntityType.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+/// One value of a scope and the placeholder it stands behind.
+struct EntityMapping
+{
+    /// The value as first passed in (case and blanks as written).
+    QString original;
+    QString placeholder;
+    /// The kind under which the value was first seen; it never changes afterwards.
+    PIIEntityType type = PIIEntityType::person;
+    QDateTime firstSeen;
+    int occurrences = 1;
+
+    bool operator==(const EntityMapping&) const = default;
+};
+
+/// The placeholder table of one redaction scope (a brain, or a brain and a conversation): every value
+/// gets a stable typed placeholder such as PERSON_1 or ORG_2, numbered per kind without gaps.
+///
+/// Not thread-safe: its owner (the redactor) serialises every call that reads, changes or saves one map.
+class EntityMap
+{
+public:
+    explicit EntityMap(QString scopeId = {});
+
+    const QString& scopeId() const { return m_scopeId; }
+    /// Keyed by `normalize(value)`.
+    const QHash<QString, EntityMapping>& mappings() const { return m_mappings; }
+    /// Placeholder to original value.
+    const QHash<QString, QString>& reverseMap() const { return m_reverseMap; }
+
+    /// The value's placeholder; a new value gets the next number of its kind. A known value (same
+    /// text up to case and surrounding blanks) keeps its first placeholder and kind, and counts one
+    /// more occurrence.
+    QString getOrCreatePlaceholder(
+        const QString& text, PIIEntityType type, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    std::optional<QString> resolve(const QString& placeholder) const;
+    int entityCount() const { return int(m_mappings.size()); }
+    /// Forgets every value; numbering starts again at 1. The file changes only with the next save.
+    void reset();
+
+    /// Lower-cased, blanks and line breaks trimmed from both ends; inner blanks are kept.
+    static QString normalize(const QString& text);
+
+    /// The map file's JSON form ("counters" as a flat kind/number array, "firstSeen" in seconds
+    /// since 2001-01-01 UTC).
+    QByteArray toJson() const;
+    /// Fails on malformed JSON, a missing key, an unknown kind or an odd-length "counters" array.
+    static Result<EntityMap> fromJson(const QByteArray& json);
+
+    bool operator==(const EntityMap&) const = default;
+
+private:
+    QString m_scopeId;
+    QHash<QString, EntityMapping> m_mappings;
+    QHash<QString, QString> m_reverseMap;
+    QHash<PIIEntityType, int> m_counters;
+};
+
+inline const QString entityMapErrorDomain = QStringLiteral("entityMap");
+
+/// Where scope maps live on disk: `<root>/<scope folder>/entity_map.json`. The files hold real
+/// personal values, so they are private to the user (folders 0700, files 0600) and written atomically.
+/// Safe from any thread as long as no two calls work on the same scope at once.
+class EntityMapFiles
+{
+public:
+    /// `root` defaults to the user's data folder + "Corvane/DuzevArizis".
+    explicit EntityMapFiles(QString root = defaultRoot());
+
+    static QString defaultRoot();
+    const QString& root() const { return m_root; }
+
+    /// The scope's folder name: the scope id itself when it is made only of letters, digits, "-", "_"
+    /// and blanks (brain UUIDs stay readable), else an escaped form that cannot leave the root and
+    /// cannot collide with another scope's.
+    static QString folderName(const QString& scopeId);
+    QString filePath(const QString& scopeId) const;
+
+    Result<void> save(const EntityMap& map) const;
+    /// The stored map, or an empty one for the scope when there is no file or it cannot be read
+    /// (the failure is logged).
+    EntityMap load(const QString& scopeId) const;
+    /// Removes the scope's file and folder; a scope without a file is not an error.
+    Result<void> remove(const QString& scopeId) const;
+
+private:
+    QString m_root;
+};
+
+} // namespace corvane

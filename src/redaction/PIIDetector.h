@@ -1,0 +1,51 @@
+#pragma once
+
+#include "redaction/PIIEntityType.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace corvane {
+
+class DataDetector;
+class LanguageIdentifier;
+class LanguageTagger;
+
+/// Finds personal data in a text on this machine, with no network call: names, places and
+/// organisations from the language tagger, shaped values (e-mail, phones, national ids, cards, IBANs,
+/// IP addresses, amounts, legal entities) from an ordered pattern table, labelled values ("MRN: …",
+/// "routing number …") from a keyword table, and dates, addresses, phones and links from the data
+/// detector; checksum tests confirm the candidates, and overlaps are resolved.
+///
+/// Thread-safety: `detectAll` may be called from any number of threads at once; the compiled patterns
+/// are shared read-only, and the platform services must themselves be safe for concurrent use.
+class PIIDetector
+{
+public:
+    /// Any service may be null: its pass then reports nothing.
+    PIIDetector(std::shared_ptr<const LanguageTagger> tagger, std::shared_ptr<const LanguageIdentifier> languageId,
+        std::shared_ptr<const DataDetector> dataDetector);
+    virtual ~PIIDetector();
+
+    /// Every value found in `text`, in ascending order of start, none overlapping another.
+    QList<DetectedPIIEntity> detectAll(const QString& text) const;
+
+    /// Keeps, of overlapping detections, the longer text; of equally long ones the more confident;
+    /// of equally confident ones the one detected first.
+    virtual QList<DetectedPIIEntity> mergeOverlapping(QList<DetectedPIIEntity> entities) const;
+
+    /// The individual passes, in the order `detectAll` runs them.
+    QList<DetectedPIIEntity> detectNames(const QString& text) const;
+    QList<DetectedPIIEntity> detectPatterns(const QString& text) const;
+    QList<DetectedPIIEntity> detectLabelledValues(const QString& text) const;
+    QList<DetectedPIIEntity> detectWithDataDetector(const QString& text) const;
+
+private:
+    std::shared_ptr<const LanguageTagger> m_tagger;
+    std::shared_ptr<const LanguageIdentifier> m_languageId;
+    std::shared_ptr<const DataDetector> m_dataDetector;
+};
+
+} // namespace corvane

@@ -1,0 +1,69 @@
+#include "redaction/TextRanges.h"
+
+#include <QTextBoundaryFinder>
+
+namespace corvane {
+
+qsizetype graphemeCount(const QString& text)
+{
+    bool plain = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x300) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        return text.size();
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0) {
+        ++count;
+    }
+    return count;
+}
+
+namespace detail {
+bool splitsSurrogatePair(const QString& text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+}
+
+bool isWordCharacterAt(const QString& text, qsizetype at, bool before)
+{
+    if (before) {
+        if (at <= 0) {
+            return false;
+        }
+        if (at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+            return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing;
+        }
+        const QChar c = text[at - 1];
+        return c.isLetterOrNumber() || c == u'_' || c.category() == QChar::Mark_NonSpacing;
+    }
+    if (at >= text.size()) {
+        return false;
+    }
+    if (at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate()) {
+        const char32_t c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+        return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing;
+    }
+    const QChar c = text[at];
+    return c.isLetterOrNumber() || c == u'_' || c.category() == QChar::Mark_NonSpacing;
+}
+} // namespace detail
+
+bool isCharacterRange(const QString& text, qsizetype start, qsizetype end)
+{
+    return start >= 0 && start <= end && end <= text.size() && !detail::splitsSurrogatePair(text, start)
+        && !detail::splitsSurrogatePair(text, end);
+}
+
+bool isInsideWord(const QString& text, qsizetype at)
+{
+    return detail::isWordCharacterAt(text, at, true) && detail::isWordCharacterAt(text, at, false);
+}
+
+} // namespace corvane

@@ -1,0 +1,163 @@
+#include "redaction/DetectionValidators.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace corvane;
+
+namespace {
+
+struct ValidatorCase
+{
+    const char* name;
+    std::function<bool(const QString&)> validator;
+    const char* candidate;
+    bool expected;
+};
+
+void PrintTo(const ValidatorCase& c, std::ostream* os)
+{
+    *os << c.name << " «" << c.candidate << "»";
+}
+
+class ValidatorTable : public ::testing::TestWithParam<ValidatorCase>
+{
+};
+
+TEST_P(ValidatorTable, Decides)
+{
+    const ValidatorCase& c = GetParam();
+    EXPECT_EQ(c.validator(QString::fromUtf8(c.candidate)), c.expected);
+}
+
+const ValidatorCase validatorCases[] = {
+    { "phone with plus", pii::isValidPhoneCandidate, "+49 30 1234567", true },
+    { "phone ten bare digits", pii::isValidPhoneCandidate, "5551234567", true },
+    { "phone twelve bare digits", pii::isValidPhoneCandidate, "555123456789", false },
+    { "phone twelve digits with a dash", pii::isValidPhoneCandidate, "5551-23456789", true },
+    { "phone one distinct digit", pii::isValidPhoneCandidate, "0000000000", false },
+    { "phone nine digits", pii::isValidPhoneCandidate, "555-123-456", false },
+    { "phone sixteen digits", pii::isValidPhoneCandidate, "+1234 5678 9012 3456", false },
+    { "phone dots only, ten digits", pii::isValidPhoneCandidate, "555.123.4567", true },
+    { "phone dots only, eleven digits", pii::isValidPhoneCandidate, "1.555.123.4567", false },
+
+    { "card valid", pii::isValidCreditCard, "4111 1111 1111 1111", true },
+    { "card last digit wrong", pii::isValidCreditCard, "4111 1111 1111 1112", false },
+    { "card twelve digits", pii::isValidCreditCard, "4111 1111 1116", false },
+    { "card twenty digits", pii::isValidCreditCard, "41111111111111111117", false },
+    { "card all zeros pass Luhn but one distinct", pii::isValidCreditCard, "0000 0000 0000 0000", false },
+
+    { "iban GB valid", pii::isValidIBAN, "GB82 WEST 1234 5698 7654 32", true },
+    { "iban GB lower case", pii::isValidIBAN, "gb82 west 1234 5698 7654 32", true },
+    { "iban GB last digit changed", pii::isValidIBAN, "GB82 WEST 1234 5698 7654 33", false },
+    { "iban DE valid", pii::isValidIBAN, "DE89 3704 0044 0532 0130 00", true },
+    { "iban DE shortened to 21", pii::isValidIBAN, "DE89 3704 0044 0532 0130 0", false },
+    { "iban country outside table", pii::isValidIBAN, "US12 3456 7890 1234 5678 90", false },
+    { "iban too short", pii::isValidIBAN, "NO93 8601 1117 94", false },
+    { "iban NO valid at 15", pii::isValidIBAN, "NO93 8601 1117 947", true },
+
+    { "aadhaar valid", pii::isValidAadhaar, "2341 2341 2346", true },
+    { "aadhaar check digit wrong", pii::isValidAadhaar, "2341 2341 2345", false },
+    { "aadhaar eleven digits", pii::isValidAadhaar, "2341 2341 234", false },
+
+    { "ipv4", pii::isValidIPAddress, "192.168.1.20", true },
+    { "ipv4 octet too big", pii::isValidIPAddress, "999.1.1.1", false },
+    { "ipv4 three parts", pii::isValidIPAddress, "1.2.3", false },
+    { "ipv6 loopback", pii::isValidIPAddress, "::1", true },
+    { "ipv6 link local", pii::isValidIPAddress, "fe80::1", true },
+    { "ipv6 bracketed", pii::isValidIPAddress, "[::1]", true },
+    { "clock time", pii::isValidIPAddress, "10:30:45", false },
+
+    { "case with dashes", pii::isValidCaseCandidate, "2023-CV-1234", true },
+    { "case with dot", pii::isValidCaseCandidate, "12.34", true },
+    { "case without digit", pii::isValidCaseCandidate, "ABCD", false },
+    { "case digits only", pii::isValidCaseCandidate, "12345", false },
+    { "case letters and digits", pii::isValidCaseCandidate, "CV12345", true },
+    { "case 25 characters", pii::isValidCaseCandidate, "2023-CV-12345678901234567", false },
+
+    { "mrn valid", pii::isValidMedicalRecordNumber, "A1234567", true },
+    { "mrn one distinct character", pii::isValidMedicalRecordNumber, "111111", false },
+    { "mrn five characters", pii::isValidMedicalRecordNumber, "A1234", false },
+    { "mrn letters only", pii::isValidMedicalRecordNumber, "ABCDEFG", false },
+    { "policy twenty characters", pii::isValidPolicyNumber, "ABCD1234567890123456", true },
+    { "policy twenty-one characters", pii::isValidPolicyNumber, "ABCD12345678901234567", false },
+
+    { "npi valid", pii::isValidNPI, "1234567893", true },
+    { "npi last digit changed", pii::isValidNPI, "1234567894", false },
+    { "npi nine digits", pii::isValidNPI, "123456789", false },
+
+    { "nhs valid", pii::isValidNHSNumber, "943 476 5919", true },
+    { "nhs check digit wrong", pii::isValidNHSNumber, "943 476 5918", false },
+    { "nhs remainder one never valid", pii::isValidNHSNumber, "000 000 0011", false },
+
+    { "routing valid", pii::isValidRoutingNumber, "011000015", true },
+    { "routing last digit changed", pii::isValidRoutingNumber, "011000016", false },
+    { "routing eight digits", pii::isValidRoutingNumber, "01100001", false },
+
+    { "account valid", pii::isValidAccountNumber, "12345678", true },
+    { "account one distinct digit", pii::isValidAccountNumber, "111111", false },
+    { "account five digits", pii::isValidAccountNumber, "12345", false },
+    { "account eighteen digits", pii::isValidAccountNumber, "123456789012345678", false },
+
+    { "swift 8", pii::isValidSwiftBic, "ABCDGB2L", true },
+    { "swift 11", pii::isValidSwiftBic, "ABCDGB2LXXX", true },
+    { "swift digit among first six", pii::isValidSwiftBic, "ABC1GB2L", false },
+    { "swift 9 characters", pii::isValidSwiftBic, "ABCDGB2LX", false },
+
+    { "passport valid", pii::isValidPassportNumber, "X1234567", true },
+    { "passport too short", pii::isValidPassportNumber, "X12345", false },
+    { "passport letters only", pii::isValidPassportNumber, "ABCDEFGH", false },
+
+    { "licence hyphen stands in for a letter", pii::isValidLicenseNumber, "123-456", true },
+    { "licence digits only", pii::isValidLicenseNumber, "123456", false },
+    { "licence letters and digits", pii::isValidLicenseNumber, "AB1234", true },
+    { "licence one distinct character", pii::isValidLicenseNumber, "111-111", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Validators, ValidatorTable, ::testing::ValuesIn(validatorCases), CaseNameFromField());
+
+} // namespace
+
+TEST(DetectionValidators, LuhnRejectsNonDigitsAndCountsFromTheRight)
+{
+    EXPECT_TRUE(pii::passesLuhn(QStringLiteral("79927398713")));
+    EXPECT_FALSE(pii::passesLuhn(QStringLiteral("79927398710")));
+    EXPECT_FALSE(pii::passesLuhn(QStringLiteral("7992 7398 713")));
+    // Arabic-Indic digits are numeric with decimal values, so they take part like ASCII ones.
+    EXPECT_TRUE(pii::passesLuhn(QStringLiteral("٧٩٩٢٧٣٩٨٧١٣")));
+}
+
+TEST(DetectionValidators, LegalPrefixLooksAtTheLastWordWithinTwentyCharacters)
+{
+    struct Case
+    {
+        const char* text;
+        bool skipped;
+    };
+    const Case cases[] = {
+        { "see Section 12-3456789", true },
+        { "§ 12-3456789", true },
+        { "under article   12-3456789", true },
+        { "sec. 12-3456789", false },
+        { "section: 12-3456789", false },
+        { "sections 12-3456789", false },
+        { "12-3456789", false },
+        // "section" lies more than 20 characters before the number, so only "long" is seen.
+        { "section and so on for long 12-3456789", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(pii::isPrecededByLegalPrefix(text, text.indexOf(QStringLiteral("12-"))), c.skipped);
+    }
+}
+
+TEST(DetectionValidators, NormalizationKeepsLettersAndDigitsOfAnyScript)
+{
+    EXPECT_EQ(pii::normalizeAlphaNumeric(QStringLiteral("ab-12 ç/ß")), QStringLiteral("AB12ÇSS"));
+    EXPECT_EQ(pii::digitsOf(QStringLiteral("+1 (555) 010-99")), QStringLiteral("155501099"));
+    EXPECT_EQ(pii::distinctCount(QStringLiteral("aab")), 2);
+}

@@ -1,0 +1,230 @@
+#include "redaction/PIIDetector.h"
+#include "QtPrinters.h"
+#include "platform/DataDetectorDouble.h"
+#include "platform/LanguageIdDouble.h"
+#include "platform/LanguageTaggerDouble.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+struct Detectors
+{
+    std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
+    std::shared_ptr<LanguageIdDouble> languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));
+    std::shared_ptr<DataDetectorDouble> dataDetector = std::make_shared<DataDetectorDouble>();
+    PIIDetector detector { tagger, languageId, dataDetector };
+};
+
+QString describe(const QList<DetectedPIIEntity>& entities)
+{
+    QStringList parts;
+    for (const auto& e : entities) {
+        parts << rawValue(e.type) + u':' + e.text + u'@' + QString::number(e.start) + u'~'
+                + QString::number(e.confidence);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+struct PatternCase
+{
+    const char* name;
+    const char* text;
+    // Expected entities as "kind:text", in order; empty = nothing detected.
+    std::vector<const char*> expected;
+};
+
+class DetectorPatternTable : public ::testing::TestWithParam<PatternCase>
+{
+};
+
+TEST_P(DetectorPatternTable, FindsExactlyTheseValues)
+{
+    Detectors d;
+    const PatternCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const auto found = d.detector.detectAll(text);
+    QStringList got;
+    for (const auto& e : found) {
+        got << rawValue(e.type) + u':' + e.text;
+        EXPECT_EQ(text.mid(e.start, e.end - e.start), e.text) << "range must cover the value";
+    }
+    QStringList want;
+    for (const char* e : c.expected) {
+        want << QString::fromUtf8(e);
+    }
+    EXPECT_EQ(got, want) << describe(found).toStdString();
+}
+
+const PatternCase patternCases[] = {
+    { "empty", "", {} },
+    { "us phone", "Call 555-123-4567 today", { "phone:555-123-4567" } },
+    { "ten equal digits", "Ring 5555555555", {} },
+    { "ssn", "SSN 123-45-6789", { "ssn:123-45-6789" } },
+    { "tax id after legal prefix", "see section 12-3456789", {} },
+    { "tax id after label", "EIN: 12-3456789", { "taxId:12-3456789" } },
+    { "amount of 100 is not reported", "pay $100 now", {} },
+    { "small amount", "pay $7 now", {} },
+    { "amount above 100", "pay $100.01 now", { "currency:$100.01" } },
+    { "amount with thousands", "a fee of $2,500 is due", { "currency:$2,500" } },
+    { "mrn covers the value only", "MRN: A1234567", { "medicalRecordNumber:A1234567" } },
+    { "mrn one distinct character", "MRN: 111111", {} },
+    { "valid card", "card 4111 1111 1111 1111", { "creditCard:4111 1111 1111 1111" } },
+    { "card failing Luhn", "card 4111 1111 1111 1112", {} },
+    { "email is not also a url", "write to anna.schmidt@example.org please", { "email:anna.schmidt@example.org" } },
+    { "legal entity", "Messrs Patel & Sons, 12 Main Street", { "organization:Messrs Patel & Sons" } },
+    { "iban", "IBAN GB82 WEST 1234 5698 7654 32.", { "iban:GB82 WEST 1234 5698 7654 32" } },
+    { "iban with wrong check digits", "IBAN GB82 WEST 1234 5698 7654 33.", {} },
+    { "aadhaar", "Aadhaar 2341 2341 2346", { "inAadhaar:2341 2341 2346" } },
+    { "uk national insurance", "NI number AB123456C on file", { "ukNationalInsurance:AB123456C" } },
+    { "pan", "PAN ABCDE1234F", { "inPAN:ABCDE1234F" } },
+    { "gstin", "GSTIN 27ABCDE1234F1Z5", { "inGSTIN:27ABCDE1234F1Z5" } },
+    { "ipv4", "server at 192.168.10.20 is down", { "ipAddress:192.168.10.20" } },
+    { "ipv4 out of range", "version 999.1.1.1", {} },
+    { "ipv6", "host fe80::1ff:fe23:4567:890a up", { "ipAddress:fe80::1ff:fe23:4567:890a" } },
+    { "clock time is not an address", "meet at 10:30:45", {} },
+    { "uk mobile", "mobile 07700 900 123", { "phone:07700 900 123" } },
+    { "german number", "Tel. +49 30 1234567", { "phone:+49 30 1234567" } },
+    { "npi", "NPI: 1234567893", { "npi:1234567893" } },
+    // Ten digits still look like a phone number once the NPI check fails.
+    { "npi failing Luhn", "NPI: 1234567894", { "phone:1234567894" } },
+    { "nhs", "NHS number 943 476 5919", { "nhsNumber:943 476 5919" } },
+    { "routing", "routing number 011000015", { "routingNumber:011000015" } },
+    { "account", "account number: 12345678", { "accountNumber:12345678" } },
+    { "swift", "SWIFT: DEUTDEFF500", { "swiftBic:DEUTDEFF500" } },
+    { "passport", "passport no. X1234567", { "passport:X1234567" } },
+    { "licence with hyphen", "license number 123-456", { "licenseNumber:123-456" } },
+    { "licence digits only", "license number 123456", {} },
+    { "case number", "Case No. 2023-CV-1234 was filed", { "caseNumber:2023-CV-1234" } },
+    { "policy number", "policy number: POL-998877", { "policyNumber:POL-998877" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Patterns, DetectorPatternTable, ::testing::ValuesIn(patternCases), CaseNameFromField());
+
+} // namespace
+
+TEST(PIIDetector, PatternBeatsTheDataDetectorOnTheSamePhone)
+{
+    Detectors d;
+    d.dataDetector->script(QStringLiteral("555-123-4567"), DataDetector::ResultType::phoneNumber);
+    const auto found = d.detector.detectAll(QStringLiteral("Call 555-123-4567"));
+    ASSERT_EQ(found.size(), 1) << describe(found).toStdString();
+    EXPECT_EQ(found[0].type, PIIEntityType::phone);
+    EXPECT_DOUBLE_EQ(found[0].confidence, 0.9);
+}
+
+TEST(PIIDetector, DataDetectorKindsAndLinkRules)
+{
+    Detectors d;
+    d.dataDetector->script(QStringLiteral("12 March 2024"), DataDetector::ResultType::date);
+    d.dataDetector->script(QStringLiteral("1 Infinite Loop, Cupertino"), DataDetector::ResultType::address);
+    d.dataDetector->script(QStringLiteral("https://example.org/x"), DataDetector::ResultType::link,
+        QUrl(QStringLiteral("https://example.org/x")));
+    d.dataDetector->script(QStringLiteral("mailto-less"), DataDetector::ResultType::link); // no URL: skipped
+    d.dataDetector->script(QStringLiteral("bob@example.org"), DataDetector::ResultType::link,
+        QUrl(QStringLiteral("mailto:bob@example.org")));
+    const QString text = QStringLiteral(
+        "On 12 March 2024 at 1 Infinite Loop, Cupertino see https://example.org/x or mailto-less, bob@example.org");
+    const auto found = d.detector.detectAll(text);
+    QStringList kinds;
+    for (const auto& e : found) {
+        kinds << rawValue(e.type);
+    }
+    EXPECT_EQ(kinds, (QStringList { u"date"_qs, u"address"_qs, u"url"_qs, u"email"_qs }))
+        << describe(found).toStdString();
+}
+
+TEST(PIIDetector, NamePassAppliesThresholdsStopWordsAndBestHypothesis)
+{
+    Detectors d;
+    using H = NameTagHypothesis;
+    d.tagger->script(QStringLiteral("Anna Schmidt"), { { NameTag::personalName, 0.9 } });
+    d.tagger->script(QStringLiteral("Berlin"), { { NameTag::placeName, 0.74 } }); // below 0.75
+    d.tagger->script(QStringLiteral("Globex"), { { NameTag::organizationName, 0.8 } }); // exactly at 0.8
+    d.tagger->script(QStringLiteral("Screenshot"), { { NameTag::personalName, 0.99 } });
+    d.tagger->script(QStringLiteral("Invoice Team"), { { NameTag::personalName, 0.9 } });
+    d.tagger->script(QStringLiteral("Q"), { { NameTag::personalName, 0.99 } });
+    // Equal probabilities keep the first; a strictly greater one replaces it.
+    d.tagger->script(QStringLiteral("Jordan"), { H { NameTag::placeName, 0.8 }, H { NameTag::personalName, 0.8 } });
+    d.tagger->script(QStringLiteral("Paris"), { H { NameTag::personalName, 0.7 }, H { NameTag::placeName, 0.9 } });
+    d.tagger->script(QStringLiteral("Other"), { { NameTag::other, 0.99 } });
+    const QString text = QStringLiteral(
+        "Anna Schmidt met Globex in Berlin; Screenshot by Invoice Team, Q. Jordan and Paris and Other.");
+    const auto found = d.detector.detectNames(text);
+    QStringList got;
+    for (const auto& e : found) {
+        got << rawValue(e.type) + u':' + e.text;
+    }
+    EXPECT_EQ(got,
+        (QStringList { u"person:Anna Schmidt"_qs, u"organization:Globex"_qs, u"person:Invoice Team"_qs,
+            u"place:Jordan"_qs, u"place:Paris"_qs }));
+    EXPECT_EQ(d.tagger->lastLanguage(), QStringLiteral("en"));
+}
+
+TEST(PIIDetector, NameRangeKeepsTaggerBlanksButTextIsTrimmed)
+{
+    Detectors d;
+    d.tagger->script(QStringLiteral(" Anna "), { { NameTag::personalName, 0.9 } });
+    const QString text = QStringLiteral("Hi Anna here");
+    const auto found = d.detector.detectNames(text);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].text, QStringLiteral("Anna"));
+    EXPECT_EQ(found[0].start, 2);
+    EXPECT_EQ(found[0].end, 8);
+}
+
+TEST(PIIDetector, MissingServicesOnlyRemoveTheirPasses)
+{
+    PIIDetector detector(nullptr, nullptr, nullptr);
+    const auto found = detector.detectAll(QStringLiteral("mail ann@example.org, call 555-123-4567"));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].type, PIIEntityType::email);
+    EXPECT_EQ(found[1].type, PIIEntityType::phone);
+}
+
+TEST(PIIDetector, MergeKeepsLongerThenMoreConfidentThenFirstDetected)
+{
+    PIIDetector detector(nullptr, nullptr, nullptr);
+    auto entity = [](const char* text, qsizetype start, PIIEntityType type, double confidence) {
+        const QString t = QString::fromUtf8(text);
+        return DetectedPIIEntity { t, start, start + t.size(), type, confidence };
+    };
+    struct Case
+    {
+        const char* name;
+        QList<DetectedPIIEntity> input;
+        QList<DetectedPIIEntity> expected;
+    };
+    const auto a = entity("abcd", 0, PIIEntityType::phone, 0.9);
+    const auto longer = entity("abcdef", 0, PIIEntityType::creditCard, 0.5);
+    const auto sameMoreConfident = entity("abcd", 0, PIIEntityType::ssn, 0.95);
+    const auto sameEqual = entity("abcd", 0, PIIEntityType::date, 0.9);
+    const auto laterOverlap = entity("cdefgh", 2, PIIEntityType::place, 0.99);
+    const auto apart = entity("xyz", 10, PIIEntityType::email, 0.1);
+    const auto empty = DetectedPIIEntity { QString(), 1, 1, PIIEntityType::url, 1.0 };
+    const Case cases[] = {
+        { "empty input", {}, {} },
+        { "longer wins whatever its confidence", { a, longer }, { longer } },
+        { "equal length: strictly more confident wins", { a, sameMoreConfident }, { sameMoreConfident } },
+        { "equal length and confidence: first detected stays", { a, sameEqual }, { a } },
+        { "longer later overlap replaces in place", { a, laterOverlap, apart }, { laterOverlap, apart } },
+        { "empty range overlaps nothing", { a, empty }, { a, empty } },
+        { "result is sorted by start", { apart, a }, { a, apart } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detector.mergeOverlapping(c.input), c.expected)
+            << describe(detector.mergeOverlapping(c.input)).toStdString();
+    }
+}
+
+TEST(PIIDetector, RangesAreUtf16OffsetsIntoTheAnalysedText)
+{
+    Detectors d;
+    const QString text = QStringLiteral("😀 Grüße an anna@example.org");
+    const auto found = d.detector.detectAll(text);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(text.mid(found[0].start, found[0].end - found[0].start), QStringLiteral("anna@example.org"));
+}
