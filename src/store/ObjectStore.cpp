@@ -207,10 +207,11 @@ void ObjectStore::recover(const OpenFailure& failure)
     track(failureEvent, { userInfoLine, errorLine });
 
     if (m_services.alert) {
+        // Queued so the alert shows after the opening thread went on; tied to the store so it is
+        // dropped with it.
         auto alert = m_services.alert;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [alert] { alert(storeRecoveryMessage, storeRecoveryInformative); },
-            Qt::QueuedConnection);
+            this, [alert] { alert(storeRecoveryMessage, storeRecoveryInformative); }, Qt::QueuedConnection);
     }
 
     QString moveError;
