@@ -1,12 +1,13 @@
 #include "redaction/EntityMap.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SafePath.h"
 #include "foundation/StrictJson.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -209,44 +210,38 @@ QString EntityMapFiles::filePath(const QString& scopeId) const
 
 Result<void> EntityMapFiles::save(const EntityMap& map) const
 {
-    const QString path = filePath(map.scopeId());
-    const QString folder = QFileInfo(path).absolutePath();
+    auto folder = childPath(m_root, folderName(map.scopeId()));
+    if (!folder) {
+        return folder.error();
+    }
     const auto privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (!QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folder.value())) {
         return detail::entityMapError(10, QStringLiteral("cannot create the entity map folder"));
     }
     QFile::setPermissions(m_root, privateFolder);
-    QFile::setPermissions(folder, privateFolder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return detail::entityMapError(11, QStringLiteral("cannot write the entity map: ") + file.errorString());
-    }
-    // The temporary file gets the private mode before any personal value is written into it.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray json = map.toJson();
-    if (file.write(json) != json.size() || !file.commit()) {
-        return detail::entityMapError(11, QStringLiteral("cannot write the entity map: ") + file.errorString());
-    }
-    return {};
+    QFile::setPermissions(folder.value(), privateFolder);
+    return writeFileAtomically(
+        folder.value() + QStringLiteral("/entity_map.json"), map.toJson(), privateFilePermissions);
 }
 
 EntityMap EntityMapFiles::load(const QString& scopeId) const
 {
-    QFile file(filePath(scopeId));
-    if (!file.exists()) {
-        return EntityMap(scopeId);
-    }
     auto fail = [&scopeId](const QString& why) {
         print(QStringLiteral("⚠️ Failed to load entity map for brain ") + scopeId + QStringLiteral(": ") + why);
         return EntityMap(scopeId);
     };
-    if (file.size() > detail::entityMapMaxFileSize) {
-        return fail(QStringLiteral("file too large"));
+    auto folder = childPath(m_root, folderName(scopeId));
+    if (!folder) {
+        return fail(folder.error().message());
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fail(file.errorString());
+    auto data = readFile(folder.value() + QStringLiteral("/entity_map.json"), detail::entityMapMaxFileSize);
+    if (!data) {
+        if (data.error().domain() == fileErrorDomain && data.error().code() == int(FileError::NotFound)) {
+            return EntityMap(scopeId);
+        }
+        return fail(data.error().message());
     }
-    auto map = EntityMap::fromJson(file.read(detail::entityMapMaxFileSize));
+    auto map = EntityMap::fromJson(data.value());
     if (!map) {
         return fail(map.error().message());
     }
@@ -255,11 +250,14 @@ EntityMap EntityMapFiles::load(const QString& scopeId) const
 
 Result<void> EntityMapFiles::remove(const QString& scopeId) const
 {
-    const QString folder = m_root + u'/' + folderName(scopeId);
-    if (!QFileInfo::exists(folder)) {
+    auto folder = childPath(m_root, folderName(scopeId));
+    if (!folder) {
+        return folder.error();
+    }
+    if (!QFileInfo::exists(folder.value())) {
         return {};
     }
-    if (!QDir(folder).removeRecursively()) {
+    if (!QDir(folder.value()).removeRecursively()) {
         return detail::entityMapError(12, QStringLiteral("cannot remove the entity map"));
     }
     return {};

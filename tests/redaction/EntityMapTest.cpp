@@ -1,0 +1,149 @@
+#include "redaction/EntityMap.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace corvane;
+
+TEST(EntityMap, NumbersPlaceholdersPerKindAndKeepsFirstSeenValues)
+{
+    EntityMap map(QStringLiteral("brain"));
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Anna Schmidt"), PIIEntityType::person), u"PERSON_1"_qs);
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Bob Stone"), PIIEntityType::person), u"PERSON_2"_qs);
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("a@b.org"), PIIEntityType::email), u"EMAIL_1"_qs);
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("  anna SCHMIDT\n"), PIIEntityType::person), u"PERSON_1"_qs);
+    // Inner blanks are part of the value.
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Anna  Schmidt"), PIIEntityType::person), u"PERSON_3"_qs);
+    // A known value keeps the kind it was first seen as.
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("a@b.org"), PIIEntityType::person), u"EMAIL_1"_qs);
+
+    const EntityMapping& anna = map.mappings().value(u"anna schmidt"_qs);
+    EXPECT_EQ(anna.original, u"Anna Schmidt"_qs);
+    EXPECT_EQ(anna.occurrences, 2);
+    EXPECT_EQ(map.entityCount(), 4);
+    EXPECT_EQ(map.resolve(u"PERSON_1"_qs), u"Anna Schmidt"_qs);
+    EXPECT_FALSE(map.resolve(u"PERSON_9"_qs));
+
+    map.reset();
+    EXPECT_EQ(map.entityCount(), 0);
+    EXPECT_EQ(map.getOrCreatePlaceholder(QStringLiteral("Carl"), PIIEntityType::person), u"PERSON_1"_qs);
+}
+
+TEST(EntityMap, JsonRoundTripKeepsEverythingIncludingCounters)
+{
+    EntityMap map(QStringLiteral("brain-1"));
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9, 500), Qt::UTC);
+    map.getOrCreatePlaceholder(QStringLiteral("Anna"), PIIEntityType::person, when);
+    map.getOrCreatePlaceholder(QStringLiteral("Bob"), PIIEntityType::person, when);
+    map.getOrCreatePlaceholder(QStringLiteral("x@y.org"), PIIEntityType::email, when);
+
+    const QByteArray json = map.toJson();
+    EXPECT_TRUE(json.contains(R"("counters":["person",2,"email",1])")) << json.toStdString();
+    auto back = EntityMap::fromJson(json);
+    ASSERT_TRUE(back) << back.error().describe().toStdString();
+    EXPECT_EQ(back.value(), map);
+}
+
+TEST(EntityMap, ReadsTheStoredFormatWithItsReferenceDate)
+{
+    const QByteArray stored = R"({"duzevAriziId":"b","mappings":{"anna":{"original":"Anna","placeholder":"PERSON_1",
+        "type":"person","firstSeen":0.5,"occurrences":3}},"reverseMap":{"PERSON_1":"Anna"},"counters":["person",1]})";
+    auto map = EntityMap::fromJson(stored);
+    ASSERT_TRUE(map) << map.error().describe().toStdString();
+    const EntityMapping m = map.value().mappings().value(u"anna"_qs);
+    EXPECT_EQ(m.firstSeen, QDateTime(QDate(2001, 1, 1), QTime(0, 0, 0, 500), Qt::UTC));
+    EXPECT_EQ(m.occurrences, 3);
+    // The next person continues the stored numbering.
+    EXPECT_EQ(map.value().getOrCreatePlaceholder(u"Bob"_qs, PIIEntityType::person), u"PERSON_2"_qs);
+}
+
+TEST(EntityMap, MalformedFilesFailToDecode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* json;
+    };
+    const Case cases[] = {
+        { "missing counters", R"({"duzevAriziId":"b","mappings":{},"reverseMap":{}})" },
+        { "odd counters", R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":["person",1,"email"]})" },
+        { "unknown kind", R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":["Person",1]})" },
+        { "mapping without placeholder",
+            R"({"duzevAriziId":"b","mappings":{"a":{"original":"A","type":"person","firstSeen":1,"occurrences":1}},"reverseMap":{},"counters":[]})" },
+        { "not json", "{" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(EntityMap::fromJson(QByteArray(c.json)));
+    }
+}
+
+class EntityMapFilesTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    EntityMapFiles files { dir.path() + u"/DuzevArizis"_qs };
+};
+
+TEST_F(EntityMapFilesTest, SavesPrivatelyLoadsBackAndRemoves)
+{
+    EntityMap map(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+    map.getOrCreatePlaceholder(QStringLiteral("Anna"), PIIEntityType::person);
+    ASSERT_TRUE(files.save(map));
+
+    const QString path = files.filePath(map.scopeId());
+    EXPECT_TRUE(path.endsWith(u"/3F2504E0-4F89-11D3-9A0C-0305E82C3301/entity_map.json"_qs)) << path.toStdString();
+    const auto permissions = QFile::permissions(path);
+    EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(permissions
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+        << "the map holds personal values in clear";
+    EXPECT_EQ(files.load(map.scopeId()), map);
+
+    ASSERT_TRUE(files.remove(map.scopeId()));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(files.load(map.scopeId()).entityCount(), 0);
+    EXPECT_TRUE(files.remove(map.scopeId())) << "removing a brain without a map is not an error";
+}
+
+TEST_F(EntityMapFilesTest, UnreadableFileGivesAnEmptyMapForTheScope)
+{
+    const QString path = files.filePath(u"b"_qs);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":["person"]})");
+    file.close();
+    const EntityMap map = files.load(u"b"_qs);
+    EXPECT_EQ(map.scopeId(), u"b"_qs);
+    EXPECT_EQ(map.entityCount(), 0);
+}
+
+TEST_F(EntityMapFilesTest, ScopeIdsNeverEscapeTheRootNorShareAFolder)
+{
+    const QStringList ids = { u"../../etc"_qs, u".."_qs, u"."_qs, u"a/b"_qs, u"a_b"_qs, u"a%2Fb"_qs, u".hidden"_qs,
+        u"My Brain!"_qs, u"Ünïcode"_qs, QString(300, u'x'), QString(299, u'x') + u'y', u"x\ny"_qs };
+    QSet<QString> folders;
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        const QString folder = EntityMapFiles::folderName(id);
+        EXPECT_FALSE(folder.contains(u'/'));
+        EXPECT_FALSE(folder.startsWith(u'.'));
+        EXPECT_LE(folder.toUtf8().size(), 200);
+        EXPECT_FALSE(folders.contains(folder));
+        folders.insert(folder);
+        EntityMap map(id);
+        map.getOrCreatePlaceholder(u"v"_qs, PIIEntityType::person);
+        ASSERT_TRUE(files.save(map));
+        EXPECT_TRUE(
+            QFileInfo(files.filePath(id)).canonicalFilePath().startsWith(QDir(files.root()).canonicalPath() + u'/'));
+        EXPECT_EQ(files.load(id).scopeId(), id);
+    }
+    EXPECT_EQ(folders.size(), ids.size()) << "two scopes would share one map";
+}
