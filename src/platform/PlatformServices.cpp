@@ -1,0 +1,46 @@
+#include "platform/PlatformServices.h"
+
+#include "foundation/DebugLog.h"
+#include "platform/AlertService.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/InMemorySecretStore.h"
+#include "platform/LinuxSecretStore.h"
+#include "platform/SystemClipboard.h"
+
+#include <QStandardPaths>
+
+namespace corvane {
+
+PlatformServices makeLinuxPlatformServices()
+{
+    PlatformServices services;
+    services.clock = std::make_shared<SystemClock>();
+    services.secrets = std::make_shared<LinuxSecretStore>();
+    services.clipboard = std::make_shared<SystemClipboard>();
+    services.alerts = std::make_shared<SignalAlertService>();
+    if (isRunningTests()) {
+        services.analytics = std::make_shared<NullAnalytics>();
+    } else {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        services.analytics
+            = std::make_shared<FileAnalytics>(folder + QStringLiteral("/usage-events.jsonl"), services.clock);
+    }
+    return services;
+}
+
+TestPlatformServices makeTestPlatformServices()
+{
+    TestPlatformServices doubles;
+    doubles.secrets = std::make_shared<InMemorySecretStore>();
+    doubles.clipboard = std::make_shared<InMemoryClipboard>();
+    doubles.analytics = std::make_shared<RecordingAnalytics>();
+    doubles.alerts = std::make_shared<ScriptedAlertService>();
+    doubles.clock = std::make_shared<ManualClock>();
+    doubles.services
+        = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts, doubles.clock };
+    return doubles;
+}
+
+} // namespace corvane

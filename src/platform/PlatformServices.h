@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+namespace corvane {
+
+class AlertService;
+class Analytics;
+class Clipboard;
+class Clock;
+class InMemoryClipboard;
+class InMemorySecretStore;
+class ManualClock;
+class RecordingAnalytics;
+class ScriptedAlertService;
+class SecretStore;
+
+/// The desktop facilities, chosen in one place: the program builds them with
+/// `makeLinuxPlatformServices()`, tests with `makeTestPlatformServices()`, and everything else
+/// receives them from its owner instead of reaching for a global.
+struct PlatformServices
+{
+    std::shared_ptr<SecretStore> secrets;
+    std::shared_ptr<Clipboard> clipboard;
+    std::shared_ptr<Analytics> analytics;
+    std::shared_ptr<AlertService> alerts;
+    std::shared_ptr<Clock> clock;
+};
+
+/// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
+/// clipboard needs it). Usage events go to "usage-events.jsonl" in the application's data folder,
+/// except under the test runner, where they go nowhere.
+PlatformServices makeLinuxPlatformServices();
+
+/// The test doubles, typed so that a test can script and inspect them; `services` holds the same
+/// objects behind their interfaces.
+struct TestPlatformServices
+{
+    std::shared_ptr<InMemorySecretStore> secrets;
+    std::shared_ptr<InMemoryClipboard> clipboard;
+    std::shared_ptr<RecordingAnalytics> analytics;
+    std::shared_ptr<ScriptedAlertService> alerts;
+    std::shared_ptr<ManualClock> clock;
+    PlatformServices services;
+};
+
+TestPlatformServices makeTestPlatformServices();
+
+} // namespace corvane

@@ -1,0 +1,80 @@
+#include "platform/SystemClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace corvane {
+
+namespace {
+QClipboard::Mode toQtMode(ClipboardMode mode)
+{
+    return mode == ClipboardMode::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+} // namespace
+
+SystemClipboard::SystemClipboard(QObject* parent)
+    : Clipboard(parent)
+    , m_clipboard(QGuiApplication::clipboard())
+{
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard) {
+            ++m_changeCount;
+            Q_EMIT changed(ClipboardMode::Clipboard);
+        } else if (mode == QClipboard::Selection) {
+            Q_EMIT changed(ClipboardMode::Selection);
+        }
+    });
+}
+
+bool SystemClipboard::supportsSelection() const
+{
+    return m_clipboard->supportsSelection();
+}
+
+ClipboardContent SystemClipboard::readContent(ClipboardMode mode) const
+{
+    ClipboardContent content;
+    const QMimeData* data = m_clipboard->mimeData(toQtMode(mode));
+    if (!data) {
+        return content;
+    }
+    if (data->hasText()) {
+        content.plainText = data->text();
+    }
+    if (data->hasHtml()) {
+        content.html = data->html();
+    }
+    for (const QString& type : rtfMimeTypes) {
+        if (data->hasFormat(type)) {
+            content.rtf = data->data(type);
+            break;
+        }
+    }
+    return content;
+}
+
+void SystemClipboard::writeContent(ClipboardContent content, ClipboardMode mode)
+{
+    auto* data = new QMimeData;
+    if (!content.plainText.isEmpty()) {
+        data->setText(content.plainText);
+    }
+    if (!content.html.isEmpty()) {
+        data->setHtml(content.html);
+    }
+    if (!content.rtf.isEmpty()) {
+        data->setData(rtfMimeTypes.first(), content.rtf);
+    }
+    // QClipboard takes ownership of the data.
+    m_clipboard->setMimeData(data, toQtMode(mode));
+}
+
+void SystemClipboard::clearContent(ClipboardMode mode)
+{
+    m_clipboard->clear(toQtMode(mode));
+}
+
+} // namespace corvane
+
+#include "moc_SystemClipboard.cpp"
