@@ -188,11 +188,12 @@ Result<int> StoreContext::deleteRows(const QString& entity, const QStringList& c
     if (auto r = transaction->commit(); !r) {
         return r.error();
     }
-    if (!changes.deleted.isEmpty()) {
+    const int removed = int(changes.deleted.size());
+    if (removed > 0) {
         changes.entities.insert(entity);
         m_store->announce(std::move(changes));
     }
-    return int(changes.deleted.size());
+    return removed;
 }
 
 Result<bool> StoreContext::relationPresent(const ToManyRelationship& relationship, const QUuid& owner)

@@ -11,10 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 namespace corvane::storetest {
+
+/// A list of texts from UTF-8 literals.
+inline QStringList texts(std::initializer_list<const char*> items)
+{
+    QStringList list;
+    for (const char* item : items) {
+        list.append(QString::fromUtf8(item));
+    }
+    return list;
+}
 
 // QCoro::waitFor needs a default-constructible result, which Result<T> is not.
 template<typename T> T awaitValue(QCoro::Task<T> task)
