@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// g++ 12 mishandles some operands of co_await: a brace-initialised aggregate awaiter
+// (`co_await Awaiter{state}`) and a lambda with captures passed to the awaited call
+// (`co_await run([state] {…})`) are destroyed twice, and a named awaiter object is copied. So the
+// awaiters here are made by a constructor call inside the co_await, and a call that takes a
+// capturing lambda is stored in a named task or future first, which is then awaited.
+
+namespace corvane {
+
+namespace detail {
+
+template<typename R> struct OffloadOutcome
+{
+    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value {};
+    std::exception_ptr exception;
+};
+
+} // namespace detail
+
+/// Runs `fn` on Qt Concurrent's global pool and resumes the awaiting coroutine on its own thread
+/// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
+/// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the
+/// worker, so capture what it needs by value.
+template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offload(Fn fn)
+{
+    // The outcome is kept beside the future rather than in it: QFuture wraps foreign exceptions and
+    // needs copyable results, and this keeps both the exception's type and move-only results.
+    auto outcome = std::make_shared<detail::OffloadOutcome<R>>();
+    QFuture<void> done = QtConcurrent::run([outcome, fn = std::move(fn)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn();
+            } else {
+                outcome->value.emplace(fn());
+            }
+        } catch (...) {
+            outcome->exception = std::current_exception();
+        }
+    });
+    co_await done;
+    if (outcome->exception) {
+        std::rethrow_exception(outcome->exception);
+    }
+    if constexpr (!std::is_void_v<R>) {
+        co_return std::move(*outcome->value);
+    }
+}
+
+namespace detail {
+
+/// Writes why a detached task failed to the debug log. `what` names the work, never user text.
+void logDetachedFailure(const QString& what, std::exception_ptr failure);
+
+template<typename T> QCoro::Task<void> runDetached(QCoro::Task<T> task, QString what)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        logDetachedFailure(what, std::current_exception());
+    }
+}
+
+} // namespace detail
+
+/// Lets `task` run to its end without anyone awaiting it: the deliberate form of fire-and-forget.
+/// A failure is written to the debug log as "<what> failed: <error>" and goes no further. Anything
+/// the task touches after its first suspension must outlive it or be held through a `QPointer`.
+template<typename T> void detach(QCoro::Task<T> task, QString what)
+{
+    // The wrapper's own task is dropped at once; QCoro frees its frame when it finishes.
+    auto running = detail::runDetached(std::move(task), std::move(what));
+    Q_UNUSED(running);
+}
+
+} // namespace corvane

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "foundation/AppError.h"
+#include "foundation/CancelToken.h"
+#include "foundation/DebugLog.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace corvane {
+
+/// The error `withTimeout` throws when the time runs out first.
+inline constexpr int timeoutErrorCode = 1;
+inline AppError timeoutError()
+{
+    return AppError(QStringLiteral("timeout"), timeoutErrorCode, QStringLiteral("The operation took too long."));
+}
+
+namespace detail {
+
+// One race between a task and a timer, settled by whichever ends first. Both sides run on the
+// awaiting thread's event loop, so plain members suffice.
+template<typename T> struct TimeoutRace
+{
+    bool settled = false;
+    bool timedOut = false;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
+    std::exception_ptr exception;
+    std::coroutine_handle<> waiter;
+
+    void wake()
+    {
+        if (auto handle = std::exchange(waiter, nullptr)) {
+            handle.resume();
+        }
+    }
+};
+
+template<typename T> struct TimeoutRaceAwaiter
+{
+    explicit TimeoutRaceAwaiter(std::shared_ptr<TimeoutRace<T>> race)
+        : race(std::move(race))
+    { }
+    std::shared_ptr<TimeoutRace<T>> race;
+    bool await_ready() const noexcept { return race->settled; }
+    void await_suspend(std::coroutine_handle<> handle) { race->waiter = handle; }
+    void await_resume() const noexcept { }
+};
+
+// Awaits the task for the race. It outlives a lost race: the task keeps running until it notices
+// the cancelled token, and its late outcome is then dropped here.
+template<typename T> QCoro::Task<void> runTimedTask(QCoro::Task<T> task, std::shared_ptr<TimeoutRace<T>> race)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            if (!race->settled) {
+                race->value = true;
+            }
+        } else {
+            auto value = co_await task;
+            if (!race->settled) {
+                race->value.emplace(std::move(value));
+            }
+        }
+    } catch (...) {
+        if (race->settled) {
+            print(QStringLiteral("withTimeout: task failed after its time-out"));
+            co_return;
+        }
+        race->exception = std::current_exception();
+    }
+    if (!race->settled) {
+        race->settled = true;
+        race->wake();
+    }
+}
+
+} // namespace detail
+
+/// Awaits `task` for at most `limit`. When the task ends first, its value or exception is passed
+/// on and the timer is stopped. When the time runs out first, `token` is cancelled so that the task
+/// stops its own work, and an `AppException` carrying `timeoutError()` is thrown; the task's later
+/// outcome is dropped. The task must end eventually (the token is how it learns to), and must
+/// complete on the awaiting thread, whose event loop drives the timer.
+template<typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit, CancelToken token)
+{
+    auto race = std::make_shared<detail::TimeoutRace<T>>();
+    {
+        auto runner = detail::runTimedTask(std::move(task), race);
+        Q_UNUSED(runner);
+    }
+    if (!race->settled) {
+        // Deleted later rather than with the frame: when the timer wins, this frame resumes inside
+        // the timer's own signal, and a timer must not be destroyed while it emits.
+        auto* timer = new QTimer;
+        const auto dropTimer = qScopeGuard([timer] {
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [race] {
+            if (race->settled) {
+                return;
+            }
+            race->settled = true;
+            race->timedOut = true;
+            race->wake();
+        });
+        timer->start(limit);
+        co_await detail::TimeoutRaceAwaiter<T>(race);
+    }
+    if (race->timedOut) {
+        token.cancel();
+        throw AppException(timeoutError());
+    }
+    if (race->exception) {
+        std::rethrow_exception(race->exception);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        co_return std::move(*race->value);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "foundation/AppError.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+namespace corvane::async_test {
+
+/// What a task ended with. `QCoro::waitFor` never returns when the task throws, so tests of failing
+/// tasks wait through this instead.
+template<typename T> struct Outcome
+{
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
+    std::exception_ptr exception;
+
+    bool failed() const { return exception != nullptr; }
+
+    /// The AppError the task threw; fails the test when it threw something else or nothing.
+    AppError appError() const
+    {
+        if (!exception) {
+            ADD_FAILURE() << "the task did not fail";
+            return {};
+        }
+        try {
+            std::rethrow_exception(exception);
+        } catch (const AppException& e) {
+            return e.error();
+        } catch (...) {
+            ADD_FAILURE() << "the task threw something other than an AppException";
+        }
+        return {};
+    }
+};
+
+template<typename T> QCoro::Task<void> captureOutcome(QCoro::Task<T> task, Outcome<T>* outcome)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            outcome->value = true;
+        } else {
+            outcome->value.emplace(co_await task);
+        }
+    } catch (...) {
+        outcome->exception = std::current_exception();
+    }
+}
+
+template<typename T> Outcome<T> waitForOutcome(QCoro::Task<T> task)
+{
+    Outcome<T> outcome;
+    QCoro::waitFor(captureOutcome(std::move(task), &outcome));
+    return outcome;
+}
+
+/// Runs `fn` on a thread of its own and waits for it. (A QtConcurrent future waited on may run its
+/// work on the waiting thread instead, which would hide the very case under test.)
+inline void runOnOtherThread(std::function<void()> fn)
+{
+    std::thread worker(std::move(fn));
+    worker.join();
+}
+
+/// Runs the event loop until `done` holds. The deadline only stops a broken test from hanging; no
+/// test relies on it to pass.
+inline bool processEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+} // namespace corvane::async_test

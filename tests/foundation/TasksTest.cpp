@@ -1,0 +1,130 @@
+#include "foundation/Tasks.h"
+
+#include "foundation/CallbackAwaitable.h"
+#include "foundation/DebugLog.h"
+
+#include "AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace corvane {
+namespace tasks_test {
+
+using async_test::processEventsUntil;
+using async_test::waitForOutcome;
+
+QCoro::Task<int> offloadAndCheckThreads(QThread** workerThread, QThread** resumedOn)
+{
+    const int value = co_await offload([workerThread] {
+        *workerThread = QThread::currentThread();
+        return 42;
+    });
+    *resumedOn = QThread::currentThread();
+    co_return value;
+}
+
+TEST(OffloadTest, RunsOnAWorkerAndResumesOnTheCallersThread)
+{
+    QThread* worker = nullptr;
+    QThread* resumed = nullptr;
+    EXPECT_EQ(QCoro::waitFor(offloadAndCheckThreads(&worker, &resumed)), 42);
+    EXPECT_NE(worker, QThread::currentThread());
+    EXPECT_EQ(resumed, QThread::currentThread());
+}
+
+TEST(OffloadTest, RethrowsTheWorkersExceptionWithItsType)
+{
+    const auto appFailure
+        = waitForOutcome(offload([]() -> int { throw AppException(AppError(u"store"_qs, 7, u"disk full"_qs)); }));
+    EXPECT_EQ(appFailure.appError(), AppError(u"store"_qs, 7, u"disk full"_qs));
+
+    const auto stdFailure = waitForOutcome(offload([] { throw std::runtime_error("boom"); }));
+    ASSERT_TRUE(stdFailure.failed());
+    EXPECT_THROW(std::rethrow_exception(stdFailure.exception), std::runtime_error);
+}
+
+TEST(OffloadTest, CarriesMoveOnlyResultsAndVoidWork)
+{
+    auto pointer = QCoro::waitFor(offload([] { return std::make_unique<int>(9); }));
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(*pointer, 9);
+
+    std::atomic<bool> ran { false };
+    QCoro::waitFor(offload([&ran] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+// A task that suspends on a completion the test calls, then ends as `finish` says.
+QCoro::Task<void> suspendThen(Completion<void>* resume, std::function<void()> finish, bool* ended)
+{
+    auto resumed = awaitCallback<void>([resume](Completion<void> done) { *resume = std::move(done); });
+    co_await resumed;
+    *ended = true;
+    finish();
+}
+
+class DetachTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTraceAllowed(QStringLiteral("on"));
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override { setTraceAllowed(QString()); }
+
+    // Detaches a task that fails (or not) after a suspension and returns what the log got.
+    std::string runDetached(std::function<void()> finish)
+    {
+        Completion<void> resume;
+        bool ended = false;
+        detach(suspendThen(&resume, std::move(finish), &ended), QStringLiteral("saving the thread"));
+        EXPECT_FALSE(ended);
+        resume();
+        EXPECT_TRUE(processEventsUntil([&] { return ended; }));
+        QCoreApplication::processEvents();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(DetachTest, LogsEachKindOfFailureWithWhatFailed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> finish;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "AppException", [] { throw AppException(AppError(u"store"_qs, 3, u"locked"_qs)); },
+            "saving the thread failed: store(3): locked" },
+        { "std::exception", [] { throw std::runtime_error("bad alloc-ish"); },
+            "saving the thread failed: bad alloc-ish" },
+        { "anything else", [] { throw 5; }, "saving the thread failed: unknown exception" },
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            testing::internal::CaptureStdout();
+        }
+        first = false;
+        const std::string out = runDetached(c.finish);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+}
+
+TEST_F(DetachTest, SuccessLogsNothing)
+{
+    EXPECT_EQ(runDetached([] {}), "");
+}
+
+} // namespace tasks_test
+} // namespace corvane
