@@ -1,0 +1,190 @@
+#pragma once
+
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroAsyncGenerator>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QNetworkAccessManager;
+
+namespace corvane {
+
+/// The error domain of every failure `HttpClient` reports.
+inline const QString httpErrorDomain = QStringLiteral("http");
+
+/// Codes of `AppError`s in `httpErrorDomain`.
+enum class HttpError : int
+{
+    /// The connection failed, was refused or was cut before the reply was complete.
+    Network = 1,
+    /// The whole request took longer than its time-out, or the server went quiet for longer than
+    /// the inactivity time-out.
+    Timeout = 2,
+    /// The caller's `CancelToken` was cancelled.
+    Cancelled = 3,
+    /// The reply (or one line of a stream) is larger than the request allows.
+    TooLarge = 4,
+    /// An address from outside is not http or https, or a redirect led to such an address.
+    DisallowedScheme = 5,
+    /// The server answered with a status outside 200–299 where the request asked to fail on that.
+    HttpStatus = 6,
+    /// The address is not a valid absolute URL (a relative one with no base address to resolve it).
+    InvalidUrl = 7,
+    /// A download could not write its file.
+    File = 8,
+};
+
+inline bool isHttpError(const AppError& error, HttpError code)
+{
+    return error.domain() == httpErrorDomain && error.code() == int(code);
+}
+
+/// Header name and value pairs in the order given; names compare case-insensitively.
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+/// Everything one exchange needs, as a value.
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    /// Absolute, or relative to the client's base address.
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    /// For the whole exchange, streamed reading included. Zero: none.
+    std::chrono::milliseconds timeout { std::chrono::seconds(60) };
+    /// Longest silence from the server once the request is sent. Zero: none.
+    std::chrono::milliseconds inactivityTimeout { 0 };
+    /// Cap on the reply body (after any transfer decompression). Zero: none.
+    qint64 maxResponseBytes = 32 * 1024 * 1024;
+    /// Cap on one line of a streamed reply.
+    qsizetype maxLineBytes = 4 * 1024 * 1024;
+    /// The address came from a user, a document or a server, not from the program itself: only
+    /// http and https are accepted, for the address and for every redirect.
+    bool urlFromOutside = false;
+    /// Report a status outside 200–299 as an `HttpError::HttpStatus` failure instead of a reply.
+    bool failOnHttpError = false;
+
+    static HttpRequest get(QUrl url);
+    /// A POST of `body` with its "Content-Type".
+    static HttpRequest post(QUrl url, QByteArray body, QByteArray contentType = "application/json");
+
+    /// Replaces every header of that name (any case) with one of the given value.
+    void setHeader(const QByteArray& name, const QByteArray& value);
+};
+
+/// The finished reply: status, headers in the server's order, body, and the address that answered
+/// (after redirects).
+struct HttpResponse
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    QUrl url;
+
+    /// The first value of a header (name in any case), or empty.
+    QByteArray header(const QByteArray& name) const;
+    bool isSuccess() const { return status >= 200 && status < 300; }
+};
+
+namespace detail {
+class HttpTransfer;
+}
+
+/// A reply being streamed: status and headers are known, the body arrives as lines.
+/// Dropping every copy of it aborts the reply.
+class HttpStream
+{
+public:
+    int status() const { return m_head.status; }
+    const HttpHeaders& headers() const { return m_head.headers; }
+    QByteArray header(const QByteArray& name) const { return m_head.header(name); }
+    bool isSuccess() const { return m_head.isSuccess(); }
+
+    /// The body as lines without their "\n" or "\r\n"; empty lines are kept (they end server-sent
+    /// events); a last line without terminator is given too. Call it once per stream.
+    ///
+    /// A failure (connection cut, time-out, size cap) ends the generator with an `AppException`
+    /// carrying the `AppError`, after the complete lines received before it; the unfinished line
+    /// is dropped. Cancelling the token aborts the reply and ends the generator normally.
+    QCoro::AsyncGenerator<QByteArray> lines();
+
+    /// The rest of the body in one piece (an error reply's explanation, say), within the caps.
+    QCoro::Task<Result<QByteArray>> readAll();
+
+private:
+    friend class HttpClient;
+    std::shared_ptr<detail::HttpTransfer> m_transfer;
+    HttpResponse m_head;
+};
+
+/// Called as a download progresses: bytes received so far, and the announced total or -1.
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
+/// HTTP over one `QNetworkAccessManager`.
+///
+/// Thread affinity: a client belongs to the thread that creates it (the GUI thread in the
+/// program); call it and await its tasks there only. Its work is asynchronous and never blocks
+/// that thread. Destroying the client ends the requests still running with `HttpError::Network`.
+///
+/// Failures are `AppError`s in `httpErrorDomain` with an `HttpError` code; a status outside
+/// 200–299 is a normal reply unless `failOnHttpError` is set (downloads always check it).
+/// Nothing the client logs carries a header, a body or a query string (they hold keys and the
+/// user's text).
+class HttpClient
+{
+public:
+    /// `baseUrl` resolves relative request addresses; a base path is a folder, so base
+    /// "https://host/v1" with "chat/completions" asks for "https://host/v1/chat/completions",
+    /// while "/models" asks for "https://host/models".
+    explicit HttpClient(QUrl baseUrl = QUrl());
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void setBaseUrl(QUrl baseUrl) { m_baseUrl = std::move(baseUrl); }
+    const QUrl& baseUrl() const { return m_baseUrl; }
+
+    /// The request's address after resolving it against the base address (invalid if it cannot be).
+    QUrl resolve(const QUrl& url) const;
+
+    /// Sends the request and reads the whole reply.
+    QCoro::Task<Result<HttpResponse>> send(HttpRequest request, CancelToken token = CancelToken());
+
+    /// Sends the request and returns as soon as the status and headers are known; read the body
+    /// with `HttpStream::lines()`. The request's time-outs and caps keep applying while streaming.
+    /// Cancelling before the headers arrive fails with `HttpError::Cancelled`.
+    QCoro::Task<Result<HttpStream>> openStream(HttpRequest request, CancelToken token = CancelToken());
+
+    /// Downloads the body into `filePath`, writing "<filePath>.part" and renaming it into place
+    /// once the whole body has arrived (replacing any file there). On any failure, the status
+    /// included, the ".part" file is removed and `filePath` is left as it was. The reply returned
+    /// has no body. `progress` is called on this thread as bytes arrive.
+    QCoro::Task<Result<HttpResponse>> download(HttpRequest request, QString filePath,
+        DownloadProgress progress = DownloadProgress(), CancelToken token = CancelToken());
+
+private:
+    using Started = Result<std::shared_ptr<detail::HttpTransfer>>;
+    Started start(const HttpRequest& request, const CancelToken& token);
+    // The coroutines touch nothing of the client once a request is under way, so a client may be
+    // destroyed while they run.
+    static QCoro::Task<Result<HttpResponse>> sendStarted(Started started, bool failOnHttpError);
+    static QCoro::Task<Result<HttpStream>> streamStarted(Started started, bool failOnHttpError);
+    static QCoro::Task<Result<HttpResponse>> downloadStarted(
+        Started started, QString filePath, DownloadProgress progress);
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QUrl m_baseUrl;
+};
+
+} // namespace corvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvane::test {
+
+/// One piece of a streamed reply, sent after waiting `delayBefore`.
+struct ScriptedChunk
+{
+    QByteArray bytes;
+    std::chrono::milliseconds delayBefore { 0 };
+};
+
+/// What the server answers to one request.
+struct ScriptedResponse
+{
+    int status = 200;
+    /// Sent as given; "Content-Type" defaults to "application/json" when absent.
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    /// The whole body at once, unless `chunks` is not empty.
+    QByteArray body;
+    /// A streamed body: each chunk is flushed on its own, after its delay. Sent with chunked
+    /// transfer encoding, or with the given "Content-Length" when `headers` has one.
+    std::vector<ScriptedChunk> chunks;
+    /// After the chunks, drop the connection without ending the body properly (a cut stream).
+    /// Qt does not always notice a cut right after a whole chunk of a chunked body; declare a
+    /// longer "Content-Length" where a test needs the cut seen every time.
+    bool cutAfterChunks = false;
+    /// Wait before answering at all (the status line is not sent until then).
+    std::chrono::milliseconds delay { 0 };
+
+    static ScriptedResponse json(QByteArray body, int status = 200);
+    /// A server-sent event stream, one chunk per element, each after `gap`.
+    static ScriptedResponse eventStream(
+        std::vector<QByteArray> chunks, std::chrono::milliseconds gap = std::chrono::milliseconds { 0 });
+};
+
+/// A request as the server received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString path;
+    /// The query string without "?" (empty when none).
+    QString query;
+    /// Header names in lower case.
+    std::multimap<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    /// The first value of a header (name in any case), or empty.
+    QByteArray header(const QByteArray& name) const;
+};
+
+/// A local HTTP server on 127.0.0.1 (a free port) that replays scripted exchanges and records every
+/// request it gets. It serves from its own threads; scripting and reading the record are safe from
+/// the test's thread at any time. The destructor stops the server and waits for its threads,
+/// cutting short any scripted delay still running.
+///
+/// Each `on()` queues one response for a method and path; requests take the queued responses in
+/// order and the last one keeps answering. A request nothing was scripted for gets 404 with a
+/// body naming it.
+class ScriptedServer
+{
+public:
+    ScriptedServer();
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    /// "http://127.0.0.1:<port>" without a trailing slash.
+    QUrl baseUrl() const;
+    /// `baseUrl()` with the given path ("/v1/models").
+    QUrl url(const QString& path) const;
+
+    void on(const QByteArray& method, const QString& path, ScriptedResponse response);
+
+    /// Loads exchanges recorded in a JSON file (see tests/data/README.md for the format) and queues
+    /// them as `on()` would. Returns false and leaves the script unchanged when the file cannot be
+    /// read or does not match the format; `error` then says why.
+    bool loadExchanges(const QString& filePath, QString* error = nullptr);
+
+    std::vector<RecordedRequest> requests() const;
+    /// The requests received so far for one method and path.
+    std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace corvane::test
