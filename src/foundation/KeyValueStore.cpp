@@ -1,0 +1,195 @@
+#include "foundation/KeyValueStore.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/DebugLog.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace corvane {
+
+namespace key_value_detail {
+
+// Settings are small; anything near this is not a settings file.
+constexpr qint64 maxFileSize = 32 * 1024 * 1024;
+
+// Compares two snapshots key by key, counting kinds (1 and 1.0 differ).
+QStringList differingKeys(const QVariantMap& before, const QVariantMap& after)
+{
+    QStringList keys;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        auto other = after.constFind(it.key());
+        if (other == after.constEnd() || !sameSetting(it.value(), other.value())) {
+            keys.append(it.key());
+        }
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key())) {
+            keys.append(it.key());
+        }
+    }
+    keys.sort();
+    return keys;
+}
+
+} // namespace key_value_detail
+
+KeyValueStore::KeyValueStore(QString path, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+{ }
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::load()
+{
+    std::lock_guard lock(m_mutex);
+    auto bytes = readFile(m_path, key_value_detail::maxFileSize);
+    if (!bytes) {
+        if (bytes.error().code() != static_cast<int>(FileError::NotFound)) {
+            moveAsideLocked(bytes.error().message());
+        }
+        return;
+    }
+    auto values = decodeSettings(*bytes);
+    if (!values) {
+        moveAsideLocked(values.error().message());
+        return;
+    }
+    m_values = std::move(*values);
+    m_lastWritten = std::move(*bytes);
+}
+
+void KeyValueStore::moveAsideLocked(const QString& reason)
+{
+    // Kept rather than overwritten: the user may want what was in it, and we may want to learn
+    // how it broke.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n) {
+        aside = m_path + QStringLiteral(".corrupt-") + stamp + u'-' + QString::number(n);
+    }
+    const bool moved = QFile::rename(m_path, aside);
+    print("Settings file unreadable, starting empty", reason, moved ? "kept aside" : "could not be moved aside");
+}
+
+void KeyValueStore::setDefaults(const QVariantMap& defaults)
+{
+    QVariantMap normalized;
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (auto value = normalizedSetting(it.value())) {
+            normalized.insert(it.key(), *value);
+        } else {
+            print("Default setting of an unsupported type ignored", it.key());
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    m_defaults.insert(normalized);
+}
+
+std::optional<QVariant> KeyValueStore::value(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_values.constFind(key); it != m_values.constEnd()) {
+        return *it;
+    }
+    if (auto it = m_defaults.constFind(key); it != m_defaults.constEnd()) {
+        return *it;
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStore::contains(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
+}
+
+QStringList KeyValueStore::keys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.keys();
+}
+
+bool KeyValueStore::setValue(const QString& key, const QVariant& value)
+{
+    auto normalized = normalizedSetting(value);
+    if (!normalized) {
+        print("Setting of an unsupported type refused", key, value.metaType().name());
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_values.constFind(key);
+        if (it != m_values.constEnd() && sameSetting(*it, *normalized)) {
+            return true;
+        }
+        m_values.insert(key, *normalized);
+        m_lastSave = saveLocked();
+    }
+    Q_EMIT changed(key);
+    return true;
+}
+
+void KeyValueStore::remove(const QString& key)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_values.remove(key) == 0) {
+            return;
+        }
+        m_lastSave = saveLocked();
+    }
+    Q_EMIT changed(key);
+}
+
+Result<void> KeyValueStore::lastSaveResult() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastSave;
+}
+
+Result<void> KeyValueStore::saveLocked()
+{
+    // Written under the lock so that files land in the order of the changes, and the file always
+    // holds the latest values.
+    QByteArray bytes = encodeSettings(m_values);
+    Result<void> saved = writeFileAtomically(m_path, bytes, privateFilePermissions);
+    if (saved) {
+        m_lastWritten = std::move(bytes);
+    } else {
+        print("Settings not saved", saved.error());
+    }
+    return saved;
+}
+
+QStringList KeyValueStore::reloadChangedKeys()
+{
+    std::lock_guard lock(m_mutex);
+    auto bytes = readFile(m_path, key_value_detail::maxFileSize);
+    QVariantMap incoming;
+    if (bytes) {
+        if (*bytes == m_lastWritten) {
+            return {};
+        }
+        auto values = decodeSettings(*bytes);
+        if (!values) {
+            // Ours are kept and will be written over it with the next change.
+            moveAsideLocked(values.error().message());
+            m_lastWritten.clear();
+            return {};
+        }
+        incoming = std::move(*values);
+    } else if (bytes.error().code() != static_cast<int>(FileError::NotFound)) {
+        print("Settings file unreadable, keeping the values held", bytes.error());
+        return {};
+    }
+    const QStringList keys = key_value_detail::differingKeys(m_values, incoming);
+    m_values = std::move(incoming);
+    m_lastWritten = bytes ? *bytes : QByteArray();
+    return keys;
+}
+
+} // namespace corvane
+
+#include "moc_KeyValueStore.cpp"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "foundation/SettingsValue.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+/// Typed values under string keys, kept in one JSON file that is rewritten atomically on every
+/// change (settings are few and small; a change is on disk when the call returns).
+/// The shared part of `UserDefaults` and `SyncedKeyValueStore`.
+///
+/// Thread safety: every read and write may come from any thread. `changed` is emitted on the
+/// thread that made the change, after the change is visible to readers.
+class KeyValueStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~KeyValueStore() override;
+
+    const QString& path() const { return m_path; }
+
+    /// The stored value, else the registered default, else nothing.
+    std::optional<QVariant> value(const QString& key) const;
+    /// A typed read telling "absent" from "wrong type"; see `readSetting` for the types.
+    template<typename T> ReadResult<T> read(const QString& key) const { return readSetting<T>(value(key)); }
+
+    /// Convenience reads: the value, or `fallback` when it is absent or of another kind.
+    bool boolValue(const QString& key, bool fallback = false) const { return read<bool>(key).valueOr(fallback); }
+    int intValue(const QString& key, int fallback = 0) const { return read<int>(key).valueOr(fallback); }
+    qint64 integerValue(const QString& key, qint64 fallback = 0) const { return read<qint64>(key).valueOr(fallback); }
+    double doubleValue(const QString& key, double fallback = 0) const { return read<double>(key).valueOr(fallback); }
+    QString stringValue(const QString& key, const QString& fallback = {}) const
+    {
+        return read<QString>(key).valueOr(fallback);
+    }
+    QDateTime dateValue(const QString& key) const { return read<QDateTime>(key).valueOr({}); }
+    QByteArray dataValue(const QString& key) const { return read<QByteArray>(key).valueOr({}); }
+    QVariantList arrayValue(const QString& key) const { return read<QVariantList>(key).valueOr({}); }
+    QVariantMap dictionaryValue(const QString& key) const { return read<QVariantMap>(key).valueOr({}); }
+    QStringList stringListValue(const QString& key) const { return read<QStringList>(key).valueOr({}); }
+
+    /// True only for values stored under `key`, not for registered defaults.
+    bool contains(const QString& key) const;
+    /// The keys of stored values.
+    QStringList keys() const;
+
+    /// Stores `value` (see `normalizedSetting` for what can be stored) and saves the file.
+    /// Returns false, and stores nothing, for a value that cannot be stored. A value equal in
+    /// kind and content to the stored one changes nothing and announces nothing.
+    bool setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    /// The outcome of the last save; a failed save keeps the values in memory and is retried
+    /// with the next change.
+    Result<void> lastSaveResult() const;
+
+Q_SIGNALS:
+    /// A stored value was set, changed or removed.
+    void changed(const QString& key);
+
+protected:
+    KeyValueStore(QString path, QObject* parent);
+
+    /// Reads the file; a file that cannot be read is moved aside (its name gets
+    /// ".corrupt-<UTC time>") and the store starts empty.
+    void load();
+    void setDefaults(const QVariantMap& defaults);
+
+    /// Reads the file again and adopts what another process wrote; returns the keys whose values
+    /// differ from what was held. Our own last write is recognised and ignored.
+    QStringList reloadChangedKeys();
+
+private:
+    Result<void> saveLocked();
+    void moveAsideLocked(const QString& reason);
+
+    const QString m_path;
+    mutable std::mutex m_mutex;
+    QVariantMap m_values;
+    QVariantMap m_defaults;
+    QByteArray m_lastWritten;
+    Result<void> m_lastSave;
+};
+
+} // namespace corvane

@@ -1,0 +1,112 @@
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace corvane {
+namespace {
+
+class SyncedKeyValueStoreTest : public testing::Test
+{
+protected:
+    QString storePath() const { return folder.filePath(QStringLiteral("synced.json")); }
+    // What another process does: replace the file as a whole.
+    void writeFromOutside(const QVariantMap& values) const
+    {
+        ASSERT_TRUE(writeFileAtomically(storePath(), encodeSettings(values)).ok());
+    }
+    static QStringList announced(const QSignalSpy& spy)
+    {
+        QStringList keys;
+        for (const auto& call : spy) {
+            keys << call.at(0).toStringList();
+        }
+        return keys;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SyncedKeyValueStoreTest, ChangeByAnotherProcessIsSeenByTheWatcher)
+{
+    SyncedKeyValueStore store(storePath());
+    ASSERT_TRUE(store.setValue(QStringLiteral("SelectedNestedArray_chat"), QStringLiteral("openai:gpt")));
+    QSignalSpy external(&store, &SyncedKeyValueStore::externalChange);
+
+    writeFromOutside({ { QStringLiteral("SelectedNestedArray_chat"), QStringLiteral("claude:sonnet") },
+        { QStringLiteral("uniqueKey"), QStringLiteral("COR-1") } });
+    ASSERT_TRUE(external.wait(5000));
+    EXPECT_EQ(
+        announced(external), (QStringList { QStringLiteral("SelectedNestedArray_chat"), QStringLiteral("uniqueKey") }));
+    EXPECT_EQ(store.stringValue(QStringLiteral("SelectedNestedArray_chat")), QStringLiteral("claude:sonnet"));
+
+    // A second change after the first replace is still seen: the watch survives renames.
+    writeFromOutside({ { QStringLiteral("uniqueKey"), QStringLiteral("COR-1") } });
+    ASSERT_TRUE(external.wait(5000));
+    EXPECT_EQ(external.last().at(0).toStringList(), QStringList { QStringLiteral("SelectedNestedArray_chat") });
+    EXPECT_FALSE(store.contains(QStringLiteral("SelectedNestedArray_chat")));
+}
+
+TEST_F(SyncedKeyValueStoreTest, SynchronizeAdoptsOutsideChangesAndIgnoresOurOwn)
+{
+    SyncedKeyValueStore store(storePath());
+    ASSERT_TRUE(store.setValue(QStringLiteral("same"), 1));
+    ASSERT_TRUE(store.setValue(QStringLiteral("kind"), 1));
+    ASSERT_TRUE(store.setValue(QStringLiteral("gone"), true));
+    QSignalSpy external(&store, &SyncedKeyValueStore::externalChange);
+    QSignalSpy changed(&store, &KeyValueStore::changed);
+
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(external.count(), 0) << "our own write is not an outside change";
+
+    writeFromOutside({ { QStringLiteral("same"), 1 }, { QStringLiteral("kind"), 1.0 },
+        { QStringLiteral("new"), QStringLiteral("x") } });
+    EXPECT_TRUE(store.synchronize());
+    ASSERT_EQ(external.count(), 1);
+    EXPECT_EQ(
+        announced(external), (QStringList { QStringLiteral("gone"), QStringLiteral("kind"), QStringLiteral("new") }));
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(store.value(QStringLiteral("kind"))->typeId(), QMetaType::Double);
+
+    // Whatever the watcher reports later finds nothing new.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(external.count(), 1);
+}
+
+TEST_F(SyncedKeyValueStoreTest, FileRemovedOutsideRemovesEveryKey)
+{
+    SyncedKeyValueStore store(storePath());
+    ASSERT_TRUE(store.setValue(QStringLiteral("a"), 1));
+    ASSERT_TRUE(store.setValue(QStringLiteral("b"), 2));
+    QSignalSpy external(&store, &SyncedKeyValueStore::externalChange);
+    ASSERT_TRUE(QFile::remove(storePath()));
+    store.synchronize();
+    EXPECT_EQ(announced(external), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    EXPECT_TRUE(store.keys().isEmpty());
+}
+
+TEST_F(SyncedKeyValueStoreTest, CorruptFileFromOutsideKeepsOurValues)
+{
+    SyncedKeyValueStore store(storePath());
+    ASSERT_TRUE(store.setValue(QStringLiteral("a"), 1));
+    QSignalSpy external(&store, &SyncedKeyValueStore::externalChange);
+    ASSERT_TRUE(writeFileAtomically(storePath(), "{broken").ok());
+    store.synchronize();
+    EXPECT_EQ(external.count(), 0);
+    EXPECT_EQ(store.intValue(QStringLiteral("a")), 1);
+    const QStringList aside = QDir(folder.path()).entryList({ QStringLiteral("synced.json.corrupt-*") }, QDir::Files);
+    EXPECT_EQ(aside.size(), 1);
+
+    // The next change writes a sound file again.
+    ASSERT_TRUE(store.setValue(QStringLiteral("b"), 2));
+    SyncedKeyValueStore other(storePath());
+    EXPECT_EQ(other.intValue(QStringLiteral("a")), 1);
+    EXPECT_EQ(other.intValue(QStringLiteral("b")), 2);
+}
+
+} // namespace
+} // namespace corvane
