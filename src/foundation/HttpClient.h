@@ -117,6 +117,10 @@ public:
     /// A failure (connection cut, time-out, size cap) ends the generator with an `AppException`
     /// carrying the `AppError`, after the complete lines received before it; the unfinished line
     /// is dropped. Cancelling the token aborts the reply and ends the generator normally.
+    ///
+    /// Qt 6.4 now and then reports a chunked body that was cut right after a whole chunk as
+    /// complete; a cut is always seen when the server announced a length. Wire formats with an
+    /// end marker ("[DONE]", a final "done" record) should check for it.
     QCoro::AsyncGenerator<QByteArray> lines();
 
     /// The rest of the body in one piece (an error reply's explanation, say), within the caps.

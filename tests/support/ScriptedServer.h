@@ -83,9 +83,15 @@ public:
 
     void on(const QByteArray& method, const QString& path, ScriptedResponse response);
 
-    /// Loads exchanges recorded in a JSON file (see tests/data/README.md for the format) and queues
-    /// them as `on()` would. Returns false and leaves the script unchanged when the file cannot be
-    /// read or does not match the format; `error` then says why.
+    /// Loads exchanges recorded in a JSON file and queues them as `on()` would:
+    ///   {"exchanges": [{"request": {"method": "POST", "path": "/v1/chat/completions"},
+    ///                   "response": {"status": 200, "headers": {"Content-Type": "text/event-stream"},
+    ///                                "body": "…" or any JSON value (sent compact),
+    ///                                "chunks": ["data: …\n\n", …], "chunkDelayMs": 5,
+    ///                                "cut": false, "delayMs": 0}}]}
+    /// Only "request.path" is required; "method" defaults to GET, "status" to 200.
+    /// Returns false and leaves the script unchanged when the file cannot be read or does not
+    /// match the format; `error` then says why.
     bool loadExchanges(const QString& filePath, QString* error = nullptr);
 
     std::vector<RecordedRequest> requests() const;
