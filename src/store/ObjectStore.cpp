@@ -1,6 +1,7 @@
 #include "store/ObjectStore.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -247,6 +248,8 @@ void ObjectStore::track(const QString& event, const QStringList& info) const
 {
     if (m_services.track) {
         m_services.track(event, info);
+    } else {
+        trackLog(event, { { QStringLiteral("info"), info } });
     }
 }
 

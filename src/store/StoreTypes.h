@@ -63,7 +63,7 @@ struct StoreProfile
 /// What the stores need from the rest of the program; every hook may be left empty.
 struct StoreServices
 {
-    /// A usage event with its properties ("info": a list of texts).
+    /// A usage event with its "info" texts; without a hook it goes to `trackLog`.
     std::function<void(const QString& event, const QStringList& info)> track;
     /// The recovery alert; called on the GUI thread, after the opening thread went on.
     std::function<void(const QString& message, const QString& informativeText)> alert;

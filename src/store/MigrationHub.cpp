@@ -1,0 +1,369 @@
+#include "store/MigrationHub.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
+#include "store/BrainRecords.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <filesystem>
+#include <limits>
+
+namespace corvane {
+
+namespace {
+const QString appMigrationLog = QStringLiteral("[AppContainerMigration] ");
+
+QStringList visibleEntries(const QString& folder, bool* ok)
+{
+    QDir dir(folder);
+    *ok = dir.exists();
+    return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
+Result<void> appMigrationError(const QString& message)
+{
+    return Failure(QStringLiteral("migration"), 1, message);
+}
+
+Result<void> removeDirectoryIfEmpty(const QString& folder)
+{
+    bool ok = false;
+    const QStringList entries = visibleEntries(folder, &ok);
+    if (!ok) {
+        return appMigrationError(QStringLiteral("cannot list ") + folder);
+    }
+    if (!entries.isEmpty()) {
+        return {};
+    }
+    // Only hidden entries are left (visibleEntries skips them); they go with the folder.
+    if (!QDir(folder).removeRecursively()) {
+        return appMigrationError(QStringLiteral("cannot remove ") + folder);
+    }
+    return {};
+}
+
+Result<void> copyOrMove(const QString& source, const QString& destination, bool shouldCopy)
+{
+    std::error_code ec;
+    const std::filesystem::path from = source.toStdString();
+    const std::filesystem::path to = destination.toStdString();
+    if (!shouldCopy) {
+        std::filesystem::rename(from, to, ec);
+        if (!ec) {
+            return {};
+        }
+        // Another volume: copy, then remove the source.
+        ec.clear();
+    }
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove_all(to, ignored);
+        return appMigrationError(QString::fromStdString(ec.message()));
+    }
+    if (!shouldCopy) {
+        std::filesystem::remove_all(from, ec);
+        if (ec) {
+            return appMigrationError(QString::fromStdString(ec.message()));
+        }
+    }
+    return {};
+}
+} // namespace
+
+MigrationHub::AppContainerPaths MigrationHub::AppContainerPaths::system()
+{
+    AppContainerPaths paths;
+    paths.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    paths.applicationSupport = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString root = paths.applicationSupport;
+    paths.availableSpace = [root]() -> std::optional<qint64> {
+        QStorageInfo info(root);
+        if (!info.isValid()) {
+            return std::nullopt;
+        }
+        return info.bytesAvailable();
+    };
+    return paths;
+}
+
+MigrationHub::MigrationHub(ObjectStore& mainStore)
+    : m_store(mainStore)
+{ }
+
+QCoro::Task<bool> MigrationHub::needBrainMigrationAlert()
+{
+    ObjectStore* store = &m_store;
+    co_return co_await offload([store]() -> bool {
+        auto context = store->newBackgroundContext();
+        auto legacy = context->count<BrainItem>(Predicate::hasText(QStringLiteral("name")));
+        if (!legacy) {
+            print(QStringLiteral("Error fetching brain items:"), legacy.error().describe());
+            return false;
+        }
+        if (*legacy == 0) {
+            return false;
+        }
+        auto current = context->count<BrainItemNew>();
+        if (!current) {
+            print(QStringLiteral("Error fetching brain items:"), current.error().describe());
+            return false;
+        }
+        print(QStringLiteral("Old Brain count:"), *legacy, QStringLiteral("New Brain count:"), *current);
+        return *legacy >= 2 && *current == 0;
+    });
+}
+
+std::optional<QString> MigrationHub::normalizedPath(const std::optional<QString>& path)
+{
+    if (!path || path->isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
+}
+
+qint64 MigrationHub::calculateDirectorySize(const std::optional<QString>& folder)
+{
+    if (!folder || !QFileInfo(*folder).isDir()) {
+        return 0;
+    }
+    qint64 total = 0;
+    // Without QDir::Hidden the iterator neither lists hidden entries nor descends into them.
+    QDirIterator it(*folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isFile()) {
+            total += info.size();
+        }
+    }
+    return total;
+}
+
+MigrationHub::AppContainerBrainMigrationPlan MigrationHub::determineMigrationPlan(const QString& currentFilePath,
+    const QString& oldLocalBrainsPath, const QString& newLocalBrainsPath,
+    const std::optional<QString>& oldiCloudBrainsPath)
+{
+    const auto current = normalizedPath(currentFilePath);
+    const auto oldICloud = normalizedPath(oldiCloudBrainsPath);
+    if (current == normalizedPath(newLocalBrainsPath)) {
+        return { std::nullopt, newLocalBrainsPath, true };
+    }
+    if (oldiCloudBrainsPath && current == oldICloud) {
+        return { std::nullopt, newLocalBrainsPath, true };
+    }
+    if (currentFilePath.contains(u"iCloud") || currentFilePath.contains(u"Mobile Documents") || current == oldICloud) {
+        if (!currentFilePath.isEmpty()) {
+            print(appMigrationLog + QStringLiteral("Leaving iCloud brain at existing path: ") + currentFilePath);
+        }
+        return { std::nullopt, newLocalBrainsPath, true };
+    }
+    const std::optional<QString> oldLocal
+        = QFileInfo::exists(oldLocalBrainsPath) ? std::optional<QString>(oldLocalBrainsPath) : std::nullopt;
+    if (!currentFilePath.isEmpty() && current != normalizedPath(oldLocalBrainsPath)) {
+        if (QFileInfo::exists(currentFilePath)) {
+            return { currentFilePath, newLocalBrainsPath, false };
+        }
+        return { oldLocal, newLocalBrainsPath, false };
+    }
+    return { oldLocal, newLocalBrainsPath, false };
+}
+
+Result<void> MigrationHub::migrateItem(const QString& source, const QString& destination, bool shouldCopy)
+{
+    const QFileInfo from(source);
+    if (!from.exists() && !from.isSymLink()) {
+        return {};
+    }
+    const QFileInfo to(destination);
+    if (!to.exists()) {
+        return copyOrMove(source, destination, shouldCopy);
+    }
+    if (!from.isDir()) {
+        return {};
+    }
+    if (!to.isDir()) {
+        return appMigrationError(QStringLiteral("a file is in the way of folder ") + destination);
+    }
+    bool ok = false;
+    const QStringList entries = visibleEntries(source, &ok);
+    if (!ok) {
+        return appMigrationError(QStringLiteral("cannot list ") + source);
+    }
+    for (const QString& entry : entries) {
+        if (entry.startsWith(u'.')) {
+            continue;
+        }
+        if (auto r = migrateItem(QDir(source).filePath(entry), QDir(destination).filePath(entry), shouldCopy); !r) {
+            return r;
+        }
+    }
+    if (!shouldCopy) {
+        return removeDirectoryIfEmpty(source);
+    }
+    return {};
+}
+
+bool MigrationHub::migrateSharedBrainDirectories(
+    const QString& from, const QString& to, const QStringList& names, bool shouldCopy)
+{
+    if (!QFileInfo::exists(from)) {
+        return true;
+    }
+    for (const QString& name : names) {
+        const QString source = QDir(from).filePath(name);
+        const QString destination = QDir(to).filePath(name);
+        if (!QFileInfo::exists(source)) {
+            continue;
+        }
+        if (auto r = migrateItem(source, destination, shouldCopy); !r) {
+            print(appMigrationLog
+                + QStringLiteral("Error migrating shared directory '%1': %2").arg(name, r.error().message()));
+            return false;
+        }
+        print(appMigrationLog + QStringLiteral("Migrated shared directory '%1' to %2").arg(name, destination));
+    }
+    return true;
+}
+
+void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppContainerPaths& paths)
+{
+    if (defaults.boolValue(completedKey)) {
+        print(appMigrationLog + QStringLiteral("Migration already completed, skipping."));
+        return;
+    }
+    print(appMigrationLog + QStringLiteral("Starting migration..."));
+    QVariantMap status;
+    {
+        const QVariantMap stored = defaults.dictionaryValue(statusKey);
+        bool allBool = true;
+        for (const QVariant& v : stored) {
+            allBool = allBool && v.typeId() == QMetaType::Bool;
+        }
+        if (allBool) {
+            status = stored;
+        }
+    }
+    if (paths.documents.isEmpty()) {
+        print(appMigrationLog + QStringLiteral("Could not find Documents directory, skipping."));
+        return;
+    }
+    const QString oldLocal = QDir(paths.documents).filePath(QStringLiteral("brains"));
+    std::optional<QString> oldICloud;
+    if (paths.ubiquityContainer) {
+        oldICloud = QDir(*paths.ubiquityContainer).filePath(QStringLiteral("Documents/brains"));
+    }
+    if (paths.applicationSupport.isEmpty()) {
+        print(appMigrationLog + QStringLiteral("Could not find Application Support directory, skipping."));
+        return;
+    }
+    const QString newLocal = QDir(paths.applicationSupport).filePath(QStringLiteral("Corvane/brains"));
+    if (!QFileInfo::exists(newLocal)) {
+        if (QDir().mkpath(newLocal)) {
+            print(appMigrationLog + QStringLiteral("Created directory: ") + newLocal);
+        } else {
+            print(appMigrationLog + QStringLiteral("Error creating directory: ") + newLocal);
+        }
+    }
+
+    const qint64 size = calculateDirectorySize(oldLocal);
+    const qint64 available
+        = (paths.availableSpace ? paths.availableSpace() : std::nullopt).value_or(std::numeric_limits<qint64>::max());
+    // 2 × size cannot overflow for any real folder; compare as halves to be sure.
+    const bool shouldCopy = size < available / 2 + (available % 2);
+    const QString mode = shouldCopy ? QStringLiteral("copy") : QStringLiteral("move");
+    print(appMigrationLog
+        + QStringLiteral("Source size: %1 bytes, Available: %2 bytes, Will %3").arg(size).arg(available).arg(mode));
+
+    const bool sharedOk = migrateSharedBrainDirectories(oldLocal, newLocal,
+        { QStringLiteral("notes"), QStringLiteral("Apple Notes"), QStringLiteral("CorvaneZoomFiles") }, shouldCopy);
+
+    StoreContext& context = m_store.viewContext();
+    auto brains = context.fetch<BrainItemNew>();
+    if (!brains) {
+        print(appMigrationLog + QStringLiteral("Error fetching brains: ") + brains.error().describe());
+    }
+    const QList<BrainItemNew> found = brains.valueOr({});
+    print(appMigrationLog + QStringLiteral("Found %1 brains to check.").arg(found.size()));
+    QStringList repointed;
+    for (BrainItemNew brain : found) {
+        const QString name = brain.safeName.value_or(QString());
+        if (name.isEmpty()) {
+            continue;
+        }
+        if (status.value(name).toBool()) {
+            print(appMigrationLog + QStringLiteral("Brain '%1' already migrated, skipping.").arg(name));
+            continue;
+        }
+        const auto plan = determineMigrationPlan(brain.filePath.value_or(QString()), oldLocal, newLocal, oldICloud);
+        if (plan.isAlreadyMigrated) {
+            status.insert(name, true);
+            continue;
+        }
+        bool ok = true;
+        for (const QString& item : { brainIndexFolderName(name), brainProgressFileName(name) }) {
+            if (!plan.sourceDirectory) {
+                break;
+            }
+            const QString source = QDir(*plan.sourceDirectory).filePath(item);
+            const QString destination = QDir(plan.destinationDirectory).filePath(item);
+            if (!QFileInfo::exists(source)) {
+                print(
+                    appMigrationLog + QStringLiteral("Source '%1' does not exist at %2, skipping.").arg(item, source));
+                continue;
+            }
+            if (auto r = migrateItem(source, destination, shouldCopy); !r) {
+                print(appMigrationLog + QStringLiteral("Error %1ing '%2': %3").arg(mode, item, r.error().message()));
+                ok = false;
+                continue;
+            }
+            print(appMigrationLog + QStringLiteral("Migrated '%1' to %2").arg(item, destination));
+        }
+        if (ok) {
+            brain.filePath = plan.destinationDirectory;
+            context.update(brain);
+            repointed.append(name);
+            status.insert(name, true);
+            print(appMigrationLog
+                + QStringLiteral("Updated filePath for brain '%1' to %2").arg(name, plan.destinationDirectory));
+        } else {
+            status.insert(name, false);
+            print(appMigrationLog + QStringLiteral("Brain '%1' had errors, will retry next launch.").arg(name));
+        }
+    }
+    if (!repointed.isEmpty()) {
+        if (auto saved = context.save(); saved) {
+            print(appMigrationLog + QStringLiteral("CoreData saved successfully."));
+        } else {
+            print(appMigrationLog + QStringLiteral("CoreData save error: ") + saved.error().describe());
+            // The records still point at the old place: those brains are not migrated until a
+            // save succeeds (in move mode their files are found at the new place next time).
+            context.rollback();
+            for (const QString& name : repointed) {
+                status.insert(name, false);
+            }
+        }
+    }
+    defaults.setValue(statusKey, status);
+
+    bool allDone = sharedOk;
+    for (const QVariant& v : std::as_const(status)) {
+        allDone = allDone && v.toBool();
+    }
+    if (allDone) {
+        defaults.setValue(completedKey, true);
+        print(appMigrationLog + QStringLiteral("All brains migrated successfully. Migration complete."));
+    } else {
+        print(appMigrationLog + QStringLiteral("Some brains failed, will retry on next launch."));
+    }
+}
+
+} // namespace corvane

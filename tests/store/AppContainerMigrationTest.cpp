@@ -1,0 +1,183 @@
+#include "StoreTestSupport.h"
+
+#include "foundation/UserDefaults.h"
+#include "store/Entities.h"
+#include "store/MigrationHub.h"
+
+#include <QFile>
+
+using namespace corvane;
+using namespace corvane::storetest;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class AppContainerMigrationTest : public MainStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainStoreFixture::SetUp();
+        openMain();
+        defaults = UserDefaults::createTemporary();
+        paths.documents = dir.filePath(QStringLiteral("Documents"));
+        paths.applicationSupport = dir.filePath(QStringLiteral("Support"));
+        paths.availableSpace = [this] {
+            return available;
+        };
+        oldBrains = dir.filePath(QStringLiteral("Documents/brains"));
+        newBrains = dir.filePath(QStringLiteral("Support/Corvane/brains"));
+    }
+
+    BrainItemNew addBrain(const QString& safeName, std::optional<QString> filePath)
+    {
+        BrainItemNew b;
+        b.safeName = safeName;
+        b.filePath = std::move(filePath);
+        store->viewContext().insert(b);
+        EXPECT_TRUE(store->save());
+        return b;
+    }
+    QVariantMap status() const { return defaults->dictionaryValue(MigrationHub::statusKey); }
+    std::optional<QString> filePathOf(const BrainItemNew& b)
+    {
+        return store->viewContext().fetchObject<BrainItemNew>(b.objectId).value()->filePath;
+    }
+    void run()
+    {
+        MigrationHub hub(*store);
+        hub.doAppContainerMigration(*defaults, paths);
+    }
+
+    std::unique_ptr<UserDefaults> defaults;
+    MigrationHub::AppContainerPaths paths;
+    std::optional<qint64> available = 1'000'000;
+    QString oldBrains;
+    QString newBrains;
+};
+
+} // namespace
+
+TEST(AppContainerPlanTest, DecisionTable)
+{
+    QTemporaryDir dir;
+    const QString oldLocal = dir.filePath(QStringLiteral("Documents/brains"));
+    const QString newLocal = dir.filePath(QStringLiteral("Support/Corvane/brains"));
+    const QString cloud = dir.filePath(QStringLiteral("Mobile/Documents/brains"));
+    const QString custom = dir.filePath(QStringLiteral("custom"));
+    QDir().mkpath(custom);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        bool oldExists;
+        std::optional<QString> cloudFolder;
+        bool migrated;
+        std::optional<QString> source;
+    };
+    const std::vector<Case> cases = {
+        { "already at the new folder", newLocal, true, std::nullopt, true, std::nullopt },
+        { "new folder with a trailing slash and dots", newLocal + QStringLiteral("/./"), true, std::nullopt, true,
+            std::nullopt },
+        { "at the old cloud folder", cloud, true, cloud, true, std::nullopt },
+        { "a cloud path by name", QStringLiteral("/x/iCloud/brains"), true, std::nullopt, true, std::nullopt },
+        { "a mobile-documents path", QStringLiteral("/x/Mobile Documents/b"), true, std::nullopt, true, std::nullopt },
+        { "empty path without a cloud container", QString(), true, std::nullopt, true, std::nullopt },
+        { "empty path with a cloud container", QString(), true, cloud, false, oldLocal },
+        { "custom folder that exists", custom, true, std::nullopt, false, custom },
+        { "custom folder that is gone", dir.filePath(QStringLiteral("gone")), true, std::nullopt, false, oldLocal },
+        { "custom folder gone and no old folder", dir.filePath(QStringLiteral("gone")), false, std::nullopt, false,
+            std::nullopt },
+        { "the old folder itself", oldLocal, true, std::nullopt, false, oldLocal },
+        { "the old folder, which is missing", oldLocal, false, std::nullopt, false, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.oldExists) {
+            QDir().mkpath(oldLocal);
+        } else {
+            QDir(oldLocal).removeRecursively();
+        }
+        const auto plan = MigrationHub::determineMigrationPlan(c.path, oldLocal, newLocal, c.cloudFolder);
+        EXPECT_EQ(plan.isAlreadyMigrated, c.migrated);
+        EXPECT_EQ(plan.sourceDirectory, c.source);
+        EXPECT_EQ(plan.destinationDirectory, newLocal);
+    }
+}
+
+TEST_F(AppContainerMigrationTest, MovesWhenFreeSpaceIsExactlyTwiceTheSizeAndCopiesWhenMore)
+{
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), QByteArray(50, 'x'));
+    writeFile(oldBrains + QStringLiteral("/work_progress"), QByteArray(50, 'y'));
+    writeFile(oldBrains + QStringLiteral("/notes/today.md"), QByteArray(100, 'z'));
+    const BrainItemNew brain = addBrain(QStringLiteral("work"), oldBrains);
+    available = 400; // 200 bytes to move: exactly twice
+    run();
+    EXPECT_FALSE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane"))) << "moved, not copied";
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_progress")));
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/notes/today.md")));
+    EXPECT_EQ(filePathOf(brain), newBrains);
+    EXPECT_EQ(status().value(QStringLiteral("work")), QVariant(true));
+    EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}
+
+TEST_F(AppContainerMigrationTest, CopyModeLeavesTheOldFolderAndUnknownSpaceMeansCopy)
+{
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    addBrain(QStringLiteral("work"), oldBrains);
+    available.reset();
+    run();
+    EXPECT_TRUE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+}
+
+TEST_F(AppContainerMigrationTest, MergingIntoAnExistingFolderKeepsBothSidesOfAClash)
+{
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), "old");
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/docs.sqlite"), "moved");
+    writeFile(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), "new");
+    addBrain(QStringLiteral("work"), oldBrains);
+    available = 1; // move
+    run();
+    QFile kept(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "new");
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/docs.sqlite")));
+    EXPECT_TRUE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json")))
+        << "the clashing file stays at the source, so the source folder stays too";
+    EXPECT_FALSE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane/docs.sqlite")));
+}
+
+TEST_F(AppContainerMigrationTest, AFailedSaveLeavesTheBrainToBeMigratedAgain)
+{
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    const BrainItemNew brain = addBrain(QStringLiteral("work"), oldBrains);
+    available = 1; // move
+    {
+        auto db = store->openConnection();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON BrainItemNew "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    }
+    run();
+    EXPECT_EQ(status().value(QStringLiteral("work")), QVariant(false));
+    EXPECT_FALSE(defaults->boolValue(MigrationHub::completedKey));
+    EXPECT_EQ(filePathOf(brain), oldBrains);
+
+    {
+        auto db = store->openConnection();
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER no_update")));
+    }
+    run();
+    EXPECT_EQ(filePathOf(brain), newBrains) << "the next launch finds the files moved and re-points the brain";
+    EXPECT_EQ(status().value(QStringLiteral("work")), QVariant(true));
+    EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}
