@@ -475,3 +475,22 @@ TEST_F(HttpDownloadTest, failureRemovesThePartFileAndKeepsTheOldFile)
         EXPECT_EQ(readFile(target()), "old model");
     }
 }
+
+TEST_F(HttpDownloadTest, cancelMidwayRemovesThePartFile)
+{
+    ScriptedResponse slow = ScriptedResponse::eventStream({ QByteArray(1000, 'a') });
+    slow.chunks.push_back({ QByteArray(1000, 'b'), 10s });
+    server.on("GET", QStringLiteral("/slow.bin"), slow);
+    putExistingFile();
+
+    CancelToken token;
+    auto cancelOnFirstBytes = [token](qint64, qint64) {
+        token.cancel();
+    };
+    Result<HttpResponse> response = wait(
+        client.download(HttpRequest::get(QUrl(QStringLiteral("/slow.bin"))), target(), cancelOnFirstBytes, token));
+    ASSERT_FALSE(response);
+    EXPECT_EQ(codeOf(response.error()), HttpError::Cancelled);
+    EXPECT_FALSE(QFile::exists(part()));
+    EXPECT_EQ(readFile(target()), "old model");
+}
