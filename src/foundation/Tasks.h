@@ -12,11 +12,13 @@
 #include <type_traits>
 #include <utility>
 
-// g++ 12 mishandles some operands of co_await: a brace-initialised aggregate awaiter
-// (`co_await Awaiter{state}`) and a lambda with captures passed to the awaited call
-// (`co_await run([state] {…})`) are destroyed twice, and a named awaiter object is copied. So the
-// awaiters here are made by a constructor call inside the co_await, and a call that takes a
-// capturing lambda is stored in a named task or future first, which is then awaited.
+// g++ 12 destroys twice a closure or a brace-initialised aggregate that is created inside a
+// co_await expression: `co_await offload([text] {…})` or `co_await Awaiter{state}` releases the
+// captured QString or shared_ptr one time too many. Harmless only when every capture is trivially
+// destructible (raw pointers, ints). So build the task first and await it by name
+// (`auto parsing = offload([text] {…}); co_await parsing;`), and make awaiters by a constructor
+// call right in the co_await, as the helpers of this folder do (awaiting a named awaiter object
+// copies it).
 
 namespace corvane {
 

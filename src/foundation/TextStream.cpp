@@ -24,7 +24,11 @@ public:
     void send(QString piece)
     {
         std::lock_guard lock(m_mutex);
-        if (endedLocked()) {
+        // Pieces racing a cancel, or arriving after the reader went away, are expected and dropped.
+        if (m_cancelled || m_consumerGone) {
+            return;
+        }
+        if (m_finished) {
             print(QStringLiteral("text stream: piece sent after the end; ignored"));
             return;
         }
@@ -63,6 +67,8 @@ public:
         std::lock_guard lock(m_mutex);
         m_anchor = nullptr;
         m_waiter = nullptr;
+        m_consumerGone = true;
+        m_pieces.clear();
     }
 
     bool ready()
@@ -132,6 +138,7 @@ private:
     bool m_finished = false;
     bool m_cancelled = false;
     bool m_resumePosted = false;
+    bool m_consumerGone = false;
     std::coroutine_handle<> m_waiter;
     QObject* m_anchor = nullptr;
 };

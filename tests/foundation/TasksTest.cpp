@@ -22,10 +22,11 @@ using async_test::waitForOutcome;
 
 QCoro::Task<int> offloadAndCheckThreads(QThread** workerThread, QThread** resumedOn)
 {
-    const int value = co_await offload([workerThread] {
+    auto work = offload([workerThread] {
         *workerThread = QThread::currentThread();
         return 42;
     });
+    const int value = co_await work;
     *resumedOn = QThread::currentThread();
     co_return value;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <optional>
@@ -121,6 +122,25 @@ TEST(TextStreamTest, StreamOpenedWithACancelledTokenIsEmpty)
     auto [writer, stream] = openTextStream(token);
     writer.send(QStringLiteral("x"));
     EXPECT_EQ(QCoro::waitFor(collectText(std::move(stream))), QString());
+}
+
+QCoro::Task<QString> readFirstPieceOnly(TextStream stream)
+{
+    auto it = co_await stream.begin();
+    co_return it != stream.end() ? *it : QString();
+}
+
+TEST(TextStreamTest, ReaderThatStopsEarlyLeavesTheWriterWorking)
+{
+    auto [writer, stream] = openTextStream();
+    writer.send(QStringLiteral("first"));
+    writer.send(QStringLiteral("second"));
+    EXPECT_EQ(QCoro::waitFor(readFirstPieceOnly(std::move(stream))), QStringLiteral("first"));
+
+    // The stream is gone with the reader; its writer goes on without effect or failure.
+    writer.send(QStringLiteral("third"));
+    writer.finish();
+    QCoreApplication::processEvents();
 }
 
 // A producer written as a generator that may fail after `failAfter` pieces.
