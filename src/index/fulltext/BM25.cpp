@@ -1,0 +1,643 @@
+#include "index/fulltext/BM25.h"
+
+#include "foundation/DebugLog.h"
+#include "index/fulltext/FtsQueryText.h"
+
+#include <QDir>
+#include <QSet>
+#include <algorithm>
+
+namespace corvane {
+
+namespace bm25_detail {
+
+// The object names are part of the file format: stores written earlier carry them, and the
+// "IF NOT EXISTS" forms must find them so that no second set is added.
+const QString createDocumentsSql = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS \"documents\" (\"rowid\" INTEGER PRIMARY KEY AUTOINCREMENT, \"id\" TEXT UNIQUE, "
+    "\"content\" TEXT, \"context\" TEXT, \"source\" TEXT, \"position\" INTEGER)");
+
+const QString createFtsSql
+    = QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS \"documents_fts\" USING fts5(content, context, source, "
+                     "tokenize='unicode61', content='documents', content_rowid='rowid')");
+
+const QString createTriggersSql = QStringLiteral(
+    "CREATE TRIGGER IF NOT EXISTS \"__documents_fts_ai\" AFTER INSERT ON \"documents\" BEGIN\n"
+    "    INSERT INTO \"documents_fts\"(\"rowid\", \"content\", \"context\", \"source\") VALUES (new.\"rowid\", "
+    "new.\"content\", new.\"context\", new.\"source\");\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS \"__documents_fts_ad\" AFTER DELETE ON \"documents\" BEGIN\n"
+    "    INSERT INTO \"documents_fts\"(\"documents_fts\", \"rowid\", \"content\", \"context\", \"source\") "
+    "VALUES('delete', old.\"rowid\", old.\"content\", old.\"context\", old.\"source\");\n"
+    "END;\n"
+    "CREATE TRIGGER IF NOT EXISTS \"__documents_fts_au\" AFTER UPDATE ON \"documents\" BEGIN\n"
+    "    INSERT INTO \"documents_fts\"(\"documents_fts\", \"rowid\", \"content\", \"context\", \"source\") "
+    "VALUES('delete', old.\"rowid\", old.\"content\", old.\"context\", old.\"source\");\n"
+    "    INSERT INTO \"documents_fts\"(\"rowid\", \"content\", \"context\", \"source\") VALUES (new.\"rowid\", "
+    "new.\"content\", new.\"context\", new.\"source\");\n"
+    "END;");
+
+const QString rebuildSql = QStringLiteral("INSERT INTO \"documents_fts\"(\"documents_fts\") VALUES('rebuild')");
+
+const QStringList requiredObjects = { QStringLiteral("documents"), QStringLiteral("documents_fts"),
+    QStringLiteral("__documents_fts_ai"), QStringLiteral("__documents_fts_ad"), QStringLiteral("__documents_fts_au") };
+
+// SQLite refuses statements with more parameters than its limit (32,766 here, 999 in old builds).
+constexpr int deleteBatchSize = 500;
+
+QString placeholders(qsizetype count, const QString& separator)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        marks.append(QStringLiteral("?"));
+    }
+    return marks.join(separator);
+}
+
+QString selectSql(bool includeContext, bool includePosition, bool useJoin)
+{
+    if (useJoin) {
+        return QStringLiteral("SELECT d.id, d.content, ") + (includeContext ? QStringLiteral("d.context, ") : QString())
+            + QStringLiteral("d.source, ") + (includePosition ? QStringLiteral("d.position, ") : QString())
+            + QStringLiteral("bm25(documents_fts) AS rank FROM documents_fts JOIN documents d ON "
+                             "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ?");
+    }
+    return QStringLiteral("SELECT id, content, ") + (includeContext ? QStringLiteral("context, ") : QString())
+        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
+}
+
+QString sourceFilter(qsizetype sourceCount, bool useJoin)
+{
+    if (sourceCount == 0) {
+        return {};
+    }
+    return (useJoin ? QStringLiteral(" AND d.source IN (") : QStringLiteral(" AND source IN ("))
+        + placeholders(sourceCount, QStringLiteral(", ")) + u')';
+}
+
+// Builds a chunk from a result row by column name; a column the statement did not select gives "".
+Document rowToDocument(sqlite::Statement& row)
+{
+    Document document;
+    for (int column = 0; column < row.columnCount(); ++column) {
+        const QString name = row.columnName(column);
+        if (name == u"id") {
+            document.id = row.text(column);
+        } else if (name == u"content") {
+            document.content.page_content = row.text(column);
+        } else if (name == u"source") {
+            document.content.metadata.source = row.text(column);
+        } else if (name == u"context") {
+            const QString context = row.text(column);
+            if (!context.isEmpty()) {
+                document.content.metadata.context = context;
+            }
+        } else if (name == u"position") {
+            document.position = row.isNull(column) ? 0 : row.int64(column);
+        } else if (name == u"rank") {
+            document.relevanceScore = row.isNull(column) ? 0.0f : float(row.real(column));
+        }
+    }
+    return document;
+}
+
+AppError notOpenError()
+{
+    return AppError(QStringLiteral("fulltext"), sqlite::NotOpen, QStringLiteral("Database not initialized"));
+}
+
+QString describeQuery(const QString& matchText)
+{
+    // Match texts carry the user's words: logs get their size only.
+    return QString::number(matchText.size()) + QStringLiteral(" chars");
+}
+
+} // namespace bm25_detail
+
+using namespace bm25_detail;
+
+BM25::BM25(std::shared_ptr<const WordTagger> tagger)
+    : m_tagger(tagger ? std::move(tagger) : defaultWordTagger())
+{ }
+
+BM25::~BM25() = default;
+
+Result<void> BM25::initialize(const QString& path)
+{
+    m_path = path;
+    m_supportsJoin.reset();
+    m_layout.reset();
+    m_db.close();
+    return createOrOpenDatabase();
+}
+
+Result<void> BM25::createOrOpenDatabase()
+{
+    if (m_db.isOpen()) {
+        return {};
+    }
+    const QString databasePath = QDir(m_path).filePath(databaseFileName);
+    print("BM 25 databasePath");
+    sqlite::OpenOptions options;
+    options.foreignKeys = false;
+    options.busyTimeout = m_busyTimeout;
+    auto opened = sqlite::Database::open(databasePath, options);
+    if (!opened) {
+        print(QStringLiteral("Database initialization error: ") + opened.error().describe());
+        return opened.error();
+    }
+    m_db = std::move(opened).value();
+
+    // A complete store is only read here: the write lock and the index rebuild are for stores that
+    // lack an object, so that opening a store per question costs a read and never blocks a writer.
+    QSet<QString> present;
+    {
+        auto statement = m_db.prepare(QStringLiteral("SELECT name FROM sqlite_master"));
+        if (!statement) {
+            print(QStringLiteral("Database initialization error: ") + statement.error().describe());
+            return statement.error();
+        }
+        while (true) {
+            auto row = statement->step();
+            if (!row) {
+                print(QStringLiteral("Database initialization error: ") + row.error().describe());
+                return row.error();
+            }
+            if (!*row) {
+                break;
+            }
+            present.insert(statement->text(0));
+        }
+    }
+    bool complete = true;
+    for (const QString& name : requiredObjects) {
+        complete = complete && present.contains(name);
+    }
+    if (complete) {
+        return {};
+    }
+
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        print(QStringLiteral("Database initialization error: ") + transaction.error().describe());
+        return transaction.error();
+    }
+    for (const QString& sql : { createDocumentsSql, createFtsSql, createTriggersSql, rebuildSql }) {
+        if (auto done = m_db.exec(sql); !done) {
+            print(QStringLiteral("Database initialization error: ") + done.error().describe());
+            return done.error();
+        }
+    }
+    if (auto committed = transaction->commit(); !committed) {
+        print(QStringLiteral("Database initialization error: ") + committed.error().describe());
+        return committed.error();
+    }
+    return {};
+}
+
+BM25::Layout BM25::layout()
+{
+    if (m_layout) {
+        return *m_layout;
+    }
+    Layout found;
+    auto statement = m_db.prepare(QStringLiteral("PRAGMA table_info(\"documents\")"));
+    if (!statement) {
+        return found;
+    }
+    bool any = false;
+    while (true) {
+        auto row = statement->step();
+        if (!row || !*row) {
+            break;
+        }
+        any = true;
+        const QString column = statement->text(1);
+        found.hasContext = found.hasContext || column == u"context";
+        found.hasPosition = found.hasPosition || column == u"position";
+    }
+    // A missing table (after deleteTable) is not a layout worth keeping.
+    if (any) {
+        m_layout = found;
+    }
+    return found;
+}
+
+bool BM25::canUseJoinQuery()
+{
+    if (m_supportsJoin) {
+        return *m_supportsJoin;
+    }
+    if (!m_db.isOpen()) {
+        return false;
+    }
+    bool supported = false;
+    auto statement = m_db.prepare(
+        QStringLiteral("SELECT d.id FROM documents_fts JOIN documents d ON documents_fts.rowid = d.rowid LIMIT 1"));
+    if (statement) {
+        auto row = statement->step();
+        supported = row.ok();
+        if (!row) {
+            print(QStringLiteral("⚠️ JOIN query not supported, using fallback: ") + row.error().describe());
+        }
+    } else {
+        print(QStringLiteral("⚠️ JOIN query not supported, using fallback: ") + statement.error().describe());
+    }
+    m_supportsJoin = supported;
+    return supported;
+}
+
+Result<InsertOutcome> BM25::insertDocuments(const DocumentList& documents)
+{
+    print("BM25: Inserting documents", documents.size());
+    if (!m_db.isOpen()) {
+        print("Database not initialized");
+        return notOpenError();
+    }
+    InsertOutcome outcome;
+    if (documents.isEmpty()) {
+        return outcome;
+    }
+    const Layout columns = layout();
+    auto fail = [](const AppError& error) {
+        print(QStringLiteral("Error inserting documents: ") + error.describe());
+        return error;
+    };
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        return fail(transaction.error());
+    }
+    // OR IGNORE refuses only the row whose id is already stored (the table has no other
+    // constraint), so one stale chunk no longer loses the whole batch.
+    QString sql;
+    if (columns.hasContext && columns.hasPosition) {
+        sql = QStringLiteral(
+            "INSERT OR IGNORE INTO documents (id, content, context, source, position) VALUES (?, ?, ?, ?, ?)");
+    } else if (columns.hasContext) {
+        sql = QStringLiteral("INSERT OR IGNORE INTO documents (id, content, context, source) VALUES (?, ?, ?, ?)");
+    } else {
+        sql = QStringLiteral("INSERT OR IGNORE INTO documents (id, content, source) VALUES (?, ?, ?)");
+    }
+    auto statement = m_db.prepare(sql);
+    if (!statement) {
+        return fail(statement.error());
+    }
+    for (const Document& document : documents) {
+        const QString context = document.contextText();
+        statement->bind(1, document.id);
+        if (columns.hasContext) {
+            statement->bind(2, document.text()).bind(3, context).bind(4, document.source());
+            if (columns.hasPosition) {
+                statement->bind(5, document.position);
+            }
+        } else {
+            statement->bind(2, context + u'\n' + document.text()).bind(3, document.source());
+        }
+        if (auto done = statement->run(); !done) {
+            return fail(done.error());
+        }
+        if (m_db.changes() == 0) {
+            outcome.duplicateIds.append(document.id);
+        } else {
+            ++outcome.inserted;
+        }
+    }
+    if (auto committed = transaction->commit(); !committed) {
+        return fail(committed.error());
+    }
+    if (!outcome.duplicateIds.isEmpty()) {
+        print("BM25: chunks refused as already stored", outcome.duplicateIds.size());
+    }
+    return outcome;
+}
+
+Result<int> BM25::deleteInBatches(const QString& prefix, const QStringList& values, const std::optional<QString>& tail)
+{
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        return transaction.error();
+    }
+    int deleted = 0;
+    for (qsizetype from = 0; from < values.size(); from += deleteBatchSize) {
+        const qsizetype count = std::min<qsizetype>(deleteBatchSize, values.size() - from);
+        const QString sql = prefix + placeholders(count, QStringLiteral(",")) + u')'
+            + (tail ? QStringLiteral(" AND source = ?") : QString());
+        auto statement = m_db.prepare(sql);
+        if (!statement) {
+            return statement.error();
+        }
+        int index = 1;
+        for (qsizetype i = from; i < from + count; ++i) {
+            statement->bind(index++, values.at(i));
+        }
+        if (tail) {
+            statement->bind(index, *tail);
+        }
+        if (auto done = statement->run(); !done) {
+            return done.error();
+        }
+        deleted += m_db.changes();
+    }
+    if (auto committed = transaction->commit(); !committed) {
+        return committed.error();
+    }
+    return deleted;
+}
+
+Result<int> BM25::deleteRows(const DeleteSpec& spec, const QStringList& values)
+{
+    print(spec.logLine, values.size());
+    if (!m_db.isOpen()) {
+        print("Database not initialized");
+        return notOpenError();
+    }
+    if (values.isEmpty()) {
+        if (spec.emptyLine) {
+            print(spec.emptyLine);
+        }
+        return 0;
+    }
+    auto deleted = deleteInBatches(spec.statementPrefix, values, spec.source);
+    if (!deleted) {
+        print(spec.errorLine + deleted.error().describe());
+    }
+    return deleted;
+}
+
+Result<int> BM25::deleteByIDs(const QStringList& ids, const QString& source)
+{
+    return deleteRows({ "BM25: Deleting documents with UUIDs", "No IDs to delete",
+                          QStringLiteral("DELETE FROM documents WHERE id IN ("),
+                          QStringLiteral("Error deleting documents by IDs: "), source },
+        ids);
+}
+
+Result<int> BM25::deleteBySource(const QStringList& sources)
+{
+    return deleteRows({ "BM25: Deleting documents with sources", "No sources to delete",
+                          QStringLiteral("DELETE FROM documents WHERE source IN ("),
+                          QStringLiteral("Error deleting documents: "), std::nullopt },
+        sources);
+}
+
+Result<int> BM25::deleteByIds(const QStringList& ids)
+{
+    return deleteRows(
+        { "BM25: Deleting documents with ids", nullptr, QStringLiteral("DELETE FROM documents WHERE id IN ("),
+            QStringLiteral("Error deleting documents: "), std::nullopt },
+        ids);
+}
+
+void BM25::deleteTable()
+{
+    print("Truncating table");
+    if (!m_db.isOpen()) {
+        print("Database not initialized");
+        return;
+    }
+    const std::pair<QString, QString> steps[] = {
+        { QStringLiteral("DELETE FROM documents"), QStringLiteral("Error truncating table: ") },
+        { QStringLiteral("DROP TABLE documents"), QStringLiteral("Error dropping documents table: ") },
+        { QStringLiteral("DROP TABLE documents_fts"), QStringLiteral("Error dropping fts5 table: ") },
+    };
+    for (const auto& [sql, errorLine] : steps) {
+        auto transaction = sqlite::Transaction::begin(m_db);
+        auto done = transaction ? m_db.exec(sql) : Result<void>(transaction.error());
+        if (done && transaction) {
+            done = transaction->commit();
+        }
+        if (!done) {
+            print(errorLine + done.error().describe());
+        }
+    }
+    m_layout.reset();
+    m_supportsJoin.reset();
+}
+
+qint64 BM25::getDocumentCount()
+{
+    if (!m_db.isOpen()) {
+        return 0;
+    }
+    auto statement = m_db.prepare(QStringLiteral("SELECT COUNT(*) FROM documents"));
+    if (!statement) {
+        print(QStringLiteral("Error getting document count: ") + statement.error().describe());
+        return 0;
+    }
+    auto row = statement->step();
+    if (!row) {
+        print(QStringLiteral("Error getting document count: ") + row.error().describe());
+        return 0;
+    }
+    return *row ? statement->int64(0) : 0;
+}
+
+DocumentList BM25::getSampleDocuments(int maxFiles, int chunksPerFile)
+{
+    if (!m_db.isOpen()) {
+        print("[BM25] Database not initialized for getSampleDocuments");
+        return {};
+    }
+    const Layout columns = layout();
+    auto fail = [](const AppError& error) {
+        print(QStringLiteral("[BM25] Error in getSampleDocuments: ") + error.describe());
+        return DocumentList {};
+    };
+    QStringList sources;
+    {
+        auto statement
+            = m_db.prepare(QStringLiteral("SELECT DISTINCT source FROM documents ORDER BY RANDOM() LIMIT ?"));
+        if (!statement) {
+            return fail(statement.error());
+        }
+        statement->bind(1, maxFiles);
+        while (true) {
+            auto row = statement->step();
+            if (!row) {
+                return fail(row.error());
+            }
+            if (!*row) {
+                break;
+            }
+            if (statement->value(0).typeId() == QMetaType::QString) {
+                sources.append(statement->text(0));
+            }
+        }
+    }
+    print(QStringLiteral("[BM25] getSampleDocuments: Found ") + QString::number(sources.size())
+        + QStringLiteral(" source files"));
+    const QString columnList = QStringLiteral("id, content, source")
+        + (columns.hasContext ? QStringLiteral(", context") : QString())
+        + (columns.hasPosition ? QStringLiteral(", position") : QString());
+    DocumentList samples;
+    for (const QString& source : sources) {
+        auto statement = m_db.prepare(QStringLiteral("SELECT ") + columnList
+            + QStringLiteral(" FROM documents WHERE source = ? ORDER BY RANDOM() LIMIT ?"));
+        if (!statement) {
+            return fail(statement.error());
+        }
+        statement->bind(1, source).bind(2, chunksPerFile);
+        while (true) {
+            auto row = statement->step();
+            if (!row) {
+                return fail(row.error());
+            }
+            if (!*row) {
+                break;
+            }
+            samples.append(rowToDocument(*statement));
+        }
+    }
+    print(QStringLiteral("[BM25] getSampleDocuments: Returning ") + QString::number(samples.size())
+        + QStringLiteral(" total documents"));
+    return samples;
+}
+
+QString BM25::replaceStopWords(const QString& query) const
+{
+    return fts::replaceStopWords(query, *m_tagger);
+}
+
+std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skipStopwordRemoval, const char* emptyLine)
+{
+    if (!m_db.isOpen()) {
+        print("Database not initialized");
+        return std::nullopt;
+    }
+    const Layout columns = layout();
+    QString text = query;
+    text.remove(u'?');
+    text = skipStopwordRemoval ? text.toLower() : replaceStopWords(text);
+    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    if (blank) {
+        if (emptyLine) {
+            print(emptyLine);
+        }
+        return std::nullopt;
+    }
+    return QueryStart { columns, text };
+}
+
+DocumentList BM25::runMatch(
+    const QString& matchText, const QStringList& sources, int limit, const QString& errorLine, QList<double>* ranks)
+{
+    const bool useJoin = canUseJoinQuery();
+    const Layout columns = layout();
+    // Equal ranks come back in row order, so the same question always gives the same list.
+    const QString sql = selectSql(columns.hasContext, columns.hasPosition, useJoin)
+        + sourceFilter(sources.size(), useJoin)
+        + (useJoin ? QStringLiteral(" ORDER BY bm25(documents_fts), d.rowid LIMIT ?")
+                   : QStringLiteral(" ORDER BY bm25(documents_fts), documents_fts.rowid LIMIT ?"));
+    ++m_queryStatements;
+    auto statement = m_db.prepare(sql);
+    if (!statement) {
+        print(errorLine + statement.error().describe());
+        return {};
+    }
+    int index = 1;
+    statement->bind(index++, matchText);
+    for (const QString& source : sources) {
+        statement->bind(index++, source);
+    }
+    statement->bind(index, limit);
+    DocumentList documents;
+    while (true) {
+        auto row = statement->step();
+        if (!row) {
+            print(errorLine + row.error().describe());
+            return {};
+        }
+        if (!*row) {
+            break;
+        }
+        documents.append(rowToDocument(*statement));
+        if (ranks) {
+            ranks->append(documents.back().relevanceScore);
+        }
+    }
+    return documents;
+}
+
+DocumentList BM25::runQuery(
+    const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form)
+{
+    const auto start = beginQuery(query, skipStopwordRemoval, form.emptyLine);
+    if (!start) {
+        return {};
+    }
+    const QString matchText = form.matchText(start->text, start->columns.hasContext);
+    if (matchText.isEmpty()) {
+        if (form.noTermsLine) {
+            print(form.noTermsLine);
+        }
+        return {};
+    }
+    print(form.label + QStringLiteral(" (with context): ") + describeQuery(matchText));
+    QList<double> ranks;
+    const DocumentList found = runMatch(matchText, sources, limit, form.errorLine, &ranks);
+    print(form.label + QStringLiteral(": Found ") + QString::number(found.size()) + QStringLiteral(" results"), ranks);
+    return found;
+}
+
+DocumentList BM25::bm25Query(const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval)
+{
+    static const QueryForm form { "Query contains only stop words, skipping BM25 search",
+        "Query contains only stop words, skipping BM25 search", QStringLiteral("BM25 Query"),
+        QStringLiteral("Error fetching documents: "), [](const QString& text, bool hasContext) {
+            return fts::contentAndContextQuery(fts::quoteFTS5SpecialTokens(text), hasContext);
+        } };
+    return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25ANDQuery(const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval)
+{
+    static const QueryForm form { "BM25 AND Query: Empty after stopword removal",
+        "BM25 AND Query: No valid terms after filtering", QStringLiteral("BM25 AND Query"),
+        QStringLiteral("Error in BM25 AND query: "), [](const QString& text, bool hasContext) {
+            return fts::contentAndContextOperatorQuery(
+                fts::operatorTerms(text, 3), QStringLiteral(" AND "), hasContext);
+        } };
+    return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval)
+{
+    static const QueryForm form { nullptr, nullptr, QStringLiteral("BM25 OR Query"),
+        QStringLiteral("Error in BM25 OR query: "), [](const QString& text, bool hasContext) {
+            // One term is no alternative: such a question runs nothing.
+            const QStringList terms = fts::operatorTerms(text, 2);
+            return terms.size() < 2 ? QString()
+                                    : fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
+        } };
+    return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25PrefixQuery(
+    const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval)
+{
+    static const QueryForm form { nullptr, "BM25 Prefix Query: Empty after cleaning, skipping search",
+        QStringLiteral("BM25 Prefix Query"), QStringLiteral("Error in prefix query: "),
+        [](const QString& text, bool hasContext) {
+            return fts::contentAndContextOperatorQuery(fts::prefixTerms(text), QStringLiteral(" OR "), hasContext);
+        } };
+    return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25ContextQuery(const QString& query, const QStringList& sources, int limit)
+{
+    if (!m_db.isOpen() || !layout().hasContext) {
+        return {};
+    }
+    const QString matchText = fts::contextMatchText(fts::contextTerms(query));
+    if (matchText.isEmpty()) {
+        print("BM25 Context Query: No valid terms after filtering");
+        return {};
+    }
+    print(QStringLiteral("BM25 Context Query: ") + describeQuery(matchText));
+    const DocumentList found = runMatch(matchText, sources, limit, QStringLiteral("Error in context query: "));
+    print(QStringLiteral("BM25 Context Query: Found ") + QString::number(found.size()) + QStringLiteral(" results"));
+    return found;
+}
+
+} // namespace corvane

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "foundation/Sqlite.h"
+#include "index/document/Document.h"
+#include "index/fulltext/FullTextQueries.h"
+#include "index/fulltext/WordTagger.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+/// What an insert did: chunks whose id was already stored are refused one by one (never replaced,
+/// never duplicated) while the rest of the call is written.
+struct InsertOutcome
+{
+    int inserted = 0;
+    QStringList duplicateIds;
+};
+
+/// A brain's full-text store, "docs.sqlite" in the brain folder: table `documents` (one row per
+/// chunk) and the external-content FTS5 index `documents_fts` kept in step by three triggers.
+///
+/// One connection per instance (WAL, busy time-out), used from one thread at a time; several
+/// instances may hold the same file. Opening creates what is missing and rebuilds the index only
+/// when the index or its triggers had to be created, so opening and querying never take the write
+/// lock on a complete store. Stores written before the `context` and `position` columns existed are
+/// read and written in their own layout and never altered.
+class BM25 : public FullTextQueries
+{
+public:
+    static inline const QString databaseFileName = QStringLiteral("docs.sqlite");
+
+    explicit BM25(std::shared_ptr<const WordTagger> tagger = defaultWordTagger());
+    ~BM25() override;
+
+    const QString& path() const { return m_path; }
+    /// How long a statement waits for another connection's lock before it fails (default 5 s).
+    /// Takes effect at the next `initialize`.
+    void setBusyTimeout(std::chrono::milliseconds timeout) { m_busyTimeout = timeout; }
+    bool isOpen() const { return m_db.isOpen(); }
+
+    /// Closes any open connection and opens the store of the brain folder `path` (which must exist).
+    Result<void> initialize(const QString& path);
+
+    /// Writes the chunks in one transaction. An error (lock held past the busy time-out, disk full)
+    /// rolls the whole call back and is returned; duplicate ids are listed in the outcome.
+    Result<InsertOutcome> insertDocuments(const DocumentList& documents);
+
+    /// Deletes the rows whose id is listed and whose source equals `source`. Returns the rows deleted.
+    Result<int> deleteByIDs(const QStringList& ids, const QString& source);
+    /// Deletes every row of the listed sources.
+    Result<int> deleteBySource(const QStringList& sources);
+    /// Deletes the rows with the listed ids, whatever their source.
+    Result<int> deleteByIds(const QStringList& ids);
+    /// Empties and drops both tables; the next opening creates them again.
+    void deleteTable();
+
+    /// Rows of `documents`; 0 without a connection or on failure.
+    qint64 getDocumentCount();
+    /// Up to `chunksPerFile` random chunks of each of up to `maxFiles` random sources, grouped by source.
+    DocumentList getSampleDocuments(int maxFiles = 4, int chunksPerFile = 5);
+
+    DocumentList bm25Query(const QString& query, const QStringList& sources = {}, int limit = 100,
+        bool skipStopwordRemoval = false) override;
+    DocumentList bm25ANDQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
+        bool skipStopwordRemoval = false) override;
+    DocumentList bm25ORQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
+        bool skipStopwordRemoval = false) override;
+    DocumentList bm25PrefixQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
+        bool skipStopwordRemoval = false) override;
+    DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
+
+    QString replaceStopWords(const QString& query) const;
+
+    /// How many statements the queries have run on this instance (probes excluded); lets callers
+    /// and tests see that a query stopped before reaching the engine.
+    int queryStatementCount() const { return m_queryStatements; }
+
+private:
+    struct Layout
+    {
+        bool hasContext = false;
+        bool hasPosition = false;
+    };
+
+    Result<void> createOrOpenDatabase();
+    Layout layout();
+    bool canUseJoinQuery();
+    struct QueryStart
+    {
+        Layout columns;
+        QString text;
+    };
+    /// The common start of the four question queries: the layout and the question without "?" and
+    /// stop words; nullopt (after `emptyLine`, when given) when nothing is left or the store is closed.
+    std::optional<QueryStart> beginQuery(const QString& query, bool skipStopwordRemoval, const char* emptyLine);
+    struct QueryForm
+    {
+        const char* emptyLine;
+        const char* noTermsLine;
+        QString label;
+        QString errorLine;
+        /// The match text for the prepared question; "" when it has no usable term.
+        QString (*matchText)(const QString& text, bool hasContext);
+    };
+    DocumentList runQuery(
+        const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form);
+    DocumentList runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
+        QList<double>* ranks = nullptr);
+    struct DeleteSpec
+    {
+        const char* logLine;
+        const char* emptyLine; // null: an empty list is not worth a log line
+        QString statementPrefix;
+        QString errorLine;
+        std::optional<QString> source;
+    };
+    Result<int> deleteRows(const DeleteSpec& spec, const QStringList& values);
+    Result<int> deleteInBatches(const QString& prefix, const QStringList& values, const std::optional<QString>& tail);
+
+    std::shared_ptr<const WordTagger> m_tagger;
+    sqlite::Database m_db;
+    QString m_path;
+    std::optional<bool> m_supportsJoin;
+    std::optional<Layout> m_layout;
+    int m_queryStatements = 0;
+    std::chrono::milliseconds m_busyTimeout { 5000 };
+};
+
+} // namespace corvane

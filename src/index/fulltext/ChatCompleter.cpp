@@ -1,0 +1,47 @@
+#include "index/fulltext/ChatCompleter.h"
+
+#include "foundation/Timeout.h"
+
+namespace corvane {
+
+bool isOfflineAI(const ModelPreference& model)
+{
+    return model.provider == u"Offline AI";
+}
+
+bool isCorvaneOffline(const ModelPreference& model)
+{
+    return model.provider == u"Corvane Offline";
+}
+
+bool isCustomAI(const ModelPreference& model)
+{
+    return model.provider == u"Custom AI";
+}
+
+bool isLocalModel(const ModelPreference& model)
+{
+    return isOfflineAI(model) || isCorvaneOffline(model) || isCustomAI(model);
+}
+
+namespace chatcompleter_detail {
+
+// Holds the completer for as long as the request runs: after a time-out the request still winds
+// down in the background, after the caller may have dropped its own reference.
+QCoro::Task<QString> completeHolding(
+    std::shared_ptr<ChatCompleter> completer, CompletionRequest request, CancelToken cancel)
+{
+    co_return co_await completer->complete(std::move(request), cancel);
+}
+
+} // namespace chatcompleter_detail
+
+QCoro::Task<QString> completeWithin(
+    std::shared_ptr<ChatCompleter> completer, CompletionRequest request, std::chrono::milliseconds budget)
+{
+    CancelToken cancel;
+    co_return co_await withTimeout(
+        chatcompleter_detail::completeHolding(std::move(completer), std::move(request), cancel), budget, cancel);
+}
+
+} // namespace corvane

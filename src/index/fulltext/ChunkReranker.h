@@ -1,0 +1,33 @@
+#pragma once
+
+#include "index/document/Document.h"
+#include "store/ModelPreference.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace corvane {
+
+struct RerankRequest
+{
+    QString query;
+    DocumentList chunks;
+    ModelPreference modelPreference;
+    ModelPreference chatModelPref;
+    std::optional<QString> brainDescription;
+    QString brainName;
+    int topK = 10;
+};
+
+/// Reorders retrieval candidates: returns at most `topK` of the given chunks in its order, with
+/// `relevanceScore` set to its ranking score (0 … 1). Throws `AppException` only for failures it
+/// does not handle itself.
+class ChunkReranker
+{
+public:
+    virtual ~ChunkReranker() = default;
+    virtual QCoro::Task<DocumentList> rerank(RerankRequest request) = 0;
+};
+
+} // namespace corvane

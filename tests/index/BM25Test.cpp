@@ -1,0 +1,429 @@
+#include "index/fulltext/BM25.h"
+
+#include "foundation/Sqlite.h"
+
+#include "IndexTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+using namespace corvane;
+
+using test::chunk;
+using test::ids;
+
+class BM25Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(store.initialize(folder.path()).ok());
+    }
+
+    QString databasePath() const { return QDir(folder.path()).filePath(BM25::databaseFileName); }
+
+    QStringList schemaObjects()
+    {
+        auto db = sqlite::Database::open(databasePath());
+        EXPECT_TRUE(db.ok());
+        auto statement = db->prepare(QStringLiteral("SELECT type || ':' || name FROM sqlite_master ORDER BY 1"));
+        QStringList names;
+        while (*statement->step()) {
+            names.append(statement->text(0));
+        }
+        return names;
+    }
+
+    void insert(const DocumentList& documents)
+    {
+        auto outcome = store.insertDocuments(documents);
+        ASSERT_TRUE(outcome.ok()) << outcome.error().describe().toStdString();
+        ASSERT_TRUE(outcome->duplicateIds.isEmpty());
+    }
+
+    QTemporaryDir folder;
+    BM25 store;
+};
+
+TEST_F(BM25Test, FreshOpenCreatesTablesAndTriggersOnce)
+{
+    const QStringList objects = schemaObjects();
+    for (const char* expected : { "table:documents", "table:documents_fts", "table:sqlite_sequence",
+             "trigger:__documents_fts_ai", "trigger:__documents_fts_ad", "trigger:__documents_fts_au" }) {
+        EXPECT_TRUE(objects.contains(QString::fromUtf8(expected))) << expected;
+    }
+    BM25 again;
+    ASSERT_TRUE(again.initialize(folder.path()).ok());
+    EXPECT_EQ(schemaObjects(), objects);
+}
+
+TEST_F(BM25Test, RoundTripKeepsIdTextContextSourceAndPosition)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("The harvest festival starts in autumn"),
+                 QStringLiteral("/n/fest.md"), 7, QStringLiteral("[fest.md] > Dates")),
+        chunk(
+            QStringLiteral("b"), QStringLiteral("Autumn leaves and harvest moon"), QStringLiteral("/n/moon.md"), 2) });
+    EXPECT_EQ(store.getDocumentCount(), 2);
+
+    BM25 reopened;
+    ASSERT_TRUE(reopened.initialize(folder.path()).ok());
+    const DocumentList found = reopened.bm25Query(QStringLiteral("harvest festival"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].id, u"a");
+    EXPECT_EQ(found[0].text(), u"The harvest festival starts in autumn");
+    EXPECT_EQ(found[0].source(), u"/n/fest.md");
+    EXPECT_EQ(found[0].content.metadata.context, QStringLiteral("[fest.md] > Dates"));
+    EXPECT_EQ(found[0].position, 7);
+    EXPECT_LT(found[0].relevanceScore, 0.0f);
+    EXPECT_EQ(found[0].absoluteScore, 0.0f);
+
+    const DocumentList moon = reopened.bm25Query(QStringLiteral("moon"));
+    ASSERT_EQ(moon.size(), 1);
+    EXPECT_FALSE(moon[0].content.metadata.context.has_value());
+}
+
+TEST_F(BM25Test, OpeningACompleteStoreNeverWaitsForTheWriteLock)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("lighthouse keeper"), QStringLiteral("/l.md")) });
+    // Another connection holds the write lock for the whole check; opening and reading must not
+    // need it (a rebuild on open would wait for the busy time-out and then fail).
+    auto writer = sqlite::Database::open(databasePath());
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer->exec(QStringLiteral("BEGIN IMMEDIATE")).ok());
+    ASSERT_TRUE(writer
+                    ->exec(QStringLiteral("INSERT INTO documents (id, content, context, source, position) "
+                                          "VALUES ('w', 'uncommitted lighthouse', '', '/w.md', 0)"))
+                    .ok());
+
+    BM25 reader;
+    ASSERT_TRUE(reader.initialize(folder.path()).ok());
+    EXPECT_EQ(ids(reader.bm25Query(QStringLiteral("lighthouse"))), QStringList { QStringLiteral("a") });
+    ASSERT_TRUE(writer->exec(QStringLiteral("COMMIT")).ok());
+    EXPECT_EQ(reader.bm25Query(QStringLiteral("lighthouse")).size(), 2);
+}
+
+TEST_F(BM25Test, DuplicateIdIsRefusedAloneAndReported)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("original text"), QStringLiteral("/a.md")) });
+    auto outcome = store.insertDocuments({ chunk(QStringLiteral("c"), QStringLiteral("third"), QStringLiteral("/c.md")),
+        chunk(QStringLiteral("a"), QStringLiteral("replacement"), QStringLiteral("/a.md")),
+        chunk(QStringLiteral("d"), QStringLiteral("fourth"), QStringLiteral("/d.md")) });
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->inserted, 2);
+    EXPECT_EQ(outcome->duplicateIds, QStringList { QStringLiteral("a") });
+    EXPECT_EQ(store.getDocumentCount(), 3);
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("original"))), QStringList { QStringLiteral("a") });
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("replacement")).isEmpty());
+}
+
+TEST_F(BM25Test, InsertBlockedByAnotherWriterIsReportedAndLeavesNothing)
+{
+    auto writer = sqlite::Database::open(databasePath());
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer->exec(QStringLiteral("BEGIN IMMEDIATE")).ok());
+
+    BM25 blocked;
+    blocked.setBusyTimeout(std::chrono::milliseconds(20));
+    ASSERT_TRUE(blocked.initialize(folder.path()).ok());
+    auto outcome
+        = blocked.insertDocuments({ chunk(QStringLiteral("x"), QStringLiteral("text"), QStringLiteral("/x.md")),
+            chunk(QStringLiteral("y"), QStringLiteral("text"), QStringLiteral("/y.md")) });
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(writer->exec(QStringLiteral("COMMIT")).ok());
+    EXPECT_EQ(store.getDocumentCount(), 0);
+
+    BM25 closed;
+    EXPECT_FALSE(
+        closed.insertDocuments({ chunk(QStringLiteral("x"), QStringLiteral("text"), QStringLiteral("/x.md")) }).ok());
+    auto empty = store.insertDocuments({});
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->inserted, 0);
+}
+
+TEST_F(BM25Test, RankedQueriesPutTheDenserMatchFirst)
+{
+    insert({ chunk(QStringLiteral("one"), QStringLiteral("otter river stone tree grass"), QStringLiteral("/1.md")),
+        chunk(QStringLiteral("three"), QStringLiteral("otter otter otter river stone"), QStringLiteral("/3.md")),
+        chunk(QStringLiteral("none"), QStringLiteral("heron river stone tree grass"), QStringLiteral("/0.md")),
+        chunk(QStringLiteral("two"), QStringLiteral("otter otter river stone tree"), QStringLiteral("/2.md")) });
+    const QStringList expected = { QStringLiteral("three"), QStringLiteral("two"), QStringLiteral("one") };
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("otter"))), expected);
+    EXPECT_EQ(ids(store.bm25PrefixQuery(QStringLiteral("otters"))), QStringList {});
+    EXPECT_EQ(ids(store.bm25PrefixQuery(QStringLiteral("otte"))), expected);
+    EXPECT_EQ(ids(store.bm25ORQuery(QStringLiteral("otter heron"))).size(), 4);
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("otter"), {}, 2)),
+        (QStringList { QStringLiteral("three"), QStringLiteral("two") }));
+    const DocumentList ranked = store.bm25Query(QStringLiteral("otter"));
+    for (qsizetype i = 1; i < ranked.size(); ++i) {
+        EXPECT_LE(ranked[i - 1].relevanceScore, ranked[i].relevanceScore);
+    }
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("otter"), { QStringLiteral("/2.md"), QStringLiteral("/1.md") })),
+        (QStringList { QStringLiteral("two"), QStringLiteral("one") }));
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("otter"), { QStringLiteral("/2") }).isEmpty());
+}
+
+TEST_F(BM25Test, EqualRanksComeInInsertionOrder)
+{
+    DocumentList documents;
+    for (int i = 0; i < 6; ++i) {
+        documents.append(
+            chunk(QStringLiteral("d%1").arg(i), QStringLiteral("same lantern here"), QStringLiteral("/s.md"), i));
+    }
+    insert(documents);
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("lantern"))), ids(documents));
+}
+
+TEST_F(BM25Test, ColumnFilterKeepsEveryTermOutOfThePath)
+{
+    insert({ chunk(QStringLiteral("path"), QStringLiteral("budget figures"), QStringLiteral("/notes/report.md")),
+        chunk(QStringLiteral("text"), QStringLiteral("budget report figures"), QStringLiteral("/notes/other.md")) });
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("budget report"))), QStringList { QStringLiteral("text") });
+    EXPECT_EQ(ids(store.bm25ANDQuery(QStringLiteral("budget report"))), QStringList { QStringLiteral("text") });
+}
+
+TEST_F(BM25Test, PunctuatedTermsAreNeverRefused)
+{
+    insert({ chunk(QStringLiteral("mail"), QStringLiteral("send the e-mail before 12/05/2023 with v1.2 notes"),
+        QStringLiteral("/m.md"), 0, QStringLiteral("inbox e-mail rules")) });
+    struct Case
+    {
+        const char* name;
+        std::function<DocumentList()> run;
+    };
+    const Case cases[] = {
+        { "query",
+            [&] {
+                return store.bm25Query(QStringLiteral("e-mail v1.2"));
+            } },
+        { "query skipping stop words",
+            [&] {
+                return store.bm25Query(QStringLiteral("e-mail, notes"), {}, 10, true);
+            } },
+        { "and",
+            [&] {
+                return store.bm25ANDQuery(QStringLiteral("e-mail 12/05/2023"));
+            } },
+        { "or",
+            [&] {
+                return store.bm25ORQuery(QStringLiteral("e-mail notes"), {}, 10, true);
+            } },
+        { "prefix",
+            [&] {
+                return store.bm25PrefixQuery(QStringLiteral("e-ma v1.2 12/05/2023"));
+            } },
+        { "context",
+            [&] {
+                return store.bm25ContextQuery(QStringLiteral("e-mail rules?"));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ids(c.run()), QStringList { QStringLiteral("mail") });
+    }
+}
+
+TEST_F(BM25Test, QueriesThatCannotMatchRunNoStatement)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("budget"), QStringLiteral("/a.md")) });
+    const int before = store.queryStatementCount();
+    EXPECT_TRUE(store.bm25ORQuery(QStringLiteral("budget")).isEmpty());
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("预算是多少")).isEmpty());
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("what is it a")).isEmpty());
+    EXPECT_TRUE(store.bm25ANDQuery(QStringLiteral("ox")).isEmpty());
+    EXPECT_TRUE(store.bm25PrefixQuery(QStringLiteral("it ox")).isEmpty());
+    EXPECT_EQ(store.queryStatementCount(), before);
+    EXPECT_EQ(ids(store.bm25ANDQuery(QStringLiteral("budget"))), QStringList { QStringLiteral("a") });
+    EXPECT_EQ(store.queryStatementCount(), before + 1);
+}
+
+TEST_F(BM25Test, DeletesBySourceAndIdRespectBoth)
+{
+    insert({ chunk(QStringLiteral("a1"), QStringLiteral("alpha"), QStringLiteral("/a.md")),
+        chunk(QStringLiteral("a2"), QStringLiteral("alpha"), QStringLiteral("/a.md")),
+        chunk(QStringLiteral("b1"), QStringLiteral("alpha"), QStringLiteral("/b.md")) });
+    EXPECT_EQ(*store.deleteByIDs({ QStringLiteral("a1"), QStringLiteral("a2") }, QStringLiteral("/b.md")), 0);
+    EXPECT_EQ(store.getDocumentCount(), 3);
+    EXPECT_EQ(*store.deleteByIDs({ QStringLiteral("a1") }, QStringLiteral("/a.md")), 1);
+    EXPECT_EQ(*store.deleteBySource({ QStringLiteral("/b.md") }), 1);
+    EXPECT_EQ(*store.deleteByIds({}), 0);
+    EXPECT_EQ(ids(store.bm25Query(QStringLiteral("alpha"))), QStringList { QStringLiteral("a2") });
+}
+
+TEST_F(BM25Test, DeleteListsBeyondTheParameterLimitDeleteEverything)
+{
+    DocumentList documents;
+    QStringList toDelete;
+    for (int i = 0; i < 40; ++i) {
+        documents.append(
+            chunk(QStringLiteral("id%1").arg(i), QStringLiteral("word"), QStringLiteral("/s%1.md").arg(i % 3)));
+    }
+    insert(documents);
+    for (int i = 0; i < 40000; ++i) {
+        toDelete.append(QStringLiteral("id%1").arg(i));
+    }
+    auto deleted = store.deleteByIds(toDelete);
+    ASSERT_TRUE(deleted.ok()) << deleted.error().describe().toStdString();
+    EXPECT_EQ(*deleted, 40);
+    EXPECT_EQ(store.getDocumentCount(), 0);
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("word")).isEmpty());
+}
+
+TEST_F(BM25Test, SamplesAreGroupedBySource)
+{
+    DocumentList documents;
+    for (int i = 0; i < 6; ++i) {
+        documents.append(
+            chunk(QStringLiteral("c%1").arg(i), QStringLiteral("text"), QStringLiteral("/f%1.md").arg(i % 2), i));
+    }
+    insert(documents);
+    const DocumentList samples = store.getSampleDocuments();
+    ASSERT_EQ(samples.size(), 6);
+    EXPECT_EQ(samples[0].source(), samples[1].source());
+    EXPECT_EQ(samples[1].source(), samples[2].source());
+    EXPECT_EQ(samples[3].source(), samples[4].source());
+    EXPECT_NE(samples[0].source(), samples[3].source());
+    EXPECT_EQ(store.getSampleDocuments(1, 2).size(), 2);
+}
+
+TEST_F(BM25Test, DropTableEmptiesUntilReopened)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/a.md")) });
+    store.deleteTable();
+    EXPECT_EQ(store.getDocumentCount(), 0);
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("alpha")).isEmpty());
+    ASSERT_TRUE(store.initialize(folder.path()).ok());
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/a.md")) });
+    EXPECT_EQ(store.bm25Query(QStringLiteral("alpha")).size(), 1);
+}
+
+TEST_F(BM25Test, InitializeSwitchesToAnotherBrain)
+{
+    insert({ chunk(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/a.md")) });
+    QTemporaryDir other;
+    ASSERT_TRUE(store.initialize(other.path()).ok());
+    EXPECT_EQ(store.getDocumentCount(), 0);
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("alpha")).isEmpty());
+}
+
+TEST(BM25Open, MissingFolderIsAnError)
+{
+    BM25 store;
+    EXPECT_FALSE(store.initialize(QStringLiteral("/nonexistent/brain_faiss_index_corvane")).ok());
+    EXPECT_EQ(store.getDocumentCount(), 0);
+    EXPECT_TRUE(store.bm25Query(QStringLiteral("anything")).isEmpty());
+    EXPECT_FALSE(store.deleteBySource({ QStringLiteral("/a.md") }).ok());
+}
+
+namespace {
+
+// Builds a store in an older layout: no `context` column (and optionally no `position`).
+void createOldLayout(const QString& folder, bool withPosition)
+{
+    auto db = sqlite::Database::open(QDir(folder).filePath(BM25::databaseFileName));
+    ASSERT_TRUE(db.ok());
+    const QString positionColumn = withPosition ? QStringLiteral(", position INTEGER") : QString();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE documents (rowid INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT "
+                                        "UNIQUE, content TEXT, source TEXT")
+                      + positionColumn + u')')
+                    .ok());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE VIRTUAL TABLE documents_fts USING fts5(content, source, "
+                                        "tokenize='unicode61', content='documents', content_rowid='rowid')"))
+                    .ok());
+    for (const char* trigger :
+        { "CREATE TRIGGER __documents_fts_ai AFTER INSERT ON documents BEGIN INSERT INTO documents_fts(rowid, content, "
+          "source) VALUES (new.rowid, new.content, new.source); END;",
+            "CREATE TRIGGER __documents_fts_ad AFTER DELETE ON documents BEGIN INSERT INTO "
+            "documents_fts(documents_fts, "
+            "rowid, content, source) VALUES('delete', old.rowid, old.content, old.source); END;",
+            "CREATE TRIGGER __documents_fts_au AFTER UPDATE ON documents BEGIN INSERT INTO "
+            "documents_fts(documents_fts, "
+            "rowid, content, source) VALUES('delete', old.rowid, old.content, old.source); INSERT INTO "
+            "documents_fts(rowid, content, source) VALUES (new.rowid, new.content, new.source); END;" }) {
+        ASSERT_TRUE(db->exec(QString::fromUtf8(trigger)).ok());
+    }
+}
+
+} // namespace
+
+TEST(BM25OldLayout, StoresContextInsideTheTextAndQueriesWithoutIt)
+{
+    for (bool withPosition : { false, true }) {
+        SCOPED_TRACE(withPosition ? "with position" : "without position");
+        QTemporaryDir folder;
+        createOldLayout(folder.path(), withPosition);
+        BM25 store;
+        ASSERT_TRUE(store.initialize(folder.path()).ok());
+        auto outcome = store.insertDocuments(
+            { chunk(QStringLiteral("a"), QStringLiteral("Body"), QStringLiteral("/a.md"), 9, QStringLiteral("Intro")),
+                chunk(QStringLiteral("b"), QStringLiteral("Plain"), QStringLiteral("/b.md"), 4) });
+        ASSERT_TRUE(outcome.ok());
+
+        auto db = sqlite::Database::open(QDir(folder.path()).filePath(BM25::databaseFileName));
+        auto statement = db->prepare(QStringLiteral("SELECT content FROM documents ORDER BY rowid"));
+        ASSERT_TRUE(*statement->step());
+        EXPECT_EQ(statement->text(0), u"Intro\nBody");
+        ASSERT_TRUE(*statement->step());
+        EXPECT_EQ(statement->text(0), u"\nPlain");
+
+        const DocumentList found = store.bm25Query(QStringLiteral("intro body"));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_FALSE(found[0].content.metadata.context.has_value());
+        EXPECT_EQ(found[0].position, 0); // never written in this layout
+        EXPECT_EQ(store.bm25ANDQuery(QStringLiteral("plain")).size(), 1);
+        EXPECT_TRUE(store.bm25ContextQuery(QStringLiteral("intro")).isEmpty());
+    }
+}
+
+TEST(BM25Concurrency, InsertsDuringQueriesAreNeverLost)
+{
+    QTemporaryDir folder;
+    {
+        BM25 creator;
+        ASSERT_TRUE(creator.initialize(folder.path()).ok());
+    }
+    constexpr int batches = 40;
+    constexpr int perBatch = 50;
+    std::atomic<bool> writing { true };
+    std::atomic<int> failedInserts { 0 };
+    std::thread writer([&] {
+        BM25 store;
+        if (!store.initialize(folder.path()).ok()) {
+            failedInserts = batches;
+            writing = false;
+            return;
+        }
+        for (int b = 0; b < batches; ++b) {
+            DocumentList documents;
+            for (int i = 0; i < perBatch; ++i) {
+                documents.append(chunk(QStringLiteral("b%1-%2").arg(b).arg(i),
+                    QStringLiteral("river delta sediment report %1").arg(i), QStringLiteral("/r.md"), i));
+            }
+            auto outcome = store.insertDocuments(documents);
+            if (!outcome.ok() || outcome->inserted != perBatch) {
+                ++failedInserts;
+            }
+        }
+        writing = false;
+    });
+    int rounds = 0;
+    while (writing || rounds < 3) {
+        // Retrieval opens a fresh store per question.
+        BM25 reader;
+        ASSERT_TRUE(reader.initialize(folder.path()).ok());
+        reader.bm25Query(QStringLiteral("river sediment"));
+        reader.bm25PrefixQuery(QStringLiteral("delt"));
+        ++rounds;
+    }
+    writer.join();
+    EXPECT_EQ(failedInserts, 0);
+    BM25 check;
+    ASSERT_TRUE(check.initialize(folder.path()).ok());
+    EXPECT_EQ(check.getDocumentCount(), batches * perBatch);
+    EXPECT_EQ(check.bm25Query(QStringLiteral("sediment"), {}, 5000).size(), batches * perBatch);
+}
