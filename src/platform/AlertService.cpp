@@ -2,7 +2,7 @@
 
 #include "foundation/DebugLog.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 namespace corvane {
 
@@ -10,9 +10,10 @@ AlertService::~AlertService() = default;
 
 SignalAlertService::~SignalAlertService()
 {
-    const QList<quint64> open = std::exchange(m_pending, {});
-    for (const quint64 id : open) {
-        Q_EMIT questionAnswered(id, AlertAnswer {});
+    const auto open = std::exchange(m_pending, {});
+    for (const auto& promise : open) {
+        promise->addResult(AlertAnswer {});
+        promise->finish();
     }
 }
 
@@ -28,36 +29,24 @@ QCoro::Task<AlertAnswer> SignalAlertService::ask(AlertQuestion question)
         co_return AlertAnswer {};
     }
     const quint64 id = m_nextId++;
-    m_pending.append(id);
-    QPointer<SignalAlertService> self(this);
-    // The view may answer before emit returns (a test view, or one that shows a nested dialog), so
-    // listen before asking.
-    std::optional<AlertAnswer> early;
-    auto connection = connect(
-        this, &SignalAlertService::questionAnswered, this, [id, &early](quint64 answered, AlertAnswer choice) {
-            if (answered == id) {
-                early = choice;
-            }
-        });
+    // A promise rather than a signal: the answer may arrive while the question is still being
+    // emitted, and the waiting side resumes from the event loop, never inside a view's call.
+    auto promise = std::make_shared<QPromise<AlertAnswer>>();
+    promise->start();
+    QFuture<AlertAnswer> future = promise->future();
+    m_pending.insert(id, promise);
     Q_EMIT questionRequested(id, question);
-    while (!early) {
-        auto [answered, choice] = co_await qCoro(this, &SignalAlertService::questionAnswered);
-        if (!self) {
-            co_return AlertAnswer {};
-        }
-        if (answered == id) {
-            early = choice;
-        }
-    }
-    disconnect(connection);
-    co_return *early;
+    co_return co_await future;
 }
 
 void SignalAlertService::answer(quint64 questionId, AlertAnswer choice)
 {
-    if (!m_pending.removeOne(questionId)) {
+    const auto promise = m_pending.take(questionId);
+    if (!promise) {
         return;
     }
+    promise->addResult(choice);
+    promise->finish();
     Q_EMIT questionAnswered(questionId, choice);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
+
+#include <memory>
 
 namespace corvane {
 
@@ -116,7 +120,7 @@ Q_SIGNALS:
     void questionAnswered(quint64 questionId, corvane::AlertAnswer choice);
 
 private:
-    QList<quint64> m_pending;
+    QHash<quint64, std::shared_ptr<QPromise<AlertAnswer>>> m_pending;
     quint64 m_nextId = 1;
 };
 

@@ -129,5 +129,35 @@ TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
     EXPECT_EQ(answer.error().domain(), secretStoreErrorDomain);
 }
 
+TEST(InMemorySecretStore, ScriptedFailuresChangeNothing)
+{
+    InMemorySecretStore store;
+    ASSERT_TRUE(test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("kept")))).ok());
+
+    const AppError denied(secretStoreErrorDomain, int(SecretStoreError::AccessDenied), QStringLiteral("denied"));
+    store.failNext(denied);
+    const auto failedSet = test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("lost"))));
+    ASSERT_FALSE(failedSet.ok());
+    EXPECT_EQ(failedSet.error(), denied);
+    EXPECT_EQ(store.storedValue(kService, kAccount)->reveal(), QStringLiteral("kept"));
+
+    store.setFailure(denied);
+    EXPECT_FALSE(test::awaitResult(store.remove(kService, kAccount)).ok());
+    EXPECT_FALSE(test::awaitResult(store.get(kService, kAccount)).ok());
+    EXPECT_EQ(store.entryCount(), 1);
+    store.setFailure(std::nullopt);
+    EXPECT_TRUE(test::awaitResult(store.remove(kService, kAccount)).ok());
+    EXPECT_EQ(store.entryCount(), 0);
+    EXPECT_EQ(store.operationCount(), 5);
+}
+
+TEST(InMemorySecretStore, AnswersOnlyAfterReturningToTheEventLoop)
+{
+    InMemorySecretStore store;
+    auto pending = store.set(kService, kAccount, SecretString(QStringLiteral("v")));
+    EXPECT_FALSE(pending.isReady());
+    EXPECT_TRUE(test::awaitResult(std::move(pending)).ok());
+}
+
 } // namespace
 } // namespace corvane
