@@ -1,0 +1,505 @@
+#include "redaction/PIIRedactor.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Regex.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/RedactionSettings.h"
+#include "redaction/RedactionStats.h"
+#include "redaction/TextRanges.h"
+
+#include <QMap>
+#include <QThreadPool>
+
+#include <condition_variable>
+
+namespace corvane {
+
+const QString PIIRedactor::systemPromptAddition = QStringLiteral(
+    "You are analyzing documents where personally identifiable information has been replaced with typed "
+    "placeholders (PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, "
+    "use the same placeholder tokens in your response. Do not attempt to guess or infer the real identities behind "
+    "placeholders.");
+
+struct PIIRedactor::Scope
+{
+    explicit Scope(QString id)
+        : scopeId(std::move(id))
+    { }
+    const QString scopeId;
+
+    // Guards everything below it up to the file section.
+    std::mutex mutex;
+    bool loaded = false;
+    EntityMap map;
+    /// Compiled case-insensitive patterns of known values, by normalized value.
+    QHash<QString, std::optional<Regex>> knownValuePatterns;
+    quint64 generation = 0;
+
+    // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
+    std::mutex fileMutex;
+    quint64 writtenGeneration = 0;
+    bool forgotten = false;
+};
+
+struct PIIRedactor::Writes
+{
+    std::mutex mutex;
+    std::condition_variable idle;
+    int pending = 0;
+};
+
+namespace detail {
+
+bool isPlaceholderTokenCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+/// Whether `[start, end)` lies within a token shaped like a placeholder (PERSON_12), so a known value
+/// such as "ORG" or "12" is never replaced inside one.
+bool isInsidePlaceholderToken(const QString& text, qsizetype start, qsizetype end)
+{
+    while (start > 0 && isPlaceholderTokenCharacter(text[start - 1])) {
+        --start;
+    }
+    while (end < text.size() && isPlaceholderTokenCharacter(text[end])) {
+        ++end;
+    }
+    const QStringView token = QStringView(text).mid(start, end - start);
+    const qsizetype underscore = token.indexOf(u'_');
+    if (underscore <= 0 || underscore + 1 >= token.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const char16_t c = token[i].unicode();
+        const bool ok = i < underscore ? (c >= u'A' && c <= u'Z')
+            : i == underscore          ? c == u'_'
+                                       : (c >= u'0' && c <= u'9');
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
+QString replacePlaceholder(const QString& text, const QString& placeholder, const QString& value)
+{
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(placeholder); at >= 0; at = text.indexOf(placeholder, at + placeholder.size())) {
+        const qsizetype after = at + placeholder.size();
+        if (after < text.size() && text[after].isDigit()) {
+            continue;
+        }
+        out += QStringView(text).mid(from, at - from);
+        out += value;
+        from = after;
+    }
+    if (from == 0) {
+        return text;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+struct RedactionPhrase
+{
+    const char16_t* one;
+    const char16_t* several;
+};
+
+RedactionPhrase redactionPhrase(PIIEntityType type)
+{
+    using K = PIIEntityType;
+    switch (type) {
+    case K::person:
+        return { u"name", u"names" };
+    case K::organization:
+        return { u"organization", u"organizations" };
+    case K::place:
+        return { u"place", u"places" };
+    case K::email:
+        return { u"email", u"emails" };
+    case K::phone:
+        return { u"phone number", u"phone numbers" };
+    case K::ssn:
+        return { u"SSN", u"SSNs" };
+    case K::caseNumber:
+        return { u"case number", u"case numbers" };
+    case K::date:
+        return { u"date", u"dates" };
+    case K::currency:
+        return { u"amount", u"amounts" };
+    case K::address:
+        return { u"address", u"addresses" };
+    case K::taxId:
+        return { u"tax ID", u"tax IDs" };
+    case K::medicalRecordNumber:
+        return { u"medical record number", u"medical record numbers" };
+    case K::policyNumber:
+        return { u"policy/member ID", u"policy/member IDs" };
+    case K::npi:
+        return { u"NPI", u"NPIs" };
+    case K::nhsNumber:
+        return { u"NHS number", u"NHS numbers" };
+    case K::creditCard:
+        return { u"credit card", u"credit cards" };
+    case K::iban:
+        return { u"IBAN", u"IBANs" };
+    case K::routingNumber:
+        return { u"routing number", u"routing numbers" };
+    case K::accountNumber:
+        return { u"account number", u"account numbers" };
+    case K::swiftBic:
+        return { u"SWIFT/BIC", u"SWIFT/BICs" };
+    case K::passport:
+        return { u"passport number", u"passport numbers" };
+    case K::licenseNumber:
+        return { u"license number", u"license numbers" };
+    case K::ipAddress:
+        return { u"IP address", u"IP addresses" };
+    case K::url:
+        return { u"URL", u"URLs" };
+    case K::ukNationalInsurance:
+        return { u"UK NI number", u"UK NI numbers" };
+    case K::inPAN:
+        return { u"PAN", u"PANs" };
+    case K::inAadhaar:
+        return { u"Aadhaar", u"Aadhaar numbers" };
+    case K::inGSTIN:
+        return { u"GSTIN", u"GSTINs" };
+    }
+    return { u"item", u"items" };
+}
+
+} // namespace detail
+
+QString RedactionSummary::displayText() const
+{
+    if (totalCount < 1) {
+        return {};
+    }
+    QMap<int, int> perKind; // by kind order, so equal counts read in table order
+    for (const RedactedPIIItem& item : items) {
+        perKind[int(item.type)] += 1;
+    }
+    QList<std::pair<int, int>> counts(perKind.keyValueBegin(), perKind.keyValueEnd());
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [kind, count] : counts) {
+        const auto phrase = detail::redactionPhrase(PIIEntityType(kind));
+        parts << QString::number(count) + u' ' + QString::fromUtf16(count == 1 ? phrase.one : phrase.several);
+    }
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" redacted");
+}
+
+PIIRedactor::PIIRedactor(Services services)
+    : m_services(std::move(services))
+    , m_writes(std::make_shared<Writes>())
+{ }
+
+PIIRedactor::~PIIRedactor()
+{
+    waitForPendingWrites();
+}
+
+QString PIIRedactor::scopeIdentifier(const QString& brainId, const std::optional<QString>& contextId)
+{
+    const QString brain = brainId.trimmed();
+    if (contextId && !contextId->isEmpty()) {
+        return brain + QStringLiteral("::") + *contextId;
+    }
+    return brain;
+}
+
+std::shared_ptr<PIIRedactor::Scope> PIIRedactor::scope(const QString& scopeId)
+{
+    std::shared_ptr<Scope> found;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        found = m_scopes.value(scopeId);
+        if (found) {
+            m_recency.remove(scopeId);
+        } else {
+            found = std::make_shared<Scope>(scopeId);
+            m_scopes.insert(scopeId, found);
+        }
+        m_recency.push_front(scopeId);
+        while (int(m_recency.size()) > std::max(1, m_services.maxCachedScopes)) {
+            const QString oldest = m_recency.back();
+            m_recency.pop_back();
+            m_scopes.remove(oldest);
+            m_summaries.remove(oldest);
+        }
+    }
+    // Loading reads a file; it happens under the scope's own lock so other scopes are not held up.
+    std::lock_guard lock(found->mutex);
+    if (!found->loaded) {
+        const bool persisted = m_services.settings && m_services.settings->shouldPersistMaps()
+            && !scopeId.contains(QStringLiteral("::"));
+        found->map = persisted ? m_services.files.load(scopeId) : EntityMap(scopeId);
+        found->loaded = true;
+    }
+    return found;
+}
+
+RedactionResult PIIRedactor::redact(
+    const QString& text, const QString& brainId, const std::optional<QString>& contextId)
+{
+    const QString scopeId = scopeIdentifier(brainId, contextId);
+    const EffectiveRedactionPolicy policy
+        = m_services.settings ? m_services.settings->effectivePolicy(brainId) : EffectiveRedactionPolicy { true, {} };
+    const std::shared_ptr<Scope> s = scope(scopeId);
+    RedactionResult unchanged { text, 0, {}, scopeId };
+    if (!policy.enabled || !m_services.detector) {
+        return unchanged;
+    }
+    QList<DetectedPIIEntity> entities = m_services.detector->detectAll(text);
+    if (entities.isEmpty()) {
+        return unchanged;
+    }
+    std::stable_sort(entities.begin(), entities.end(),
+        [](const DetectedPIIEntity& a, const DetectedPIIEntity& b) { return a.start > b.start; });
+
+    std::unique_lock lock(s->mutex);
+    QString result = text;
+    int count = 0;
+    QMap<QString, RedactedPIIItem> items;
+    for (const DetectedPIIEntity& entity : entities) {
+        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type);
+        if (entity.end > result.size() || QStringView(result).mid(entity.start, entity.length()) != entity.text) {
+            continue;
+        }
+        result.replace(entity.start, entity.length(), placeholder);
+        ++count;
+        items.insert(placeholder, { entity.text, placeholder, entity.type });
+    }
+
+    print(QStringLiteral("🛡️ Smart Redaction: map-consistency pass running (v2, ")
+        + QString::number(s->map.entityCount()) + QStringLiteral(" known entities)"));
+    // Longer values first, so "Anna Schmidt" is replaced whole before "Anna" could take part of it.
+    QList<const EntityMapping*> known;
+    for (const EntityMapping& mapping : s->map.mappings()) {
+        known.append(&mapping);
+    }
+    std::sort(known.begin(), known.end(), [](const EntityMapping* a, const EntityMapping* b) {
+        if (a->original.size() != b->original.size()) {
+            return a->original.size() > b->original.size();
+        }
+        return a->placeholder < b->placeholder;
+    });
+    for (const EntityMapping* mapping : known) {
+        if (mapping->original.trimmed().isEmpty()) {
+            continue;
+        }
+        const QString key = EntityMap::normalize(mapping->original);
+        auto pattern = s->knownValuePatterns.find(key);
+        if (pattern == s->knownValuePatterns.end()) {
+            auto compiled = Regex::compile(Regex::escape(mapping->original), RegexOption::CaseInsensitive);
+            pattern = s->knownValuePatterns.insert(
+                key, compiled ? std::optional<Regex>(compiled.value()) : std::optional<Regex>());
+        }
+        if (!pattern.value()) {
+            continue;
+        }
+        const QList<RegexMatch> matches = pattern.value()->findAll(result);
+        for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
+            const qsizetype start = m->start();
+            const qsizetype end = m->end();
+            // A known "Ann" must not touch "annual": only whole words are replaced.
+            if (!isCharacterRange(result, start, end) || detail::isInsidePlaceholderToken(result, start, end)
+                || isInsideWord(result, start) || isInsideWord(result, end)) {
+                continue;
+            }
+            const QString matched = result.mid(start, end - start);
+            result.replace(start, end - start, mapping->placeholder);
+            ++count;
+            print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping->placeholder
+                + QStringLiteral(" (NER missed, matched from entity map)"));
+            items.insert(mapping->placeholder, { matched, mapping->placeholder, mapping->type });
+        }
+    }
+
+    if (!contextId && m_services.settings && m_services.settings->shouldPersistMaps()) {
+        persist(s);
+    }
+    lock.unlock();
+
+    RedactionResult redacted { result, count, items.values(), scopeId };
+    {
+        std::lock_guard cacheLock(m_cacheMutex);
+        if (m_scopes.contains(scopeId)) {
+            m_summaries.insert(scopeId, buildSummary(redacted));
+        }
+    }
+    if (count >= 1) {
+        recordStatistics(brainId, redacted.redactedItems);
+    }
+    return redacted;
+}
+
+void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
+{
+    // Called with the scope locked: the snapshot and its generation are consistent.
+    const quint64 generation = ++s->generation;
+    EntityMap snapshot = s->map;
+    {
+        std::lock_guard lock(m_writes->mutex);
+        ++m_writes->pending;
+    }
+    QThreadPool::globalInstance()->start(
+        [s, generation, snapshot = std::move(snapshot), files = m_services.files, writes = m_writes] {
+            {
+                std::lock_guard fileLock(s->fileMutex);
+                if (!s->forgotten && generation > s->writtenGeneration) {
+                    if (auto saved = files.save(snapshot); !saved) {
+                        print(QStringLiteral("⚠️ Failed to persist entity map: ") + saved.error().message());
+                    } else {
+                        s->writtenGeneration = generation;
+                    }
+                }
+            }
+            std::lock_guard lock(writes->mutex);
+            if (--writes->pending == 0) {
+                writes->idle.notify_all();
+            }
+        });
+}
+
+void PIIRedactor::waitForPendingWrites()
+{
+    std::unique_lock lock(m_writes->mutex);
+    m_writes->idle.wait(lock, [this] { return m_writes->pending == 0; });
+}
+
+void PIIRedactor::recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items)
+{
+    if (!m_services.stats) {
+        return;
+    }
+    QHash<PIIEntityType, qint64> counts;
+    for (const RedactedPIIItem& item : items) {
+        counts[item.type] += 1;
+    }
+    QUuid uuid = QUuid::fromString(brainId);
+    if (uuid.isNull() && m_services.brains) {
+        const QString trimmed = brainId.trimmed();
+        const QString loose = looseBrainName(brainId);
+        for (const BrainRedactionEntry& brain : m_services.brains->brains()) {
+            if (brain.name.trimmed() == trimmed || (!loose.isEmpty() && looseBrainName(brain.name) == loose)) {
+                uuid = brain.brainId;
+                break;
+            }
+        }
+    }
+    if (!uuid.isNull()) {
+        m_services.stats->increment(uuid, counts);
+    }
+}
+
+QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId)
+{
+    const qsizetype separator = scopeId.indexOf(QStringLiteral("::"));
+    const QString brain = separator < 0 ? scopeId : scopeId.left(separator);
+    if (m_services.settings && !m_services.settings->effectivePolicy(brain).enabled) {
+        return response;
+    }
+    const std::shared_ptr<Scope> s = scope(scopeId);
+    QList<std::pair<QString, QString>> entries;
+    {
+        std::lock_guard lock(s->mutex);
+        if (s->map.entityCount() < 1) {
+            return response;
+        }
+        for (auto it = s->map.reverseMap().constBegin(); it != s->map.reverseMap().constEnd(); ++it) {
+            entries.append({ it.key(), it.value() });
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (a.first.size() != b.first.size()) {
+            return a.first.size() > b.first.size();
+        }
+        return a.first < b.first;
+    });
+    QString text = response;
+    // Further passes restore placeholders that come back inside restored values.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QString before = text;
+        for (const auto& [placeholder, value] : entries) {
+            text = detail::replacePlaceholder(text, placeholder, value);
+        }
+        if (text == before) {
+            break;
+        }
+    }
+    return text;
+}
+
+QString PIIRedactor::deAnonymize(
+    const QString& response, const QString& brainId, const std::optional<QString>& contextId)
+{
+    return deAnonymize(response, scopeIdentifier(brainId, contextId));
+}
+
+RedactionSummary PIIRedactor::buildSummary(const RedactionResult& result)
+{
+    return { result.redactedItems, int(result.redactedItems.size()) };
+}
+
+std::optional<RedactionSummary> PIIRedactor::summary(const QString& scopeId) const
+{
+    std::lock_guard lock(m_cacheMutex);
+    auto it = m_summaries.constFind(scopeId);
+    if (it == m_summaries.constEnd()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+EntityMap PIIRedactor::mapSnapshot(const QString& brainId, const std::optional<QString>& contextId)
+{
+    const std::shared_ptr<Scope> s = scope(scopeIdentifier(brainId, contextId));
+    std::lock_guard lock(s->mutex);
+    return s->map;
+}
+
+void PIIRedactor::clearCache(const std::optional<QString>& brainId)
+{
+    std::lock_guard lock(m_cacheMutex);
+    if (!brainId) {
+        m_scopes.clear();
+        m_recency.clear();
+        m_summaries.clear();
+        return;
+    }
+    const QString conversationPrefix = *brainId + QStringLiteral("::");
+    auto belongs = [&](const QString& key) {
+        return key == *brainId || key.startsWith(conversationPrefix);
+    };
+    m_scopes.removeIf([&](const auto& it) { return belongs(it.key()); });
+    m_summaries.removeIf([&](const auto& it) { return belongs(it.key()); });
+    m_recency.remove_if(belongs);
+}
+
+void PIIRedactor::forgetBrain(const QString& brainId)
+{
+    const QString scopeId = scopeIdentifier(brainId, std::nullopt);
+    std::shared_ptr<Scope> cached;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        cached = m_scopes.value(scopeId);
+    }
+    clearCache(scopeId);
+    if (cached) {
+        // A write still queued for this brain must not bring the file back.
+        std::lock_guard fileLock(cached->fileMutex);
+        cached->forgotten = true;
+    }
+    if (auto removed = m_services.files.remove(scopeId); !removed) {
+        print(QStringLiteral("⚠️ Failed to remove entity map: ") + removed.error().message());
+    }
+}
+
+} // namespace corvane

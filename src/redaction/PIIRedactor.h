@@ -1,0 +1,135 @@
+#pragma once
+
+#include "redaction/EntityMap.h"
+#include "redaction/PIIEntityType.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+class BrainDirectory;
+class PIIDetector;
+class RedactionSettings;
+class RedactionStatsManager;
+
+/// One value replaced in an outbound text.
+struct RedactedPIIItem
+{
+    /// The text as it stood in the input (for values caught from the scope's map, in the case written).
+    QString original;
+    QString placeholder;
+    PIIEntityType type = PIIEntityType::person;
+
+    bool operator==(const RedactedPIIItem&) const = default;
+};
+
+/// The redaction facts that travel with an answer to its message row and badge.
+struct RedactionSummary
+{
+    QList<RedactedPIIItem> items;
+    /// Distinct placeholders, not replaced occurrences.
+    int totalCount = 0;
+
+    /// "2 names, 1 email redacted"; empty when nothing was redacted.
+    QString displayText() const;
+    bool operator==(const RedactionSummary&) const = default;
+};
+
+struct RedactionResult
+{
+    QString anonymizedText;
+    /// Every replaced occurrence.
+    int redactedCount = 0;
+    /// One per distinct placeholder, sorted by placeholder.
+    QList<RedactedPIIItem> redactedItems;
+    QString scopeId;
+};
+
+/// Takes personal data out of text bound for a cloud AI provider and puts it back into the answer.
+///
+/// Each scope — a brain ("Acme") or a brain and a conversation ("Acme::<thread id>") — has its own
+/// entity map, so a value gets the same placeholder (PERSON_1, EMAIL_2) in every call of that scope.
+/// Callers: `redact` before sending; when `redactedCount` > 0 append `systemPromptAddition` to the
+/// system prompt and keep `scopeId`; `deAnonymize(answer, scopeId)` on the answer (streamed answers:
+/// on the accumulated text, since a placeholder may be split across pieces).
+///
+/// Thread-safety: every member may be called from any thread at once. One lock guards the scope cache
+/// and the summaries; each scope has its own lock, held for the whole of a `redact`, `deAnonymize` or
+/// snapshot of that scope, so concurrent calls of one conversation (chat and summary tasks) are
+/// serialised and map files are written from consistent snapshots, newest last.
+class PIIRedactor
+{
+public:
+    struct Services
+    {
+        std::shared_ptr<const PIIDetector> detector;
+        /// Decides whether a brain's text is redacted and whether maps are kept on disk.
+        std::shared_ptr<const RedactionSettings> settings;
+        std::shared_ptr<const BrainDirectory> brains;
+        /// Optional: no statistics without it.
+        std::shared_ptr<RedactionStatsManager> stats;
+        EntityMapFiles files;
+        /// Scopes kept in memory; the least recently used is forgotten beyond this (its map stays on
+        /// disk when it was persisted).
+        int maxCachedScopes = 256;
+    };
+
+    explicit PIIRedactor(Services services);
+    ~PIIRedactor();
+
+    /// The sentence added (after a blank line) to the system prompt of a redacted request.
+    static const QString systemPromptAddition;
+
+    /// The brain id trimmed, plus "::" and the context id when one is given and not empty.
+    static QString scopeIdentifier(const QString& brainId, const std::optional<QString>& contextId);
+
+    /// Never fails: with redaction off for the brain, or nothing found, the text comes back unchanged.
+    RedactionResult redact(const QString& text, const QString& brainId, const std::optional<QString>& contextId);
+
+    /// Puts the scope's real values back in place of its placeholders, exactly as issued (a placeholder
+    /// the model changed in case or form stays as written).
+    QString deAnonymize(const QString& response, const QString& scopeId);
+    QString deAnonymize(const QString& response, const QString& brainId, const std::optional<QString>& contextId);
+    /// Same as `deAnonymize`: the restore step of a redacted call.
+    QString restore(const QString& response, const QString& scopeId) { return deAnonymize(response, scopeId); }
+
+    static RedactionSummary buildSummary(const RedactionResult& result);
+    /// The summary of the scope's last call that found something.
+    std::optional<RedactionSummary> summary(const QString& scopeId) const;
+
+    /// A copy of the scope's map (loading or creating it as a call would).
+    EntityMap mapSnapshot(const QString& brainId, const std::optional<QString>& contextId);
+
+    /// Forgets cached scopes: the brain's own and its conversations' (as passed, not trimmed), or all.
+    void clearCache(const std::optional<QString>& brainId);
+    /// A brain was removed: forget its scopes and delete its map file.
+    void forgetBrain(const QString& brainId);
+
+    /// Waits until every map write started so far has finished (for tests and quitting).
+    void waitForPendingWrites();
+
+private:
+    struct Scope;
+    std::shared_ptr<Scope> scope(const QString& scopeId);
+    void persist(const std::shared_ptr<Scope>& scope);
+    void recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items);
+
+    Services m_services;
+    mutable std::mutex m_cacheMutex;
+    QHash<QString, std::shared_ptr<Scope>> m_scopes;
+    /// Most recently used first.
+    std::list<QString> m_recency;
+    QHash<QString, RedactionSummary> m_summaries;
+
+    struct Writes;
+    std::shared_ptr<Writes> m_writes;
+};
+
+} // namespace corvane

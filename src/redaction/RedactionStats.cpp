@@ -1,0 +1,305 @@
+#include "redaction/RedactionStats.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Sqlite.h"
+#include "foundation/StrictJson.h"
+#include "foundation/Tasks.h"
+#include "platform/Clock.h"
+
+#include <QTimer>
+
+namespace corvane {
+
+namespace detail {
+
+const QString redactionStatsTable = QStringLiteral("CREATE TABLE IF NOT EXISTS redaction_stats ("
+                                                   " brain_id TEXT PRIMARY KEY NOT NULL,"
+                                                   " created_at INTEGER NOT NULL,"
+                                                   " total_redactions INTEGER NOT NULL DEFAULT 0,"
+                                                   " docs_processed_locally INTEGER NOT NULL DEFAULT 0,"
+                                                   " last_redaction_date INTEGER,"
+                                                   " category_counts TEXT)");
+
+/// Undecodable counts read as none, as a record written by a damaged build would.
+RedactionCategoryCounts decodeCategoryCounts(const QString& json)
+{
+    RedactionCategoryCounts counts;
+    auto parsed = parseJson(json);
+    if (!parsed || !parsed.value().is_object()) {
+        return counts;
+    }
+    for (auto it = parsed.value().begin(); it != parsed.value().end(); ++it) {
+        if (!it.value().is_number_integer()) {
+            return {};
+        }
+        counts.insert(fromStd(it.key()), it.value().get<qint64>());
+    }
+    return counts;
+}
+
+QString encodeCategoryCounts(const RedactionCategoryCounts& counts)
+{
+    QStringList keys = counts.keys();
+    keys.sort();
+    Json object = Json::object();
+    for (const QString& key : keys) {
+        object[toStd(key)] = counts.value(key);
+    }
+    return writeJsonString(object);
+}
+
+Result<sqlite::Database> openRedactionStats(const QString& path)
+{
+    auto db = sqlite::Database::open(path);
+    if (!db) {
+        return db.error();
+    }
+    if (auto created = db.value().exec(redactionStatsTable); !created) {
+        return created.error();
+    }
+    return std::move(db.value());
+}
+
+} // namespace detail
+
+AggregatedRedactionStats AggregatedRedactionStats::of(const QList<RedactionStatsRecord>& records)
+{
+    AggregatedRedactionStats total;
+    for (const RedactionStatsRecord& r : records) {
+        total.totalRedactions += r.totalRedactions;
+        total.docsProcessedLocally += r.docsProcessedLocally;
+        if (r.lastRedactionDate && (!total.lastRedactionDate || *r.lastRedactionDate > *total.lastRedactionDate)) {
+            total.lastRedactionDate = r.lastRedactionDate;
+        }
+        for (auto it = r.categoryCounts.constBegin(); it != r.categoryCounts.constEnd(); ++it) {
+            total.categoryCounts[it.key()] += it.value();
+        }
+    }
+    total.brainCount = int(records.size());
+    return total;
+}
+
+SchemaPart SqliteRedactionStatsStore::schemaPart()
+{
+    return SchemaPart { QStringLiteral("redaction"), { { detail::redactionStatsTable } } };
+}
+
+SqliteRedactionStatsStore::SqliteRedactionStatsStore(QString databasePath)
+    : m_path(std::move(databasePath))
+{ }
+
+Result<void> SqliteRedactionStatsStore::add(const QHash<QUuid, RedactionCategoryCounts>& batch, const QDateTime& now)
+{
+    auto db = detail::openRedactionStats(m_path);
+    if (!db) {
+        return db.error();
+    }
+    // BEGIN IMMEDIATE takes the write lock before the counts are read, so two flushes (even from two
+    // processes) merge one after the other instead of overwriting each other.
+    auto transaction = sqlite::Transaction::begin(db.value());
+    if (!transaction) {
+        return transaction.error();
+    }
+    auto select = db.value().prepare(QStringLiteral("SELECT category_counts FROM redaction_stats WHERE brain_id = ?"));
+    auto upsert = db.value().prepare(QStringLiteral(
+        "INSERT INTO redaction_stats (brain_id, created_at, total_redactions, docs_processed_locally,"
+        " last_redaction_date, category_counts) VALUES (?, ?, ?, 0, ?, ?)"
+        " ON CONFLICT(brain_id) DO UPDATE SET total_redactions = total_redactions + excluded.total_redactions,"
+        " last_redaction_date = excluded.last_redaction_date, category_counts = excluded.category_counts"));
+    if (!select) {
+        return select.error();
+    }
+    if (!upsert) {
+        return upsert.error();
+    }
+    const qint64 stamp = now.toMSecsSinceEpoch();
+    for (auto it = batch.constBegin(); it != batch.constEnd(); ++it) {
+        const QString brain = it.key().toString(QUuid::WithoutBraces);
+        select.value().reset();
+        select.value().bind(1, brain);
+        auto row = select.value().step();
+        if (!row) {
+            return row.error();
+        }
+        RedactionCategoryCounts counts
+            = row.value() ? detail::decodeCategoryCounts(select.value().text(0)) : RedactionCategoryCounts {};
+        qint64 added = 0;
+        for (auto c = it.value().constBegin(); c != it.value().constEnd(); ++c) {
+            counts[c.key()] += c.value();
+            added += c.value();
+        }
+        upsert.value().reset();
+        upsert.value().bind(1, brain).bind(2, stamp).bind(3, added).bind(4, stamp).bind(
+            5, detail::encodeCategoryCounts(counts));
+        if (auto ran = upsert.value().run(); !ran) {
+            return ran.error();
+        }
+    }
+    return transaction.value().commit();
+}
+
+Result<QList<RedactionStatsRecord>> SqliteRedactionStatsStore::all() const
+{
+    auto db = detail::openRedactionStats(m_path);
+    if (!db) {
+        return db.error();
+    }
+    auto query = db.value().prepare(QStringLiteral(
+        "SELECT brain_id, created_at, total_redactions, docs_processed_locally, last_redaction_date, category_counts"
+        " FROM redaction_stats ORDER BY brain_id"));
+    if (!query) {
+        return query.error();
+    }
+    QList<RedactionStatsRecord> records;
+    while (true) {
+        auto row = query.value().step();
+        if (!row) {
+            return row.error();
+        }
+        if (!row.value()) {
+            break;
+        }
+        sqlite::Statement& q = query.value();
+        RedactionStatsRecord r;
+        r.brainId = QUuid::fromString(q.text(0));
+        r.createdAt = QDateTime::fromMSecsSinceEpoch(q.int64(1), Qt::UTC);
+        r.totalRedactions = q.int64(2);
+        r.docsProcessedLocally = qint32(q.int64(3));
+        if (!q.isNull(4)) {
+            r.lastRedactionDate = QDateTime::fromMSecsSinceEpoch(q.int64(4), Qt::UTC);
+        }
+        r.categoryCounts = detail::decodeCategoryCounts(q.text(5));
+        records.append(std::move(r));
+    }
+    return records;
+}
+
+RedactionStatsManager::RedactionStatsManager(std::shared_ptr<RedactionStatsStore> store,
+    std::shared_ptr<const Clock> clock, std::chrono::milliseconds quietPeriod, QObject* parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_clock(std::move(clock))
+    , m_quietPeriod(quietPeriod)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // The store work runs off the GUI thread; flushIfDue re-arms the timer when counts came in late.
+        detach(offload([self = QPointer<RedactionStatsManager>(this)] {
+            if (self) {
+                self->flushIfDue();
+            }
+        }),
+            QStringLiteral("redaction statistics flush"));
+    });
+}
+
+RedactionStatsManager::~RedactionStatsManager()
+{
+    flush();
+}
+
+void RedactionStatsManager::increment(const QUuid& brainId, const QHash<PIIEntityType, qint64>& counts)
+{
+    if (counts.isEmpty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        RedactionCategoryCounts& bucket = m_pending[brainId];
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+            bucket[rawValue(it.key())] += it.value();
+        }
+        m_dueAt = m_clock->monotonicNow() + m_quietPeriod;
+    }
+    scheduleCheck(m_quietPeriod);
+}
+
+void RedactionStatsManager::scheduleCheck(std::chrono::milliseconds delay)
+{
+    QMetaObject::invokeMethod(
+        this, [this, delay] { m_timer->start(delay); }, Qt::AutoConnection);
+}
+
+bool RedactionStatsManager::hasPending() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_pending.isEmpty();
+}
+
+void RedactionStatsManager::flushIfDue()
+{
+    std::chrono::steady_clock::time_point dueAt;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.isEmpty()) {
+            return;
+        }
+        dueAt = m_dueAt;
+    }
+    const auto now = m_clock->monotonicNow();
+    if (now < dueAt) {
+        scheduleCheck(std::chrono::ceil<std::chrono::milliseconds>(dueAt - now));
+        return;
+    }
+    flush();
+}
+
+void RedactionStatsManager::flush()
+{
+    std::lock_guard flushLock(m_flushMutex);
+    QHash<QUuid, RedactionCategoryCounts> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_pending);
+    }
+    if (batch.isEmpty()) {
+        return;
+    }
+    auto saved = m_store->add(batch, m_clock->now());
+    if (saved) {
+        print(QStringLiteral("🛡️ RedactionStats: flushed ") + QString::number(batch.size())
+            + QStringLiteral(" brain(s) to Core Data"));
+        return;
+    }
+    print(QStringLiteral("⚠️ RedactionStats: failed to flush — ") + saved.error().message(),
+        QStringLiteral("⚠️ RedactionStats error domain/code: ") + saved.error().domain() + QStringLiteral(" / ")
+            + QString::number(saved.error().code()));
+    // Keep the counts for the next flush rather than losing them.
+    std::lock_guard lock(m_mutex);
+    for (auto it = batch.constBegin(); it != batch.constEnd(); ++it) {
+        RedactionCategoryCounts& bucket = m_pending[it.key()];
+        for (auto c = it.value().constBegin(); c != it.value().constEnd(); ++c) {
+            bucket[c.key()] += c.value();
+        }
+    }
+}
+
+QCoro::Task<AggregatedRedactionStats> RedactionStatsManager::aggregatedStats() const
+{
+    auto store = m_store;
+    co_return co_await offload([store] {
+        auto records = store->all();
+        return records ? AggregatedRedactionStats::of(records.value()) : AggregatedRedactionStats::empty();
+    });
+}
+
+QCoro::Task<std::pair<RedactionCategoryCounts, qint64>> RedactionStatsManager::stats(QUuid brainId) const
+{
+    auto store = m_store;
+    co_return co_await offload([store, brainId] {
+        auto records = store->all();
+        if (records) {
+            for (const RedactionStatsRecord& r : records.value()) {
+                if (r.brainId == brainId) {
+                    return std::pair { r.categoryCounts, r.totalRedactions };
+                }
+            }
+        }
+        return std::pair { RedactionCategoryCounts {}, qint64(0) };
+    });
+}
+
+} // namespace corvane
+
+#include "moc_RedactionStats.cpp"
