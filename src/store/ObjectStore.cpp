@@ -62,7 +62,18 @@ Result<sqlite::Database> ObjectStore::openConnection() const
 {
     sqlite::OpenOptions options;
     options.create = false;
-    return sqlite::Database::open(filePath(), options);
+    auto db = sqlite::Database::open(filePath(), options);
+    if (!db) {
+        return db;
+    }
+    // Replacing a large folder touches pages all over the key indexes; with SQLite's small default
+    // cache they would be written out and read back many times within one save. With write-ahead
+    // logging, NORMAL synchronisation still never corrupts the file (a crash can only lose the
+    // last commits).
+    if (auto r = db->exec(QStringLiteral("PRAGMA cache_size = -32768; PRAGMA synchronous = NORMAL")); !r) {
+        return r.error();
+    }
+    return db;
 }
 
 std::unique_ptr<StoreContext> ObjectStore::newBackgroundContext()
