@@ -83,8 +83,9 @@ template<typename JobType> JobType* makeKeychainJob(const QString& service, cons
 
 } // namespace
 
-LinuxSecretStore::LinuxSecretStore(QObject* parent)
+LinuxSecretStore::LinuxSecretStore(KeyringProbe probe, QObject* parent)
     : SecretStore(parent)
+    , m_probe(probe ? std::move(probe) : KeyringProbe(&keyringServiceReachable))
 { }
 
 LinuxSecretStore::~LinuxSecretStore() = default;
@@ -129,7 +130,7 @@ void LinuxSecretStore::switchToSessionOnly()
 
 bool LinuxSecretStore::keyringUsable()
 {
-    if (m_persistence == SecretPersistence::Unknown && !keyringServiceReachable()) {
+    if (m_persistence == SecretPersistence::Unknown && !m_probe()) {
         switchToSessionOnly();
     }
     return m_persistence != SecretPersistence::SessionOnly;

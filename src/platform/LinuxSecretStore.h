@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace QKeychain {
 class Job;
 }
@@ -20,7 +22,13 @@ class LinuxSecretStore : public SecretStore
 {
     Q_OBJECT
 public:
-    explicit LinuxSecretStore(QObject* parent = nullptr);
+    /// Answers whether a keyring service can be reached; asked once, before the first operation.
+    using KeyringProbe = std::function<bool()>;
+
+    /// Without a probe, the session bus is asked for a Secret Service or KWallet (a blocking call
+    /// of a few milliseconds, once). Tests pass a probe that says no, so they never touch the
+    /// keyring of the desktop they run on.
+    explicit LinuxSecretStore(KeyringProbe probe = {}, QObject* parent = nullptr);
     ~LinuxSecretStore() override;
 
     QCoro::Task<Result<std::optional<SecretString>>> get(QString service, QString account) override;
@@ -54,6 +62,7 @@ private:
     void noteKeyringAnswered();
     void switchToSessionOnly();
 
+    KeyringProbe m_probe;
     QHash<QString, SecretString> m_session;
     SecretPersistence m_persistence = SecretPersistence::Unknown;
 };

@@ -13,6 +13,9 @@ namespace {
 
 const QString kService = QStringLiteral("com.corvane.test");
 const QString kAccount = QStringLiteral("openai");
+const LinuxSecretStore::KeyringProbe noKeyring = [] {
+    return false;
+};
 
 // The contract every implementation keeps, whatever backs it.
 class SecretStoreContract : public testing::TestWithParam<std::function<std::unique_ptr<SecretStore>()>>
@@ -72,7 +75,7 @@ TEST_P(SecretStoreContract, EmptyNamesAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(Implementations, SecretStoreContract,
     testing::Values([] { return std::unique_ptr<SecretStore>(new InMemorySecretStore); },
-        [] { return std::unique_ptr<SecretStore>(new LinuxSecretStore); }),
+        [] { return std::unique_ptr<SecretStore>(new LinuxSecretStore(noKeyring)); }),
     [](const auto& info) { return info.index == 0 ? std::string("InMemory") : std::string("Linux"); });
 
 // True when some file under `root` holds `needle` as UTF-8 or UTF-16.
@@ -96,7 +99,7 @@ bool anyFileContains(const QString& root, const QString& needle)
 TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
 {
     const QString secret = QStringLiteral("sk-session-only-7f3a9c");
-    LinuxSecretStore store;
+    LinuxSecretStore store(noKeyring);
     QSignalSpy changes(&store, &SecretStore::persistenceChanged);
     EXPECT_EQ(store.persistence(), SecretPersistence::Unknown);
 
@@ -113,10 +116,22 @@ TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
 
     EXPECT_FALSE(anyFileContains(QDir::homePath(), secret)) << "a secret reached a file under HOME";
 
-    LinuxSecretStore nextSession;
+    LinuxSecretStore nextSession(noKeyring);
     const auto afterRestart = test::awaitResult(nextSession.get(kService, kAccount));
     ASSERT_TRUE(afterRestart.ok());
     EXPECT_FALSE(afterRestart->has_value()) << "session-only secrets must not outlive their store";
+}
+
+TEST(LinuxSecretStore, WithoutASessionBusFindsNoKeyring)
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        GTEST_SKIP() << "a session bus is there; its keyring must not be touched by tests";
+    }
+    LinuxSecretStore store;
+    const auto answer = test::awaitResult(store.get(kService, kAccount));
+    ASSERT_TRUE(answer.ok()) << answer.error().describe().toStdString();
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(store.persistence(), SecretPersistence::SessionOnly);
 }
 
 TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
