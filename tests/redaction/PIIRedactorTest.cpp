@@ -1,0 +1,303 @@
+#include "redaction/PIIRedactor.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "platform/DataDetectorDouble.h"
+#include "platform/LanguageIdDouble.h"
+#include "platform/LanguageTaggerDouble.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/RedactionSettings.h"
+#include "redaction/RedactionStats.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <thread>
+
+using namespace corvane;
+
+namespace {
+
+/// Statistics kept in memory, so the redactor's increments can be read back.
+class MemoryStatsStore : public RedactionStatsStore
+{
+public:
+    Result<void> add(const QHash<QUuid, RedactionCategoryCounts>& batch, const QDateTime&) override
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = batch.constBegin(); it != batch.constEnd(); ++it) {
+            for (auto c = it.value().constBegin(); c != it.value().constEnd(); ++c) {
+                counts[it.key()][c.key()] += c.value();
+            }
+        }
+        return {};
+    }
+    Result<QList<RedactionStatsRecord>> all() const override { return QList<RedactionStatsRecord> {}; }
+    std::mutex mutex;
+    QHash<QUuid, RedactionCategoryCounts> counts;
+};
+
+class PIIRedactorTest : public ::testing::Test
+{
+protected:
+    PIIRedactorTest()
+    {
+        tagger->script(u"Anna Schmidt"_qs, { { NameTag::personalName, 0.95 } });
+        tagger->script(u"Bob"_qs, { { NameTag::personalName, 0.9 } });
+        tagger->script(u"Acme"_qs, { { NameTag::organizationName, 0.9 } });
+        tagger->script(u"Ann"_qs, { { NameTag::personalName, 0.9 } });
+    }
+
+    PIIRedactor& redactor()
+    {
+        if (!m_redactor) {
+            m_redactor = std::make_unique<PIIRedactor>(PIIRedactor::Services {
+                std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(u"en"_qs), nullptr), settings,
+                brains, stats, EntityMapFiles(dir.path() + u"/maps"_qs), maxScopes });
+        }
+        return *m_redactor;
+    }
+
+    std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    QTemporaryDir dir;
+    SyncedKeyValueStore synced { dir.path() + u"/synced.json"_qs };
+    std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
+    std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
+    std::shared_ptr<MemoryStatsStore> statsStore = std::make_shared<MemoryStatsStore>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<RedactionStatsManager> stats = std::make_shared<RedactionStatsManager>(statsStore, clock);
+    int maxScopes = 256;
+    std::unique_ptr<PIIRedactor> m_redactor;
+};
+
+TEST_F(PIIRedactorTest, ScopeIdentifiers)
+{
+    EXPECT_EQ(PIIRedactor::scopeIdentifier(u"  Acme \n"_qs, std::nullopt), u"Acme"_qs);
+    EXPECT_EQ(PIIRedactor::scopeIdentifier(u"Acme"_qs, u" t1"_qs), u"Acme:: t1"_qs);
+    EXPECT_EQ(PIIRedactor::scopeIdentifier(u"Acme"_qs, u""_qs), u"Acme"_qs);
+    EXPECT_EQ(PIIRedactor::systemPromptAddition.size(), 329);
+}
+
+TEST_F(PIIRedactorTest, PolicyOffLeavesTextAndSummaryButCreatesTheMap)
+{
+    settings->setEnabled(false);
+    const QString text = u"Anna Schmidt wrote to anna@example.org"_qs;
+    const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t1"_qs);
+    EXPECT_EQ(result.anonymizedText, text);
+    EXPECT_EQ(result.redactedCount, 0);
+    EXPECT_TRUE(result.redactedItems.isEmpty());
+    EXPECT_FALSE(redactor().summary(u"Acme::t1"_qs));
+    EXPECT_EQ(redactor().deAnonymize(u"PERSON_1"_qs, u"Acme::t1"_qs), u"PERSON_1"_qs);
+    EXPECT_FALSE(stats->hasPending());
+}
+
+TEST_F(PIIRedactorTest, RoundTripOverAMultiTurnConversation)
+{
+    const QString scope = u"Acme::thread-1"_qs;
+    const auto first = redactor().redact(
+        u"Anna Schmidt (anna@example.org) met Bob. Anna Schmidt agreed."_qs, u"Acme"_qs, u"thread-1"_qs);
+    EXPECT_EQ(first.anonymizedText, u"PERSON_1 (EMAIL_1) met PERSON_2. PERSON_1 agreed."_qs);
+    EXPECT_EQ(first.redactedCount, 4);
+    ASSERT_EQ(first.redactedItems.size(), 3);
+    EXPECT_EQ(first.redactedItems[0].placeholder, u"EMAIL_1"_qs);
+    EXPECT_EQ(first.redactedItems[1], (RedactedPIIItem { u"Anna Schmidt"_qs, u"PERSON_1"_qs, PIIEntityType::person }));
+    EXPECT_EQ(first.scopeId, scope);
+    EXPECT_EQ(redactor().summary(scope)->displayText(), u"2 names, 1 email redacted"_qs);
+
+    const QString answer = u"PERSON_1 should call PERSON_2; write to [EMAIL_1]. person_1 and PERSON 1 stay."_qs;
+    EXPECT_EQ(redactor().deAnonymize(answer, scope),
+        u"Anna Schmidt should call Bob; write to [anna@example.org]. person_1 and PERSON 1 stay."_qs);
+
+    // A later turn: the same values keep their placeholders, and a known value the tagger misses
+    // this time (all capitals) is still caught from the map.
+    const auto second
+        = redactor().redact(u"Ask BOB and ANNA SCHMIDT about bob@example.org"_qs, u"Acme"_qs, u"thread-1"_qs);
+    EXPECT_EQ(second.anonymizedText, u"Ask PERSON_2 and PERSON_1 about EMAIL_2"_qs);
+    QStringList originals;
+    for (const auto& item : second.redactedItems) {
+        originals << item.original;
+    }
+    EXPECT_EQ(originals, (QStringList { u"bob@example.org"_qs, u"ANNA SCHMIDT"_qs, u"BOB"_qs }));
+    EXPECT_EQ(redactor().deAnonymize(u"PERSON_2 wrote EMAIL_2"_qs, scope), u"Bob wrote bob@example.org"_qs);
+
+    // Another conversation of the same brain has its own numbering.
+    EXPECT_EQ(redactor().redact(u"Bob"_qs, u"Acme"_qs, u"thread-2"_qs).anonymizedText, u"PERSON_1"_qs);
+}
+
+TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
+{
+    const QString scope = u"Acme::t"_qs;
+    redactor().redact(u"Ann signed."_qs, u"Acme"_qs, u"t"_qs);
+    tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } }); // keeps the detector finding something
+    const auto result
+        = redactor().redact(u"Zed read the annual report; ANN announced it. Ann's too."_qs, u"Acme"_qs, u"t"_qs);
+    // "Ann" is also found by the tagger; the capitalised forms inside words must stay.
+    EXPECT_EQ(result.anonymizedText, u"PERSON_2 read the annual report; PERSON_1 announced it. PERSON_1's too."_qs);
+    EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, scope),
+        u"Zed read the annual report; Ann announced it. Ann's too."_qs);
+}
+
+TEST_F(PIIRedactorTest, KnownValuesLikePlaceholderPartsNeverTouchPlaceholders)
+{
+    // "ORG" and "1" become known values; later texts carry ORG_1 as placeholder.
+    tagger->script(u"ORG"_qs, { { NameTag::organizationName, 0.9 } });
+    const auto result = redactor().redact(u"ORG and Acme and 1 Acme"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_FALSE(result.anonymizedText.contains(u"ORG_ORG"_qs));
+    const auto again = redactor().redact(u"Acme met ORG"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(again.anonymizedText, u"ORG_1 met ORG_2"_qs) << "placeholders of the first pass stay whole";
+}
+
+TEST_F(PIIRedactorTest, RestoresLongerPlaceholdersFirstAndNotInsideLongerNumbers)
+{
+    const QString scope = u"Acme::t"_qs;
+    QStringList names;
+    QString text;
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = u"Person"_qs + QChar(u'A' + i - 1) + u"x"_qs;
+        tagger->script(name, { { NameTag::personalName, 0.9 } });
+        text += name + u' ';
+        names << name;
+    }
+    redactor().redact(text, u"Acme"_qs, u"t"_qs);
+    // Values are numbered from the end of the text backwards.
+    const QString& tenth = names[0];
+    const QString& first = names[9];
+    EXPECT_EQ(redactor().deAnonymize(u"PERSON_1 and PERSON_10 and PERSON_12"_qs, scope),
+        first + u" and "_qs + tenth + u" and PERSON_12"_qs);
+}
+
+TEST_F(PIIRedactorTest, SameValueTwiceCountsTwiceWithOneItem)
+{
+    const auto result = redactor().redact(u"Bob and Bob"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(result.redactedCount, 2);
+    EXPECT_EQ(result.redactedItems.size(), 1);
+    EXPECT_EQ(PIIRedactor::buildSummary(result).totalCount, 1);
+    EXPECT_EQ(PIIRedactor::buildSummary(result).displayText(), u"1 name redacted"_qs);
+    EXPECT_EQ(RedactionSummary {}.displayText(), QString());
+}
+
+TEST_F(PIIRedactorTest, NothingDetectedSkipsTheMapPassAndKeepsTheLastSummary)
+{
+    redactor().redact(u"Bob"_qs, u"Acme"_qs, u"t"_qs);
+    const auto before = redactor().summary(u"Acme::t"_qs);
+    tagger = std::make_shared<LanguageTaggerDouble>(); // not used by the existing redactor
+    const auto result = redactor().redact(u"plain words"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(result.redactedCount, 0);
+    EXPECT_EQ(redactor().summary(u"Acme::t"_qs), before);
+}
+
+TEST_F(PIIRedactorTest, StatisticsGoToTheBrainByIdOrByName)
+{
+    const QUuid id = QUuid::createUuid();
+    brains->setBrains({ { id, u"Client Work"_qs, 0 } });
+    redactor().redact(u"Bob and anna@example.org"_qs, id.toString(QUuid::WithoutBraces), std::nullopt);
+    redactor().redact(u"Bob again"_qs, u"clientwork"_qs, u"t1"_qs);
+    redactor().redact(u"Bob"_qs, u"Unknown brain"_qs, std::nullopt);
+    stats->flush();
+    std::lock_guard lock(statsStore->mutex);
+    EXPECT_EQ(statsStore->counts.size(), 1);
+    EXPECT_EQ(statsStore->counts.value(id), (RedactionCategoryCounts { { u"person"_qs, 2 }, { u"email"_qs, 1 } }));
+}
+
+TEST_F(PIIRedactorTest, ClearCacheRemovesTheBrainAndItsConversationsOnly)
+{
+    for (const char* brain : { "Acme", "Acme Corp", "Acme2" }) {
+        redactor().redact(u"Bob"_qs, QString::fromUtf8(brain), std::nullopt);
+    }
+    redactor().redact(u"Bob"_qs, u"Acme"_qs, u"t1"_qs);
+    redactor().clearCache(u"Acme"_qs);
+    EXPECT_FALSE(redactor().summary(u"Acme"_qs));
+    EXPECT_FALSE(redactor().summary(u"Acme::t1"_qs));
+    EXPECT_TRUE(redactor().summary(u"Acme Corp"_qs));
+    EXPECT_TRUE(redactor().summary(u"Acme2"_qs));
+    redactor().clearCache(std::nullopt);
+    EXPECT_FALSE(redactor().summary(u"Acme Corp"_qs));
+}
+
+TEST_F(PIIRedactorTest, CacheIsBoundedLeastRecentlyUsedFirst)
+{
+    maxScopes = 2;
+    redactor().redact(u"Bob"_qs, u"A"_qs, u"1"_qs);
+    redactor().redact(u"Bob"_qs, u"A"_qs, u"2"_qs);
+    redactor().redact(u"Bob"_qs, u"A"_qs, u"1"_qs); // 1 is now the most recent
+    redactor().redact(u"Bob"_qs, u"A"_qs, u"3"_qs);
+    EXPECT_TRUE(redactor().summary(u"A::1"_qs));
+    EXPECT_FALSE(redactor().summary(u"A::2"_qs));
+    EXPECT_TRUE(redactor().summary(u"A::3"_qs));
+}
+
+TEST_F(PIIRedactorTest, BrainMapsPersistOnlyWhenAskedAndGoWithTheBrain)
+{
+    EntityMapFiles files(dir.path() + u"/maps"_qs);
+    redactor().redact(u"Bob"_qs, u"Acme"_qs, std::nullopt);
+    redactor().waitForPendingWrites();
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(u"Acme"_qs))) << "persistence is off by default";
+
+    settings->setShouldPersistMaps(true);
+    redactor().redact(u"Anna Schmidt"_qs, u"Acme"_qs, std::nullopt);
+    redactor().redact(u"Bob"_qs, u"Acme"_qs, u"t1"_qs);
+    redactor().redact(u"Bob"_qs, u"Acme"_qs, u""_qs);
+    redactor().waitForPendingWrites();
+    EXPECT_TRUE(QFileInfo::exists(files.filePath(u"Acme"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(u"Acme::t1"_qs))) << "conversation scopes stay in memory";
+    EXPECT_EQ(files.load(u"Acme"_qs).entityCount(), 2);
+
+    // After a restart the brain's placeholders are the same.
+    m_redactor.reset();
+    EXPECT_EQ(redactor().redact(u"Anna Schmidt"_qs, u"Acme"_qs, std::nullopt).anonymizedText, u"PERSON_2"_qs);
+    redactor().forgetBrain(u"Acme"_qs);
+    redactor().waitForPendingWrites();
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(u"Acme"_qs)));
+}
+
+TEST_F(PIIRedactorTest, DeAnonymizeFollowsTheBrainPolicy)
+{
+    const QUuid id = QUuid::createUuid();
+    brains->setBrains({ { id, u"Private"_qs, qint16(BrainSmartRedactionMode::useGlobal) } });
+    const auto result = redactor().redact(u"Bob"_qs, u"Private"_qs, u"t"_qs);
+    brains->setBrains({ { id, u"Private"_qs, qint16(BrainSmartRedactionMode::disableForBrain) } });
+    EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId), u"PERSON_1"_qs);
+}
+
+TEST_F(PIIRedactorTest, ConcurrentCallsOfOneScopeKeepTheMapConsistent)
+{
+    settings->setShouldPersistMaps(true);
+    constexpr int threads = 6;
+    constexpr int rounds = 40;
+    for (int t = 0; t < threads; ++t) {
+        tagger->script(u"Name"_qs + QChar(u'A' + t) + u"z"_qs, { { NameTag::personalName, 0.9 } });
+    }
+    PIIRedactor& r = redactor();
+    std::vector<std::thread> workers;
+    std::atomic<int> mismatches = 0;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&r, &mismatches, t] {
+            const QString name = u"Name"_qs + QChar(u'A' + t) + u"z"_qs;
+            const QString text = name + u" and Bob and mail"_qs + QString::number(t) + u"@example.org"_qs;
+            for (int i = 0; i < rounds; ++i) {
+                const auto result = r.redact(text, u"Shared"_qs, std::nullopt);
+                if (r.deAnonymize(result.anonymizedText, result.scopeId) != text) {
+                    ++mismatches;
+                }
+                r.summary(result.scopeId);
+            }
+        });
+    }
+    for (auto& w : workers) {
+        w.join();
+    }
+    r.waitForPendingWrites();
+    EXPECT_EQ(mismatches.load(), 0);
+    const EntityMap map = r.mapSnapshot(u"Shared"_qs, std::nullopt);
+    EXPECT_EQ(map.entityCount(), 2 * threads + 1);
+    QSet<QString> placeholders(map.reverseMap().keyBegin(), map.reverseMap().keyEnd());
+    EXPECT_EQ(placeholders.size(), map.entityCount());
+    EXPECT_EQ(EntityMapFiles(dir.path() + u"/maps"_qs).load(u"Shared"_qs), map) << "the last write is the newest map";
+}
+
+} // namespace
