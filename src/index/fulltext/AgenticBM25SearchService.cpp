@@ -132,8 +132,10 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::runCandidateSearch(QString q
     QStringList sources, int limit, QStringList domainTerms, bool skipEntityDetection)
 {
     // The store's statements run on a worker; the instance is only ever used by one at a time.
-    co_return co_await offload(CandidateSearchJob{m_bm25, std::move(query), std::move(intent), std::move(sources), limit,
-                                                  std::move(domainTerms), skipEntityDetection});
+    CandidateSearchJob job { m_bm25, std::move(query), std::move(intent), std::move(sources), limit,
+        std::move(domainTerms), skipEntityDetection };
+    auto searching = offload(std::move(job));
+    co_return co_await searching;
 }
 
 QCoro::Task<DocumentList> AgenticBM25SearchService::search(AgenticSearchRequest request)
@@ -146,7 +148,8 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::search(AgenticSearchRequest 
     ensureInitialized(request.brainPath);
     const SearchMode mode = searchModeFor(request.queryType);
     const ModelPreference chatModel = request.chatModelPref.value_or(request.modelPreference);
-    co_return co_await searchInternal(std::move(request), mode, chatModel, RetryContext {});
+    auto searching = searchInternal(std::move(request), mode, chatModel, RetryContext());
+    co_return co_await searching;
 }
 
 QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
@@ -165,14 +168,16 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
 
     QStringList domainTerms;
     if (config.enableQueryExpansion) {
-        domainTerms = co_await m_expander.extractDomainTerms(
-            request.query, chatModel, request.brainDescription, request.brainName);
+        auto expanding
+            = m_expander.extractDomainTerms(request.query, chatModel, request.brainDescription, request.brainName);
+        domainTerms = co_await expanding;
     } else {
         domainTerms = m_expander.keyTermFallback(request.query);
     }
 
-    DocumentList candidates = co_await runCandidateSearch(
+    auto searching = runCandidateSearch(
         request.query, intent, request.filterFiles, 4 * maxResults, domainTerms, request.skipEntityDetection);
+    DocumentList candidates = co_await searching;
     const qsizetype n = candidates.size();
     print(QStringLiteral("📊 [AgenticBM25] BM25 Results: ") + QString::number(n) + QStringLiteral(" candidates"));
     if (n == 0) {
@@ -187,8 +192,9 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
     } else if (n > 2 * maxResults) {
         print(QStringLiteral("📊 [AgenticBM25] Context filtering ") + QString::number(n)
             + QStringLiteral(" candidates..."));
-        candidates = co_await m_contextFilter.filterByContext(
+        auto filtering = m_contextFilter.filterByContext(
             request.query, candidates, chatModel, request.brainDescription, 2 * maxResults, request.brainName);
+        candidates = co_await filtering;
         print(QStringLiteral("📊 [AgenticBM25] After context filter: ") + QString::number(candidates.size())
             + QStringLiteral(" candidates"));
     } else {
@@ -203,8 +209,8 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
         if (!sources.isEmpty()) {
             print(QStringLiteral("📊 [AgenticBM25] Re-fetching from ") + QString::number(sources.size())
                 + QStringLiteral(" relevant sources"));
-            const DocumentList more
-                = co_await runCandidateSearch(request.query, intent, sources, 3 * maxResults, domainTerms, true);
+            auto refetching = runCandidateSearch(request.query, intent, sources, 3 * maxResults, domainTerms, true);
+            const DocumentList more = co_await refetching;
             candidates = CandidateSearch::mergeAndDedupe(candidates, more);
         }
         print(QStringLiteral("📊 [AgenticBM25] After re-fetch: ") + QString::number(candidates.size())
@@ -218,8 +224,10 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
         bool rerankFailed = false;
         DocumentList reranked;
         try {
-            reranked = co_await m_reranker->rerank(RerankRequest { request.query, candidates, request.modelPreference,
-                chatModel, request.brainDescription, request.brainName, maxResults });
+            RerankRequest rerankRequest { request.query, candidates, request.modelPreference, chatModel,
+                request.brainDescription, request.brainName, maxResults };
+            auto reranking = m_reranker->rerank(std::move(rerankRequest));
+            reranked = co_await reranking;
         } catch (const std::exception& error) {
             print(QStringLiteral("📊 [AgenticBM25] Reranker failed: ") + QString::fromUtf8(error.what()));
             rerankFailed = true;
@@ -260,8 +268,11 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
                         + QStringLiteral(" sources (excluded ") + QString::number(excluded.size()) + u')');
                     AgenticSearchRequest retryRequest = request;
                     retryRequest.filterFiles = remaining;
-                    const DocumentList retried = co_await searchInternal(
-                        std::move(retryRequest), mode, chatModel, RetryContext { retry.attempt + 1, excluded });
+                    RetryContext next;
+                    next.attempt = retry.attempt + 1;
+                    next.excludedSources = excluded;
+                    auto retrying = searchInternal(std::move(retryRequest), mode, chatModel, std::move(next));
+                    const DocumentList retried = co_await retrying;
                     // An empty retry is never better than what the first pass found.
                     if (!retried.isEmpty() && retried.first().relevanceScore > assessment.topScore) {
                         print(QStringLiteral("✅ [AgenticBM25] Retry improved: ") + formatScore(assessment.topScore)

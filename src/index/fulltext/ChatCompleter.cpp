@@ -31,7 +31,8 @@ namespace chatcompleter_detail {
 QCoro::Task<QString> completeHolding(
     std::shared_ptr<ChatCompleter> completer, CompletionRequest request, CancelToken cancel)
 {
-    co_return co_await completer->complete(std::move(request), cancel);
+    auto completing = completer->complete(std::move(request), cancel);
+    co_return co_await completing;
 }
 
 } // namespace chatcompleter_detail
@@ -40,8 +41,9 @@ QCoro::Task<QString> completeWithin(
     std::shared_ptr<ChatCompleter> completer, CompletionRequest request, std::chrono::milliseconds budget)
 {
     CancelToken cancel;
-    co_return co_await withTimeout(
-        chatcompleter_detail::completeHolding(std::move(completer), std::move(request), cancel), budget, cancel);
+    auto holding = chatcompleter_detail::completeHolding(std::move(completer), std::move(request), cancel);
+    auto racing = withTimeout(std::move(holding), budget, cancel);
+    co_return co_await racing;
 }
 
 } // namespace corvane

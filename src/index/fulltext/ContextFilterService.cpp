@@ -155,7 +155,8 @@ QCoro::Task<QList<qint64>> ContextFilterService::callLLMForRelevantIndices(
     request.temperature = 0.5;
     request.prompt = std::move(prompt);
     request.redactionBrainId = std::move(brainName);
-    const QString answer = co_await completeWithin(m_completer, std::move(request), m_timeout);
+    auto completing = completeWithin(m_completer, std::move(request), m_timeout);
+    const QString answer = co_await completing;
     co_return parseIndicesFromResponse(answer, documentCount);
 }
 
@@ -185,16 +186,18 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
     if (contexts.size() > sourceFilterThreshold) {
         print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
             + QStringLiteral(" contexts > 50, using source-level filter"));
-        co_return co_await filterBySource(std::move(query), std::move(documents), std::move(model),
+        auto filtering = filterBySource(std::move(query), std::move(documents), std::move(model),
             std::move(brainDescription), std::move(brainName));
+        co_return co_await filtering;
     }
     print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
         + QStringLiteral(" contexts <= 50, using context-level filter"));
 
     QList<qint64> selected;
     try {
-        selected = co_await callLLMForRelevantIndices(
+        auto asking = callLLMForRelevantIndices(
             buildPrompt(query, contexts, brainDescription, targetCount), model, contexts.size(), brainName);
+        selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] LLM call failed: ") + describeFailure(error)
             + QStringLiteral(", returning original candidates"));
@@ -242,8 +245,9 @@ QCoro::Task<DocumentList> ContextFilterService::filterBySource(QString query, Do
     }
     QList<qint64> selected;
     try {
-        selected = co_await callLLMForRelevantIndices(
+        auto asking = callLLMForRelevantIndices(
             buildSourcePrompt(query, names, brainDescription), model, names.size(), brainName);
+        selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] Source filter failed: ") + describeFailure(error)
             + QStringLiteral(", returning original documents"));

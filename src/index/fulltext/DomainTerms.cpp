@@ -112,7 +112,7 @@ QString DomainTermExpander::buildDomainTermPrompt(
     if (brainDescription) {
         prompt += QStringLiteral("DOCUMENT DOMAIN: ") + *brainDescription;
     }
-    const auto example = [](const char16_t* name, QStringList terms) {
+    const auto example = [](const char16_t* name, QStringList terms) -> QString {
         return QStringLiteral("- \"") + QString::fromUtf16(name) + QStringLiteral("\" → ") + jsonArrayText(terms);
     };
     QStringList lines = {
@@ -210,7 +210,8 @@ QCoro::Task<QStringList> DomainTermExpander::extractDomainTerms(
     request.redactionBrainId = brainName;
     QString reply;
     try {
-        reply = co_await completeWithin(m_completer, std::move(request), m_timeout);
+        auto completing = completeWithin(m_completer, std::move(request), m_timeout);
+        reply = co_await completing;
     } catch (const AppException& error) {
         print(QStringLiteral("⚠️ [DomainTerms] AI extraction failed: ") + error.error().describe()
             + QStringLiteral(", using NLP fallback"));

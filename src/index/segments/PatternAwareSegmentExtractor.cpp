@@ -19,7 +19,8 @@ QCoro::Task<DocumentList> PatternAwareSegmentExtractor::processDocumentsWithPatt
         co_return DocumentList {};
     }
     using Pattern = RetrievalPatternDetector::RetrievalPattern;
-    const Pattern pattern = co_await m_patternDetector.detectPatternWithLLM(query, documents, std::nullopt);
+    auto detecting = m_patternDetector.detectPatternWithLLM(query, documents, std::nullopt);
+    const Pattern pattern = co_await detecting;
     print(QStringLiteral("RAG Pattern: ") + RetrievalPatternDetector::patternName(pattern));
     switch (pattern) {
     case Pattern::multipleSources:

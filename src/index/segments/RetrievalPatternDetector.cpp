@@ -64,7 +64,8 @@ QCoro::Task<RetrievalPatternDetector::RetrievalPattern> RetrievalPatternDetector
     request.prompt = buildPrompt(query);
     request.redactionBrainId = std::move(brainName);
     try {
-        const QString answer = co_await completeWithin(m_completer, std::move(request), m_timeout);
+        auto completing = completeWithin(m_completer, std::move(request), m_timeout);
+        const QString answer = co_await completing;
         const RetrievalPattern pattern = classify(answer);
         print(QStringLiteral("RAG Pattern in FN: ") + patternName(pattern));
         co_return pattern;
