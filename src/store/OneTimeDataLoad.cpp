@@ -38,7 +38,11 @@ QCoro::Task<bool> OneTimeDataLoadWrapper::executeOnce(QString key, Operation ope
     print(QStringLiteral("executeOnce being run"));
     m_running.append(key);
     QPointer<OneTimeDataLoadWrapper> self(this);
-    const bool succeeded = operation ? co_await operation() : true;
+    bool succeeded = true;
+    if (operation) {
+        auto running = operation();
+        succeeded = co_await std::move(running);
+    }
     if (!self) {
         co_return false;
     }
@@ -61,10 +65,13 @@ DataLoadManager::DataLoadManager(
 QCoro::Task<bool> DataLoadManager::runInitialDataLoad()
 {
     print(QStringLiteral("loadDefaultWorkflows"));
-    const bool workflows
-        = co_await m_dataLoader.executeOnce(QStringLiteral("DATA-workflowDataLoader"), m_loadDefaultWorkflows);
-    const bool fix = co_await m_dataLoader.executeOnce(
+    // Each task is named before it is awaited: g++ 12 mishandles non-trivial temporaries of a
+    // co_await expression.
+    auto loadWorkflows = m_dataLoader.executeOnce(QStringLiteral("DATA-workflowDataLoader"), m_loadDefaultWorkflows);
+    const bool workflows = co_await std::move(loadWorkflows);
+    auto recordFix = m_dataLoader.executeOnce(
         QStringLiteral("DATA-integration1024fix"), []() -> QCoro::Task<bool> { co_return true; });
+    const bool fix = co_await std::move(recordFix);
     co_return workflows&& fix;
 }
 

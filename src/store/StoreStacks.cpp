@@ -65,7 +65,8 @@ QCoro::Task<std::optional<QString>> StoreStacks::fetchCloudKitUserID()
         print(QStringLiteral("Error: Unable to find CloudKit container identifier"));
         co_return std::nullopt;
     }
-    auto name = co_await m_options.cloud->currentUserRecordName();
+    auto asking = m_options.cloud->currentUserRecordName();
+    auto name = co_await std::move(asking);
     if (!name) {
         print(QStringLiteral("Failed to fetch CloudKit user record ID: ") + name.error().describe());
         co_return std::nullopt;
