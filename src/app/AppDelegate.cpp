@@ -4,8 +4,9 @@
 
 namespace corvane {
 
-AppDelegate::AppDelegate(QObject* parent)
+AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
+    , m_environment(std::move(environment))
 {
 }
 
@@ -17,6 +18,8 @@ void AppDelegate::applicationDidFinishLaunching()
         return;
     }
     m_launched = true;
+    // The switch is decided once per launch; changing the setting takes effect at the next one.
+    applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
     Q_EMIT didFinishLaunching();
 }
 

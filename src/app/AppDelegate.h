@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
+
 #include <QObject>
 
 namespace corvane {
@@ -10,7 +12,7 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppDelegate(QObject* parent = nullptr);
+    explicit AppDelegate(AppEnvironment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     /// Runs the launch sequence; called once, after the event loop has started.
@@ -20,11 +22,16 @@ public:
     void applicationWillTerminate();
 
     bool hasFinishedLaunching() const { return m_launched; }
+    const AppEnvironment& environment() const { return m_environment; }
+
+    /// The setting whose non-empty value turns the debug log on, read once per launch.
+    static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
 
 Q_SIGNALS:
     void didFinishLaunching();
 
 private:
+    AppEnvironment m_environment;
     bool m_launched = false;
 };
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
-    corvane::ui::ApplicationShell shell(application);
+    corvane::ui::ApplicationShell shell(application, corvane::AppEnvironment::makeDefault());
     shell.start();
     return application.exec();
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/DebugLog.h"
 
-#include "AsyncTestSupport.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/CancelToken.h"
 
-#include "AsyncTestSupport.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

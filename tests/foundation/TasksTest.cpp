@@ -3,7 +3,7 @@
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 
-#include "AsyncTestSupport.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

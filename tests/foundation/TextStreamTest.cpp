@@ -1,6 +1,6 @@
 #include "foundation/TextStream.h"
 
-#include "AsyncTestSupport.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

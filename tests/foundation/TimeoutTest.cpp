@@ -2,7 +2,7 @@
 
 #include "foundation/CallbackAwaitable.h"
 
-#include "AsyncTestSupport.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <QDirIterator>
 #include <QSignalSpy>
 
-#include "AwaitResult.h"
+#include "support/AsyncTestSupport.h"
 
 namespace corvane {
 namespace {
@@ -26,49 +26,49 @@ protected:
 
 TEST_P(SecretStoreContract, SetGetReplaceRemove)
 {
-    auto missing = test::awaitResult(store->get(kService, kAccount));
+    auto missing = async_test::awaitResult(store->get(kService, kAccount));
     ASSERT_TRUE(missing.ok()) << missing.error().describe().toStdString();
     EXPECT_FALSE(missing->has_value());
 
-    ASSERT_TRUE(test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("first")))).ok());
-    ASSERT_TRUE(test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("second")))).ok());
-    auto stored = test::awaitResult(store->get(kService, kAccount));
+    ASSERT_TRUE(async_test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("first")))).ok());
+    ASSERT_TRUE(async_test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("second")))).ok());
+    auto stored = async_test::awaitResult(store->get(kService, kAccount));
     ASSERT_TRUE(stored.ok());
     ASSERT_TRUE(stored->has_value());
     EXPECT_EQ((*stored)->reveal(), QStringLiteral("second"));
 
-    ASSERT_TRUE(test::awaitResult(store->remove(kService, kAccount)).ok());
-    auto removed = test::awaitResult(store->get(kService, kAccount));
+    ASSERT_TRUE(async_test::awaitResult(store->remove(kService, kAccount)).ok());
+    auto removed = async_test::awaitResult(store->get(kService, kAccount));
     ASSERT_TRUE(removed.ok());
     EXPECT_FALSE(removed->has_value());
-    EXPECT_TRUE(test::awaitResult(store->remove(kService, kAccount)).ok()) << "removing a missing entry succeeds";
+    EXPECT_TRUE(async_test::awaitResult(store->remove(kService, kAccount)).ok()) << "removing a missing entry succeeds";
 }
 
 TEST_P(SecretStoreContract, EntriesAreKeptApartByServiceAndAccount)
 {
     ASSERT_TRUE(
-        test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("b"), SecretString(QStringLiteral("ab"))))
+        async_test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("b"), SecretString(QStringLiteral("ab"))))
             .ok());
     ASSERT_TRUE(
-        test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("c"), SecretString(QStringLiteral("ac"))))
+        async_test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("c"), SecretString(QStringLiteral("ac"))))
             .ok());
     ASSERT_TRUE(
-        test::awaitResult(store->set(QStringLiteral("b"), QStringLiteral("b"), SecretString(QStringLiteral("bb"))))
+        async_test::awaitResult(store->set(QStringLiteral("b"), QStringLiteral("b"), SecretString(QStringLiteral("bb"))))
             .ok());
     EXPECT_EQ(
-        (*test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("b"))))->reveal(), QStringLiteral("ab"));
+        (*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("b"))))->reveal(), QStringLiteral("ab"));
     EXPECT_EQ(
-        (*test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("c"))))->reveal(), QStringLiteral("ac"));
+        (*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("c"))))->reveal(), QStringLiteral("ac"));
     EXPECT_EQ(
-        (*test::awaitResult(store->get(QStringLiteral("b"), QStringLiteral("b"))))->reveal(), QStringLiteral("bb"));
+        (*async_test::awaitResult(store->get(QStringLiteral("b"), QStringLiteral("b"))))->reveal(), QStringLiteral("bb"));
 }
 
 TEST_P(SecretStoreContract, EmptyNamesAreRefused)
 {
-    const auto noService = test::awaitResult(store->set(QString(), kAccount, SecretString(QStringLiteral("x"))));
+    const auto noService = async_test::awaitResult(store->set(QString(), kAccount, SecretString(QStringLiteral("x"))));
     ASSERT_FALSE(noService.ok());
     EXPECT_EQ(noService.error().code(), int(SecretStoreError::InvalidName));
-    const auto noAccount = test::awaitResult(store->get(kService, QString()));
+    const auto noAccount = async_test::awaitResult(store->get(kService, QString()));
     ASSERT_FALSE(noAccount.ok());
     EXPECT_EQ(noAccount.error().domain(), secretStoreErrorDomain);
 }
@@ -103,13 +103,13 @@ TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
     QSignalSpy changes(&store, &SecretStore::persistenceChanged);
     EXPECT_EQ(store.persistence(), SecretPersistence::Unknown);
 
-    ASSERT_TRUE(test::awaitResult(store.set(kService, kAccount, SecretString(secret))).ok());
+    ASSERT_TRUE(async_test::awaitResult(store.set(kService, kAccount, SecretString(secret))).ok());
     EXPECT_EQ(store.persistence(), SecretPersistence::SessionOnly);
     EXPECT_FALSE(store.isPersistent());
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).value<SecretPersistence>(), SecretPersistence::SessionOnly);
 
-    const auto stored = test::awaitResult(store.get(kService, kAccount));
+    const auto stored = async_test::awaitResult(store.get(kService, kAccount));
     ASSERT_TRUE(stored.ok());
     ASSERT_TRUE(stored->has_value());
     EXPECT_EQ((*stored)->reveal(), secret);
@@ -117,7 +117,7 @@ TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
     EXPECT_FALSE(anyFileContains(QDir::homePath(), secret)) << "a secret reached a file under HOME";
 
     LinuxSecretStore nextSession(noKeyring);
-    const auto afterRestart = test::awaitResult(nextSession.get(kService, kAccount));
+    const auto afterRestart = async_test::awaitResult(nextSession.get(kService, kAccount));
     ASSERT_TRUE(afterRestart.ok());
     EXPECT_FALSE(afterRestart->has_value()) << "session-only secrets must not outlive their store";
 }
@@ -128,7 +128,7 @@ TEST(LinuxSecretStore, WithoutASessionBusFindsNoKeyring)
         GTEST_SKIP() << "a session bus is there; its keyring must not be touched by tests";
     }
     LinuxSecretStore store;
-    const auto answer = test::awaitResult(store.get(kService, kAccount));
+    const auto answer = async_test::awaitResult(store.get(kService, kAccount));
     ASSERT_TRUE(answer.ok()) << answer.error().describe().toStdString();
     EXPECT_FALSE(answer->has_value());
     EXPECT_EQ(store.persistence(), SecretPersistence::SessionOnly);
@@ -139,7 +139,7 @@ TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
     auto store = std::make_unique<InMemorySecretStore>();
     auto pending = store->get(kService, kAccount);
     store.reset();
-    const auto answer = test::awaitResult(std::move(pending));
+    const auto answer = async_test::awaitResult(std::move(pending));
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error().domain(), secretStoreErrorDomain);
 }
@@ -147,21 +147,21 @@ TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
 TEST(InMemorySecretStore, ScriptedFailuresChangeNothing)
 {
     InMemorySecretStore store;
-    ASSERT_TRUE(test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("kept")))).ok());
+    ASSERT_TRUE(async_test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("kept")))).ok());
 
     const AppError denied(secretStoreErrorDomain, int(SecretStoreError::AccessDenied), QStringLiteral("denied"));
     store.failNext(denied);
-    const auto failedSet = test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("lost"))));
+    const auto failedSet = async_test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("lost"))));
     ASSERT_FALSE(failedSet.ok());
     EXPECT_EQ(failedSet.error(), denied);
     EXPECT_EQ(store.storedValue(kService, kAccount)->reveal(), QStringLiteral("kept"));
 
     store.setFailure(denied);
-    EXPECT_FALSE(test::awaitResult(store.remove(kService, kAccount)).ok());
-    EXPECT_FALSE(test::awaitResult(store.get(kService, kAccount)).ok());
+    EXPECT_FALSE(async_test::awaitResult(store.remove(kService, kAccount)).ok());
+    EXPECT_FALSE(async_test::awaitResult(store.get(kService, kAccount)).ok());
     EXPECT_EQ(store.entryCount(), 1);
     store.setFailure(std::nullopt);
-    EXPECT_TRUE(test::awaitResult(store.remove(kService, kAccount)).ok());
+    EXPECT_TRUE(async_test::awaitResult(store.remove(kService, kAccount)).ok());
     EXPECT_EQ(store.entryCount(), 0);
     EXPECT_EQ(store.operationCount(), 5);
 }
@@ -171,7 +171,7 @@ TEST(InMemorySecretStore, AnswersOnlyAfterReturningToTheEventLoop)
     InMemorySecretStore store;
     auto pending = store.set(kService, kAccount, SecretString(QStringLiteral("v")));
     EXPECT_FALSE(pending.isReady());
-    EXPECT_TRUE(test::awaitResult(std::move(pending)).ok());
+    EXPECT_TRUE(async_test::awaitResult(std::move(pending)).ok());
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 
 namespace corvane::ui {
 
-ApplicationShell::ApplicationShell(QApplication& application)
+ApplicationShell::ApplicationShell(QApplication& application, AppEnvironment environment)
     : m_application(application)
-    , m_delegate(std::make_unique<AppDelegate>())
+    , m_delegate(std::make_unique<AppDelegate>(std::move(environment)))
 {
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -16,7 +16,7 @@ class ApplicationShell : public QObject
 {
     Q_OBJECT
 public:
-    explicit ApplicationShell(QApplication& application);
+    ApplicationShell(QApplication& application, AppEnvironment environment);
     ~ApplicationShell() override;
 
     AppDelegate& delegate() { return *m_delegate; }

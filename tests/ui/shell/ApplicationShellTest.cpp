@@ -1,5 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "foundation/DebugLog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,11 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
 
-    ApplicationShell shell(*application);
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("on"));
+    environment.platform = makeTestPlatformServices().services;
+    ApplicationShell shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] {
         launched = true;
@@ -23,8 +29,13 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     // Guards against a launch that never finishes: the test fails instead of hanging.
     QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
 
+    testing::internal::CaptureStdout();
     shell.start();
-    EXPECT_EQ(application->exec(), 0);
+    const int exitCode = application->exec();
+    const std::string out = testing::internal::GetCapturedStdout();
+    setTraceAllowed(QString());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(out.find("traceAllowed0 on\ntraceAllowed1 on\n"), std::string::npos) << out;
     EXPECT_TRUE(launched);
     EXPECT_TRUE(shell.delegate().hasFinishedLaunching());
 }

@@ -66,6 +66,18 @@ template<typename T> Outcome<T> waitForOutcome(QCoro::Task<T> task)
     return outcome;
 }
 
+/// The value of a task that is expected to succeed, for result types `QCoro::waitFor` cannot hold
+/// (it needs a default-constructible value; `Result<T>` is not). A task that throws fails the test.
+template<typename T> T awaitResult(QCoro::Task<T> task)
+{
+    Outcome<T> outcome = waitForOutcome(std::move(task));
+    if (outcome.failed()) {
+        ADD_FAILURE() << "the task threw";
+        std::rethrow_exception(outcome.exception);
+    }
+    return std::move(*outcome.value);
+}
+
 /// Runs `fn` on a thread of its own and waits for it. (A QtConcurrent future waited on may run its
 /// work on the waiting thread instead, which would hide the very case under test.)
 inline void runOnOtherThread(std::function<void()> fn)

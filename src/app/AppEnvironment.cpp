@@ -1,0 +1,13 @@
+#include "app/AppEnvironment.h"
+
+namespace corvane {
+
+AppEnvironment AppEnvironment::makeDefault()
+{
+    AppEnvironment environment;
+    environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
+    environment.platform = makeLinuxPlatformServices();
+    return environment;
+}
+
+} // namespace corvane
