@@ -1,6 +1,6 @@
+#include "index/split/TextSplitter.h"
 #include "IndexTestSupport.h"
 #include "index/split/Graphemes.h"
-#include "index/split/TextSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,8 @@ TEST(TextSplitter, MergeKeepsOverlapFromThePreviousChunk)
         (QStringList { QStringLiteral("aaaa bbbb"), QStringLiteral("cccc dddd") }));
     EXPECT_EQ(noOverlap._merge_splits({}, QStringLiteral(" ")), QStringList { QString() });
     // A piece over the size is a chunk of its own.
-    EXPECT_EQ(noOverlap._merge_splits({ QStringLiteral("a"), QString(12, u'z'), QStringLiteral("b") }, QStringLiteral(" ")),
+    EXPECT_EQ(
+        noOverlap._merge_splits({ QStringLiteral("a"), QString(12, u'z'), QStringLiteral("b") }, QStringLiteral(" ")),
         (QStringList { QStringLiteral("a"), QString(12, u'z'), QStringLiteral("b") }));
 }
 
@@ -109,12 +110,13 @@ TEST(CharacterTextSplitter, NeverSplitsInsideAParagraph)
 TEST(TextSplitter, SplitDocumentsMakesFreshChunksWithTheSourceMetadata)
 {
     RecursiveCharacterTextSplitter splitter(10, 0);
-    Document input = test::chunk(QStringLiteral("in"), QStringLiteral("aaaa bbbb cccc"), QStringLiteral("/f.txt"), 7,
-        QStringLiteral("ctx"));
+    Document input = test::chunk(
+        QStringLiteral("in"), QStringLiteral("aaaa bbbb cccc"), QStringLiteral("/f.txt"), 7, QStringLiteral("ctx"));
     input.md5 = QStringLiteral("x");
     const DocumentList out = splitter.split_documents({ input });
     ASSERT_EQ(out.size(), 2);
-    const QRegularExpression upperUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression upperUuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     for (const Document& d : out) {
         EXPECT_TRUE(upperUuid.match(d.id).hasMatch()) << d.id.toStdString();
         EXPECT_EQ(d.source(), QStringLiteral("/f.txt"));

@@ -14,7 +14,8 @@ TextSplitter::TextSplitter(qsizetype chunk_size, qsizetype chunk_overlap, QStrin
     Q_UNUSED(separators);
 }
 
-QStringList TextSplitter::_split_text_with_regex(const QString& text, const QString& separator, bool keepSeparator) const
+QStringList TextSplitter::_split_text_with_regex(
+    const QString& text, const QString& separator, bool keepSeparator) const
 {
     Q_UNUSED(keepSeparator);
     if (separator.isEmpty()) {
@@ -111,8 +112,7 @@ RecursiveCharacterTextSplitter::RecursiveCharacterTextSplitter(
     qsizetype chunk_size, qsizetype chunk_overlap, QStringList separators)
     : TextSplitter(chunk_size, chunk_overlap)
     , m_separators(std::move(separators))
-{
-}
+{ }
 
 QStringList RecursiveCharacterTextSplitter::split_text(const QString& text) const
 {

@@ -42,7 +42,8 @@ public:
 
 protected:
     /// `_merge_splits` with the pieces' lengths already counted (same order, same size).
-    QStringList mergeCounted(const QStringList& pieces, const QList<qsizetype>& lengths, const QString& separator) const;
+    QStringList mergeCounted(
+        const QStringList& pieces, const QList<qsizetype>& lengths, const QString& separator) const;
 
     qsizetype _chunk_size;
     qsizetype _chunk_overlap;

@@ -1,0 +1,446 @@
+#include "index/vector/VectorIndex.h"
+
+#include "foundation/DebugLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <faiss/IndexFlat.h>
+#include <faiss/impl/IDSelector.h>
+#include <faiss/index_io.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace corvane {
+
+namespace vectorindex_detail {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// An open C file with an optional exclusive advisory lock, released and closed on destruction.
+class FileGuard
+{
+public:
+    FileGuard(std::FILE* file, bool lock)
+        : m_file(file)
+    {
+        if (m_file && lock) {
+            if (::flock(::fileno(m_file), LOCK_EX) == 0) {
+                m_locked = true;
+            } else {
+                print(QStringLiteral("Warning: Could not acquire file lock: ") + systemError(errno));
+            }
+        }
+    }
+    ~FileGuard() { release(); }
+    FileGuard(const FileGuard&) = delete;
+    FileGuard& operator=(const FileGuard&) = delete;
+
+    std::FILE* get() const { return m_file; }
+    bool locked() const { return m_locked; }
+
+    /// Flushes and closes; false when buffered bytes could not be written or synced.
+    bool closeSynced()
+    {
+        if (!m_file) {
+            return false;
+        }
+        bool ok = std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+        release();
+        return ok;
+    }
+
+private:
+    void release()
+    {
+        if (!m_file) {
+            return;
+        }
+        if (m_locked) {
+            ::flock(::fileno(m_file), LOCK_UN);
+            m_locked = false;
+        }
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+
+    std::FILE* m_file = nullptr;
+    bool m_locked = false;
+};
+
+std::FILE* openFile(const QString& path, const char* mode)
+{
+    return std::fopen(QFile::encodeName(path).constData(), mode);
+}
+
+/// Membership by the low 32 bits of the label, as row numbers are kept.
+struct IndexIDSelector : faiss::IDSelector
+{
+    std::unordered_set<qint32> rows;
+    bool is_member(idx_t id) const override { return rows.count(qint32(id & 0xffffffff)) != 0; }
+};
+
+std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
+{
+    std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
+    auto* flat = dynamic_cast<faiss::IndexFlatL2*>(loaded.get());
+    if (!flat) {
+        return nullptr;
+    }
+    loaded.release();
+    return std::unique_ptr<faiss::IndexFlatL2>(flat);
+}
+
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace vectorindex_detail
+
+using namespace vectorindex_detail;
+
+SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k)
+{
+    SearchResult result;
+    if (k < 1) {
+        return result;
+    }
+    FileGuard file(openFile(path, "rb"), false);
+    print(QStringLiteral("PATH:") + path);
+    if (!file.get()) {
+        print("Could not open file index.faiss for reading");
+        return result;
+    }
+    std::unique_ptr<faiss::IndexFlatL2> index;
+    try {
+        index = loadFlat(file.get());
+    } catch (const std::exception&) {
+        index.reset();
+    }
+    if (!index) {
+        print("Could not read index from file index.faiss");
+        return result;
+    }
+    if (query.size() != index->d) {
+        print(QStringLiteral("Query vector size does not match index dimensionality index: %1 => %2")
+                  .arg(index->d)
+                  .arg(query.size()));
+        return result;
+    }
+    std::vector<faiss::Index::idx_t> labels(size_t(k), -1);
+    std::vector<float> distances(size_t(k), 0);
+    try {
+        index->search(1, query.constData(), k, distances.data(), labels.data());
+    } catch (const std::exception&) {
+        return result;
+    }
+    result.labels.reserve(k);
+    result.distances.reserve(k);
+    for (int i = 0; i < k; ++i) {
+        result.labels.append(labels[size_t(i)]);
+        result.distances.append(distances[size_t(i)]);
+    }
+    return result;
+}
+
+std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // FAISS's flat L2 header: fourcc "IxF2", int32 dimension, int64 row count, then fields of fixed
+    // size, then the vectors. Only the fields that say how big the file must be are read.
+    const QByteArray head = file.read(16);
+    if (head.size() < 16 || !head.startsWith("IxF2")) {
+        return std::nullopt;
+    }
+    qint32 dimension = 0;
+    qint64 count = 0;
+    std::memcpy(&dimension, head.constData() + 4, sizeof dimension);
+    std::memcpy(&count, head.constData() + 8, sizeof count);
+    if (dimension <= 0 || count < 0 || file.size() < 16 + count * qint64(dimension) * qint64(sizeof(float))) {
+        return std::nullopt;
+    }
+    return IndexFileInfo { dimension, count };
+}
+
+namespace detail {
+
+/// The writer proper: one in-memory flat index and the file it belongs to.
+class WriteVectorCore
+{
+public:
+    WriteVectorCore(QString path, int dimension)
+        : path(std::move(path))
+        , dimension(dimension)
+    { }
+
+    QString path;
+    int dimension;
+    std::unique_ptr<faiss::IndexFlatL2> index;
+};
+
+} // namespace detail
+
+namespace {
+
+AppError writeVectorError(WriteVectorError code, QString message)
+{
+    return AppError(writeVectorErrorDomain, int(code), std::move(message));
+}
+
+const QString closedText = QStringLiteral("WriteVector is closed or not initialized");
+
+/// Loads the file or, when there is none, starts an empty index. Fails rather than starting empty
+/// over a file that exists but cannot be read: a later write would destroy every stored vector
+/// while the chunk store still lists their chunks.
+Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::OpenOptions& options)
+{
+    const int attempts = std::max(1, options.attempts);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        std::FILE* raw = openFile(core.path, "rb");
+        if (!raw && errno == ENOENT) {
+            print(QStringLiteral("Index file does not exist. Creating new index with dimension ")
+                + QString::number(core.dimension));
+            core.index = std::make_unique<faiss::IndexFlatL2>(core.dimension);
+            return {};
+        }
+        if (!raw) {
+            print(QStringLiteral("Attempt %1: Failed to open file: ").arg(attempt) + systemError(errno));
+        } else {
+            FileGuard file(raw, true);
+            if (!file.locked() && attempt < attempts) {
+                print(QStringLiteral("Attempt %1: Could not acquire lock, retrying...").arg(attempt));
+                QThread::msleep(quint64(options.retryDelay.count()));
+                continue;
+            }
+            print(QStringLiteral("Attempt %1: Loading existing index from ").arg(attempt) + core.path);
+            try {
+                core.index = loadFlat(file.get());
+            } catch (const std::exception& e) {
+                print(QStringLiteral("Attempt %1 failed: ").arg(attempt) + QString::fromUtf8(e.what()));
+                core.index.reset();
+            }
+            if (core.index) {
+                if (core.index->d != core.dimension) {
+                    print(QStringLiteral("Warning: Loaded index dimension (%1) differs from requested (%2)")
+                              .arg(core.index->d)
+                              .arg(core.dimension));
+                    core.dimension = int(core.index->d);
+                }
+                return {};
+            }
+        }
+        if (attempt < attempts) {
+            print(QStringLiteral("Retrying in %1ms...").arg(options.retryDelay.count()));
+            QThread::msleep(quint64(options.retryDelay.count()));
+        }
+    }
+    print(QStringLiteral("Failed to initialize index after %1 attempts.").arg(attempts));
+    return writeVectorError(WriteVectorError::Unreadable,
+        QStringLiteral("The vector index file could not be read; the brain needs to be indexed again."));
+}
+
+/// Replaces NaN and infinite components by 0, as stored vectors may hold neither.
+void sanitize(float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            values[i] = 0;
+        }
+    }
+}
+
+} // namespace
+
+Result<std::shared_ptr<WriteVectorWrapper>> WriteVectorWrapper::open(const QString& path, int dimension)
+{
+    return open(path, dimension, OpenOptions());
+}
+
+Result<std::shared_ptr<WriteVectorWrapper>> WriteVectorWrapper::open(
+    const QString& path, int dimension, OpenOptions options)
+{
+    try {
+        auto core = std::make_shared<detail::WriteVectorCore>(path, dimension);
+        Result<void> opened = openCore(*core, options);
+        if (!opened) {
+            return opened.error();
+        }
+        return std::shared_ptr<WriteVectorWrapper>(new WriteVectorWrapper(path, std::move(core)));
+    } catch (const std::exception& e) {
+        return writeVectorError(WriteVectorError::CreateFailed, QString::fromUtf8(e.what()));
+    } catch (...) {
+        return writeVectorError(WriteVectorError::CreateUnknown, QStringLiteral("Unknown error creating WriteVector"));
+    }
+}
+
+WriteVectorWrapper::WriteVectorWrapper(QString path, std::shared_ptr<detail::WriteVectorCore> core)
+    : m_path(std::move(path))
+    , m_handle(std::move(core))
+{ }
+
+WriteVectorWrapper::~WriteVectorWrapper() = default;
+
+std::shared_ptr<detail::WriteVectorCore> WriteVectorWrapper::handle() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_handle;
+}
+
+void WriteVectorWrapper::close()
+{
+    std::lock_guard lock(m_mutex);
+    m_handle.reset();
+}
+
+bool WriteVectorWrapper::isClosed() const
+{
+    return !handle();
+}
+
+int WriteVectorWrapper::getDimension() const
+{
+    auto core = handle();
+    return core ? core->dimension : -1;
+}
+
+qint64 WriteVectorWrapper::count() const
+{
+    auto core = handle();
+    return core && core->index ? qint64(core->index->ntotal) : -1;
+}
+
+std::optional<QList<float>> WriteVectorWrapper::vectorAt(qint64 row) const
+{
+    auto core = handle();
+    if (!core || !core->index || row < 0 || row >= core->index->ntotal) {
+        return std::nullopt;
+    }
+    QList<float> values(core->dimension);
+    core->index->reconstruct(row, values.data());
+    return values;
+}
+
+Result<void> WriteVectorWrapper::addVector(const QList<float>& vector)
+{
+    return addVectors({ vector });
+}
+
+Result<void> WriteVectorWrapper::addVectors(const std::vector<QList<float>>& vectors)
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::AddClosed, closedText);
+    }
+    try {
+        const size_t dimension = size_t(core->dimension);
+        for (const QList<float>& vector : vectors) {
+            if (size_t(vector.size()) != dimension) {
+                return writeVectorError(WriteVectorError::DimensionMismatch,
+                    QStringLiteral("Dimension mismatch: got %1, want %2").arg(vector.size()).arg(core->dimension));
+            }
+        }
+        if (vectors.empty()) {
+            return {};
+        }
+        std::vector<float> flat;
+        flat.reserve(vectors.size() * dimension);
+        for (const QList<float>& vector : vectors) {
+            flat.insert(flat.end(), vector.begin(), vector.end());
+        }
+        sanitize(flat.data(), flat.size());
+        print(QStringLiteral("Adding %1 vectors of dimension %2").arg(vectors.size()).arg(dimension));
+        core->index->add(faiss::Index::idx_t(vectors.size()), flat.data());
+        print(QStringLiteral("Index size after addition: %1").arg(core->index->ntotal));
+        return {};
+    } catch (const std::exception& e) {
+        print(QStringLiteral("Error adding vector: ") + QString::fromUtf8(e.what()));
+        return writeVectorError(WriteVectorError::AddFailed, QString::fromUtf8(e.what()));
+    }
+}
+
+Result<qint64> WriteVectorWrapper::deleteVector(const QList<qint64>& rows)
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::DeleteClosed, closedText);
+    }
+    if (rows.isEmpty()) {
+        return qint64(0);
+    }
+    try {
+        print(QStringLiteral("Deleting %1 vectors from index").arg(rows.size()));
+        IndexIDSelector selector;
+        for (qint64 row : rows) {
+            if (row >= 0 && row < core->index->ntotal) {
+                selector.rows.insert(qint32(row));
+            }
+        }
+        const qint64 removed = qint64(core->index->remove_ids(selector));
+        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->index->ntotal));
+        return removed;
+    } catch (const std::exception& e) {
+        print(QStringLiteral("Error deleting vectors: ") + QString::fromUtf8(e.what()));
+        return writeVectorError(WriteVectorError::DeleteFailed, QString::fromUtf8(e.what()));
+    }
+}
+
+Result<void> WriteVectorWrapper::writeIndexToFile()
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::WriteClosed, closedText);
+    }
+    const QString tempPath = core->path + QStringLiteral(".tmp");
+    const QByteArray tempName = QFile::encodeName(tempPath);
+    auto fail = [&](const QString& message) {
+        std::remove(tempName.constData());
+        print(message);
+        return writeVectorError(WriteVectorError::WriteFailed, message);
+    };
+    std::FILE* raw = openFile(tempPath, "wb");
+    if (!raw) {
+        const QString message
+            = QStringLiteral("Could not create temp file: ") + tempPath + QStringLiteral(" - ") + systemError(errno);
+        print(message);
+        return writeVectorError(WriteVectorError::WriteFailed, message);
+    }
+    try {
+        FileGuard file(raw, true);
+        faiss::write_index(core->index.get(), file.get());
+        // Without the flush to disk a crash soon after the rename could leave an empty file where
+        // the index was.
+        if (!file.closeSynced()) {
+            return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
+        }
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("Error writing index to file: ") + QString::fromUtf8(e.what()));
+    }
+    if (std::rename(tempName.constData(), QFile::encodeName(core->path).constData()) != 0) {
+        return fail(QStringLiteral("Error renaming temp file: ") + systemError(errno));
+    }
+    syncFolderOf(core->path);
+    print(QStringLiteral("Index successfully written to file: ") + core->path);
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+/// The error domain of the vector index writer.
+inline const QString writeVectorErrorDomain = QStringLiteral("WriteVectorErrorDomain");
+
+/// Codes of `AppError`s in `writeVectorErrorDomain`.
+enum class WriteVectorError : int
+{
+    AddClosed = 2,
+    DimensionMismatch = 3,
+    AddFailed = 4,
+    WriteClosed = 5,
+    WriteFailed = 6,
+    DeleteClosed = 7,
+    DeleteFailed = 8,
+    CreateFailed = 100,
+    CreateUnknown = 101,
+    /// An index file exists but could not be read: the brain must be indexed again. The file is
+    /// left as it is; nothing is ever written over it by this writer.
+    Unreadable = 102,
+};
+
+/// The k nearest rows of one query: labels are row numbers (-1 where the index has fewer rows than
+/// asked for), distances are squared L2 distances, nearest first. Both empty on any failure.
+struct SearchResult
+{
+    QList<qint64> labels;
+    QList<float> distances;
+
+    bool isEmpty() const { return labels.isEmpty(); }
+};
+
+/// What the header of an index file says, checked against the file's size.
+struct IndexFileInfo
+{
+    int dimension = 0;
+    qint64 count = 0;
+};
+
+/// Reads a brain's "index.faiss" (a flat L2 index in FAISS's own format). Stateless; safe from any
+/// thread at the same time as a writer of the same file (a writer replaces the file by renaming a
+/// complete copy over it).
+class ReadIndex
+{
+public:
+    /// Loads the file and searches the `k` nearest rows to `query`. Empty lists when the file is
+    /// missing or damaged, when the query's length is not the index's dimension, or when k < 1.
+    static SearchResult searchIndex(const QString& path, const QList<float>& query, int k);
+
+    /// The dimension and row count from the file's header, without loading the vectors; nothing
+    /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
+    static std::optional<IndexFileInfo> inspect(const QString& path);
+};
+
+namespace detail {
+class WriteVectorCore;
+}
+
+/// A brain's vector index held in memory for changes, written back with `writeIndexToFile`.
+///
+/// Not synchronised: its owner (one brain store) calls it from one strand. `close` may come from
+/// anywhere; an operation already running keeps the index alive until it returns. Single-process
+/// use only: the file lock keeps two writers from loading or writing at the same moment, but two
+/// processes that both hold writers of one brain would each write their own view over the other's.
+class WriteVectorWrapper
+{
+public:
+    struct OpenOptions
+    {
+        /// Pause between attempts to read an existing file that could not be opened or read.
+        std::chrono::milliseconds retryDelay { 1000 };
+        int attempts = 3;
+    };
+
+    /// Opens the index at `path`, or starts an empty one of `dimension` when no file is there
+    /// (the file is made by the first write). An existing file's dimension wins over `dimension`.
+    /// An existing file that still cannot be read after the attempts fails with `Unreadable`.
+    static Result<std::shared_ptr<WriteVectorWrapper>> open(const QString& path, int dimension);
+    static Result<std::shared_ptr<WriteVectorWrapper>> open(const QString& path, int dimension, OpenOptions options);
+
+    ~WriteVectorWrapper();
+
+    /// Appends one vector of exactly `getDimension()` values; NaN and infinities are stored as 0.
+    Result<void> addVector(const QList<float>& vector);
+    /// Appends `vectors` in order, all or none: every vector is checked before any is appended.
+    Result<void> addVectors(const std::vector<QList<float>>& vectors);
+    /// Removes the listed rows in one pass; later rows move down to close the gaps. Repeats and
+    /// rows beyond the index are ignored, as the chunk store ignores them, so both sides stay in
+    /// step. Returns the number of rows removed.
+    Result<qint64> deleteVector(const QList<qint64>& rows);
+    /// Writes the index to a temporary file beside its path, flushes it to disk and renames it into
+    /// place; on failure the old file is untouched and no temporary file stays behind.
+    Result<void> writeIndexToFile();
+
+    /// The dimension; -1 once closed.
+    int getDimension() const;
+    /// Rows held; -1 once closed.
+    qint64 count() const;
+    /// The stored vector of `row`, or nothing when closed or out of range.
+    std::optional<QList<float>> vectorAt(qint64 row) const;
+    const QString& path() const { return m_path; }
+
+    /// Releases the index without writing it. Final.
+    void close();
+    bool isClosed() const;
+
+private:
+    WriteVectorWrapper(QString path, std::shared_ptr<detail::WriteVectorCore> core);
+    std::shared_ptr<detail::WriteVectorCore> handle() const;
+
+    QString m_path;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<detail::WriteVectorCore> m_handle;
+};
+
+} // namespace corvane

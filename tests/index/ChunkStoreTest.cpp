@@ -1,0 +1,183 @@
+#include "index/chunks/ChunkStore.h"
+#include "IndexTestSupport.h"
+#include "index/vector/VectorIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::chunk_store_test {
+
+Document hashed(const QString& id, const QString& text, const QString& source, qint64 position = 0)
+{
+    Document d = test::chunk(id, text, source, position, QString());
+    d.md5 = chunkMd5(text);
+    return d;
+}
+
+void writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class ChunkStoreTest : public ::testing::Test
+{
+protected:
+    QString jsonPath() const { return dir.filePath(ChunkStore::fileName); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ChunkStoreTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingContextAsEmpty)
+{
+    ChunkStore store(jsonPath());
+    EXPECT_EQ(store.loadState(), ChunkStore::LoadState::Missing);
+    Document noContext = hashed(QStringLiteral("a"), QStringLiteral("alpha \"quoted\" é"), QStringLiteral("/x.txt"), 3);
+    noContext.content.metadata.context.reset();
+    Document withContext = hashed(QStringLiteral("b"), QStringLiteral("beta"), QStringLiteral("/y.txt"), 0);
+    withContext.content.metadata.context = QStringLiteral("Heading");
+    store.addDocuments({ noContext, withContext });
+    ASSERT_TRUE(store.save().ok());
+
+    ChunkStore loaded(jsonPath());
+    ASSERT_EQ(loaded.loadState(), ChunkStore::LoadState::Loaded);
+    ASSERT_EQ(loaded.size(), 2);
+    noContext.content.metadata.context = QString();
+    EXPECT_EQ(loaded.documents()[0], noContext);
+    EXPECT_EQ(loaded.documents()[1], withContext);
+    EXPECT_FALSE(loaded.isDirty());
+    EXPECT_EQ(loaded.getAllDocuments().value(QStringLiteral("/y.txt")).size(), 1);
+}
+
+TEST_F(ChunkStoreTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)
+{
+    writeText(jsonPath(),
+        R"([{"one":{"page_content":"first","metadata":{"source":"/s"}}},)"
+        R"({"bad":{"metadata":{"source":"/s"}}},)"
+        R"({"three":{"page_content":"third","metadata":{"source":"/s","context":"c"},"md5":"","position":2}}])");
+    ChunkStore store(jsonPath());
+    ASSERT_EQ(store.loadState(), ChunkStore::LoadState::Loaded);
+    ASSERT_EQ(store.size(), 3);
+    EXPECT_EQ(store.damagedRows(), 1);
+    EXPECT_EQ(store.documents()[0].position, -1);
+    EXPECT_EQ(store.documents()[0].md5, chunkMd5(QStringLiteral("first")));
+    EXPECT_EQ(store.documents()[0].contextText(), QString());
+    EXPECT_EQ(store.documents()[2].id, QStringLiteral("three")) << "the damaged element still holds row 1";
+}
+
+TEST_F(ChunkStoreTest, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "truncated", R"([{"a":{"page_content":"x","metadata":{"source":"/s"})" },
+        { "object at top", R"({"a":1})" },
+        { "element not an object", R"([{"a":{"page_content":"x","metadata":{"source":"/s"}}}, 3])" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(jsonPath(), c.bytes);
+        ChunkStore store(jsonPath());
+        EXPECT_EQ(store.loadState(), ChunkStore::LoadState::Unreadable);
+        EXPECT_EQ(store.size(), 0);
+        store.addDocuments({ hashed(QStringLiteral("n"), QStringLiteral("new"), QStringLiteral("/s")) });
+        EXPECT_FALSE(store.save().ok());
+        QFile f(jsonPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
+}
+
+TEST_F(ChunkStoreTest, DeletingRowsClosesUpExactlyAsTheVectorIndexDoes)
+{
+    ChunkStore store(jsonPath());
+    auto writer = *WriteVectorWrapper::open(dir.filePath(QStringLiteral("index.faiss")), 2);
+    for (int r = 0; r < 8; ++r) {
+        store.addDocuments({ hashed(QString::number(r), QStringLiteral("t%1").arg(r), QStringLiteral("/s"), r) });
+        ASSERT_TRUE(writer->addVector({ float(r), float(r) }).ok());
+    }
+    const QList<qint64> rows { 5, 2, 2, 11 };
+    EXPECT_EQ(store.deleteIndexes(rows), 2);
+    EXPECT_EQ(*writer->deleteVector(rows), 2);
+    ASSERT_EQ(store.size(), writer->count());
+    for (qint64 r = 0; r < store.size(); ++r) {
+        const float original = store.documents()[r].id.toFloat();
+        EXPECT_EQ(writer->vectorAt(r), (QList<float> { original, original })) << "row " << r;
+    }
+    EXPECT_TRUE(store.isDirty());
+
+    ChunkStore untouched(jsonPath());
+    EXPECT_EQ(untouched.deleteIndexes({}), 0);
+    EXPECT_FALSE(untouched.isDirty());
+}
+
+TEST_F(ChunkStoreTest, ChangeDetectionComparesTextHashesWithinOneSource)
+{
+    ChunkStore store(jsonPath());
+    store.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("kept"), QStringLiteral("/a")),
+        hashed(QStringLiteral("2"), QStringLiteral("old"), QStringLiteral("/a")),
+        hashed(QStringLiteral("3"), QStringLiteral("other"), QStringLiteral("/b")) });
+    struct Case
+    {
+        const char* name;
+        DocumentList incoming;
+        QList<qint64> stale;
+        QStringList fresh;
+    };
+    const Case cases[] = {
+        { "same chunks",
+            { hashed(QStringLiteral("x"), QStringLiteral("kept"), QStringLiteral("/a")),
+                hashed(QStringLiteral("y"), QStringLiteral("old"), QStringLiteral("/a")) },
+            {}, {} },
+        { "one changed",
+            { hashed(QStringLiteral("x"), QStringLiteral("kept"), QStringLiteral("/a")),
+                hashed(QStringLiteral("y"), QStringLiteral("new"), QStringLiteral("/a")) },
+            { 1 }, { QStringLiteral("y") } },
+        { "text of another source is still new",
+            { hashed(QStringLiteral("z"), QStringLiteral("other"), QStringLiteral("/a")) }, { 0, 1 },
+            { QStringLiteral("z") } },
+        { "empty list makes every stored chunk stale", {}, { 0, 1 }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.returnDeletedDocsPosition(c.incoming, QStringLiteral("/a")), c.stale);
+        EXPECT_EQ(test::ids(store.returnNonDuplicateDocs(c.incoming, QStringLiteral("/a"))), c.fresh);
+    }
+    EXPECT_TRUE(store.returnDeletedDocsPosition({}, QStringLiteral("/none")).isEmpty());
+}
+
+TEST_F(ChunkStoreTest, LookupsByRowIdSourceAndPosition)
+{
+    ChunkStore store(jsonPath());
+    store.addDocuments({ hashed(QStringLiteral("a4"), QStringLiteral("x"), QStringLiteral("/a"), 4),
+        hashed(QStringLiteral("b3"), QStringLiteral("y"), QStringLiteral("/b"), 3),
+        hashed(QStringLiteral("a3"), QStringLiteral("z"), QStringLiteral("/a"), 3),
+        hashed(QStringLiteral("a9"), QStringLiteral("w"), QStringLiteral("/a"), 9) });
+    EXPECT_FALSE(store.document(-1).has_value());
+    EXPECT_FALSE(store.document(4).has_value());
+    EXPECT_EQ(store.document(1)->id, QStringLiteral("b3"));
+    EXPECT_EQ(test::ids(store.getDocsByID({ QStringLiteral("a3"), QStringLiteral("a4") })),
+        (QStringList { QStringLiteral("a4"), QStringLiteral("a3") }));
+    const auto bySource = store.getDocuments({ QStringLiteral("/a"), QStringLiteral("/none") });
+    EXPECT_EQ(test::ids(bySource.value(QStringLiteral("/a"))),
+        (QStringList { QStringLiteral("a3"), QStringLiteral("a4"), QStringLiteral("a9") }));
+    EXPECT_TRUE(bySource.contains(QStringLiteral("/none")));
+    EXPECT_EQ(test::ids(store.findDocumentsInPositionRange(3, 5, std::nullopt)),
+        (QStringList { QStringLiteral("a4"), QStringLiteral("b3"), QStringLiteral("a3") }));
+    EXPECT_EQ(store.findFirstDocumentByPosition(3, QStringLiteral("/a"))->id, QStringLiteral("a3"));
+    EXPECT_EQ(store.findIndexesWithMatchingSource(QStringLiteral("/a")), (QList<qint64> { 0, 2, 3 }));
+}
+
+TEST_F(ChunkStoreTest, CanonicallyEquivalentSourcesMatch)
+{
+    ChunkStore store(jsonPath());
+    store.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("/caf\u00e9")) });
+    EXPECT_EQ(store.findIdsWithMatchingSource(QStringLiteral("/cafe\u0301")), QStringList { QStringLiteral("1") });
+}
+
+} // namespace corvane::chunk_store_test

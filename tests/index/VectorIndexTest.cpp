@@ -1,0 +1,182 @@
+#include "index/vector/VectorIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace corvane::vector_index_test {
+
+/// A distinct, recognisable vector per row: every component is the row number plus a small offset.
+QList<float> rowVector(int row, int dimension)
+{
+    QList<float> values(dimension);
+    for (int i = 0; i < dimension; ++i) {
+        values[i] = float(row) + float(i) / 1000.0f;
+    }
+    return values;
+}
+
+WriteVectorWrapper::OpenOptions quickRetry()
+{
+    return { std::chrono::milliseconds(1), 3 };
+}
+
+class VectorIndexTest : public ::testing::Test
+{
+protected:
+    QString indexPath() const { return dir.filePath(QStringLiteral("index.faiss")); }
+
+    std::shared_ptr<WriteVectorWrapper> openWriter(int dimension)
+    {
+        auto writer = WriteVectorWrapper::open(indexPath(), dimension, quickRetry());
+        EXPECT_TRUE(writer.ok()) << (writer.ok() ? "" : writer.error().describe().toStdString());
+        return writer.ok() ? *writer : nullptr;
+    }
+
+    std::shared_ptr<WriteVectorWrapper> filled(int rows, int dimension)
+    {
+        auto writer = openWriter(dimension);
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_TRUE(writer->addVector(rowVector(r, dimension)).ok());
+        }
+        return writer;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(VectorIndexTest, RemovingRowsCompactsTheRestInOrderAndSurvivesSaveAndLoad)
+{
+    auto writer = filled(8, 4);
+    auto removed = writer->deleteVector({ 2, 5 });
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(*removed, 2);
+    ASSERT_EQ(writer->count(), 6);
+    const QList<int> kept { 0, 1, 3, 4, 6, 7 };
+    for (int row = 0; row < kept.size(); ++row) {
+        EXPECT_EQ(writer->vectorAt(row), rowVector(kept[row], 4)) << "row " << row;
+    }
+
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    EXPECT_FALSE(QFile::exists(indexPath() + QStringLiteral(".tmp")));
+    auto reopened = openWriter(4);
+    ASSERT_EQ(reopened->count(), 6);
+    EXPECT_EQ(reopened->vectorAt(5), rowVector(7, 4));
+
+    // The nearest row to old row 6's vector is now row 4.
+    const SearchResult hit = ReadIndex::searchIndex(indexPath(), rowVector(6, 4), 2);
+    ASSERT_EQ(hit.labels.size(), 2);
+    EXPECT_EQ(hit.labels[0], 4);
+    EXPECT_FLOAT_EQ(hit.distances[0], 0.0f);
+    EXPECT_EQ(ReadIndex::inspect(indexPath())->count, 6);
+}
+
+TEST_F(VectorIndexTest, RepeatedAndOutOfRangeRowsAreIgnoredLikeTheChunkStoreIgnoresThem)
+{
+    auto writer = filled(5, 2);
+    auto removed = writer->deleteVector({ 1, 1, 9, -1 });
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(*removed, 1);
+    EXPECT_EQ(writer->count(), 4);
+    EXPECT_EQ(writer->vectorAt(1), rowVector(2, 2));
+    EXPECT_EQ(*writer->deleteVector({}), 0);
+}
+
+TEST_F(VectorIndexTest, FileDimensionWinsAndAMismatchedVectorIsRefusedWithNothingAppended)
+{
+    ASSERT_TRUE(filled(1, 768)->writeIndexToFile().ok());
+    auto writer = openWriter(1536);
+    EXPECT_EQ(writer->getDimension(), 768);
+
+    auto added = writer->addVector(QList<float>(1536, 0.5f));
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error().domain(), writeVectorErrorDomain);
+    EXPECT_EQ(added.error().code(), 3);
+    EXPECT_EQ(added.error().message(), QStringLiteral("Dimension mismatch: got 1536, want 768"));
+
+    // A batch with one bad vector appends none of it.
+    auto batch = writer->addVectors({ QList<float>(768, 1.0f), QList<float>(767, 1.0f) });
+    EXPECT_FALSE(batch.ok());
+    EXPECT_EQ(writer->count(), 1);
+}
+
+TEST_F(VectorIndexTest, NonFiniteComponentsAreStoredAsZero)
+{
+    auto writer = openWriter(3);
+    ASSERT_TRUE(
+        writer->addVector({ std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 2.0f })
+            .ok());
+    EXPECT_EQ(writer->vectorAt(0), (QList<float> { 0.0f, 0.0f, 2.0f }));
+}
+
+TEST_F(VectorIndexTest, NoFileUntilTheFirstWriteAndAnEmptyIndexRoundTrips)
+{
+    auto writer = openWriter(16);
+    EXPECT_EQ(writer->count(), 0);
+    EXPECT_FALSE(QFile::exists(indexPath()));
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    auto reopened = openWriter(8);
+    EXPECT_EQ(reopened->getDimension(), 16);
+    EXPECT_EQ(reopened->count(), 0);
+}
+
+TEST_F(VectorIndexTest, SearchAnswersEmptyOnEveryFailureAndPadsBeyondTheRows)
+{
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 3).isEmpty()) << "missing file";
+    ASSERT_TRUE(filled(2, 4)->writeIndexToFile().ok());
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(0, 5), 3).isEmpty()) << "wrong query length";
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 0).isEmpty()) << "k 0";
+
+    const SearchResult padded = ReadIndex::searchIndex(indexPath(), rowVector(1, 4), 4);
+    EXPECT_EQ(padded.labels, (QList<qint64> { 1, 0, -1, -1 }));
+}
+
+TEST_F(VectorIndexTest, ADamagedFileIsNeverReplacedByAnEmptyIndex)
+{
+    ASSERT_TRUE(filled(10, 8)->writeIndexToFile().ok());
+    QFile file(indexPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    ASSERT_TRUE(file.resize(whole.size() / 2));
+    file.close();
+
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(0, 8), 3).isEmpty());
+    EXPECT_FALSE(ReadIndex::inspect(indexPath()).has_value());
+    auto writer = WriteVectorWrapper::open(indexPath(), 8, quickRetry());
+    ASSERT_FALSE(writer.ok());
+    EXPECT_EQ(writer.error().code(), int(WriteVectorError::Unreadable));
+    EXPECT_EQ(QFileInfo(indexPath()).size(), whole.size() / 2) << "the damaged file is kept as it was";
+}
+
+TEST_F(VectorIndexTest, AFailedWriteKeepsTheOldFile)
+{
+    ASSERT_TRUE(filled(3, 4)->writeIndexToFile().ok());
+    auto writer = filled(5, 4);
+    // A folder where the temporary file must go makes the write fail whatever the user's rights.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("index.faiss.tmp")));
+    auto written = writer->writeIndexToFile();
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().code(), int(WriteVectorError::WriteFailed));
+    EXPECT_EQ(ReadIndex::inspect(indexPath())->count, 3);
+}
+
+TEST_F(VectorIndexTest, AClosedWriterRefusesEveryChange)
+{
+    auto writer = filled(1, 2);
+    writer->close();
+    writer->close();
+    EXPECT_EQ(writer->getDimension(), -1);
+    EXPECT_EQ(writer->addVector({ 1, 2 }).error().code(), 2);
+    EXPECT_EQ(writer->deleteVector({ 0 }).error().code(), 7);
+    auto written = writer->writeIndexToFile();
+    EXPECT_EQ(written.error().code(), 5);
+    EXPECT_EQ(written.error().message(), QStringLiteral("WriteVector is closed or not initialized"));
+}
+
+} // namespace corvane::vector_index_test
