@@ -1,0 +1,67 @@
+#include "store/IntegrationTokens.h"
+
+#include "foundation/DebugLog.h"
+#include "platform/SecretStore.h"
+#include "store/ObjectStore.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+namespace {
+// The legacy column seen on its own, so the normal record never carries a token in memory.
+struct ExternalIntegrationLegacyToken
+{
+    static constexpr const char* entityName = "ExternalIntegration";
+    QUuid objectId;
+    std::optional<QString> api;
+    std::optional<QString> apiSecretRef;
+
+    template<typename Self, typename V> static void fields(Self& r, V&& v)
+    {
+        v("api", r.api);
+        v("apiSecretRef", r.apiSecretRef);
+    }
+};
+} // namespace
+
+QString integrationTokenAccount(const QString& integrationObjectId)
+{
+    return QStringLiteral("ExternalIntegration.api.") + integrationObjectId;
+}
+
+QCoro::Task<Result<int>> moveIntegrationTokensToSecretStore(ObjectStore& mainStore, SecretStore& secrets)
+{
+    QPointer<ObjectStore> store(&mainStore);
+    QPointer<SecretStore> keychain(&secrets);
+    FetchRequest legacy;
+    legacy.predicate = Predicate::hasText(QStringLiteral("api"));
+    auto rows = store->viewContext().fetch<ExternalIntegrationLegacyToken>(legacy);
+    if (!rows) {
+        co_return rows.error();
+    }
+    int moved = 0;
+    for (ExternalIntegrationLegacyToken row : *rows) {
+        const QString account = integrationTokenAccount(row.objectId.toString(QUuid::WithoutBraces));
+        auto storing = keychain->set(integrationTokenService, account, SecretString(*row.api));
+        auto stored = co_await std::move(storing);
+        if (!store || !keychain) {
+            co_return moved;
+        }
+        if (!stored) {
+            print(QStringLiteral("Could not move an integration token: ") + stored.error().describe());
+            continue;
+        }
+        row.api.reset();
+        row.apiSecretRef = account;
+        store->viewContext().update(row);
+        if (auto saved = store->viewContext().save(); !saved) {
+            store->viewContext().rollback();
+            co_return saved.error();
+        }
+        ++moved;
+    }
+    co_return moved;
+}
+
+} // namespace corvane
