@@ -16,6 +16,7 @@ packages=(
   qtkeychain-qt6-dev
   libcld2-dev
   libmd4c-dev libmd4c-html0-dev libgumbo-dev
+  libatspi2.0-dev libx11-dev libxtst-dev libxi-dev
   fonts-inter
 )
 

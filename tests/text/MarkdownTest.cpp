@@ -1,0 +1,200 @@
+#include "text/Markdown.h"
+#include "text/AttributedTextOps.h"
+#include "text/RichTextFormats.h"
+
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+struct HtmlCase
+{
+    const char* name;
+    QString markdown;
+    QString html;
+};
+
+TEST(MarkdownTest, ContainsMarkdownFindsAnySingleMarker)
+{
+    EXPECT_FALSE(containsMarkdown(QStringLiteral("plain text")));
+    EXPECT_TRUE(containsMarkdown(QStringLiteral("file_name")));
+    EXPECT_TRUE(containsMarkdown(QStringLiteral("2 * 3")));
+    EXPECT_TRUE(containsMarkdown(QStringLiteral("see [x](y)")));
+}
+
+TEST(MarkdownTest, ParagraphModeConversion)
+{
+    const HtmlCase cases[] = {
+        { "single item gets its list", QStringLiteral("- a"), QStringLiteral("<ul>\n<li>a</li></ul>") },
+        { "several items share one list", QStringLiteral("- a\n- b"),
+            QStringLiteral("<ul>\n<li>a</li>\n<li>b</li></ul>") },
+        { "two lists stay two", QStringLiteral("- a\n\ntext\n\n1. b"),
+            QStringLiteral("<ul>\n<li>a</li></ul>\n<p>text</p>\n<ul>\n<li>b</li></ul>") },
+        { "paragraphs", QStringLiteral("Line one\n\nLine two"), QStringLiteral("<p>Line one</p>\n<p>Line two</p>") },
+        { "heading levels", QStringLiteral("### Three"), QStringLiteral("<h3>Three</h3>") },
+        { "image", QStringLiteral("![logo](x.png)"), QStringLiteral("<img src=\"x.png\" alt=\"logo\" />") },
+        { "link", QStringLiteral("[site](u)"), QStringLiteral("<a href=\"u\">site</a>") },
+        { "fence without language", QStringLiteral("```\ncode\n```"),
+            QStringLiteral("<pre><code class=\"language-\">code\n</code></pre>") },
+        { "fence with language", QStringLiteral("```swift\nlet x\n```"),
+            QStringLiteral("<pre><code class=\"language-swift\">let x\n</code></pre>") },
+        { "quote", QStringLiteral("> wise"), QStringLiteral("<blockquote>wise</blockquote>") },
+        { "rule", QStringLiteral("---"), QStringLiteral("<hr>") },
+        { "emphasis kinds", QStringLiteral("**b** *i* ~~d~~ `c`"),
+            QStringLiteral("<strong>b</strong> <em>i</em> <del>d</del> <code>c</code>") },
+    };
+    for (const HtmlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BasicMarkdownParser::convertToHTML(c.markdown), c.html);
+    }
+}
+
+TEST(MarkdownTest, HostileTextIsEscapedAndUnsafeTargetsDropped)
+{
+    const HtmlCase cases[] = {
+        { "script tag", QStringLiteral("<script>alert(1)</script> & more"),
+            QStringLiteral("<p>&lt;script&gt;alert(1)&lt;/script&gt; &amp; more</p>") },
+        { "javascript link keeps its text", QStringLiteral("[click](JavaScript:void0)"),
+            QStringLiteral("<p>click</p>") },
+        { "scheme hidden by a tab", QStringLiteral("[x](java\tscript:evil)"), QStringLiteral("<p>x</p>") },
+        { "data image", QStringLiteral("![pic](data:image/png;base64,AAA)"), QStringLiteral("<p>pic</p>") },
+        { "remote image over ftp", QStringLiteral("![pic](ftp://host/x.png)"), QStringLiteral("<p>pic</p>") },
+        { "protocol-relative image", QStringLiteral("![pic](//evil.example/x.png)"), QStringLiteral("<p>pic</p>") },
+        { "mailto link passes", QStringLiteral("[mail](mailto:a@b.c)"),
+            QStringLiteral("<a href=\"mailto:a@b.c\">mail</a>") },
+        { "https image passes", QStringLiteral("![p](https://h/x.png)"),
+            QStringLiteral("<img src=\"https://h/x.png\" alt=\"p\" />") },
+        { "quote in target cannot end the attribute", QStringLiteral("[a](http://h/\"onclick=\"x)"),
+            QStringLiteral("<a href=\"http://h/&quot;onclick=&quot;x\">a</a>") },
+        { "code keeps markup literal", QStringLiteral("`<b>`"), QStringLiteral("<code>&lt;b&gt;</code>") },
+    };
+    for (const HtmlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BasicMarkdownParser::convertToHTML(c.markdown), c.html);
+    }
+}
+
+TEST(MarkdownTest, HardBreaksTurnEveryLineBreakIntoABreak)
+{
+    EXPECT_EQ(BasicMarkdownParser::convertToHTML(QStringLiteral("a  \nb"), MarkdownRenderOption::HardBreaks),
+        QStringLiteral("a<br><br>\nb"));
+}
+
+TEST(MarkdownTest, PasteHtmlUsesTheCapturedFontSizeOnce)
+{
+    CaptureFormat capture;
+    capture.textType = PasteType::Html;
+    EXPECT_EQ(convertMarkdown(QStringLiteral("Hello **world**"), capture),
+        QStringLiteral("<div style='font-size:12.0pt'>Hello <strong>world</strong></div>"));
+    EXPECT_TRUE(capture.currentFontSize.isEmpty());
+    EXPECT_EQ(
+        convertMarkdown(QStringLiteral("Hello **world**"), capture), QStringLiteral("Hello <strong>world</strong>"));
+    EXPECT_EQ(capture.textType, PasteType::Html);
+}
+
+TEST(MarkdownTest, PasteHtmlTable)
+{
+    const HtmlCase cases[] = {
+        { "italic span", QStringLiteral("*a*"), QStringLiteral("<span style='font-style:italic'>a</span>") },
+        { "heading then body", QStringLiteral("# Title\nBody"), QStringLiteral("<h1>Title</h1><br><br>Body") },
+        { "list items without breaks between them", QStringLiteral("- a\n- b"),
+            QStringLiteral("<ul style='margin:0;'><li>a</li><li>b</li></ul>") },
+        { "heading and list", QStringLiteral("## Plan\n- one\n- two"),
+            QStringLiteral("<h2>Plan</h2><br><ul style='margin:0;'><li>one</li><li>two</li></ul>") },
+        { "markup in the text is escaped", QStringLiteral("**a** <img src=x onerror=alert(1)>"),
+            QStringLiteral("<strong>a</strong> &lt;img src=x onerror=alert(1)&gt;") },
+    };
+    for (const HtmlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureFormat capture { PasteType::Html, QString() };
+        EXPECT_EQ(convertMarkdown(c.markdown, capture), c.html);
+    }
+}
+
+TEST(MarkdownTest, PasteOfPlainTextSwitchesToPlain)
+{
+    CaptureFormat capture { PasteType::Html, QStringLiteral("14px") };
+    EXPECT_EQ(convertMarkdown(QStringLiteral("plain text"), capture), QStringLiteral("plain text"));
+    EXPECT_EQ(capture.textType, PasteType::Plain);
+    EXPECT_EQ(capture.currentFontSize, QStringLiteral("14px"));
+}
+
+TEST(MarkdownTest, AttributedRenderingIsBlackAndTrimmed)
+{
+    const AttributedText bold = convertMarkdownToNS(QStringLiteral("\n\n**x**\n\n"));
+    ASSERT_EQ(bold.text(), QStringLiteral("x"));
+    const TextAttributes a = bold.attributesAt(0);
+    ASSERT_TRUE(a.font && a.foreground);
+    EXPECT_TRUE(a.font->bold);
+    EXPECT_EQ(*a.foreground, (TextColor { 0, 0, 0, 255 }));
+
+    const AttributedText blank = convertMarkdownToNS(QStringLiteral("   "));
+    EXPECT_TRUE(blank.text().trimmed().isEmpty());
+    for (const AttributedRun& run : blank.runs()) {
+        EXPECT_TRUE(run.attributes.isPlain());
+    }
+}
+
+TEST(MarkdownTest, AttributedRenderingDropsThinkingAndUnsafeLinks)
+{
+    const AttributedText text = convertMarkdownToNS(
+        QStringLiteral("<Thinking>secret plan</Thinking>See [here](https://a.example) and [there](javascript:x)"));
+    EXPECT_EQ(text.text(), QStringLiteral("See here and there"));
+    EXPECT_EQ(text.attributesAt(text.text().indexOf(u"here")).link, QStringLiteral("https://a.example"));
+    EXPECT_FALSE(text.attributesAt(text.text().indexOf(u"there")).link.has_value());
+}
+
+TEST(MarkdownTest, InterRenderingStylesHeadingsAndLinks)
+{
+    const AttributedText text = convertMarkdownToNSNew(QStringLiteral("# Big\n\n*it* [l](https://x.example)"));
+    ASSERT_TRUE(text.text().startsWith(u"Big\n"));
+    const TextAttributes heading = text.attributesAt(0);
+    EXPECT_EQ(heading.font->family, QStringLiteral("Inter"));
+    EXPECT_EQ(heading.font->pointSize, 18);
+    EXPECT_TRUE(heading.font->bold);
+    EXPECT_TRUE(text.attributesAt(text.text().indexOf(u"it")).font->italic);
+    EXPECT_EQ(text.attributesAt(text.text().indexOf(u'l', 5)).foreground, checkMarkColor);
+}
+
+TEST(MarkdownTest, RtfOfPlainTextReadsBackAsThatText)
+{
+    const QString rtf = convertMarkdownToRTF(QStringLiteral("plain"));
+    EXPECT_TRUE(rtf.startsWith(u"{\\rtf1"));
+    EXPECT_EQ(rtfToAttributedText(rtf).text(), QStringLiteral("plain"));
+}
+
+TEST(MarkdownTest, RtfRoundTripKeepsTextAndStyles)
+{
+    AttributedText text;
+    text.append(QStringLiteral("Grüße {x} \\ 😀\n"), { TextFont { QString(), 12, false, false }, {}, {}, false });
+    text.append(
+        QStringLiteral("bold"), { TextFont { QString(), 18, true, false }, TextColor { 200, 10, 20, 255 }, {}, false });
+    text.append(QStringLiteral(" link"),
+        { TextFont { QString(), 12, false, true }, {}, QStringLiteral("https://a.example"), false });
+
+    const AttributedText back = rtfToAttributedText(attributedTextToRtf(text));
+    EXPECT_EQ(back.text(), text.text());
+    const TextAttributes bold = back.attributesAt(back.text().indexOf(u"bold"));
+    EXPECT_TRUE(bold.font->bold);
+    EXPECT_EQ(bold.font->pointSize, 18);
+    EXPECT_EQ(bold.foreground, (TextColor { 200, 10, 20, 255 }));
+    const TextAttributes link = back.attributesAt(back.text().indexOf(u"link"));
+    EXPECT_TRUE(link.font->italic);
+    EXPECT_EQ(link.link, QStringLiteral("https://a.example"));
+}
+
+TEST(MarkdownTest, RtfReaderSkipsTablesAndDecodesEscapes)
+{
+    const QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fswiss Helvetica;}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\*\\expandedcolortbl;;}{\\*\\unknowngroup hidden}\\f0\\fs24 caf\\'e9 \\u8364?5\\par\\cf1 red\\tab end}");
+    const AttributedText text = rtfToAttributedText(rtf);
+    EXPECT_EQ(text.text(), QStringLiteral("café €5\nred\tend"));
+    EXPECT_EQ(text.attributesAt(text.text().indexOf(u"red")).foreground, (TextColor { 255, 0, 0, 255 }));
+    EXPECT_TRUE(rtfToAttributedText(QStringLiteral("not rtf at all")).isEmpty());
+}
+
+} // namespace
+} // namespace corvane
