@@ -1,0 +1,245 @@
+// bench-deps: corvane_index
+// The full-text store: insert throughput of chunk text, and the latency of a ranked question over
+// a large store next to a bare FTS5 MATCH … ORDER BY bm25 on the same table.
+// Size: CORVANE_BENCH_FULLTEXT_MB (default 256) megabytes of chunk text.
+
+#include "foundation/Sqlite.h"
+#include "index/fulltext/BM25.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+using namespace corvane;
+
+namespace {
+
+// A Zipf-like vocabulary, so that term frequencies look like prose: a few words everywhere,
+// most words rare.
+class TextMaker
+{
+public:
+    explicit TextMaker(unsigned seed)
+        : m_random(seed)
+    {
+        std::mt19937 words(42);
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        for (int i = 0; i < 30000; ++i) {
+            QString word;
+            const int length = 3 + int(words() % 8);
+            for (int c = 0; c < length; ++c) {
+                word.append(letters.at(int(words() % 26)));
+            }
+            m_vocabulary.append(word);
+            m_weights.push_back(1.0 / std::pow(double(i + 1), 1.05));
+        }
+        m_pick = std::discrete_distribution<int>(m_weights.begin(), m_weights.end());
+    }
+
+    const QString& word() { return m_vocabulary.at(m_pick(m_random)); }
+    const QString& vocabulary(int i) const { return m_vocabulary.at(i); }
+
+    QString chunk(int bytes)
+    {
+        QString text;
+        text.reserve(bytes + 16);
+        while (text.size() < bytes) {
+            text.append(word());
+            text.append(u' ');
+        }
+        return text;
+    }
+
+private:
+    std::mt19937 m_random;
+    QStringList m_vocabulary;
+    std::vector<double> m_weights;
+    std::discrete_distribution<int> m_pick;
+};
+
+constexpr int chunkBytes = 1000;
+constexpr int batchSize = 1000;
+
+qint64 corpusBytes()
+{
+    const qint64 mb = qEnvironmentVariableIntValue("CORVANE_BENCH_FULLTEXT_MB");
+    return (mb > 0 ? mb : 256) * 1024 * 1024;
+}
+
+DocumentList makeBatch(TextMaker& maker, int batch)
+{
+    DocumentList documents;
+    documents.reserve(batchSize);
+    for (int i = 0; i < batchSize; ++i) {
+        Document d;
+        d.id = QStringLiteral("b%1-%2").arg(batch).arg(i);
+        d.content.page_content = maker.chunk(chunkBytes);
+        d.content.metadata.source = QStringLiteral("/brain/file%1.md").arg(batch % 97);
+        d.content.metadata.context = QStringLiteral("[file%1.md] > Section %2").arg(batch % 97).arg(i % 13);
+        d.position = i;
+        documents.append(d);
+    }
+    return documents;
+}
+
+// Inserting one batch of 1000 chunks (~1 MB of text) per iteration into a growing store.
+void BM_InsertChunks(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    BM25 store;
+    if (!store.initialize(folder.path()).ok()) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    TextMaker maker(1);
+    int batch = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DocumentList documents = makeBatch(maker, batch++);
+        for (const Document& d : documents) {
+            bytes += d.text().toUtf8().size();
+        }
+        state.ResumeTiming();
+        if (!store.insertDocuments(documents).ok()) {
+            state.SkipWithError("insert failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+// One large store shared by the query benchmarks.
+struct LargeStore
+{
+    QTemporaryDir folder;
+    double insertSeconds = 0;
+    qint64 textBytes = 0;
+
+    LargeStore()
+    {
+        BM25 store;
+        if (!store.initialize(folder.path()).ok()) {
+            return;
+        }
+        TextMaker maker(2);
+        const auto start = std::chrono::steady_clock::now();
+        for (int batch = 0; textBytes < corpusBytes(); ++batch) {
+            const DocumentList documents = makeBatch(maker, batch);
+            for (const Document& d : documents) {
+                textBytes += d.text().toUtf8().size();
+            }
+            if (!store.insertDocuments(documents).ok()) {
+                return;
+            }
+        }
+        insertSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    static LargeStore& instance()
+    {
+        static LargeStore store;
+        return store;
+    }
+};
+
+// Two-word questions of mid-frequency words: common enough to match many chunks, so that the
+// ranking and not the lookup dominates, as in real questions.
+QStringList questions()
+{
+    TextMaker maker(3);
+    std::mt19937 random(9);
+    QStringList list;
+    for (int i = 0; i < 200; ++i) {
+        list.append(maker.vocabulary(20 + int(random() % 400)) + u' ' + maker.vocabulary(20 + int(random() % 400)));
+    }
+    return list;
+}
+
+void reportLatencies(benchmark::State& state, std::vector<double> latencies)
+{
+    std::sort(latencies.begin(), latencies.end());
+    if (latencies.empty()) {
+        return;
+    }
+    auto at = [&](double q) {
+        return latencies[std::min(latencies.size() - 1, size_t(q * double(latencies.size())))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    LargeStore& large = LargeStore::instance();
+    state.counters["store_MB"] = double(large.textBytes) / (1024.0 * 1024.0);
+    state.counters["build_MB_per_s"] = double(large.textBytes) / (1024.0 * 1024.0) / large.insertSeconds;
+}
+
+void BM_Bm25Query(benchmark::State& state)
+{
+    LargeStore& large = LargeStore::instance();
+    BM25 store;
+    if (!store.initialize(large.folder.path()).ok()) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    const QStringList list = questions();
+    std::vector<double> latencies;
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(store.bm25Query(list.at(i++ % list.size()), {}, 100, true));
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    reportLatencies(state, latencies);
+}
+BENCHMARK(BM_Bm25Query)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// The same questions as a bare statement on the same table: the floor the store is measured against.
+void BM_BareFts5Match(benchmark::State& state)
+{
+    LargeStore& large = LargeStore::instance();
+    auto db = sqlite::Database::open(QDir(large.folder.path()).filePath(BM25::databaseFileName));
+    if (!db.ok()) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    const QStringList list = questions();
+    std::vector<double> latencies;
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto statement = db->prepare(QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, "
+                                                    "bm25(documents_fts) FROM documents_fts JOIN documents d ON "
+                                                    "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
+                                                    "ORDER BY bm25(documents_fts) LIMIT 100"));
+        statement->bind(1, list.at(i++ % list.size()));
+        int rows = 0;
+        while (*statement->step()) {
+            benchmark::DoNotOptimize(statement->text(1));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    reportLatencies(state, latencies);
+}
+BENCHMARK(BM_BareFts5Match)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
