@@ -118,8 +118,9 @@ struct CloudZoneChanges
 };
 
 /// The cloud database of the current account: zones, records with assets, shares and their
-/// participants, subscriptions and change tokens. Every operation completes asynchronously on the
-/// caller's thread and reports failures as errors of the "cloud" domain; none throws.
+/// participants, subscriptions and change tokens. Every operation resumes its awaiter on the
+/// caller's thread (an answer known at once may come before the call returns) and reports failures
+/// as errors of the "cloud" domain; none throws.
 /// Where no account is signed in, every operation fails with `CloudNotAuthenticated`.
 class CloudDatabase : public QObject
 {

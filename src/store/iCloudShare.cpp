@@ -1,7 +1,6 @@
 #include "store/iCloudShare.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/Numbers.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"

@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/CloudDatabaseDouble.h"
 #include "store/BrainRecords.h"
+#include "store/ParticipantListModel.h"
 #include "store/iCloudShare.h"
 
 #include <QFile>
@@ -414,4 +415,35 @@ TEST(ShareSizesTest, DirectorySizeCountsDirectFilesOnly)
     EXPECT_LT(*size, 40) << "the subfolder's file does not count";
     EXPECT_EQ(iCloudShare::directorySize(dir.filePath(QStringLiteral("a.bin"))), std::nullopt);
     EXPECT_EQ(iCloudShare::directorySize(dir.filePath(QStringLiteral("missing"))), 0);
+}
+
+TEST_F(SharingTest, ParticipantListCountsOthersAndClosesOnlyWhenTheShareEnded)
+{
+    const auto url = awaitValue(aliceShare()->generateShareURL(false));
+    ASSERT_TRUE(awaitValue(receiver(*bob)->setupiCloudReceiver(*url)));
+    User carol(world, dir.path(), QStringLiteral("carol"), std::nullopt);
+    ASSERT_TRUE(awaitValue(receiver(carol)->setupiCloudReceiver(*url)));
+
+    ParticipantListModel model(alice->services(), QStringLiteral("Notes"), notesId);
+    EXPECT_EQ(model.headerText(), QStringLiteral("Shared users(0)"));
+    awaitValue([](ParticipantListModel* m) -> QCoro::Task<bool> {
+        co_await m->fetchParticipants();
+        co_return true;
+    }(&model));
+    EXPECT_EQ(model.headerText(), QStringLiteral("Shared users(2)"));
+    EXPECT_EQ(model.nameAt(0), QStringLiteral("Bob"));
+    EXPECT_EQ(model.nameAt(1), QStringLiteral("Unknown"));
+
+    int closes = 0;
+    QObject::connect(&model, &ParticipantListModel::closeRequested, &model, [&closes] { ++closes; });
+    alice->cloud.failNext(
+        QStringLiteral("deleteRecord"), AppError(cloudErrorDomain, CloudNetworkUnavailable, QStringLiteral("offline")));
+    EXPECT_FALSE(awaitValue(model.stopSharing()));
+    EXPECT_EQ(closes, 0) << "a failed stop keeps the sheet open";
+    EXPECT_FALSE(model.errorText.get().isEmpty());
+    EXPECT_EQ(model.participants.get().size(), 2);
+
+    EXPECT_TRUE(awaitValue(model.stopSharing()));
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(model.errorText.get().isEmpty());
 }
