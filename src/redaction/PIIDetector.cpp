@@ -249,12 +249,25 @@ QList<DetectedPIIEntity> PIIDetector::detectPatterns(const QString& text) const
     for (const detail::PiiPatternRow& row : detail::piiPatternRows()) {
         for (const RegexMatch& match : row.pattern.findAll(text)) {
             const qsizetype start = match.start();
-            const qsizetype end = match.end();
+            qsizetype end = match.end();
             if (!isCharacterRange(text, start, end)) {
                 continue;
             }
-            const QString candidate = text.mid(start, end - start);
-            if (detail::piiPassesTest(row.test, text, candidate, start)) {
+            QString candidate = text.mid(start, end - start);
+            bool passes = detail::piiPassesTest(row.test, text, candidate, start);
+            // Case-insensitive matching lets the IBAN pattern run on into the words after the number
+            // ("… 0130 00 by Friday"); shorter candidates ending at a group break are tried before
+            // giving up on a number the reader plainly sees.
+            while (!passes && row.test == detail::PiiPatternTest::iban) {
+                const qsizetype cut = std::max(candidate.lastIndexOf(u' '), candidate.lastIndexOf(u'-'));
+                if (cut < 15) {
+                    break;
+                }
+                candidate.truncate(cut);
+                end = start + cut;
+                passes = detail::piiPassesTest(row.test, text, candidate, start);
+            }
+            if (passes) {
                 found.append({ candidate, start, end, row.type, row.confidence });
             }
         }

@@ -275,29 +275,41 @@ void RedactionStatsManager::flush()
     }
 }
 
+namespace detail {
+AggregatedRedactionStats readAggregatedStats(const std::shared_ptr<RedactionStatsStore>& store)
+{
+    auto records = store->all();
+    return records ? AggregatedRedactionStats::of(records.value()) : AggregatedRedactionStats::empty();
+}
+
+std::pair<RedactionCategoryCounts, qint64> readBrainStats(
+    const std::shared_ptr<RedactionStatsStore>& store, QUuid brainId)
+{
+    auto records = store->all();
+    if (records) {
+        for (const RedactionStatsRecord& r : records.value()) {
+            if (r.brainId == brainId) {
+                return { r.categoryCounts, r.totalRedactions };
+            }
+        }
+    }
+    return { RedactionCategoryCounts {}, 0 };
+}
+} // namespace detail
+
+// The work is bound outside the co_await expression: g++ 12 can hand a lambda built inside it a
+// stale copy of the coroutine's parameters.
 QCoro::Task<AggregatedRedactionStats> RedactionStatsManager::aggregatedStats() const
 {
-    auto store = m_store;
-    co_return co_await offload([store] {
-        auto records = store->all();
-        return records ? AggregatedRedactionStats::of(records.value()) : AggregatedRedactionStats::empty();
-    });
+    std::function<AggregatedRedactionStats()> work = std::bind(detail::readAggregatedStats, m_store);
+    co_return co_await offload(std::move(work));
 }
 
 QCoro::Task<std::pair<RedactionCategoryCounts, qint64>> RedactionStatsManager::stats(QUuid brainId) const
 {
-    auto store = m_store;
-    co_return co_await offload([store, brainId] {
-        auto records = store->all();
-        if (records) {
-            for (const RedactionStatsRecord& r : records.value()) {
-                if (r.brainId == brainId) {
-                    return std::pair { r.categoryCounts, r.totalRedactions };
-                }
-            }
-        }
-        return std::pair { RedactionCategoryCounts {}, qint64(0) };
-    });
+    std::function<std::pair<RedactionCategoryCounts, qint64>()> work
+        = std::bind(detail::readBrainStats, m_store, brainId);
+    co_return co_await offload(std::move(work));
 }
 
 } // namespace corvane

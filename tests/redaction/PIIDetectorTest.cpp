@@ -228,3 +228,12 @@ TEST(PIIDetector, RangesAreUtf16OffsetsIntoTheAnalysedText)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(text.mid(found[0].start, found[0].end - found[0].start), QStringLiteral("anna@example.org"));
 }
+
+TEST(PIIDetector, IbanFollowedByWordsIsStillFound)
+{
+    PIIDetector detector(nullptr, nullptr, nullptr);
+    const auto found = detector.detectAll(QStringLiteral("Pay DE89 3704 0044 0532 0130 00 by Friday"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].type, PIIEntityType::iban);
+    EXPECT_EQ(found[0].text, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+}
