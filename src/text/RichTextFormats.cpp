@@ -445,7 +445,7 @@ QString attributedTextToHtml(const AttributedText& text)
     QString body;
     QString paragraph;
     auto closeParagraph = [&] {
-        body += u"<p>" + (paragraph.isEmpty() ? QStringLiteral("<br>") : paragraph) + u"</p>\n";
+        body += u"<p>" + (paragraph.isEmpty() ? QStringLiteral("<br>") : paragraph) + u"</p>";
         paragraph.clear();
     };
     for (const AttributedRun& run : text.runs()) {
@@ -482,7 +482,7 @@ QString attributedTextToHtml(const AttributedText& text)
     if (!paragraph.isEmpty() || text.text().endsWith(u'\n')) {
         closeParagraph();
     }
-    return u"<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"></head><body>\n" + body + u"</body></html>\n";
+    return u"<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"></head><body>" + body + u"</body></html>";
 }
 
 } // namespace corvane
