@@ -1,0 +1,79 @@
+// bench-deps: corvane_redaction
+// Redaction throughput on a 1 MB text in which about 2% of the characters are personal data, with the
+// Linux tagger, language identification and data detector.
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
+#include "platform/LanguageTaggerGazetteer.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/PIIRedactor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <random>
+
+using namespace corvane;
+
+namespace {
+
+QString makeText(qsizetype size, double personalShare)
+{
+    const QStringList filler = { u"the"_qs, u"project"_qs, u"review"_qs, u"was"_qs, u"moved"_qs, u"to"_qs, u"next"_qs,
+        u"week"_qs, u"because"_qs, u"budget"_qs, u"numbers"_qs, u"need"_qs, u"another"_qs, u"check"_qs, u"and"_qs,
+        u"team"_qs, u"agreed"_qs, u"on"_qs, u"plan"_qs, u"draft"_qs };
+    const QStringList personal = { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs,
+        u"4111 1111 1111 1111"_qs, u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs,
+        u"(555) 123-4567"_qs, u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs };
+    std::mt19937 random(42);
+    QString text;
+    text.reserve(size + 64);
+    qsizetype personalChars = 0;
+    while (text.size() < size) {
+        if (personalChars < personalShare * double(text.size())) {
+            const QString& value = personal[random() % personal.size()];
+            text += value;
+            personalChars += value.size();
+            text += QStringLiteral(" said the ");
+        } else {
+            text += filler[random() % filler.size()];
+            text += (random() % 12 == 0) ? QStringLiteral(". ") : QStringLiteral(" ");
+        }
+    }
+    return text;
+}
+
+std::shared_ptr<PIIDetector> linuxDetector()
+{
+    return std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
+        std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>());
+}
+
+void BM_DetectOneMegabyte(benchmark::State& state)
+{
+    const QString text = makeText(1 << 20, 0.02);
+    const auto detector = linuxDetector();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector->detectAll(text));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_DetectOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactOneMegabyte(benchmark::State& state)
+{
+    const QString text = makeText(1 << 20, 0.02);
+    QTemporaryDir dir;
+    PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    int scope = 0;
+    for (auto _ : state) {
+        // A fresh conversation each time, as a provider's one-call scope would be.
+        benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_RedactOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
