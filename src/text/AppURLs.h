@@ -1,0 +1,16 @@
+#pragma once
+
+namespace corvane {
+
+/// Where the program sends the user for support and for the companion iOS application. These are
+/// deployment values: change them here, in one place, for another deployment.
+struct AppURLs
+{
+    static constexpr const char16_t* supportEmail = u"support@corvane.app";
+    static constexpr const char16_t* supportEmailURL = u"mailto:support@corvane.app?subject=Corvane%20Question";
+    static constexpr const char16_t* iOSAppStore = u"https://apps.apple.com/app/corvane/id6450000000";
+    static constexpr const char16_t* iOSQRCode = u"https://assets.corvane.app/iOSAppStore.png";
+    static constexpr const char16_t* iOSSupport = u"https://help.corvane.app/articles/using-brains-on-ios";
+};
+
+} // namespace corvane

@@ -1,0 +1,137 @@
+#include "text/FileUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "TextTestSupport.h"
+
+namespace corvane {
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class FileUtilitiesTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString at(const QString& relative) const { return dir.path() + u'/' + relative; }
+};
+
+TEST_F(FileUtilitiesTest, SearchSkipsHiddenAndTrashedFiles)
+{
+    writeFile(at(QStringLiteral("a.md")));
+    writeFile(at(QStringLiteral(".hidden.md")));
+    writeFile(at(QStringLiteral("b.txt")));
+    writeFile(at(QStringLiteral("B.MD")));
+    writeFile(at(QStringLiteral("sub/c.md")));
+    writeFile(at(QStringLiteral(".git/d.md")));
+    writeFile(at(QStringLiteral("x.trash/e.md")));
+    writeFile(at(QStringLiteral("x.trash/inner/f.md")));
+
+    QStringList found = searchForFiles(dir.path());
+    found.sort();
+    EXPECT_EQ(found, (QStringList { at(QStringLiteral("a.md")), at(QStringLiteral("sub/c.md")) }));
+
+    EXPECT_EQ(searchForFiles(at(QStringLiteral("a.md"))), QStringList { at(QStringLiteral("a.md")) });
+    EXPECT_TRUE(searchForFiles(at(QStringLiteral("b.txt"))).isEmpty());
+    EXPECT_TRUE(searchForFiles(at(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST_F(FileUtilitiesTest, PermissionRepairSetsTheModeOutright)
+{
+    for (mode_t mode : { 0755, 0600, 0666, 0777, 0644 }) {
+        SCOPED_TRACE(mode);
+        const QString file = at(QStringLiteral("index.faiss"));
+        writeFile(file);
+        ASSERT_EQ(chmod(file.toLocal8Bit().constData(), mode), 0);
+        // User attributes may be unsupported by the test's file system; the mode is checked anyway.
+        const bool tagged = setxattr(file.toLocal8Bit().constData(), "user.test", "1", 1, 0) == 0;
+        ensureBrainIndexPermissions(dir.path());
+        struct stat st
+        {
+        };
+        ASSERT_EQ(stat(file.toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        if (tagged) {
+            EXPECT_FALSE(listXattrs(file).contains(QStringLiteral("user.test")));
+        }
+    }
+    fixPermsIfNeeded(at(QStringLiteral("absent")));
+}
+
+TEST_F(FileUtilitiesTest, FolderSizeCountsAllocatedBlocks)
+{
+    EXPECT_EQ(folderSize(at(QStringLiteral("missing"))), 0);
+    writeFile(at(QStringLiteral("sizes/one")), QByteArray(1500, 'x'));
+    const qint64 size = folderSize(at(QStringLiteral("sizes")));
+    EXPECT_GE(size, 1); // whole blocks: at least the 1.5 KiB rounded down
+    EXPECT_EQ(size % 4, 0) << "blocks of 4 KiB on common file systems";
+}
+
+TEST_F(FileUtilitiesTest, ZoomCopiesStayInsideTheirFolder)
+{
+    writeFile(at(QStringLiteral("CorvaneZoomFiles/rec/call.md")));
+    EXPECT_EQ(transformZoomFilePath(QStringLiteral("rec/call.m4a"), dir.path()),
+        at(QStringLiteral("CorvaneZoomFiles/rec/call.md")));
+    EXPECT_EQ(transformZoomFilePath(QStringLiteral("rec/other.m4a"), dir.path()), std::nullopt);
+    writeFile(at(QStringLiteral("secret.md")));
+    EXPECT_EQ(transformZoomFilePath(QStringLiteral("../secret.m4a"), dir.path()), std::nullopt);
+    EXPECT_EQ(generateZoomFilePath(QStringLiteral("/Users/me/Zoom/2024.01/audio.m4a"), QStringLiteral("/b")),
+        QStringLiteral("/b/CorvaneZoomFiles/2024.01/Users_me_Zoom_2024_01_audio.md"));
+}
+
+TEST_F(FileUtilitiesTest, OpenFileChoosesTheTarget)
+{
+    QList<QUrl> opened;
+    const FileOpener opener { QStringLiteral("/brains"), [&](const QUrl& url) {
+                                 opened.append(url);
+                                 return true;
+                             } };
+    EXPECT_FALSE(openFile(QStringLiteral("x-coredata://note/1 https://a.example"), opener));
+    EXPECT_TRUE(openFile(QStringLiteral("https://a.example/p"), opener));
+    EXPECT_FALSE(openFile(QStringLiteral("javascript:x//https://a"), opener));
+    EXPECT_TRUE(openFile(QStringLiteral("/tmp/doc.pdf"), opener));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://a.example/p")));
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(QStringLiteral("/tmp/doc.pdf")));
+}
+
+TEST(FileNameTest, PathTests)
+{
+    EXPECT_TRUE(isURL(QStringLiteral("see https://x")));
+    EXPECT_FALSE(isURL(QStringLiteral("HTTPS://x")));
+    EXPECT_EQ(getFileName(QStringLiteral("/a/b/c.Pdf")), QStringLiteral("c.Pdf"));
+    EXPECT_TRUE(isPDFOrDocxFile(QStringLiteral("/a/b/c.Pdf")));
+    EXPECT_FALSE(isPDFOrDocxFile(QStringLiteral("/a/b/c.txt")));
+    EXPECT_EQ(getFileExtension(QStringLiteral("/a/b/c.DocX")), QStringLiteral("docx"));
+    EXPECT_EQ(getFileExtension(QStringLiteral("/a/b/c")), std::nullopt);
+}
+
+TEST(FileNameTest, SanitizedNames)
+{
+    EXPECT_EQ(sanitizedFileName(QStringLiteral("..__._")), QStringLiteral("untitled"));
+    EXPECT_EQ(sanitizedFileName(QStringLiteral("a/b:c d?.txt")), QStringLiteral("a_b_c_d_.txt"));
+    EXPECT_EQ(sanitizedFileName(QStringLiteral(u"e\u0301")), QStringLiteral(u"\u00E9"));
+    const QString longName(300, QChar(0x00E9));
+    const QString cut = sanitizedFileName(longName);
+    EXPECT_EQ(cut.size(), 127);
+    EXPECT_EQ(cut.toUtf8().size(), 254);
+    const QString emoji = sanitizedFileName(QString(100, u'x') + QString::fromUtf16(u"😀").repeated(60));
+    EXPECT_LE(emoji.toUtf8().size(), 255);
+    EXPECT_FALSE(emoji.back().isHighSurrogate());
+}
+
+} // namespace
+} // namespace corvane
