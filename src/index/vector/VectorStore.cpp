@@ -1,0 +1,455 @@
+#include "index/vector/VectorStore.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "index/embeddings/EmbeddingRoute.h"
+#include "index/embeddings/OpenAIAPI.h"
+#include "index/fulltext/BM25.h"
+#include "index/split/Graphemes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace corvane {
+
+namespace vectorstore_detail {
+
+constexpr qsizetype charCap = 2500;
+constexpr qsizetype wordCap = 3600;
+
+AppError storeError(VectorStoreError code, QString message)
+{
+    return AppError(vectorStoreErrorDomain, int(code), std::move(message));
+}
+
+/// Failures worth one more try: the server was slow, unreachable or asked us to slow down.
+bool isTransient(const AppError& error)
+{
+    return isHttpError(error, HttpError::Timeout) || isHttpError(error, HttpError::Network)
+        || (error.domain() == embeddingApiErrorDomain && error.code() == 429);
+}
+
+int batchSizeFor(const ModelPreference& preference)
+{
+    if (embeddingRoute::isContextual(preference)) {
+        return 100;
+    }
+    if (embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference)) {
+        return 10;
+    }
+    return 30;
+}
+
+struct EmbeddedBatch
+{
+    DocumentList chunks;
+    std::vector<QList<float>> vectors;
+};
+
+/// Places each vector by the `index` of its text; fails when any text has none or a size is off.
+Result<std::vector<QList<float>>> placeVectors(const EmbeddingResponse& response, qsizetype texts)
+{
+    std::vector<QList<float>> placed(static_cast<size_t>(texts));
+    std::vector<bool> seen(static_cast<size_t>(texts), false);
+    for (const EmbeddingData& data : response.data) {
+        if (data.index < 0 || data.index >= texts || seen[size_t(data.index)]) {
+            return storeError(VectorStoreError::IncompleteEmbeddings,
+                QStringLiteral("The embeddings answer named a text that was not sent."));
+        }
+        seen[size_t(data.index)] = true;
+        QList<float>& vector = placed[size_t(data.index)];
+        vector.reserve(data.embedding.size());
+        for (double value : data.embedding) {
+            vector.append(float(value));
+        }
+    }
+    const qsizetype dimension = placed.empty() ? 0 : placed.front().size();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!seen[i] || placed[i].isEmpty() || placed[i].size() != dimension) {
+            return storeError(VectorStoreError::IncompleteEmbeddings,
+                QStringLiteral("The embeddings answer left %1 of %2 texts without a usable vector.")
+                    .arg(std::count(seen.begin(), seen.end(), false) + (seen[i] ? 1 : 0))
+                    .arg(texts));
+        }
+    }
+    return placed;
+}
+
+} // namespace vectorstore_detail
+
+using namespace vectorstore_detail;
+
+QString embeddingTextFor(const Document& chunk)
+{
+    QString text = chunk.contextText().isEmpty() ? chunk.text() : chunk.contextText() + u'\n' + chunk.text();
+    if (graphemes::count(text) > charCap) {
+        print("Text is too long, protecting it to 1.5k chars");
+        text = graphemes::cut(text, charCap).first() + QStringLiteral("...");
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    if (words.size() > wordCap) {
+        text = words.mid(0, wordCap).join(u' ') + QStringLiteral("...");
+    }
+    return text;
+}
+
+std::shared_ptr<VectorStore> VectorStore::open(QString folder, Options options)
+{
+    return std::shared_ptr<VectorStore>(new VectorStore(std::move(folder), std::move(options)));
+}
+
+VectorStore::VectorStore(QString folder, Options options)
+    : m_folder(std::move(folder))
+    , m_options(std::move(options))
+{
+    while (m_folder.endsWith(u'/') && m_folder.size() > 1) {
+        m_folder.chop(1);
+    }
+    m_chunks = std::make_unique<ChunkStore>(m_folder + u'/' + ChunkStore::fileName);
+    if (m_chunks->loadState() == ChunkStore::LoadState::Unreadable) {
+        m_reindex = storeError(
+            VectorStoreError::NeedsReindex, QStringLiteral("The chunk store of this brain could not be read."));
+    }
+    if (m_options.skipFAISS) {
+        print("BM25-only mode: Skipping FAISS index initialization");
+        return;
+    }
+    int dimension = defaultDimension;
+    if (const int known = embeddingRoute::embedModelDimension(m_options.preference); known > 0) {
+        dimension = known;
+    }
+    if (m_options.existingDimension != -1) {
+        dimension = m_options.existingDimension;
+    }
+    const QString indexPath = m_folder + u'/' + indexFileName;
+    auto writer = WriteVectorWrapper::open(indexPath, dimension, m_options.openOptions);
+    if (!writer) {
+        print("Failed to open index: ", writer.error());
+        m_reindex = writer.error();
+        return;
+    }
+    m_writer = *writer;
+    // Row r of the index must be the vector of chunk r: a count that differs means a save was cut
+    // short or a file was replaced, and no row can be trusted any more.
+    if (!m_reindex && m_writer->count() != m_chunks->size() && (QFile::exists(indexPath) || m_chunks->size() > 0)) {
+        m_reindex = storeError(VectorStoreError::NeedsReindex,
+            QStringLiteral(
+                "The vector index holds %1 rows but the chunk store %2; the brain needs to be indexed again.")
+                .arg(m_writer->count())
+                .arg(m_chunks->size()));
+    }
+}
+
+VectorStore::~VectorStore()
+{
+    close();
+}
+
+std::optional<AppError> VectorStore::needsReindex() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reindex;
+}
+
+int VectorStore::getBrainDimension() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writer ? m_writer->getDimension() : -1;
+}
+
+qsizetype VectorStore::chunkCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_chunks->size();
+}
+
+qint64 VectorStore::vectorCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writer ? m_writer->count() : -1;
+}
+
+DocumentList VectorStore::documents() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_chunks->documents();
+}
+
+int VectorStore::pendingFullTextCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_pendingFullText.size());
+}
+
+void VectorStore::close()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_writer) {
+        m_writer->close();
+        m_writer.reset();
+    }
+    m_closed = true;
+}
+
+Result<void> VectorStore::ensureWritable() const
+{
+    if (m_reindex) {
+        return *m_reindex;
+    }
+    if (m_closed) {
+        return storeError(VectorStoreError::NotInitialized, QStringLiteral("Index is not initialized"));
+    }
+    if (!m_options.skipFAISS && !m_writer) {
+        return storeError(VectorStoreError::NotInitialized, QStringLiteral("Index is not initialized"));
+    }
+    return {};
+}
+
+Result<void> VectorStore::ensureDimension(int dimension)
+{
+    // A brand-new index takes the dimension of the vectors the model actually returns; a table of
+    // model dimensions cannot know every model a user may run.
+    if (!m_writer || m_writer->getDimension() == dimension || m_writer->count() > 0
+        || QFile::exists(m_writer->path())) {
+        return {};
+    }
+    auto writer = WriteVectorWrapper::open(m_writer->path(), dimension, m_options.openOptions);
+    if (!writer) {
+        return writer.error();
+    }
+    m_writer->close();
+    m_writer = *writer;
+    return {};
+}
+
+QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
+    QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+{
+    AddOutcome outcome;
+    QList<qint64> staleRows;
+    DocumentList fresh;
+    {
+        std::lock_guard lock(m_mutex);
+        if (Result<void> writable = ensureWritable(); !writable) {
+            co_return writable.error();
+        }
+        for (auto it = documentsBySource.cbegin(); it != documentsBySource.cend(); ++it) {
+            DocumentList chunks;
+            for (const Document& chunk : it.value()) {
+                if (!chunk.text().trimmed().isEmpty()) {
+                    chunks.append(chunk);
+                }
+            }
+            if (chunks.isEmpty()) {
+                outcome.keptEmptySources.append(it.key());
+                continue;
+            }
+            staleRows.append(m_chunks->returnDeletedDocsPosition(chunks, it.key()));
+            fresh.append(m_chunks->returnNonDuplicateDocs(chunks, it.key()));
+        }
+    }
+
+    std::vector<QList<float>> vectors;
+    if (!m_options.skipFAISS && !skipEmbeddings && !fresh.isEmpty()) {
+        const ModelPreference preference = m_options.preference;
+        const int dimension = getBrainDimension();
+        const int batchSize = batchSizeFor(preference);
+        // Failed batches are retried once, after the first pass, and their rows come last.
+        QList<std::pair<qsizetype, qsizetype>> pending;
+        for (qsizetype start = 0; start < fresh.size(); start += batchSize) {
+            pending.append({ start, std::min<qsizetype>(batchSize, fresh.size() - start) });
+        }
+        DocumentList ordered;
+        for (int pass = 0; pass < 2 && !pending.isEmpty(); ++pass) {
+            QList<std::pair<qsizetype, qsizetype>> failed;
+            for (const auto& [start, count] : pending) {
+                QStringList texts;
+                for (qsizetype i = start; i < start + count; ++i) {
+                    texts.append(embeddingTextFor(fresh[i]));
+                }
+                auto embedding = embedder->embedBatch(texts, preference, dimension);
+                Result<EmbeddingResponse> response = co_await embedding;
+                if (!response) {
+                    if (pass == 0 && isTransient(response.error())) {
+                        failed.append({ start, count });
+                        continue;
+                    }
+                    co_return response.error();
+                }
+                Result<std::vector<QList<float>>> placed = placeVectors(*response, count);
+                if (!placed) {
+                    co_return placed.error();
+                }
+                outcome.tokens += response->usage.total_tokens;
+                for (qsizetype i = 0; i < count; ++i) {
+                    ordered.append(fresh[start + i]);
+                    vectors.push_back(std::move((*placed)[size_t(i)]));
+                }
+            }
+            if (!failed.isEmpty()) {
+                print(QStringLiteral("Retrying %1 failed batches once").arg(failed.size()));
+            }
+            pending = failed;
+        }
+        fresh = ordered;
+    }
+
+    std::lock_guard lock(m_mutex);
+    if (Result<void> writable = ensureWritable(); !writable) {
+        co_return writable.error();
+    }
+    if (m_writer && !vectors.empty()) {
+        if (Result<void> sized = ensureDimension(int(vectors.front().size())); !sized) {
+            co_return sized.error();
+        }
+    }
+    // Rows are found again under this lock: another call may have changed the store while this
+    // one waited for its vectors.
+    staleRows.clear();
+    for (auto it = documentsBySource.cbegin(); it != documentsBySource.cend(); ++it) {
+        if (!outcome.keptEmptySources.contains(it.key())) {
+            DocumentList chunks;
+            for (const Document& chunk : it.value()) {
+                if (!chunk.text().trimmed().isEmpty()) {
+                    chunks.append(chunk);
+                }
+            }
+            staleRows.append(m_chunks->returnDeletedDocsPosition(chunks, it.key()));
+        }
+    }
+    if (m_writer) {
+        if (!vectors.empty()) {
+            // Checked before anything changes, so a refused vector leaves both sides as they were.
+            for (const QList<float>& vector : vectors) {
+                if (vector.size() != m_writer->getDimension()) {
+                    co_return storeError(VectorStoreError::IncompleteEmbeddings,
+                        QStringLiteral("Dimension mismatch: got %1, want %2")
+                            .arg(vector.size())
+                            .arg(m_writer->getDimension()));
+                }
+            }
+        }
+        Result<qint64> removed = m_writer->deleteVector(staleRows);
+        if (!removed) {
+            co_return removed.error();
+        }
+        if (Result<void> appended = m_writer->addVectors(vectors); !appended) {
+            // The stale rows are already gone from the index; take them out of the chunk store too
+            // so that the two stay aligned.
+            m_chunks->deleteIndexes(staleRows);
+            co_return appended.error();
+        }
+    }
+    QStringList staleIds;
+    for (qint64 row : staleRows) {
+        if (std::optional<Document> stale = m_chunks->document(row)) {
+            staleIds.append(stale->id);
+        }
+    }
+    outcome.removedStale = int(m_chunks->deleteIndexes(staleRows));
+    if (!staleIds.isEmpty()) {
+        m_pendingFullText.erase(std::remove_if(m_pendingFullText.begin(), m_pendingFullText.end(),
+                                    [&](const Document& d) { return staleIds.contains(d.id); }),
+            m_pendingFullText.end());
+        BM25 fullText;
+        Result<void> opened = fullText.initialize(m_folder);
+        Result<int> deleted = opened ? fullText.deleteByIds(staleIds) : Result<int>(opened.error());
+        if (!deleted) {
+            // The rows are gone from the index and the chunk store; full-text hits on them are
+            // dropped by retrieval, which only keeps ids the chunk store still has.
+            print("Error deleting documents by IDs: ", deleted.error());
+        }
+    }
+    DocumentList added;
+    for (Document chunk : fresh) {
+        if (chunk.md5.isEmpty()) {
+            chunk.md5 = chunkMd5(chunk.text());
+        }
+        added.append(std::move(chunk));
+    }
+    m_chunks->addDocuments(added);
+    m_pendingFullText.append(added);
+    outcome.added = int(added.size());
+    co_return outcome;
+}
+
+Result<qsizetype> VectorStore::deleteSources(const QStringList& sources)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_reindex) {
+        return *m_reindex;
+    }
+    QList<qint64> rows;
+    for (const QString& source : sources) {
+        rows.append(m_chunks->findIndexesWithMatchingSource(source));
+    }
+    if (m_writer) {
+        Result<qint64> removed = m_writer->deleteVector(rows);
+        if (!removed) {
+            return removed.error();
+        }
+    } else if (!m_options.skipFAISS) {
+        return storeError(VectorStoreError::NotInitialized, QStringLiteral("Index is not initialized"));
+    }
+    const qsizetype removed = m_chunks->deleteIndexes(rows);
+    m_pendingFullText.erase(std::remove_if(m_pendingFullText.begin(), m_pendingFullText.end(),
+                                [&](const Document& d) { return sources.contains(d.source()); }),
+        m_pendingFullText.end());
+    BM25 fullText;
+    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
+        return opened.error();
+    }
+    if (Result<int> deleted = fullText.deleteBySource(sources); !deleted) {
+        return deleted.error();
+    }
+    return removed;
+}
+
+Result<void> VectorStore::insertPendingFullText()
+{
+    if (m_pendingFullText.isEmpty()) {
+        return {};
+    }
+    BM25 fullText;
+    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
+        return opened.error();
+    }
+    for (qsizetype start = 0; start < m_pendingFullText.size(); start += maxBM25BatchSize) {
+        Result<InsertOutcome> inserted = fullText.insertDocuments(m_pendingFullText.mid(start, maxBM25BatchSize));
+        if (!inserted) {
+            // What was inserted stays (ids are refused twice, never duplicated); the rest is retried
+            // by the next save.
+            m_pendingFullText = m_pendingFullText.mid(start);
+            return inserted.error();
+        }
+    }
+    m_pendingFullText.clear();
+    return {};
+}
+
+Result<void> VectorStore::saveLocal()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_reindex) {
+        return *m_reindex;
+    }
+    if (!QDir().mkpath(m_folder)) {
+        return storeError(VectorStoreError::NotInitialized, QStringLiteral("The brain folder could not be created."));
+    }
+    if (Result<void> fullText = insertPendingFullText(); !fullText) {
+        return fullText;
+    }
+    if (m_writer) {
+        if (Result<void> written = m_writer->writeIndexToFile(); !written) {
+            return written;
+        }
+    }
+    if (betweenFileWrites && !betweenFileWrites()) {
+        return storeError(VectorStoreError::NotInitialized, QStringLiteral("The save was stopped."));
+    }
+    return m_chunks->save();
+}
+
+} // namespace corvane

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "index/chunks/ChunkStore.h"
+#include "index/embeddings/EmbeddingRecords.h"
+#include "index/vector/VectorIndex.h"
+#include "store/ModelPreference.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace corvane {
+
+/// The error domain of the brain vector store.
+inline const QString vectorStoreErrorDomain = QStringLiteral("VectorStore");
+
+enum class VectorStoreError : int
+{
+    /// The folder's files disagree or could not be read; they are kept as they are and the brain
+    /// must be indexed again. Nothing is added to or saved over such a brain.
+    NeedsReindex = 902,
+    /// The embeddings answer left a text without a vector, or gave one of the wrong size.
+    IncompleteEmbeddings = 903,
+    NotInitialized = 901,
+    FullTextFailed = 904,
+};
+
+/// Turns chunk texts into vectors; the brain's embeddings client in the program, a fake in tests.
+class Embedder
+{
+public:
+    virtual ~Embedder() = default;
+    virtual QCoro::Task<Result<EmbeddingResponse>> embedBatch(
+        QStringList texts, ModelPreference preference, int dimension)
+        = 0;
+};
+
+/// What one `addDocumentsBatch` did.
+struct AddOutcome
+{
+    int added = 0;
+    int removedStale = 0;
+    qint64 tokens = 0;
+    /// Sources given with no chunk: their stored chunks were kept (an empty parse is no reason to
+    /// forget a file).
+    QStringList keptEmptySources;
+};
+
+/// The text sent for a chunk: its context and text, capped at 2,500 characters (then "...") and
+/// 3,600 words.
+QString embeddingTextFor(const Document& chunk);
+
+/// One brain's index folder: the vector index "index.faiss", the chunk store "index.json" and the
+/// full-text store "docs.sqlite", changed together so that row r of the index is always the vector
+/// of chunk r.
+///
+/// Every change holds the store's lock for its whole bookkeeping (row numbers are found and used
+/// under the same lock); embedding runs outside it. Thread-safe; coroutines resume on the caller's
+/// thread.
+class VectorStore
+{
+public:
+    static inline const QString indexFileName = QStringLiteral("index.faiss");
+    static constexpr int defaultDimension = 1536;
+    static constexpr int maxBM25BatchSize = 1000;
+
+    struct Options
+    {
+        ModelPreference preference;
+        /// The dimension the caller knows for this brain; -1 when none.
+        int existingDimension = -1;
+        /// Full-text-only brains keep no vectors.
+        bool skipFAISS = false;
+        WriteVectorWrapper::OpenOptions openOptions {};
+    };
+
+    /// Opens the folder's stores. Never fails: a folder whose files disagree (row counts differ,
+    /// a file unreadable) opens in the needs-re-index state with its files untouched.
+    static std::shared_ptr<VectorStore> open(QString folder, Options options);
+
+    ~VectorStore();
+
+    const QString& path() const { return m_folder; }
+    const ModelPreference& preference() const { return m_options.preference; }
+    bool skipsVectors() const { return m_options.skipFAISS; }
+    /// Why the brain must be indexed again; nothing when its files agree.
+    std::optional<AppError> needsReindex() const;
+    /// The writer's dimension, or -1 without a writer.
+    int getBrainDimension() const;
+    qsizetype chunkCount() const;
+    qint64 vectorCount() const;
+    DocumentList documents() const;
+    int pendingFullTextCount() const;
+
+    /// Indexes each source's chunks: keeps the chunks whose text is already stored, embeds the new
+    /// ones and only then removes the source's stale rows and appends the new rows, all under one
+    /// lock. A batch whose answer is incomplete fails the call with nothing changed; a time-out or a
+    /// refused connection (or a 429) gets one retry. Chunks with empty text are dropped.
+    QCoro::Task<Result<AddOutcome>> addDocumentsBatch(
+        QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false);
+
+    /// Removes every chunk of the sources from the three stores. Returns the rows removed.
+    Result<qsizetype> deleteSources(const QStringList& sources);
+
+    /// Writes the pending full-text rows (slices of 1,000), then "index.faiss", then "index.json",
+    /// each through a temporary file renamed into place. A failure is returned and what is pending
+    /// stays pending.
+    Result<void> saveLocal();
+
+    /// Releases the writer without saving; a later change fails. Harmless when repeated.
+    void close();
+
+    /// Test seam: called between writing "index.faiss" and "index.json" in `saveLocal`; returning
+    /// false stops the save there, as a crash would.
+    std::function<bool()> betweenFileWrites;
+
+private:
+    VectorStore(QString folder, Options options);
+    Result<void> ensureWritable() const;
+    Result<void> ensureDimension(int dimension);
+    Result<void> insertPendingFullText();
+
+    QString m_folder;
+    Options m_options;
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<ChunkStore> m_chunks;
+    std::shared_ptr<WriteVectorWrapper> m_writer;
+    std::optional<AppError> m_reindex;
+    DocumentList m_pendingFullText;
+    bool m_closed = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,379 @@
+#include "index/vector/VectorStore.h"
+#include "IndexTestSupport.h"
+#include "foundation/HttpClient.h"
+#include "index/chunks/ChunkStore.h"
+#include "index/fulltext/BM25.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <thread>
+
+namespace corvane::vector_store_test {
+
+using async_test::awaitResult;
+
+constexpr int fakeDimension = 8;
+
+/// The vector the fake model gives a text: derived from its hash, so each chunk's row can be
+/// checked against its text.
+QList<float> vectorOf(const QString& text)
+{
+    const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    QList<float> values;
+    for (int i = 0; i < fakeDimension; ++i) {
+        values.append(float(quint8(hash[i])));
+    }
+    return values;
+}
+
+/// Answers in the OpenAI shape; scripted failures and quirks are used up one per call.
+class FakeEmbedder : public Embedder
+{
+public:
+    enum class Quirk
+    {
+        None,
+        DropLast,
+        Reversed,
+        Timeout,
+        RateLimited,
+    };
+
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
+    {
+        batchSizes.push_back(int(texts.size()));
+        const Quirk quirk = quirks.empty() ? Quirk::None : quirks.front();
+        if (!quirks.empty()) {
+            quirks.pop_front();
+        }
+        if (quirk == Quirk::Timeout) {
+            co_return AppError(httpErrorDomain, int(HttpError::Timeout), QStringLiteral("timed out"));
+        }
+        if (quirk == Quirk::RateLimited) {
+            co_return AppError(QStringLiteral("API"), 429, QStringLiteral("slow down"));
+        }
+        EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("fake"),
+            { std::nullopt, texts.size() } };
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QList<double> vector;
+            for (float v : vectorOf(texts[i])) {
+                vector.append(v);
+            }
+            response.data.append({ QStringLiteral("embedding"), i, vector });
+        }
+        if (quirk == Quirk::DropLast) {
+            response.data.removeLast();
+        }
+        if (quirk == Quirk::Reversed) {
+            std::reverse(response.data.begin(), response.data.end());
+        }
+        co_return response;
+    }
+
+    std::deque<Quirk> quirks;
+    std::vector<int> batchSizes;
+};
+
+Document chunkOf(const QString& source, const QString& text, qint64 position)
+{
+    Document d
+        = test::chunk(QStringLiteral("%1#%2#%3").arg(source, text).arg(position), text, source, position, QString());
+    d.md5 = chunkMd5(text);
+    return d;
+}
+
+DocumentList chunksOf(const QString& source, const QStringList& texts)
+{
+    DocumentList list;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        list.append(chunkOf(source, texts[i], i));
+    }
+    return list;
+}
+
+class VectorStoreTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return dir.filePath(QStringLiteral("notes_faiss_index_corvane")); }
+
+    std::shared_ptr<VectorStore> openStore(
+        ModelPreference preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") })
+    {
+        VectorStore::Options options;
+        options.preference = std::move(preference);
+        options.openOptions = { std::chrono::milliseconds(1), 2 };
+        return VectorStore::open(folder(), options);
+    }
+
+    Result<AddOutcome> add(VectorStore& store, QMap<QString, DocumentList> bySource)
+    {
+        return awaitResult(store.addDocumentsBatch(std::move(bySource), embedder));
+    }
+
+    /// Every saved row's vector is the vector of the chunk in the same row of "index.json".
+    void expectAlignedOnDisk()
+    {
+        ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+        const auto info = ReadIndex::inspect(folder() + QStringLiteral("/index.faiss"));
+        ASSERT_TRUE(info.has_value());
+        ASSERT_EQ(info->count, chunks.size());
+        for (qsizetype row = 0; row < chunks.size(); ++row) {
+            const SearchResult hit = ReadIndex::searchIndex(
+                folder() + QStringLiteral("/index.faiss"), vectorOf(chunks.documents()[row].text()), 1);
+            ASSERT_FALSE(hit.isEmpty());
+            EXPECT_EQ(hit.labels[0], row) << chunks.documents()[row].text().toStdString();
+            EXPECT_FLOAT_EQ(hit.distances[0], 0.0f);
+        }
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeEmbedder> embedder = std::make_shared<FakeEmbedder>();
+};
+
+TEST_F(VectorStoreTest, AddedChunksAndVectorsStayAlignedThroughSaveAndReopen)
+{
+    auto store = openStore();
+    EXPECT_FALSE(store->needsReindex());
+    Result<AddOutcome> added = add(*store,
+        { { QStringLiteral("/a.txt"),
+              chunksOf(QStringLiteral("/a.txt"), { QStringLiteral("one"), QStringLiteral("two") }) },
+            { QStringLiteral("/b.txt"), chunksOf(QStringLiteral("/b.txt"), { QStringLiteral("three") }) } });
+    ASSERT_TRUE(added.ok()) << added.error().describe().toStdString();
+    EXPECT_EQ(added->added, 3);
+    EXPECT_EQ(store->getBrainDimension(), fakeDimension) << "a new index takes the dimension the model returned";
+    ASSERT_TRUE(store->saveLocal().ok());
+    expectAlignedOnDisk();
+
+    BM25 fullText;
+    ASSERT_TRUE(fullText.initialize(folder()).ok());
+    EXPECT_EQ(fullText.getDocumentCount(), 3);
+
+    store.reset();
+    auto reopened = openStore();
+    EXPECT_FALSE(reopened->needsReindex());
+    EXPECT_EQ(reopened->chunkCount(), 3);
+    EXPECT_EQ(reopened->vectorCount(), 3);
+}
+
+TEST_F(VectorStoreTest, ReindexingASourceReplacesOnlyItsChangedChunks)
+{
+    auto store = openStore();
+    ASSERT_TRUE(add(*store,
+        { { QStringLiteral("/a"),
+              chunksOf(
+                  QStringLiteral("/a"), { QStringLiteral("keep"), QStringLiteral("old"), QStringLiteral("also") }) },
+            { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("bee") }) } })
+                    .ok());
+    embedder->batchSizes.clear();
+    Result<AddOutcome> again = add(*store,
+        { { QStringLiteral("/a"),
+            chunksOf(
+                QStringLiteral("/a"), { QStringLiteral("keep"), QStringLiteral("new"), QStringLiteral("also") }) } });
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->removedStale, 1);
+    EXPECT_EQ(again->added, 1);
+    EXPECT_EQ(embedder->batchSizes, std::vector<int> { 1 }) << "only the new text is embedded";
+    ASSERT_TRUE(store->saveLocal().ok());
+    expectAlignedOnDisk();
+    QStringList texts;
+    for (const Document& d : store->documents()) {
+        texts.append(d.text());
+    }
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("keep"), QStringLiteral("also"), QStringLiteral("bee"), QStringLiteral("new") }));
+}
+
+TEST_F(VectorStoreTest, IncompleteOrFailedEmbeddingsChangeNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<FakeEmbedder::Quirk> quirks;
+    };
+    const Case cases[] = {
+        { "a vector missing from the answer", { FakeEmbedder::Quirk::DropLast } },
+        { "timed out twice", { FakeEmbedder::Quirk::Timeout, FakeEmbedder::Quirk::Timeout } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir local;
+        VectorStore::Options options;
+        options.preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") };
+        auto store = VectorStore::open(local.filePath(QStringLiteral("b")), options);
+        ASSERT_TRUE(
+            awaitResult(store->addDocumentsBatch(
+                            { { QStringLiteral("/a"),
+                                chunksOf(QStringLiteral("/a"), { QStringLiteral("x"), QStringLiteral("y") }) } },
+                            embedder))
+                .ok());
+        embedder->quirks.assign(c.quirks.begin(), c.quirks.end());
+        Result<AddOutcome> failed = awaitResult(store->addDocumentsBatch(
+            { { QStringLiteral("/a"),
+                chunksOf(QStringLiteral("/a"), { QStringLiteral("x"), QStringLiteral("z1"), QStringLiteral("z2") }) } },
+            embedder));
+        EXPECT_FALSE(failed.ok());
+        EXPECT_EQ(store->chunkCount(), 2) << "the stale chunk 'y' stays until new chunks are embedded";
+        EXPECT_EQ(store->vectorCount(), 2);
+    }
+}
+
+TEST_F(VectorStoreTest, TransientFailuresGetOneRetryAndRetriedChunksComeLast)
+{
+    for (auto quirk : { FakeEmbedder::Quirk::Timeout, FakeEmbedder::Quirk::RateLimited }) {
+        QTemporaryDir local;
+        VectorStore::Options options;
+        options.preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") };
+        auto store = VectorStore::open(local.filePath(QStringLiteral("b")), options);
+        QStringList texts;
+        for (int i = 0; i < 31; ++i) {
+            texts.append(QStringLiteral("t%1").arg(i));
+        }
+        embedder->batchSizes.clear();
+        embedder->quirks = { quirk };
+        Result<AddOutcome> added = awaitResult(
+            store->addDocumentsBatch({ { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), texts) } }, embedder));
+        ASSERT_TRUE(added.ok());
+        EXPECT_EQ(added->added, 31);
+        EXPECT_EQ(embedder->batchSizes, (std::vector<int> { 30, 1, 30 }));
+        EXPECT_EQ(store->documents().last().text(), QStringLiteral("t29")) << "the retried batch takes the last rows";
+    }
+}
+
+TEST_F(VectorStoreTest, VectorsArePlacedByTheirIndexNotByListOrder)
+{
+    auto store = openStore();
+    embedder->quirks = { FakeEmbedder::Quirk::Reversed };
+    ASSERT_TRUE(add(*store,
+        { { QStringLiteral("/a"),
+            chunksOf(QStringLiteral("/a"), { QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r") }) } })
+                    .ok());
+    ASSERT_TRUE(store->saveLocal().ok());
+    expectAlignedOnDisk();
+}
+
+TEST_F(VectorStoreTest, AnEmptyParseKeepsTheSourcesChunks)
+{
+    auto store = openStore();
+    ASSERT_TRUE(
+        add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("kept") }) } }).ok());
+    Result<AddOutcome> empty = add(
+        *store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QString(), QStringLiteral("  ") }) } });
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->keptEmptySources, QStringList { QStringLiteral("/a") });
+    EXPECT_EQ(store->chunkCount(), 1);
+}
+
+TEST_F(VectorStoreTest, ACrashBetweenTheFileWritesLeavesABrainThatAsksForReindexing)
+{
+    auto store = openStore();
+    ASSERT_TRUE(
+        add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("one") }) } }).ok());
+    ASSERT_TRUE(store->saveLocal().ok());
+    ASSERT_TRUE(
+        add(*store, { { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("two") }) } }).ok());
+    store->betweenFileWrites = [] {
+        return false;
+    };
+    EXPECT_FALSE(store->saveLocal().ok());
+    store.reset();
+
+    const QString json = folder() + QStringLiteral("/index.json");
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    auto reopened = openStore();
+    ASSERT_TRUE(reopened->needsReindex().has_value());
+    EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
+    EXPECT_FALSE(
+        add(*reopened, { { QStringLiteral("/c"), chunksOf(QStringLiteral("/c"), { QStringLiteral("three") }) } }).ok());
+    EXPECT_FALSE(reopened->saveLocal().ok());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "nothing is written over the disagreeing files";
+    EXPECT_EQ(ReadIndex::inspect(folder() + QStringLiteral("/index.faiss"))->count, 2);
+}
+
+TEST_F(VectorStoreTest, DeletingSourcesEmptiesAllThreeStores)
+{
+    auto store = openStore();
+    ASSERT_TRUE(add(*store,
+        { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("a1"), QStringLiteral("a2") }) },
+            { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("b1") }) } })
+                    .ok());
+    ASSERT_TRUE(store->saveLocal().ok());
+    Result<qsizetype> removed = store->deleteSources({ QStringLiteral("/a") });
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(*removed, 2);
+    ASSERT_TRUE(store->saveLocal().ok());
+    expectAlignedOnDisk();
+    BM25 fullText;
+    ASSERT_TRUE(fullText.initialize(folder()).ok());
+    EXPECT_EQ(fullText.getDocumentCount(), 1);
+}
+
+TEST_F(VectorStoreTest, ConcurrentRemovalsKeepBothSidesAligned)
+{
+    auto store = openStore();
+    QMap<QString, DocumentList> sources;
+    for (int s = 0; s < 20; ++s) {
+        const QString source = QStringLiteral("/s%1").arg(s);
+        sources.insert(source, chunksOf(source, { source + QStringLiteral("-a"), source + QStringLiteral("-b") }));
+    }
+    ASSERT_TRUE(add(*store, sources).ok());
+    ASSERT_TRUE(store->saveLocal().ok());
+    std::thread even([&] {
+        for (int s = 0; s < 20; s += 2) {
+            EXPECT_TRUE(store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok());
+        }
+    });
+    std::thread odd([&] {
+        for (int s = 1; s < 10; s += 2) {
+            EXPECT_TRUE(store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok());
+        }
+    });
+    even.join();
+    odd.join();
+    ASSERT_TRUE(store->saveLocal().ok());
+    EXPECT_EQ(store->chunkCount(), 10);
+    expectAlignedOnDisk();
+}
+
+TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
+{
+    VectorStore::Options options;
+    options.preference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    options.skipFAISS = true;
+    auto store = VectorStore::open(folder(), options);
+    EXPECT_EQ(store->getBrainDimension(), -1);
+    ASSERT_TRUE(awaitResult(
+        store->addDocumentsBatch(
+            { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("x") }) } }, embedder, true))
+                    .ok());
+    EXPECT_TRUE(embedder->batchSizes.empty());
+    ASSERT_TRUE(store->saveLocal().ok());
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/index.faiss")));
+    EXPECT_EQ(ChunkStore(folder() + QStringLiteral("/index.json")).size(), 1);
+    store->close();
+    store->close();
+}
+
+TEST(EmbeddingText, ContextIsJoinedAndLongTextsAreCapped)
+{
+    Document withContext
+        = test::chunk(QStringLiteral("i"), QStringLiteral("body"), QStringLiteral("/s"), 0, QStringLiteral("Title"));
+    EXPECT_EQ(embeddingTextFor(withContext), QStringLiteral("Title\nbody"));
+    Document longChunk = test::chunk(QStringLiteral("i"), QString(10000, u'x'), QStringLiteral("/s"));
+    const QString capped = embeddingTextFor(longChunk);
+    EXPECT_EQ(capped.size(), 2503);
+    EXPECT_TRUE(capped.endsWith(QStringLiteral("...")));
+}
+
+} // namespace corvane::vector_store_test
