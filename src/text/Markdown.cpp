@@ -57,10 +57,22 @@ const std::vector<LineRule>& inlineRules()
     return rules;
 }
 
+// Expands "$0"…"$9" itself: ICU's own replacement grows its result in small steps, which on a
+// long reply costs more than the matching.
 QString applyRule(const QString& text, const LineRule& rule)
 {
-    auto replaced = rule.pattern.replace(text, rule.replacement);
-    return replaced.ok() ? replaced.value() : text;
+    return rule.pattern.replace(text, [&rule](const RegexMatch& match) {
+        const QString& replacement = rule.replacement;
+        QString out;
+        for (qsizetype i = 0; i < replacement.size(); ++i) {
+            if (replacement[i] == u'$' && i + 1 < replacement.size() && replacement[i + 1].isDigit()) {
+                out += match.captured(replacement[++i].digitValue());
+            } else {
+                out += replacement[i];
+            }
+        }
+        return out;
+    });
 }
 
 QString htmlUnescaped(QString text)
@@ -169,6 +181,20 @@ QString BasicMarkdownParser::convertToHTML(const QString& markdown, MarkdownRend
 
     for (QString& line : lines) {
         line = htmlEscaped(line);
+        // Every line rule needs one of these characters first; most lines of prose have none
+        // there, and skipping the patterns for them keeps long documents fast.
+        qsizetype first = 0;
+        while (first < line.size() && line[first].isSpace()) {
+            ++first;
+        }
+        if (first == line.size()) {
+            continue;
+        }
+        const QChar lead = line[first];
+        if (lead != u'#' && lead != u'-' && lead != u'*' && lead != u'+' && lead != u'_' && lead != u'&'
+            && !lead.isDigit()) {
+            continue;
+        }
         for (const LineRule& rule : lineRules()) {
             line = applyRule(line, rule);
         }

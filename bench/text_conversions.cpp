@@ -1,0 +1,71 @@
+// bench-deps: corvane_text
+// Markdown to pasted HTML and captured HTML to Markdown on a document of about 1 MB.
+#include "text/HtmlToMarkdown.h"
+#include "text/Markdown.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+QString markdownDocument(qsizetype bytes)
+{
+    const QString section = QStringLiteral(
+        "## Section heading\n\n"
+        "A paragraph with **bold words**, *some emphasis*, `inline code` and a [link](https://example.com/page).\n"
+        "It continues on a second line with a few more words & symbols < > to escape.\n\n"
+        "- first item\n- second item with __strong__ text\n- third item\n\n"
+        "```cpp\nint main() { return 0; }\n```\n\n"
+        "> A quoted remark.\n\n");
+    const qsizetype sectionBytes = section.toUtf8().size();
+    return section.repeated(bytes / sectionBytes + 1);
+}
+
+QString htmlDocument(qsizetype bytes)
+{
+    const QString section
+        = QStringLiteral("<h2>Section heading</h2><p>A paragraph with <b>bold words</b>, <i>some emphasis</i> and a "
+                         "<a href=\"https://example.com/page\">link</a> &amp; more.</p>"
+                         "<p><span style=\"font-size:14px;font-weight:700\">Styled run</span> then plain text.</p>"
+                         "<ul><li>first item</li><li><strong>second</strong> item</li><li>third item</li></ul>"
+                         "<p data-ccp-parastyle=\"heading 3\">Word heading</p>");
+    const qsizetype sectionBytes = section.toUtf8().size();
+    return QStringLiteral("<html><body>") + section.repeated(bytes / sectionBytes + 1)
+        + QStringLiteral("</body></html>");
+}
+
+void MarkdownToHtml(benchmark::State& state)
+{
+    const QString markdown = markdownDocument(1 << 20);
+    const qsizetype bytes = markdown.toUtf8().size();
+    for (auto _ : state) {
+        corvane::CaptureFormat capture { corvane::PasteType::Html, QString() };
+        benchmark::DoNotOptimize(corvane::convertMarkdown(markdown, capture));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(MarkdownToHtml)->Unit(benchmark::kMillisecond);
+
+void HtmlToMarkdown(benchmark::State& state)
+{
+    const QString html = htmlDocument(1 << 20);
+    const qsizetype bytes = html.toUtf8().size();
+    for (auto _ : state) {
+        corvane::CaptureFormat capture { corvane::PasteType::Html, QString() };
+        benchmark::DoNotOptimize(corvane::extractCoreFormatting(html, capture));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(HtmlToMarkdown)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
