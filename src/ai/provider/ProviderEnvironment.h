@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ai/provider/ProviderRedactor.h"
+#include "store/ModelPreference.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class BaseAIProvider;
+class Clock;
+class HttpClient;
+class LanguageIdentifier;
+class SyncedKeyValueStore;
+
+/// Reads the sample texts of a saved writing tone by its title; nothing when no tone has that title.
+class ToneRepository
+{
+public:
+    virtual ~ToneRepository() = default;
+    virtual std::optional<QStringList> examplesForTone(const QString& title) const = 0;
+};
+
+/// The services a provider works with, shared by the providers of one program (or one test).
+/// Pointers may be null where a test does not need the service: no redactor means redaction is off,
+/// no key-value store means no first-chat marker, no tone store means no saved tones.
+struct ProviderEnvironment
+{
+    HttpClient* http = nullptr;
+    ProviderRedactor* redactor = nullptr;
+    SyncedKeyValueStore* keyValueStore = nullptr;
+    const ToneRepository* tones = nullptr;
+    const LanguageIdentifier* language = nullptr;
+    std::shared_ptr<const Clock> clock;
+    /// True in the Tovalo store edition.
+    bool tovaloEdition = false;
+    /// Makes the cheap provider that writes conversation summaries for the maker's service; the
+    /// answer of the provider factory. Absent: the chat's own provider (on a fresh copy) writes them.
+    std::function<std::shared_ptr<BaseAIProvider>(
+        const ModelPreference&, const QString& systemPrompt, double temperature)>
+        makeProvider;
+    /// The user's data-sensitivity level is "highly confidential".
+    std::function<bool()> highlyConfidential;
+};
+
+/// The predicates of a model preference, each one exact comparison.
+namespace modelPreference {
+bool isCorvane(const ModelPreference& preference);
+bool isCorvaneOffline(const ModelPreference& preference);
+bool isOpenAI(const ModelPreference& preference);
+bool isTovalo(const ModelPreference& preference);
+bool isClaude(const ModelPreference& preference);
+bool isCustomAI(const ModelPreference& preference);
+bool isContextual(const ModelPreference& preference);
+} // namespace modelPreference
+
+} // namespace corvane

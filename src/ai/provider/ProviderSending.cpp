@@ -1,0 +1,325 @@
+#include "ai/provider/BaseAIProvider.h"
+
+#include "ai/wire/ReplyRecords.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
+#include "platform/Clock.h"
+
+namespace corvane {
+
+struct BaseAIProvider::SendPolicy
+{
+    QString logLabel;
+    bool bodyStream = true;
+    bool retryOnOverflow = true;
+    bool recordErrors = true;
+    bool longTimeout = true;
+    bool hintForTovalo = false;
+    bool failWhenStopped = false;
+};
+
+namespace providerSendingDetail {
+
+const QString overflowHintText = QStringLiteral(
+    "You can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab in "
+    "Preferences.");
+
+/// Only the service's own word that the conversation is too long may shorten it: a generic "must be
+/// less than" (a temperature out of range, say) is a different failure.
+bool isContextOverflow(int status, const QString& errorText)
+{
+    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
+}
+
+TextStream failedStream(AppError error)
+{
+    throw AppException(std::move(error));
+    co_return;
+}
+
+/// The code a caller branches on, in the platform's numbering (-1001 is a time-out).
+int platformCode(const AppError& error)
+{
+    if (isHttpError(error, HttpError::Timeout)) {
+        return -1001;
+    }
+    if (isHttpError(error, HttpError::Network)) {
+        return -1004;
+    }
+    return error.code();
+}
+
+/// Older versions' texts carried the failing address with its query (keys travel there for some
+/// services); ours carry only what we put in them, and addresses are cut at the query regardless.
+QString withoutQueries(QString text)
+{
+    static const QRegularExpression query(QStringLiteral("(https?://[^\\s?]*)\\?\\S*"));
+    return text.replace(query, QStringLiteral("\\1"));
+}
+
+std::size_t dropStep(std::size_t historySize, std::size_t dropped)
+{
+    // Pairs go together so the request never starts with an orphaned answer.
+    return std::min(historySize, dropped + 2);
+}
+
+} // namespace providerSendingDetail
+
+using namespace providerSendingDetail;
+
+QString BaseAIProvider::overflowHint() const
+{
+    return QStringLiteral("\n\n") + overflowHintText;
+}
+
+void BaseAIProvider::recordChatError(const AppError& error, const QString& callerText) const
+{
+    const bool timeout = platformCode(error) == -1001;
+    const QDateTime now
+        = m_environment && m_environment->clock ? m_environment->clock->now() : QDateTime::currentDateTimeUtc();
+    UsageProperties props;
+    props.insert(QStringLiteral("provider"), modelPreference ? modelPreference->provider : QStringLiteral("unknown"));
+    props.insert(QStringLiteral("model"), model);
+    props.insert(QStringLiteral("error"), withoutQueries(error.message()));
+    props.insert(QStringLiteral("errorCode"), platformCode(error));
+    props.insert(QStringLiteral("errorDomain"), error.domain());
+    props.insert(QStringLiteral("isTimeout"), timeout);
+    props.insert(QStringLiteral("fullError"), withoutQueries(error.describe()));
+    props.insert(QStringLiteral("timestamp"), now.toUTC().toString(Qt::ISODate));
+    props.insert(QStringLiteral("messageTextCount"), UsageValue::lengthOf(callerText));
+    props.insert(QStringLiteral("info"), timeout ? QStringLiteral("Chat.Timeout") : QStringLiteral("Chat.Error"));
+    trackLog(QStringLiteral("Chat.Error"), props);
+}
+
+HttpRequest BaseAIProvider::preparedRequest(
+    const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit)
+{
+    Result<QByteArray> body = jsonBody(sentText, stream, dropOldest);
+    if (!body) {
+        throw AppException(body.error());
+    }
+    m_urlRequest.body = std::move(body).value();
+    // Signing covers the finished body, so it runs once the body is in place.
+    applyRequestSignature();
+    HttpRequest request = m_urlRequest;
+    // The time-out restarts whenever data arrives: a long answer that keeps streaming never expires.
+    request.timeout = std::chrono::milliseconds(0);
+    request.inactivityTimeout = quietLimit;
+    return request;
+}
+
+void BaseAIProvider::stopStream()
+{
+    print("Stopping stream");
+    m_currentStop.cancel();
+}
+
+QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
+{
+    isStream = true;
+    iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
+    SendPolicy policy { QStringLiteral("Stream"), true, true, true, true, false, false };
+    co_return co_await streamedSend(shared_from_this(), std::move(text), policy);
+}
+
+QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool stream, double, QString)
+{
+    // The caller's temperature and system text are already the provider's own (the workflow step sets
+    // the system message first); the body is built from the provider as for every other send.
+    SendPolicy policy { QStringLiteral("Agent"), stream, false, false, false, true, true };
+    co_return co_await streamedSend(shared_from_this(), std::move(message), policy);
+}
+
+TextStream BaseAIProvider::oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text)
+{
+    QString whole = co_await self->sendMessage(std::move(text));
+    co_yield whole;
+}
+
+QCoro::Task<TextStream> BaseAIProvider::streamedSend(
+    std::shared_ptr<BaseAIProvider> self, QString text, SendPolicy policy)
+{
+    // A stop belongs to the stream it was pressed for; each send starts with a fresh one.
+    self->m_currentStop = CancelToken();
+    const CancelToken stop = self->m_currentStop;
+
+    if (policy.retryOnOverflow && self->modelPreference && modelPreference::isOpenAI(*self->modelPreference)
+        && self->model == u"o1") {
+        co_return oneShotStream(self, std::move(text));
+    }
+
+    self->setURLRequest();
+    co_await self->setHeaders();
+    Result<QString> key = self->getAPIKey();
+    if (!key) {
+        throw AppException(key.error());
+    }
+    const QString sentText = self->redactOutboundTextIfNeeded(text, policy.logLabel);
+    std::size_t dropped = 0;
+    for (;;) {
+        const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped,
+            policy.longTimeout ? std::chrono::seconds(300) : std::chrono::seconds(60));
+        print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->model);
+
+        if (!self->m_environment || !self->m_environment->http) {
+            co_return failedStream(textError(QStringLiteral("Invalid response")));
+        }
+        Result<HttpStream> opened = co_await self->m_environment->http->openStream(request, stop);
+        if (!opened) {
+            print("Error in stream:", opened.error().describe());
+            if (policy.recordErrors) {
+                self->recordChatError(opened.error(), text);
+            }
+            co_return failedStream(opened.error());
+        }
+        HttpStream stream = std::move(opened).value();
+        if (stream.isSuccess()) {
+            co_return readReply(self, std::move(stream), sentText, stop, policy.failWhenStopped);
+        }
+
+        const int status = stream.status();
+        Result<QByteArray> errorBody = co_await stream.readAll();
+        if (!errorBody) {
+            if (policy.recordErrors) {
+                self->recordChatError(errorBody.error(), text);
+            }
+            co_return failedStream(errorBody.error());
+        }
+        QString errorText = QString::fromUtf8(errorBody.value()).remove(u'\n').remove(u'\r');
+        if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(errorBody.value())) {
+            errorText = QStringLiteral("\n") + decoded->error.message;
+            print("errorText", errorText);
+        }
+        if (isContextOverflow(status, errorText)) {
+            print("OPENAI 400 status error", errorText);
+            const ModelPreference own = self->getModelPreference();
+            if (modelPreference::isCorvane(own) || (policy.hintForTovalo && modelPreference::isTovalo(own))) {
+                errorText += self->overflowHint();
+            }
+            const std::size_t historySize = self->history().size();
+            if (policy.retryOnOverflow && dropped < historySize) {
+                // Shorten this request only: the stored conversation stays as the user sees it.
+                dropped = dropStep(historySize, dropped);
+                continue;
+            }
+        }
+        const AppError failure
+            = textError(QStringLiteral("Bad Response: ") + QString::number(status) + QStringLiteral(", ") + errorText);
+        if (policy.recordErrors) {
+            self->recordChatError(failure, text);
+        }
+        co_return failedStream(failure);
+    }
+}
+
+TextStream BaseAIProvider::readReply(
+    std::weak_ptr<BaseAIProvider> weakSelf, HttpStream stream, QString sentText, CancelToken stop, bool failWhenStopped)
+{
+    print("ASYNC*");
+    QString reply;
+    int lines = 0;
+    QCoro::AsyncGenerator<QByteArray> source = stream.lines();
+    auto it = co_await source.begin();
+    while (it != source.end()) {
+        ++lines;
+        if (stop.isCancelled()) {
+            print("Finishing it");
+            break;
+        }
+        std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
+        if (!self) {
+            co_return;
+        }
+        IncomingContent incoming = self->getIncomingContent(*it);
+        self.reset();
+        if (incoming.error) {
+            throw AppException(*incoming.error);
+        }
+        if (incoming.piece) {
+            reply += *incoming.piece;
+            co_yield *incoming.piece;
+        }
+        co_await ++it;
+    }
+    std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
+    if (!self) {
+        co_return;
+    }
+    if (stop.isCancelled()) {
+        if (failWhenStopped && reply.isEmpty()) {
+            throw AppException(cancellationError());
+        }
+        self->appendToHistoryList(sentText, reply);
+        co_return;
+    }
+    if (reply.isEmpty()) {
+        print(QStringLiteral("[AIParent] Stream completed with ") + QString::number(lines)
+            + QStringLiteral(" lines but no content extracted"));
+        throw AppException(textError(QStringLiteral("The AI service sent an empty reply.")));
+    }
+    self->appendToHistoryList(sentText, reply);
+}
+
+QCoro::Task<QString> BaseAIProvider::sendMessage(QString text)
+{
+    co_return co_await wholeSend(shared_from_this(), std::move(text));
+}
+
+QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> self, QString text)
+{
+    self->isStream = false;
+    self->setURLRequest();
+    co_await self->setHeaders();
+    Result<QString> key = self->getAPIKey();
+    if (!key) {
+        throw AppException(key.error());
+    }
+    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->model);
+    const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
+    std::size_t dropped = 0;
+    for (;;) {
+        const HttpRequest request = self->preparedRequest(sentText, false, dropped, std::chrono::seconds(300));
+        if (!self->m_environment || !self->m_environment->http) {
+            throw AppException(textError(QStringLiteral("Invalid response")));
+        }
+        Result<HttpResponse> response = co_await self->m_environment->http->send(request);
+        AppError failure;
+        if (!response) {
+            failure = response.error();
+        } else if (response->isSuccess()) {
+            Result<QString> reply = self->getMessage(response->body);
+            if (reply && !reply->isEmpty()) {
+                QString restored = self->deAnonymizeIfNeeded(*reply, QStringLiteral("sendMessage"));
+                self->appendToHistoryList(sentText, restored);
+                print("CALL COMPLETED");
+                co_return restored;
+            }
+            // An empty or unreadable reply is a failure, never an empty answer.
+            failure = reply ? textError(QStringLiteral("The AI service sent an empty reply.")) : reply.error();
+        } else {
+            QString errorText = QStringLiteral("Bad Response: ") + QString::number(response->status);
+            if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(response->body)) {
+                errorText += QStringLiteral("\n") + decoded->error.message;
+            }
+            if (isContextOverflow(response->status, errorText)) {
+                print("OPENAI 400 status error 2");
+                const ModelPreference own = self->getModelPreference();
+                if (modelPreference::isCorvane(own) || modelPreference::isTovalo(own)) {
+                    errorText += self->overflowHint();
+                }
+                const std::size_t historySize = self->history().size();
+                if (dropped < historySize) {
+                    self->recordChatError(textError(errorText), text);
+                    dropped = dropStep(historySize, dropped);
+                    continue;
+                }
+            }
+            failure = textError(errorText);
+        }
+        print("Error in sendMessage", failure.describe());
+        self->recordChatError(failure, text);
+        throw AppException(failure);
+    }
+}
+
+} // namespace corvane

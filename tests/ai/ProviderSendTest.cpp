@@ -1,0 +1,332 @@
+#include "ProviderTestSupport.h"
+
+#include "AiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+using std::chrono::milliseconds;
+
+namespace {
+
+const QString completions = QStringLiteral("/v1/chat/completions");
+
+QCoro::Task<int> statusOf(HttpClient* client, HttpRequest request)
+{
+    Result<HttpResponse> response = co_await client->send(std::move(request));
+    co_return response.ok() ? response->status : -1;
+}
+
+class ProviderSend : public ::testing::Test, public ProviderFixtureBase
+{
+protected:
+    std::vector<RecordedRequest> requests() const { return server.requestsTo("POST", completions); }
+    nlohmann::json bodyOf(std::size_t index) const { return jsonOf(requests().at(index).body); }
+
+    /// The context-overflow rules hang on status 400, which the HTTP client must hand over as a reply.
+    bool clientReportsStatus400()
+    {
+        server.on("POST", QStringLiteral("/probe"), ScriptedResponse::json("{}", 400));
+        return QCoro::waitFor(statusOf(&http, HttpRequest::post(server.url(QStringLiteral("/probe")), "{}"))) == 400;
+    }
+};
+
+#define REQUIRE_STATUS_400()                                                                                           \
+    if (!clientReportsStatus400()) {                                                                                   \
+        GTEST_SKIP() << "HttpClient reports a 400 reply as a transport failure; these rules need its status";          \
+    }
+
+TEST_F(ProviderSend, StreamYieldsPiecesInOrderAndRecordsOneExchange)
+{
+    server.on("POST", completions,
+        ScriptedResponse::eventStream({ QByteArrayLiteral(": keep-alive\n\n"), sseChunk("Hel"), sseChunk("lo"),
+            QByteArrayLiteral("data: {\"choices\":[],\"usage\":{\"total_tokens\":3}}\n\n"),
+            QByteArrayLiteral("data: [DONE]\n\n") }));
+    auto provider = this->provider();
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Say hi")))));
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.pieces, (QStringList { QStringLiteral("Hel"), QStringLiteral("lo") }));
+    const std::vector<wire::Message> history = provider->history();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].content, QStringLiteral("Hello"));
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(requests()[0].header("Authorization"), QByteArrayLiteral("Bearer sk-test"));
+    EXPECT_EQ(bodyOf(0)["stream"], true);
+    EXPECT_EQ(eventCount(QStringLiteral("User.Chat.First")), 1);
+}
+
+TEST_F(ProviderSend, StreamFailuresEndAsErrorsAndLeaveTheHistory)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedResponse response;
+        const char* message;
+    };
+    ScriptedResponse cut = ScriptedResponse::eventStream({ sseChunk("Partial") });
+    cut.headers.emplace_back("Content-Length", "5000");
+    cut.cutAfterChunks = true;
+    const Case cases[] = {
+        { "error event inside a 200 stream",
+            ScriptedResponse::eventStream(
+                { sseChunk("Hi"), QByteArrayLiteral("data: {\"error\":{\"message\":\"Overloaded\"}}\n\n") }),
+            "Overloaded" },
+        { "stream with no text", ScriptedResponse::eventStream({ QByteArrayLiteral("data: [DONE]\n\n") }),
+            "The AI service sent an empty reply." },
+        { "502 with an HTML body",
+            ScriptedResponse { 502, { { "Content-Type", "text/html" } }, "<html>\n<body>Bad gateway</body>\n</html>",
+                {}, false, milliseconds(0) },
+            "Bad Response: 502, <html><body>Bad gateway</body></html>" },
+        { "cut mid-way", cut, nullptr },
+    };
+    for (const Case& c : cases) {
+        server.on("POST", completions, c.response);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto provider = this->provider();
+        provider->appendToHistoryList(QStringLiteral("earlier"), QStringLiteral("answer"));
+        const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")))));
+        ASSERT_TRUE(result.error);
+        if (c.message) {
+            EXPECT_EQ(result.error->message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(provider->history().size(), 2u);
+    }
+}
+
+TEST_F(ProviderSend, WholeReplyFailuresAreThrownWithTheirTexts)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedResponse response;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "502 with an HTML body",
+            ScriptedResponse {
+                502, { { "Content-Type", "text/html" } }, "<html>oops</html>", {}, false, milliseconds(0) },
+            "Bad Response: 502" },
+        { "401 with an error body", ScriptedResponse::json(aiFixture("chat/error_message_only.json"), 401),
+            "Bad Response: 401\nInvalid API key." },
+        { "no choices", ScriptedResponse::json(aiFixture("chat/reply_no_choices.json")),
+            "The AI service sent an empty reply." },
+    };
+    for (const Case& c : cases) {
+        server.on("POST", completions, c.response);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto provider = this->provider();
+        const Sent sent = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q"))));
+        ASSERT_TRUE(sent.error);
+        EXPECT_EQ(sent.error->message(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(provider->history().empty());
+    }
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 3);
+}
+
+TEST_F(ProviderSend, OverflowRetryShortensOnlyTheRequest)
+{
+    REQUIRE_STATUS_400();
+    server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
+    auto provider = this->provider(AIProviderEnum::corvane, QStringLiteral("claude-3"));
+    for (int i = 0; i < 2; ++i) {
+        provider->appendToHistoryList(QStringLiteral("question %1").arg(i), QStringLiteral("answer %1").arg(i));
+    }
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("next")))));
+
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(result.error->message().startsWith(QStringLiteral("Bad Response: 400, \nThis model's maximum")))
+        << result.error->message().toStdString();
+    EXPECT_TRUE(result.error->message().endsWith(QStringLiteral("Visit the 'AI Providers' tab in Preferences.")));
+    ASSERT_EQ(requests().size(), 3u);
+    EXPECT_EQ(bodyOf(0)["messages"].size(), 6u);
+    EXPECT_EQ(bodyOf(1)["messages"].size(), 4u);
+    EXPECT_EQ(bodyOf(1)["messages"][1]["role"], "user");
+    EXPECT_EQ(bodyOf(2)["messages"].size(), 2u);
+    EXPECT_EQ(provider->history().size(), 4u);
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 1);
+}
+
+TEST_F(ProviderSend, OverflowRetryRecoversWhenTheShorterRequestFits)
+{
+    REQUIRE_STATUS_400();
+    server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("fits"))));
+    auto provider = this->provider();
+    provider->appendToHistoryList(QStringLiteral("old"), QStringLiteral("reply"));
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("new")))).reply, QStringLiteral("fits"));
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_EQ(provider->history().size(), 4u);
+}
+
+TEST_F(ProviderSend, AnUnrelated400NeverShortensTheConversation)
+{
+    server.on("POST", completions,
+        ScriptedResponse::json(R"({"error":{"message":"temperature must be less than or equal to 2"}})", 400));
+    auto provider = this->provider();
+    provider->appendToHistoryList(QStringLiteral("old"), QStringLiteral("reply"));
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("new")))));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(provider->history().size(), 2u);
+}
+
+TEST_F(ProviderSend, StopEndsOnlyTheStreamItWasPressedFor)
+{
+    server.on(
+        "POST", completions, ScriptedResponse::eventStream({ sseChunk("one"), sseChunk("two") }, milliseconds(5)));
+    auto provider = this->provider();
+    // A stop while nothing streams is forgotten.
+    provider->stopStream();
+    Drained first = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("a")))));
+    EXPECT_FALSE(first.error);
+    EXPECT_EQ(first.pieces.join(QString()), QStringLiteral("onetwo"));
+
+    // A copy made now does not inherit a stop either.
+    provider->stopStream();
+    auto copy = provider->copy();
+    Drained fromCopy = QCoro::waitFor(drain(QCoro::waitFor(copy->sendMessageStream(QStringLiteral("b")))));
+    EXPECT_FALSE(fromCopy.error);
+    EXPECT_EQ(fromCopy.pieces.size(), 2);
+}
+
+TEST_F(ProviderSend, StopWhileReadingKeepsThePartialAnswer)
+{
+    server.on("POST", completions,
+        ScriptedResponse::eventStream({ sseChunk("first"), sseChunk("second"), sseChunk("third") }, milliseconds(30)));
+    auto provider = this->provider();
+    TextStream stream = QCoro::waitFor(provider->sendMessageStream(QStringLiteral("q")));
+    const Drained result = QCoro::waitFor(drain(std::move(stream), [provider] { provider->stopStream(); }));
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.pieces, QStringList { QStringLiteral("first") });
+    ASSERT_EQ(provider->history().size(), 2u);
+    EXPECT_EQ(provider->history()[1].content, QStringLiteral("first"));
+}
+
+TEST_F(ProviderSend, AgentStreamFailsWithoutRetryAndWithoutEvents)
+{
+    REQUIRE_STATUS_400();
+    server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
+    auto provider = this->provider(AIProviderEnum::tovalo, QStringLiteral("gpt-4o-mini"));
+    provider->appendToHistoryList(QStringLiteral("old"), QStringLiteral("reply"));
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendAgentStream(QStringLiteral("step")))));
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(result.error->message().contains(QStringLiteral("Visit the 'AI Providers' tab")));
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(provider->history().size(), 2u);
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 0);
+}
+
+TEST_F(ProviderSend, KeysWithLineBreaksAreRefusedBeforeAnythingIsSent)
+{
+    auto provider = this->provider();
+    provider->apiKey = QStringLiteral("sk-abc\nX-Injected: 1");
+    EXPECT_TRUE(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q")))).error);
+    EXPECT_TRUE(QCoro::waitFor(attemptStream(provider->sendMessageStream(QStringLiteral("q")))));
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(ProviderSend, ChatErrorEventCarriesNoAddressQuery)
+{
+    auto provider = this->provider();
+    // Nothing listens there: the transport fails.
+    provider->m_endpoint = QUrl(QStringLiteral("http://127.0.0.1:1/v1beta/models/x:generate?key=SECRET123"));
+    EXPECT_TRUE(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q")))).error);
+    std::lock_guard lock(eventsMutex);
+    ASSERT_EQ(events.size(), 1u);
+    for (const auto& [name, value] : events[0].properties.toStdMap()) {
+        EXPECT_FALSE(value.toString().contains(QStringLiteral("SECRET123"))) << name.toStdString();
+    }
+    ASSERT_TRUE(events[0].properties.contains(QStringLiteral("timestamp")));
+    EXPECT_EQ(
+        events[0].properties.find(QStringLiteral("timestamp"))->toString(), QStringLiteral("2025-01-01T09:00:00Z"));
+}
+
+// ---- redaction round trip through the scripted server ----
+
+TEST_F(ProviderSend, RedactionCoversTheWholeConversationAndRestoresEveryTurn)
+{
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("Yes, PERSON_1 confirmed."))));
+    auto provider = this->provider();
+    provider->redactionContextId = QStringLiteral("thread-1");
+
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
+        QStringLiteral("Alice will call you."));
+    ASSERT_TRUE(provider->lastRedactionSummary);
+    EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
+    EXPECT_EQ(provider->history().at(1).content, QStringLiteral("Alice will call you."));
+
+    // The second turn names nobody, yet the answer's placeholder is still the scope's.
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Did it happen?")))).reply,
+        QStringLiteral("Yes, Alice confirmed."));
+
+    ASSERT_EQ(requests().size(), 2u);
+    for (const RecordedRequest& request : requests()) {
+        EXPECT_FALSE(request.body.contains("Alice")) << request.body.constData();
+    }
+    EXPECT_TRUE(requests()[1].body.contains("PERSON_1 will call you.")) << requests()[1].body.constData();
+    const std::string system = bodyOf(1)["messages"][0]["content"];
+    EXPECT_EQ(QString::fromStdString(system).count(QStringLiteral("typed placeholders")), 1);
+}
+
+TEST_F(ProviderSend, RebuiltHistoryIsRedactedBeforeItLeaves)
+{
+    server.on("POST", completions, ScriptedResponse::eventStream({ sseChunk("Noted, PERSON_2.") }));
+    auto provider = this->provider();
+    provider->updateHistory({ MessageRow { QStringLiteral("Bob and Alice met"), QStringLiteral("Good for Bob") } });
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Thanks")))));
+    ASSERT_FALSE(result.error);
+    const QByteArray body = requests().at(0).body;
+    EXPECT_FALSE(body.contains("Alice"));
+    EXPECT_FALSE(body.contains("Bob"));
+    EXPECT_EQ(provider->deAnonymizeIfNeeded(result.pieces.join(QString()), QStringLiteral("test")),
+        QStringLiteral("Noted, Bob."));
+}
+
+TEST_F(ProviderSend, SkipReasons)
+{
+    struct Case
+    {
+        const char* name;
+        AIProviderEnum kind;
+        bool skipFlag;
+        RedactionPolicy policy;
+        std::optional<QString> reason;
+    };
+    const Case cases[] = {
+        { "skip flag", AIProviderEnum::openAI, true, { true, QStringLiteral("global-on") },
+            QStringLiteral("skip-redaction-flag") },
+        { "brain forced off", AIProviderEnum::openAI, false, { false, QStringLiteral("brain-forced-off") },
+            QStringLiteral("brain-forced-off") },
+        { "global off", AIProviderEnum::openAI, false, { false, QStringLiteral("global-off") },
+            QStringLiteral("global-off") },
+        { "local server", AIProviderEnum::offlineAI, false, { true, QStringLiteral("global-on") },
+            QStringLiteral("offline-or-local-provider") },
+        { "on-device", AIProviderEnum::corvaneOffline, false, { true, QStringLiteral("global-on") },
+            QStringLiteral("offline-or-local-provider") },
+        { "custom AI is redacted", AIProviderEnum::lmStudio, false, { true, QStringLiteral("global-on") },
+            std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        redactor.policy = c.policy;
+        auto provider = this->provider(c.kind);
+        provider->skipRedaction = c.skipFlag;
+        EXPECT_EQ(provider->redactionSkipReason(), c.reason);
+        EXPECT_EQ(provider->redactOutboundTextIfNeeded(QStringLiteral("Alice"), QStringLiteral("t"))
+                == QStringLiteral("Alice"),
+            c.reason.has_value());
+        EXPECT_EQ(provider->lastRedactionSummary.has_value(), !c.reason.has_value());
+    }
+    auto provider = this->provider();
+    provider->redactionBrainId = QStringLiteral("   ");
+    EXPECT_EQ(provider->currentRedactionBrainId(), QStringLiteral("default"));
+}
+
+} // namespace

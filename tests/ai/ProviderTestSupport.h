@@ -1,0 +1,230 @@
+#pragma once
+
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UsageLog.h"
+#include "platform/Clock.h"
+#include "support/ScriptedServer.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace corvane::test {
+
+/// Replaces the names it knows with PERSON_n, numbered per scope, and restores them from the
+/// scope's map: a deterministic stand-in for the redaction core.
+class FakeRedactor : public ProviderRedactor
+{
+public:
+    QStringList names { QStringLiteral("Alice"), QStringLiteral("Bob") };
+    RedactionPolicy policy { true, QStringLiteral("global-on") };
+
+    RedactionPolicy effectivePolicy(const std::optional<QString>&) const override { return policy; }
+
+    RedactionOutcome redact(const QString& text, const QString& brainId, const QString& contextId) override
+    {
+        std::lock_guard lock(m_mutex);
+        const QString scope = brainId + QStringLiteral("::") + contextId;
+        std::map<QString, QString>& map = m_scopes[scope];
+        RedactionOutcome outcome { text, 0, {}, scope };
+        for (const QString& name : names) {
+            if (!outcome.anonymizedText.contains(name)) {
+                continue;
+            }
+            QString placeholder;
+            for (const auto& [key, value] : map) {
+                if (value == name) {
+                    placeholder = key;
+                }
+            }
+            if (placeholder.isEmpty()) {
+                placeholder = QStringLiteral("PERSON_") + QString::number(map.size() + 1);
+                map[placeholder] = name;
+            }
+            outcome.anonymizedText.replace(name, placeholder);
+            outcome.redactedCount += 1;
+            outcome.redactedItems.push_back(RedactedValue { name, placeholder, PIIEntityType::person });
+        }
+        return outcome;
+    }
+
+    QString deAnonymize(const QString& response, const QString& scopeId) const override
+    {
+        std::lock_guard lock(m_mutex);
+        QString restored = response;
+        auto it = m_scopes.find(scopeId);
+        if (it != m_scopes.end()) {
+            for (const auto& [placeholder, value] : it->second) {
+                restored.replace(placeholder, value);
+            }
+        }
+        return restored;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, std::map<QString, QString>> m_scopes;
+};
+
+/// A chat-completions adapter pointed at the scripted server.
+class TestProvider : public BaseAIProvider
+{
+public:
+    TestProvider(
+        std::shared_ptr<const ProviderEnvironment> environment, Options options, AIProviderEnum kind, QUrl endpoint)
+        : BaseAIProvider(std::move(environment), std::move(options))
+        , m_kind(kind)
+        , m_endpoint(std::move(endpoint))
+    { }
+
+    std::shared_ptr<BaseAIProvider> clone() const override
+    {
+        return std::shared_ptr<TestProvider>(new TestProvider(*this));
+    }
+    AIProviderEnum kind() const override { return m_kind; }
+    QString getEndpoint() const override { return m_endpoint.toString(); }
+    QCoro::Task<void> setHeaders() override
+    {
+        if (Result<QString> key = getAPIKey(); key && !key->isEmpty()) {
+            m_urlRequest.setHeader("Authorization", "Bearer " + key->toUtf8());
+        }
+        co_return;
+    }
+
+    QUrl m_endpoint;
+
+private:
+    TestProvider(const TestProvider& other) = default;
+    AIProviderEnum m_kind;
+};
+
+struct RecordedEvent
+{
+    QString name;
+    UsageProperties properties;
+};
+
+/// A scripted server, an HTTP client, a redactor double and a usage log that keeps its events.
+class ProviderFixtureBase
+{
+public:
+    ProviderFixtureBase()
+        : store(std::make_unique<SyncedKeyValueStore>(dir.filePath(QStringLiteral("kv.json"))))
+        , clock(std::make_shared<ManualClock>())
+    {
+        auto env = std::make_shared<ProviderEnvironment>();
+        env->http = &http;
+        env->redactor = &redactor;
+        env->keyValueStore = store.get();
+        env->clock = clock;
+        environment = env;
+        installUsageLog(std::make_shared<UsageLog>([] { return true; },
+            [this](const QString& name, const UsageProperties& props) {
+                std::lock_guard lock(eventsMutex);
+                events.push_back(RecordedEvent { name, props });
+            }));
+    }
+    ~ProviderFixtureBase() { installUsageLog(nullptr); }
+
+    std::shared_ptr<TestProvider> provider(
+        AIProviderEnum kind = AIProviderEnum::openAI, QString model = QStringLiteral("gpt-4o"))
+    {
+        BaseAIProvider::Options options;
+        options.apiKey = QStringLiteral("  sk-test  ");
+        options.model = model;
+        options.modelPreference = ModelPreference { aiProvider::rawValue(kind), model };
+        return std::make_shared<TestProvider>(
+            environment, options, kind, server.url(QStringLiteral("/v1/chat/completions")));
+    }
+
+    int eventCount(const QString& name) const
+    {
+        std::lock_guard lock(eventsMutex);
+        return int(std::count_if(events.begin(), events.end(), [&](const RecordedEvent& e) { return e.name == name; }));
+    }
+
+    QTemporaryDir dir;
+    ScriptedServer server;
+    HttpClient http;
+    FakeRedactor redactor;
+    std::unique_ptr<SyncedKeyValueStore> store;
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<const ProviderEnvironment> environment;
+    mutable std::mutex eventsMutex;
+    std::vector<RecordedEvent> events;
+};
+
+struct Drained
+{
+    QStringList pieces;
+    std::optional<AppError> error;
+};
+
+/// Reads a stream to its end; `afterFirst` runs once the first piece has arrived.
+inline QCoro::Task<Drained> drain(TextStream stream, std::function<void()> afterFirst = {})
+{
+    Drained result;
+    try {
+        auto it = co_await stream.begin();
+        while (it != stream.end()) {
+            result.pieces << *it;
+            if (afterFirst && result.pieces.size() == 1) {
+                afterFirst();
+            }
+            co_await ++it;
+        }
+    } catch (const AppException& e) {
+        result.error = e.error();
+    }
+    co_return result;
+}
+
+/// The outcome of a whole-reply send: QCoro::waitFor does not carry a thrown error out, so the
+/// coroutine catches it here.
+struct Sent
+{
+    QString reply;
+    std::optional<AppError> error;
+};
+
+inline QCoro::Task<Sent> attempt(QCoro::Task<QString> send)
+{
+    try {
+        // Kept out of the braces: g++ 12 destroys temporaries of a co_await inside an aggregate twice.
+        QString reply = co_await std::move(send);
+        co_return Sent { reply, std::nullopt };
+    } catch (const AppException& e) {
+        co_return Sent { QString(), e.error() };
+    }
+}
+
+inline QCoro::Task<std::optional<AppError>> attemptStream(QCoro::Task<TextStream> send)
+{
+    try {
+        TextStream stream = co_await std::move(send);
+        co_return std::nullopt;
+    } catch (const AppException& e) {
+        co_return e.error();
+    }
+}
+
+inline QByteArray sseChunk(const char* content)
+{
+    return QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + content
+        + QByteArrayLiteral("\"}}]}\n\n");
+}
+
+inline QByteArray wholeReply(const QString& content)
+{
+    return QByteArrayLiteral(R"({"choices":[{"message":{"role":"assistant","content":")") + content.toUtf8()
+        + QByteArrayLiteral(R"("},"finish_reason":"stop"}]})");
+}
+
+} // namespace corvane::test
