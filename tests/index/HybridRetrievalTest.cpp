@@ -1,0 +1,202 @@
+#include "index/vector/HybridRetrieval.h"
+#include "IndexTestSupport.h"
+#include "index/chunks/ChunkStore.h"
+#include "index/vector/VectorStore.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::hybrid_retrieval_test {
+
+using async_test::awaitResult;
+
+/// A two-dimensional "model": each text's vector is given by the test; unknown texts sit far away.
+class TableEmbedder : public Embedder, public QueryEmbedder
+{
+public:
+    QList<double> vectorFor(const QString& text) const { return table.value(text, { 1000.0, 1000.0 }); }
+
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
+    {
+        EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, 1 } };
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            response.data.append({ QStringLiteral("embedding"), i, vectorFor(texts[i]) });
+        }
+        co_return response;
+    }
+
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString question, ModelPreference, int) override
+    {
+        ++queries;
+        if (fail) {
+            co_return AppError(QStringLiteral("API"), 401, QStringLiteral("bad key"));
+        }
+        co_return EmbeddingResponse { QStringLiteral("list"),
+            { { QStringLiteral("embedding"), 0, vectorFor(question) } }, QStringLiteral("m"), { std::nullopt, 1 } };
+    }
+
+    QHash<QString, QList<double>> table;
+    bool fail = false;
+    int queries = 0;
+};
+
+TEST(HybridRetrieval, NeighbourCountsAndResultCap)
+{
+    struct Case
+    {
+        const char* name;
+        int top_k;
+        bool filtered;
+        bool reRank;
+        int neighbours;
+        int cap;
+    };
+    const Case cases[] = {
+        { "default", -1, false, false, 10000, 100 },
+        { "filtered", -1, true, false, 20000, 100 },
+        { "rerank", -1, false, true, 100, 100 },
+        { "150 without rerank", 150, false, false, 150, 100 },
+        { "150 with rerank", 150, false, true, 100, 100 },
+        { "small", 5, false, false, 5, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NeighbourCounts counts = neighbourCountsFor(c.top_k, c.filtered, c.reRank);
+        EXPECT_EQ(counts.neighbours, c.neighbours);
+        EXPECT_EQ(counts.resultCap, c.cap);
+    }
+}
+
+class HybridRetrievalTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return dir.filePath(QStringLiteral("b_faiss_index_corvane")); }
+
+    /// 150 chunks of "/big" near the origin, then one chunk of "/target" far from it, and one
+    /// chunk about "zebras" that only the full-text search can rank first.
+    void buildBrain()
+    {
+        DocumentList big;
+        for (int i = 0; i < 150; ++i) {
+            const QString text = QStringLiteral("filler %1").arg(i);
+            embedder->table.insert(text, { double(i) * 0.01, 0.0 });
+            Document d = test::chunk(QStringLiteral("big%1").arg(i), text, QStringLiteral("/big"), i, QString());
+            d.md5 = chunkMd5(text);
+            big.append(d);
+        }
+        embedder->table.insert(QStringLiteral("target text"), { 3.0, 0.0 });
+        embedder->table.insert(QStringLiteral("question"), { 0.0, 0.0 });
+        embedder->table.insert(QStringLiteral("zebras stripes"), { 0.05, 0.5 });
+        Document target = test::chunk(
+            QStringLiteral("target"), QStringLiteral("target text"), QStringLiteral("/target"), 0, QString());
+        target.md5 = chunkMd5(target.text());
+        Document zebra = test::chunk(
+            QStringLiteral("zebra"), QStringLiteral("zebras stripes"), QStringLiteral("/zoo"), 0, QString());
+        zebra.md5 = chunkMd5(zebra.text());
+        VectorStore::Options options;
+        options.preference = modelPreference;
+        auto store = VectorStore::open(folder(), options);
+        ASSERT_TRUE(awaitResult(
+            store->addDocumentsBatch({ { QStringLiteral("/big"), big }, { QStringLiteral("/target"), { target } },
+                                         { QStringLiteral("/zoo"), { zebra } } },
+                embedder))
+                        .ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+    }
+
+    RetrievalRequest request(const QString& question)
+    {
+        RetrievalRequest r;
+        r.folder = folder();
+        r.question = question;
+        r.modelPreference = modelPreference;
+        return r;
+    }
+
+    QTemporaryDir dir;
+    // A local server's model: results come back without segment extraction, so the tests see the
+    // search and fusion directly.
+    ModelPreference modelPreference { QStringLiteral("Custom AI"), QStringLiteral("nomic") };
+    std::shared_ptr<TableEmbedder> embedder = std::make_shared<TableEmbedder>();
+    QList<AppError> alerts;
+    HybridRetrieval retrieval { embedder, [this](const AppError& e) {
+                                   alerts.append(e);
+                               } };
+};
+
+TEST_F(HybridRetrievalTest, AFileFilterFindsItsChunksEvenWhenTheyRankFarDown)
+{
+    buildBrain();
+    RetrievalRequest r = request(QStringLiteral("question"));
+    r.filterFilePaths = { QStringLiteral("/target") };
+    r.reRank = true;
+    const DocumentList found = awaitResult(retrieval.askQuestion(r));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].id, QStringLiteral("target"));
+}
+
+TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)
+{
+    buildBrain();
+    RetrievalRequest r = request(QStringLiteral("zebras"));
+    embedder->table.insert(QStringLiteral("zebras"), { 0.05, 0.5 });
+    r.reRank = false;
+    r.top_k = 20;
+    const DocumentList found = awaitResult(retrieval.askQuestion(r));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found[0].id, QStringLiteral("zebra")) << "first in both lists";
+    EXPECT_FLOAT_EQ(found[0].absoluteScore, 2.0f);
+    EXPECT_EQ(test::ids(found).count(QStringLiteral("zebra")), 1);
+    EXPECT_LE(found.size(), 20);
+
+    r.useBM25 = false;
+    const DocumentList vectorsOnly = awaitResult(retrieval.askQuestion(r));
+    EXPECT_FLOAT_EQ(vectorsOnly[0].absoluteScore, 1.0f) << "similarity of the nearest vector hit";
+}
+
+TEST_F(HybridRetrievalTest, DistanceThresholdKeepsEqualAndDropsFarther)
+{
+    buildBrain();
+    ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+    RetrievalRequest r = request(QStringLiteral("question"));
+    r.reRank = false;
+    r.top_k = 200;
+    r.distanceThreshold = 9.0f; // "target text" lies at exactly distance 3² = 9
+    const DocumentList hits = HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, chunks);
+    EXPECT_EQ(hits.size(), 152);
+    r.distanceThreshold = 8.99f;
+    EXPECT_EQ(HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, chunks).size(), 151);
+}
+
+TEST_F(HybridRetrievalTest, AnEmbeddingFailureGivesNothingAndAlertsUnlessSuppressed)
+{
+    buildBrain();
+    embedder->fail = true;
+    RetrievalRequest r = request(QStringLiteral("question"));
+    r.suppressErrorAlert = true;
+    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+    r.suppressErrorAlert = false;
+    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].code(), 401);
+}
+
+TEST_F(HybridRetrievalTest, DisagreeingFilesGiveNoVectorHits)
+{
+    buildBrain();
+    ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+    chunks.deleteIndexes({ 0 });
+    ASSERT_TRUE(chunks.save().ok());
+    RetrievalRequest r = request(QStringLiteral("question"));
+    ChunkStore reloaded(folder() + QStringLiteral("/index.json"));
+    EXPECT_TRUE(HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, reloaded).isEmpty());
+    r.top_k = 0;
+    EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    EXPECT_EQ(embedder->queries, 0);
+}
+
+} // namespace corvane::hybrid_retrieval_test
