@@ -1,0 +1,94 @@
+#include "text/StorageFolders.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "store/BrainRecords.h"
+#include "store/Predicate.h"
+#include "store/StoreContext.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace corvane {
+
+QString getDocumentsDirectory(const KeyValueStore& settings, const std::optional<QString>& cloudBrainsFolder)
+{
+    const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Corvane";
+    if (!QDir(local).exists()) {
+        QDir().mkpath(local);
+    }
+    if (cloudBrainsFolder && settings.boolValue(QStringLiteral("brainStorage"))) {
+        return *cloudBrainsFolder;
+    }
+    return local;
+}
+
+QString getStorageDirectory()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Corvane";
+    if (!QDir(folder).exists()) {
+        print("CREATING DIR");
+        if (!QDir().mkpath(folder)) {
+            print("could not create the storage folder");
+        }
+    }
+    return folder;
+}
+
+Result<std::optional<BrainItemNew>> getBrainObject(const QString& name, StoreContext& context)
+{
+    FetchRequest request;
+    request.predicate = Predicate::equals(QStringLiteral("safeName"), removeSpecialCharsFromString(name));
+    request.limit = 2;
+    auto brains = context.fetch<BrainItemNew>(request);
+    if (!brains.ok()) {
+        print("Fetch crashed", brains.error());
+        return brains.error();
+    }
+    if (brains->size() > 1) {
+        return Failure(brainLookupErrorDomain, static_cast<int>(BrainLookupError::AmbiguousName),
+            QStringLiteral("More than one brain has this name; rename one of them."));
+    }
+    if (brains->isEmpty()) {
+        return std::optional<BrainItemNew>();
+    }
+    return std::optional<BrainItemNew>(brains->first());
+}
+
+QList<BrainItemNew> brainsToSync(const QString& name, const QList<BrainItemNew>& brains)
+{
+    QList<BrainItemNew> selected;
+    for (const BrainItemNew& brain : brains) {
+        print("Processing brain", brain.autoSync);
+        if (!name.isEmpty()) {
+            if (brain.name != name) {
+                continue;
+            }
+        } else if (!brain.autoSync) {
+            print("Skipping brain");
+            continue;
+        }
+        selected.append(brain);
+    }
+    return selected;
+}
+
+void syncBrainFiles(const QString& name, StoreContext& context, std::function<void(const BrainItemNew&)> syncBrain,
+    QObject* owner, std::chrono::milliseconds delay)
+{
+    print("syncBrainFiles");
+    QTimer::singleShot(delay, owner, [name, &context, syncBrain = std::move(syncBrain)] {
+        auto brains = context.fetch<BrainItemNew>();
+        if (!brains.ok()) {
+            print("syncBrainFiles: brains could not be read", brains.error());
+            return;
+        }
+        for (const BrainItemNew& brain : brainsToSync(name, *brains)) {
+            syncBrain(brain);
+        }
+    });
+}
+
+} // namespace corvane
