@@ -1,0 +1,102 @@
+// bench-deps: corvane_ai
+// Per-piece cost of a streamed answer on our side: decoding each event line, restoring placeholders,
+// and handing the piece through a text stream to a consumer.
+#include "ai/provider/BaseAIProvider.h"
+
+#include <QCoreApplication>
+
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+using namespace corvane;
+
+namespace {
+
+class PlaceholderRedactor final : public ProviderRedactor
+{
+public:
+    RedactionPolicy effectivePolicy(const std::optional<QString>&) const override
+    {
+        return { true, QStringLiteral("on") };
+    }
+    RedactionOutcome redact(const QString& text, const QString& brain, const QString& context) override
+    {
+        QString out = text;
+        out.replace(QStringLiteral("Alice"), QStringLiteral("PERSON_1"));
+        return RedactionOutcome { out, out == text ? 0 : 1, {}, brain + QStringLiteral("::") + context };
+    }
+    QString deAnonymize(const QString& response, const QString&) const override
+    {
+        if (!response.contains(u"PERSON_")) {
+            return response;
+        }
+        QString out = response;
+        return out.replace(QStringLiteral("PERSON_1"), QStringLiteral("Alice"));
+    }
+};
+
+class BenchProvider final : public BaseAIProvider
+{
+public:
+    using BaseAIProvider::BaseAIProvider;
+    std::shared_ptr<BaseAIProvider> clone() const override { return nullptr; }
+    AIProviderEnum kind() const override { return AIProviderEnum::openAI; }
+};
+
+QCoro::Task<qint64> consume(TextStream stream)
+{
+    qint64 characters = 0;
+    auto it = co_await stream.begin();
+    while (it != stream.end()) {
+        characters += (*it).size();
+        co_await ++it;
+    }
+    co_return characters;
+}
+
+void BM_StreamPipeline(benchmark::State& state)
+{
+    const int pieces = int(state.range(0));
+    PlaceholderRedactor redactor;
+    auto environment = std::make_shared<ProviderEnvironment>();
+    environment->redactor = &redactor;
+    auto provider = std::make_shared<BenchProvider>(environment, BaseAIProvider::Options {});
+    provider->redactionContextId = QStringLiteral("bench");
+    provider->redactOutboundTextIfNeeded(QStringLiteral("Ask Alice"), QStringLiteral("bench"));
+
+    std::vector<QByteArray> lines;
+    lines.reserve(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        lines.push_back(i % 10 == 0
+                ? QByteArrayLiteral(R"(data: {"choices":[{"index":0,"delta":{"content":" PERSON_1"}}]})")
+                : QByteArrayLiteral(R"(data: {"choices":[{"index":0,"delta":{"content":" word"}}]})"));
+    }
+    for (auto _ : state) {
+        TextStreamPair pair = openTextStream();
+        for (const QByteArray& line : lines) {
+            IncomingContent incoming = provider->getIncomingContent(line);
+            if (incoming.piece) {
+                pair.writer.send(provider->deAnonymizeIfNeeded(*incoming.piece, QStringLiteral("bench")));
+            }
+        }
+        pair.writer.finish();
+        benchmark::DoNotOptimize(QCoro::waitFor(consume(std::move(pair.stream))));
+    }
+    state.SetItemsProcessed(state.iterations() * pieces);
+    // Seconds per piece (shown with an SI prefix, "u" for µs).
+    state.counters["per_piece"] = benchmark::Counter(
+        double(state.iterations()) * pieces, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StreamPipeline)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
