@@ -1,0 +1,8 @@
+#include "platform/Accessibility.h"
+
+namespace corvane {
+
+AccessibleElement::~AccessibleElement() = default;
+Accessibility::~Accessibility() = default;
+
+} // namespace corvane

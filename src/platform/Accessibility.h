@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+/// A range of an element's text, in UTF-16 code units (the unit of every range in the program).
+struct TextRange
+{
+    qint64 location = 0;
+    qint64 length = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+/// The text attributes an element is asked for.
+enum class AXAttribute
+{
+    SelectedText,
+    Value,
+    Role,
+    Title,
+};
+
+/// Roles, as the program names them whatever the toolkit calls them.
+namespace AXRole {
+inline const QString textField = QStringLiteral("AXTextField");
+inline const QString textArea = QStringLiteral("AXTextArea");
+inline const QString staticText = QStringLiteral("AXStaticText");
+inline const QString table = QStringLiteral("AXTable");
+inline const QString webArea = QStringLiteral("AXWebArea");
+} // namespace AXRole
+
+/// One element of another application's user interface. Every read is synchronous, may block
+/// briefly (the implementation bounds it), and fails soft: nothing, an empty list or false.
+class AccessibleElement
+{
+public:
+    virtual ~AccessibleElement();
+
+    /// The attribute as text; nothing when the read fails or the value is not text.
+    virtual std::optional<QString> text(AXAttribute attribute) const = 0;
+    virtual std::optional<TextRange> selectedRange() const = 0;
+    /// The selection read through text markers (web content whose plain attributes stay empty);
+    /// nothing when the element has none.
+    virtual std::optional<QString> markerSelectedText() const = 0;
+    virtual QList<std::shared_ptr<AccessibleElement>> children() const = 0;
+    /// The on-screen frame of a text range, top-left origin; nothing when unknown.
+    virtual std::optional<QRectF> bounds(TextRange range) const = 0;
+    virtual bool setValue(const QString& value) = 0;
+    virtual std::optional<qint64> processId() const = 0;
+};
+
+using AccessibleElementPtr = std::shared_ptr<AccessibleElement>;
+
+/// The desktop's accessibility service: the focused element of the front application.
+class Accessibility
+{
+public:
+    virtual ~Accessibility();
+    /// Whether this process may read other applications at all; "unavailable" is false.
+    virtual bool isTrusted(bool prompt) = 0;
+    /// The focused element; null when there is none or it cannot be read.
+    virtual AccessibleElementPtr focusedElement() = 0;
+};
+
+/// Answers that nothing can be read: where no accessibility service runs.
+class UnavailableAccessibility final : public Accessibility
+{
+public:
+    bool isTrusted(bool) override { return false; }
+    AccessibleElementPtr focusedElement() override { return nullptr; }
+};
+
+} // namespace corvane

@@ -1,0 +1,47 @@
+#include "platform/AccessibilityDouble.h"
+
+namespace corvane {
+
+std::optional<QString> ScriptedElement::text(AXAttribute attribute) const
+{
+    if (auto it = texts.constFind(attribute); it != texts.constEnd()) {
+        return *it;
+    }
+    return std::nullopt;
+}
+
+QList<AccessibleElementPtr> ScriptedElement::children() const
+{
+    QList<AccessibleElementPtr> out;
+    for (const auto& kid : kids) {
+        out.append(kid);
+    }
+    return out;
+}
+
+std::optional<QRectF> ScriptedElement::bounds(TextRange range) const
+{
+    std::optional<QRectF> frame;
+    for (qint64 i = range.location; i < range.location + std::max<qint64>(range.length, 1); ++i) {
+        if (auto it = characterFrames.constFind(i); it != characterFrames.constEnd()) {
+            frame = frame ? frame->united(*it) : *it;
+        }
+    }
+    return frame;
+}
+
+bool ScriptedElement::setValue(const QString& value)
+{
+    writtenValues.append(value);
+    texts.insert(AXAttribute::Value, value);
+    return true;
+}
+
+std::shared_ptr<ScriptedElement> ScriptedElement::addChild()
+{
+    auto child = std::make_shared<ScriptedElement>();
+    kids.append(child);
+    return child;
+}
+
+} // namespace corvane

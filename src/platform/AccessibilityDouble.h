@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+
+#include <QHash>
+
+namespace corvane {
+
+/// Test double: an element whose answers the test sets.
+class ScriptedElement final : public AccessibleElement
+{
+public:
+    std::optional<QString> text(AXAttribute attribute) const override;
+    std::optional<TextRange> selectedRange() const override { return range; }
+    std::optional<QString> markerSelectedText() const override { return markerText; }
+    QList<AccessibleElementPtr> children() const override;
+    std::optional<QRectF> bounds(TextRange range) const override;
+    bool setValue(const QString& value) override;
+    std::optional<qint64> processId() const override { return pid; }
+
+    std::shared_ptr<ScriptedElement> addChild();
+
+    QHash<AXAttribute, QString> texts;
+    std::optional<TextRange> range;
+    std::optional<QString> markerText;
+    QList<std::shared_ptr<ScriptedElement>> kids;
+    /// Frame of the character at each location; a range's frame joins them.
+    QHash<qint64, QRectF> characterFrames;
+    std::optional<qint64> pid;
+    QStringList writtenValues;
+};
+
+/// Test double: a desktop whose focused element the test sets.
+class ScriptedAccessibility final : public Accessibility
+{
+public:
+    bool isTrusted(bool) override { return trusted; }
+    AccessibleElementPtr focusedElement() override { return trusted ? focused : nullptr; }
+
+    bool trusted = true;
+    std::shared_ptr<ScriptedElement> focused;
+};
+
+} // namespace corvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+
+namespace corvane {
+
+/// Key presses sent to the front application as if typed (paste, copy). Linux: XTest on X11;
+/// Wayland and headless sessions have none.
+class SyntheticKeys
+{
+public:
+    virtual ~SyntheticKeys();
+    virtual bool isAvailable() const = 0;
+    /// Ctrl+V in the current keyboard layout; false when it could not be sent.
+    virtual bool sendPaste() = 0;
+    /// Ctrl+C.
+    virtual bool sendCopy() = 0;
+};
+
+class UnavailableSyntheticKeys final : public SyntheticKeys
+{
+public:
+    bool isAvailable() const override { return false; }
+    bool sendPaste() override { return false; }
+    bool sendCopy() override { return false; }
+};
+
+/// Test double: records the chords.
+class RecordingSyntheticKeys final : public SyntheticKeys
+{
+public:
+    bool isAvailable() const override { return true; }
+    bool sendPaste() override
+    {
+        sent.append(QStringLiteral("paste"));
+        return true;
+    }
+    bool sendCopy() override
+    {
+        sent.append(QStringLiteral("copy"));
+        return true;
+    }
+    QStringList sent;
+};
+
+} // namespace corvane

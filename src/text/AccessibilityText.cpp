@@ -1,0 +1,128 @@
+#include "text/AccessibilityText.h"
+
+#include "foundation/DebugLog.h"
+#include "text/StringHelpers.h"
+
+namespace corvane {
+
+std::optional<QString> selectedText(const AccessibleElement* element)
+{
+    if (!element) {
+        return std::nullopt;
+    }
+    const std::optional<QString> raw = element->text(AXAttribute::SelectedText);
+    if (raw && !trimmingLeadingAndTrailingSpaces(*raw).isEmpty()) {
+        return raw;
+    }
+    return element->markerSelectedText().value_or(QString());
+}
+
+bool isTextSelected(const AccessibleElement& element)
+{
+    const std::optional<TextRange> range = element.selectedRange();
+    return range && range->length != 0;
+}
+
+bool hasTextSelection(const AccessibleElement& element)
+{
+    return element.selectedRange().has_value();
+}
+
+QString getText(const AccessibleElement& element)
+{
+    if (const auto selected = element.text(AXAttribute::SelectedText)) {
+        return *selected;
+    }
+    const QString value = element.text(AXAttribute::Value).value_or(QString());
+    return value;
+}
+
+QString getTextMarker(const AccessibleElement& element)
+{
+    return element.markerSelectedText().value_or(QString());
+}
+
+std::optional<QString> getTextBeforeCursor(const AccessibleElement& element)
+{
+    const QString text = getText(element);
+    if (trimTrailingSpaces(text).isEmpty()) {
+        const QString marker = getTextMarker(element);
+        if (!trimTrailingSpaces(marker).isEmpty()) {
+            return marker;
+        }
+    }
+    const std::optional<TextRange> range = element.selectedRange();
+    if (!range) {
+        return std::nullopt;
+    }
+    if (range->location == 0 && range->length == 0) {
+        return QString();
+    }
+    const qint64 end = range->location + range->length;
+    if (end >= text.size() || end < 0) {
+        return text;
+    }
+    return text.left(end);
+}
+
+std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child, int count)
+{
+    if (count > 99) {
+        return std::nullopt;
+    }
+    if (!child && element.text(AXAttribute::Role) == AXRole::table) {
+        return QString();
+    }
+    const QString value = element.text(AXAttribute::Value).value_or(QString());
+    if (!value.isEmpty() && (child || value.size() > 120)) {
+        return value;
+    }
+    QString collected;
+    for (const AccessibleElementPtr& kid : element.children()) {
+        if (!kid) {
+            continue;
+        }
+        if (const auto text = getActiveElementText(*kid, true, count + 1)) {
+            collected += *text;
+        }
+    }
+    return trimmingLeadingAndTrailingSpaces(collected);
+}
+
+bool isEditable2(const AccessibleElement* element)
+{
+    if (!element) {
+        return false;
+    }
+    const std::optional<QString> role = element->text(AXAttribute::Role);
+    return role == AXRole::textField || role == AXRole::textArea;
+}
+
+bool isMailComposeWindow(const AccessibleElement& element)
+{
+    const QString title = element.text(AXAttribute::Title).value_or(QString());
+    return title.startsWith(u"Re:") || title.startsWith(u"回复:") || title.startsWith(u"返信:");
+}
+
+std::optional<QRectF> cursorBounds(const AccessibleElement& element)
+{
+    const std::optional<TextRange> range = element.selectedRange();
+    if (!range) {
+        return std::nullopt;
+    }
+    if (range->location > 0) {
+        return element.bounds({ range->location - 1, 1 });
+    }
+    return element.bounds(*range);
+}
+
+std::optional<QPointF> getBottomRightCorner(const AccessibleElement& element)
+{
+    const std::optional<QRectF> frame = element.bounds({ 0, 0 });
+    if (!frame) {
+        return std::nullopt;
+    }
+    return QPointF(frame->right(), frame->bottom());
+}
+
+} // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+/// The selected text of an element; when its plain selection is missing or blank, the selection
+/// read through text markers (web content), else "". Nothing without an element.
+std::optional<QString> selectedText(const AccessibleElement* element);
+/// A selection of non-zero length exists.
+bool isTextSelected(const AccessibleElement& element);
+/// A selection range can be read (of any length).
+bool hasTextSelection(const AccessibleElement& element);
+/// The selected text when it can be read (even empty), else a non-empty value, else "".
+QString getText(const AccessibleElement& element);
+/// The selection through text markers, or "".
+QString getTextMarker(const AccessibleElement& element);
+/// The text up to the end of the selection: in practice the selected text; nothing when the
+/// selection range cannot be read. Never reads past the end of the element's text.
+std::optional<QString> getTextBeforeCursor(const AccessibleElement& element);
+/// The readable text of an element and its descendants (tables give ""), at most 100 levels deep.
+/// A top-level value of more than 120 characters is taken as is; a shorter one is replaced by
+/// the text of the descendants, each of which contributes its own value without looking further.
+std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child = false, int count = 0);
+/// A text field or text area (static text and everything else is not editable).
+bool isEditable2(const AccessibleElement* element);
+/// The window title starts a reply ("Re:", "回复:", "返信:").
+bool isMailComposeWindow(const AccessibleElement& element);
+/// The frame of the character before the cursor (or of the selection when the cursor is at 0).
+std::optional<QRectF> cursorBounds(const AccessibleElement& element);
+/// The bottom-right corner of the frame of the range (0, 0).
+std::optional<QPointF> getBottomRightCorner(const AccessibleElement& element);
+
+} // namespace corvane
