@@ -1,0 +1,111 @@
+#include "ai/provider/ProviderMetaManager.h"
+
+#include "ai/wire/JsonReader.h"
+#include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "platform/SecretStore.h"
+
+namespace corvane {
+
+QByteArray ProviderMeta::toJson() const
+{
+    nlohmann::ordered_json object;
+    object["chatURL"] = wire::toStd(chatURL);
+    object["apiKey"] = wire::toStd(apiKey);
+    return wire::compactJson(object);
+}
+
+std::optional<ProviderMeta> ProviderMeta::fromJson(const QByteArray& json)
+{
+    Result<nlohmann::json> parsed = wire::parseJson(json);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    Result<ProviderMeta> meta = wire::decodeGuarded([&] {
+        const wire::JsonReader reader = wire::JsonReader::of(*parsed, wire::KeyStyle::AsWritten);
+        return ProviderMeta { reader.requiredString("chatURL"), reader.requiredString("apiKey") };
+    });
+    if (!meta) {
+        return std::nullopt;
+    }
+    return std::move(meta).value();
+}
+
+ProviderMetaManager::ProviderMetaManager(QString key, SecretStore* secrets, SyncedKeyValueStore* keyValues)
+    : m_key(std::move(key))
+    , m_secrets(secrets)
+    , m_keyValues(keyValues)
+{ }
+
+QStringList ProviderMetaManager::getListOfFunctions() const
+{
+    const std::optional<QVariant> value = m_keyValues->value(m_key + QStringLiteral("_AllProviders"));
+    if (!value || value->typeId() != QMetaType::QVariantList) {
+        return value && value->typeId() == QMetaType::QStringList ? value->toStringList() : QStringList();
+    }
+    QStringList names;
+    for (const QVariant& item : value->toList()) {
+        if (item.typeId() != QMetaType::QString) {
+            return {};
+        }
+        names << item.toString();
+    }
+    return names;
+}
+
+QCoro::Task<bool> ProviderMetaManager::saveSelection(ProviderMeta meta, QString provider)
+{
+    const QString name = m_key + u'_' + provider;
+    Result<void> stored = co_await m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta.toJson())));
+    if (!stored) {
+        // The user must hear that the key was not kept, rather than find it gone later.
+        print("⚠️ Provider connection not saved:", stored.error().message());
+        co_return false;
+    }
+    QStringList names = getListOfFunctions();
+    if (!names.contains(name)) {
+        names << name;
+        m_keyValues->setValue(m_key + QStringLiteral("_AllProviders"), names);
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<ProviderMeta>> ProviderMetaManager::readRecord(QString name)
+{
+    Result<std::optional<SecretString>> secret = co_await m_secrets->get(secretService, name);
+    if (secret && secret.value()) {
+        co_return ProviderMeta::fromJson(secret.value()->reveal().toUtf8());
+    }
+    const std::optional<QVariant> legacy = m_keyValues->value(name);
+    if (!legacy) {
+        co_return std::nullopt;
+    }
+    const std::optional<ProviderMeta> meta = ProviderMeta::fromJson(legacy->toByteArray());
+    if (meta && secret) {
+        // Earlier versions kept this record in clear in the synced store: move it, then forget it.
+        Result<void> moved
+            = co_await m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta->toJson())));
+        if (moved) {
+            m_keyValues->remove(name);
+        }
+    }
+    co_return meta;
+}
+
+QCoro::Task<std::optional<ProviderMeta>> ProviderMetaManager::getSelection(QString provider)
+{
+    co_return co_await readRecord(m_key + u'_' + provider);
+}
+
+QCoro::Task<std::map<QString, ProviderMeta>> ProviderMetaManager::getAllSelections()
+{
+    std::map<QString, ProviderMeta> all;
+    for (const QString& name : getListOfFunctions()) {
+        if (std::optional<ProviderMeta> meta = co_await readRecord(name)) {
+            all.emplace(name, *meta);
+        }
+    }
+    co_return all;
+}
+
+} // namespace corvane

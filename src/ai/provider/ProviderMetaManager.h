@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <optional>
+
+namespace corvane {
+
+class SecretStore;
+class SyncedKeyValueStore;
+
+/// A saved provider connection: the endpoint as the user entered it and the API key.
+struct ProviderMeta
+{
+    QString chatURL;
+    QString apiKey;
+
+    QByteArray toJson() const;
+    /// Both members are required strings; anything else gives nothing.
+    static std::optional<ProviderMeta> fromJson(const QByteArray& json);
+    bool operator==(const ProviderMeta&) const = default;
+};
+
+/// Saves one connection per provider in the secret store (account "<key>_<provider>") and lists
+/// the saved ones in the synced key-value store ("<key>_AllProviders", names only, no secrets).
+///
+/// Connections that earlier versions kept in clear in the synced store are read once, moved into
+/// the secret store and removed from the synced store. Saves are read-modify-writes of the list:
+/// callers run one at a time. Runs on the thread of the stores (the GUI thread).
+class ProviderMetaManager
+{
+public:
+    ProviderMetaManager(QString key, SecretStore* secrets, SyncedKeyValueStore* keyValues);
+
+    /// False when the secret store refused the connection (nothing was listed then).
+    QCoro::Task<bool> saveSelection(ProviderMeta meta, QString provider);
+    QCoro::Task<std::optional<ProviderMeta>> getSelection(QString provider);
+    /// Record name ("ProviderMetaManager_OpenAI") to connection; unreadable records are left out.
+    QCoro::Task<std::map<QString, ProviderMeta>> getAllSelections();
+    QStringList getListOfFunctions() const;
+
+    static inline const QString secretService = QStringLiteral("Corvane");
+
+private:
+    QCoro::Task<std::optional<ProviderMeta>> readRecord(QString name);
+
+    QString m_key;
+    SecretStore* m_secrets;
+    SyncedKeyValueStore* m_keyValues;
+};
+
+} // namespace corvane
