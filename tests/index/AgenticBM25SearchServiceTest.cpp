@@ -1,4 +1,5 @@
 #include "index/fulltext/AgenticBM25SearchService.h"
+#include "foundation/UsageLog.h"
 
 #include "FakeChatCompleter.h"
 #include "FakeWordTagger.h"
@@ -211,14 +212,21 @@ TEST_F(AgenticSearchTest, QualityRetryKeepsTheBetterResult)
         const char* name;
         ScriptedReranker::Step retry;
         float expectedTop;
+        QStringList expectedEvents;
     };
+    const QString retried = QStringLiteral("BM25.QualityRetry");
+    const QString improved = QStringLiteral("BM25.QualityRetry.Improved");
     const Case cases[] = {
-        { "improved", { {}, false, { { cider, 0.8f }, { cider, 0.7f } } }, 0.8f },
-        { "equal", { {}, false, { { cider, 0.1f }, { cider, 0.05f } } }, 0.1f },
-        { "empty", {}, 0.1f },
+        { "improved", { {}, false, { { cider, 0.8f }, { cider, 0.7f } } }, 0.8f, { retried, improved } },
+        { "equal", { {}, false, { { cider, 0.1f }, { cider, 0.05f } } }, 0.1f, { retried } },
+        { "empty", {}, 0.1f, { retried } },
     };
+    QStringList events;
+    installUsageLog(std::make_shared<const UsageLog>(
+        [] { return true; }, [&events](const QString& name, const UsageProperties&) { events.append(name); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        events.clear();
         auto completer = std::make_shared<FakeChatCompleter>();
         completer->script({ FakeChatCompleter::text(QStringLiteral("[\"apple\"]")) });
         auto reranker = std::make_shared<ScriptedReranker>();
@@ -239,7 +247,9 @@ TEST_F(AgenticSearchTest, QualityRetryKeepsTheBetterResult)
         ASSERT_FALSE(result.isEmpty());
         EXPECT_FLOAT_EQ(result.first().relevanceScore, c.expectedTop);
         EXPECT_EQ(completer->requests.size(), 2); // the retry asks for domain terms again
+        EXPECT_EQ(events, c.expectedEvents);
     }
+    installUsageLog(nullptr);
 }
 
 TEST_F(AgenticSearchTest, RerankerFailureKeepsTheCandidates)

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 
 #include <algorithm>
 #include <map>
@@ -205,6 +206,10 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
     if (config.enableRefetchAfterFilter && (mode == SearchMode::summarization || mode == SearchMode::interpretive)
         && shouldRefetch(n, candidates.size(), maxResults)) {
         print("📊 [AgenticBM25] Re-fetching for better coverage...");
+        trackLog(QStringLiteral("BM25.Query.Refetch"),
+            { { QStringLiteral("info"),
+                QString(QStringLiteral("filter count") + QString::number(candidates.size())
+                    + QStringLiteral(" target count:") + QString::number(maxResults)) } });
         const QStringList sources = distinctSources(candidates);
         if (!sources.isEmpty()) {
             print(QStringLiteral("📊 [AgenticBM25] Re-fetching from ") + QString::number(sources.size())
@@ -250,6 +255,11 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
                 print(QStringLiteral("🔄 [AgenticBM25] Low quality detected, attempting retry..."),
                     QStringLiteral("   Low-scoring sources (") + QString::number(assessment.lowScoringSources.size())
                         + QStringLiteral("):"));
+                trackLog(QStringLiteral("BM25.QualityRetry"),
+                    { { QStringLiteral("attempt"), qint64(retry.attempt + 1) },
+                        { QStringLiteral("topScore"), double(assessment.topScore) },
+                        { QStringLiteral("excludedSourceCount"), qint64(assessment.lowScoringSources.size()) },
+                        { QStringLiteral("threshold"), double(config.minAcceptableScore) } });
                 QSet<QString> excluded = retry.excludedSources;
                 for (const QString& source : assessment.lowScoringSources) {
                     excluded.insert(source);
@@ -277,6 +287,9 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
                     if (!retried.isEmpty() && retried.first().relevanceScore > assessment.topScore) {
                         print(QStringLiteral("✅ [AgenticBM25] Retry improved: ") + formatScore(assessment.topScore)
                             + QStringLiteral(" → ") + formatScore(retried.first().relevanceScore));
+                        trackLog(QStringLiteral("BM25.QualityRetry.Improved"),
+                            { { QStringLiteral("originalScore"), double(assessment.topScore) },
+                                { QStringLiteral("newScore"), double(retried.first().relevanceScore) } });
                         co_return retried;
                     }
                     print(QStringLiteral("⚠️ [AgenticBM25] Retry did not improve, keeping original results"));
