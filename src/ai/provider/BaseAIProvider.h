@@ -170,18 +170,6 @@ public:
     /// Marks the first chat in the synced store once and records "User.Chat.First".
     void iCloudSetChatInitiated(const QString& key);
 
-    // ---- context window ----
-    void checkHistoryContext(int suffixLimit = -1);
-    int calculateTokenCount(const QString& text) const;
-    int calculateHistoryTokens() const;
-    int getContextWindowLimit() const;
-    int calculateMessagesToTrimForTokenLimit(int tokenLimit) const;
-    /// The new summary when one was made and put in front of the history, else nothing.
-    QCoro::Task<std::optional<QString>> checkHistoryContextWithSummarization(
-        int suffixLimit = -1, bool summarize = true);
-    void prependSummaryToHistory(const QString& summary);
-    static const QString& compactSummarySystemPrompt();
-
     // ---- tool calling (the base supports none) ----
     virtual bool supportsToolCalling() const { return false; }
     virtual QCoro::Task<Result<ToolCallResponse>> sendMessageWithTools(
@@ -228,10 +216,6 @@ private:
         const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
     QString overflowHint() const;
     void recordChatError(const AppError& error, const QString& callerText) const;
-    std::shared_ptr<BaseAIProvider> summarizationProvider() const;
-    QString summarizerModel() const;
-    static QCoro::Task<QString> generateConversationSummary(
-        std::shared_ptr<BaseAIProvider> writer, std::vector<wire::Message> messages, bool hasPreviousSummary);
 
     std::shared_ptr<const ProviderEnvironment> m_environment;
     wire::Message m_systemMessage;
