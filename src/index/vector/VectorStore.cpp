@@ -253,6 +253,10 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
 
     std::vector<QList<float>> vectors;
     if (!m_options.skipFAISS && !skipEmbeddings && !fresh.isEmpty()) {
+        if (!embedder) {
+            co_return storeError(
+                VectorStoreError::NotInitialized, QStringLiteral("No embeddings client for this brain."));
+        }
         const ModelPreference preference = m_options.preference;
         const int dimension = getBrainDimension();
         const int batchSize = batchSizeFor(preference);

@@ -1,0 +1,201 @@
+// bench-deps: corvane_index
+// Splitting, vector index and brain-folder figures: text splitting throughput, appending vectors,
+// top-10 search against a bare FAISS search of the same data, and saving/opening a large brain.
+#include "index/chunks/ChunkStore.h"
+#include "index/fulltext/BM25.h"
+#include "index/split/TextSplitter.h"
+#include "index/vector/VectorIndex.h"
+#include "index/vector/VectorStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <faiss/IndexFlat.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+QString makeText(qsizetype bytes)
+{
+    static const QStringList words { QStringLiteral("brain"), QStringLiteral("index"), QStringLiteral("vector"),
+        QStringLiteral("chunk"), QStringLiteral("the"), QStringLiteral("of"), QStringLiteral("retrieval"),
+        QStringLiteral("embedding"), QStringLiteral("paragraph"), QStringLiteral("writing") };
+    QString text;
+    text.reserve(bytes + 64);
+    std::mt19937 rng(7);
+    int inSentence = 0;
+    int inParagraph = 0;
+    while (text.size() < bytes) {
+        text += words[rng() % words.size()];
+        if (++inSentence == 14) {
+            text += QStringLiteral(".\n");
+            inSentence = 0;
+            if (++inParagraph == 6) {
+                text += u'\n';
+                inParagraph = 0;
+            }
+        } else {
+            text += u' ';
+        }
+    }
+    return text;
+}
+
+std::vector<float> randomVectors(qsizetype count, int dimension)
+{
+    std::vector<float> values(size_t(count) * size_t(dimension));
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (float& v : values) {
+        v = uniform(rng);
+    }
+    return values;
+}
+
+std::vector<QList<float>> asLists(const std::vector<float>& flat, int dimension)
+{
+    std::vector<QList<float>> lists;
+    lists.reserve(flat.size() / size_t(dimension));
+    for (size_t start = 0; start < flat.size(); start += size_t(dimension)) {
+        lists.emplace_back(flat.begin() + qsizetype(start), flat.begin() + qsizetype(start) + dimension);
+    }
+    return lists;
+}
+
+void BM_SplitText(benchmark::State& state)
+{
+    const qsizetype bytes = state.range(0) * 1024 * 1024;
+    const QString text = makeText(bytes);
+    corvane::RecursiveCharacterTextSplitter splitter(500, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(splitter.split_text(text));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_SplitText)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_AddVectors(benchmark::State& state)
+{
+    const int dimension = int(state.range(0));
+    const qsizetype count = 100000;
+    const auto vectors = asLists(randomVectors(count, dimension), dimension);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto writer = *corvane::WriteVectorWrapper::open(dir.filePath(QStringLiteral("index.faiss")), dimension);
+        benchmark::DoNotOptimize(writer->addVectors(vectors).ok());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_AddVectors)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Our top-10 search reads "index.faiss" from disk for every question; the bare call searches an
+/// index already in memory. Their ratio is what the file-per-question design costs.
+struct SearchFixture
+{
+    explicit SearchFixture(int dimension)
+        : dimension(dimension)
+        , data(randomVectors(100000, dimension))
+        , bare(dimension)
+    {
+        bare.add(100000, data.data());
+        auto writer = *corvane::WriteVectorWrapper::open(dir.filePath(QStringLiteral("index.faiss")), dimension);
+        (void)writer->addVectors(asLists(data, dimension));
+        (void)writer->writeIndexToFile();
+        query = QList<float>(data.begin() + 5 * dimension, data.begin() + 6 * dimension);
+    }
+    int dimension;
+    std::vector<float> data;
+    faiss::IndexFlatL2 bare;
+    QTemporaryDir dir;
+    QList<float> query;
+};
+
+void BM_SearchTop10Ours(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    }
+}
+BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SearchTop10Bare(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    std::vector<faiss::Index::idx_t> labels(10);
+    std::vector<float> distances(10);
+    for (auto _ : state) {
+        fixture.bare.search(1, fixture.query.constData(), 10, distances.data(), labels.data());
+        benchmark::DoNotOptimize(labels.data());
+    }
+}
+BENCHMARK(BM_SearchTop10Bare)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// A 100,000-chunk brain (dimension 384, ~500-character chunks): writing its three files, then
+/// opening it with the row-count check.
+void BM_SaveAndOpenBrain(benchmark::State& state)
+{
+    const qsizetype count = 100000;
+    const int dimension = 384;
+    const QString text = makeText(count * 500);
+    corvane::DocumentList chunks;
+    chunks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        corvane::Document d;
+        d.id = QStringLiteral("id-%1").arg(i);
+        d.content.page_content = text.mid(i * 500, 500);
+        d.content.metadata.source = QStringLiteral("/docs/file%1.txt").arg(i / 50);
+        d.content.metadata.context = QString();
+        d.md5 = corvane::chunkMd5(d.content.page_content);
+        d.position = i % 50;
+        chunks.append(std::move(d));
+    }
+    const auto vectors = asLists(randomVectors(count, dimension), dimension);
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("big_faiss_index_corvane"));
+        QDir().mkpath(folder);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            corvane::ChunkStore store(folder + QStringLiteral("/index.json"));
+            store.addDocuments(chunks);
+            auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
+            (void)writer->addVectors(vectors);
+            corvane::BM25 fullText;
+            (void)fullText.initialize(folder);
+            for (qsizetype s = 0; s < count; s += 1000) {
+                (void)fullText.insertDocuments(chunks.mid(s, 1000));
+            }
+            (void)writer->writeIndexToFile();
+            (void)store.save();
+        }
+        const auto saved = std::chrono::steady_clock::now();
+        corvane::VectorStore::Options options;
+        options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
+        options.existingDimension = dimension;
+        auto opened = corvane::VectorStore::open(folder, options);
+        benchmark::DoNotOptimize(opened->chunkCount());
+        const auto done = std::chrono::steady_clock::now();
+        state.counters["save_s"] = std::chrono::duration<double>(saved - start).count();
+        state.counters["open_s"] = std::chrono::duration<double>(done - saved).count();
+        state.counters["aligned"] = opened->needsReindex() ? 0 : 1;
+    }
+}
+BENCHMARK(BM_SaveAndOpenBrain)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

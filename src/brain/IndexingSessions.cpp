@@ -1,0 +1,244 @@
+#include "brain/IndexingSessions.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
+#include "index/embeddings/EmbeddingRoute.h"
+#include "index/split/TextSplitter.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <mutex>
+#include <sys/stat.h>
+
+namespace corvane {
+
+namespace indexingsessions_detail {
+
+/// Texts a parser gives in place of content when it failed; never worth indexing.
+bool isParseFailureText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.startsWith(QStringLiteral("Error: ")) || trimmed == u"No content extracted.";
+}
+
+qint64 folderSizeKiB(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info
+        {
+        };
+        if (::stat(QFile::encodeName(it.next()).constData(), &info) == 0) {
+            bytes += qint64(info.st_blocks) * 512;
+        }
+    }
+    return bytes / 1024;
+}
+
+/// Counts a running call for as long as it lives.
+struct RunningCall
+{
+    explicit RunningCall(std::atomic<int>& counter)
+        : counter(counter)
+    {
+        ++counter;
+    }
+    ~RunningCall() { --counter; }
+    std::atomic<int>& counter;
+};
+
+} // namespace indexingsessions_detail
+
+using namespace indexingsessions_detail;
+
+DocumentList defaultSplit(const FileMetadata& file)
+{
+    RecursiveCharacterTextSplitter splitter(500, 0);
+    DocumentList chunks;
+    const QStringList pieces = splitter._split_text(file.content, RecursiveCharacterTextSplitter::defaultSeparators());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        Document chunk;
+        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.content.page_content = pieces[i];
+        chunk.content.metadata.source = file.path;
+        chunk.content.metadata.context = QString();
+        chunk.md5 = chunkMd5(pieces[i]);
+        chunk.position = i;
+        chunks.append(std::move(chunk));
+    }
+    return chunks;
+}
+
+IndexingSessions::IndexingSessions(QString brainsDirectory, EmbedderFactory embedders)
+    : m_brainsDirectory(std::move(brainsDirectory))
+    , m_embedders(std::move(embedders))
+{ }
+
+QString IndexingSessions::brainFolder(const QString& folderName) const
+{
+    return m_brainsDirectory + u'/' + folderName + QStringLiteral("_faiss_index_corvane");
+}
+
+QString IndexingSessions::sessionKey(const QString& folderName, const ModelPreference& preference)
+{
+    return folderName + u'_' + preference.provider + u'_' + preference.model;
+}
+
+VectorStore::Options IndexingSessions::optionsFor(const ModelPreference& preference) const
+{
+    VectorStore::Options options;
+    options.preference = preference;
+    options.skipFAISS = embeddingRoute::isBM25Only(preference);
+    return options;
+}
+
+std::shared_ptr<IndexingSessions::Session> IndexingSessions::session(const QString& key) const
+{
+    std::shared_lock lock(m_mutex);
+    return m_sessions.value(key);
+}
+
+bool IndexingSessions::hasSession(const QString& folderName, const ModelPreference& preference) const
+{
+    return session(sessionKey(folderName, preference)) != nullptr;
+}
+
+Result<void> IndexingSessions::startSession(const QString& folderName, const ModelPreference& preference)
+{
+    auto fresh = std::make_shared<Session>();
+    fresh->store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
+    if (std::optional<AppError> broken = fresh->store->needsReindex()) {
+        return *broken;
+    }
+    std::unique_lock lock(m_mutex);
+    m_sessions.insert(sessionKey(folderName, preference), fresh);
+    return {};
+}
+
+Result<void> IndexingSessions::endSession(const QString& folderName, const ModelPreference& preference)
+{
+    std::shared_ptr<Session> ended;
+    {
+        std::unique_lock lock(m_mutex);
+        ended = m_sessions.take(sessionKey(folderName, preference));
+    }
+    if (!ended) {
+        return {};
+    }
+    Result<void> saved = ended->store->saveLocal();
+    trackLog(QStringLiteral("Indexing.EndSession"), { { QStringLiteral("saved"), saved.ok() } });
+    return saved;
+}
+
+QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
+    QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter)
+{
+    RunningCall running(m_running);
+    IndexBatchResult result;
+    for (const FileMetadata& file : files) {
+        result.keys.append(file.path);
+    }
+    const QString key = sessionKey(folderName, preference);
+    std::shared_ptr<Session> current = session(key);
+    if (!current) {
+        // A call outside a session would have to guess which store to write to; refuse instead.
+        result.error = QStringLiteral("No indexing session is running for this brain.");
+        co_return result;
+    }
+    QMap<QString, DocumentList> bySource;
+    for (const FileMetadata& file : files) {
+        if (file.content.trimmed().isEmpty() || isParseFailureText(file.content)) {
+            trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
+            continue;
+        }
+        DocumentList chunks;
+        for (const Document& chunk : splitter(file)) {
+            if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
+                chunks.append(chunk);
+            }
+        }
+        if (!chunks.isEmpty()) {
+            bySource.insert(file.path, chunks);
+        }
+    }
+    std::shared_ptr<VectorStore> store = current->store;
+    std::shared_ptr<Embedder> embedder = m_embedders ? m_embedders(preference) : nullptr;
+    auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors());
+    Result<AddOutcome> added = co_await adding;
+    if (!added) {
+        result.error = added.error().message();
+    } else {
+        result.tokens = added->tokens;
+        qsizetype ids = 0;
+        for (const DocumentList& chunks : std::as_const(bySource)) {
+            ids += chunks.size();
+        }
+        bool flush = false;
+        {
+            std::unique_lock lock(m_mutex);
+            current->chunkIds += ids;
+            if (current->chunkIds >= m_flushThreshold) {
+                current->chunkIds = 0;
+                flush = true;
+            }
+        }
+        if (flush) {
+            // The session goes on after a flush: chunks added later are saved by its end.
+            trackLog(QStringLiteral("Indexing.Docs.Flush"));
+            if (Result<void> saved = store->saveLocal(); !saved) {
+                result.error = saved.error().message();
+            }
+        }
+    }
+    result.sizeKiB = folderSizeKiB(brainFolder(folderName));
+    co_return result;
+}
+
+Result<qsizetype> IndexingSessions::removeOldDocs(
+    const QString& folderName, const ModelPreference& preference, const QStringList& sources)
+{
+    std::shared_ptr<VectorStore> store;
+    if (std::shared_ptr<Session> current = session(sessionKey(folderName, preference))) {
+        store = current->store;
+    } else {
+        store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
+    }
+    Result<qsizetype> removed = store->deleteSources(sources);
+    if (!removed) {
+        return removed;
+    }
+    if (Result<void> saved = store->saveLocal(); !saved) {
+        return saved.error();
+    }
+    return removed;
+}
+
+int IndexingSessions::brainDimension(const QString& folderName, const ModelPreference& preference)
+{
+    if (const int fixed = embeddingRoute::embedModelDimension(preference); fixed > 0) {
+        return fixed;
+    }
+    {
+        std::shared_lock lock(m_mutex);
+        if (m_dimensions.contains(folderName)) {
+            return m_dimensions.value(folderName);
+        }
+    }
+    int dimension = -1;
+    if (std::shared_ptr<Session> current = session(sessionKey(folderName, preference))) {
+        dimension = current->store->getBrainDimension();
+    } else if (std::optional<IndexFileInfo> info
+        = ReadIndex::inspect(brainFolder(folderName) + QStringLiteral("/index.faiss"))) {
+        dimension = info->dimension;
+    }
+    if (dimension > 0) {
+        std::unique_lock lock(m_mutex);
+        m_dimensions.insert(folderName, dimension);
+    }
+    return dimension;
+}
+
+} // namespace corvane

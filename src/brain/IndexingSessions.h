@@ -1,0 +1,107 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "index/vector/VectorStore.h"
+#include "store/ModelPreference.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+
+namespace corvane {
+
+/// One parsed file handed to indexing.
+struct FileMetadata
+{
+    QString path;
+    QString content;
+};
+
+/// The chunks of a parsed file: the parsers' default cut (500 characters, no overlap), each chunk
+/// with a fresh id, its text's MD5 and its position in the file.
+DocumentList defaultSplit(const FileMetadata& file);
+
+/// What one indexing call reports.
+struct IndexBatchResult
+{
+    qint64 sizeKiB = 0;
+    QStringList keys;
+    /// Empty on success.
+    QString error;
+    qint64 tokens = 0;
+};
+
+/// The indexing sessions of the pipeline, one brain store each, plus the per-brain dimension cache.
+///
+/// A session holds its brain's store from `startSession` to `endSession`; every operation names the
+/// brain it is for and works on that brain's store only. Maps are guarded by a shared mutex; the
+/// stores guard themselves.
+class IndexingSessions
+{
+public:
+    /// Chunk ids a session gathers before everything is saved.
+    static constexpr qsizetype defaultFlushThreshold = 50000;
+
+    using EmbedderFactory = std::function<std::shared_ptr<Embedder>(const ModelPreference&)>;
+    using Splitter = std::function<DocumentList(const FileMetadata&)>;
+
+    IndexingSessions(QString brainsDirectory, EmbedderFactory embedders);
+
+    /// The index folder of a brain: "<folder name>_faiss_index_corvane" in the brains directory.
+    QString brainFolder(const QString& folderName) const;
+    /// "<folder name>_<provider>_<model>".
+    static QString sessionKey(const QString& folderName, const ModelPreference& preference);
+
+    /// Opens the brain's store for indexing (reloading it from disk). Fails when the brain's files
+    /// disagree and it must be indexed again from scratch.
+    Result<void> startSession(const QString& folderName, const ModelPreference& preference);
+    /// Saves everything the session added and releases its store.
+    Result<void> endSession(const QString& folderName, const ModelPreference& preference);
+    bool hasSession(const QString& folderName, const ModelPreference& preference) const;
+
+    /// Splits and indexes one batch of parsed files into the session's brain. Files whose parse
+    /// gave nothing or an error text keep what was indexed before. Always reports every key.
+    QCoro::Task<IndexBatchResult> indexBatch(
+        QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter = defaultSplit);
+
+    /// Removes the sources' chunks from that brain and saves: through its session when one runs,
+    /// else through a store opened for this call. Never touches another brain.
+    Result<qsizetype> removeOldDocs(
+        const QString& folderName, const ModelPreference& preference, const QStringList& sources);
+
+    /// The brain's vector dimension: the model's own when it has a fixed one; else the open
+    /// session's, else the file's, cached per brain. Opens and closes no store.
+    int brainDimension(const QString& folderName, const ModelPreference& preference);
+
+    /// Lets a test reach the flush without indexing 50,000 chunks.
+    void setFlushThreshold(qsizetype threshold) { m_flushThreshold = threshold; }
+
+    /// True while any indexing call runs.
+    bool isProcessing() const { return m_running.load() > 0; }
+
+private:
+    struct Session
+    {
+        std::shared_ptr<VectorStore> store;
+        qsizetype chunkIds = 0;
+    };
+    std::shared_ptr<Session> session(const QString& key) const;
+    VectorStore::Options optionsFor(const ModelPreference& preference) const;
+
+    QString m_brainsDirectory;
+    EmbedderFactory m_embedders;
+    mutable std::shared_mutex m_mutex;
+    QHash<QString, std::shared_ptr<Session>> m_sessions;
+    QHash<QString, int> m_dimensions;
+    std::atomic<int> m_running { 0 };
+    qsizetype m_flushThreshold = defaultFlushThreshold;
+};
+
+} // namespace corvane

@@ -1,0 +1,163 @@
+#include "brain/IndexingSessions.h"
+#include "index/chunks/ChunkStore.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::indexing_sessions_test {
+
+using async_test::awaitResult;
+
+/// Four-component vectors derived from each text; counts the texts it was asked for.
+class HashEmbedder : public Embedder
+{
+public:
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
+    {
+        embedded += int(texts.size());
+        EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, texts.size() } };
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QByteArray hash = QCryptographicHash::hash(texts[i].toUtf8(), QCryptographicHash::Md5);
+            response.data.append({ QStringLiteral("embedding"), i,
+                { double(quint8(hash[0])), double(quint8(hash[1])), double(quint8(hash[2])),
+                    double(quint8(hash[3])) } });
+        }
+        co_return response;
+    }
+    int embedded = 0;
+};
+
+class IndexingSessionsTest : public ::testing::Test
+{
+protected:
+    IndexingSessionsTest()
+        : sessions(dir.path(), [this](const ModelPreference&) { return embedder; })
+    { }
+
+    IndexBatchResult index(const QString& brain, QList<FileMetadata> files, ModelPreference preference)
+    {
+        return awaitResult(sessions.indexBatch(brain, preference, std::move(files)));
+    }
+
+    qsizetype storedChunks(const QString& brain)
+    {
+        return ChunkStore(sessions.brainFolder(brain) + QStringLiteral("/index.json")).size();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<HashEmbedder> embedder = std::make_shared<HashEmbedder>();
+    IndexingSessions sessions;
+    ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+};
+
+TEST_F(IndexingSessionsTest, AnEmptyOrFailedParseNeverErasesAFilesChunks)
+{
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("work"), model).ok());
+    IndexBatchResult first = index(QStringLiteral("work"),
+        { { QStringLiteral("/a.txt"), QStringLiteral("alpha text") },
+            { QStringLiteral("/b.txt"), QStringLiteral("beta text") } },
+        model);
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    IndexBatchResult second = index(QStringLiteral("work"),
+        { { QStringLiteral("/a.txt"), QString() },
+            { QStringLiteral("/b.txt"), QStringLiteral("Error: could not read") },
+            { QStringLiteral("/c.txt"), QStringLiteral("No content extracted.") } },
+        model);
+    EXPECT_EQ(
+        second.keys, (QStringList { QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.txt") }));
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("work"), model).ok());
+    const ChunkStore stored(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json"));
+    ASSERT_EQ(stored.size(), 2);
+    for (const Document& d : stored.documents()) {
+        EXPECT_FALSE(d.text().startsWith(QStringLiteral("Error")));
+    }
+    EXPECT_GT(first.sizeKiB + second.sizeKiB, -1);
+}
+
+TEST_F(IndexingSessionsTest, RemovalWithoutASessionWorksOnTheNamedBrainOnly)
+{
+    for (const QString& brain : { QStringLiteral("one"), QStringLiteral("two") }) {
+        ASSERT_TRUE(sessions.startSession(brain, model).ok());
+        index(brain, { { QStringLiteral("/shared.txt"), QStringLiteral("same path in two brains") } }, model);
+        ASSERT_TRUE(sessions.endSession(brain, model).ok());
+    }
+    // Brain "two" is indexing while files are removed from brain "one".
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("two"), model).ok());
+    Result<qsizetype> removed = sessions.removeOldDocs(QStringLiteral("one"), model, { QStringLiteral("/shared.txt") });
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(*removed, 1);
+    EXPECT_EQ(storedChunks(QStringLiteral("one")), 0) << "removed and saved although no session of it runs";
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("two"), model).ok());
+    EXPECT_EQ(storedChunks(QStringLiteral("two")), 1);
+}
+
+TEST_F(IndexingSessionsTest, ChunksAddedAfterAFlushAreSavedByTheSessionsEnd)
+{
+    // The same rule as 49,998 + 2 chunk ids against 50,000, scaled down.
+    sessions.setFlushThreshold(6);
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("big"), model).ok());
+    auto words = [](const FileMetadata& file) {
+        DocumentList chunks;
+        for (const QString& word : file.content.split(u' ')) {
+            Document d;
+            d.id = file.path + word;
+            d.content.page_content = word;
+            d.content.metadata.source = file.path;
+            d.md5 = chunkMd5(word);
+            d.position = chunks.size();
+            chunks.append(d);
+        }
+        return chunks;
+    };
+    auto run = [&](const QString& path, const QString& content) {
+        IndexBatchResult r
+            = awaitResult(sessions.indexBatch(QStringLiteral("big"), model, { { path, content } }, words));
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    };
+    run(QStringLiteral("/1"), QStringLiteral("a b c"));
+    run(QStringLiteral("/2"), QStringLiteral("d e"));
+    EXPECT_EQ(storedChunks(QStringLiteral("big")), 0) << "5 ids: below the threshold";
+    run(QStringLiteral("/3"), QStringLiteral("f"));
+    EXPECT_EQ(storedChunks(QStringLiteral("big")), 6) << "6 ids: flushed";
+    EXPECT_TRUE(sessions.hasSession(QStringLiteral("big"), model)) << "and the session goes on";
+    run(QStringLiteral("/4"), QStringLiteral("g"));
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("big"), model).ok());
+    EXPECT_EQ(storedChunks(QStringLiteral("big")), 7);
+}
+
+TEST_F(IndexingSessionsTest, AFullTextOnlyBrainCompletesWithoutVectors)
+{
+    const ModelPreference bm25 { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("text"), bm25).ok());
+    IndexBatchResult result
+        = index(QStringLiteral("text"), { { QStringLiteral("/a.txt"), QStringLiteral("words") } }, bm25);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(embedder->embedded, 0);
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("text"), bm25).ok());
+    EXPECT_EQ(storedChunks(QStringLiteral("text")), 1);
+    EXPECT_FALSE(QFile::exists(sessions.brainFolder(QStringLiteral("text")) + QStringLiteral("/index.faiss")));
+
+    IndexBatchResult noSession
+        = index(QStringLiteral("text"), { { QStringLiteral("/b.txt"), QStringLiteral("x") } }, bm25);
+    EXPECT_FALSE(noSession.error.isEmpty()) << "a call outside a session fails instead of writing to some other store";
+    EXPECT_EQ(noSession.keys, QStringList { QStringLiteral("/b.txt") });
+}
+
+TEST_F(IndexingSessionsTest, DimensionLookupNeverClosesARunningSession)
+{
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("run"), model).ok());
+    index(QStringLiteral("run"), { { QStringLiteral("/a.txt"), QStringLiteral("unsaved text") } }, model);
+    EXPECT_EQ(sessions.brainDimension(QStringLiteral("run"), model), 4) << "the model returned 4-dimensional vectors";
+    EXPECT_EQ(sessions.brainDimension(QStringLiteral("other"), model), -1);
+    const ModelPreference fixed { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+    EXPECT_EQ(sessions.brainDimension(QStringLiteral("other"), fixed), 1536);
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("run"), model).ok());
+    EXPECT_EQ(storedChunks(QStringLiteral("run")), 1) << "the lookup left the session's unsaved chunk in place";
+}
+
+} // namespace corvane::indexing_sessions_test
