@@ -71,10 +71,14 @@ bool httpErrorIsTransportFailure(QNetworkReply::NetworkError error, int status)
     if (error == QNetworkReply::NoError) {
         return false;
     }
+    // Qt reports an error status through several families of codes (a 400 arrives as
+    // ProtocolInvalidOperationError, outside the content and server ranges), so the status itself
+    // decides: a reply that carried an error status is an answer, not a broken connection.
     const bool statusError
         = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return !(statusError && status > 0);
+    return !((statusError && status > 0) || status >= 400);
 }
 
 AppError httpStatusFailure(int status)

@@ -115,19 +115,25 @@ TEST_F(HttpClientTest, returnsStatusHeadersAndBodyAndTheServerRecordsTheRequest)
 
 TEST_F(HttpClientTest, errorStatusIsAReplyUnlessAskedToFail)
 {
-    server.on("GET", QStringLiteral("/missing"), ScriptedResponse::json(R"({"error":"nope"})", 404));
+    // Qt maps these statuses to different families of its error codes; each must come back as the
+    // server's answer, never as a broken connection.
+    for (int status : { 400, 401, 404, 413, 429, 500, 503 }) {
+        SCOPED_TRACE(status);
+        const QString path = QStringLiteral("/status/") + QString::number(status);
+        server.on("GET", path, ScriptedResponse::json(R"({"error":"nope"})", status));
 
-    Result<HttpResponse> plain = wait(client.send(HttpRequest::get(QUrl(QStringLiteral("/missing")))));
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->status, 404);
-    EXPECT_EQ(plain->body, R"({"error":"nope"})");
+        Result<HttpResponse> plain = wait(client.send(HttpRequest::get(QUrl(path))));
+        ASSERT_TRUE(plain) << plain.error().describe().toStdString();
+        EXPECT_EQ(plain->status, status);
+        EXPECT_EQ(plain->body, R"({"error":"nope"})");
 
-    HttpRequest strict = HttpRequest::get(QUrl(QStringLiteral("/missing")));
-    strict.failOnHttpError = true;
-    Result<HttpResponse> failed = wait(client.send(strict));
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(codeOf(failed.error()), HttpError::HttpStatus);
-    EXPECT_THAT(failed.error().message().toStdString(), ::testing::HasSubstr("404"));
+        HttpRequest strict = HttpRequest::get(QUrl(path));
+        strict.failOnHttpError = true;
+        Result<HttpResponse> failed = wait(client.send(strict));
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(codeOf(failed.error()), HttpError::HttpStatus);
+        EXPECT_THAT(failed.error().message().toStdString(), ::testing::HasSubstr(std::to_string(status)));
+    }
 }
 
 TEST_F(HttpClientTest, wholeRequestTimeOutEndsASilentServer)
