@@ -1,0 +1,222 @@
+#include "brain/BrainItemHub.h"
+
+#include "foundation/DebugLog.h"
+#include "store/Predicate.h"
+#include "store/Relationships.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace corvane::BrainItemHub {
+
+namespace {
+
+bool hiddenName(const std::optional<QString>& name)
+{
+    if (!name || name->isEmpty()) {
+        return true;
+    }
+    const QString lower = name->toLower();
+    return lower == u"change me" || lower.startsWith(u"xauto");
+}
+
+QString uuidText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+QString genericSystemMessage()
+{
+    return QStringLiteral(
+        "You are an intelligent personal assistant bot that answers in detail. Use the following content as the "
+        "context "
+        "throughout this conversation.\n\nANSWER MODES:\n1. EXPLICIT: If the answer is directly stated in the context, "
+        "provide it with confidence.\n\n2. IMPLIED: If the answer is not explicitly stated, but multiple context "
+        "passages "
+        "consistently imply or suggest an answer, synthesize it and clearly mark it as inferred. Example phrasing:\n   "
+        "- "
+        "\"Based on the context, it appears that...\"\n   - \"The text implies that...\"\n   - \"While not explicitly "
+        "stated, the context suggests...\"\n\n3. NOT FOUND: Only say \"Sorry, I could not find the answer within the "
+        "context\" when there is truly no relevant information - not even indirect clues or implications.\n\nDo not "
+        "hallucinate or add external knowledge. Provide well-articulated responses.");
+}
+
+QString removeSpecialCharsFromString(const QString& text)
+{
+    QString kept;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.'
+            || u == u'_') {
+            kept.append(c);
+        }
+    }
+    return kept;
+}
+
+Result<QList<BrainItemNew>> getBrainItems(StoreContext& context)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    QHash<QString, BrainItemNew> latest;
+    for (const BrainItemNew& brain : *all) {
+        if (hiddenName(brain.name)) {
+            continue;
+        }
+        const QString key = brain.name->toLower();
+        const auto found = latest.constFind(key);
+        if (found == latest.constEnd()
+            || brain.lastUpdatedDate.value_or(QDateTime()) > found->lastUpdatedDate.value_or(QDateTime())) {
+            latest.insert(key, brain);
+        }
+    }
+    QList<BrainItemNew> list = latest.values();
+    std::stable_sort(list.begin(), list.end(), [](const BrainItemNew& a, const BrainItemNew& b) {
+        // Code-point order of the NFC form; UTF-16 order differs for characters beyond the BMP.
+        const QList<uint> x = a.name->normalized(QString::NormalizationForm_C).toUcs4();
+        const QList<uint> y = b.name->normalized(QString::NormalizationForm_C).toUcs4();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    });
+    return list;
+}
+
+Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QString& brainId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    for (const BrainItemNew& brain : *all) {
+        if (brain.brainId && uuidText(*brain.brainId) == brainId) {
+            return std::optional<BrainItemNew>(brain);
+        }
+    }
+    return std::optional<BrainItemNew>();
+}
+
+BrainItemNew getNewBrain(const QString& name, const ModelPreference& embeddingModel)
+{
+    BrainItemNew brain;
+    brain.brainId = QUuid::createUuid();
+    brain.name = name;
+    brain.model = embeddingModel.model;
+    brain.provider = embeddingModel.provider;
+    brain.contextToken = 2867;
+    brain.systemHeadline = genericSystemMessage();
+    brain.createdDate = QDateTime::currentDateTimeUtc();
+    brain.lastUpdatedDate = brain.createdDate;
+    brain.autoSyncLogs = QStringList();
+    brain.ignoreFileArray = QStringList();
+    return brain;
+}
+
+Result<void> assignSafeName(BrainItemNew& brain, StoreContext& context)
+{
+    if (brain.safeName && !brain.safeName->isEmpty()) {
+        return {};
+    }
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    QSet<QString> taken;
+    for (const BrainItemNew& other : *all) {
+        if (other.objectId != brain.objectId && other.safeName) {
+            // Folder names are compared without case: a brains folder may live on a file system
+            // that ignores it.
+            taken.insert(other.safeName->toLower());
+        }
+    }
+    QString safe = removeSpecialCharsFromString(brain.name.value_or(QString()));
+    if (safe.isEmpty() || taken.contains(safe.toLower())) {
+        if (!brain.brainId) {
+            brain.brainId = QUuid::createUuid();
+        }
+        const QString suffix = uuidText(*brain.brainId).left(8);
+        safe = safe.isEmpty() ? QString(QStringLiteral("brain_") + suffix) : QString(safe + u'_' + suffix);
+    }
+    brain.safeName = safe;
+    return {};
+}
+
+Result<void> saveBrain(BrainItemNew& brain, StoreContext& context)
+{
+    brain.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    if (Result<void> named = assignSafeName(brain, context); !named) {
+        return named;
+    }
+    if (brain.objectId.isNull()) {
+        context.insert(brain);
+    } else {
+        context.update(brain);
+    }
+    Result<void> saved = context.save();
+    if (!saved) {
+        print("Failed to save brain: ", saved.error());
+    }
+    return saved;
+}
+
+std::optional<QString> indexFolder(const BrainItemNew& brain, const QString& brainsDirectory)
+{
+    if (!brain.safeName || brain.safeName->isEmpty()) {
+        return std::nullopt;
+    }
+    return brainsDirectory + u'/' + *brain.safeName + QStringLiteral("_faiss_index_corvane");
+}
+
+Result<void> removeBrain(
+    const BrainItemNew& brain, StoreContext& context, StoreContext& chatContext, const QString& brainsDirectory)
+{
+    Result<std::optional<QList<BrainFiles>>> files
+        = context.related<BrainFiles>(relationships::brainFiles, brain.objectId);
+    if (!files) {
+        return files.error();
+    }
+    // Threads are matched by the brain's exact name; an empty name would match every thread that
+    // belongs to no brain.
+    if (brain.name && !brain.name->isEmpty()) {
+        FetchRequest request;
+        request.predicate = Predicate::equals(QStringLiteral("selectedBrain"), *brain.name);
+        Result<QList<BrainMessages>> threads = chatContext.fetch<BrainMessages>(request);
+        if (!threads) {
+            return threads.error();
+        }
+        for (const BrainMessages& thread : *threads) {
+            chatContext.remove(thread);
+        }
+        if (chatContext.hasChanges()) {
+            if (Result<void> saved = chatContext.save(); !saved) {
+                chatContext.rollback();
+                return saved;
+            }
+        }
+    }
+    if (files->has_value()) {
+        for (const BrainFiles& file : **files) {
+            context.remove(file);
+        }
+    }
+    context.remove(brain);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    if (std::optional<QString> folder = indexFolder(brain, brainsDirectory)) {
+        QDir(*folder).removeRecursively();
+        QFile::remove(brainsDirectory + u'/' + *brain.safeName + QStringLiteral("_progress"));
+    }
+    return {};
+}
+
+} // namespace corvane::BrainItemHub
