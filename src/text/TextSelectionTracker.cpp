@@ -1,0 +1,160 @@
+#include "text/TextSelectionTracker.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "text/AccessibilityText.h"
+#include "text/ExpiringFlags.h"
+
+#include <QTimer>
+
+namespace corvane {
+
+FloaterPanels::~FloaterPanels() = default;
+
+bool isDocumentEditor(const QString& host, const QString& bundleId)
+{
+    return host == u"docs.google.com" || host.contains(u"sharepoint.com") || host.contains(u"onedrive.live.com")
+        || bundleId == u"com.microsoft.Word" || bundleId == u"com.apple.iWork.Pages";
+}
+
+TextSelectionTracker::TextSelectionTracker(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    if (m_services.monitor) {
+        connect(m_services.monitor, &GlobalInputMonitor::leftMouseDragged, this, [this] { m_dragging = true; });
+        connect(m_services.monitor, &GlobalInputMonitor::leftMouseUp, this, &TextSelectionTracker::onMouseUp);
+        connect(m_services.monitor, &GlobalInputMonitor::shiftChanged, this, &TextSelectionTracker::onShift);
+    }
+}
+
+bool TextSelectionTracker::startTracking()
+{
+    print("Start tracking MONITOR");
+    m_tracking = m_services.monitor && m_services.monitor->start();
+    return m_tracking;
+}
+
+void TextSelectionTracker::stopTracking()
+{
+    print("Stop monitoring");
+    if (m_tracking && m_services.monitor) {
+        print("removing monitor");
+        m_services.monitor->stop();
+    }
+    m_tracking = false;
+}
+
+bool TextSelectionTracker::canOpenFloater(const QString& appName) const
+{
+    const QVariantMap disabled = m_services.settings->dictionaryValue(QStringLiteral("shortcutDisabledApps"));
+    const auto it = disabled.constFind(appName);
+    if (it != disabled.constEnd() && it->typeId() == QMetaType::Bool && !it->toBool()) {
+        print("Disabled app");
+        return false;
+    }
+    return true;
+}
+
+void TextSelectionTracker::onMouseUp(QPointF point)
+{
+    m_lastPoint = point;
+    if (m_dragging) {
+        m_dragging = false;
+        checkSelection(point);
+    } else if (m_services.panels->isFloaterVisible()) {
+        // A plain click while the floater shows re-checks, so a shorter selection closes it.
+        checkSelection(point);
+    }
+}
+
+void TextSelectionTracker::onShift(bool down)
+{
+    if (down) {
+        m_shiftHeld = true;
+    } else if (m_shiftHeld) {
+        m_shiftHeld = false;
+        checkSelection(m_lastPoint);
+    }
+}
+
+void TextSelectionTracker::checkSelection(QPointF point)
+{
+    const ReadResult<bool> status = m_services.settings->read<bool>(QStringLiteral("floaterStatus"));
+    if (!status.found() || !status.value) {
+        return;
+    }
+    const AccessibleElementPtr element = m_services.accessibility->focusedElement();
+    const std::optional<QString> text = element ? getTextBeforeCursor(*element) : std::nullopt;
+    if (text && !trimTrailingSpaces(*text).isEmpty()) {
+        if (splitIntoChunks(*text, 1).size() < minimumSelectionLength) {
+            m_services.panels->closeFloater();
+            return;
+        }
+        const QString name = m_services.frontApplicationName ? m_services.frontApplicationName() : QString();
+        if (m_services.pausedApps && m_services.pausedApps->getBoolean(name)) {
+            print("APP DIsabled");
+            return;
+        }
+        if (m_services.fillActive) {
+            m_services.fillActive();
+        }
+        triggerSelectionEvent(point, isEditable2(element.get()), name, *text);
+        return;
+    }
+    const ActiveWindowRecord active = m_services.fillActive ? m_services.fillActive() : ActiveWindowRecord {};
+    const QString host = extractHostName(active.url);
+    if (!isDocumentEditor(host, active.bundleId)) {
+        return;
+    }
+    print("docs google");
+    triggerSelectionEvent(point, true, active.bundleId, QString());
+}
+
+QRectF TextSelectionTracker::panelFrame(QPointF point, bool rightSelection, double size)
+{
+    const double x = rightSelection ? point.x() + 30 : point.x() - 30;
+    return QRectF(x, point.y() + 60 - size, size, size);
+}
+
+void TextSelectionTracker::triggerSelectionEvent(
+    QPointF point, bool editable, const QString& appName, const QString& selectedText)
+{
+    FloaterPanels* panels = m_services.panels;
+    if (panels->isFloaterVisible()) {
+        print("Closing panel");
+    }
+    panels->closeFloater();
+    panels->showFloater(FloaterRequest { panelFrame(point, true, 32), appName, editable, selectedText });
+    const quint64 generation = ++m_floaterGeneration;
+    if (!appName.isEmpty()) {
+        // Only the floater shown here closes: a newer one has its own three seconds.
+        QTimer::singleShot(m_closeDelay, this, [this, generation] {
+            if (generation == m_floaterGeneration) {
+                m_services.panels->closeFloater();
+            }
+        });
+    } else {
+        print("App name empty, hence calling show popover");
+    }
+}
+
+QCoro::Task<void> TextSelectionTracker::triggerDiff(QPointF point, QString appName, QString oldText, QString newText)
+{
+    QPointer<TextSelectionTracker> self(this);
+    const QRectF frame = panelFrame(point, true, 36);
+    m_services.panels->showDiff(DiffRequest { frame, appName, -1, {}, QString() });
+    auto computing = offload([oldText, newText] { return getDiff(oldText, newText); });
+    std::vector<WordChange> diffs = co_await computing;
+    if (!self) {
+        co_return;
+    }
+    const int count = oldText.isEmpty() ? -1 : static_cast<int>(diffs.size());
+    m_services.panels->showDiff(DiffRequest { frame, appName, count, std::move(diffs), oldText });
+    print("Shown");
+}
+
+} // namespace corvane
+
+#include "moc_TextSelectionTracker.cpp"
