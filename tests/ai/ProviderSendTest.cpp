@@ -1,6 +1,12 @@
 #include "ProviderTestSupport.h"
 
 #include "AiTestSupport.h"
+#include "ai/provider/PIIProviderRedactor.h"
+#include "foundation/UserDefaults.h"
+#include "platform/LanguageIdDouble.h"
+#include "platform/LanguageTaggerDouble.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/PIIDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +333,40 @@ TEST_F(ProviderSend, SkipReasons)
     auto provider = this->provider();
     provider->redactionBrainId = QStringLiteral("   ");
     EXPECT_EQ(provider->currentRedactionBrainId(), QStringLiteral("default"));
+}
+
+} // namespace
+
+
+namespace {
+
+// The real redaction core behind a provider: the server sees placeholders only, the user the names.
+TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
+{
+    auto tagger = std::make_shared<LanguageTaggerDouble>();
+    tagger->script(QStringLiteral("Alice"), { { NameTag::personalName, 0.95 } });
+    auto defaults = UserDefaults::createTemporary();
+    SyncedKeyValueStore synced(dir.filePath(QStringLiteral("synced.json")));
+    auto brains = std::make_shared<BrainDirectorySnapshot>();
+    auto settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
+    auto core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
+        std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
+        settings, brains, nullptr, EntityMapFiles(dir.filePath(QStringLiteral("maps"))), 256 });
+    PIIProviderRedactor programRedactor(core, settings);
+    auto env = std::make_shared<ProviderEnvironment>(*environment);
+    env->redactor = &programRedactor;
+    environment = env;
+
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
+    auto provider = this->provider();
+    provider->redactionContextId = QStringLiteral("thread-1");
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
+        QStringLiteral("Alice will call you."));
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_FALSE(requests()[0].body.contains("Alice")) << requests()[0].body.constData();
+    EXPECT_TRUE(requests()[0].body.contains("PERSON_1")) << requests()[0].body.constData();
+    ASSERT_TRUE(provider->lastRedactionSummary);
+    EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
 }
 
 } // namespace

@@ -490,7 +490,7 @@ QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QS
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
     const RedactionOutcome outcome = m_environment->redactor->redact(text, brain, context);
-    lastRedactionSummary = RedactionSummary::from(outcome);
+    lastRedactionSummary = PIIRedactor::buildSummary(outcome);
     m_sendRedaction = std::make_pair(brain, context);
     // The scope is kept even when this text had nothing to replace: earlier turns of the
     // conversation may have placeholders the answer repeats.

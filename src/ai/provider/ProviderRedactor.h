@@ -1,49 +1,22 @@
 #pragma once
 
 #include "redaction/PIIEntityType.h"
+#include "redaction/PIIRedactor.h"
+#include "redaction/RedactionSettings.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace corvane {
 
-/// What the redaction core decides for a brain: whether outbound prompts are redacted, and why.
-struct RedactionPolicy
-{
-    bool enabled = true;
-    QString reason;
-};
-
-struct RedactedValue
-{
-    QString original;
-    QString placeholder;
-    PIIEntityType type = PIIEntityType::person;
-};
-
-/// The outcome of redacting one text within a scope (brain + conversation).
-struct RedactionOutcome
-{
-    QString anonymizedText;
-    int redactedCount = 0;
-    std::vector<RedactedValue> redactedItems;
-    /// The key of the scope whose entity map holds the values ("brain::context").
-    QString scopeId;
-};
-
-/// What one exchange had replaced, shown with the answer.
-struct RedactionSummary
-{
-    std::vector<RedactedValue> items;
-    int totalCount = 0;
-
-    static RedactionSummary from(const RedactionOutcome& outcome)
-    {
-        return RedactionSummary { outcome.redactedItems, int(outcome.redactedItems.size()) };
-    }
-};
+// The providers speak the redaction core's own types, so a summary made here is the one the
+// message rows and the badge show.
+using RedactionPolicy = EffectiveRedactionPolicy;
+using RedactedValue = RedactedPIIItem;
+using RedactionOutcome = RedactionResult;
 
 /// The part of the redaction core the providers use. Placeholders are stable within a scope, so
 /// the same value gets the same placeholder in every message of one conversation. Implementations

@@ -1,0 +1,26 @@
+#include "ai/provider/PIIProviderRedactor.h"
+
+namespace corvane {
+
+PIIProviderRedactor::PIIProviderRedactor(
+    std::shared_ptr<PIIRedactor> redactor, std::shared_ptr<const RedactionSettings> settings)
+    : m_redactor(std::move(redactor))
+    , m_settings(std::move(settings))
+{ }
+
+RedactionPolicy PIIProviderRedactor::effectivePolicy(const std::optional<QString>& brainId) const
+{
+    return m_settings->effectivePolicy(brainId);
+}
+
+RedactionOutcome PIIProviderRedactor::redact(const QString& text, const QString& brainId, const QString& contextId)
+{
+    return m_redactor->redact(text, brainId, contextId.isEmpty() ? std::nullopt : std::optional<QString>(contextId));
+}
+
+QString PIIProviderRedactor::deAnonymize(const QString& response, const QString& scopeId) const
+{
+    return m_redactor->deAnonymize(response, scopeId);
+}
+
+} // namespace corvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ai/provider/ProviderRedactor.h"
+
+#include <memory>
+
+namespace corvane {
+
+/// The program's redactor behind the providers' interface.
+class PIIProviderRedactor : public ProviderRedactor
+{
+public:
+    PIIProviderRedactor(std::shared_ptr<PIIRedactor> redactor, std::shared_ptr<const RedactionSettings> settings);
+
+    RedactionPolicy effectivePolicy(const std::optional<QString>& brainId) const override;
+    RedactionOutcome redact(const QString& text, const QString& brainId, const QString& contextId) override;
+    QString deAnonymize(const QString& response, const QString& scopeId) const override;
+
+private:
+    std::shared_ptr<PIIRedactor> m_redactor;
+    std::shared_ptr<const RedactionSettings> m_settings;
+};
+
+} // namespace corvane
