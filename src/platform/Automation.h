@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -65,6 +66,11 @@ public:
     /// Brings the window's application forward; false when it could not.
     virtual bool activate(qint64 windowId) = 0;
 };
+
+/// Scripting of other applications where it exists (nowhere on Linux: the answer is unavailable).
+std::unique_ptr<AppAutomation> createAppAutomation();
+/// The X11 window list when an X11 display answers; otherwise unavailable.
+std::unique_ptr<WindowSystem> createWindowSystem();
 
 class UnavailableWindowSystem final : public WindowSystem
 {

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace corvane {
 
 /// Key presses sent to the front application as if typed (paste, copy). Linux: XTest on X11;
@@ -24,6 +26,9 @@ public:
     bool sendPaste() override { return false; }
     bool sendCopy() override { return false; }
 };
+
+/// XTest keys when an X11 display with the extension answers; otherwise unavailable.
+std::unique_ptr<SyntheticKeys> createSyntheticKeys();
 
 /// Test double: records the chords.
 class RecordingSyntheticKeys final : public SyntheticKeys

@@ -1,0 +1,372 @@
+#include "platform/AccessibilityAtspi.h"
+
+#include "foundation/DebugLog.h"
+#include "platform/Clipboard.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <atspi/atspi.h>
+
+namespace corvane {
+
+namespace atspi_detail {
+
+// Offsets from AT-SPI count characters (code points); the program counts UTF-16 units.
+qint64 toUtf16(const QString& text, qint64 codePoints)
+{
+    qint64 units = 0;
+    for (qint64 seen = 0; units < text.size() && seen < codePoints; ++seen) {
+        units += (text[units].isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    }
+    return units;
+}
+
+qint64 toCodePoints(const QString& text, qint64 units)
+{
+    qint64 points = 0;
+    for (qint64 i = 0; i < units && i < text.size(); ++i) {
+        if (!text[i].isLowSurrogate()) {
+            ++points;
+        }
+    }
+    return points;
+}
+
+QString takeText(gchar* text)
+{
+    if (!text) {
+        return {};
+    }
+    QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+void clear(GError*& error)
+{
+    if (error) {
+        g_error_free(error);
+        error = nullptr;
+    }
+}
+
+QString roleName(AtspiRole role)
+{
+    switch (role) {
+    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_PASSWORD_TEXT:
+    case ATSPI_ROLE_SPIN_BUTTON:
+        return AXRole::textField;
+    case ATSPI_ROLE_TEXT:
+    case ATSPI_ROLE_PARAGRAPH:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+        return AXRole::textArea;
+    case ATSPI_ROLE_LABEL:
+    case ATSPI_ROLE_STATIC:
+        return AXRole::staticText;
+    case ATSPI_ROLE_TABLE:
+        return AXRole::table;
+    case ATSPI_ROLE_DOCUMENT_WEB:
+        return AXRole::webArea;
+    default:
+        return QStringLiteral("AXUnknown");
+    }
+}
+
+class AtspiElement final : public AccessibleElement
+{
+public:
+    explicit AtspiElement(AtspiAccessible* accessible)
+        : m_accessible(accessible)
+    { }
+    ~AtspiElement() override { g_object_unref(m_accessible); }
+
+    std::optional<QString> text(AXAttribute attribute) const override
+    {
+        GError* error = nullptr;
+        switch (attribute) {
+        case AXAttribute::Role: {
+            const AtspiRole role = atspi_accessible_get_role(m_accessible, &error);
+            const bool failed = error != nullptr;
+            clear(error);
+            return failed ? std::nullopt : std::optional<QString>(roleName(role));
+        }
+        case AXAttribute::Title: {
+            QString name = takeText(atspi_accessible_get_name(m_accessible, &error));
+            const bool failed = error != nullptr;
+            clear(error);
+            return failed ? std::nullopt : std::optional<QString>(name);
+        }
+        case AXAttribute::Value: {
+            auto whole = allText();
+            return whole;
+        }
+        case AXAttribute::SelectedText: {
+            const auto whole = allText();
+            const auto range = selectedRange();
+            if (!whole || !range) {
+                return std::nullopt;
+            }
+            return whole->mid(range->location, range->length);
+        }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<TextRange> selectedRange() const override
+    {
+        AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
+        if (!textInterface) {
+            return std::nullopt;
+        }
+        GError* error = nullptr;
+        std::optional<TextRange> range;
+        const auto whole = allText();
+        if (atspi_text_get_n_selections(textInterface, &error) > 0 && !error && whole) {
+            AtspiRange* selection = atspi_text_get_selection(textInterface, 0, &error);
+            if (selection && !error) {
+                const qint64 start = toUtf16(*whole, selection->start_offset);
+                range = TextRange { start, toUtf16(*whole, selection->end_offset) - start };
+            }
+            g_free(selection);
+        } else if (!error && whole) {
+            const gint caret = atspi_text_get_caret_offset(textInterface, &error);
+            if (!error && caret >= 0) {
+                range = TextRange { toUtf16(*whole, caret), 0 };
+            }
+        }
+        clear(error);
+        g_object_unref(textInterface);
+        return range;
+    }
+
+    std::optional<QString> markerSelectedText() const override { return std::nullopt; }
+
+    QList<AccessibleElementPtr> children() const override
+    {
+        QList<AccessibleElementPtr> list;
+        GError* error = nullptr;
+        const gint count = atspi_accessible_get_child_count(m_accessible, &error);
+        for (gint i = 0; !error && i < count && i < 1000; ++i) {
+            if (AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, i, &error)) {
+                list.append(std::make_shared<AtspiElement>(child));
+            }
+        }
+        clear(error);
+        return list;
+    }
+
+    std::optional<QRectF> bounds(TextRange range) const override
+    {
+        AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
+        const auto whole = allText();
+        if (!textInterface || !whole) {
+            if (textInterface) {
+                g_object_unref(textInterface);
+            }
+            return std::nullopt;
+        }
+        GError* error = nullptr;
+        const qint64 start = toCodePoints(*whole, range.location);
+        const qint64 end = toCodePoints(*whole, range.location + range.length);
+        AtspiRect* rect = atspi_text_get_range_extents(
+            textInterface, static_cast<gint>(start), static_cast<gint>(end), ATSPI_COORD_TYPE_SCREEN, &error);
+        std::optional<QRectF> frame;
+        if (rect && !error) {
+            frame = QRectF(rect->x, rect->y, rect->width, rect->height);
+        }
+        g_free(rect);
+        clear(error);
+        g_object_unref(textInterface);
+        return frame;
+    }
+
+    bool setValue(const QString& value) override
+    {
+        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(m_accessible);
+        if (!editable) {
+            return false;
+        }
+        GError* error = nullptr;
+        const bool done = atspi_editable_text_set_text_contents(editable, value.toUtf8().constData(), &error) && !error;
+        clear(error);
+        g_object_unref(editable);
+        return done;
+    }
+
+    std::optional<qint64> processId() const override
+    {
+        GError* error = nullptr;
+        const guint pid = atspi_accessible_get_process_id(m_accessible, &error);
+        const bool failed = error != nullptr;
+        clear(error);
+        return failed ? std::nullopt : std::optional<qint64>(pid);
+    }
+
+private:
+    std::optional<QString> allText() const
+    {
+        AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
+        if (!textInterface) {
+            return std::nullopt;
+        }
+        GError* error = nullptr;
+        QString text = takeText(atspi_text_get_text(textInterface, 0, -1, &error));
+        const bool failed = error != nullptr;
+        clear(error);
+        g_object_unref(textInterface);
+        return failed ? std::nullopt : std::optional<QString>(text);
+    }
+
+    AtspiAccessible* m_accessible;
+};
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
+    const bool has = states && atspi_state_set_contains(states, state);
+    if (states) {
+        g_object_unref(states);
+    }
+    return has;
+}
+
+// Depth-first search for the focused element, bounded so a huge tree cannot stall the caller.
+AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget)
+{
+    if (--budget < 0 || depth > 60) {
+        return nullptr;
+    }
+    if (hasState(node, ATSPI_STATE_FOCUSED)) {
+        return static_cast<AtspiAccessible*>(g_object_ref(node));
+    }
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(node, &error);
+    clear(error);
+    for (gint i = 0; i < count && budget > 0; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
+        clear(error);
+        if (!child) {
+            continue;
+        }
+        AtspiAccessible* found = findFocused(child, depth + 1, budget);
+        g_object_unref(child);
+        if (found) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class AtspiAccessibility final : public Accessibility
+{
+public:
+    bool isTrusted(bool) override { return true; }
+
+    AccessibleElementPtr focusedElement() override
+    {
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        if (!desktop) {
+            return nullptr;
+        }
+        GError* error = nullptr;
+        const gint apps = atspi_accessible_get_child_count(desktop, &error);
+        clear(error);
+        AtspiAccessible* found = nullptr;
+        for (gint a = 0; a < apps && !found; ++a) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, a, &error);
+            clear(error);
+            if (!app) {
+                continue;
+            }
+            const gint windows = atspi_accessible_get_child_count(app, &error);
+            clear(error);
+            for (gint w = 0; w < windows && !found; ++w) {
+                AtspiAccessible* window = atspi_accessible_get_child_at_index(app, w, &error);
+                clear(error);
+                if (!window) {
+                    continue;
+                }
+                if (hasState(window, ATSPI_STATE_ACTIVE)) {
+                    int budget = 5000;
+                    found = findFocused(window, 0, budget);
+                }
+                g_object_unref(window);
+            }
+            g_object_unref(app);
+        }
+        g_object_unref(desktop);
+        return found ? std::make_shared<AtspiElement>(found) : nullptr;
+    }
+};
+
+// Where only the PRIMARY selection can be read: an element that offers the selected text.
+class SelectionOnlyElement final : public AccessibleElement
+{
+public:
+    explicit SelectionOnlyElement(QString text)
+        : m_text(std::move(text))
+    { }
+    std::optional<QString> text(AXAttribute attribute) const override
+    {
+        if (attribute == AXAttribute::SelectedText || attribute == AXAttribute::Value) {
+            return m_text;
+        }
+        return std::nullopt;
+    }
+    std::optional<TextRange> selectedRange() const override { return TextRange { 0, m_text.size() }; }
+    std::optional<QString> markerSelectedText() const override { return std::nullopt; }
+    QList<AccessibleElementPtr> children() const override { return {}; }
+    std::optional<QRectF> bounds(TextRange) const override { return std::nullopt; }
+    bool setValue(const QString&) override { return false; }
+    std::optional<qint64> processId() const override { return std::nullopt; }
+
+private:
+    QString m_text;
+};
+
+class PrimarySelectionAccessibility final : public Accessibility
+{
+public:
+    explicit PrimarySelectionAccessibility(Clipboard& clipboard)
+        : m_clipboard(clipboard)
+    { }
+    bool isTrusted(bool) override { return false; }
+    AccessibleElementPtr focusedElement() override
+    {
+        const QString selected = m_clipboard.text(ClipboardMode::Selection);
+        return selected.isEmpty() ? nullptr : std::make_shared<SelectionOnlyElement>(selected);
+    }
+
+private:
+    Clipboard& m_clipboard;
+};
+
+bool accessibilityBusAnswers()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return false;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
+}
+
+} // namespace atspi_detail
+
+std::unique_ptr<Accessibility> createDesktopAccessibility(Clipboard* selection)
+{
+    if (atspi_detail::accessibilityBusAnswers() && atspi_init() <= 1) {
+        // Replies that take longer than this count as failed reads rather than hanging the caller.
+        atspi_set_timeout(800, 3000);
+        return std::make_unique<atspi_detail::AtspiAccessibility>();
+    }
+    if (selection && selection->supportsSelection()) {
+        print("Accessibility bus unavailable: reading the PRIMARY selection only");
+        return std::make_unique<atspi_detail::PrimarySelectionAccessibility>(*selection);
+    }
+    print("Accessibility unavailable");
+    return std::make_unique<UnavailableAccessibility>();
+}
+
+} // namespace corvane
