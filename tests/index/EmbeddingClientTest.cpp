@@ -1,5 +1,6 @@
 #include "index/embeddings/EmbeddingRecords.h"
 #include "index/embeddings/OpenAIAPI.h"
+#include "index/vector/ClientEmbedder.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -361,6 +362,21 @@ TEST_F(EmbeddingClientTest, OnDeviceRouteWithoutAnEngineSaysSo)
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().domain(), QStringLiteral("CorvaneOffline"));
     EXPECT_EQ(result.error().code(), -2);
+}
+
+TEST_F(EmbeddingClientTest, TheStoreAndRetrievalSeamsUseTheClient)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json(openAIAnswer(2)));
+    const ModelPreference preference { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+    ClientEmbedder embedder(std::make_shared<OpenAIAPI>(http, preference, endpoints()));
+    Result<EmbeddingResponse> batch
+        = awaitResult(embedder.embedBatch({ QStringLiteral("a"), QStringLiteral("b") }, preference, 8));
+    ASSERT_TRUE(batch.ok());
+    EXPECT_EQ(batch->data.size(), 2);
+    ASSERT_TRUE(awaitResult(embedder.embedQuery(QStringLiteral("q"), preference, 8)).ok());
+    const Json body = *parseJson(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).back().body);
+    EXPECT_EQ(body["input"].size(), 1u);
+    EXPECT_EQ(body["dimensions"], 8);
 }
 
 } // namespace corvane::embedding_client_test
