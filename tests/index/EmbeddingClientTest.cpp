@@ -336,9 +336,6 @@ TEST_F(EmbeddingClientTest, ContextualRangeThatKeepsFailingShrinksThenFailsTheWh
     Result<EmbeddingResponse> result
         = batch(api, QStringLiteral("Corvane"), QStringLiteral("advanced-context-3"), texts);
     ASSERT_FALSE(result.ok());
-    if (isHttpError(result.error(), HttpError::Network)) {
-        GTEST_SKIP() << "the HTTP client reports a 400 answer as a broken connection, so its body cannot be read";
-    }
     EXPECT_EQ(result.error().code(), 400);
     EXPECT_EQ(result.error().message(), QStringLiteral("Embedding V API error after 3 retries: too long"));
     QList<size_t> sizes;
