@@ -3,6 +3,8 @@
 #include "foundation/DebugLog.h"
 #include "text/StringHelpers.h"
 
+#include <QFileInfo>
+
 namespace corvane {
 
 std::optional<QString> selectedText(const AccessibleElement* element)
@@ -102,6 +104,20 @@ bool isMailComposeWindow(const AccessibleElement& element)
 {
     const QString title = element.text(AXAttribute::Title).value_or(QString());
     return title.startsWith(u"Re:") || title.startsWith(u"回复:") || title.startsWith(u"返信:");
+}
+
+std::optional<QString> appName(const AccessibleElement& element, const QString& processRoot)
+{
+    const std::optional<qint64> pid = element.processId();
+    if (!pid || *pid <= 0) {
+        return std::nullopt;
+    }
+    const QFileInfo executable(processRoot + u'/' + QString::number(*pid) + u"/exe");
+    const QString target = executable.symLinkTarget();
+    if (target.isEmpty()) {
+        return std::nullopt;
+    }
+    return QFileInfo(target).fileName();
 }
 
 std::optional<QRectF> cursorBounds(const AccessibleElement& element)

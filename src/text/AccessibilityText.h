@@ -32,6 +32,9 @@ std::optional<QString> getActiveElementText(const AccessibleElement& element, bo
 bool isEditable2(const AccessibleElement* element);
 /// The window title starts a reply ("Re:", "回复:", "返信:").
 bool isMailComposeWindow(const AccessibleElement& element);
+/// The file name of the program that owns the element (from its process); nothing when unknown.
+/// `processRoot` is where process entries live ("/proc").
+std::optional<QString> appName(const AccessibleElement& element, const QString& processRoot = QStringLiteral("/proc"));
 /// The frame of the character before the cursor (or of the selection when the cursor is at 0).
 std::optional<QRectF> cursorBounds(const AccessibleElement& element);
 /// The bottom-right corner of the frame of the range (0, 0).

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "TextTestSupport.h"
 
 namespace corvane {
@@ -146,6 +149,16 @@ TEST(AccessibilityTextTest, CursorBounds)
     field.range = TextRange { 0, 0 };
     EXPECT_EQ(cursorBounds(field), QRectF(10, 20, 5, 10));
     EXPECT_EQ(getBottomRightCorner(field), QPointF(15, 30));
+}
+
+TEST(AccessibilityTextTest, OwningProgramName)
+{
+    ScriptedElement element;
+    EXPECT_EQ(appName(element), std::nullopt);
+    element.pid = QCoreApplication::applicationPid();
+    EXPECT_EQ(appName(element), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    element.pid = 0;
+    EXPECT_EQ(appName(element), std::nullopt);
 }
 
 } // namespace
