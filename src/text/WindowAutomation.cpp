@@ -264,7 +264,8 @@ bool WindowAutomation::switchToApp(qint64 windowNumber)
 
 void WindowAutomation::pasteFromClipboard3(const QString& text)
 {
-    m_clipboard.clear();
+    // Writing replaces every form, so a failed clear leaves nothing stale behind the new text.
+    [[maybe_unused]] const Result<void> cleared = m_clipboard.clear();
     ClipboardContent content;
     if (m_capture.textType == PasteType::Rtf) {
         content.rtf = convertMarkdownToRTF(text).toUtf8();
