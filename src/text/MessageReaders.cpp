@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Regex.h"
+#include "platform/SecretStore.h"
 #include "text/AccessibilityText.h"
 #include "text/HtmlToMarkdown.h"
 #include "text/WindowAutomation.h"
@@ -332,6 +333,28 @@ QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretStri
     print("Error parsing response: ", QStringLiteral("no message"));
     co_return Failure(transcriptErrorDomain, int(TranscriptError::BadReply),
         QStringLiteral("The transcript service sent no transcript."));
+}
+
+QCoro::Task<Result<SecretString>> readAccessKeyCorvaneAI(SecretStore& secrets)
+{
+    auto read = secrets.get(accessKeyCorvaneAIService, accessKeyCorvaneAI);
+    Result<std::optional<SecretString>> stored = co_await std::move(read);
+    if (!stored.ok()) {
+        co_return stored.error();
+    }
+    co_return stored->value_or(SecretString());
+}
+
+QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretStore& secrets, QString videoId)
+{
+    auto read = readAccessKeyCorvaneAI(secrets);
+    Result<SecretString> key = co_await std::move(read);
+    if (!key.ok()) {
+        print("Error: ", key.error());
+        co_return key.error();
+    }
+    auto send = getYoutubeTranscript(client, std::move(*key), std::move(videoId));
+    co_return co_await std::move(send);
 }
 
 } // namespace corvane

@@ -1,8 +1,10 @@
 #include "text/MessageReaders.h"
 #include "text/WindowAutomation.h"
 
+#include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -168,6 +170,69 @@ TEST_F(TranscriptTest, FailuresAreFailuresNotEmptyTranscripts)
     Result<QString> empty = fetch();
     ASSERT_TRUE(empty.ok()) << empty.error().describe().toStdString();
     EXPECT_TRUE(empty->isEmpty());
+}
+
+class TranscriptKeySettingTest : public TranscriptTest
+{
+protected:
+    Result<QString> fetchWithStoredKey()
+    {
+        HttpClient client(server.baseUrl());
+        return async_test::awaitResult(getYoutubeTranscript(client, secrets, QStringLiteral("vid")));
+    }
+    void storeKey(const QString& key)
+    {
+        ASSERT_TRUE(
+            async_test::awaitResult(secrets.set(accessKeyCorvaneAIService, accessKeyCorvaneAI, SecretString(key)))
+                .ok());
+    }
+    InMemorySecretStore secrets;
+};
+
+TEST_F(TranscriptKeySettingTest, RequestsCarryTheCurrentSetting)
+{
+    server.on("POST", QStringLiteral("/ai/youtube-transcript"), test::ScriptedResponse::json(R"({"message":"t"})"));
+
+    // Nothing set yet: the request goes out with the empty key, as the service expects of a
+    // client that has none.
+    ASSERT_TRUE(fetchWithStoredKey().ok());
+    storeKey(QStringLiteral("first-key"));
+    ASSERT_TRUE(fetchWithStoredKey().ok());
+    storeKey(QStringLiteral("changed-key"));
+    ASSERT_TRUE(fetchWithStoredKey().ok());
+
+    const auto requests = server.requestsTo("POST", QStringLiteral("/ai/youtube-transcript"));
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].header("x-api-key"), QByteArray());
+    EXPECT_EQ(requests[1].header("x-api-key"), QByteArray("first-key"));
+    EXPECT_EQ(requests[2].header("x-api-key"), QByteArray("changed-key"));
+    EXPECT_EQ(requests[2].header("content-type"), QByteArray("application/json"));
+}
+
+TEST_F(TranscriptKeySettingTest, UnreadableKeyringFailsBeforeSending)
+{
+    server.on("POST", QStringLiteral("/ai/youtube-transcript"), test::ScriptedResponse::json(R"({"message":"t"})"));
+    secrets.setFailure(AppError(secretStoreErrorDomain, int(SecretStoreError::AccessDenied), QStringLiteral("locked")));
+
+    Result<QString> result = fetchWithStoredKey();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().domain(), secretStoreErrorDomain);
+    EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/ai/youtube-transcript")).empty());
+}
+
+TEST_F(TranscriptKeySettingTest, TheKeyNeverReachesTheLog)
+{
+    server.on("POST", QStringLiteral("/ai/youtube-transcript"), test::ScriptedResponse::json("{}", 500));
+    storeKey(QStringLiteral("very-secret-key"));
+    setTraceAllowed(QStringLiteral("on"));
+    testing::internal::CaptureStdout();
+    const bool failed = !fetchWithStoredKey().ok();
+    const std::string logged = testing::internal::GetCapturedStdout();
+    setTraceAllowed(QString());
+
+    EXPECT_TRUE(failed);
+    EXPECT_NE(logged.find("Error: "), std::string::npos) << "tracing was on, the failure is logged";
+    EXPECT_EQ(logged.find("very-secret-key"), std::string::npos);
 }
 
 } // namespace
