@@ -17,6 +17,7 @@ packages=(
   libcld2-dev
   libmd4c-dev libmd4c-html0-dev libgumbo-dev
   libatspi2.0-dev libx11-dev libxtst-dev libxi-dev
+  libpoppler-qt6-dev
   fonts-inter
 )
 

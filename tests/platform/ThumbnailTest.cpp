@@ -1,0 +1,117 @@
+#include "platform/Thumbnail.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+const QSize previewBox(240, 300);
+
+class ImageFileThumbnailsTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QString writeImage(const QString& name, QSize size, const char* format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, format));
+        return file;
+    }
+
+    QString writeBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir folder;
+    ImageFileThumbnails thumbnails;
+};
+
+TEST_F(ImageFileThumbnailsTest, PicturesFitTheBoxKeepingTheirShapeAndAreNeverEnlarged)
+{
+    struct Case
+    {
+        const char* name;
+        QSize source;
+        const char* format;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { "wide.png", { 2000, 1000 }, "PNG", { 240, 120 } },
+        { "tall.jpg", { 1000, 5000 }, "JPEG", { 60, 300 } },
+        { "exact.png", { 240, 300 }, "PNG", { 240, 300 } },
+        { "small.bmp", { 50, 20 }, "BMP", { 50, 20 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image
+            = thumbnails.thumbnail(writeImage(QString::fromUtf8(c.name), c.source, c.format), previewBox);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.expected);
+    }
+}
+
+TEST_F(ImageFileThumbnailsTest, PdfFirstPageFillsTheBox)
+{
+    const QString file = path(QStringLiteral("doc.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF());
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        // The upper left half of the page's width (A4 is 595 points wide).
+        painter.fillRect(QRect(0, 0, 300, 300), Qt::red);
+    }
+    const QImage image = thumbnails.thumbnail(file, previewBox);
+    ASSERT_FALSE(image.isNull());
+    // A4 is taller than the box's shape: the height decides.
+    EXPECT_LE(image.width(), previewBox.width());
+    EXPECT_GE(image.height(), previewBox.height() - 1);
+    EXPECT_LE(image.height(), previewBox.height());
+    // The painted corner shows: the page was rendered, not just sized.
+    const QColor corner = image.pixelColor(10, 10);
+    const QColor far = image.pixelColor(image.width() - 10, image.height() - 10);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+    EXPECT_GT(far.green(), 200) << "the rest of the page stays white";
+}
+
+TEST_F(ImageFileThumbnailsTest, FilesWithoutAPictureGiveNothing)
+{
+    QByteArray truncatedPng;
+    {
+        QFile whole(writeImage(QStringLiteral("whole.png"), { 300, 300 }, "PNG"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        truncatedPng = whole.read(60);
+    }
+    const QString inputs[] = {
+        writeBytes(QStringLiteral("truncated.png"), truncatedPng),
+        writeBytes(QStringLiteral("noise.jpg"), QByteArray(4096, '\x5a')),
+        writeBytes(QStringLiteral("broken.pdf"), QByteArray("%PDF-1.7\nnot really a document")),
+        writeBytes(QStringLiteral("notes.txt"), QByteArray("plain words")),
+        writeBytes(QStringLiteral("empty.png"), QByteArray()),
+        path(QStringLiteral("missing.png")),
+        folder.path(),
+    };
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_TRUE(thumbnails.thumbnail(input, previewBox).isNull());
+    }
+    EXPECT_TRUE(thumbnails.thumbnail(writeImage(QStringLiteral("ok.png"), { 10, 10 }, "PNG"), QSize()).isNull())
+        << "an empty box has no picture";
+}
+
+} // namespace
+} // namespace corvane
