@@ -1,0 +1,153 @@
+#include "ai/provider/EmbeddingRateLimiterManager.h"
+
+#include "ai/provider/ProviderEnvironment.h"
+#include "foundation/CallbackAwaitable.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Numbers.h"
+
+#include <atomic>
+#include <future>
+
+namespace corvane {
+
+std::shared_ptr<EmbeddingRateLimiterManager> EmbeddingRateLimiterManager::shared()
+{
+    static const std::shared_ptr<EmbeddingRateLimiterManager> instance
+        = std::make_shared<EmbeddingRateLimiterManager>(Options { std::make_shared<ThreadPacingScheduler>() });
+    return instance;
+}
+
+EmbeddingRateLimiterManager::EmbeddingRateLimiterManager(Options options)
+    : m_options(std::move(options))
+    , m_gate(m_options.concurrentRequests)
+{
+    if (!m_options.scheduler) {
+        m_options.scheduler = std::make_shared<ThreadPacingScheduler>();
+    }
+}
+
+QString EmbeddingRateLimiterManager::limiterKey(const ModelPreference& modelPreference)
+{
+    return modelPreference.provider + u'-' + modelPreference.model;
+}
+
+int EmbeddingRateLimiterManager::defaultRPM(const ModelPreference& modelPreference)
+{
+    if (modelPreference::isCorvane(modelPreference)) {
+        return modelPreference::isContextual(modelPreference) ? 200 : 400;
+    }
+    if (modelPreference::isCorvaneOffline(modelPreference)) {
+        return 600;
+    }
+    if (modelPreference::isOpenAI(modelPreference)) {
+        return 100;
+    }
+    if (modelPreference::isCustomAI(modelPreference)) {
+        return 50;
+    }
+    if (modelPreference::isTovalo(modelPreference)) {
+        return 60;
+    }
+    return 100;
+}
+
+std::shared_ptr<SlidingWindowLimiter> EmbeddingRateLimiterManager::limiter(const ModelPreference& modelPreference)
+{
+    const QString key = limiterKey(modelPreference);
+    std::lock_guard lock(m_mutex);
+    std::shared_ptr<SlidingWindowLimiter>& slot = m_limiters[key];
+    if (!slot) {
+        slot = std::make_shared<SlidingWindowLimiter>(defaultRPM(modelPreference), m_options.scheduler);
+    }
+    return slot;
+}
+
+std::optional<int> EmbeddingRateLimiterManager::limitFor(const ModelPreference& modelPreference) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_limiters.constFind(limiterKey(modelPreference));
+    if (found == m_limiters.constEnd()) {
+        return std::nullopt;
+    }
+    return (*found)->maxPerMinute();
+}
+
+int EmbeddingRateLimiterManager::freeGateSlots() const
+{
+    return m_gate.available();
+}
+
+int EmbeddingRateLimiterManager::waitingAtGate() const
+{
+    return m_gate.waiting();
+}
+
+void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
+    const ModelPreference& modelPreference, std::function<void(bool admitted)> done)
+{
+    const QString key = limiterKey(modelPreference);
+    print(QStringLiteral("🔄 Acquiring rate limit slot for ") + key);
+    // Whichever comes first, the admission or the time-out, answers; the other finds it answered.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
+    m_options.scheduler->after(m_options.waitTimeout, [answered, answer, key] {
+        if (!answered->exchange(true)) {
+            print(QStringLiteral("⚠️ Warning: waitForEmbeddingRequest timed out for ") + key);
+            (*answer)(false);
+        }
+    });
+    AsyncSemaphore* gate = &m_gate;
+    limiter(modelPreference)->acquire([gate, answered, answer] {
+        print("🔄 Acquiring concurrency slot (max 4 concurrent requests)");
+        gate->acquire([answered, answer] {
+            if (!answered->exchange(true)) {
+                print("✅ Ready to make embedding request");
+                (*answer)(true);
+            }
+        });
+    });
+}
+
+QCoro::Task<bool> EmbeddingRateLimiterManager::waitForEmbeddingRequest(ModelPreference modelPreference)
+{
+    auto waiting = awaitCallback<bool>(
+        [this, modelPreference](Completion<bool> done) { waitForEmbeddingRequest(modelPreference, std::move(done)); });
+    co_return co_await waiting;
+}
+
+void EmbeddingRateLimiterManager::finishEmbeddingRequest()
+{
+    m_gate.release();
+    print("✅ Released concurrency slot");
+}
+
+void EmbeddingRateLimiterManager::waitForEmbeddingRequestSync(const ModelPreference& modelPreference)
+{
+    auto signal = std::make_shared<std::promise<void>>();
+    std::future<void> raised = signal->get_future();
+    waitForEmbeddingRequest(modelPreference, [signal](bool) { signal->set_value(); });
+    // The time-out of the wait answers through the scheduler, so this never waits longer than it.
+    raised.wait();
+}
+
+void EmbeddingRateLimiterManager::finishEmbeddingRequestSync()
+{
+    finishEmbeddingRequest();
+}
+
+void EmbeddingRateLimiterManager::updateRateLimitFromHeaders(
+    const ModelPreference& modelPreference, const QMap<QString, QString>& headers)
+{
+    print(QStringLiteral("updateRateLimitFromHeaders called with modelPreference: ") + limiterKey(modelPreference));
+    std::optional<int> limit;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().toLower() == u"x-ratelimit-limit-requests") {
+            limit = parseInt(it.value());
+        }
+    }
+    if (limit) {
+        limiter(modelPreference)->update(*limit);
+    }
+}
+
+} // namespace corvane
