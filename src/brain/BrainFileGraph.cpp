@@ -1,0 +1,233 @@
+#include "brain/BrainFileGraph.h"
+
+#include "store/BrainFileOperations.h"
+#include "store/Relationships.h"
+
+#include <QDateTime>
+
+namespace corvane {
+
+QString brainfile::knownTypeOr(const std::optional<QString>& stored)
+{
+    static const QStringList known { typeFile, typeWebURL, typeNotes, typeYouTube, typeIntegrations };
+    return stored && known.contains(*stored) ? *stored : typeFile;
+}
+
+QUuid BrainFileGraph::add(BrainFiles row, std::optional<QList<QUuid>> children)
+{
+    if (row.objectId.isNull()) {
+        row.objectId = QUuid::createUuid();
+    }
+    const QUuid key = row.objectId;
+    if (!m_rows.contains(key)) {
+        m_new.insert(key);
+    }
+    m_rows.insert(key, std::move(row));
+    setChildren(key, std::move(children));
+    return key;
+}
+
+const BrainFiles& BrainFileGraph::row(const QUuid& key) const
+{
+    auto it = m_rows.constFind(key);
+    Q_ASSERT(it != m_rows.constEnd());
+    return *it;
+}
+
+BrainFiles& BrainFileGraph::edit(const QUuid& key)
+{
+    auto it = m_rows.find(key);
+    Q_ASSERT(it != m_rows.end());
+    m_changed.insert(key);
+    return *it;
+}
+
+QString BrainFileGraph::path(const QUuid& key) const
+{
+    auto it = m_rows.constFind(key);
+    return it == m_rows.constEnd() ? QString() : it->path.value_or(QString());
+}
+
+std::optional<QList<QUuid>> BrainFileGraph::children(const QUuid& key) const
+{
+    auto it = m_children.constFind(key);
+    if (it == m_children.constEnd() || !it->has_value()) {
+        return std::nullopt;
+    }
+    QList<QUuid> members;
+    members.reserve((*it)->size());
+    for (const QUuid& member : **it) {
+        if (m_rows.contains(member)) {
+            members.append(member);
+        }
+    }
+    return members;
+}
+
+void BrainFileGraph::setChildren(const QUuid& key, std::optional<QList<QUuid>> children)
+{
+    if (children) {
+        children->removeAll(key);
+        // A set holds each row once, whatever the list handed in.
+        QSet<QUuid> seen;
+        QList<QUuid> unique;
+        for (const QUuid& member : *children) {
+            if (!seen.contains(member)) {
+                seen.insert(member);
+                unique.append(member);
+            }
+        }
+        children = std::move(unique);
+    }
+    m_children.insert(key, std::move(children));
+    m_changedSets.insert(key);
+}
+
+QString BrainFileGraph::integrationType(const QUuid& key) const
+{
+    const BrainFiles& r = row(key);
+    return r.externalIntegration ? m_integrationTypes.value(*r.externalIntegration) : QString();
+}
+
+void BrainFileGraph::setIntegrationType(const QUuid& integration, const QString& type)
+{
+    m_integrationTypes.insert(integration, type);
+}
+
+void BrainFileGraph::activateIntegration(const QUuid& integration)
+{
+    m_activated.insert(integration);
+}
+
+Result<BrainFileGraph> BrainFileGraph::load(StoreContext& context, const QList<QUuid>& roots)
+{
+    BrainFileGraph graph;
+    QList<QUuid> pending = roots;
+    QSet<QUuid> seen;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        auto found = context.fetchObject<BrainFiles>(key);
+        if (!found) {
+            return found.error();
+        }
+        if (!found->has_value()) {
+            continue;
+        }
+        auto members = context.relatedIds(relationships::folderFiles, key);
+        if (!members) {
+            return members.error();
+        }
+        if (const auto& integration = (*found)->externalIntegration;
+            integration && !graph.m_integrationTypes.contains(*integration)) {
+            auto source = context.fetchObject<ExternalIntegration>(*integration);
+            if (!source) {
+                return source.error();
+            }
+            if (source->has_value()) {
+                graph.m_integrationTypes.insert(*integration, (*source)->integrationType.value_or(QString()));
+            }
+        }
+        if (*members) {
+            pending.append(**members);
+        }
+        graph.m_rows.insert(key, std::move(**found));
+        graph.m_children.insert(key, std::move(*members));
+    }
+    return graph;
+}
+
+Result<BrainFileGraph> BrainFileGraph::loadBrain(StoreContext& context, const BrainItemNew& brain, QList<QUuid>& roots)
+{
+    auto members = context.relatedIds(relationships::brainFiles, brain.objectId);
+    if (!members) {
+        return members.error();
+    }
+    roots = members->value_or(QList<QUuid>());
+    return load(context, roots);
+}
+
+Result<void> BrainFileGraph::commit(StoreContext& context, const QList<QUuid>& roots)
+{
+    QList<QUuid> pending = roots;
+    QSet<QUuid> reachable;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (reachable.contains(key) || !m_rows.contains(key)) {
+            continue;
+        }
+        reachable.insert(key);
+        if (auto members = children(key)) {
+            pending.append(*members);
+        }
+    }
+    // Rows before sets: a set may only name rows the save has already written.
+    for (const QUuid& key : std::as_const(reachable)) {
+        if (m_new.contains(key) || m_changed.contains(key)) {
+            context.update(m_rows.value(key));
+        }
+    }
+    for (const QUuid& key : std::as_const(reachable)) {
+        if (m_new.contains(key) || m_changedSets.contains(key)) {
+            const std::optional<QList<QUuid>> members = children(key);
+            if (m_new.contains(key) && !members) {
+                continue;
+            }
+            context.setRelated(relationships::folderFiles, key, members);
+        }
+    }
+    for (const QUuid& integration : std::as_const(m_activated)) {
+        auto source = context.fetchObject<ExternalIntegration>(integration);
+        if (!source) {
+            return source.error();
+        }
+        if (source->has_value() && !(*source)->isActive) {
+            (*source)->isActive = true;
+            context.update(**source);
+        }
+    }
+    m_new.subtract(reachable);
+    m_changed.subtract(reachable);
+    m_changedSets.subtract(reachable);
+    m_activated.clear();
+    return {};
+}
+
+namespace BrainFileHub {
+
+QList<QUuid> getBrainFileArray(const BrainFileGraph& graph, const QUuid& key)
+{
+    if (!graph.contains(key)) {
+        return {};
+    }
+    if (graph.row(key).isFile) {
+        return { key };
+    }
+    const std::optional<QList<QUuid>> members = graph.children(key);
+    if (!members) {
+        return {};
+    }
+    QList<QUuid> elements { key };
+    for (const QUuid& member : *members) {
+        if (member != key && graph.path(member) != brainfile::mainPath) {
+            elements.append(member);
+        }
+    }
+    return elements;
+}
+
+QUuid selectEmptyBrainFile(BrainFileGraph& graph)
+{
+    BrainFiles placeholder;
+    placeholder.id = QUuid::createUuid();
+    placeholder.path = brainfile::mainPath;
+    placeholder.createdTime = QDateTime::currentDateTimeUtc();
+    return graph.add(std::move(placeholder));
+}
+
+} // namespace BrainFileHub
+
+} // namespace corvane
