@@ -42,10 +42,41 @@ struct Walk
 {
     QStringList ignored;
     QString integrationType;
+    NotesSource* notes = nullptr;
     QSet<QString> onPath;
 };
 
-Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state)
+Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state, const std::optional<QString>& title = {});
+
+Result<std::optional<LocalEntry>> walkNotesFolder(LocalEntry entry, Walk& state)
+{
+    if (!state.notes || state.onPath.contains(entry.path)) {
+        return std::optional<LocalEntry>(std::move(entry));
+    }
+    QString folderPath = entry.path;
+    if (folderPath.startsWith(u'/')) {
+        folderPath.remove(0, 1);
+    }
+    Result<QList<NotesFolderItem>> items = state.notes->notesInFolder(folderPath);
+    if (!items) {
+        return items.error();
+    }
+    state.onPath.insert(entry.path);
+    for (const NotesFolderItem& item : *items) {
+        Result<std::optional<LocalEntry>> built = walk(item.path, state, item.title);
+        if (!built) {
+            state.onPath.remove(entry.path);
+            return built.error();
+        }
+        if (built->has_value()) {
+            entry.children.append(std::move(**built));
+        }
+    }
+    state.onPath.remove(entry.path);
+    return std::optional<LocalEntry>(std::move(entry));
+}
+
+Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state, const std::optional<QString>& title)
 {
     if (isIgnored(path, state.ignored)) {
         return std::optional<LocalEntry>();
@@ -53,7 +84,9 @@ Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state)
     const QFileInfo info(path);
     LocalEntry entry;
     entry.path = path;
-    if (isFilePath(info) || path.toLower().endsWith(QStringLiteral(".epub"))) {
+    entry.title = title;
+    if (path.contains(QStringLiteral("x-coredata://")) || isFilePath(info)
+        || path.toLower().endsWith(QStringLiteral(".epub"))) {
         if (info.fileName().startsWith(u'.')) {
             return std::optional<LocalEntry>();
         }
@@ -63,7 +96,15 @@ Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state)
         entry.isFile = true;
         return std::optional<LocalEntry>(std::move(entry));
     }
+    const bool listed = state.integrationType.isEmpty() || diskListedIntegrations.contains(state.integrationType);
+    if (state.integrationType == u"appleNotes") {
+        return walkNotesFolder(std::move(entry), state);
+    }
     if (!info.exists()) {
+        // Drive and Notion folders live elsewhere; a disk folder that is gone cannot be listed.
+        if (listed) {
+            return AppError(QStringLiteral("file"), 2, QStringLiteral("A folder of the brain no longer exists."));
+        }
         return std::optional<LocalEntry>(std::move(entry));
     }
     const QString canonical = info.canonicalFilePath();
@@ -71,7 +112,6 @@ Result<std::optional<LocalEntry>> walk(const QString& path, Walk& state)
         print("Skipping a folder link that leads back into the walk");
         return std::optional<LocalEntry>();
     }
-    const bool listed = state.integrationType.isEmpty() || diskListedIntegrations.contains(state.integrationType);
     QList<QFileInfo> candidates;
     if (listed) {
         QDir dir(path);
@@ -148,9 +188,9 @@ bool isIgnored(const QString& path, const QStringList& patterns)
 }
 
 Result<std::optional<LocalEntry>> getAllLocalFiles(
-    const QString& path, const QStringList& ignoredFiles, const QString& integrationType)
+    const QString& path, const QStringList& ignoredFiles, const QString& integrationType, NotesSource* notes)
 {
-    Walk state { ignoredFiles, integrationType, {} };
+    Walk state { ignoredFiles, integrationType, notes, {} };
     return walk(path, state);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/NotesSource.h"
 #include "foundation/Result.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ bool isIgnored(const QString& path, const QStringList& patterns);
 struct LocalEntry
 {
     QString path;
+    /// The note's name, for notes of a notes-app folder.
+    std::optional<QString> title;
     bool isFile = false;
     QList<LocalEntry> children;
 };
@@ -27,10 +30,13 @@ struct LocalEntry
 /// an archive ("zip", "rar", "dmg") nor ignored. ".epub" folders count as files. For "zoom"
 /// integrations only transcripts (".txt") are files, and meeting folders are narrowed as the
 /// recordings folder lays them out. Symbolic links are followed, but a folder already on the
-/// walk's path is not entered again, so link cycles end. Nothing when the path is ignored or a
-/// rejected file; an error when a folder cannot be listed.
-Result<std::optional<LocalEntry>> getAllLocalFiles(
-    const QString& path, const QStringList& ignoredFiles, const QString& integrationType = QString());
+/// walk's path is not entered again, so link cycles end. Folders of an "appleNotes" integration
+/// are read from `notes` (notes are files; without a source such a folder has no children).
+/// Folders of other integrations that are not on disk (drives, Notion) give a folder without
+/// children. Nothing when the path is ignored or a rejected file; an error when a folder cannot
+/// be listed (a disk folder that is gone included) or the notes app cannot be asked.
+Result<std::optional<LocalEntry>> getAllLocalFiles(const QString& path, const QStringList& ignoredFiles,
+    const QString& integrationType = QString(), NotesSource* notes = nullptr);
 
 /// The form under which two paths are compared: for addresses the scheme, host and path; for
 /// files the path with links resolved, lower-cased only where the file system ignores case.
