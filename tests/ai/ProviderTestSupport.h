@@ -5,6 +5,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
+#include "platform/LanguageIdDouble.h"
 #include "support/ScriptedServer.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,8 +82,8 @@ public:
     TestProvider(
         std::shared_ptr<const ProviderEnvironment> environment, Options options, AIProviderEnum kind, QUrl endpoint)
         : BaseAIProvider(std::move(environment), std::move(options))
-        , m_kind(kind)
         , m_endpoint(std::move(endpoint))
+        , m_kind(kind)
     { }
 
     std::shared_ptr<BaseAIProvider> clone() const override
@@ -124,6 +126,10 @@ public:
         env->redactor = &redactor;
         env->keyValueStore = store.get();
         env->clock = clock;
+        env->language = &language;
+        env->highlyConfidential = [this] {
+            return highlyConfidential.load();
+        };
         environment = env;
         installUsageLog(std::make_shared<UsageLog>([] { return true; },
             [this](const QString& name, const UsageProperties& props) {
@@ -144,6 +150,15 @@ public:
             environment, options, kind, server.url(QStringLiteral("/v1/chat/completions")));
     }
 
+    std::vector<RecordedEvent> eventsNamed(const QString& name) const
+    {
+        std::lock_guard lock(eventsMutex);
+        std::vector<RecordedEvent> found;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+            [&](const RecordedEvent& e) { return e.name == name; });
+        return found;
+    }
+
     int eventCount(const QString& name) const
     {
         std::lock_guard lock(eventsMutex);
@@ -154,6 +169,8 @@ public:
     ScriptedServer server;
     HttpClient http;
     FakeRedactor redactor;
+    LanguageIdDouble language;
+    std::atomic<bool> highlyConfidential { false };
     std::unique_ptr<SyncedKeyValueStore> store;
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<const ProviderEnvironment> environment;

@@ -170,6 +170,27 @@ public:
     /// Marks the first chat in the synced store once and records "User.Chat.First".
     void iCloudSetChatInitiated(const QString& key);
 
+    // ---- context window ----
+    /// Removes thinking blocks and keeps the newest `suffixLimit` messages (10 when -1).
+    void checkHistoryContext(int suffixLimit = -1);
+    /// Estimated tokens: user-perceived characters over a per-language ratio, rounded up.
+    int calculateTokenCount(const QString& text) const;
+    int calculateHistoryTokens() const;
+    /// 80 % of the model's context window by the table of known model families; 3000 when unknown.
+    int getContextWindowLimit() const;
+    /// Keeps the history within `suffixLimit` messages (20 when -1) and 80 % of the model's window,
+    /// replacing the oldest messages by a summary where the window is large. The new summary when one
+    /// was made and put in front of the history, else nothing. Never fails.
+    ///
+    /// The summary is written on a provider of its own, so this provider's request, scope and history
+    /// are never touched while it is awaited; a summary of a conversation that was replaced meanwhile
+    /// (another thread loaded) is dropped.
+    QCoro::Task<std::optional<QString>> checkHistoryContextWithSummarization(
+        int suffixLimit = -1, bool summarize = true);
+    /// Puts a summary stored with a thread in front of its restored history.
+    void prependSummaryToHistory(const QString& summary);
+    static const QString& compactSummarySystemPrompt();
+
     // ---- tool calling (the base supports none) ----
     virtual bool supportsToolCalling() const { return false; }
     virtual QCoro::Task<Result<ToolCallResponse>> sendMessageWithTools(
@@ -216,6 +237,17 @@ private:
         const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
     QString overflowHint() const;
     void recordChatError(const AppError& error, const QString& callerText) const;
+
+    int calculateMessagesToTrimForTokenLimit(int tokenLimit) const;
+    /// The provider that writes summaries: a cheap model for the maker's service, else a fresh copy
+    /// of this one. Never this object itself.
+    std::shared_ptr<BaseAIProvider> createSummarizationProvider() const;
+    QString summarizerModel() const;
+    void keepNewestLocked(std::vector<wire::Message>& history, int limit) const;
+    static QCoro::Task<std::optional<QString>> summarizeHistory(
+        std::shared_ptr<BaseAIProvider> self, int suffixLimit, bool summarize);
+    static QCoro::Task<QString> generateConversationSummary(std::shared_ptr<BaseAIProvider> writer,
+        std::vector<wire::Message> messages, bool hasPreviousSummary, bool cheapWriter);
 
     std::shared_ptr<const ProviderEnvironment> m_environment;
     wire::Message m_systemMessage;
