@@ -337,7 +337,6 @@ TEST_F(ProviderSend, SkipReasons)
 
 } // namespace
 
-
 namespace {
 
 // The real redaction core behind a provider: the server sees placeholders only, the user the names.
@@ -370,3 +369,153 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 }
 
 } // namespace
+
+// ---- where a key may go ----
+
+TEST_F(ProviderSend, AKeyGoesOnlyToTheProvidersOwnAddress)
+{
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("fine"))));
+    server.on("POST", QStringLiteral("/proxy/v1/chat/completions"),
+        ScriptedResponse::json(wholeReply(QStringLiteral("via proxy"))));
+
+    // An address the user configured for the connection is the provider's own.
+    auto custom = this->provider();
+    custom->m_endpoint = server.url(QStringLiteral("/proxy/v1/chat/completions"));
+    EXPECT_EQ(QCoro::waitFor(attempt(custom->sendMessage(QStringLiteral("q")))).reply, QStringLiteral("via proxy"));
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::shared_ptr<BaseAIProvider>()> make;
+    };
+    const Case cases[] = {
+        { "an endpoint that no longer forms an address keeps the previous request",
+            [this] {
+                auto provider = this->provider();
+                EXPECT_FALSE(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("first")))).error);
+                provider->m_endpoint = QUrl(QStringLiteral("api.example.com:notaport/v1"));
+                return std::shared_ptr<BaseAIProvider>(provider);
+            } },
+        { "a copy whose endpoint does not form an address",
+            [this] {
+                auto provider = this->provider();
+                provider->m_endpoint = QUrl(QStringLiteral("no address at all"));
+                return provider->copy();
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<BaseAIProvider> provider = c.make();
+        const std::size_t sent = server.requests().size();
+
+        const std::optional<AppError> whole = QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q")))).error;
+        const std::optional<AppError> streamed
+            = QCoro::waitFor(attemptStream(provider->sendMessageStream(QStringLiteral("q"))));
+        const std::optional<AppError> agent
+            = QCoro::waitFor(attemptStream(provider->sendAgentStream(QStringLiteral("q"))));
+
+        for (const std::optional<AppError>& error : { whole, streamed, agent }) {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->message().contains(QStringLiteral("not a valid web address")))
+                << error->message().toStdString();
+            EXPECT_FALSE(error->message().contains(QStringLiteral("sk-test")));
+        }
+        EXPECT_EQ(server.requests().size(), sent) << "nothing left";
+    }
+}
+
+// ---- the OpenAI adapter's two dialects ----
+
+TEST_F(ProviderSend, AStaleRequestIsRebuiltForTheDialectOfTheModelWithItsHeaders)
+{
+    const QString responsesPath = QStringLiteral("/v1/responses");
+    struct Case
+    {
+        const char* name;
+        bool responses;
+        QString stalePath;
+        QString expectedPath;
+        ScriptedResponse reply;
+        const char* bodyMember;
+    };
+    const Case cases[] = {
+        { "Responses model with a chat-completions request", true, completions, responsesPath,
+            ScriptedResponse::eventStream({ QByteArrayLiteral("event: response.created\n"),
+                QByteArrayLiteral("data: {\"type\":\"response.created\",\"sequence_number\":0}\n\n"),
+                QByteArrayLiteral("data: {\"type\":\"response.output_text.delta\",\"delta\":\"Hel\"}\n\n"),
+                QByteArrayLiteral("data: {\"type\":\"response.output_text.delta\",\"delta\":\"lo\"}\n\n"),
+                QByteArrayLiteral("data: {\"type\":\"response.completed\",\"response\":{}}\n\n") }),
+            "input" },
+        { "chat-completions model with a Responses request", false, responsesPath, completions,
+            ScriptedResponse::eventStream({ sseChunk("Hel"), sseChunk("lo"), QByteArrayLiteral("data: [DONE]\n\n") }),
+            "messages" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("POST", c.expectedPath, c.reply);
+        const std::size_t sentBefore = server.requests().size();
+        auto provider = this->provider(AIProviderEnum::openAI, QStringLiteral("gpt-5-mini"));
+        provider->responses = c.responses;
+        provider->responsesEndpoint = server.url(responsesPath);
+        provider->nextEndpointOnce = server.url(c.stalePath);
+        provider->appendToHistoryList(QStringLiteral("Is Alice in?"), QStringLiteral("Alice is in."));
+
+        const Drained result
+            = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Call Bob")))));
+
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.pieces.join(QString()), QStringLiteral("Hello"));
+        const std::vector<RecordedRequest> all = server.requests();
+        ASSERT_EQ(all.size(), sentBefore + 1);
+        const RecordedRequest& request = all.back();
+        EXPECT_EQ(request.path, c.expectedPath);
+        EXPECT_EQ(request.header("Authorization"), QByteArrayLiteral("Bearer sk-test"));
+        const nlohmann::json body = jsonOf(request.body);
+        EXPECT_TRUE(body.contains(c.bodyMember));
+        EXPECT_FALSE(body.contains("temperature")) << "reasoning models take none in either dialect";
+        // The whole conversation is redacted, whichever dialect carries it.
+        EXPECT_FALSE(request.body.contains("Alice"));
+        EXPECT_FALSE(request.body.contains("Bob"));
+        EXPECT_EQ(provider->history().back().content, QStringLiteral("Hello"));
+    }
+}
+
+TEST_F(ProviderSend, ResponsesStreamLines)
+{
+    struct Case
+    {
+        const char* line;
+        std::optional<QString> piece;
+        std::optional<QString> error;
+    };
+    const Case cases[] = {
+        { R"(data: {"type":"response.output_text.delta","delta":"Hel"})", QStringLiteral("Hel"), std::nullopt },
+        { R"(data:    {"type":"response.output_text.delta","delta":"lo"}  )", QStringLiteral("lo"), std::nullopt },
+        { "data: [DONE]", std::nullopt, std::nullopt },
+        { "data:   [DONE]  ", std::nullopt, std::nullopt },
+        { "event: response.output_text.delta", std::nullopt, std::nullopt },
+        { R"(data: {"type":"response.created"})", std::nullopt, std::nullopt },
+        { R"(data: {"type":"response.output_text.delta"})", std::nullopt, std::nullopt },
+        { "data: not json", std::nullopt, std::nullopt },
+        { R"(data: {"neither":"type nor error"})", std::nullopt, std::nullopt },
+        { R"(data: {"error":{"message":"Rate limit reached"}})", std::nullopt, QStringLiteral("Rate limit reached") },
+        { R"(data: {"type":"error","code":"server_error","message":"Overloaded"})", std::nullopt,
+            QStringLiteral("Overloaded") },
+        { R"(data: {"type":"response.failed","response":{"error":{"message":"Server error"}}})", std::nullopt,
+            QStringLiteral("Server error") },
+    };
+    auto provider = this->provider(AIProviderEnum::openAI, QStringLiteral("o3-mini"));
+    provider->responses = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const IncomingContent content = provider->getIncomingContent(QByteArray(c.line));
+        EXPECT_EQ(content.piece, c.piece);
+        EXPECT_EQ(content.error ? std::optional<QString>(content.error->message()) : std::nullopt, c.error);
+    }
+    // Another adapter never reads the Responses dialect, whatever it says of its model.
+    auto other = this->provider(AIProviderEnum::groq, QStringLiteral("o3-mini"));
+    other->responses = true;
+    EXPECT_FALSE(
+        other->getIncomingContent(QByteArrayLiteral(R"(data: {"type":"response.output_text.delta","delta":"x"})"))
+            .piece);
+}

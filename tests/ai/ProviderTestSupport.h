@@ -91,7 +91,15 @@ public:
         return std::shared_ptr<TestProvider>(new TestProvider(*this));
     }
     AIProviderEnum kind() const override { return m_kind; }
-    QString getEndpoint() const override { return m_endpoint.toString(); }
+    QString getEndpoint() const override
+    {
+        if (nextEndpointOnce) {
+            const QUrl once = *std::exchange(nextEndpointOnce, std::nullopt);
+            return once.toString();
+        }
+        return (responses && responsesEndpoint ? *responsesEndpoint : m_endpoint).toString();
+    }
+    bool usesResponsesAPI() const override { return responses; }
     QCoro::Task<void> setHeaders() override
     {
         if (Result<QString> key = getAPIKey(); key && !key->isEmpty()) {
@@ -101,6 +109,11 @@ public:
     }
 
     QUrl m_endpoint;
+    /// Like the OpenAI adapter: the model decides the dialect, and with it the endpoint.
+    bool responses = false;
+    std::optional<QUrl> responsesEndpoint;
+    /// An endpoint answered once, before the adapter's own: a request prepared for another model.
+    mutable std::optional<QUrl> nextEndpointOnce;
 
 private:
     TestProvider(const TestProvider& other) = default;

@@ -2,6 +2,7 @@
 
 #include "ai/tools/ToolTypes.h"
 #include "ai/wire/ReplyRecords.h"
+#include "ai/wire/ResponsesRecords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
@@ -315,16 +316,22 @@ Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, st
         model = actual;
     }
     print("Chat model actual", actual);
+    std::vector<Message> messages = redactedForSending(generateMessages(text, stream, dropOldest));
+    if (kind() == AIProviderEnum::openAI && usesResponsesAPI()) {
+        return jsonBodyResponses(std::move(messages), stream);
+    }
     wire::Request request;
     request.model = actual;
-    request.messages = redactedForSending(generateMessages(text, stream, dropOldest));
+    request.messages = std::move(messages);
     request.stream = stream;
     const bool reasoning = isReasoningModel(actual);
     const bool corvane = modelPreference && modelPreference::isCorvane(*modelPreference);
     if (corvane && stream) {
         request.extraBody = wire::ExtraBody { wire::UsageConfig { true } };
     }
-    if (modelPreference && modelPreference::isOpenAI(*modelPreference) && reasoning) {
+    if (kind() == AIProviderEnum::openAI && isSearchPreviewModel()) {
+        // Search models refuse a temperature.
+    } else if (modelPreference && modelPreference::isOpenAI(*modelPreference) && reasoning) {
         // Reasoning models refuse a temperature.
     } else if (corvane && reasoning) {
         request.reasoning = wire::ReasoningConfig { QStringLiteral("low"), false, true };
@@ -332,6 +339,21 @@ Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, st
     } else {
         request.temperature = temperature;
     }
+    return request.encode();
+}
+
+Result<QByteArray> BaseAIProvider::jsonBodyResponses(std::vector<Message> messages, bool stream)
+{
+    print("JSON BODY Responses API", model);
+    wire::ResponsesRequest request;
+    request.model = model;
+    std::vector<wire::ResponsesInputMessage> input;
+    input.reserve(messages.size());
+    for (const Message& message : messages) {
+        input.push_back(wire::ResponsesInputMessage::from(message));
+    }
+    request.input = std::move(input);
+    request.stream = stream;
     return request.encode();
 }
 
@@ -572,6 +594,9 @@ QString BaseAIProvider::redactForToolCalling(const QString& text)
 
 IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
 {
+    if (kind() == AIProviderEnum::openAI && usesResponsesAPI()) {
+        return getIncomingContentResponses(line);
+    }
     if (!line.startsWith("data: ")) {
         return {};
     }
@@ -588,6 +613,51 @@ IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
     }
     if (!chunk && payload != "[DONE]") {
         print("⚠️ Stream chunk skipped:", chunk.error().message());
+    }
+    return {};
+}
+
+IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& line) const
+{
+    if (!line.startsWith("data: ")) {
+        return {};
+    }
+    const QByteArray payload = line.mid(6).trimmed();
+    if (payload.isEmpty() || payload == "[DONE]") {
+        return {};
+    }
+    // A failure the service reports inside the stream ends the answer as a failure, never as its text.
+    auto failure = [](const nlohmann::json& object) -> IncomingContent {
+        const nlohmann::json* message = nullptr;
+        if (object.contains("message") && object["message"].is_string()) {
+            message = &object["message"];
+        } else if (object.contains("error") && object["error"].is_object() && object["error"].contains("message")
+            && object["error"]["message"].is_string()) {
+            message = &object["error"]["message"];
+        }
+        const QString text = message ? QString::fromStdString(message->get<std::string>())
+                                     : QStringLiteral("The AI service reported an error.");
+        return IncomingContent { std::nullopt, textError(text) };
+    };
+    Result<wire::ResponsesStreamEvent> event = wire::ResponsesStreamEvent::decode(payload);
+    const nlohmann::json object = nlohmann::json::parse(payload.constBegin(), payload.constEnd(), nullptr, false);
+    if (event) {
+        if (event->type == u"response.output_text.delta" && event->delta) {
+            return IncomingContent { event->delta, std::nullopt };
+        }
+        if (event->type == u"error") {
+            print("[OpenAI Responses API] Error event received");
+            return failure(object);
+        }
+        if (event->type == u"response.failed" && object.contains("response") && object["response"].is_object()) {
+            print("[OpenAI Responses API] Response failed");
+            return failure(object["response"]);
+        }
+        return {};
+    }
+    if (object.is_object() && object.contains("error") && object["error"].is_object()) {
+        print("[OpenAI Responses API] Error event received");
+        return failure(object);
     }
     return {};
 }

@@ -129,6 +129,11 @@ public:
     /// with retrieved context split into cacheable blocks.
     virtual std::vector<wire::Message> generateMessages(
         const QString& text, bool stream = true, std::size_t dropOldest = 0) const;
+    /// The adapter's model is served by a Responses-style endpoint ("/responses"); only the OpenAI
+    /// adapter says yes, and the base then builds and reads that dialect.
+    virtual bool usesResponsesAPI() const { return false; }
+    /// The OpenAI adapter's search models take no temperature.
+    virtual bool isSearchPreviewModel() const { return false; }
     static bool isReasoningModel(const QString& model);
     static bool useMaxCompletionTokens(const QString& model);
     QString getModelMatch(const QString& name) const;
@@ -206,6 +211,11 @@ protected:
     /// request that goes nowhere until its own `setURLRequest()` runs.
     BaseAIProvider(const BaseAIProvider& other);
 
+    /// The Responses-style body of messages that are ready to leave (redaction already applied).
+    virtual Result<QByteArray> jsonBodyResponses(std::vector<wire::Message> messages, bool stream);
+    /// One line of a Responses-style event stream.
+    virtual IncomingContent getIncomingContentResponses(const QByteArray& line) const;
+
     HttpRequest m_urlRequest;
 
 private:
@@ -236,6 +246,11 @@ private:
     HttpRequest preparedRequest(
         const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
     QString overflowHint() const;
+    /// A key goes only to the service it was saved for: the prepared request must address the
+    /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
+    /// address keeps the previous one) is refused rather than sent.
+    Result<void> checkKeyDestination() const;
+    bool requestMatchesDialect() const;
     void recordChatError(const AppError& error, const QString& callerText) const;
 
     int calculateMessagesToTrimForTokenLimit(int tokenLimit) const;

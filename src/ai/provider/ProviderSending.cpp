@@ -16,6 +16,7 @@ struct BaseAIProvider::SendPolicy
     bool longTimeout = true;
     bool hintForTovalo = false;
     bool failWhenStopped = false;
+    bool reconcileEndpoint = false;
 };
 
 namespace providerSendingDetail {
@@ -72,6 +73,40 @@ QString BaseAIProvider::overflowHint() const
     return QStringLiteral("\n\n") + overflowHintText;
 }
 
+bool BaseAIProvider::requestMatchesDialect() const
+{
+    if (kind() != AIProviderEnum::openAI) {
+        return true;
+    }
+    const bool urlIsResponses = m_urlRequest.url.toString().contains(u"/responses");
+    return urlIsResponses == usesResponsesAPI();
+}
+
+Result<void> BaseAIProvider::checkKeyDestination() const
+{
+    Result<QString> key = getAPIKey();
+    if (!key) {
+        return key.error();
+    }
+    if (key->isEmpty()) {
+        return {};
+    }
+    const QUrl own(getEndpoint(), QUrl::StrictMode);
+    const QUrl& target = m_urlRequest.url;
+    const auto origin = [](const QUrl& url) -> QString {
+        const int defaultPort = url.scheme() == u"https" ? 443 : 80;
+        return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':'
+            + QString::number(url.port(defaultPort));
+    };
+    if (own.isValid() && !own.host().isEmpty() && target.isValid() && origin(own) == origin(target)) {
+        return {};
+    }
+    print(QStringLiteral("⚠️ Request refused: its address is not the endpoint of ") + aiProvider::rawValue(kind()));
+    return textError(QStringLiteral("The address saved for %1 is not a valid web address, so its API key was not "
+                                    "sent. Check the address in Preferences.")
+                         .arg(aiProvider::title(kind())));
+}
+
 void BaseAIProvider::recordChatError(const AppError& error, const QString& callerText) const
 {
     const bool timeout = platformCode(error) == -1001;
@@ -118,7 +153,7 @@ QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
 {
     isStream = true;
     iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
-    SendPolicy policy { QStringLiteral("Stream"), true, true, true, true, false, false };
+    SendPolicy policy { QStringLiteral("Stream"), true, true, true, true, false, false, true };
     co_return co_await streamedSend(shared_from_this(), std::move(text), policy);
 }
 
@@ -126,7 +161,7 @@ QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool st
 {
     // The caller's temperature and system text are already the provider's own (the workflow step sets
     // the system message first); the body is built from the provider as for every other send.
-    SendPolicy policy { QStringLiteral("Agent"), stream, false, false, false, true, true };
+    SendPolicy policy { QStringLiteral("Agent"), stream, false, false, false, true, true, false };
     co_return co_await streamedSend(shared_from_this(), std::move(message), policy);
 }
 
@@ -150,9 +185,18 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
 
     self->setURLRequest();
     co_await self->setHeaders();
-    Result<QString> key = self->getAPIKey();
-    if (!key) {
-        throw AppException(key.error());
+    if (policy.reconcileEndpoint && !self->requestMatchesDialect()) {
+        print(QStringLiteral("⚠️ Responses API mismatch detected (endpoint: ")
+            + (self->usesResponsesAPI() ? QStringLiteral("false") : QStringLiteral("true"))
+            + QStringLiteral(", should be: ")
+            + (self->usesResponsesAPI() ? QStringLiteral("true") : QStringLiteral("false"))
+            + QStringLiteral("), resetting URL"));
+        self->setURLRequest();
+        // A rebuilt request has lost the header fields `setHeaders()` put on it (the authorisation).
+        co_await self->setHeaders();
+    }
+    if (Result<void> destination = self->checkKeyDestination(); !destination) {
+        throw AppException(destination.error());
     }
     const QString sentText = self->redactOutboundTextIfNeeded(text, policy.logLabel);
     std::size_t dropped = 0;
@@ -270,9 +314,8 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
     self->isStream = false;
     self->setURLRequest();
     co_await self->setHeaders();
-    Result<QString> key = self->getAPIKey();
-    if (!key) {
-        throw AppException(key.error());
+    if (Result<void> destination = self->checkKeyDestination(); !destination) {
+        throw AppException(destination.error());
     }
     print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->model);
     const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
