@@ -47,11 +47,12 @@ PreviewImageCache::~PreviewImageCache() = default;
 void PreviewImageCache::getPreviewImage(QString path, Completion completion)
 {
     if (std::optional<QImage> hit = cached(path)) {
-        print("Using cache", path);
+        print("Using cache");
         completion(std::move(hit));
         return;
     }
-    print("NOt using cahce", path);
+    // File paths stay out of the debug log.
+    print("NOt using cahce");
     // The worker holds the state, so a cache destroyed meanwhile leaves it nothing dangling.
     std::shared_ptr<State> state = m_state;
     QThreadPool::globalInstance()->start([state, path, completion = std::move(completion)] {
