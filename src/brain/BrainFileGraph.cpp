@@ -1,6 +1,5 @@
 #include "brain/BrainFileGraph.h"
 
-#include "store/BrainFileOperations.h"
 #include "store/Relationships.h"
 
 #include <QDateTime>
