@@ -72,9 +72,11 @@ DocumentList defaultSplit(const FileMetadata& file)
     return chunks;
 }
 
-IndexingSessions::IndexingSessions(QString brainsDirectory, EmbedderFactory embedders)
+IndexingSessions::IndexingSessions(
+    QString brainsDirectory, EmbedderFactory embedders, std::shared_ptr<EmbeddingRateLimiterManager> pacer)
     : m_brainsDirectory(std::move(brainsDirectory))
     , m_embedders(std::move(embedders))
+    , m_pacer(std::move(pacer))
 { }
 
 QString IndexingSessions::brainFolder(const QString& folderName) const
@@ -92,6 +94,7 @@ VectorStore::Options IndexingSessions::optionsFor(const ModelPreference& prefere
     VectorStore::Options options;
     options.preference = preference;
     options.skipFAISS = embeddingRoute::isBM25Only(preference);
+    options.pacer = m_pacer;
     return options;
 }
 

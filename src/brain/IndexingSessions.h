@@ -52,7 +52,9 @@ public:
     using EmbedderFactory = std::function<std::shared_ptr<Embedder>(const ModelPreference&)>;
     using Splitter = std::function<DocumentList(const FileMetadata&)>;
 
-    IndexingSessions(QString brainsDirectory, EmbedderFactory embedders);
+    /// `pacer` paces the embedding requests of every session; the process-wide one when absent.
+    IndexingSessions(QString brainsDirectory, EmbedderFactory embedders,
+        std::shared_ptr<EmbeddingRateLimiterManager> pacer = nullptr);
 
     /// The index folder of a brain: "<folder name>_faiss_index_corvane" in the brains directory.
     QString brainFolder(const QString& folderName) const;
@@ -97,6 +99,7 @@ private:
 
     QString m_brainsDirectory;
     EmbedderFactory m_embedders;
+    std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
     mutable std::shared_mutex m_mutex;
     QHash<QString, std::shared_ptr<Session>> m_sessions;
     QHash<QString, int> m_dimensions;

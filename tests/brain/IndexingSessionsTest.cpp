@@ -36,7 +36,10 @@ class IndexingSessionsTest : public ::testing::Test
 {
 protected:
     IndexingSessionsTest()
-        : sessions(dir.path(), [this](const ModelPreference&) { return embedder; })
+        : sessions(
+            dir.path(), [this](const ModelPreference&) { return embedder; },
+            std::make_shared<EmbeddingRateLimiterManager>(
+                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }))
     { }
 
     IndexBatchResult index(const QString& brain, QList<FileMetadata> files, ModelPreference preference)

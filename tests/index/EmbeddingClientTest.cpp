@@ -1,11 +1,13 @@
 #include "index/embeddings/EmbeddingRecords.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
+#include "index/vector/VectorStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace corvane::embedding_client_test {
@@ -374,6 +376,45 @@ TEST_F(EmbeddingClientTest, TheStoreAndRetrievalSeamsUseTheClient)
     const Json body = *parseJson(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).back().body);
     EXPECT_EQ(body["input"].size(), 1u);
     EXPECT_EQ(body["dimensions"], 8);
+}
+
+TEST_F(EmbeddingClientTest, ARateLimitedBatchIsRetriedAndTheAnswerSetsTheModelsLimit)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"),
+        ScriptedResponse::json(R"({"error":{"message":"Rate limit reached","type":"requests","code":null}})", 429));
+    ScriptedResponse answer = ScriptedResponse::json(openAIAnswer(2));
+    answer.headers.push_back({ "X-RateLimit-Limit-Requests", "3000" });
+    server.on("POST", QStringLiteral("/v1/embeddings"), answer);
+
+    const ModelPreference preference { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+    auto pacer = std::make_shared<EmbeddingRateLimiterManager>(
+        EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
+    EmbeddingEndpoints e = endpoints();
+    e.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers) {
+        pacer->updateRateLimitFromHeaders(fed, headers);
+    };
+    auto embedder = std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, e));
+    QTemporaryDir dir;
+    VectorStore::Options options;
+    options.preference = preference;
+    options.existingDimension = 2;
+    options.pacer = pacer;
+    auto store = VectorStore::open(dir.filePath(QStringLiteral("b")), options);
+    Document a;
+    a.id = QStringLiteral("a");
+    a.content.page_content = QStringLiteral("alpha");
+    a.content.metadata.source = QStringLiteral("/s");
+    Document b = a;
+    b.id = QStringLiteral("b");
+    b.content.page_content = QStringLiteral("beta");
+
+    Result<AddOutcome> added = awaitResult(store->addDocumentsBatch({ { QStringLiteral("/s"), { a, b } } }, embedder));
+    ASSERT_TRUE(added.ok()) << added.error().describe().toStdString();
+    EXPECT_EQ(added->added, 2);
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size(), 2u);
+    EXPECT_EQ(store->vectorCount(), 2);
+    EXPECT_EQ(pacer->limitFor(preference), std::optional<int>(3000));
+    EXPECT_EQ(pacer->freeGateSlots(), 4) << "the refused request and its retry both gave their place back";
 }
 
 } // namespace corvane::embedding_client_test

@@ -98,6 +98,8 @@ protected:
         zebra.md5 = chunkMd5(zebra.text());
         VectorStore::Options options;
         options.preference = modelPreference;
+        options.pacer = std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
         auto store = VectorStore::open(folder(), options);
         ASSERT_TRUE(awaitResult(
             store->addDocumentsBatch({ { QStringLiteral("/big"), big }, { QStringLiteral("/target"), { target } },

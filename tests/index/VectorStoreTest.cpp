@@ -1,5 +1,6 @@
 #include "index/vector/VectorStore.h"
 #include "IndexTestSupport.h"
+#include "foundation/CallbackAwaitable.h"
 #include "foundation/HttpClient.h"
 #include "index/chunks/ChunkStore.h"
 #include "index/fulltext/BM25.h"
@@ -44,6 +45,7 @@ public:
         Reversed,
         Timeout,
         RateLimited,
+        StorageFull,
     };
 
     QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
@@ -52,6 +54,16 @@ public:
         const Quirk quirk = quirks.empty() ? Quirk::None : quirks.front();
         if (!quirks.empty()) {
             quirks.pop_front();
+        }
+        if (answerLater) {
+            // Answers from the event loop, as a real request does, so overlapping batches show.
+            maxInFlight = std::max(maxInFlight, ++inFlight);
+            auto turn = awaitCallback<void>([](Completion<void> done) { done(); });
+            co_await turn;
+            --inFlight;
+        }
+        if (quirk == Quirk::StorageFull) {
+            co_return AppError(QStringLiteral("NSPOSIXErrorDomain"), 12, QStringLiteral("Cannot allocate memory"));
         }
         if (quirk == Quirk::Timeout) {
             co_return AppError(httpErrorDomain, int(HttpError::Timeout), QStringLiteral("timed out"));
@@ -79,6 +91,9 @@ public:
 
     std::deque<Quirk> quirks;
     std::vector<int> batchSizes;
+    bool answerLater = false;
+    int inFlight = 0;
+    int maxInFlight = 0;
 };
 
 Document chunkOf(const QString& source, const QString& text, qint64 position)
@@ -87,6 +102,16 @@ Document chunkOf(const QString& source, const QString& text, qint64 position)
         = test::chunk(QStringLiteral("%1#%2#%3").arg(source, text).arg(position), text, source, position, QString());
     d.md5 = chunkMd5(text);
     return d;
+}
+
+/// "t0", "t1", …: one more than a cloud batch holds when `count` is 31.
+QStringList numberedTexts(int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        texts.append(QStringLiteral("t%1").arg(i));
+    }
+    return texts;
 }
 
 DocumentList chunksOf(const QString& source, const QStringList& texts)
@@ -103,13 +128,17 @@ class VectorStoreTest : public ::testing::Test
 protected:
     QString folder() const { return dir.filePath(QStringLiteral("notes_faiss_index_corvane")); }
 
+    /// A store of `at` (the fixture's folder when empty), paced by `pacing` (the fixture's pacer
+    /// when absent).
     std::shared_ptr<VectorStore> openStore(
-        ModelPreference preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") })
+        ModelPreference preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") },
+        const QString& at = QString(), std::shared_ptr<EmbeddingRateLimiterManager> pacing = nullptr)
     {
         VectorStore::Options options;
         options.preference = std::move(preference);
         options.openOptions = { std::chrono::milliseconds(1), 2 };
-        return VectorStore::open(folder(), options);
+        options.pacer = pacing ? pacing : pacer;
+        return VectorStore::open(at.isEmpty() ? folder() : at, options);
     }
 
     Result<AddOutcome> add(VectorStore& store, QMap<QString, DocumentList> bySource)
@@ -135,6 +164,8 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<FakeEmbedder> embedder = std::make_shared<FakeEmbedder>();
+    std::shared_ptr<EmbeddingRateLimiterManager> pacer = std::make_shared<EmbeddingRateLimiterManager>(
+        EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
 };
 
 TEST_F(VectorStoreTest, AddedChunksAndVectorsStayAlignedThroughSaveAndReopen)
@@ -204,9 +235,8 @@ TEST_F(VectorStoreTest, IncompleteOrFailedEmbeddingsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir local;
-        VectorStore::Options options;
-        options.preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") };
-        auto store = VectorStore::open(local.filePath(QStringLiteral("b")), options);
+        auto store = openStore(
+            { QStringLiteral("OpenAI"), QStringLiteral("local-model") }, local.filePath(QStringLiteral("b")));
         ASSERT_TRUE(
             awaitResult(store->addDocumentsBatch(
                             { { QStringLiteral("/a"),
@@ -228,13 +258,9 @@ TEST_F(VectorStoreTest, TransientFailuresGetOneRetryAndRetriedChunksComeLast)
 {
     for (auto quirk : { FakeEmbedder::Quirk::Timeout, FakeEmbedder::Quirk::RateLimited }) {
         QTemporaryDir local;
-        VectorStore::Options options;
-        options.preference = { QStringLiteral("OpenAI"), QStringLiteral("local-model") };
-        auto store = VectorStore::open(local.filePath(QStringLiteral("b")), options);
-        QStringList texts;
-        for (int i = 0; i < 31; ++i) {
-            texts.append(QStringLiteral("t%1").arg(i));
-        }
+        auto store = openStore(
+            { QStringLiteral("OpenAI"), QStringLiteral("local-model") }, local.filePath(QStringLiteral("b")));
+        const QStringList texts = numberedTexts(31);
         embedder->batchSizes.clear();
         embedder->quirks = { quirk };
         Result<AddOutcome> added = awaitResult(
@@ -351,6 +377,7 @@ TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
     VectorStore::Options options;
     options.preference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
     options.skipFAISS = true;
+    options.pacer = pacer;
     auto store = VectorStore::open(folder(), options);
     EXPECT_EQ(store->getBrainDimension(), -1);
     ASSERT_TRUE(awaitResult(
@@ -363,6 +390,93 @@ TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
     EXPECT_EQ(ChunkStore(folder() + QStringLiteral("/index.json")).size(), 1);
     store->close();
     store->close();
+}
+
+TEST_F(VectorStoreTest, CloudBatchesOverlapWhileALocalServerGetsOneAtATime)
+{
+    struct Case
+    {
+        const char* name;
+        ModelPreference preference;
+        std::vector<int> batches;
+        int maxInFlight;
+        bool paced;
+    };
+    const Case cases[] = {
+        { "cloud", { QStringLiteral("OpenAI"), QStringLiteral("local-model") }, { 30, 1 }, 2, true },
+        { "Custom AI", { QStringLiteral("Custom AI"), QStringLiteral("nomic") }, { 10, 10, 10, 1 }, 1, true },
+        { "Offline AI", { QStringLiteral("Offline AI"), QStringLiteral("nomic") }, { 10, 10, 10, 1 }, 1, true },
+        { "contextual", { QStringLiteral("Corvane"), QStringLiteral("advanced-context-3") }, { 31 }, 1, true },
+        { "on-device", { QStringLiteral("Corvane Offline"), QStringLiteral("bge") }, { 30, 1 }, 2, false },
+    };
+    const QStringList texts = numberedTexts(31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir local;
+        auto ownPacer = std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
+        auto store = openStore(c.preference, local.filePath(QStringLiteral("b")), ownPacer);
+        auto fake = std::make_shared<FakeEmbedder>();
+        fake->answerLater = true;
+        Result<AddOutcome> added = awaitResult(
+            store->addDocumentsBatch({ { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), texts) } }, fake));
+        ASSERT_TRUE(added.ok());
+        EXPECT_EQ(fake->batchSizes, c.batches);
+        EXPECT_EQ(fake->maxInFlight, c.maxInFlight);
+        // Every paced request was finished; the on-device runtime is never paced.
+        EXPECT_EQ(ownPacer->freeGateSlots(), 4);
+        EXPECT_EQ(ownPacer->limitFor(c.preference).has_value(), c.paced);
+        QStringList stored;
+        for (const Document& d : store->documents()) {
+            stored.append(d.text());
+        }
+        EXPECT_EQ(stored, texts) << "rows follow the batches, not their answer order";
+    }
+}
+
+TEST_F(VectorStoreTest, AFullDiskStopsThePassWithTheStorageMessageAndAddsNothing)
+{
+    QTemporaryDir local;
+    auto store
+        = openStore({ QStringLiteral("Custom AI"), QStringLiteral("nomic") }, local.filePath(QStringLiteral("b")));
+    const QStringList texts = numberedTexts(31);
+    embedder->quirks = { FakeEmbedder::Quirk::None, FakeEmbedder::Quirk::StorageFull };
+    Result<AddOutcome> added = awaitResult(
+        store->addDocumentsBatch({ { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), texts) } }, embedder));
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error().domain(), QStringLiteral("NSPOSIXErrorDomain"));
+    EXPECT_EQ(added.error().code(), 12);
+    EXPECT_EQ(added.error().message(), getMemoryErrorMessages(false));
+    EXPECT_EQ(embedder->batchSizes, (std::vector<int> { 10, 10 })) << "no batch is sent after a full disk";
+    EXPECT_EQ(store->chunkCount(), 0);
+    EXPECT_EQ(store->vectorCount(), 0);
+    EXPECT_EQ(pacer->freeGateSlots(), 4);
+}
+
+TEST(StorageFull, ErrorsThatMeanAFullDiskAndTheMessageShown)
+{
+    struct Case
+    {
+        const char* message;
+        bool full;
+    };
+    const Case cases[] = {
+        { "The operation couldn't be completed. Cannot allocate memory", true },
+        { "Error writing index to file: No space left on device", true },
+        { "Could not create temp file: /b/index.faiss.tmp - Disk quota exceeded", true },
+        { "Error writing index to file: Permission denied", false },
+        { "The request timed out.", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(isStorageFullError(AppError(QStringLiteral("d"), 1, QString::fromUtf8(c.message))), c.full);
+    }
+    EXPECT_EQ(getMemoryErrorMessages(false),
+        QStringLiteral(
+            "Your local storage appears to be full. Kindly clear some space and attempt the operation again."));
+    EXPECT_TRUE(getMemoryErrorMessages(true).startsWith(
+        QStringLiteral("Your iCloud storage might have reached its capacity.\nPlease clear some space")));
+    EXPECT_EQ(getMemoryErrorMessages(true).count(u'\n'), 3);
 }
 
 TEST(EmbeddingText, ContextIsJoinedAndLongTextsAreCapped)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "ai/wire/AIProviderEnum.h"
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
@@ -43,8 +44,12 @@ struct EmbeddingEndpoints
     /// The Azure embeddings request for a deployment (URL, "api-key" header), or nothing when the
     /// saved Azure settings make none.
     std::function<std::optional<HttpRequest>(QString deployment)> azureRequest;
-    /// Receives the response headers of the first successful OpenAI batch of a client.
-    std::function<void(const ModelPreference&, QMap<QString, QString>)> rateLimitFeed;
+    /// Receives the response headers of the first successful OpenAI batch of a client: the
+    /// process-wide embedding pacer unless replaced.
+    std::function<void(const ModelPreference&, QMap<QString, QString>)> rateLimitFeed
+        = [](const ModelPreference& preference, QMap<QString, QString> headers) {
+              EmbeddingRateLimiterManager::shared()->updateRateLimitFromHeaders(preference, headers);
+          };
     /// The on-device model runner: one vector per text, in order. Absent: no engine on this machine.
     std::function<QCoro::Task<Result<QList<QList<float>>>>(QStringList texts, QString modelId, QString queryType)>
         onDevice;

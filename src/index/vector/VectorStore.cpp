@@ -7,6 +7,8 @@
 #include "index/fulltext/BM25.h"
 #include "index/split/Graphemes.h"
 
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -29,23 +31,6 @@ bool isTransient(const AppError& error)
     return isHttpError(error, HttpError::Timeout) || isHttpError(error, HttpError::Network)
         || (error.domain() == embeddingApiErrorDomain && error.code() == 429);
 }
-
-int batchSizeFor(const ModelPreference& preference)
-{
-    if (embeddingRoute::isContextual(preference)) {
-        return 100;
-    }
-    if (embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference)) {
-        return 10;
-    }
-    return 30;
-}
-
-struct EmbeddedBatch
-{
-    DocumentList chunks;
-    std::vector<QList<float>> vectors;
-};
 
 /// Places each vector by the `index` of its text; fails when any text has none or a size is off.
 Result<std::vector<QList<float>>> placeVectors(const EmbeddingResponse& response, qsizetype texts)
@@ -76,9 +61,192 @@ Result<std::vector<QList<float>>> placeVectors(const EmbeddingResponse& response
     return placed;
 }
 
+/// What the batches of one embedding pass share. They all resume on the caller's thread, so plain
+/// fields suffice.
+struct PassState
+{
+    /// Set by a storage-full failure: batches not yet sent are skipped.
+    bool stop = false;
+    std::optional<AppError> error;
+};
+
+struct BatchReply
+{
+    qsizetype start = 0;
+    qsizetype count = 0;
+    bool sent = false;
+    bool retry = false;
+    std::vector<QList<float>> vectors;
+    qint64 tokens = 0;
+};
+
+/// One batch: paced by the limiter (the on-device runtime excepted), embedded, its vectors placed
+/// by their `index`. A failure is recorded in the pass: on the first pass a time-out or refused
+/// connection asks for a retry, a full disk stops the pass, anything else fails it (the latest
+/// such failure wins); on the retry pass the first failure wins.
+QCoro::Task<BatchReply> embedOneBatch(std::shared_ptr<Embedder> embedder,
+    std::shared_ptr<EmbeddingRateLimiterManager> pacer, std::shared_ptr<PassState> pass, QStringList texts,
+    ModelPreference preference, int dimension, qsizetype start, bool firstPass, bool cloudStorage)
+{
+    BatchReply reply;
+    reply.start = start;
+    reply.count = texts.size();
+    const bool paced = !embeddingRoute::isCorvaneOffline(preference);
+    if (paced) {
+        auto waiting = pacer->waitForEmbeddingRequest(preference);
+        co_await waiting;
+    }
+    // Every admitted request gives its place back, whatever happens to it.
+    auto finish = qScopeGuard([&] {
+        if (paced) {
+            pacer->finishEmbeddingRequest();
+        }
+    });
+    if (firstPass && pass->stop) {
+        co_return reply;
+    }
+    reply.sent = true;
+    auto embedding = embedder->embedBatch(texts, preference, dimension);
+    Result<EmbeddingResponse> response = co_await embedding;
+    Result<std::vector<QList<float>>> placed
+        = response ? placeVectors(*response, reply.count) : Result<std::vector<QList<float>>>(response.error());
+    if (placed) {
+        reply.tokens = response->usage.total_tokens;
+        reply.vectors = std::move(*placed);
+        co_return reply;
+    }
+    const AppError& error = placed.error();
+    print(QStringLiteral("Error getting embeddings for batch starting at %1: ").arg(start), error);
+    if (!firstPass) {
+        if (!pass->error) {
+            pass->error = error;
+        }
+    } else if (isStorageFullError(error)) {
+        pass->stop = true;
+        pass->error = AppError(error.domain(), error.code(), getMemoryErrorMessages(cloudStorage));
+    } else if (isTransient(error)) {
+        reply.retry = true;
+    } else {
+        pass->error = error;
+    }
+    co_return reply;
+}
+
+/// Runs the batches of one pass: all at once for cloud services (the pacer decides when each
+/// goes), one after another for a local server.
+QCoro::Task<std::vector<BatchReply>> runBatches(std::shared_ptr<Embedder> embedder,
+    std::shared_ptr<EmbeddingRateLimiterManager> pacer, std::shared_ptr<PassState> pass, QList<QStringList> texts,
+    QList<qsizetype> starts, ModelPreference preference, int dimension, bool firstPass, bool cloudStorage)
+{
+    const bool local = embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference);
+    std::vector<BatchReply> replies;
+    if (local) {
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            auto batch = embedOneBatch(
+                embedder, pacer, pass, texts[i], preference, dimension, starts[i], firstPass, cloudStorage);
+            replies.push_back(co_await batch);
+        }
+        co_return replies;
+    }
+    std::vector<QCoro::Task<BatchReply>> running;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        running.push_back(
+            embedOneBatch(embedder, pacer, pass, texts[i], preference, dimension, starts[i], firstPass, cloudStorage));
+    }
+    for (QCoro::Task<BatchReply>& batch : running) {
+        replies.push_back(co_await batch);
+    }
+    co_return replies;
+}
+
 } // namespace vectorstore_detail
 
 using namespace vectorstore_detail;
+
+QString getMemoryErrorMessages(bool cloudStorage)
+{
+    if (cloudStorage) {
+        return QStringLiteral("Your iCloud storage might have reached its capacity.\n"
+                              "Please clear some space and attempt the operation again.\n\n"
+                              "Alternatively, you can disable the brain storage synchronization with iCloud and use "
+                              "the local storage; this option is available under the General tab in Corvane "
+                              "preferences.");
+    }
+    return QStringLiteral(
+        "Your local storage appears to be full. Kindly clear some space and attempt the operation again.");
+}
+
+bool isStorageFullError(const AppError& error)
+{
+    const QString text = error.message().toLower();
+    // The first is how the service layer reports a full disk on the design's platform; the others
+    // are how this system's file calls report it (ENOSPC, EDQUOT).
+    return text.contains(u"cannot allocate memory") || text.contains(u"no space left on device")
+        || text.contains(u"disk quota exceeded");
+}
+
+QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr<Embedder> embedder,
+    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage)
+{
+    EmbeddedPass result;
+    if (chunks.isEmpty()) {
+        co_return result;
+    }
+    int batchSize = 30;
+    if (embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference)) {
+        print("Using batch size 10 for local AI or custom AI");
+        batchSize = 10;
+    }
+    if (embeddingRoute::isContextual(preference)) {
+        print("Using batch size 100 for contextual embeddings");
+        batchSize = 100;
+    }
+    auto pass = std::make_shared<PassState>();
+    QList<QStringList> texts;
+    QList<qsizetype> starts;
+    for (qsizetype start = 0; start < chunks.size(); start += batchSize) {
+        QStringList batch;
+        for (qsizetype i = start; i < std::min<qsizetype>(start + batchSize, chunks.size()); ++i) {
+            batch.append(embeddingTextFor(chunks[i]));
+        }
+        print(QStringLiteral("📦 Processing batch %1 with %2 documents").arg(texts.size()).arg(batch.size()));
+        texts.append(batch);
+        starts.append(start);
+    }
+    for (int round = 0; round < 2 && !texts.isEmpty(); ++round) {
+        const bool firstPass = round == 0;
+        if (!firstPass) {
+            print(QStringLiteral("Retrying %1 failed batches once").arg(texts.size()));
+        }
+        auto running = runBatches(embedder, pacer, pass, texts, starts, preference, dimension, firstPass, cloudStorage);
+        std::vector<BatchReply> replies = co_await running;
+        QList<QStringList> retryTexts;
+        QList<qsizetype> retryStarts;
+        for (size_t i = 0; i < replies.size(); ++i) {
+            BatchReply& reply = replies[i];
+            if (reply.retry) {
+                retryTexts.append(texts[qsizetype(i)]);
+                retryStarts.append(reply.start);
+                continue;
+            }
+            if (!reply.sent || reply.vectors.empty()) {
+                continue;
+            }
+            result.tokens += reply.tokens;
+            for (qsizetype j = 0; j < reply.count; ++j) {
+                result.chunks.append(chunks[reply.start + j]);
+                result.vectors.push_back(std::move(reply.vectors[size_t(j)]));
+            }
+        }
+        if (pass->error) {
+            co_return *pass->error;
+        }
+        // A stopped pass never gets here: the stop comes with its error.
+        texts = retryTexts;
+        starts = retryStarts;
+    }
+    co_return result;
+}
 
 QString embeddingTextFor(const Document& chunk)
 {
@@ -257,47 +425,15 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
             co_return storeError(
                 VectorStoreError::NotInitialized, QStringLiteral("No embeddings client for this brain."));
         }
-        const ModelPreference preference = m_options.preference;
-        const int dimension = getBrainDimension();
-        const int batchSize = batchSizeFor(preference);
-        // Failed batches are retried once, after the first pass, and their rows come last.
-        QList<std::pair<qsizetype, qsizetype>> pending;
-        for (qsizetype start = 0; start < fresh.size(); start += batchSize) {
-            pending.append({ start, std::min<qsizetype>(batchSize, fresh.size() - start) });
+        auto embedding
+            = embedPass(fresh, embedder, m_options.preference, getBrainDimension(), pacer(), m_options.cloudStorage);
+        Result<EmbeddedPass> pass = co_await embedding;
+        if (!pass) {
+            co_return pass.error();
         }
-        DocumentList ordered;
-        for (int pass = 0; pass < 2 && !pending.isEmpty(); ++pass) {
-            QList<std::pair<qsizetype, qsizetype>> failed;
-            for (const auto& [start, count] : pending) {
-                QStringList texts;
-                for (qsizetype i = start; i < start + count; ++i) {
-                    texts.append(embeddingTextFor(fresh[i]));
-                }
-                auto embedding = embedder->embedBatch(texts, preference, dimension);
-                Result<EmbeddingResponse> response = co_await embedding;
-                if (!response) {
-                    if (pass == 0 && isTransient(response.error())) {
-                        failed.append({ start, count });
-                        continue;
-                    }
-                    co_return response.error();
-                }
-                Result<std::vector<QList<float>>> placed = placeVectors(*response, count);
-                if (!placed) {
-                    co_return placed.error();
-                }
-                outcome.tokens += response->usage.total_tokens;
-                for (qsizetype i = 0; i < count; ++i) {
-                    ordered.append(fresh[start + i]);
-                    vectors.push_back(std::move((*placed)[size_t(i)]));
-                }
-            }
-            if (!failed.isEmpty()) {
-                print(QStringLiteral("Retrying %1 failed batches once").arg(failed.size()));
-            }
-            pending = failed;
-        }
-        fresh = ordered;
+        outcome.tokens += pass->tokens;
+        fresh = std::move(pass->chunks);
+        vectors = std::move(pass->vectors);
     }
 
     std::lock_guard lock(m_mutex);
@@ -433,7 +569,22 @@ Result<void> VectorStore::insertPendingFullText()
     return {};
 }
 
+std::shared_ptr<EmbeddingRateLimiterManager> VectorStore::pacer() const
+{
+    return m_options.pacer ? m_options.pacer : EmbeddingRateLimiterManager::shared();
+}
+
 Result<void> VectorStore::saveLocal()
+{
+    Result<void> saved = writeAll();
+    if (!saved && isStorageFullError(saved.error())) {
+        print("Failed to save the brain: ", saved.error());
+        return AppError(saved.error().domain(), saved.error().code(), getMemoryErrorMessages(m_options.cloudStorage));
+    }
+    return saved;
+}
+
+Result<void> VectorStore::writeAll()
 {
     std::lock_guard lock(m_mutex);
     if (m_reindex) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "foundation/Result.h"
 #include "index/chunks/ChunkStore.h"
 #include "index/embeddings/EmbeddingRecords.h"
@@ -52,6 +53,29 @@ struct AddOutcome
     QStringList keptEmptySources;
 };
 
+/// The chunks of one embedding pass that got their vectors, `chunks[i]` with `vectors[i]`: batch
+/// by batch in the order of the chunks given, retried batches last.
+struct EmbeddedPass
+{
+    DocumentList chunks;
+    std::vector<QList<float>> vectors;
+    qint64 tokens = 0;
+};
+
+/// Embeds `chunks` in batches (30; 10 for a local server, one at a time; 100 for the contextual
+/// model), each paced by `pacer` unless the model runs on this machine. Cloud batches overlap. A
+/// time-out or refused connection gets one retry pass; a full disk stops the pass with the
+/// storage-full message; any other failure, or an answer that leaves a text without a usable
+/// vector, fails the whole pass. All or nothing: a failed pass returns no vectors.
+QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr<Embedder> embedder,
+    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage);
+
+/// What to tell the user when the disk holding the brains is full: the cloud folder's message when
+/// the brains live in it, else the local one.
+QString getMemoryErrorMessages(bool cloudStorage);
+/// Whether an error says the storage is full.
+bool isStorageFullError(const AppError& error);
+
 /// The text sent for a chunk: its context and text, capped at 2,500 characters (then "...") and
 /// 3,600 words.
 QString embeddingTextFor(const Document& chunk);
@@ -78,6 +102,10 @@ public:
         /// Full-text-only brains keep no vectors.
         bool skipFAISS = false;
         WriteVectorWrapper::OpenOptions openOptions {};
+        /// Paces the embedding requests; the process-wide pacer when absent.
+        std::shared_ptr<EmbeddingRateLimiterManager> pacer;
+        /// The brains folder is the cloud one (the storage-full message names it).
+        bool cloudStorage = false;
     };
 
     /// Opens the folder's stores. Never fails: a folder whose files disagree (row counts differ,
@@ -99,9 +127,9 @@ public:
     int pendingFullTextCount() const;
 
     /// Indexes each source's chunks: keeps the chunks whose text is already stored, embeds the new
-    /// ones and only then removes the source's stale rows and appends the new rows, all under one
-    /// lock. A batch whose answer is incomplete fails the call with nothing changed; a time-out or a
-    /// refused connection (or a 429) gets one retry. Chunks with empty text are dropped.
+    /// ones (`embedPass`) and only then removes the source's stale rows and appends the new rows,
+    /// all under one lock. A failed pass fails the call with nothing changed. Chunks with empty
+    /// text are dropped.
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(
         QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false);
 
@@ -110,7 +138,7 @@ public:
 
     /// Writes the pending full-text rows (slices of 1,000), then "index.faiss", then "index.json",
     /// each through a temporary file renamed into place. A failure is returned and what is pending
-    /// stays pending.
+    /// stays pending; a full disk is reported with the storage-full message.
     Result<void> saveLocal();
 
     /// Releases the writer without saving; a later change fails. Harmless when repeated.
@@ -125,6 +153,8 @@ private:
     Result<void> ensureWritable() const;
     Result<void> ensureDimension(int dimension);
     Result<void> insertPendingFullText();
+    Result<void> writeAll();
+    std::shared_ptr<EmbeddingRateLimiterManager> pacer() const;
 
     QString m_folder;
     Options m_options;
