@@ -1,11 +1,15 @@
 #include "index/vector/HybridRetrieval.h"
+#include "FakeChatCompleter.h"
+#include "FakeWordTagger.h"
 #include "IndexTestSupport.h"
 #include "index/chunks/ChunkStore.h"
+#include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -198,6 +202,94 @@ TEST_F(HybridRetrievalTest, DisagreeingFilesGiveNoVectorHits)
     EXPECT_TRUE(HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, reloaded).isEmpty());
     r.top_k = 0;
     EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    EXPECT_EQ(embedder->queries, 0);
+}
+
+/// Keeps the candidates in their order, each scored 0.9.
+class KeepingReranker : public ChunkReranker
+{
+public:
+    QCoro::Task<DocumentList> rerank(RerankRequest request) override
+    {
+        ++calls;
+        DocumentList kept = request.chunks.mid(0, request.topK);
+        for (Document& d : kept) {
+            d.relevanceScore = 0.9f;
+        }
+        co_return kept;
+    }
+    int calls = 0;
+};
+
+TEST(HybridRetrieval, TheAnsweringPipelinesQueryTypesMapOntoTheFullTextSearchs)
+{
+    const std::pair<AnalyzedQueryType, QueryType> cases[] = {
+        { AnalyzedQueryType::factual, QueryType::factual },
+        { AnalyzedQueryType::howTo, QueryType::factual },
+        { AnalyzedQueryType::comparative, QueryType::comparative },
+        { AnalyzedQueryType::list, QueryType::exploratory },
+        { AnalyzedQueryType::exploratory, QueryType::exploratory },
+        { AnalyzedQueryType::synthesis, QueryType::synthesis },
+        { AnalyzedQueryType::unknown, QueryType::unknown },
+    };
+    for (const auto& [analyzed, classified] : cases) {
+        SCOPED_TRACE(int(analyzed));
+        EXPECT_EQ(classifierQueryType(analyzed), classified);
+    }
+}
+
+TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithoutEmbedding)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    BM25 fullText;
+    ASSERT_TRUE(fullText.initialize(folder()).ok());
+    DocumentList stored;
+    for (int i = 0; i < 3; ++i) {
+        stored.append(test::chunk(QStringLiteral("zoo%1").arg(i),
+            QStringLiteral("zebras graze on the savanna, herd %1").arg(i), QStringLiteral("/zoo"), i));
+        stored.append(test::chunk(
+            QStringLiteral("tax%1").arg(i), QStringLiteral("tax return form %1").arg(i), QStringLiteral("/taxes"), i));
+    }
+    ASSERT_TRUE(fullText.insertDocuments(stored).ok());
+
+    auto completer = std::make_shared<test::FakeChatCompleter>();
+    completer->script({ test::FakeChatCompleter::text(QStringLiteral("[\"zebras\"]")) });
+    auto reranker = std::make_shared<KeepingReranker>();
+    QList<std::pair<QString, ModelPreference>> classified;
+    FullTextOnlySearch services;
+    services.makeSearch = [completer, reranker] {
+        return std::make_shared<AgenticBM25SearchService>(
+            completer, reranker, std::make_shared<test::FakeWordTagger>());
+    };
+    services.classify = [&classified](QString question, ModelPreference chat) -> QCoro::Task<QueryType> {
+        classified.append({ question, chat });
+        return []() -> QCoro::Task<QueryType> {
+            co_return QueryType::factual;
+        }();
+    };
+    HybridRetrieval fullTextOnly(embedder, {}, services);
+
+    RetrievalRequest r = request(QStringLiteral("where do zebras graze"));
+    r.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    r.chatModelPref = { QStringLiteral("Offline AI"), QStringLiteral("llama3") };
+    r.brainName = QStringLiteral("b");
+    const DocumentList found = awaitResult(fullTextOnly.askQuestion(r));
+    ASSERT_FALSE(found.isEmpty());
+    for (const Document& d : found) {
+        EXPECT_EQ(d.source(), QStringLiteral("/zoo"));
+    }
+    EXPECT_EQ(embedder->queries, 0) << "no vector is made for a brain that keeps none";
+    ASSERT_EQ(classified.size(), 1);
+    EXPECT_EQ(classified[0].first, r.question);
+    EXPECT_EQ(classified[0].second, r.chatModelPref);
+
+    // A kind given by the caller is used as it is.
+    r.queryType = AnalyzedQueryType::list;
+    EXPECT_FALSE(awaitResult(fullTextOnly.askQuestion(r)).isEmpty());
+    EXPECT_EQ(classified.size(), 1);
+
+    HybridRetrieval notSetUp(embedder, {});
+    EXPECT_TRUE(awaitResult(notSetUp.askQuestion(r)).isEmpty());
     EXPECT_EQ(embedder->queries, 0);
 }
 

@@ -26,10 +26,30 @@ NeighbourCounts neighbourCountsFor(int top_k, bool filtered, bool reRank)
     return counts;
 }
 
-HybridRetrieval::HybridRetrieval(
-    std::shared_ptr<QueryEmbedder> embedder, std::function<void(const AppError&)> notifyFailure)
+QueryType classifierQueryType(AnalyzedQueryType type)
+{
+    switch (type) {
+    case AnalyzedQueryType::factual:
+    case AnalyzedQueryType::howTo:
+        return QueryType::factual;
+    case AnalyzedQueryType::comparative:
+        return QueryType::comparative;
+    case AnalyzedQueryType::list:
+    case AnalyzedQueryType::exploratory:
+        return QueryType::exploratory;
+    case AnalyzedQueryType::synthesis:
+        return QueryType::synthesis;
+    case AnalyzedQueryType::unknown:
+        break;
+    }
+    return QueryType::unknown;
+}
+
+HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder,
+    std::function<void(const AppError&)> notifyFailure, FullTextOnlySearch fullTextOnly)
     : m_embedder(std::move(embedder))
     , m_notifyFailure(std::move(notifyFailure))
+    , m_fullTextOnly(std::move(fullTextOnly))
 { }
 
 DocumentList HybridRetrieval::vectorHits(
@@ -95,6 +115,55 @@ DocumentList fullTextHits(const RetrievalRequest& request, const ChunkStore& chu
     return textual;
 }
 
+QString queryTypeName(QueryType type)
+{
+    switch (type) {
+    case QueryType::factual:
+        return QStringLiteral("factual");
+    case QueryType::comparative:
+        return QStringLiteral("comparative");
+    case QueryType::exploratory:
+        return QStringLiteral("exploratory");
+    case QueryType::synthesis:
+        return QStringLiteral("synthesis");
+    case QueryType::unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+/// The road of a brain without vectors: the agentic full-text search alone, its results as found.
+QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, RetrievalRequest request)
+{
+    if (!services.makeSearch) {
+        print("No full-text search is set up for full-text-only brains");
+        co_return DocumentList {};
+    }
+    QueryType type = QueryType::unknown;
+    if (request.queryType) {
+        type = classifierQueryType(*request.queryType);
+        print(QStringLiteral("📊 Using passed query type: ") + queryTypeName(type));
+    } else if (services.classify) {
+        auto classifying = services.classify(request.question, request.chatModelPref);
+        type = co_await classifying;
+        print(QStringLiteral("📊 Query classified as '") + queryTypeName(type) + QStringLiteral("' (LLM-based)"));
+    }
+    AgenticSearchRequest search;
+    search.query = request.question;
+    search.queryType = type;
+    search.brainPath = request.folder;
+    search.brainName = request.brainName;
+    search.filterFiles = request.filterFilePaths;
+    search.maxResults = request.top_k == -1 ? 100 : request.top_k;
+    search.modelPreference = request.modelPreference;
+    search.chatModelPref = request.chatModelPref;
+    search.skipEntityDetection = request.skipEntityDetection;
+    // The service must outlive its search; this frame holds it until the search ends.
+    std::shared_ptr<AgenticBM25SearchService> service = services.makeSearch();
+    auto searching = service->search(search);
+    co_return co_await searching;
+}
+
 } // namespace hybridretrieval_detail
 
 QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
@@ -106,14 +175,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     }
     const QString jsonPath = request.folder + u'/' + ChunkStore::fileName;
     if (embeddingRoute::isBM25Only(request.modelPreference)) {
-        auto searching = offload([request] {
-            ChunkStore chunks(request.folder + u'/' + ChunkStore::fileName);
-            return simpleScoreAveragingForBM25(hybridretrieval_detail::fullTextHits(request, chunks));
-        });
-        DocumentList found = co_await searching;
-        std::stable_sort(found.begin(), found.end(),
-            [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
-        co_return found;
+        print("⚡ BM25-only mode: Skipping embeddings, using full-text search");
+        auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
+        co_return co_await searching;
     }
     if (!QFile::exists(jsonPath)) {
         co_return DocumentList {};

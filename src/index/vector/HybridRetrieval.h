@@ -2,6 +2,7 @@
 
 #include "foundation/AppError.h"
 #include "index/document/Document.h"
+#include "index/fulltext/AgenticBM25SearchService.h"
 #include "index/vector/VectorStore.h"
 #include "store/ModelPreference.h"
 
@@ -12,11 +13,28 @@
 
 namespace corvane {
 
+/// The kinds the answering pipeline labels a question with.
+enum class AnalyzedQueryType
+{
+    factual,
+    comparative,
+    list,
+    exploratory,
+    synthesis,
+    howTo,
+    unknown,
+};
+
+/// The full-text search's kind of the same question: lists are explored, how-tos are facts.
+QueryType classifierQueryType(AnalyzedQueryType type);
+
 /// One question put to one brain.
 struct RetrievalRequest
 {
     /// The brain's index folder.
     QString folder;
+    /// The brain's safe name.
+    QString brainName;
     QString question;
     ModelPreference modelPreference;
     /// -1: as many as the vector search can usefully give.
@@ -30,6 +48,20 @@ struct RetrievalRequest
     bool suppressErrorAlert = false;
     /// The brain's known vector dimension, -1 when none.
     int brainDimension = -1;
+    /// Full-text-only brains: the chat model the agentic search asks, the question's kind (none:
+    /// the classifier labels it) and whether names in the question are looked for.
+    ModelPreference chatModelPref;
+    std::optional<AnalyzedQueryType> queryType;
+    bool skipEntityDetection = false;
+};
+
+/// What answers a question in a brain that keeps no vectors.
+struct FullTextOnlySearch
+{
+    /// A fresh agentic full-text search for one question.
+    std::function<std::shared_ptr<AgenticBM25SearchService>()> makeSearch;
+    /// Labels a question with the chat model; absent: the question's kind stays unknown.
+    std::function<QCoro::Task<QueryType>(QString question, ModelPreference chatModel)> classify;
 };
 
 /// How many neighbours the vector search keeps and how many chunks the answer holds.
@@ -51,8 +83,10 @@ public:
 };
 
 /// Answers a question with the best chunks of a brain: vector hits fused with full-text hits, then
-/// grouped into segments. Never fails towards the caller: any failure gives an empty list, and an
-/// embedding failure is also reported to `notifyFailure` unless the request suppresses it.
+/// grouped into segments. A brain whose embedding model is the full-text-only one is answered by
+/// the agentic full-text search alone, with no embedding made. Never fails towards the caller: any
+/// failure gives an empty list, and an embedding failure is also reported to `notifyFailure`
+/// unless the request suppresses it.
 ///
 /// The source filter is applied to every row before the neighbour cut, so a question about one
 /// file in a large brain still finds that file's chunks. Reads the brain's files as they are on
@@ -60,7 +94,8 @@ public:
 class HybridRetrieval
 {
 public:
-    HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::function<void(const AppError&)> notifyFailure);
+    HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::function<void(const AppError&)> notifyFailure,
+        FullTextOnlySearch fullTextOnly = {});
 
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);
 
@@ -72,6 +107,7 @@ public:
 private:
     std::shared_ptr<QueryEmbedder> m_embedder;
     std::function<void(const AppError&)> m_notifyFailure;
+    FullTextOnlySearch m_fullTextOnly;
 };
 
 } // namespace corvane
