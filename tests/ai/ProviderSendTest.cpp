@@ -519,3 +519,36 @@ TEST_F(ProviderSend, ResponsesStreamLines)
         other->getIncomingContent(QByteArrayLiteral(R"(data: {"type":"response.output_text.delta","delta":"x"})"))
             .piece);
 }
+
+// ---- replaying stored lines ----
+
+TEST_F(ProviderSend, ReplayedLinesMergeIntoTheLastAnswer)
+{
+    const auto line = [](const char* content) {
+        return wire::Message(QStringLiteral("assistant"), QString::fromUtf8(sseChunk(content)).trimmed());
+    };
+    auto provider = this->provider();
+    provider->appendToHistoryList(QStringLiteral("q"), QStringLiteral("Start."));
+
+    const Drained replayed = QCoro::waitFor(drain(provider->createStreamFromMessages(
+        { line(" more"), wire::Message(QStringLiteral("assistant"), QStringLiteral(": comment")), line(" text") })));
+    EXPECT_FALSE(replayed.error);
+    EXPECT_EQ(replayed.pieces, (QStringList { QStringLiteral(" more"), QStringLiteral(" text") }));
+    ASSERT_EQ(provider->history().size(), 2u);
+    EXPECT_EQ(provider->history()[1].content, QStringLiteral("Start.\n more text"));
+
+    // A stored error line ends the replay as a failure and records nothing.
+    const Drained failed = QCoro::waitFor(drain(provider->createStreamFromMessages({ line("x"),
+        wire::Message(QStringLiteral("assistant"), QStringLiteral(R"(data: {"error":{"message":"Overloaded"}})")) })));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->message(), QStringLiteral("Overloaded"));
+    EXPECT_EQ(provider->history()[1].content, QStringLiteral("Start.\n more text"));
+
+    // A stop keeps what was replayed so far.
+    const Drained stopped
+        = QCoro::waitFor(drain(provider->createStreamFromMessages({ line("A"), line("B"), line("C") }),
+            [provider] { provider->stopStream(); }));
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(stopped.pieces, QStringList { QStringLiteral("A") });
+    EXPECT_EQ(provider->history()[1].content, QStringLiteral("Start.\n more text\nA"));
+}

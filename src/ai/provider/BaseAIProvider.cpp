@@ -151,6 +151,11 @@ Result<QString> BaseAIProvider::getAPIKey() const
     return key;
 }
 
+QCoro::Task<bool> BaseAIProvider::setup(ProviderMeta)
+{
+    co_return true;
+}
+
 QCoro::Task<void> BaseAIProvider::setHeaders()
 {
     co_return;

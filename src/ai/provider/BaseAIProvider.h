@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/provider/ProviderEnvironment.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "ai/tools/ToolTypes.h"
 #include "ai/wire/AIProviderEnum.h"
@@ -107,7 +108,13 @@ public:
 
     const wire::Message& systemMessage() const { return m_systemMessage; }
 
+    /// The adapter's model lists; empty in the base.
+    virtual QStringList availableModels() const { return {}; }
+    virtual QStringList availableChatModels() const { return {}; }
+
     // ---- request building ----
+    /// Takes over a saved connection and says whether it works; the base accepts any.
+    virtual QCoro::Task<bool> setup(ProviderMeta meta);
     /// The key with surrounding white space removed; a key holding a line break is refused (it
     /// would split the header it is sent in).
     Result<QString> getAPIKey() const;
@@ -134,6 +141,7 @@ public:
     virtual bool usesResponsesAPI() const { return false; }
     /// The OpenAI adapter's search models take no temperature.
     virtual bool isSearchPreviewModel() const { return false; }
+    virtual bool isChatModel(const QString&) const { return true; }
     static bool isReasoningModel(const QString& model);
     static bool useMaxCompletionTokens(const QString& model);
     QString getModelMatch(const QString& name) const;
@@ -168,6 +176,9 @@ public:
     /// The workflow step's lean streamed send: no retry, no usage event, the 60 s time-out.
     QCoro::Task<TextStream> sendAgentStream(
         QString message, bool stream = true, double temperature = 0.0, QString system = QString());
+    /// Replays stored event lines (one per message content) as a stream, a short pause before each
+    /// piece, and merges the replayed text into the last answer of the history.
+    TextStream createStreamFromMessages(std::vector<wire::Message> messages);
     /// Ends the stream that is being read, keeping what arrived. Affects nothing else: a stop
     /// pressed after a reply ended, or while nothing streams, is forgotten.
     void stopStream();
@@ -241,6 +252,8 @@ private:
     static QCoro::Task<QString> wholeSend(std::shared_ptr<BaseAIProvider> self, QString text);
     static TextStream readReply(std::weak_ptr<BaseAIProvider> self, HttpStream stream, QString sentText,
         CancelToken stop, bool failWhenStopped);
+    static TextStream replayLines(
+        std::weak_ptr<BaseAIProvider> self, std::vector<wire::Message> messages, CancelToken stop);
     static TextStream oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text);
     /// The request of one attempt; throws `AppException` when the body cannot be built.
     HttpRequest preparedRequest(

@@ -5,6 +5,8 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 
+#include <QCoro/QCoroTimer>
+
 namespace corvane {
 
 struct BaseAIProvider::SendPolicy
@@ -56,6 +58,16 @@ QString withoutQueries(QString text)
 {
     static const QRegularExpression query(QStringLiteral("(https?://[^\\s?]*)\\?\\S*"));
     return text.replace(query, QStringLiteral("\\1"));
+}
+
+/// What one line carries, read by the provider if it still exists (a reader never keeps it alive).
+std::optional<IncomingContent> contentOfLine(const std::weak_ptr<BaseAIProvider>& weakSelf, const QByteArray& line)
+{
+    std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
+    if (!self) {
+        return std::nullopt;
+    }
+    return self->getIncomingContent(line);
 }
 
 std::size_t dropStep(std::size_t historySize, std::size_t dropped)
@@ -165,6 +177,47 @@ QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool st
     co_return co_await streamedSend(shared_from_this(), std::move(message), policy);
 }
 
+TextStream BaseAIProvider::createStreamFromMessages(std::vector<wire::Message> messages)
+{
+    m_currentStop = CancelToken();
+    return replayLines(weak_from_this(), std::move(messages), m_currentStop);
+}
+
+TextStream BaseAIProvider::replayLines(
+    std::weak_ptr<BaseAIProvider> weakSelf, std::vector<wire::Message> messages, CancelToken stop)
+{
+    print("ASYNC*");
+    QString reply;
+    for (const wire::Message& message : messages) {
+        if (stop.isCancelled()) {
+            print("Finishing it");
+            break;
+        }
+        std::optional<IncomingContent> incoming = contentOfLine(weakSelf, message.content.toUtf8());
+        if (!incoming) {
+            co_return;
+        }
+        if (incoming->error) {
+            throw AppException(*incoming->error);
+        }
+        if (!incoming->piece) {
+            continue;
+        }
+        reply += *incoming->piece;
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_await std::move(pause);
+        if (stop.isCancelled()) {
+            print("Finishing it");
+            break;
+        }
+        co_yield *incoming->piece;
+    }
+    std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
+    if (self) {
+        self->appendToHistoryList(QString(), reply);
+    }
+}
+
 TextStream BaseAIProvider::oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text)
 {
     QString whole = co_await self->sendMessage(std::move(text));
@@ -270,18 +323,16 @@ TextStream BaseAIProvider::readReply(
             print("Finishing it");
             break;
         }
-        std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
-        if (!self) {
+        std::optional<IncomingContent> incoming = contentOfLine(weakSelf, *it);
+        if (!incoming) {
             co_return;
         }
-        IncomingContent incoming = self->getIncomingContent(*it);
-        self.reset();
-        if (incoming.error) {
-            throw AppException(*incoming.error);
+        if (incoming->error) {
+            throw AppException(*incoming->error);
         }
-        if (incoming.piece) {
-            reply += *incoming.piece;
-            co_yield *incoming.piece;
+        if (incoming->piece) {
+            reply += *incoming->piece;
+            co_yield *incoming->piece;
         }
         co_await ++it;
     }
