@@ -1,7 +1,7 @@
 // bench-deps: corvane_index
 // Splitting, vector index and brain-folder figures: text splitting throughput, appending vectors,
 // top-10 search against a bare FAISS search of the same data, and saving/opening a large brain.
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/split/TextSplitter.h"
 #include "index/vector/VectorIndex.h"
@@ -163,7 +163,7 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
         QDir().mkpath(folder);
         const auto start = std::chrono::steady_clock::now();
         {
-            corvane::ChunkStore store(folder + QStringLiteral("/index.json"));
+            corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
             store.addDocuments(chunks);
             auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
             (void)writer->addVectors(vectors);

@@ -1,5 +1,5 @@
 #include "brain/IndexingSessions.h"
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
 
     qsizetype storedChunks(const QString& brain)
     {
-        return ChunkStore(sessions.brainFolder(brain) + QStringLiteral("/index.json")).size();
+        return DocumentManager(sessions.brainFolder(brain) + QStringLiteral("/index.json")).size();
     }
 
     QTemporaryDir dir;
@@ -74,7 +74,7 @@ TEST_F(IndexingSessionsTest, AnEmptyOrFailedParseNeverErasesAFilesChunks)
     EXPECT_EQ(
         second.keys, (QStringList { QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.txt") }));
     ASSERT_TRUE(sessions.endSession(QStringLiteral("work"), model).ok());
-    const ChunkStore stored(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json"));
+    const DocumentManager stored(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json"));
     ASSERT_EQ(stored.size(), 2);
     for (const Document& d : stored.documents()) {
         EXPECT_FALSE(d.text().startsWith(QStringLiteral("Error")));

@@ -2,7 +2,7 @@
 #include "FakeChatCompleter.h"
 #include "FakeWordTagger.h"
 #include "IndexTestSupport.h"
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "support/AsyncTestSupport.h"
@@ -166,7 +166,7 @@ TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)
 TEST_F(HybridRetrievalTest, DistanceThresholdKeepsEqualAndDropsFarther)
 {
     buildBrain();
-    ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+    DocumentManager chunks(folder() + QStringLiteral("/index.json"));
     RetrievalRequest r = request(QStringLiteral("question"));
     r.reRank = false;
     r.top_k = 200;
@@ -194,11 +194,11 @@ TEST_F(HybridRetrievalTest, AnEmbeddingFailureGivesNothingAndAlertsUnlessSuppres
 TEST_F(HybridRetrievalTest, DisagreeingFilesGiveNoVectorHits)
 {
     buildBrain();
-    ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+    DocumentManager chunks(folder() + QStringLiteral("/index.json"));
     chunks.deleteIndexes({ 0 });
     ASSERT_TRUE(chunks.save().ok());
     RetrievalRequest r = request(QStringLiteral("question"));
-    ChunkStore reloaded(folder() + QStringLiteral("/index.json"));
+    DocumentManager reloaded(folder() + QStringLiteral("/index.json"));
     EXPECT_TRUE(HybridRetrieval::vectorHits(r, { 0.0f, 0.0f }, reloaded).isEmpty());
     r.top_k = 0;
     EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());

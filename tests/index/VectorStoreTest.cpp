@@ -2,7 +2,7 @@
 #include "IndexTestSupport.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/HttpClient.h"
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "support/AsyncTestSupport.h"
 
@@ -149,7 +149,7 @@ protected:
     /// Every saved row's vector is the vector of the chunk in the same row of "index.json".
     void expectAlignedOnDisk()
     {
-        ChunkStore chunks(folder() + QStringLiteral("/index.json"));
+        DocumentManager chunks(folder() + QStringLiteral("/index.json"));
         const auto info = ReadIndex::inspect(folder() + QStringLiteral("/index.faiss"));
         ASSERT_TRUE(info.has_value());
         ASSERT_EQ(info->count, chunks.size());
@@ -387,7 +387,7 @@ TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
     EXPECT_TRUE(embedder->batchSizes.empty());
     ASSERT_TRUE(store->saveLocal().ok());
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/index.faiss")));
-    EXPECT_EQ(ChunkStore(folder() + QStringLiteral("/index.json")).size(), 1);
+    EXPECT_EQ(DocumentManager(folder() + QStringLiteral("/index.json")).size(), 1);
     store->close();
     store->close();
 }

@@ -1,30 +1,106 @@
 #pragma once
 
+#include "foundation/Result.h"
 #include "index/document/Document.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace corvane {
 
-/// A brain's chunk store: the chunk list in store order. The segment extractors only ask it for the
-/// chunks of a position range, to fill the holes of a cluster.
+/// Lower-case hexadecimal MD5 of the text's UTF-8 bytes: the key of duplicate detection.
+QString chunkMd5(const QString& text);
+
+/// A brain's chunk store "index.json": element r is the chunk whose vector is row r of the brain's
+/// "index.faiss". Loaded once at creation, written only by `save`, always whole. A store made from
+/// a list instead of a file lives in memory only (the segment extractors' tests use one).
+///
+/// Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
+/// equal. Not synchronised: one owner, one thread at a time.
 class DocumentManager
 {
 public:
+    /// What loading found.
+    enum class LoadState
+    {
+        /// No file: an empty store, as for a new brain.
+        Missing,
+        Loaded,
+        /// A file that could not be read or parsed as a chunk list. The store is empty and must not
+        /// be saved over the file: its rows would no longer match the vector index.
+        Unreadable,
+    };
+
+    static inline const QString fileName = QStringLiteral("index.json");
+    /// Largest "index.json" that is read.
+    static constexpr qint64 maxFileBytes = qint64(4) * 1024 * 1024 * 1024;
+
+    /// An empty store with no file.
     DocumentManager() = default;
+    /// Loads the chunk list at `path`; see `loadState()` for what was found.
+    explicit DocumentManager(QString path);
+    /// A store of `documents` with no file behind it.
     explicit DocumentManager(DocumentList documents);
     virtual ~DocumentManager() = default;
 
-    const DocumentList& documents() const { return m_documents; }
-    void setDocuments(DocumentList documents) { m_documents = std::move(documents); }
+    const QString& path() const { return m_path; }
+    LoadState loadState() const { return m_loadState; }
+    /// Elements that were not a readable chunk. Each keeps its row as an empty placeholder, so the
+    /// rows after it still match the vector index.
+    int damagedRows() const { return m_damagedRows; }
+    bool isDirty() const { return m_dirty; }
 
-    /// Copies, in store order, of every chunk whose position lies in [start, end] and, when `path` is
-    /// given, whose source equals it. Empty when none match. Scans the whole list; changes nothing.
+    const DocumentList& documents() const { return m_documents; }
+    qsizetype size() const { return m_documents.size(); }
+    /// Writes the file (temporary copy, flushed, renamed into place) when there are changes.
+    /// Refuses to write over a file that could not be loaded, or when the store has no file.
+    Result<void> save();
+
+    /// Appends after the last row; the caller appends the vectors in the same order.
+    void addDocuments(const DocumentList& documents);
+    /// Removes the listed rows from the highest down, so that the survivors close up exactly as the
+    /// vector index closes up after removing the same rows. Repeats and rows beyond the end are
+    /// skipped. Returns the number removed.
+    qsizetype deleteIndexes(QList<qint64> indexes);
+
+    std::optional<Document> document(qint64 index) const;
+    DocumentList getDocsByID(const QStringList& ids) const;
+    /// Each source's chunks ordered by position (stable); a source without chunks maps to an empty list.
+    QMap<QString, DocumentList> getDocuments(const QStringList& paths) const;
+    /// The chunks of every source as loaded (changes since loading are not reflected).
+    const QMap<QString, DocumentList>& getAllDocuments() const { return m_documentsPathMap; }
+
+    QList<qint64> findIndexesWithMatchingSource(const QString& source) const;
+    QStringList findIdsWithMatchingSource(const QString& source) const;
+    /// The new chunks whose text is not already stored for that source, in their order.
+    DocumentList returnNonDuplicateDocs(const DocumentList& newDocs, const QString& source) const;
+    /// The rows of the source's stored chunks whose text is in none of the new chunks, ascending.
+    QList<qint64> returnDeletedDocsPosition(const DocumentList& newDocs, const QString& source) const;
+
+    DocumentList findDocumentsByPosition(qint64 position, const QString& path) const;
+    std::optional<Document> findFirstDocumentByPosition(qint64 position, const QString& path) const;
+    /// The chunks with start <= position <= end, of `path` or of every source when none is given,
+    /// in row order. Virtual so that a test can watch what the segment extractors ask for.
     virtual DocumentList findDocumentsInPositionRange(
         qint64 start, qint64 end, const std::optional<QString>& path) const;
 
+    /// The file's bytes for `documents`, in the stored layout.
+    static QByteArray serialize(const DocumentList& documents);
+
 private:
+    void load();
+
+    QString m_path;
     DocumentList m_documents;
+    QMap<QString, DocumentList> m_documentsPathMap;
+    LoadState m_loadState = LoadState::Missing;
+    int m_damagedRows = 0;
+    bool m_dirty = false;
 };
 
 } // namespace corvane

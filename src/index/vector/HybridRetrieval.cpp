@@ -53,12 +53,12 @@ HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder,
 { }
 
 DocumentList HybridRetrieval::vectorHits(
-    const RetrievalRequest& request, const QList<float>& query, const ChunkStore& chunks)
+    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks)
 {
     const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
     const std::optional<IndexFileInfo> info = ReadIndex::inspect(indexPath);
     // Rows can only be mapped to chunks while both files list the same number of them.
-    if (!info || info->count != chunks.size() || chunks.loadState() != ChunkStore::LoadState::Loaded) {
+    if (!info || info->count != chunks.size() || chunks.loadState() != DocumentManager::LoadState::Loaded) {
         print("Vector index and chunk store disagree; no vector hits");
         return {};
     }
@@ -92,7 +92,7 @@ DocumentList HybridRetrieval::vectorHits(
 
 namespace hybridretrieval_detail {
 
-DocumentList fullTextHits(const RetrievalRequest& request, const ChunkStore& chunks)
+DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager& chunks)
 {
     BM25 fullText;
     if (!fullText.initialize(request.folder)) {
@@ -173,7 +173,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     if (request.top_k == 0) {
         co_return DocumentList {};
     }
-    const QString jsonPath = request.folder + u'/' + ChunkStore::fileName;
+    const QString jsonPath = request.folder + u'/' + DocumentManager::fileName;
     if (embeddingRoute::isBM25Only(request.modelPreference)) {
         print("⚡ BM25-only mode: Skipping embeddings, using full-text search");
         auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
@@ -210,15 +210,14 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         && !embeddingRoute::isCustomAI(request.modelPreference)
         && !embeddingRoute::isCorvaneOffline(request.modelPreference);
     auto searching = offload([request, query, counts, segments] {
-        auto chunks = std::make_shared<ChunkStore>(request.folder + u'/' + ChunkStore::fileName);
+        auto chunks = std::make_shared<DocumentManager>(request.folder + u'/' + DocumentManager::fileName);
         DocumentList semantic = vectorHits(request, query, *chunks);
         DocumentList textual
             = request.useBM25 ? hybridretrieval_detail::fullTextHits(request, *chunks) : DocumentList {};
         DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic)
                                                : rankFusion(semantic, simpleScoreAveragingForBM25(textual), 100);
         if (segments) {
-            RelevantSegmentExtractor extractor(
-                std::make_shared<const DocumentManager>(chunks->asManager()), request.allowedTokens);
+            RelevantSegmentExtractor extractor(chunks, request.allowedTokens);
             const DocumentList processed = extractor.extractRelevantSegments(fused, 0.6f, request.filterFilePaths);
             if (!processed.isEmpty() || fused.isEmpty()) {
                 fused = processed;

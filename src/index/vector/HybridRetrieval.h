@@ -102,7 +102,7 @@ public:
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
     /// their distance in `similarityScore`, nearest first.
     static DocumentList vectorHits(
-        const RetrievalRequest& request, const QList<float>& query, const ChunkStore& chunks);
+        const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks);
 
 private:
     std::shared_ptr<QueryEmbedder> m_embedder;

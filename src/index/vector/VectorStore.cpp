@@ -275,8 +275,8 @@ VectorStore::VectorStore(QString folder, Options options)
     while (m_folder.endsWith(u'/') && m_folder.size() > 1) {
         m_folder.chop(1);
     }
-    m_chunks = std::make_unique<ChunkStore>(m_folder + u'/' + ChunkStore::fileName);
-    if (m_chunks->loadState() == ChunkStore::LoadState::Unreadable) {
+    m_chunks = std::make_unique<DocumentManager>(m_folder + u'/' + DocumentManager::fileName);
+    if (m_chunks->loadState() == DocumentManager::LoadState::Unreadable) {
         m_reindex = storeError(
             VectorStoreError::NeedsReindex, QStringLiteral("The chunk store of this brain could not be read."));
     }

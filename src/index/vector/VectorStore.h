@@ -2,7 +2,7 @@
 
 #include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "foundation/Result.h"
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "index/vector/VectorIndex.h"
 #include "store/ModelPreference.h"
@@ -159,7 +159,7 @@ private:
     QString m_folder;
     Options m_options;
     mutable std::recursive_mutex m_mutex;
-    std::unique_ptr<ChunkStore> m_chunks;
+    std::unique_ptr<DocumentManager> m_chunks;
     std::shared_ptr<WriteVectorWrapper> m_writer;
     std::optional<AppError> m_reindex;
     DocumentList m_pendingFullText;

@@ -1,4 +1,4 @@
-#include "index/chunks/ChunkStore.h"
+#include "index/document/DocumentManager.h"
 #include "IndexTestSupport.h"
 #include "index/vector/VectorIndex.h"
 
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace corvane::chunk_store_test {
+namespace corvane::document_manager_test {
 
 Document hashed(const QString& id, const QString& text, const QString& source, qint64 position = 0)
 {
@@ -23,17 +23,17 @@ void writeText(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-class ChunkStoreTest : public ::testing::Test
+class DocumentManagerTest : public ::testing::Test
 {
 protected:
-    QString jsonPath() const { return dir.filePath(ChunkStore::fileName); }
+    QString jsonPath() const { return dir.filePath(DocumentManager::fileName); }
     QTemporaryDir dir;
 };
 
-TEST_F(ChunkStoreTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingContextAsEmpty)
+TEST_F(DocumentManagerTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingContextAsEmpty)
 {
-    ChunkStore store(jsonPath());
-    EXPECT_EQ(store.loadState(), ChunkStore::LoadState::Missing);
+    DocumentManager store(jsonPath());
+    EXPECT_EQ(store.loadState(), DocumentManager::LoadState::Missing);
     Document noContext = hashed(QStringLiteral("a"), QStringLiteral("alpha \"quoted\" é"), QStringLiteral("/x.txt"), 3);
     noContext.content.metadata.context.reset();
     Document withContext = hashed(QStringLiteral("b"), QStringLiteral("beta"), QStringLiteral("/y.txt"), 0);
@@ -41,8 +41,8 @@ TEST_F(ChunkStoreTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingContextAsE
     store.addDocuments({ noContext, withContext });
     ASSERT_TRUE(store.save().ok());
 
-    ChunkStore loaded(jsonPath());
-    ASSERT_EQ(loaded.loadState(), ChunkStore::LoadState::Loaded);
+    DocumentManager loaded(jsonPath());
+    ASSERT_EQ(loaded.loadState(), DocumentManager::LoadState::Loaded);
     ASSERT_EQ(loaded.size(), 2);
     noContext.content.metadata.context = QString();
     EXPECT_EQ(loaded.documents()[0], noContext);
@@ -51,14 +51,14 @@ TEST_F(ChunkStoreTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingContextAsE
     EXPECT_EQ(loaded.getAllDocuments().value(QStringLiteral("/y.txt")).size(), 1);
 }
 
-TEST_F(ChunkStoreTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)
+TEST_F(DocumentManagerTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)
 {
     writeText(jsonPath(),
         R"([{"one":{"page_content":"first","metadata":{"source":"/s"}}},)"
         R"({"bad":{"metadata":{"source":"/s"}}},)"
         R"({"three":{"page_content":"third","metadata":{"source":"/s","context":"c"},"md5":"","position":2}}])");
-    ChunkStore store(jsonPath());
-    ASSERT_EQ(store.loadState(), ChunkStore::LoadState::Loaded);
+    DocumentManager store(jsonPath());
+    ASSERT_EQ(store.loadState(), DocumentManager::LoadState::Loaded);
     ASSERT_EQ(store.size(), 3);
     EXPECT_EQ(store.damagedRows(), 1);
     EXPECT_EQ(store.documents()[0].position, -1);
@@ -67,7 +67,7 @@ TEST_F(ChunkStoreTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)
     EXPECT_EQ(store.documents()[2].id, QStringLiteral("three")) << "the damaged element still holds row 1";
 }
 
-TEST_F(ChunkStoreTest, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
+TEST_F(DocumentManagerTest, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
 {
     struct Case
     {
@@ -82,8 +82,8 @@ TEST_F(ChunkStoreTest, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeText(jsonPath(), c.bytes);
-        ChunkStore store(jsonPath());
-        EXPECT_EQ(store.loadState(), ChunkStore::LoadState::Unreadable);
+        DocumentManager store(jsonPath());
+        EXPECT_EQ(store.loadState(), DocumentManager::LoadState::Unreadable);
         EXPECT_EQ(store.size(), 0);
         store.addDocuments({ hashed(QStringLiteral("n"), QStringLiteral("new"), QStringLiteral("/s")) });
         EXPECT_FALSE(store.save().ok());
@@ -93,9 +93,9 @@ TEST_F(ChunkStoreTest, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
     }
 }
 
-TEST_F(ChunkStoreTest, DeletingRowsClosesUpExactlyAsTheVectorIndexDoes)
+TEST_F(DocumentManagerTest, DeletingRowsClosesUpExactlyAsTheVectorIndexDoes)
 {
-    ChunkStore store(jsonPath());
+    DocumentManager store(jsonPath());
     auto writer = *WriteVectorWrapper::open(dir.filePath(QStringLiteral("index.faiss")), 2);
     for (int r = 0; r < 8; ++r) {
         store.addDocuments({ hashed(QString::number(r), QStringLiteral("t%1").arg(r), QStringLiteral("/s"), r) });
@@ -111,14 +111,14 @@ TEST_F(ChunkStoreTest, DeletingRowsClosesUpExactlyAsTheVectorIndexDoes)
     }
     EXPECT_TRUE(store.isDirty());
 
-    ChunkStore untouched(jsonPath());
+    DocumentManager untouched(jsonPath());
     EXPECT_EQ(untouched.deleteIndexes({}), 0);
     EXPECT_FALSE(untouched.isDirty());
 }
 
-TEST_F(ChunkStoreTest, ChangeDetectionComparesTextHashesWithinOneSource)
+TEST_F(DocumentManagerTest, ChangeDetectionComparesTextHashesWithinOneSource)
 {
-    ChunkStore store(jsonPath());
+    DocumentManager store(jsonPath());
     store.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("kept"), QStringLiteral("/a")),
         hashed(QStringLiteral("2"), QStringLiteral("old"), QStringLiteral("/a")),
         hashed(QStringLiteral("3"), QStringLiteral("other"), QStringLiteral("/b")) });
@@ -151,9 +151,9 @@ TEST_F(ChunkStoreTest, ChangeDetectionComparesTextHashesWithinOneSource)
     EXPECT_TRUE(store.returnDeletedDocsPosition({}, QStringLiteral("/none")).isEmpty());
 }
 
-TEST_F(ChunkStoreTest, LookupsByRowIdSourceAndPosition)
+TEST_F(DocumentManagerTest, LookupsByRowIdSourceAndPosition)
 {
-    ChunkStore store(jsonPath());
+    DocumentManager store(jsonPath());
     store.addDocuments({ hashed(QStringLiteral("a4"), QStringLiteral("x"), QStringLiteral("/a"), 4),
         hashed(QStringLiteral("b3"), QStringLiteral("y"), QStringLiteral("/b"), 3),
         hashed(QStringLiteral("a3"), QStringLiteral("z"), QStringLiteral("/a"), 3),
@@ -173,11 +173,25 @@ TEST_F(ChunkStoreTest, LookupsByRowIdSourceAndPosition)
     EXPECT_EQ(store.findIndexesWithMatchingSource(QStringLiteral("/a")), (QList<qint64> { 0, 2, 3 }));
 }
 
-TEST_F(ChunkStoreTest, CanonicallyEquivalentSourcesMatch)
+TEST_F(DocumentManagerTest, CanonicallyEquivalentSourcesMatch)
 {
-    ChunkStore store(jsonPath());
+    DocumentManager store(jsonPath());
     store.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("/caf\u00e9")) });
     EXPECT_EQ(store.findIdsWithMatchingSource(QStringLiteral("/cafe\u0301")), QStringList { QStringLiteral("1") });
 }
 
-} // namespace corvane::chunk_store_test
+TEST(DocumentManagerInMemory, AListBecomesAStoreThatNeverWritesAFile)
+{
+    const QString composed = QStringLiteral("/caf\u00e9");
+    const QString decomposed = QStringLiteral("/cafe\u0301");
+    DocumentManager store(DocumentList { hashed(QStringLiteral("a"), QStringLiteral("one"), decomposed, 0),
+        hashed(QStringLiteral("b"), QStringLiteral("two"), decomposed, 1) });
+    EXPECT_EQ(store.loadState(), DocumentManager::LoadState::Loaded);
+    EXPECT_EQ(store.findDocumentsInPositionRange(1, 1, composed).size(), 1);
+    EXPECT_EQ(store.getAllDocuments().value(composed).size(), 2);
+    store.addDocuments({ hashed(QStringLiteral("c"), QStringLiteral("three"), composed, 2) });
+    EXPECT_FALSE(store.save().ok());
+    EXPECT_TRUE(store.isDirty());
+}
+
+} // namespace corvane::document_manager_test
