@@ -108,4 +108,11 @@ QCoro::Task<std::map<QString, ProviderMeta>> ProviderMetaManager::getAllSelectio
     co_return all;
 }
 
+// ---- lookups by provider of the vocabulary ----
+
+QCoro::Task<std::optional<ProviderMeta>> ProviderMetaManager::getProviderMeta(AIProviderEnum type)
+{
+    co_return co_await readRecord(m_key + u'_' + aiProvider::rawValue(type));
+}
+
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/wire/AIProviderEnum.h"
 #include "foundation/Result.h"
 
 #include <QByteArray>
@@ -46,7 +47,12 @@ public:
     QCoro::Task<std::map<QString, ProviderMeta>> getAllSelections();
     QStringList getListOfFunctions() const;
 
+    /// The connection saved for a provider of the vocabulary (under its raw value), or nothing.
+    QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type);
+
     static inline const QString secretService = QStringLiteral("Corvane");
+    /// The prefix every manager of the program is made with.
+    static inline const QString defaultKey = QStringLiteral("ProviderMetaManager");
 
 private:
     QCoro::Task<std::optional<ProviderMeta>> readRecord(QString name);
