@@ -1,14 +1,17 @@
 #include "app/AppDelegate.h"
 
+#include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "text/Edition.h"
 
 namespace corvane {
 
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
-{
-}
+{ }
 
 AppDelegate::~AppDelegate() = default;
 
@@ -20,6 +23,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
+    detach(launchSettings::prepareAtLaunch(ApiKeyStores { m_environment.platform.secrets, m_environment.defaults,
+                                               std::make_shared<SyncedKeyValueStore>() },
+               isTovalo()),
+        QStringLiteral("Settings at launch"));
     Q_EMIT didFinishLaunching();
 }
 

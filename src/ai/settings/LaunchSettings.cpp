@@ -1,0 +1,100 @@
+#include "ai/settings/LaunchSettings.h"
+
+#include "ai/wire/AIProviderEnum.h"
+#include "ai/wire/UserDefaultsKey.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UserDefaults.h"
+
+namespace corvane::launchSettings {
+
+namespace launchSettingsDetail {
+
+QString keyOf(UserDefaultsKey key)
+{
+    return userDefaultsKey::rawValue(key);
+}
+
+void setWhenAbsent(UserDefaults& defaults, UserDefaultsKey key, bool value)
+{
+    if (!defaults.contains(keyOf(key))) {
+        defaults.setValue(keyOf(key), value);
+    }
+}
+
+} // namespace launchSettingsDetail
+
+using namespace launchSettingsDetail;
+
+int chatFontSize(KeyValueStore& defaults)
+{
+    const QString key = keyOf(UserDefaultsKey::fontSizeKey);
+    const ReadResult<int> stored = defaults.read<int>(key);
+    if (stored.found() && stored.value >= userDefaultsKey::minimumFontSize
+        && stored.value <= userDefaultsKey::maximumFontSize) {
+        return stored.value;
+    }
+    defaults.setValue(key, userDefaultsKey::defaultFontSize);
+    return userDefaultsKey::defaultFontSize;
+}
+
+std::optional<QString> takeLastFailedActionAndModel(KeyValueStore& defaults)
+{
+    const QString key = keyOf(UserDefaultsKey::lastFailedActionAndModel);
+    const ReadResult<QString> stored = defaults.read<QString>(key);
+    if (!defaults.contains(key)) {
+        return std::nullopt;
+    }
+    defaults.remove(key);
+    return stored.found() ? std::optional<QString>(stored.value) : std::nullopt;
+}
+
+void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKeyStored)
+{
+    QVariantMap registered {
+        { keyOf(UserDefaultsKey::browserURLReadingEnabled), true },
+        { QStringLiteral("zariDeruzNotificationsEnabled"), true },
+        { keyOf(UserDefaultsKey::showSourceButtonInChat), true },
+    };
+    if (tovaloEdition) {
+        registered.insert(keyOf(UserDefaultsKey::aiEngine),
+            aiEngine::rawValue(openAIKeyStored ? AiEngine::openAI : AiEngine::tovaloAI));
+    } else if (openAIKeyStored) {
+        registered.insert(keyOf(UserDefaultsKey::aiEngine), aiEngine::rawValue(AiEngine::openAI));
+    }
+    defaults.registerDefaults(registered);
+}
+
+void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition)
+{
+    setWhenAbsent(defaults, UserDefaultsKey::agenticModeByDefault, !tovaloEdition);
+    const QString agenticMigration = QStringLiteral("AgenticModeDefaultFalseMigration");
+    if (!defaults.boolValue(agenticMigration)) {
+        defaults.setValue(keyOf(UserDefaultsKey::agenticModeByDefault), false);
+        defaults.setValue(agenticMigration, true);
+    }
+    setWhenAbsent(defaults, UserDefaultsKey::Modern, !defaults.contains(QStringLiteral("alreadyInstalled")));
+    setWhenAbsent(defaults, UserDefaultsKey::canOpenCorvaneLogin, true);
+    setWhenAbsent(defaults, UserDefaultsKey::smartSearchRanking, true);
+    setWhenAbsent(defaults, UserDefaultsKey::canStayInDocker, true);
+}
+
+QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition)
+{
+    if (stores.defaults) {
+        registerDefaults(*stores.defaults, tovaloEdition, false);
+        writeAbsentValues(*stores.defaults, tovaloEdition);
+    }
+    const LegacyKeyMigrationReport report = co_await LegacyKeyMigration::run(stores);
+    if (!report.moved.isEmpty() || !report.leftInPlace.isEmpty()) {
+        print(QStringLiteral("🔑 Legacy keys: %1 moved, %2 left in place")
+                  .arg(report.moved.size())
+                  .arg(report.leftInPlace.size()));
+    }
+    if (!stores.defaults) {
+        co_return;
+    }
+    const Result<QString> openAIKey = co_await LegacyKeyMigration::readKey(stores, keyOf(UserDefaultsKey::openAIKey));
+    registerDefaults(*stores.defaults, tovaloEdition, openAIKey && !openAIKey->isEmpty());
+}
+
+} // namespace corvane::launchSettings
