@@ -1,0 +1,437 @@
+#include "ai/completions/ChatGPTAPI.h"
+
+#include "ai/completions/OpenAIWrapper.h"
+#include "ai/wire/AIProviderEnum.h"
+#include "ai/wire/ChatStreamLine.h"
+#include "ai/wire/ProviderUrl.h"
+#include "ai/wire/ReplyRecords.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "text/ModelReplyText.h"
+
+#include <QUuid>
+
+#include <QCoro/QCoroTimer>
+
+namespace corvane {
+
+using wire::Message;
+
+namespace chatGptApiDetail {
+
+const QString overflowHint = QStringLiteral(
+    "\n\nYou can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab "
+    "in Preferences.");
+
+AppError chatTextError(const QString& text)
+{
+    return AppError(QStringLiteral("ChatGPTAPI"), 1, text);
+}
+
+AppError emptyReplyError()
+{
+    return chatTextError(QStringLiteral("The AI service sent an empty reply."));
+}
+
+bool isOverflow(int status, const QString& errorText)
+{
+    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
+}
+
+/// The next shortening of an over-long request: whole exchanges go, so the request never starts
+/// with an answer whose question was cut.
+std::size_t nextDrop(std::size_t historySize, std::size_t dropped)
+{
+    return std::min(historySize, dropped + 2);
+}
+
+TextStream failedChatStream(AppError error)
+{
+    throw AppException(std::move(error));
+    co_return;
+}
+
+TextStream emptyChatStream()
+{
+    co_return;
+}
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t')) {
+        --end;
+    }
+    return text.left(end);
+}
+
+} // namespace chatGptApiDetail
+
+using namespace chatGptApiDetail;
+
+ChatGPTAPI::ChatGPTAPI(ChatGPTAPIServices services, Options options)
+    : temperature(options.temperature)
+    , model(std::move(options.model))
+    , hideFirst(options.hideFirst)
+    , m_services(std::move(services))
+    , m_systemMessage(QStringLiteral("system"), std::move(options.systemPrompt))
+    , m_apiKey(std::move(options.apiKey))
+    , m_formatMD(options.formatMD)
+    , m_ownScope(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    normaliseModel();
+    print("model init chatgptapi", model);
+}
+
+QString ChatGPTAPI::openAIEndpoint() const
+{
+    return providerUrl::appendingEncodedPath(m_services.openAIServiceUrl, QStringLiteral("v1/chat/completions"))
+        .toString();
+}
+
+void ChatGPTAPI::normaliseModel()
+{
+    if (!openAIWrapper::isChatModel(model)) {
+        print("Changing model");
+        model = openAIWrapper::defaultChatModel;
+    }
+    model = openAIWrapper::getModelMatch(model);
+}
+
+// ---- request building ----
+
+std::vector<Message> ChatGPTAPI::generateMessages(const QString& text, std::size_t dropOldest) const
+{
+    Message system = m_systemMessage;
+    if (m_formatMD) {
+        if (!withoutTrailingBlanks(system.content).endsWith(u'.')) {
+            system.content += u'.';
+        }
+        system.content += QStringLiteral(" Format using MarkDown syntax when required.");
+    }
+    if (!tone.isEmpty() && tone != u"default" && m_services.trainingExamples) {
+        system.content += m_services.trainingExamples(tone);
+    }
+    std::vector<Message> messages { system };
+    for (std::size_t i = std::min(dropOldest, m_historyList.size()); i < m_historyList.size(); ++i) {
+        messages.push_back(m_historyList[i]);
+    }
+    messages.emplace_back(QStringLiteral("user"), text);
+    print("myMessages", int(messages.size()));
+    return messages;
+}
+
+Result<QByteArray> ChatGPTAPI::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
+{
+    normaliseModel();
+    print("Chat model actual", model);
+    wire::Request body;
+    body.model = model;
+    body.temperature = temperature;
+    body.messages = generateMessages(text, dropOldest);
+    body.stream = stream;
+    return body.encode();
+}
+
+HttpRequest ChatGPTAPI::request(
+    const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit)
+{
+    Result<QString> key = aiProvider::checkedAPIKey(AIProviderEnum::openAI, m_apiKey);
+    if (!key) {
+        throw AppException(key.error());
+    }
+    Result<QByteArray> body = jsonBody(sentText, stream, dropOldest);
+    if (!body) {
+        throw AppException(body.error());
+    }
+    // The address is built from the OpenAI service only: the key never travels anywhere else.
+    HttpRequest request = HttpRequest::post(QUrl(backEndAIEndpoint()), std::move(body).value());
+    request.setHeader("Content-Type", "application/json");
+    request.setHeader("Authorization", "Bearer " + key->toUtf8());
+    request.setHeader("User-Agent", "Corvane");
+    // The time-out restarts whenever data arrives, so a long answer that keeps coming never expires.
+    request.timeout = std::chrono::milliseconds(0);
+    request.inactivityTimeout = quietLimit;
+    print("AIEngine endpoint", request.url.toString());
+    return request;
+}
+
+// ---- history ----
+
+void ChatGPTAPI::appendToHistoryList(const QString& userText, const QString& responseText)
+{
+    m_historyList.emplace_back(QStringLiteral("user"), userText);
+    m_historyList.emplace_back(QStringLiteral("assistant"), responseText);
+}
+
+void ChatGPTAPI::deleteHistoryList()
+{
+    m_historyList.clear();
+}
+
+void ChatGPTAPI::checkHistoryContext()
+{
+    if (m_historyList.size() > 10) {
+        m_historyList.erase(m_historyList.begin(), m_historyList.end() - 10);
+    }
+    for (Message& message : m_historyList) {
+        if (!message.content.contains(u"</Context>")) {
+            continue;
+        }
+        print("Dropping first msg");
+        const QString question = breakContextQuestionExtract(message.content);
+        const QString context = getContentInsideContext(message.content);
+        print("CONTEXT CONT", int(context.size()));
+        const QStringList pieces = splitByRegex(context, QStringLiteral("Context \\d+\\:"));
+        QString block = QStringLiteral("<Context>");
+        for (qsizetype n = 0; n < std::min<qsizetype>(4, pieces.size()); ++n) {
+            block += QStringLiteral("Context ") + QString::number(n + 1) + u':' + pieces.at(n) + QStringLiteral("\n\n");
+        }
+        block += QStringLiteral("</Context>");
+        message.content = QStringLiteral("Use the following contexts to answer. \n") + block
+            + QStringLiteral("\n\nNow,") + question;
+        message.contentChildren.reset();
+    }
+}
+
+// ---- setters ----
+
+void ChatGPTAPI::updateModel(const QString& newModel)
+{
+    print("UPdating model API", newModel);
+    model = openAIWrapper::getModelMatch(newModel);
+}
+
+void ChatGPTAPI::updateTone(const QString& newTone)
+{
+    print("UPdating Tone API");
+    tone = newTone;
+}
+
+void ChatGPTAPI::updateSystemMsg(const QString& message)
+{
+    print("UPdating systemMessage API");
+    m_systemMessage = Message(QStringLiteral("system"), message);
+}
+
+// ---- redaction ----
+
+QString ChatGPTAPI::currentRedactionBrainId() const
+{
+    const QString brain = redactionBrainId ? trimmingLeadingAndTrailingSpaces(*redactionBrainId) : QString();
+    return brain.isEmpty() ? QStringLiteral("default") : brain;
+}
+
+ChatGPTAPI::Redaction ChatGPTAPI::redactOutboundTextIfNeeded(const QString& text, const QString& logLabel)
+{
+    lastRedactionSummary.reset();
+    const QString prefix = QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
+    ProviderRedactor* redactor = m_services.redactor;
+    const RedactionPolicy policy = redactor ? redactor->effectivePolicy(redactionBrainId)
+                                            : RedactionPolicy { false, QStringLiteral("no redactor") };
+    if (!policy.enabled) {
+        print(prefix + QStringLiteral("skipped [") + policy.reason + QStringLiteral("] provider=ChatGPTAPI"));
+        return Redaction { text, std::nullopt };
+    }
+    const QString brain = currentRedactionBrainId();
+    const QString context = redactionContextId.value_or(m_ownScope);
+    print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
+        + brain + QStringLiteral(" context=") + context);
+    const RedactionOutcome outcome = redactor->redact(text, brain, context);
+    lastRedactionSummary = PIIRedactor::buildSummary(outcome);
+    if (outcome.redactedCount > 0) {
+        applyPlaceholderSystemPromptIfNeeded();
+        print(
+            prefix + QString::number(outcome.redactedCount) + QStringLiteral(" entities anonymized before cloud call"));
+    } else {
+        print(prefix + QStringLiteral("active but found 0 entities"));
+    }
+    return Redaction { outcome.anonymizedText, outcome.scopeId };
+}
+
+void ChatGPTAPI::applyPlaceholderSystemPromptIfNeeded()
+{
+    if (m_systemMessage.content.contains(u"typed placeholders")) {
+        return;
+    }
+    updateSystemMsg(m_systemMessage.content
+        + QStringLiteral(
+            "\n\nYou are analyzing documents where personally identifiable information has been replaced with typed "
+            "placeholders (PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When "
+            "answering, use the same placeholder tokens in your response. Do not attempt to guess or infer the real "
+            "identities behind placeholders."));
+}
+
+// ---- sending ----
+
+QCoro::Task<QString> ChatGPTAPI::sendMessage(QString text)
+{
+    co_return co_await wholeSend(shared_from_this(), std::move(text));
+}
+
+QCoro::Task<QString> ChatGPTAPI::wholeSend(std::shared_ptr<ChatGPTAPI> self, QString text)
+{
+    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->model);
+    const Redaction redaction = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
+    if (!self->m_services.http) {
+        throw AppException(chatTextError(QStringLiteral("Invalid response")));
+    }
+    std::size_t dropped = 0;
+    for (;;) {
+        HttpRequest request = self->request(redaction.sentText, false, dropped, std::chrono::seconds(300));
+        Result<HttpResponse> response = co_await self->m_services.http->send(std::move(request));
+        print("***)))");
+        if (!response) {
+            throw AppException(response.error());
+        }
+        if (response->isSuccess()) {
+            Result<wire::CompletionResponse> decoded = wire::CompletionResponse::decode(response->body);
+            if (!decoded) {
+                throw AppException(decoded.error());
+            }
+            const QString reply = decoded->choices.empty() ? QString() : decoded->choices.front().message.content;
+            if (reply.isEmpty()) {
+                throw AppException(emptyReplyError());
+            }
+            const QString restored = redaction.scopeId && self->m_services.redactor
+                ? self->m_services.redactor->deAnonymize(reply, *redaction.scopeId)
+                : reply;
+            // The history keeps the placeholders: it is sent again with the next turn.
+            self->appendToHistoryList(redaction.sentText, reply);
+            print("CALL COMPLETED");
+            co_return restored;
+        }
+        QString errorText = QStringLiteral("Bad Response: ") + QString::number(response->status);
+        if (Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(response->body)) {
+            errorText += u'\n' + error->error.message;
+        }
+        if (isOverflow(response->status, errorText)) {
+            print("OPENAI 400 status error 2");
+            errorText += overflowHint;
+            if (dropped < self->m_historyList.size()) {
+                // Shorten this request only: the conversation itself stays as it is.
+                dropped = nextDrop(self->m_historyList.size(), dropped);
+                continue;
+            }
+        }
+        throw AppException(chatTextError(errorText));
+    }
+}
+
+QCoro::Task<TextStream> ChatGPTAPI::sendMessageStream(QString text)
+{
+    co_return co_await streamedSend(shared_from_this(), std::move(text));
+}
+
+QCoro::Task<TextStream> ChatGPTAPI::streamedSend(std::shared_ptr<ChatGPTAPI> self, QString text)
+{
+    // Stops belong to the stream they were pressed for; each send starts with fresh ones.
+    self->m_stopReading = CancelToken();
+    self->m_stopConsumer = CancelToken();
+    const CancelToken stopReading = self->m_stopReading;
+    const CancelToken stopConsumer = self->m_stopConsumer;
+
+    const Redaction redaction = self->redactOutboundTextIfNeeded(text, QStringLiteral("Stream"));
+    std::size_t dropped = 0;
+    for (;;) {
+        HttpRequest request = self->request(redaction.sentText, true, dropped, std::chrono::seconds(60));
+        if (!self->m_services.http) {
+            co_return failedChatStream(chatTextError(QStringLiteral("Invalid response")));
+        }
+        Result<HttpStream> opened = co_await self->m_services.http->openStream(std::move(request), stopReading);
+        if (!opened) {
+            if (stopReading.isCancelled()) {
+                co_return emptyChatStream();
+            }
+            print("Error Timed out", opened.error().describe());
+            co_return failedChatStream(opened.error());
+        }
+        HttpStream stream = std::move(opened).value();
+        if (stream.isSuccess()) {
+            TextStreamPair pair = openTextStream(stopConsumer);
+            // The reader runs on its own so that a consumer that stops early still leaves the whole
+            // reply in the history.
+            detach(readReply(self, std::move(stream), redaction.sentText, pair.writer, stopReading,
+                       self->m_services.piecePause),
+                QStringLiteral("Reading a chat reply"));
+            co_return std::move(pair.stream);
+        }
+
+        const int status = stream.status();
+        Result<QByteArray> body = co_await stream.readAll();
+        if (!body) {
+            print("Error Timed out", body.error().describe());
+            co_return failedChatStream(body.error());
+        }
+        QString errorText = QString::fromUtf8(body.value()).remove(u'\n').remove(u'\r');
+        if (Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(body.value())) {
+            errorText = u'\n' + error->error.message;
+            print("errorText", errorText);
+        }
+        if (isOverflow(status, errorText)) {
+            print("OPENAI 400 status error", errorText);
+            errorText += overflowHint;
+            if (dropped < self->m_historyList.size()) {
+                dropped = nextDrop(self->m_historyList.size(), dropped);
+                continue;
+            }
+        }
+        const AppError failure = chatTextError(
+            QStringLiteral("Bad Response: ") + QString::number(status) + QStringLiteral(", ") + errorText);
+        print("Error Timed out", failure.describe());
+        co_return failedChatStream(failure);
+    }
+}
+
+QCoro::Task<void> ChatGPTAPI::readReply(std::weak_ptr<ChatGPTAPI> weakSelf, HttpStream stream, QString sentText,
+    TextStreamWriter writer, CancelToken stopReading, std::chrono::milliseconds piecePause)
+{
+    print("ASYNC*");
+    QString reply;
+    try {
+        QCoro::AsyncGenerator<QByteArray> lines = stream.lines();
+        auto it = co_await lines.begin();
+        while (it != lines.end()) {
+            if (stopReading.isCancelled()) {
+                print("Finishing it");
+                break;
+            }
+            const wire::ChatStreamLine line = wire::readChatStreamLine(*it);
+            if (line.errorMessage) {
+                writer.fail(chatTextError(*line.errorMessage));
+                co_return;
+            }
+            if (line.piece) {
+                reply += *line.piece;
+                if (piecePause.count() > 0) {
+                    co_await QCoro::sleepFor(piecePause);
+                }
+                writer.send(*line.piece);
+            }
+            co_await ++it;
+        }
+    } catch (const AppException& e) {
+        writer.fail(e.error());
+        co_return;
+    }
+    if (!stopReading.isCancelled() && reply.isEmpty()) {
+        writer.fail(emptyReplyError());
+        co_return;
+    }
+    if (std::shared_ptr<ChatGPTAPI> self = weakSelf.lock()) {
+        self->appendToHistoryList(sentText, reply);
+    }
+    writer.finish();
+}
+
+void ChatGPTAPI::stopStream()
+{
+    m_stopConsumer.cancel();
+}
+
+void ChatGPTAPI::stopMessaging()
+{
+    m_stopReading.cancel();
+}
+
+} // namespace corvane
