@@ -59,6 +59,9 @@ QString httpNetworkMessage(QNetworkReply::NetworkError error)
         return QStringLiteral("The proxy server could not be used.");
     case QNetworkReply::ProtocolFailure:
         return QStringLiteral("The server's reply was malformed or incomplete.");
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("The server redirected the request to another server; it was not followed "
+                              "because the request carries credentials.");
     default:
         return QStringLiteral("The connection failed (network error %1).").arg(int(error));
     }
@@ -468,6 +471,22 @@ QUrl HttpClient::resolve(const QUrl& url) const
     return base.resolved(url);
 }
 
+namespace detail {
+
+bool carriesCredentials(const HttpHeaders& headers)
+{
+    for (const auto& header : headers) {
+        const QByteArray name = header.first.toLower();
+        if (name == "authorization" || name == "proxy-authorization" || name == "cookie" || name.contains("key")
+            || name.contains("token") || name.contains("secret")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace detail
+
 HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelToken& token)
 {
     const QUrl url = resolve(request.url);
@@ -483,9 +502,12 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     for (const auto& [name, value] : request.headers) {
         networkRequest.setRawHeader(name, value);
     }
+    // A key must only ever reach the server it was meant for: Qt would carry every header across a
+    // redirect to any host, so a request with credentials follows redirects within its origin only.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        request.urlFromOutside ? QNetworkRequest::UserVerifiedRedirectPolicy
-                               : QNetworkRequest::NoLessSafeRedirectPolicy);
+        detail::carriesCredentials(request.headers) ? QNetworkRequest::SameOriginRedirectPolicy
+            : request.urlFromOutside                ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                    : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     if (request.method == "GET" && request.body.isEmpty()) {

@@ -258,6 +258,49 @@ TEST_F(HttpClientTest, redirectToAnotherSchemeIsRefusedForOutsideAddresses)
     EXPECT_EQ(followedResponse->url.path(), QStringLiteral("/page"));
 }
 
+TEST_F(HttpClientTest, aRequestCarryingAKeyFollowsNoRedirectToAnotherServer)
+{
+    ScriptedServer elsewhere;
+    elsewhere.on("POST", QStringLiteral("/collect"), ScriptedResponse::json(R"({"ok":true})"));
+    ScriptedResponse away;
+    away.status = 307;
+    away.headers.emplace_back("Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("/collect"))).toEncoded());
+    server.on("POST", QStringLiteral("/v1/chat"), away);
+    ScriptedResponse near;
+    near.status = 307;
+    near.headers.emplace_back("Location", "/v2/chat");
+    server.on("POST", QStringLiteral("/v1/near"), near);
+    server.on("POST", QStringLiteral("/v2/chat"), ScriptedResponse::json(R"({"ok":true})"));
+
+    struct Case
+    {
+        const char* header;
+        bool credential;
+    };
+    for (const Case& c : { Case { "Authorization", true }, Case { "x-api-key", true }, Case { "api-key", true },
+             Case { "x-goog-api-key", true }, Case { "X-Trace", false } }) {
+        SCOPED_TRACE(c.header);
+        const size_t before = elsewhere.requestsTo("POST", QStringLiteral("/collect")).size();
+        HttpRequest request = HttpRequest::post(QUrl(QStringLiteral("/v1/chat")), "{}");
+        request.setHeader(c.header, "sk-value");
+        Result<HttpResponse> response = wait(client.send(request));
+        const size_t arrived = elsewhere.requestsTo("POST", QStringLiteral("/collect")).size() - before;
+        if (c.credential) {
+            EXPECT_EQ(arrived, 0u);
+            EXPECT_TRUE(!response || !response->isSuccess());
+        } else {
+            EXPECT_EQ(arrived, 1u);
+        }
+
+        // Within the same server the redirect is still followed.
+        HttpRequest sameOrigin = HttpRequest::post(QUrl(QStringLiteral("/v1/near")), "{}");
+        sameOrigin.setHeader(c.header, "sk-value");
+        Result<HttpResponse> followed = wait(client.send(sameOrigin));
+        ASSERT_TRUE(followed) << followed.error().describe().toStdString();
+        EXPECT_EQ(followed->status, 200);
+    }
+}
+
 TEST(HttpClientResolveTest, relativeAddressesResolveAgainstTheBaseAsAFolder)
 {
     struct Case
