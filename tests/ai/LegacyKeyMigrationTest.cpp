@@ -1,4 +1,5 @@
 #include "ai/settings/LegacyKeyMigration.h"
+#include "ai/wire/AIProviderEnum.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -188,6 +189,22 @@ TEST_F(LegacyKeys, NothingIsRemovedUnlessTheSecretStoreKeepsIt)
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(*read, QStringLiteral("sk-keep"));
     }
+}
+
+TEST_F(LegacyKeys, KeyPaneRowsReadTheSecretStoreFirstThenAClearCopy)
+{
+    ASSERT_TRUE(QCoro::waitFor(secrets->set(LegacyKeyMigration::secretService, QStringLiteral("claudeAIKey"),
+                                   SecretString(u" sk-ant-kept "_qs)))
+                    .ok());
+    synced->setValue(QStringLiteral("claudeAIKey"), QStringLiteral("sk-ant-stale"));
+    synced->setValue(QStringLiteral("groqAIKey"), QStringLiteral("gsk-not-moved-yet"));
+    auto keyOf = [&](AiEngineKeys row) {
+        return async_test::awaitResult(aiEngineKeys::getAPIKey(row, stores()));
+    };
+
+    EXPECT_EQ(*keyOf(AiEngineKeys::claude), QStringLiteral("sk-ant-kept"));
+    EXPECT_EQ(*keyOf(AiEngineKeys::groq), QStringLiteral("gsk-not-moved-yet"));
+    EXPECT_EQ(*keyOf(AiEngineKeys::gemini), QString());
 }
 
 TEST_F(LegacyKeys, AValueThatIsNotTextStaysWhereItIs)

@@ -1,6 +1,7 @@
 #include "ai/wire/AIProviderEnum.h"
 
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/settings/LegacyKeyMigration.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {
@@ -269,6 +270,11 @@ QString userDefaultsKey(AiEngineKeys row)
         break;
     }
     return QStringLiteral("lmStudioKey");
+}
+
+QCoro::Task<Result<QString>> getAPIKey(AiEngineKeys row, ApiKeyStores stores)
+{
+    co_return co_await LegacyKeyMigration::readKey(std::move(stores), userDefaultsKey(row));
 }
 
 } // namespace aiEngineKeys

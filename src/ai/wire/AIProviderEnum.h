@@ -14,6 +14,7 @@ namespace corvane {
 
 class SecretStore;
 class SyncedKeyValueStore;
+struct ApiKeyStores;
 struct ProviderMeta;
 
 /// Where saved provider connections live: the records in the secret store, their list (and the
@@ -133,6 +134,9 @@ QString rawValue(AiEngineKeys row);
 std::optional<AiEngineKeys> fromRaw(QStringView raw);
 QString placeholder(AiEngineKeys row);
 QString userDefaultsKey(AiEngineKeys row);
+/// The key saved for the row under its settings name (the secret store's entry, else a clear copy
+/// of an earlier version not moved yet), trimmed; empty when none is saved.
+QCoro::Task<Result<QString>> getAPIKey(AiEngineKeys row, ApiKeyStores stores);
 } // namespace aiEngineKeys
 
 } // namespace corvane
