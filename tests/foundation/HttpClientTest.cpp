@@ -261,16 +261,16 @@ TEST_F(HttpClientTest, redirectToAnotherSchemeIsRefusedForOutsideAddresses)
 TEST_F(HttpClientTest, aRequestCarryingAKeyFollowsNoRedirectToAnotherServer)
 {
     ScriptedServer elsewhere;
-    elsewhere.on("POST", QStringLiteral("/collect"), ScriptedResponse::json(R"({"ok":true})"));
+    elsewhere.on("GET", QStringLiteral("/collect"), ScriptedResponse::json(R"({"ok":true})"));
     ScriptedResponse away;
-    away.status = 307;
+    away.status = 302;
     away.headers.emplace_back("Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("/collect"))).toEncoded());
-    server.on("POST", QStringLiteral("/v1/chat"), away);
+    server.on("GET", QStringLiteral("/v1/chat"), away);
     ScriptedResponse near;
-    near.status = 307;
+    near.status = 302;
     near.headers.emplace_back("Location", "/v2/chat");
-    server.on("POST", QStringLiteral("/v1/near"), near);
-    server.on("POST", QStringLiteral("/v2/chat"), ScriptedResponse::json(R"({"ok":true})"));
+    server.on("GET", QStringLiteral("/v1/near"), near);
+    server.on("GET", QStringLiteral("/v2/chat"), ScriptedResponse::json(R"({"ok":true})"));
 
     struct Case
     {
@@ -280,11 +280,11 @@ TEST_F(HttpClientTest, aRequestCarryingAKeyFollowsNoRedirectToAnotherServer)
     for (const Case& c : { Case { "Authorization", true }, Case { "x-api-key", true }, Case { "api-key", true },
              Case { "x-goog-api-key", true }, Case { "X-Trace", false } }) {
         SCOPED_TRACE(c.header);
-        const size_t before = elsewhere.requestsTo("POST", QStringLiteral("/collect")).size();
-        HttpRequest request = HttpRequest::post(QUrl(QStringLiteral("/v1/chat")), "{}");
+        const size_t before = elsewhere.requestsTo("GET", QStringLiteral("/collect")).size();
+        HttpRequest request = HttpRequest::get(QUrl(QStringLiteral("/v1/chat")));
         request.setHeader(c.header, "sk-value");
         Result<HttpResponse> response = wait(client.send(request));
-        const size_t arrived = elsewhere.requestsTo("POST", QStringLiteral("/collect")).size() - before;
+        const size_t arrived = elsewhere.requestsTo("GET", QStringLiteral("/collect")).size() - before;
         if (c.credential) {
             EXPECT_EQ(arrived, 0u);
             EXPECT_TRUE(!response || !response->isSuccess());
@@ -293,7 +293,7 @@ TEST_F(HttpClientTest, aRequestCarryingAKeyFollowsNoRedirectToAnotherServer)
         }
 
         // Within the same server the redirect is still followed.
-        HttpRequest sameOrigin = HttpRequest::post(QUrl(QStringLiteral("/v1/near")), "{}");
+        HttpRequest sameOrigin = HttpRequest::get(QUrl(QStringLiteral("/v1/near")));
         sameOrigin.setHeader(c.header, "sk-value");
         Result<HttpResponse> followed = wait(client.send(sameOrigin));
         ASSERT_TRUE(followed) << followed.error().describe().toStdString();
