@@ -388,6 +388,20 @@ TEST_F(LegacyChatClient, AKeyWithALineBreakNeverLeaves)
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(LegacyChatClient, TheKeyDoesNotFollowARedirectToAnotherServer)
+{
+    ScriptedServer elsewhere;
+    elsewhere.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("from elsewhere"))));
+    ScriptedResponse redirect = ScriptedResponse::json("", 307);
+    redirect.headers = { { "Location", elsewhere.url(chatPath).toString().toUtf8() } };
+    server.on("POST", chatPath, redirect);
+
+    const Sent sent = send(client(), QStringLiteral("Hi"));
+
+    EXPECT_TRUE(sent.error);
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST_F(LegacyChatClient, HistoryCheckKeepsTenMessagesAndFourContextPieces)
 {
     auto api = client();
