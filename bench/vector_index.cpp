@@ -93,8 +93,8 @@ void BM_AddVectors(benchmark::State& state)
 }
 BENCHMARK(BM_AddVectors)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-/// Our top-10 search reads "index.faiss" from disk for every question; the bare call searches an
-/// index already in memory. Their ratio is what the file-per-question design costs.
+/// Our top-10 search answers from "index.faiss" as it is on disk; the bare call searches an index
+/// already in memory. Their ratio is our overhead, with and without the loaded index kept.
 struct SearchFixture
 {
     explicit SearchFixture(int dimension)
@@ -115,15 +115,30 @@ struct SearchFixture
     QList<float> query;
 };
 
+/// Questions after the first: the loaded index is kept while the file is unchanged.
 void BM_SearchTop10Ours(benchmark::State& state)
 {
     SearchFixture fixture(int(state.range(0)));
     const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
+    benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     for (auto _ : state) {
         benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     }
 }
 BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Every question reads the file: a first question, or an index larger than the cache budget.
+void BM_SearchTop10OursUncached(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
+    corvane::ReadIndex::setCacheBudget(0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    }
+    corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
+}
+BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchTop10Bare(benchmark::State& state)
 {

@@ -179,4 +179,41 @@ TEST_F(VectorIndexTest, AClosedWriterRefusesEveryChange)
     EXPECT_EQ(written.error().message(), QStringLiteral("WriteVector is closed or not initialized"));
 }
 
+TEST_F(VectorIndexTest, SearchesReadAnUnchangedFileOnceAndAlwaysAnswerFromWhatIsOnDisk)
+{
+    auto writer = filled(3, 4);
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    const qint64 loads = ReadIndex::fileLoads();
+    EXPECT_EQ(ReadIndex::searchIndex(indexPath(), rowVector(2, 4), 1).labels, QList<qint64> { 2 });
+    EXPECT_EQ(ReadIndex::searchIndex(indexPath(), rowVector(1, 4), 1).labels, QList<qint64> { 1 });
+    EXPECT_EQ(ReadIndex::fileLoads(), loads + 1);
+
+    // A save renames a new copy into place: the next search sees the rows as they are now.
+    ASSERT_TRUE(writer->deleteVector({ 0 }).ok());
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    EXPECT_EQ(ReadIndex::searchIndex(indexPath(), rowVector(2, 4), 1).labels, QList<qint64> { 1 });
+    EXPECT_EQ(ReadIndex::fileLoads(), loads + 2);
+
+    // Bytes rewritten in place count as a change too, down to a damaged file.
+    QFile file(indexPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 4));
+    file.close();
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(2, 4), 1).isEmpty());
+    ASSERT_TRUE(QFile::remove(indexPath()));
+    EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(2, 4), 1).isEmpty());
+}
+
+TEST_F(VectorIndexTest, AnIndexBeyondTheCacheBudgetIsReadForEverySearch)
+{
+    auto writer = filled(3, 4);
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    ReadIndex::setCacheBudget(3 * 4 * qint64(sizeof(float)) - 1);
+    const qint64 loads = ReadIndex::fileLoads();
+    EXPECT_FALSE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 1).isEmpty());
+    EXPECT_FALSE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 1).isEmpty());
+    ReadIndex::setCacheBudget(ReadIndex::defaultCacheBudget);
+    EXPECT_EQ(ReadIndex::fileLoads(), loads + 2);
+}
+
 } // namespace corvane::vector_index_test

@@ -4,18 +4,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <faiss/IndexFlat.h>
 #include <faiss/impl/IDSelector.h>
 #include <faiss/index_io.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <list>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -112,9 +117,122 @@ void syncFolderOf(const QString& path)
     }
 }
 
+/// What identifies one version of a file: a writer that renames a new copy into place changes the
+/// inode, one that rewrites in place changes the size or the modification time.
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const FileVersion&) const = default;
+};
+
+std::optional<FileVersion> versionOf(std::FILE* file)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(::fileno(file), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileVersion { info.st_dev, info.st_ino, info.st_size,
+        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
+}
+
+/// Indexes loaded by searches, kept while their file is unchanged, so that a run of questions to
+/// one brain reads its "index.faiss" once. Most recently used first; the least recently used go
+/// when the budget is exceeded. A search holds its index through a `shared_ptr`, so eviction never
+/// pulls an index from under a running search.
+class LoadedIndexCache
+{
+public:
+    struct Entry
+    {
+        QString path;
+        FileVersion version;
+        std::shared_ptr<const faiss::IndexFlatL2> index;
+        qint64 bytes = 0;
+    };
+
+    std::shared_ptr<const faiss::IndexFlatL2> find(const QString& path, const FileVersion& version)
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->path == path) {
+                if (!(it->version == version)) {
+                    m_bytes -= it->bytes;
+                    m_entries.erase(it);
+                    return nullptr;
+                }
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return m_entries.front().index;
+            }
+        }
+        return nullptr;
+    }
+
+    void store(const QString& path, const FileVersion& version, std::shared_ptr<const faiss::IndexFlatL2> index)
+    {
+        const qint64 bytes = qint64(index->ntotal) * index->d * qint64(sizeof(float));
+        std::lock_guard lock(m_mutex);
+        m_entries.remove_if([&](const Entry& entry) {
+            if (entry.path == path) {
+                m_bytes -= entry.bytes;
+                return true;
+            }
+            return false;
+        });
+        if (bytes > m_budget) {
+            return;
+        }
+        m_entries.push_front(Entry { path, version, std::move(index), bytes });
+        m_bytes += bytes;
+        while (m_bytes > m_budget && !m_entries.empty()) {
+            m_bytes -= m_entries.back().bytes;
+            m_entries.pop_back();
+        }
+    }
+
+    void setBudget(qint64 bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_budget = bytes;
+        while (m_bytes > m_budget && !m_entries.empty()) {
+            m_bytes -= m_entries.back().bytes;
+            m_entries.pop_back();
+        }
+    }
+
+    std::atomic<qint64> loads { 0 };
+
+private:
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+    qint64 m_bytes = 0;
+    qint64 m_budget = ReadIndex::defaultCacheBudget;
+};
+
+LoadedIndexCache& loadedIndexes()
+{
+    static LoadedIndexCache cache;
+    return cache;
+}
+
 } // namespace vectorindex_detail
 
 using namespace vectorindex_detail;
+
+void ReadIndex::setCacheBudget(qint64 bytes)
+{
+    loadedIndexes().setBudget(bytes);
+}
+
+qint64 ReadIndex::fileLoads()
+{
+    return loadedIndexes().loads.load();
+}
 
 SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k)
 {
@@ -128,15 +246,26 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
         print("Could not open file index.faiss for reading");
         return result;
     }
-    std::unique_ptr<faiss::IndexFlatL2> index;
-    try {
-        index = loadFlat(file.get());
-    } catch (const std::exception&) {
-        index.reset();
-    }
+    // The version is taken from the file this search opened, so a cached index is only ever used
+    // for exactly the bytes that are on disk now.
+    const std::optional<FileVersion> version = versionOf(file.get());
+    std::shared_ptr<const faiss::IndexFlatL2> index = version ? loadedIndexes().find(path, *version) : nullptr;
     if (!index) {
-        print("Could not read index from file index.faiss");
-        return result;
+        std::unique_ptr<faiss::IndexFlatL2> loaded;
+        try {
+            loaded = loadFlat(file.get());
+        } catch (const std::exception&) {
+            loaded.reset();
+        }
+        ++loadedIndexes().loads;
+        if (!loaded) {
+            print("Could not read index from file index.faiss");
+            return result;
+        }
+        index = std::move(loaded);
+        if (version) {
+            loadedIndexes().store(path, *version, index);
+        }
     }
     if (query.size() != index->d) {
         print(QStringLiteral("Query vector size does not match index dimensionality index: %1 => %2")

@@ -50,9 +50,10 @@ struct IndexFileInfo
     qint64 count = 0;
 };
 
-/// Reads a brain's "index.faiss" (a flat L2 index in FAISS's own format). Stateless; safe from any
-/// thread at the same time as a writer of the same file (a writer replaces the file by renaming a
-/// complete copy over it).
+/// Reads a brain's "index.faiss" (a flat L2 index in FAISS's own format). Every search answers
+/// from the file as it is on disk at that moment; an unchanged file is not read again. Safe from
+/// any thread at the same time as a writer of the same file (a writer replaces the file by
+/// renaming a complete copy over it).
 class ReadIndex
 {
 public:
@@ -63,6 +64,13 @@ public:
     /// The dimension and row count from the file's header, without loading the vectors; nothing
     /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
     static std::optional<IndexFileInfo> inspect(const QString& path);
+
+    /// Searches keep the indexes they loaded in memory while their files stay unchanged (same
+    /// inode, size and modification time), up to this many bytes of vectors in all.
+    static constexpr qint64 defaultCacheBudget = qint64(1) << 30;
+    static void setCacheBudget(qint64 bytes);
+    /// How many times a search has read an index file so far.
+    static qint64 fileLoads();
 };
 
 namespace detail {
