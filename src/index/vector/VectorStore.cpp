@@ -92,6 +92,9 @@ QCoro::Task<BatchReply> embedOneBatch(std::shared_ptr<Embedder> embedder,
     reply.start = start;
     reply.count = texts.size();
     const bool paced = !embeddingRoute::isCorvaneOffline(preference);
+    if (firstPass && pass->stop) {
+        co_return reply;
+    }
     if (paced) {
         auto waiting = pacer->waitForEmbeddingRequest(preference);
         co_await waiting;
@@ -102,6 +105,7 @@ QCoro::Task<BatchReply> embedOneBatch(std::shared_ptr<Embedder> embedder,
             pacer->finishEmbeddingRequest();
         }
     });
+    // The disk may have filled up while this batch waited for its turn.
     if (firstPass && pass->stop) {
         co_return reply;
     }
