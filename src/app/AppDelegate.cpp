@@ -26,7 +26,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     detach(launchSettings::prepareAtLaunch(ApiKeyStores { m_environment.platform.secrets, m_environment.defaults,
                                                std::make_shared<SyncedKeyValueStore>() },
-               isTovalo()),
+               isTovalo(), m_environment.platform.loginItem),
         QStringLiteral("Settings at launch"));
     Q_EMIT didFinishLaunching();
 }

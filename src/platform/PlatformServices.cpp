@@ -7,6 +7,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
+#include "platform/LoginItem.h"
 #include "platform/SystemClipboard.h"
 
 #include <QStandardPaths>
@@ -20,6 +21,7 @@ PlatformServices makeLinuxPlatformServices()
     services.secrets = std::make_shared<LinuxSecretStore>();
     services.clipboard = std::make_shared<SystemClipboard>();
     services.alerts = std::make_shared<SignalAlertService>();
+    services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -38,8 +40,9 @@ TestPlatformServices makeTestPlatformServices()
     doubles.analytics = std::make_shared<RecordingAnalytics>();
     doubles.alerts = std::make_shared<ScriptedAlertService>();
     doubles.clock = std::make_shared<ManualClock>();
-    doubles.services
-        = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts, doubles.clock };
+    doubles.loginItem = std::make_shared<RecordingLoginItem>();
+    doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
+        doubles.clock, doubles.loginItem };
     return doubles;
 }
 

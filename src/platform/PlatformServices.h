@@ -10,8 +10,10 @@ class Clipboard;
 class Clock;
 class InMemoryClipboard;
 class InMemorySecretStore;
+class LoginItem;
 class ManualClock;
 class RecordingAnalytics;
+class RecordingLoginItem;
 class ScriptedAlertService;
 class SecretStore;
 
@@ -25,6 +27,7 @@ struct PlatformServices
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<AlertService> alerts;
     std::shared_ptr<Clock> clock;
+    std::shared_ptr<LoginItem> loginItem;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -41,6 +44,7 @@ struct TestPlatformServices
     std::shared_ptr<RecordingAnalytics> analytics;
     std::shared_ptr<ScriptedAlertService> alerts;
     std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<RecordingLoginItem> loginItem;
     PlatformServices services;
 };
 

@@ -2,6 +2,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
+#include "platform/LoginItem.h"
 #include "support/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
@@ -78,6 +79,37 @@ TEST(LaunchSettings, FreshAndExistingInstallations)
     const ReadResult<bool> modern = existing->read<bool>(QStringLiteral("Modern"));
     EXPECT_TRUE(modern.found());
     EXPECT_FALSE(modern.value);
+}
+
+TEST(LaunchSettings, LaunchAtLoginIsRegisteredOnceOutsideTovaloAndOnlyRecordedWhenItWorked)
+{
+    struct Case
+    {
+        const char* name;
+        bool tovalo;
+        bool failFirst;
+        bool expectedSetting;
+        int expectedRegistrations;
+    };
+    for (const Case& c :
+        { Case { "registered", false, false, true, 1 }, Case { "tovalo stays off", true, false, false, 0 },
+            Case { "failure retried next launch", false, true, true, 2 } }) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+        RecordingLoginItem loginItem;
+        if (c.failFirst) {
+            loginItem.failNextRegistration();
+            launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
+            EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
+        }
+        launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
+        // A later launch never registers again, whatever the user chose since.
+        launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
+        EXPECT_EQ(defaults->contains(QStringLiteral("lanuchAtLogin")), c.expectedSetting);
+        EXPECT_EQ(defaults->boolValue(QStringLiteral("lanuchAtLogin")), c.expectedSetting);
+        EXPECT_EQ(loginItem.isRegistered(), c.expectedSetting);
+        EXPECT_EQ(loginItem.registrations(), c.expectedRegistrations);
+    }
 }
 
 TEST(LaunchSettings, EngineDefaultDependsOnEditionAndStoredOpenAIKey)

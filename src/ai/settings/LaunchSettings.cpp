@@ -4,6 +4,7 @@
 #include "ai/wire/UserDefaultsKey.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/LoginItem.h"
 
 namespace corvane::launchSettings {
 
@@ -64,7 +65,7 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
     defaults.registerDefaults(registered);
 }
 
-void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition)
+void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition, LoginItem* loginItem)
 {
     setWhenAbsent(defaults, UserDefaultsKey::agenticModeByDefault, !tovaloEdition);
     const QString agenticMigration = QStringLiteral("AgenticModeDefaultFalseMigration");
@@ -75,14 +76,23 @@ void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition)
     setWhenAbsent(defaults, UserDefaultsKey::Modern, !defaults.contains(QStringLiteral("alreadyInstalled")));
     setWhenAbsent(defaults, UserDefaultsKey::canOpenCorvaneLogin, true);
     setWhenAbsent(defaults, UserDefaultsKey::smartSearchRanking, true);
+    const QString launchAtLogin = keyOf(UserDefaultsKey::lanuchAtLogin);
+    if (!tovaloEdition && loginItem && !defaults.contains(launchAtLogin)) {
+        const Result<void> registered = loginItem->registerAtLogin();
+        if (registered) {
+            defaults.setValue(launchAtLogin, true);
+        } else {
+            print(QStringLiteral("Launch at login not registered: ") + registered.error().describe());
+        }
+    }
     setWhenAbsent(defaults, UserDefaultsKey::canStayInDocker, true);
 }
 
-QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition)
+QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition, std::shared_ptr<LoginItem> loginItem)
 {
     if (stores.defaults) {
         registerDefaults(*stores.defaults, tovaloEdition, false);
-        writeAbsentValues(*stores.defaults, tovaloEdition);
+        writeAbsentValues(*stores.defaults, tovaloEdition, loginItem.get());
     }
     const LegacyKeyMigrationReport report = co_await LegacyKeyMigration::run(stores);
     if (!report.moved.isEmpty() || !report.leftInPlace.isEmpty()) {
