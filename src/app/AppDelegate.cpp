@@ -24,9 +24,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
-    detach(launchSettings::prepareAtLaunch(ApiKeyStores { m_environment.platform.secrets, m_environment.defaults,
-                                               std::make_shared<SyncedKeyValueStore>() },
-               isTovalo(), m_environment.platform.loginItem),
+    const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
+    detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
         QStringLiteral("Settings at launch"));
     Q_EMIT didFinishLaunching();
 }

@@ -6,6 +6,7 @@ AppEnvironment AppEnvironment::makeDefault()
 {
     AppEnvironment environment;
     environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
+    environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
     return environment;
 }

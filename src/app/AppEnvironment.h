@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/PlatformServices.h"
 
@@ -12,9 +13,11 @@ namespace corvane {
 struct AppEnvironment
 {
     std::shared_ptr<UserDefaults> defaults;
+    /// The store that follows the user between computers; absent in tests that do not need it.
+    std::shared_ptr<SyncedKeyValueStore> synced;
     PlatformServices platform;
 
-    /// Settings in the user's configuration folder and the Linux platform layers.
+    /// Settings and the synced store in the user's configuration folder, and the Linux platform layers.
     static AppEnvironment makeDefault();
 };
 
