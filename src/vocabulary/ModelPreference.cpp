@@ -1,12 +1,22 @@
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <nlohmann/json.hpp>
 
 namespace corvane {
 
+std::optional<AIProviderEnum> ModelPreference::providerKind() const
+{
+    return aiProvider::fromRaw(provider);
+}
+
+bool ModelPreference::isProvider(AIProviderEnum kind) const
+{
+    return providerKind() == kind;
+}
+
 bool ModelPreference::isOpenAI() const
 {
-    return provider == u"OpenAI";
+    return isProvider(AIProviderEnum::openAI);
 }
 
 QByteArray ModelPreference::toJson() const
@@ -29,5 +39,70 @@ std::optional<ModelPreference> ModelPreference::fromJson(const QByteArray& json)
     return ModelPreference { QString::fromStdString(provider->get<std::string>()),
         QString::fromStdString(model->get<std::string>()) };
 }
+
+namespace modelPreference {
+
+bool isCorvane(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::corvane);
+}
+
+bool isCorvaneOffline(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::corvaneOffline);
+}
+
+bool isOpenAI(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::openAI);
+}
+
+bool isTovalo(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::tovalo);
+}
+
+bool isClaude(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::claude);
+}
+
+bool isCustomAI(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::lmStudio);
+}
+
+bool isOfflineAI(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::offlineAI);
+}
+
+bool isAzure(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::openAIAzure);
+}
+
+bool isVoyager(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::VoyageAI);
+}
+
+bool isLocalModel(const ModelPreference& preference)
+{
+    const std::optional<AIProviderEnum> kind = preference.providerKind();
+    return kind && !aiProvider::isCloudProvider(*kind);
+}
+
+bool isContextual(const ModelPreference& preference)
+{
+    return preference.model == contextualModelId;
+}
+
+bool isBM25Only(const ModelPreference& preference)
+{
+    return preference.model == bm25ModelId;
+}
+
+} // namespace modelPreference
 
 } // namespace corvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/provider/EmbeddingRateLimiter.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 
