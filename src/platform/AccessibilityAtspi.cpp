@@ -269,7 +269,6 @@ private:
     AtspiAccessible* m_accessible;
 };
 
-
 // Depth-first search for the focused element, bounded so a huge tree cannot stall the caller.
 AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget)
 {

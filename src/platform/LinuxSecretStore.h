@@ -24,7 +24,8 @@ class KeyringLocks;
 ///
 /// A locked keyring is asked to unlock (the keyring shows its own prompt) before each operation;
 /// when it stays locked the operation fails with `SecretStoreError::Locked`, never answering "no
-/// such key". Only an operation the keyring completed makes the store report `Keyring`.
+/// such key". Only an operation the keyring completed makes the store report `Keyring`; a failed
+/// or cancelled one leaves it as it was.
 class LinuxSecretStore : public SecretStore
 {
     Q_OBJECT

@@ -88,6 +88,38 @@ void unlockLogin()
     ASSERT_FALSE(loginLocked());
 }
 
+void deleteLogin()
+{
+    const QDBusMessage reply
+        = callKeyring(kLogin, QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Delete"), {});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.arguments().value(0).value<QDBusObjectPath>().path(), QStringLiteral("/"));
+}
+
+// Makes the login collection again, with the session's password, as the default one.
+void recreateLogin()
+{
+    qDBusRegisterMetaType<ServiceSecret>();
+    const QDBusMessage session
+        = callKeyring(QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+            QStringLiteral("OpenSession"), { QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString())) });
+    const ServiceSecret password { session.arguments().value(1).value<QDBusObjectPath>(), {},
+        qgetenv("CORVANE_DESKTOP_KEYRING_PASSWORD"), QStringLiteral("text/plain") };
+    const QDBusMessage created = callKeyring(QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+        QStringLiteral("CreateWithMasterPassword"),
+        { QVariant::fromValue(
+              QVariantMap { { QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("login") } }),
+            QVariant::fromValue(password) });
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString path = created.arguments().value(0).value<QDBusObjectPath>().path();
+    ASSERT_EQ(path, kLogin);
+    const QDBusMessage alias
+        = callKeyring(QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+            QStringLiteral("SetAlias"), { QStringLiteral("default"), QVariant::fromValue(QDBusObjectPath(path)) });
+    ASSERT_EQ(alias.type(), QDBusMessage::ReplyMessage) << alias.errorMessage().toStdString();
+}
+
 // The keyring's entries for (service, account), by the attributes the store gives them.
 int entriesFor(const QString& service, const QString& account)
 {
@@ -186,6 +218,20 @@ TEST_F(KeyringStoreTest, ALockedKeyringIsLockedNotEmpty)
     EXPECT_EQ((*afterUnlock)->reveal(), QStringLiteral("sk-kept"));
     EXPECT_EQ(entriesFor(kService, QStringLiteral("newKey")), 0);
     EXPECT_EQ(store.persistence(), SecretPersistence::Keyring);
+}
+
+// A keyring with no collection to write to asks the user to make one; cancelled, the write fails.
+TEST_F(KeyringStoreTest, ACancelledPromptIsAFailure)
+{
+    deleteLogin();
+    LinuxSecretStore store;
+    const auto written = async_test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("sk-new"))));
+    const SecretPersistence afterWrite = store.persistence();
+    recreateLogin();
+    ASSERT_FALSE(written.ok()) << "a write whose prompt was cancelled reported success";
+    EXPECT_EQ(written.error().domain(), secretStoreErrorDomain);
+    EXPECT_EQ(afterWrite, SecretPersistence::Unknown);
+    EXPECT_EQ(entriesFor(kService, kAccount), 0);
 }
 
 } // namespace
