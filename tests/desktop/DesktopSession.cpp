@@ -179,6 +179,14 @@ void shiftKey(bool down)
     XSync(connection(), False);
 }
 
+void announceActiveWindow(qint64 window)
+{
+    const long id = long(window);
+    XChangeProperty(connection(), DefaultRootWindow(connection()), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+        PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+    XSync(connection(), False);
+}
+
 QPoint pointer()
 {
     Window root = 0;

@@ -50,7 +50,7 @@ struct WindowNames
     QByteArray netWmName;
     /// `WM_NAME`, in the encoding below; absent when null.
     QByteArray wmName;
-    /// "STRING" (Latin-1) or "UTF8_STRING".
+    /// "STRING" (Latin-1), "UTF8_STRING" or "COMPOUND_TEXT".
     QByteArray wmNameEncoding = "STRING";
 };
 
@@ -62,6 +62,8 @@ void destroyWindow(qint64 window);
 void movePointer(QPoint point);
 void leftButton(bool down);
 void shiftKey(bool down);
+/// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
+void announceActiveWindow(qint64 window);
 /// The pointer's position as the X server sees it.
 QPoint pointer();
 /// Waits until the X server has handled every request sent so far.

@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, WindowTitleTest,
         TitleCase { "OldNameInLatin1", { QByteArray(), "Caf\xe9 menu", "STRING" }, QStringLiteral("Café menu") },
         TitleCase {
             "OldNameInUtf8", { QByteArray(), "\xe6\x97\xa5\xe8\xa8\x98", "UTF8_STRING" }, QStringLiteral("日記") },
+        TitleCase { "OldNameInCompoundText", { QByteArray(), "Caf\xe9 cr\xe8me", "COMPOUND_TEXT" },
+            QStringLiteral("Café crème") },
         TitleCase {
             "NewNameWins", { "R\xc3\xa9sum\xc3\xa9 draft", "Resume draft", "STRING" }, QStringLiteral("Résumé draft") },
         TitleCase { "NoName", { QByteArray(), QByteArray(), "STRING" }, QString() }),
@@ -75,6 +77,23 @@ TEST(WindowList, FindsAndActivatesTheOtherApplication)
     EXPECT_TRUE(
         waitUntil([&] { return windows->activeWindow() && windows->activeWindow()->windowId == peer.windowId(); }));
     x11::destroyWindow(other);
+}
+
+// Windows come and go between two reads; one that is gone is no window, not an error that ends
+// the program (Xlib's own handler would).
+TEST(WindowList, AWindowThatIsGoneIsNone)
+{
+    auto windows = createWindowSystem();
+    const std::optional<DesktopWindow> before = windows->activeWindow();
+    ASSERT_TRUE(before.has_value());
+    const qint64 gone = x11::createWindow({ QByteArray("Short-lived"), QByteArray(), "STRING" });
+    x11::destroyWindow(gone);
+    x11::announceActiveWindow(gone);
+    EXPECT_FALSE(windows->activeWindow().has_value());
+    EXPECT_FALSE(listed(*windows, gone).has_value());
+    // Put back what the window manager said, which it never changed.
+    x11::announceActiveWindow(before->windowId);
+    EXPECT_EQ(windows->activeWindow().value_or(DesktopWindow {}).windowId, before->windowId);
 }
 
 } // namespace
