@@ -30,9 +30,13 @@ bool hasXInput2(Display* display, int* opcode)
     return XIQueryVersion(display, &major, &minor) == Success;
 }
 
-// Whether the release of the left button has not happened yet as far as this connection can
-// tell: the server still has it down, or its release waits in the queue unread.
-bool leftButtonHeld(Display* display, int opcode)
+struct PointerState
+{
+    QPointF position;
+    bool leftDown = false;
+};
+
+PointerState queryPointer(Display* display)
 {
     Window root = 0;
     Window child = 0;
@@ -41,8 +45,17 @@ bool leftButtonHeld(Display* display, int opcode)
     int winX = 0;
     int winY = 0;
     unsigned int buttons = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &buttons)
-        && (buttons & Button1Mask)) {
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &buttons)) {
+        return {};
+    }
+    return { QPointF(rootX, rootY), (buttons & Button1Mask) != 0 };
+}
+
+// Whether the release of the left button has not happened yet as far as this connection can
+// tell: the server still has it down, or its release waits in the queue unread.
+bool leftButtonHeld(Display* display, int opcode)
+{
+    if (queryPointer(display).leftDown) {
         return true;
     }
     struct Search
@@ -64,19 +77,6 @@ bool leftButtonHeld(Display* display, int opcode)
         },
         reinterpret_cast<XPointer>(&search));
     return search.releaseQueued;
-}
-
-QPointF pointerPosition(Display* display)
-{
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int winX = 0;
-    int winY = 0;
-    unsigned int buttons = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &buttons);
-    return QPointF(rootX, rootY);
 }
 
 } // namespace x11_input
@@ -180,7 +180,7 @@ void X11InputMonitor::run(int stopFd)
                 },
                 Qt::QueuedConnection);
         } else if (step == LeftButtonGesture::Step::Released) {
-            const QPointF point = x11_input::pointerPosition(display);
+            const QPointF point = x11_input::queryPointer(display).position;
             QMetaObject::invokeMethod(
                 this,
                 [self, point] {

@@ -187,24 +187,6 @@ void announceActiveWindow(qint64 window)
     XSync(connection(), False);
 }
 
-QPoint pointer()
-{
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(connection(), DefaultRootWindow(connection()), &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return QPoint(rootX, rootY);
-}
-
-void sync()
-{
-    XSync(connection(), False);
-}
-
 } // namespace x11
 
 } // namespace corvane::desktop

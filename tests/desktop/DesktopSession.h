@@ -64,10 +64,6 @@ void leftButton(bool down);
 void shiftKey(bool down);
 /// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
 void announceActiveWindow(qint64 window);
-/// The pointer's position as the X server sees it.
-QPoint pointer();
-/// Waits until the X server has handled every request sent so far.
-void sync();
 } // namespace x11
 
 } // namespace corvane::desktop
