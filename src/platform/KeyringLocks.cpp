@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -62,7 +63,8 @@ KeyringLocks::Answer failure(const QDBusMessage& reply)
     return { KeyringLocks::Answer::Failed, reply.errorMessage() };
 }
 
-// Waits for a prompt's answer, or for the keyring to leave the bus.
+// Waits for a prompt's answer, or for the keyring to leave the bus. The answer is kept, since it
+// may come before anyone waits for it (while the call that shows the prompt is answered).
 class PromptWaiter : public QObject
 {
     Q_OBJECT
@@ -72,18 +74,27 @@ public:
     {
         connected = QDBusConnection::sessionBus().connect(secretsService, prompt, promptInterface,
             QStringLiteral("Completed"), this, SLOT(onCompleted(bool, QDBusVariant)));
-        connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { Q_EMIT finished(true); });
+        connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { answer(true); });
     }
 
     bool connected = false;
+    std::optional<bool> dismissed;
 
 Q_SIGNALS:
     void finished(bool dismissed);
 
 private Q_SLOTS:
-    void onCompleted(bool dismissed, const QDBusVariant&) { Q_EMIT finished(dismissed); }
+    void onCompleted(bool wasDismissed, const QDBusVariant&) { answer(wasDismissed); }
 
 private:
+    void answer(bool wasDismissed)
+    {
+        if (!dismissed) {
+            dismissed = wasDismissed;
+            Q_EMIT finished(wasDismissed);
+        }
+    }
+
     QDBusServiceWatcher m_watcher;
 };
 
@@ -112,9 +123,11 @@ QCoro::Task<KeyringLocks::Answer> unlock(QList<QDBusObjectPath> locked)
     if (shownReply.type() != QDBusMessage::ReplyMessage) {
         co_return failure(shownReply);
     }
-    auto answered = qCoro(waiter.get(), &PromptWaiter::finished, promptPatience);
-    const std::optional<bool> dismissed = co_await std::move(answered);
-    if (!dismissed || *dismissed) {
+    if (!waiter->dismissed) {
+        auto answered = qCoro(waiter.get(), &PromptWaiter::finished, promptPatience);
+        co_await std::move(answered);
+    }
+    if (waiter->dismissed.value_or(true)) {
         print("The keyring stayed locked: its unlock prompt was cancelled");
         co_return KeyringLocks::Answer { KeyringLocks::Answer::Locked, {} };
     }
