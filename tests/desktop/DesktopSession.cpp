@@ -66,6 +66,8 @@ Peer::Peer()
         return;
     }
     m_windowId = ready.mid(6).toLongLong();
+    // Once the window manager has put the window in front, its place on screen is settled.
+    EXPECT_TRUE(focus(QStringLiteral("notes")));
 }
 
 Peer& Peer::instance()
@@ -97,6 +99,24 @@ QRect Peer::geometry(const QString& field)
         return {};
     }
     return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+}
+
+QPoint Peer::dragAcross(const QString& field)
+{
+    const QRect frame = geometry(field);
+    const QPoint from(frame.left() + 4, frame.center().y());
+    const QPoint to(frame.left() + frame.width() / 2, frame.center().y());
+    x11::movePointer(from);
+    x11::leftButton(true);
+    for (int x = from.x() + 10; x < to.x(); x += 10) {
+        x11::movePointer(QPoint(x, from.y()));
+    }
+    x11::movePointer(to);
+    // What the selection reads when the button goes up must not depend on how fast the peer is.
+    const bool selected = waitUntil([this, &field] { return !ask(QStringLiteral("selection ") + field).isEmpty(); });
+    x11::leftButton(false);
+    EXPECT_TRUE(selected) << "the peer selected nothing in " << field.toStdString();
+    return to;
 }
 
 qint64 Peer::processId() const

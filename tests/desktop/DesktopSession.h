@@ -30,6 +30,9 @@ public:
     /// Brings the peer forward with `field` focused; false when the window manager would not.
     bool focus(const QString& field);
     QRect geometry(const QString& field);
+    /// Drags across `field` with the left button from its start to its middle, releasing only once
+    /// the peer has selected text; the point of release.
+    QPoint dragAcross(const QString& field);
     qint64 windowId() const { return m_windowId; }
     qint64 processId() const;
     void stop();

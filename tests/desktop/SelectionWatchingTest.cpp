@@ -44,15 +44,7 @@ TEST_F(SelectionWatchingTest, ADragThatSelectsTextInAnotherApplicationIsSeenToIt
     const QRect field = peer.geometry(QStringLiteral("notes"));
     ASSERT_TRUE(field.isValid());
     const QPoint from(field.left() + 4, field.center().y());
-    const QPoint to(field.left() + field.width() / 2, field.center().y());
-
-    x11::movePointer(from);
-    x11::leftButton(true);
-    for (int x = from.x() + 10; x < to.x(); x += 10) {
-        x11::movePointer(QPoint(x, from.y()));
-    }
-    x11::movePointer(to);
-    x11::leftButton(false);
+    const QPoint to = peer.dragAcross(QStringLiteral("notes"));
 
     ASSERT_TRUE(waitUntil([this] { return !ups.isEmpty(); }));
     // The press gave the peer the implicit grab: it selected text, and the monitor still saw it all.

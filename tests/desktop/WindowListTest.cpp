@@ -84,6 +84,7 @@ TEST(WindowList, FindsAndActivatesTheOtherApplication)
 TEST(WindowList, AWindowThatIsGoneIsNone)
 {
     auto windows = createWindowSystem();
+    ASSERT_TRUE(Peer::instance().focus(QStringLiteral("notes")));
     const std::optional<DesktopWindow> before = windows->activeWindow();
     ASSERT_TRUE(before.has_value());
     const qint64 gone = x11::createWindow({ QByteArray("Short-lived"), QByteArray(), "STRING" });
