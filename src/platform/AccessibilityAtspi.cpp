@@ -74,6 +74,26 @@ QString roleName(AtspiRole role)
     }
 }
 
+bool hasState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
+    const bool has = states && atspi_state_set_contains(states, state);
+    if (states) {
+        g_object_unref(states);
+    }
+    return has;
+}
+
+// AT-SPI answers "no extents" with this rectangle (and some toolkits with an empty one at the
+// origin); neither says where the text is.
+std::optional<QRectF> knownExtents(const AtspiRect& rect)
+{
+    if (rect.width <= 0 && rect.height <= 0) {
+        return std::nullopt;
+    }
+    return QRectF(rect.x, rect.y, rect.width, rect.height);
+}
+
 class AtspiElement final : public AccessibleElement
 {
 public:
@@ -85,12 +105,22 @@ public:
     std::optional<QString> text(AXAttribute attribute) const override
     {
         GError* error = nullptr;
+        if ((attribute == AXAttribute::Value || attribute == AXAttribute::SelectedText) && isSecret()) {
+            return std::nullopt;
+        }
         switch (attribute) {
         case AXAttribute::Role: {
             const AtspiRole role = atspi_accessible_get_role(m_accessible, &error);
             const bool failed = error != nullptr;
             clear(error);
-            return failed ? std::nullopt : std::optional<QString>(roleName(role));
+            if (failed) {
+                return std::nullopt;
+            }
+            // Qt says "text" for its one-line fields too, and only its multi-line ones say so.
+            if (role == ATSPI_ROLE_TEXT && !hasState(m_accessible, ATSPI_STATE_MULTI_LINE)) {
+                return AXRole::textField;
+            }
+            return roleName(role);
         }
         case AXAttribute::Title: {
             QString name = takeText(atspi_accessible_get_name(m_accessible, &error));
@@ -116,6 +146,9 @@ public:
 
     std::optional<TextRange> selectedRange() const override
     {
+        if (isSecret()) {
+            return std::nullopt;
+        }
         AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
         if (!textInterface) {
             return std::nullopt;
@@ -174,7 +207,7 @@ public:
             textInterface, static_cast<gint>(start), static_cast<gint>(end), ATSPI_COORD_TYPE_SCREEN, &error);
         std::optional<QRectF> frame;
         if (rect && !error) {
-            frame = QRectF(rect->x, rect->y, rect->width, rect->height);
+            frame = knownExtents(*rect);
         }
         g_free(rect);
         clear(error);
@@ -205,8 +238,22 @@ public:
     }
 
 private:
+    // A password field's text is never read, whether or not its toolkit withholds it: the role
+    // alone decides (an element whose role cannot be read counts as one).
+    bool isSecret() const
+    {
+        GError* error = nullptr;
+        const AtspiRole role = atspi_accessible_get_role(m_accessible, &error);
+        const bool failed = error != nullptr;
+        clear(error);
+        return failed || role == ATSPI_ROLE_PASSWORD_TEXT;
+    }
+
     std::optional<QString> allText() const
     {
+        if (isSecret()) {
+            return std::nullopt;
+        }
         AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
         if (!textInterface) {
             return std::nullopt;
@@ -221,16 +268,6 @@ private:
 
     AtspiAccessible* m_accessible;
 };
-
-bool hasState(AtspiAccessible* accessible, AtspiStateType state)
-{
-    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
-    const bool has = states && atspi_state_set_contains(states, state);
-    if (states) {
-        g_object_unref(states);
-    }
-    return has;
-}
 
 // Depth-first search for the focused element, bounded so a huge tree cannot stall the caller.
 AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget)

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include <mutex>
+#include <set>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,9 +17,33 @@ namespace corvane {
 
 namespace x11 {
 
+namespace {
+std::mutex connectionsMutex;
+std::set<Display*> ownConnections;
+XErrorHandler previousErrorHandler = nullptr;
+
+// Xlib's own handler ends the process on any error. On our connections an error is expected now
+// and then (a window closes between listing it and reading its name) and the failing call
+// already says so; errors of anyone else's connection go where they went before.
+int onXError(Display* display, XErrorEvent* error)
+{
+    {
+        const std::lock_guard lock(connectionsMutex);
+        if (ownConnections.count(display) > 0) {
+            return 0;
+        }
+    }
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+} // namespace
+
 void DisplayCloser::operator()(_XDisplay* display) const
 {
     if (display) {
+        {
+            const std::lock_guard lock(connectionsMutex);
+            ownConnections.erase(display);
+        }
         XCloseDisplay(display);
     }
 }
@@ -26,7 +53,14 @@ DisplayPtr openDisplay()
     if (qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsEmpty("DISPLAY")) {
         return nullptr;
     }
-    return DisplayPtr(XOpenDisplay(nullptr));
+    static std::once_flag handlerInstalled;
+    std::call_once(handlerInstalled, [] { previousErrorHandler = XSetErrorHandler(&onXError); });
+    Display* display = XOpenDisplay(nullptr);
+    if (display) {
+        const std::lock_guard lock(connectionsMutex);
+        ownConnections.insert(display);
+    }
+    return DisplayPtr(display);
 }
 
 } // namespace x11
@@ -64,6 +98,42 @@ template<typename T> std::vector<T> property(Display* display, Window window, co
         XFree(data);
     }
     return items;
+}
+
+// The window's title: `_NET_WM_NAME` (UTF-8) when the window sets it; otherwise the older `WM_NAME`,
+// which programs such as xterm set alone, in Latin-1 ("STRING"), UTF-8 or compound text.
+QString windowTitle(Display* display, Window window)
+{
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto name = property<char>(display, window, "_NET_WM_NAME", utf8);
+    if (!name.empty()) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    XTextProperty text {};
+    if (!XGetWMName(display, window, &text) || !text.value) {
+        return {};
+    }
+    QString title;
+    const auto* bytes = reinterpret_cast<const char*>(text.value);
+    const auto length = static_cast<qsizetype>(text.nitems);
+    if (text.format != 8) {
+        // Not text in any encoding this program knows.
+    } else if (text.encoding == XA_STRING) {
+        title = QString::fromLatin1(bytes, length);
+    } else if (text.encoding == utf8) {
+        title = QString::fromUtf8(bytes, length);
+    } else {
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(display, &text, &list, &count) >= Success && list) {
+            for (int i = 0; i < count; ++i) {
+                title += QString::fromUtf8(list[i]);
+            }
+            XFreeStringList(list);
+        }
+    }
+    XFree(text.value);
+    return title;
 }
 
 class X11WindowSystem final : public WindowSystem
@@ -126,9 +196,7 @@ private:
         window.windowId = static_cast<qint64>(id);
         const auto pid = property<unsigned long>(display(), id, "_NET_WM_PID", XA_CARDINAL);
         window.pid = pid.empty() ? 0 : static_cast<qint64>(pid.front());
-        const Atom utf8 = XInternAtom(display(), "UTF8_STRING", False);
-        const auto name = property<char>(display(), id, "_NET_WM_NAME", utf8);
-        window.title = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        window.title = windowTitle(display(), id);
         XClassHint hint {};
         if (XGetClassHint(display(), id, &hint)) {
             window.appId = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");

@@ -24,12 +24,91 @@ bool hasXInput2(Display* display, int* opcode)
     if (!XQueryExtension(display, "XInputExtension", opcode, &event, &error)) {
         return false;
     }
+    // The version this client speaks; the server answers with what both speak.
     int major = 2;
-    int minor = 0;
+    int minor = 2;
     return XIQueryVersion(display, &major, &minor) == Success;
 }
 
+struct PointerState
+{
+    QPointF position;
+    bool leftDown = false;
+};
+
+PointerState queryPointer(Display* display)
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int winX = 0;
+    int winY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &buttons)) {
+        return {};
+    }
+    return { QPointF(rootX, rootY), (buttons & Button1Mask) != 0 };
+}
+
+// Whether the release of the left button has not happened yet as far as this connection can
+// tell: the server still has it down, or its release waits in the queue unread.
+bool leftButtonHeld(Display* display, int opcode)
+{
+    if (queryPointer(display).leftDown) {
+        return true;
+    }
+    struct Search
+    {
+        int opcode;
+        bool releaseQueued;
+    } search { opcode, false };
+    XEvent unused;
+    // Looks through the queue without taking anything out of it.
+    XCheckIfEvent(
+        display, &unused,
+        [](Display*, XEvent* event, XPointer argument) -> Bool {
+            auto* search = reinterpret_cast<Search*>(argument);
+            if (event->type == GenericEvent && event->xcookie.extension == search->opcode
+                && event->xcookie.evtype == XI_RawButtonRelease) {
+                search->releaseQueued = true;
+            }
+            return False;
+        },
+        reinterpret_cast<XPointer>(&search));
+    return search.releaseQueued;
+}
+
 } // namespace x11_input
+
+LeftButtonGesture::Step LeftButtonGesture::press(int button)
+{
+    if (button == 1) {
+        m_down = true;
+    }
+    return Step::Nothing;
+}
+
+LeftButtonGesture::Step LeftButtonGesture::motion(const std::function<bool()>& held)
+{
+    if (!m_down) {
+        return Step::Nothing;
+    }
+    if (!held()) {
+        m_down = false;
+        return Step::Released;
+    }
+    return Step::Dragged;
+}
+
+LeftButtonGesture::Step LeftButtonGesture::release(int button)
+{
+    if (button != 1) {
+        return Step::Nothing;
+    }
+    m_down = false;
+    return Step::Released;
+}
 
 X11InputMonitor::~X11InputMonitor()
 {
@@ -90,7 +169,30 @@ void X11InputMonitor::run(int stopFd)
     const KeyCode shiftLeft = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode shiftRight = XKeysymToKeycode(display, XK_Shift_R);
     QPointer<X11InputMonitor> self(this);
-    bool leftDown = false;
+    LeftButtonGesture gesture;
+    const auto deliver = [this, self, display](LeftButtonGesture::Step step) {
+        if (step == LeftButtonGesture::Step::Dragged) {
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self)
+                        Q_EMIT self->leftMouseDragged();
+                },
+                Qt::QueuedConnection);
+        } else if (step == LeftButtonGesture::Step::Released) {
+            const QPointF point = x11_input::queryPointer(display).position;
+            QMetaObject::invokeMethod(
+                this,
+                [self, point] {
+                    if (self)
+                        Q_EMIT self->leftMouseUp(point);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    const auto held = [display, opcode] {
+        return x11_input::leftButtonHeld(display, opcode);
+    };
     pollfd fds[2] = { { ConnectionNumber(display), POLLIN, 0 }, { stopFd, POLLIN, 0 } };
     for (;;) {
         while (XPending(display) > 0) {
@@ -100,48 +202,24 @@ void X11InputMonitor::run(int stopFd)
             if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie)) {
                 continue;
             }
-            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            switch (cookie->evtype) {
+            // Copied out and released first: the pointer query below reads further events.
+            const int type = cookie->evtype;
+            const int detail = static_cast<const XIRawEvent*>(cookie->data)->detail;
+            XFreeEventData(display, cookie);
+            switch (type) {
             case XI_RawButtonPress:
-                leftDown = leftDown || raw->detail == 1;
+                deliver(gesture.press(detail));
                 break;
             case XI_RawMotion:
-                if (leftDown) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [self] {
-                            if (self)
-                                Q_EMIT self->leftMouseDragged();
-                        },
-                        Qt::QueuedConnection);
-                }
+                deliver(gesture.motion(held));
                 break;
             case XI_RawButtonRelease:
-                if (raw->detail == 1) {
-                    leftDown = false;
-                    Window rootReturn = 0;
-                    Window child = 0;
-                    int rootX = 0;
-                    int rootY = 0;
-                    int winX = 0;
-                    int winY = 0;
-                    unsigned int buttons = 0;
-                    XQueryPointer(display, DefaultRootWindow(display), &rootReturn, &child, &rootX, &rootY, &winX,
-                        &winY, &buttons);
-                    const QPointF point(rootX, rootY);
-                    QMetaObject::invokeMethod(
-                        this,
-                        [self, point] {
-                            if (self)
-                                Q_EMIT self->leftMouseUp(point);
-                        },
-                        Qt::QueuedConnection);
-                }
+                deliver(gesture.release(detail));
                 break;
             case XI_RawKeyPress:
             case XI_RawKeyRelease:
-                if (raw->detail == shiftLeft || raw->detail == shiftRight) {
-                    const bool down = cookie->evtype == XI_RawKeyPress;
+                if (detail == shiftLeft || detail == shiftRight) {
+                    const bool down = type == XI_RawKeyPress;
                     QMetaObject::invokeMethod(
                         this,
                         [self, down] {
@@ -154,7 +232,6 @@ void X11InputMonitor::run(int stopFd)
             default:
                 break;
             }
-            XFreeEventData(display, cookie);
         }
         if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) {
             return;

@@ -1,6 +1,7 @@
 #include "platform/LinuxSecretStore.h"
 
 #include "foundation/DebugLog.h"
+#include "platform/KeyringLocks.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -83,9 +84,10 @@ template<typename JobType> JobType* makeKeychainJob(const QString& service, cons
 
 } // namespace
 
-LinuxSecretStore::LinuxSecretStore(KeyringProbe probe, QObject* parent)
+LinuxSecretStore::LinuxSecretStore(KeyringProbe probe, std::shared_ptr<KeyringLocks> locks, QObject* parent)
     : SecretStore(parent)
     , m_probe(probe ? std::move(probe) : KeyringProbe(&keyringServiceReachable))
+    , m_locks(locks ? std::move(locks) : std::make_shared<SecretServiceLocks>())
 { }
 
 LinuxSecretStore::~LinuxSecretStore() = default;
@@ -108,6 +110,25 @@ QCoro::Task<LinuxSecretStore::KeychainAnswer> LinuxSecretStore::runKeychainJob(Q
         answer.text = read->textData();
     }
     co_return answer;
+}
+
+QCoro::Task<std::optional<AppError>> LinuxSecretStore::unlockFor(QString service, QString account, bool writing)
+{
+    // Shared, so that the answer can be awaited even if the store goes while the user decides.
+    const std::shared_ptr<KeyringLocks> locks = m_locks;
+    auto unlocking = locks->unlockFor(std::move(service), std::move(account), writing);
+    const KeyringLocks::Answer answer = co_await std::move(unlocking);
+    switch (answer.kind) {
+    case KeyringLocks::Answer::Unlocked:
+        co_return std::nullopt;
+    case KeyringLocks::Answer::Locked:
+        co_return AppError(secretStoreErrorDomain, int(SecretStoreError::Locked),
+            QStringLiteral("The keyring is locked. Unlock it to use the saved keys."));
+    case KeyringLocks::Answer::Failed:
+        break;
+    }
+    co_return AppError(secretStoreErrorDomain, int(SecretStoreError::Failed),
+        QStringLiteral("The keyring failed: %1").arg(answer.message));
 }
 
 void LinuxSecretStore::noteKeyringAnswered()
@@ -143,6 +164,14 @@ QCoro::Task<Result<std::optional<SecretString>>> LinuxSecretStore::get(QString s
     }
     if (keyringUsable()) {
         QPointer<LinuxSecretStore> self(this);
+        auto unlocking = unlockFor(service, account, false);
+        const std::optional<AppError> stillLocked = co_await std::move(unlocking);
+        if (!self) {
+            co_return detail::secretStoreClosed();
+        }
+        if (stillLocked) {
+            co_return *stillLocked;
+        }
         const KeychainAnswer answer
             = co_await runKeychainJob(makeKeychainJob<QKeychain::ReadPasswordJob>(service, account));
         if (!self) {
@@ -184,6 +213,14 @@ QCoro::Task<Result<void>> LinuxSecretStore::change(QString service, QString acco
     }
     if (keyringUsable()) {
         QPointer<LinuxSecretStore> self(this);
+        auto unlocking = unlockFor(service, account, value.has_value());
+        const std::optional<AppError> stillLocked = co_await std::move(unlocking);
+        if (!self) {
+            co_return detail::secretStoreClosed();
+        }
+        if (stillLocked) {
+            co_return *stillLocked;
+        }
         QKeychain::Job* job = nullptr;
         if (value) {
             auto* write = makeKeychainJob<QKeychain::WritePasswordJob>(service, account);

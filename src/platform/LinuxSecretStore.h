@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 
 namespace QKeychain {
 class Job;
@@ -12,12 +13,19 @@ class Job;
 
 namespace corvane {
 
+class KeyringLocks;
+
 /// Secrets in the desktop keyring through the Secret Service (QtKeychain).
 ///
 /// When no keyring answers (no Secret Service on the session bus, no session bus at all), the store
 /// switches to keeping secrets in memory for the rest of the session and reports `SessionOnly`; it
 /// never falls back to a file, because a file would hold the keys in the clear. Once in session
 /// mode it stays there, so a secret set in memory is not hidden by a keyring that appears later.
+///
+/// A locked keyring is asked to unlock (the keyring shows its own prompt) before each operation;
+/// when it stays locked the operation fails with `SecretStoreError::Locked`, never answering "no
+/// such key". Only an operation the keyring completed makes the store report `Keyring`; a failed
+/// or cancelled one leaves it as it was.
 class LinuxSecretStore : public SecretStore
 {
     Q_OBJECT
@@ -28,7 +36,9 @@ public:
     /// Without a probe, the session bus is asked for a Secret Service or KWallet (a blocking call
     /// of a few milliseconds, once). Tests pass a probe that says no, so they never touch the
     /// keyring of the desktop they run on.
-    explicit LinuxSecretStore(KeyringProbe probe = {}, QObject* parent = nullptr);
+    /// `locks` defaults to the Secret Service's own locking.
+    explicit LinuxSecretStore(
+        KeyringProbe probe = {}, std::shared_ptr<KeyringLocks> locks = {}, QObject* parent = nullptr);
     ~LinuxSecretStore() override;
 
     QCoro::Task<Result<std::optional<SecretString>>> get(QString service, QString account) override;
@@ -59,10 +69,13 @@ private:
     bool keyringUsable();
     /// Stores `value`, or removes the entry when there is none.
     QCoro::Task<Result<void>> change(QString service, QString account, std::optional<SecretString> value);
+    /// The error for an operation, when what it needs stayed locked or the keyring failed.
+    QCoro::Task<std::optional<AppError>> unlockFor(QString service, QString account, bool writing);
     void noteKeyringAnswered();
     void switchToSessionOnly();
 
     KeyringProbe m_probe;
+    std::shared_ptr<KeyringLocks> m_locks;
     QHash<QString, SecretString> m_session;
     SecretPersistence m_persistence = SecretPersistence::Unknown;
 };

@@ -21,6 +21,9 @@ enum class SecretStoreError
     AccessDenied = 2,
     /// Anything else the keyring reported; the message says what.
     Failed = 3,
+    /// The keyring is locked and stayed locked (its unlock prompt was cancelled or could not be
+    /// shown); the entry may well exist.
+    Locked = 4,
 };
 
 inline const QString secretStoreErrorDomain = QStringLiteral("secrets");

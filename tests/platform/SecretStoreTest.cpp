@@ -1,9 +1,11 @@
 #include "platform/InMemorySecretStore.h"
+#include "platform/KeyringLocks.h"
 #include "platform/LinuxSecretStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include "support/AsyncTestSupport.h"
@@ -46,21 +48,21 @@ TEST_P(SecretStoreContract, SetGetReplaceRemove)
 
 TEST_P(SecretStoreContract, EntriesAreKeptApartByServiceAndAccount)
 {
-    ASSERT_TRUE(
-        async_test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("b"), SecretString(QStringLiteral("ab"))))
-            .ok());
-    ASSERT_TRUE(
-        async_test::awaitResult(store->set(QStringLiteral("a"), QStringLiteral("c"), SecretString(QStringLiteral("ac"))))
-            .ok());
-    ASSERT_TRUE(
-        async_test::awaitResult(store->set(QStringLiteral("b"), QStringLiteral("b"), SecretString(QStringLiteral("bb"))))
-            .ok());
-    EXPECT_EQ(
-        (*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("b"))))->reveal(), QStringLiteral("ab"));
-    EXPECT_EQ(
-        (*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("c"))))->reveal(), QStringLiteral("ac"));
-    EXPECT_EQ(
-        (*async_test::awaitResult(store->get(QStringLiteral("b"), QStringLiteral("b"))))->reveal(), QStringLiteral("bb"));
+    ASSERT_TRUE(async_test::awaitResult(
+        store->set(QStringLiteral("a"), QStringLiteral("b"), SecretString(QStringLiteral("ab"))))
+                    .ok());
+    ASSERT_TRUE(async_test::awaitResult(
+        store->set(QStringLiteral("a"), QStringLiteral("c"), SecretString(QStringLiteral("ac"))))
+                    .ok());
+    ASSERT_TRUE(async_test::awaitResult(
+        store->set(QStringLiteral("b"), QStringLiteral("b"), SecretString(QStringLiteral("bb"))))
+                    .ok());
+    EXPECT_EQ((*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("b"))))->reveal(),
+        QStringLiteral("ab"));
+    EXPECT_EQ((*async_test::awaitResult(store->get(QStringLiteral("a"), QStringLiteral("c"))))->reveal(),
+        QStringLiteral("ac"));
+    EXPECT_EQ((*async_test::awaitResult(store->get(QStringLiteral("b"), QStringLiteral("b"))))->reveal(),
+        QStringLiteral("bb"));
 }
 
 TEST_P(SecretStoreContract, EmptyNamesAreRefused)
@@ -124,15 +126,76 @@ TEST(LinuxSecretStore, WithoutKeyringKeepsSecretsInMemoryOnlyAndSaysSo)
 
 TEST(LinuxSecretStore, WithoutASessionBusFindsNoKeyring)
 {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
-        GTEST_SKIP() << "a session bus is there; its keyring must not be touched by tests";
-    }
+    // Whatever bus the machine has, this store has none (and so never touches its keyring).
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&bus] {
+        if (!bus.isEmpty()) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        }
+    });
     LinuxSecretStore store;
     const auto answer = async_test::awaitResult(store.get(kService, kAccount));
     ASSERT_TRUE(answer.ok()) << answer.error().describe().toStdString();
     EXPECT_FALSE(answer->has_value());
     EXPECT_EQ(store.persistence(), SecretPersistence::SessionOnly);
 }
+
+// What stands between the store and the keyring's answer when the entry is locked.
+class ScriptedLocks final : public KeyringLocks
+{
+public:
+    explicit ScriptedLocks(Answer answer)
+        : answer(std::move(answer))
+    { }
+    QCoro::Task<Answer> unlockFor(QString, QString, bool writing) override
+    {
+        asked.append(writing);
+        co_return answer;
+    }
+    Answer answer;
+    QList<bool> asked;
+};
+
+struct LockCase
+{
+    const char* name;
+    KeyringLocks::Answer answer;
+    SecretStoreError error;
+};
+
+class LinuxSecretStoreLocks : public testing::TestWithParam<LockCase>
+{
+};
+
+// A keyring that stays locked, or fails while unlocking, fails every operation; nothing is read as
+// absent, and the store learns nothing about where secrets go.
+TEST_P(LinuxSecretStoreLocks, AnEntryThatStaysLockedFailsEveryOperation)
+{
+    auto locks = std::make_shared<ScriptedLocks>(GetParam().answer);
+    LinuxSecretStore store([] { return true; }, locks);
+    QSignalSpy changes(&store, &SecretStore::persistenceChanged);
+
+    const auto read = async_test::awaitResult(store.get(kService, kAccount));
+    const auto written = async_test::awaitResult(store.set(kService, kAccount, SecretString(QStringLiteral("v"))));
+    const auto removed = async_test::awaitResult(store.remove(kService, kAccount));
+    for (const AppError& error : { read.error(), written.error(), removed.error() }) {
+        EXPECT_EQ(error.domain(), secretStoreErrorDomain);
+        EXPECT_EQ(error.code(), int(GetParam().error));
+    }
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(removed.ok());
+    EXPECT_EQ(locks->asked, (QList<bool> { false, true, false }));
+    EXPECT_EQ(store.persistence(), SecretPersistence::Unknown);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LinuxSecretStoreLocks,
+    testing::Values(LockCase { "PromptCancelled", { KeyringLocks::Answer::Locked, {} }, SecretStoreError::Locked },
+        LockCase { "KeyringFailed", { KeyringLocks::Answer::Failed, QStringLiteral("No such object") },
+            SecretStoreError::Failed }),
+    [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 TEST(InMemorySecretStore, DestroyedWhileWaitingAnswersClosed)
 {

@@ -6,33 +6,49 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace corvane {
 namespace {
 
-// Without an X11 display or an accessibility bus every desktop layer answers "unavailable"
-// instead of failing or crashing.
-class DesktopLayersTest : public ::testing::Test
+// A session the desktop layers cannot use: each layer answers "unavailable" instead of failing or
+// crashing. The test sets the session up itself, so the machine it runs on plays no part (the
+// layers on a real X11 session are tested by the desktop suite).
+struct SessionCase
+{
+    const char* name;
+    std::map<QByteArray, QByteArray> environment;
+};
+
+const QByteArray unset;
+
+class UnusableSessionTest : public ::testing::TestWithParam<SessionCase>
 {
 protected:
     void SetUp() override
     {
-        saved = { qgetenv("DISPLAY"), qgetenv("DBUS_SESSION_BUS_ADDRESS") };
-        qunsetenv("DISPLAY");
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        for (const char* name : { "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "AT_SPI_BUS_ADDRESS" }) {
+            saved[name] = qEnvironmentVariableIsSet(name) ? qgetenv(name) : unset;
+            qunsetenv(name);
+        }
+        for (const auto& [name, value] : GetParam().environment) {
+            qputenv(name.constData(), value);
+        }
     }
     void TearDown() override
     {
-        if (!saved.first.isEmpty()) {
-            qputenv("DISPLAY", saved.first);
-        }
-        if (!saved.second.isEmpty()) {
-            qputenv("DBUS_SESSION_BUS_ADDRESS", saved.second);
+        for (const auto& [name, value] : saved) {
+            if (value.isNull()) {
+                qunsetenv(name.constData());
+            } else {
+                qputenv(name.constData(), value);
+            }
         }
     }
-    std::pair<QByteArray, QByteArray> saved;
+    std::map<QByteArray, QByteArray> saved;
 };
 
-TEST_F(DesktopLayersTest, EveryLayerFailsSoft)
+TEST_P(UnusableSessionTest, EveryLayerAnswersUnavailable)
 {
     auto windows = createWindowSystem();
     EXPECT_FALSE(windows->isAvailable());
@@ -59,7 +75,8 @@ TEST_F(DesktopLayersTest, EveryLayerFailsSoft)
     EXPECT_EQ(accessibility->focusedElement(), nullptr);
 }
 
-TEST_F(DesktopLayersTest, PrimarySelectionStandsInForTheFocusedElement)
+// Without an accessibility bus the PRIMARY selection stands in for the focused element.
+TEST_P(UnusableSessionTest, PrimarySelectionStandsInForTheFocusedElement)
 {
     InMemoryClipboard clipboard(true);
     auto accessibility = createDesktopAccessibility(&clipboard);
@@ -74,6 +91,12 @@ TEST_F(DesktopLayersTest, PrimarySelectionStandsInForTheFocusedElement)
     InMemoryClipboard noSelection(false);
     EXPECT_EQ(createDesktopAccessibility(&noSelection)->focusedElement(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, UnusableSessionTest,
+    ::testing::Values(SessionCase { "NoDisplayNoBus", {} },
+        // X11 cannot see a Wayland session's windows, even where DISPLAY names its X server.
+        SessionCase { "Wayland", { { "XDG_SESSION_TYPE", "wayland" }, { "DISPLAY", ":0" } } }),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvane

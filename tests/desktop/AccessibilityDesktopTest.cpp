@@ -1,0 +1,95 @@
+#include "DesktopSession.h"
+
+#include "platform/AccessibilityAtspi.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::desktop {
+namespace {
+
+class AccessibilityDesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        accessibility = createDesktopAccessibility(nullptr);
+        ASSERT_TRUE(accessibility->isTrusted(false));
+    }
+
+    // The peer's field once the accessibility bus reports it focused.
+    AccessibleElementPtr focused(const QString& field, const QString& title)
+    {
+        Peer& peer = Peer::instance();
+        if (!peer.focus(field)) {
+            ADD_FAILURE() << "the peer could not focus " << field.toStdString();
+            return nullptr;
+        }
+        AccessibleElementPtr element;
+        waitUntil([&] {
+            element = accessibility->focusedElement();
+            return element && element->processId() == peer.processId() && element->text(AXAttribute::Title) == title;
+        });
+        EXPECT_NE(element, nullptr) << "no focused element named " << title.toStdString();
+        return element && element->text(AXAttribute::Title) == title ? element : nullptr;
+    }
+
+    std::unique_ptr<Accessibility> accessibility;
+};
+
+TEST_F(AccessibilityDesktopTest, ReadsTheFocusedFieldOfAnotherApplication)
+{
+    ASSERT_EQ(Peer::instance().ask(QStringLiteral("select notes 4 5")), QStringLiteral("ok"));
+    const AccessibleElementPtr element = focused(QStringLiteral("notes"), QStringLiteral("Notes"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(AXAttribute::Role), AXRole::textField);
+    EXPECT_EQ(element->text(AXAttribute::Value), Peer::notesText);
+    EXPECT_EQ(element->text(AXAttribute::SelectedText), QStringLiteral("quick"));
+    EXPECT_EQ(element->selectedRange(), (TextRange { 4, 5 }));
+}
+
+TEST_F(AccessibilityDesktopTest, TextFramesAreOnScreenOrUnknown)
+{
+    const QRect field = Peer::instance().geometry(QStringLiteral("notes"));
+    const AccessibleElementPtr element = focused(QStringLiteral("notes"), QStringLiteral("Notes"));
+    ASSERT_NE(element, nullptr);
+    const std::optional<QRectF> word = element->bounds(TextRange { 4, 5 });
+    ASSERT_TRUE(word.has_value());
+    EXPECT_GT(word->width(), 0);
+    EXPECT_TRUE(QRectF(field).contains(word->center())) << word->x() << "," << word->y();
+    // The toolkit has no frame for an empty range and says so with its "no extents" rectangle.
+    EXPECT_EQ(element->bounds(TextRange { 4, 0 }), std::nullopt);
+}
+
+struct SecretField
+{
+    const char* field;
+    const char* title;
+    const char* exposed;
+};
+
+class PasswordFieldTest : public AccessibilityDesktopTest, public ::testing::WithParamInterface<SecretField>
+{
+};
+
+TEST_P(PasswordFieldTest, IsFoundButNeverRead)
+{
+    const QString field = QString::fromLatin1(GetParam().field);
+    ASSERT_EQ(Peer::instance().ask(QStringLiteral("select %1 0 7").arg(field)), QStringLiteral("ok"));
+    // What the field's own toolkit hands out: masked, or in the clear.
+    EXPECT_EQ(Peer::instance().ask(QStringLiteral("exposed ") + field), QString::fromUtf8(GetParam().exposed));
+
+    const AccessibleElementPtr element = focused(field, QString::fromLatin1(GetParam().title));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(AXAttribute::Role), AXRole::textField);
+    EXPECT_EQ(element->text(AXAttribute::Value), std::nullopt);
+    EXPECT_EQ(element->text(AXAttribute::SelectedText), std::nullopt);
+    EXPECT_EQ(element->selectedRange(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PasswordFieldTest,
+    ::testing::Values(SecretField { "password", "Password", "" },
+        SecretField { "unmasked", "Unmasked password", "hunter2-unmasked" }),
+    [](const ::testing::TestParamInfo<SecretField>& info) { return std::string(info.param.field); });
+
+} // namespace
+} // namespace corvane::desktop

@@ -1,0 +1,29 @@
+#include "DesktopSession.h"
+
+#include "platform/AccessibilityAtspi.h"
+#include "platform/Automation.h"
+#include "platform/GlobalInputX11.h"
+#include "platform/SyntheticKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::desktop {
+namespace {
+
+// On an X11 session with an accessibility bus, every layer that Linux has is there.
+TEST(DesktopLayers, EveryLayerLinuxHasIsThereOnAnX11Session)
+{
+    EXPECT_TRUE(createWindowSystem()->isAvailable());
+    EXPECT_TRUE(createSyntheticKeys()->isAvailable());
+    auto monitor = createGlobalInputMonitor();
+    EXPECT_TRUE(monitor->start());
+    EXPECT_TRUE(monitor->isRunning());
+    monitor->stop();
+    EXPECT_FALSE(monitor->isRunning());
+    EXPECT_TRUE(createDesktopAccessibility(nullptr)->isTrusted(false));
+    // Other applications offer no scripting on Linux, on any session.
+    EXPECT_FALSE(createAppAutomation()->isAvailable());
+}
+
+} // namespace
+} // namespace corvane::desktop

@@ -1,0 +1,212 @@
+#include "DesktopSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace corvane::desktop {
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+struct Peer::Process
+{
+    QProcess process;
+
+    QString readLine(int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!process.canReadLine()) {
+            if (deadline.hasExpired() || process.state() != QProcess::Running) {
+                return QStringLiteral("error no answer");
+            }
+            process.waitForReadyRead(50);
+        }
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+};
+
+namespace {
+// Stops the peer when the suite ends, so that the session's wrapper finds nothing of ours running.
+class PeerStopper : public ::testing::Environment
+{
+public:
+    void TearDown() override { Peer::instance().stop(); }
+};
+[[maybe_unused]] const auto* stopper = ::testing::AddGlobalTestEnvironment(new PeerStopper);
+} // namespace
+
+Peer::Peer()
+    : m_process(std::make_unique<Process>())
+{
+    m_process->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->process.start(QStringLiteral(CORVANE_DESKTOP_PEER), {});
+    m_process->process.waitForStarted(10000);
+    const QString ready = m_process->readLine(20000);
+    if (!ready.startsWith(QLatin1String("ready "))) {
+        ADD_FAILURE() << "the peer application did not start: " << ready.toStdString();
+        return;
+    }
+    m_windowId = ready.mid(6).toLongLong();
+    // Once the window manager has put the window in front, its place on screen is settled.
+    EXPECT_TRUE(focus(QStringLiteral("notes")));
+}
+
+Peer& Peer::instance()
+{
+    // Never destroyed: it outlives the application object, and the suite's end has stopped it.
+    static Peer* peer = new Peer;
+    return *peer;
+}
+
+QString Peer::ask(const QString& command)
+{
+    if (m_process->process.state() != QProcess::Running) {
+        return QStringLiteral("error not running");
+    }
+    m_process->process.write(command.toUtf8() + '\n');
+    m_process->process.waitForBytesWritten(1000);
+    return m_process->readLine(10000);
+}
+
+bool Peer::focus(const QString& field)
+{
+    return ask(QStringLiteral("focus ") + field) == QLatin1String("ok");
+}
+
+QRect Peer::geometry(const QString& field)
+{
+    const QStringList numbers = ask(QStringLiteral("geometry ") + field).split(QLatin1Char(' '));
+    if (numbers.size() != 4) {
+        return {};
+    }
+    return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+}
+
+QPoint Peer::dragAcross(const QString& field)
+{
+    const QRect frame = geometry(field);
+    const QPoint from(frame.left() + 4, frame.center().y());
+    const QPoint to(frame.left() + frame.width() / 2, frame.center().y());
+    x11::movePointer(from);
+    x11::leftButton(true);
+    for (int x = from.x() + 10; x < to.x(); x += 10) {
+        x11::movePointer(QPoint(x, from.y()));
+    }
+    x11::movePointer(to);
+    // What the selection reads when the button goes up must not depend on how fast the peer is.
+    const bool selected = waitUntil([this, &field] { return !ask(QStringLiteral("selection ") + field).isEmpty(); });
+    x11::leftButton(false);
+    EXPECT_TRUE(selected) << "the peer selected nothing in " << field.toStdString();
+    return to;
+}
+
+qint64 Peer::processId() const
+{
+    return m_process->process.processId();
+}
+
+void Peer::stop()
+{
+    if (m_process->process.state() == QProcess::Running) {
+        m_process->process.write("quit\n");
+        if (!m_process->process.waitForFinished(3000)) {
+            m_process->process.kill();
+            m_process->process.waitForFinished(3000);
+        }
+    }
+}
+
+namespace x11 {
+
+namespace {
+Display* connection()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        ADD_FAILURE() << "the desktop session has no X server";
+    }
+    return display;
+}
+
+Atom atom(const char* name)
+{
+    return XInternAtom(connection(), name, False);
+}
+} // namespace
+
+qint64 createWindow(const WindowNames& names)
+{
+    Display* display = connection();
+    const Window window = XCreateSimpleWindow(
+        display, DefaultRootWindow(display), 300, 300, 160, 90, 0, 0, WhitePixel(display, DefaultScreen(display)));
+    if (!names.netWmName.isNull()) {
+        XChangeProperty(display, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(names.netWmName.constData()), int(names.netWmName.size()));
+    }
+    if (!names.wmName.isNull()) {
+        XChangeProperty(display, window, XA_WM_NAME, atom(names.wmNameEncoding.constData()), 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(names.wmName.constData()), int(names.wmName.size()));
+    }
+    // A user time of 0 asks the window manager not to take the focus from the peer.
+    const long userTime = 0;
+    XChangeProperty(display, window, atom("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(&userTime), 1);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return qint64(window);
+}
+
+void destroyWindow(qint64 window)
+{
+    XDestroyWindow(connection(), Window(window));
+    XSync(connection(), False);
+}
+
+void movePointer(QPoint point)
+{
+    XTestFakeMotionEvent(connection(), -1, point.x(), point.y(), CurrentTime);
+    XSync(connection(), False);
+}
+
+void leftButton(bool down)
+{
+    XTestFakeButtonEvent(connection(), 1, down ? True : False, CurrentTime);
+    XSync(connection(), False);
+}
+
+void shiftKey(bool down)
+{
+    XTestFakeKeyEvent(connection(), XKeysymToKeycode(connection(), XK_Shift_L), down ? True : False, CurrentTime);
+    XSync(connection(), False);
+}
+
+void announceActiveWindow(qint64 window)
+{
+    const long id = long(window);
+    XChangeProperty(connection(), DefaultRootWindow(connection()), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+        PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+    XSync(connection(), False);
+}
+
+} // namespace x11
+
+} // namespace corvane::desktop

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the desktop suite needs from the session its wrapper started: the peer application, a
+// connection of its own to the X server for synthetic input and test windows, and waiting while
+// the Qt event loop runs. No X11 header leaks from here (its macros clash with Qt and gtest).
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace corvane::desktop {
+
+/// Runs the event loop until `condition` holds or 10 s pass; the condition's last answer.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
+
+/// The peer application ("the other application"): a Qt window with the fields "notes" (plain
+/// text), "password" (masked by its toolkit) and "unmasked" (a password field whose toolkit hands
+/// out the clear text). Started on first use, stopped when the suite ends.
+class Peer
+{
+public:
+    static Peer& instance();
+
+    /// The peer's answer to one command (see PeerWindow.cpp); "error ..." when it failed.
+    QString ask(const QString& command);
+    /// Brings the peer forward with `field` focused; false when the window manager would not.
+    bool focus(const QString& field);
+    QRect geometry(const QString& field);
+    /// Drags across `field` with the left button from its start to its middle, releasing only once
+    /// the peer has selected text; the point of release.
+    QPoint dragAcross(const QString& field);
+    qint64 windowId() const { return m_windowId; }
+    qint64 processId() const;
+    void stop();
+
+    inline static const QString notesText = QStringLiteral("The quick brown fox jumps over the lazy dog");
+
+private:
+    Peer();
+    struct Process;
+    std::unique_ptr<Process> m_process;
+    qint64 m_windowId = 0;
+};
+
+/// How a test window names itself.
+struct WindowNames
+{
+    /// `_NET_WM_NAME` (UTF-8); absent when null.
+    QByteArray netWmName;
+    /// `WM_NAME`, in the encoding below; absent when null.
+    QByteArray wmName;
+    /// "STRING" (Latin-1), "UTF8_STRING" or "COMPOUND_TEXT".
+    QByteArray wmNameEncoding = "STRING";
+};
+
+/// Synthetic input and plain X11 windows, through the test's own connection.
+namespace x11 {
+/// Creates and maps a top-level window named as given; its id.
+qint64 createWindow(const WindowNames& names);
+void destroyWindow(qint64 window);
+void movePointer(QPoint point);
+void leftButton(bool down);
+void shiftKey(bool down);
+/// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
+void announceActiveWindow(qint64 window);
+} // namespace x11
+
+} // namespace corvane::desktop

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs a command inside a desktop session of its own: an X server (Xvfb) on a free display, a window
+# manager (openbox), a private session bus, the accessibility bus and a keyring unlocked with a known
+# password. Everything it started is stopped when the command ends, however it ends.
+#
+# The keyring has no prompter: a prompt it opens ends as if the user cancelled it, so a test never
+# waits for a dialog nobody answers.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: desktop-session.sh command [arguments]" >&2
+  exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-desktop-XXXXXX")
+pids=()
+stop_all() {
+  local status=$?
+  # Last started, first stopped: clients go before the bus and the X server they talk to.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  if [ "$status" -ne 0 ]; then
+    for log in "$work"/*.log; do
+      [ -s "$log" ] && { echo "--- $(basename "$log")"; grep -v "fd limit" "$log" || true; } >&2
+    done
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+# Waits up to 10 s for a condition; the session is useless without it.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  echo "desktop session: $what did not start" >&2
+  return 1
+}
+
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE AT_SPI_BUS_ADDRESS GNOME_KEYRING_CONTROL SESSION_MANAGER
+export XDG_CURRENT_DESKTOP=openbox
+
+# The X server picks a free display number and writes it to the descriptor once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for "the X server" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Runs without systemd or logind: a plain session bus daemon; the address arrives once it listens.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+wait_for "the session bus" test -s "$work/bus"
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+
+bus_has() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" \
+    | grep -q "boolean true"
+}
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+
+export CORVANE_DESKTOP_KEYRING_PASSWORD=corvane-desktop-session
+printf '%s' "$CORVANE_DESKTOP_KEYRING_PASSWORD" \
+  | GNOME_KEYRING_TEST_PROMPTER=org.corvane.desktop.NoPrompter \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
+pids+=($!)
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+wait_for "the accessibility bus" bus_has org.a11y.Bus
+wait_for "the keyring" bus_has org.freedesktop.secrets
+wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+"$@"
