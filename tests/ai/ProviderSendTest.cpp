@@ -339,21 +339,36 @@ TEST_F(ProviderSend, SkipReasons)
 
 namespace {
 
+/// The program's redaction core behind the providers' interface, its maps under `folder`.
+struct ProgramRedaction
+{
+    ProgramRedaction(const QString& folder, int maxCachedScopes)
+    {
+        for (const char* name : { "Alice", "Bob" }) {
+            tagger->script(QString::fromUtf8(name), { { NameTag::personalName, 0.95 } });
+        }
+        core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
+            std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
+            settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), maxCachedScopes });
+        redactor = std::make_unique<PIIProviderRedactor>(core, settings);
+    }
+
+    std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    QTemporaryDir syncedDir;
+    SyncedKeyValueStore synced { syncedDir.filePath(QStringLiteral("synced.json")) };
+    std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
+    std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
+    std::shared_ptr<PIIRedactor> core;
+    std::unique_ptr<PIIProviderRedactor> redactor;
+};
+
 // The real redaction core behind a provider: the server sees placeholders only, the user the names.
 TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 {
-    auto tagger = std::make_shared<LanguageTaggerDouble>();
-    tagger->script(QStringLiteral("Alice"), { { NameTag::personalName, 0.95 } });
-    auto defaults = UserDefaults::createTemporary();
-    SyncedKeyValueStore synced(dir.filePath(QStringLiteral("synced.json")));
-    auto brains = std::make_shared<BrainDirectorySnapshot>();
-    auto settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
-    auto core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
-        std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
-        settings, brains, nullptr, EntityMapFiles(dir.filePath(QStringLiteral("maps"))), 256 });
-    PIIProviderRedactor programRedactor(core, settings);
+    ProgramRedaction program(dir.path(), 256);
     auto env = std::make_shared<ProviderEnvironment>(*environment);
-    env->redactor = &programRedactor;
+    env->redactor = program.redactor.get();
     environment = env;
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
@@ -366,6 +381,29 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
     EXPECT_TRUE(requests()[0].body.contains("PERSON_1")) << requests()[0].body.constData();
     ASSERT_TRUE(provider->lastRedactionSummary);
     EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
+}
+
+// Other conversations push this one out of the redactor's cache; the provider's history still
+// carries PERSON_1 for Alice, so Bob must become PERSON_2.
+TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
+{
+    ProgramRedaction program(dir.path(), 1);
+    auto env = std::make_shared<ProviderEnvironment>(*environment);
+    env->redactor = program.redactor.get();
+    environment = env;
+
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 and PERSON_2 agree."))));
+    auto provider = this->provider();
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
+        QStringLiteral("Alice will call you."));
+    program.redactor->redact(QStringLiteral("Bob"), QStringLiteral("default"), QStringLiteral("another chat"));
+
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("And Bob too")))).reply,
+        QStringLiteral("Alice and Bob agree."));
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_TRUE(requests()[1].body.contains("And PERSON_2 too")) << requests()[1].body.constData();
+    EXPECT_TRUE(requests()[1].body.contains("Ask PERSON_1 to call me")) << requests()[1].body.constData();
 }
 
 } // namespace

@@ -103,6 +103,7 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_systemMessage(other.m_systemMessage.role, other.m_systemMessage.content)
     , m_formatMD(other.m_formatMD)
     , m_conversationScope(other.m_conversationScope)
+    , m_redactionScopeHold(other.m_redactionScopeHold)
 {
     m_urlRequest = HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {});
     other.withHistory([this](const std::vector<Message>& source) {
@@ -517,6 +518,7 @@ QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QS
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
     const RedactionOutcome outcome = m_environment->redactor->redact(text, brain, context);
+    m_redactionScopeHold = outcome.scopeHold;
     lastRedactionSummary = PIIRedactor::buildSummary(outcome);
     m_sendRedaction = std::make_pair(brain, context);
     // The scope is kept even when this text had nothing to replace: earlier turns of the
@@ -587,6 +589,7 @@ QString BaseAIProvider::redactForToolCalling(const QString& text)
     }
     const RedactionOutcome outcome
         = m_environment->redactor->redact(text, currentRedactionBrainId(), conversationScope());
+    m_redactionScopeHold = outcome.scopeHold;
     if (outcome.redactedCount > 0) {
         m_lastRedactionScopeId = outcome.scopeId;
         print(QStringLiteral("🛡️ Smart Redaction (toolCalling): ") + QString::number(outcome.redactedCount)

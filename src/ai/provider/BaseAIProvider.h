@@ -289,6 +289,9 @@ private:
     // A scope of its own per conversation when the caller gives none, so placeholder numbering
     // never restarts between turns.
     QString m_conversationScope;
+    // Keeps the conversation's redaction scope in memory for as long as this conversation (and its
+    // copies, which share the scope) lives: its history carries the scope's placeholders.
+    std::shared_ptr<const void> m_redactionScopeHold;
     CancelToken m_currentStop;
 };
 
