@@ -197,16 +197,16 @@ struct Drained
     std::optional<AppError> error;
 };
 
-/// Reads a stream to its end; `afterFirst` runs once the first piece has arrived.
-inline QCoro::Task<Drained> drain(TextStream stream, std::function<void()> afterFirst = {})
+/// Reads a stream to its end; `afterPieces` runs once `pieceCount` pieces have arrived.
+inline QCoro::Task<Drained> drain(TextStream stream, std::function<void()> afterPieces = {}, int pieceCount = 1)
 {
     Drained result;
     try {
         auto it = co_await stream.begin();
         while (it != stream.end()) {
             result.pieces << *it;
-            if (afterFirst && result.pieces.size() == 1) {
-                afterFirst();
+            if (afterPieces && result.pieces.size() == pieceCount) {
+                afterPieces();
             }
             co_await ++it;
         }
@@ -249,6 +249,12 @@ inline QByteArray sseChunk(const char* content)
 {
     return QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + content
         + QByteArrayLiteral("\"}}]}\n\n");
+}
+
+/// The end marker of a chat-completions stream; a stream without it was cut.
+inline QByteArray sseDone()
+{
+    return QByteArrayLiteral("data: [DONE]\n\n");
 }
 
 inline QByteArray wholeReply(const QString& content)

@@ -609,9 +609,13 @@ IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
         return {};
     }
     const QByteArray payload = line.mid(6);
+    if (payload.trimmed() == "[DONE]") {
+        return IncomingContent { std::nullopt, std::nullopt, true };
+    }
     Result<wire::StreamCompletionResponse> chunk = wire::StreamCompletionResponse::decode(payload);
-    if (chunk && !chunk->choices.empty() && chunk->choices.front().delta.content) {
-        return IncomingContent { chunk->choices.front().delta.content, std::nullopt };
+    if (chunk && !chunk->choices.empty()) {
+        const wire::StreamChoice& choice = chunk->choices.front();
+        return IncomingContent { choice.delta.content, std::nullopt, choice.finishReason.has_value() };
     }
     if (!chunk && line.toLower().contains("error")) {
         // An error sent inside a successful stream ends the answer as a failure, never as its text.
@@ -631,8 +635,11 @@ IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& li
         return {};
     }
     const QByteArray payload = line.mid(6).trimmed();
-    if (payload.isEmpty() || payload == "[DONE]") {
+    if (payload.isEmpty()) {
         return {};
+    }
+    if (payload == "[DONE]") {
+        return IncomingContent { std::nullopt, std::nullopt, true };
     }
     // A failure the service reports inside the stream ends the answer as a failure, never as its text.
     auto failure = [](const nlohmann::json& object) -> IncomingContent {
@@ -652,6 +659,9 @@ IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& li
     if (event) {
         if (event->type == u"response.output_text.delta" && event->delta) {
             return IncomingContent { event->delta, std::nullopt };
+        }
+        if (event->type == u"response.completed" || event->type == u"response.incomplete") {
+            return IncomingContent { std::nullopt, std::nullopt, true };
         }
         if (event->type == u"error") {
             print("[OpenAI Responses API] Error event received");

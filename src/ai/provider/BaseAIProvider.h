@@ -41,12 +41,24 @@ inline AppError cancellationError()
 }
 
 /// What one event line of a streamed reply carries: a text piece, an error the service reported
-/// inside the stream, or nothing.
+/// inside the stream, the service's word that the answer is complete, or nothing.
 struct IncomingContent
 {
     std::optional<QString> piece;
     std::optional<AppError> error;
+    /// The dialect's end of an answer ("[DONE]", a finish reason, "response.completed"). An adapter
+    /// whose service has an end marker of its own reports it here: a stream that stops without one
+    /// was cut, and fails instead of passing for a whole answer.
+    bool ended = false;
 };
+
+/// A streamed reply that stopped before the service's end marker (a connection cut that the
+/// transfer itself did not notice).
+inline AppError replyCutError()
+{
+    return AppError(httpErrorDomain, int(HttpError::Network),
+        QStringLiteral("The connection to the AI service was cut before the answer was complete."));
+}
 
 /// The common base of every chat provider: conversation history, request building in the
 /// chat-completions dialect, redaction around every outbound request, streamed and whole sends,
@@ -257,7 +269,7 @@ private:
     static TextStream oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text);
     /// The request of one attempt; throws `AppException` when the body cannot be built.
     HttpRequest preparedRequest(
-        const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
+        const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit);
     QString overflowHint() const;
     /// A key goes only to the service it was saved for: the prepared request must address the
     /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
