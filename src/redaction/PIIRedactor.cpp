@@ -245,7 +245,8 @@ std::shared_ptr<PIIRedactor::Scope> PIIRedactor::scope(const QString& scopeId)
         }
     }
     // Loading reads a file; it happens under the scope's own lock so other scopes are not held up.
-    // No other object of this scope is alive now, so no write of it can still be on its way.
+    // A new object means no other of this scope is alive to write its file (a write holds its
+    // scope), so the file read here is the last one written.
     std::lock_guard lock(found->mutex);
     if (!found->loaded) {
         const bool persisted = m_services.settings && m_services.settings->shouldPersistMaps()
