@@ -274,9 +274,7 @@ TEST_F(ProviderSend, AnAgentStreamThatDidNotFinishEndsStoppedOrFailed)
 TEST_F(ProviderSend, AnAgentStreamFailsOnceTheServiceStaysQuietPastItsLimit)
 {
     EXPECT_EQ(ProviderEnvironment().agentStreamQuietLimit, std::chrono::seconds(60));
-    auto env = std::make_shared<ProviderEnvironment>(*environment);
-    env->agentStreamQuietLimit = milliseconds(200);
-    environment = env;
+    changeEnvironment([](ProviderEnvironment& env) { env.agentStreamQuietLimit = milliseconds(200); });
     // The second piece would come long after the limit; the server's delay is cut short when it stops.
     ScriptedResponse quiet = ScriptedResponse::eventStream({ sseChunk("one") });
     quiet.chunks.push_back(ScriptedChunk { sseChunk("two"), std::chrono::seconds(30) });
@@ -430,9 +428,7 @@ struct ProgramRedaction
 TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 {
     ProgramRedaction program(dir.path(), 256);
-    auto env = std::make_shared<ProviderEnvironment>(*environment);
-    env->redactor = program.redactor.get();
-    environment = env;
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     auto provider = this->provider();
@@ -451,9 +447,7 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
 {
     ProgramRedaction program(dir.path(), 1);
-    auto env = std::make_shared<ProviderEnvironment>(*environment);
-    env->redactor = program.redactor.get();
-    environment = env;
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 and PERSON_2 agree."))));

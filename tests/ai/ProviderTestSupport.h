@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -161,6 +162,14 @@ public:
         options.modelPreference = ModelPreference { aiProvider::rawValue(kind), model };
         return std::make_shared<TestProvider>(
             environment, options, kind, server.url(QStringLiteral("/v1/chat/completions")));
+    }
+
+    /// The providers made from now on see the environment as `change` leaves it.
+    void changeEnvironment(const std::function<void(ProviderEnvironment&)>& change)
+    {
+        auto changed = std::make_shared<ProviderEnvironment>(*environment);
+        change(*changed);
+        environment = changed;
     }
 
     std::vector<RecordedEvent> eventsNamed(const QString& name) const
