@@ -181,11 +181,15 @@ public:
     virtual Result<QString> getMessage(const QByteArray& data) const;
 
     /// The reply as a stream of pieces. Throws (as `AppException`) only for failures before the
-    /// request leaves; every failure of the exchange ends the returned stream with an error.
+    /// request leaves; every failure of the exchange ends the returned stream with an error, a reply
+    /// that stops before the service's end marker included (`replyCutError()`). A stopped reply ends
+    /// normally with what it has.
     virtual QCoro::Task<TextStream> sendMessageStream(QString text);
     /// The whole reply with the real values put back. Throws every failure as `AppException`.
     virtual QCoro::Task<QString> sendMessage(QString text);
-    /// The workflow step's lean streamed send: no retry, no usage event, the 60 s time-out.
+    /// The workflow step's lean streamed send: no retry, no usage event, the environment's agent
+    /// time-out (60 s). Its caller needs the whole answer, so a stopped reply ends with
+    /// `cancellationError()` after the pieces that arrived (they stay in the history).
     QCoro::Task<TextStream> sendAgentStream(
         QString message, bool stream = true, double temperature = 0.0, QString system = QString());
     /// Replays stored event lines (one per message content) as a stream, a short pause before each
