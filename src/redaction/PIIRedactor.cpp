@@ -39,7 +39,11 @@ struct PIIRedactor::Scope
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
     std::mutex fileMutex;
     quint64 writtenGeneration = 0;
-    bool forgotten = false;
+    /// Its brain was removed: the file is gone and must not come back.
+    bool retired = false;
+
+    /// The summary of the last call that found something; guarded by the redactor's cache lock.
+    std::optional<RedactionSummary> summary;
 };
 
 struct PIIRedactor::Writes
@@ -219,22 +223,30 @@ std::shared_ptr<PIIRedactor::Scope> PIIRedactor::scope(const QString& scopeId)
     std::shared_ptr<Scope> found;
     {
         std::lock_guard lock(m_cacheMutex);
-        found = m_scopes.value(scopeId);
-        if (found) {
-            m_recency.remove(scopeId);
-        } else {
+        // A scope the cache let go may still be held (by a caller or a pending write): it is the
+        // scope's one map, and numbering goes on from it.
+        found = m_live.value(scopeId).lock();
+        if (!found) {
             found = std::make_shared<Scope>(scopeId);
-            m_scopes.insert(scopeId, found);
+            const qsizetype limit = 2 * qsizetype(std::max(1, m_services.maxCachedScopes)) + 16;
+            if (m_live.size() > limit) {
+                m_live.removeIf([](const auto& it) { return it.value().expired(); });
+            }
+            m_live.insert(scopeId, found);
         }
+        if (m_cached.contains(scopeId)) {
+            m_recency.remove(scopeId);
+        }
+        m_cached.insert(scopeId, found);
         m_recency.push_front(scopeId);
         while (int(m_recency.size()) > std::max(1, m_services.maxCachedScopes)) {
-            const QString oldest = m_recency.back();
+            m_cached.remove(m_recency.back());
             m_recency.pop_back();
-            m_scopes.remove(oldest);
-            m_summaries.remove(oldest);
         }
     }
     // Loading reads a file; it happens under the scope's own lock so other scopes are not held up.
+    // A new object means no other of this scope is alive to write its file (a write holds its
+    // scope), so the file read here is the last one written.
     std::lock_guard lock(found->mutex);
     if (!found->loaded) {
         const bool persisted = m_services.settings && m_services.settings->shouldPersistMaps()
@@ -252,7 +264,7 @@ RedactionResult PIIRedactor::redact(
     const EffectiveRedactionPolicy policy
         = m_services.settings ? m_services.settings->effectivePolicy(brainId) : EffectiveRedactionPolicy { true, {} };
     const std::shared_ptr<Scope> s = scope(scopeId);
-    RedactionResult unchanged { text, 0, {}, scopeId };
+    RedactionResult unchanged { text, 0, {}, scopeId, s };
     if (!policy.enabled || !m_services.detector) {
         return unchanged;
     }
@@ -327,12 +339,10 @@ RedactionResult PIIRedactor::redact(
     }
     lock.unlock();
 
-    RedactionResult redacted { result, count, items.values(), scopeId };
+    RedactionResult redacted { result, count, items.values(), scopeId, s };
     {
         std::lock_guard cacheLock(m_cacheMutex);
-        if (m_scopes.contains(scopeId)) {
-            m_summaries.insert(scopeId, buildSummary(redacted));
-        }
+        s->summary = buildSummary(redacted);
     }
     if (count >= 1) {
         recordStatistics(brainId, redacted.redactedItems);
@@ -353,7 +363,7 @@ void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
         [s, generation, snapshot = std::move(snapshot), files = m_services.files, writes = m_writes] {
             {
                 std::lock_guard fileLock(s->fileMutex);
-                if (!s->forgotten && generation > s->writtenGeneration) {
+                if (!s->retired && generation > s->writtenGeneration) {
                     if (auto saved = files.save(snapshot); !saved) {
                         print(QStringLiteral("⚠️ Failed to persist entity map: ") + saved.error().message());
                     } else {
@@ -451,11 +461,10 @@ RedactionSummary PIIRedactor::buildSummary(const RedactionResult& result)
 std::optional<RedactionSummary> PIIRedactor::summary(const QString& scopeId) const
 {
     std::lock_guard lock(m_cacheMutex);
-    auto it = m_summaries.constFind(scopeId);
-    if (it == m_summaries.constEnd()) {
-        return std::nullopt;
+    if (std::shared_ptr<Scope> found = m_live.value(scopeId).lock()) {
+        return found->summary;
     }
-    return *it;
+    return std::nullopt;
 }
 
 EntityMap PIIRedactor::mapSnapshot(const QString& brainId, const std::optional<QString>& contextId)
@@ -467,35 +476,39 @@ EntityMap PIIRedactor::mapSnapshot(const QString& brainId, const std::optional<Q
 
 void PIIRedactor::clearCache(const std::optional<QString>& brainId)
 {
-    std::lock_guard lock(m_cacheMutex);
-    if (!brainId) {
-        m_scopes.clear();
-        m_recency.clear();
-        m_summaries.clear();
-        return;
-    }
-    const QString conversationPrefix = *brainId + QStringLiteral("::");
+    const QString conversationPrefix = brainId ? *brainId + QStringLiteral("::") : QString();
     auto belongs = [&](const QString& key) {
-        return key == *brainId || key.startsWith(conversationPrefix);
+        return !brainId || key == *brainId || key.startsWith(conversationPrefix);
     };
-    m_scopes.removeIf([&](const auto& it) { return belongs(it.key()); });
-    m_summaries.removeIf([&](const auto& it) { return belongs(it.key()); });
+    std::lock_guard lock(m_cacheMutex);
+    for (auto it = m_live.begin(); it != m_live.end(); ++it) {
+        if (!belongs(it.key())) {
+            continue;
+        }
+        if (std::shared_ptr<Scope> live = it.value().lock()) {
+            live->summary.reset();
+        }
+    }
+    m_cached.removeIf([&](const auto& it) { return belongs(it.key()); });
     m_recency.remove_if(belongs);
 }
 
 void PIIRedactor::forgetBrain(const QString& brainId)
 {
     const QString scopeId = scopeIdentifier(brainId, std::nullopt);
-    std::shared_ptr<Scope> cached;
+    std::shared_ptr<Scope> retired;
     {
         std::lock_guard lock(m_cacheMutex);
-        cached = m_scopes.value(scopeId);
+        retired = m_live.take(scopeId).lock();
+        m_cached.remove(scopeId);
+        m_recency.remove(scopeId);
     }
     clearCache(scopeId);
-    if (cached) {
-        // A write still queued for this brain must not bring the file back.
-        std::lock_guard fileLock(cached->fileMutex);
-        cached->forgotten = true;
+    if (retired) {
+        // A write still queued for this brain must not bring the file back; a holder of the old
+        // scope keeps its map in memory, and a new call of the brain starts a map of its own.
+        std::lock_guard fileLock(retired->fileMutex);
+        retired->retired = true;
     }
     if (auto removed = m_services.files.remove(scopeId); !removed) {
         print(QStringLiteral("⚠️ Failed to remove entity map: ") + removed.error().message());

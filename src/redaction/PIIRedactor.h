@@ -50,6 +50,9 @@ struct RedactionResult
     /// One per distinct placeholder, sorted by placeholder.
     QList<RedactedPIIItem> redactedItems;
     QString scopeId;
+    /// Keeps the scope's map alive. While a caller holds it (a provider for its conversation), the
+    /// scope stays in memory whatever the cache forgets, so its placeholders keep their meaning.
+    std::shared_ptr<const void> scopeHold;
 };
 
 /// Takes personal data out of text bound for a cloud AI provider and puts it back into the answer.
@@ -60,10 +63,17 @@ struct RedactionResult
 /// system prompt and keep `scopeId`; `deAnonymize(answer, scopeId)` on the answer (streamed answers:
 /// on the accumulated text, since a placeholder may be split across pieces).
 ///
-/// Thread-safety: every member may be called from any thread at once. One lock guards the scope cache
-/// and the summaries; each scope has its own lock, held for the whole of a `redact`, `deAnonymize` or
-/// snapshot of that scope, so concurrent calls of one conversation (chat and summary tasks) are
-/// serialised and map files are written from consistent snapshots, newest last.
+/// Scopes in memory: there is never more than one live map per scope id. The cache keeps the most
+/// recently used scopes alive; a scope it lets go stays alive while anything else holds it (a
+/// caller's `scopeHold`, a map write still on its way to disk) and is found again by the next call,
+/// so numbering never restarts under a holder and only one object ever writes a scope's file. A
+/// scope that nothing holds any more is made anew on its next use: from its file when it was kept
+/// on disk (its last write has landed by then, since the write itself held it), else empty.
+///
+/// Thread-safety: every member may be called from any thread at once. One lock guards the scope
+/// tables and the summaries; each scope has its own lock, held for the whole of a `redact`,
+/// `deAnonymize` or snapshot of that scope, so concurrent calls of one conversation (chat and summary
+/// tasks) are serialised and map files are written from consistent snapshots, newest last.
 class PIIRedactor
 {
 public:
@@ -107,9 +117,11 @@ public:
     /// A copy of the scope's map (loading or creating it as a call would).
     EntityMap mapSnapshot(const QString& brainId, const std::optional<QString>& contextId);
 
-    /// Forgets cached scopes: the brain's own and its conversations' (as passed, not trimmed), or all.
+    /// Forgets cached scopes and their summaries: the brain's own and its conversations' (as passed,
+    /// not trimmed), or all. A scope still held elsewhere keeps its map.
     void clearCache(const std::optional<QString>& brainId);
-    /// A brain was removed: forget its scopes and delete its map file.
+    /// A brain was removed: forget its scopes and delete its map file. Holders of its scopes keep
+    /// their maps in memory, but nothing of them is written to disk again.
     void forgetBrain(const QString& brainId);
 
     /// Waits until every map write started so far has finished (for tests and quitting).
@@ -122,11 +134,13 @@ private:
     void recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items);
 
     Services m_services;
+    // Guards the three tables below and every scope's summary.
     mutable std::mutex m_cacheMutex;
-    QHash<QString, std::shared_ptr<Scope>> m_scopes;
-    /// Most recently used first.
+    /// Every scope object alive, one per scope id.
+    QHash<QString, std::weak_ptr<Scope>> m_live;
+    /// The scopes the cache keeps alive; most recently used first in `m_recency`.
+    QHash<QString, std::shared_ptr<Scope>> m_cached;
     std::list<QString> m_recency;
-    QHash<QString, RedactionSummary> m_summaries;
 
     struct Writes;
     std::shared_ptr<Writes> m_writes;

@@ -174,29 +174,102 @@ Result<QList<RedactionStatsRecord>> SqliteRedactionStatsStore::all() const
     return records;
 }
 
+/// What the manager shares with the writes it hands to workers: everything a write touches.
+struct RedactionStatsManager::Counts
+{
+    std::shared_ptr<RedactionStatsStore> store;
+    std::shared_ptr<const Clock> clock;
+    std::chrono::milliseconds quietPeriod;
+
+    mutable std::mutex mutex;
+    QHash<QUuid, RedactionCategoryCounts> pending;
+    std::chrono::steady_clock::time_point dueAt;
+    // Keeps store writes in call order, so a later flush never commits before an earlier one.
+    std::mutex flushMutex;
+
+    /// How long until the pending counts are due: zero when due now, nothing when none are pending.
+    std::optional<std::chrono::milliseconds> untilDue() const
+    {
+        std::chrono::steady_clock::time_point due;
+        {
+            std::lock_guard lock(mutex);
+            if (pending.isEmpty()) {
+                return std::nullopt;
+            }
+            due = dueAt;
+        }
+        const auto now = clock->monotonicNow();
+        return now < due ? std::chrono::ceil<std::chrono::milliseconds>(due - now) : std::chrono::milliseconds(0);
+    }
+
+    void flush()
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (pending.isEmpty()) {
+                return;
+            }
+        }
+        std::lock_guard flushLock(flushMutex);
+        QHash<QUuid, RedactionCategoryCounts> batch;
+        {
+            std::lock_guard lock(mutex);
+            batch.swap(pending);
+        }
+        if (batch.isEmpty()) {
+            return;
+        }
+        auto saved = store->add(batch, clock->now());
+        if (saved) {
+            print(QStringLiteral("🛡️ RedactionStats: flushed ") + QString::number(batch.size())
+                + QStringLiteral(" brain(s) to Core Data"));
+            return;
+        }
+        print(QStringLiteral("⚠️ RedactionStats: failed to flush — ") + saved.error().message(),
+            QStringLiteral("⚠️ RedactionStats error domain/code: ") + saved.error().domain() + QStringLiteral(" / ")
+                + QString::number(saved.error().code()));
+        // Keep the counts for the next flush rather than losing them.
+        std::lock_guard lock(mutex);
+        for (auto it = batch.constBegin(); it != batch.constEnd(); ++it) {
+            RedactionCategoryCounts& bucket = pending[it.key()];
+            for (auto c = it.value().constBegin(); c != it.value().constEnd(); ++c) {
+                bucket[c.key()] += c.value();
+            }
+        }
+    }
+};
+
 RedactionStatsManager::RedactionStatsManager(std::shared_ptr<RedactionStatsStore> store,
     std::shared_ptr<const Clock> clock, std::chrono::milliseconds quietPeriod, QObject* parent)
     : QObject(parent)
-    , m_store(std::move(store))
-    , m_clock(std::move(clock))
-    , m_quietPeriod(quietPeriod)
+    , m_counts(std::make_shared<Counts>())
     , m_timer(new QTimer(this))
 {
+    m_counts->store = std::move(store);
+    m_counts->clock = std::move(clock);
+    m_counts->quietPeriod = quietPeriod;
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        // The store work runs off the GUI thread; flushIfDue re-arms the timer when counts came in late.
-        detach(offload([self = QPointer<RedactionStatsManager>(this)] {
-            if (self) {
-                self->flushIfDue();
-            }
-        }),
-            QStringLiteral("redaction statistics flush"));
-    });
+    connect(m_timer, &QTimer::timeout, this, &RedactionStatsManager::timerFired);
 }
 
 RedactionStatsManager::~RedactionStatsManager()
 {
-    flush();
+    m_counts->flush();
+}
+
+void RedactionStatsManager::timerFired()
+{
+    const std::optional<std::chrono::milliseconds> wait = m_counts->untilDue();
+    if (!wait) {
+        return;
+    }
+    if (wait->count() > 0) {
+        m_timer->start(*wait);
+        return;
+    }
+    // The store work runs off the GUI thread and holds the counts it works on, not this object, which
+    // may be gone before the write ends.
+    detach(offload([counts = m_counts] { counts->flush(); }), QStringLiteral("redaction statistics flush"));
 }
 
 void RedactionStatsManager::increment(const QUuid& brainId, const QHash<PIIEntityType, qint64>& counts)
@@ -205,74 +278,45 @@ void RedactionStatsManager::increment(const QUuid& brainId, const QHash<PIIEntit
         return;
     }
     {
-        std::lock_guard lock(m_mutex);
-        RedactionCategoryCounts& bucket = m_pending[brainId];
+        std::lock_guard lock(m_counts->mutex);
+        RedactionCategoryCounts& bucket = m_counts->pending[brainId];
         for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
             bucket[rawValue(it.key())] += it.value();
         }
-        m_dueAt = m_clock->monotonicNow() + m_quietPeriod;
+        m_counts->dueAt = m_counts->clock->monotonicNow() + m_counts->quietPeriod;
     }
-    scheduleCheck(m_quietPeriod);
+    scheduleCheck(m_counts->quietPeriod);
 }
 
 void RedactionStatsManager::scheduleCheck(std::chrono::milliseconds delay)
 {
+    // Queued to this object from other threads: dropped, not run, if the manager is gone by then.
     QMetaObject::invokeMethod(
         this, [this, delay] { m_timer->start(delay); }, Qt::AutoConnection);
 }
 
 bool RedactionStatsManager::hasPending() const
 {
-    std::lock_guard lock(m_mutex);
-    return !m_pending.isEmpty();
+    std::lock_guard lock(m_counts->mutex);
+    return !m_counts->pending.isEmpty();
 }
 
 void RedactionStatsManager::flushIfDue()
 {
-    std::chrono::steady_clock::time_point dueAt;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_pending.isEmpty()) {
-            return;
-        }
-        dueAt = m_dueAt;
-    }
-    const auto now = m_clock->monotonicNow();
-    if (now < dueAt) {
-        scheduleCheck(std::chrono::ceil<std::chrono::milliseconds>(dueAt - now));
+    const std::optional<std::chrono::milliseconds> wait = m_counts->untilDue();
+    if (!wait) {
         return;
     }
-    flush();
+    if (wait->count() > 0) {
+        scheduleCheck(*wait);
+        return;
+    }
+    m_counts->flush();
 }
 
 void RedactionStatsManager::flush()
 {
-    std::lock_guard flushLock(m_flushMutex);
-    QHash<QUuid, RedactionCategoryCounts> batch;
-    {
-        std::lock_guard lock(m_mutex);
-        batch.swap(m_pending);
-    }
-    if (batch.isEmpty()) {
-        return;
-    }
-    auto saved = m_store->add(batch, m_clock->now());
-    if (saved) {
-        print(QStringLiteral("🛡️ RedactionStats: flushed ") + QString::number(batch.size())
-            + QStringLiteral(" brain(s) to Core Data"));
-        return;
-    }
-    print(QStringLiteral("⚠️ RedactionStats: failed to flush — ") + saved.error().message(),
-        QStringLiteral("⚠️ RedactionStats error domain/code: ") + saved.error().domain() + QStringLiteral(" / ")
-            + QString::number(saved.error().code()));
-    // Keep the counts for the next flush rather than losing them.
-    std::lock_guard lock(m_mutex);
-    for (auto it = batch.constBegin(); it != batch.constEnd(); ++it) {
-        RedactionCategoryCounts& bucket = m_pending[it.key()];
-        for (auto c = it.value().constBegin(); c != it.value().constEnd(); ++c) {
-            bucket[c.key()] += c.value();
-        }
-    }
+    m_counts->flush();
 }
 
 namespace detail {
@@ -301,14 +345,14 @@ std::pair<RedactionCategoryCounts, qint64> readBrainStats(
 // stale copy of the coroutine's parameters.
 QCoro::Task<AggregatedRedactionStats> RedactionStatsManager::aggregatedStats() const
 {
-    std::function<AggregatedRedactionStats()> work = std::bind(detail::readAggregatedStats, m_store);
+    std::function<AggregatedRedactionStats()> work = std::bind(detail::readAggregatedStats, m_counts->store);
     co_return co_await offload(std::move(work));
 }
 
 QCoro::Task<std::pair<RedactionCategoryCounts, qint64>> RedactionStatsManager::stats(QUuid brainId) const
 {
     std::function<std::pair<RedactionCategoryCounts, qint64>()> work
-        = std::bind(detail::readBrainStats, m_store, brainId);
+        = std::bind(detail::readBrainStats, m_counts->store, brainId);
     co_return co_await offload(std::move(work));
 }
 

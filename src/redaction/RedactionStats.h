@@ -82,8 +82,10 @@ private:
 /// arrived for `quietPeriod` (five seconds in the program).
 ///
 /// Thread-safety: `increment`, `flush`, `flushIfDue` and the reads may be called from any thread.
-/// The object lives on a thread with an event loop (the GUI thread), where its timer runs. Counts
-/// still pending when it is destroyed are written then, and a failed write keeps them for the next.
+/// The object lives on a thread with an event loop (the GUI thread), where its timer runs and decides
+/// when a batch is due. The write itself runs on a worker over the counts' shared state, never over
+/// this object, so the manager may be destroyed while a write is still running. Counts still pending
+/// when it is destroyed are written then, and a failed write keeps them for the next.
 class RedactionStatsManager : public QObject
 {
     Q_OBJECT
@@ -97,7 +99,7 @@ public:
 
     /// Writes whatever is pending now.
     void flush();
-    /// Flushes when the quiet period has passed since the last increment; what the timer calls.
+    /// Flushes when the quiet period has passed since the last increment, else looks again then.
     void flushIfDue();
     bool hasPending() const;
 
@@ -106,16 +108,11 @@ public:
     QCoro::Task<std::pair<RedactionCategoryCounts, qint64>> stats(QUuid brainId) const;
 
 private:
+    struct Counts;
     void scheduleCheck(std::chrono::milliseconds delay);
+    void timerFired();
 
-    std::shared_ptr<RedactionStatsStore> m_store;
-    std::shared_ptr<const Clock> m_clock;
-    const std::chrono::milliseconds m_quietPeriod;
-    mutable std::mutex m_mutex;
-    QHash<QUuid, RedactionCategoryCounts> m_pending;
-    std::chrono::steady_clock::time_point m_dueAt;
-    // Keeps store writes in call order, so a later flush never commits before an earlier one.
-    std::mutex m_flushMutex;
+    std::shared_ptr<Counts> m_counts;
     QTimer* m_timer = nullptr;
 };
 

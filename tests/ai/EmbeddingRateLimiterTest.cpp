@@ -136,6 +136,19 @@ TEST_F(EmbeddingRateLimiterTest, AWaitThatTimesOutLetsTheRequestGoAndItsLateSlot
     EXPECT_EQ(*late, std::optional<bool>(false));
 }
 
+TEST_F(EmbeddingRateLimiterTest, AWaitThatOutlivesItsPacerIsAnsweredByItsTimeOutAlone)
+{
+    pacer->updateRateLimitFromHeaders(
+        openAI, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("1") } });
+    ASSERT_EQ(*startWait(openAI), std::optional<bool>(true));
+    auto sleeping = startWait(openAI);
+    pacer.reset(); // the scheduler lives on with the sleeper's callbacks, which hold nothing of the pacer
+    scheduler->advance(60s);
+    EXPECT_FALSE(sleeping->has_value());
+    scheduler->advance(540s);
+    EXPECT_EQ(*sleeping, std::optional<bool>(false));
+}
+
 TEST_F(EmbeddingRateLimiterTest, TwoWaitsOnALimitOfOneAreAMinuteApart)
 {
     pacer->updateRateLimitFromHeaders(

@@ -18,30 +18,12 @@ namespace {
 
 const QString completions = QStringLiteral("/v1/chat/completions");
 
-QCoro::Task<int> statusOf(HttpClient* client, HttpRequest request)
-{
-    Result<HttpResponse> response = co_await client->send(std::move(request));
-    co_return response.ok() ? response->status : -1;
-}
-
 class ProviderSend : public ::testing::Test, public ProviderFixtureBase
 {
 protected:
     std::vector<RecordedRequest> requests() const { return server.requestsTo("POST", completions); }
     nlohmann::json bodyOf(std::size_t index) const { return jsonOf(requests().at(index).body); }
-
-    /// The context-overflow rules hang on status 400, which the HTTP client must hand over as a reply.
-    bool clientReportsStatus400()
-    {
-        server.on("POST", QStringLiteral("/probe"), ScriptedResponse::json("{}", 400));
-        return QCoro::waitFor(statusOf(&http, HttpRequest::post(server.url(QStringLiteral("/probe")), "{}"))) == 400;
-    }
 };
-
-#define REQUIRE_STATUS_400()                                                                                           \
-    if (!clientReportsStatus400()) {                                                                                   \
-        GTEST_SKIP() << "HttpClient reports a 400 reply as a transport failure; these rules need its status";          \
-    }
 
 TEST_F(ProviderSend, StreamYieldsPiecesInOrderAndRecordsOneExchange)
 {
@@ -86,6 +68,8 @@ TEST_F(ProviderSend, StreamFailuresEndAsErrorsAndLeaveTheHistory)
                 {}, false, milliseconds(0) },
             "Bad Response: 502, <html><body>Bad gateway</body></html>" },
         { "cut mid-way", cut, nullptr },
+        { "ended without its end marker", ScriptedResponse::eventStream({ sseChunk("Half an answer") }),
+            "The connection to the AI service was cut before the answer was complete." },
     };
     for (const Case& c : cases) {
         server.on("POST", completions, c.response);
@@ -137,7 +121,6 @@ TEST_F(ProviderSend, WholeReplyFailuresAreThrownWithTheirTexts)
 
 TEST_F(ProviderSend, OverflowRetryShortensOnlyTheRequest)
 {
-    REQUIRE_STATUS_400();
     server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
     auto provider = this->provider(AIProviderEnum::corvane, QStringLiteral("claude-3"));
     for (int i = 0; i < 2; ++i) {
@@ -160,7 +143,6 @@ TEST_F(ProviderSend, OverflowRetryShortensOnlyTheRequest)
 
 TEST_F(ProviderSend, OverflowRetryRecoversWhenTheShorterRequestFits)
 {
-    REQUIRE_STATUS_400();
     server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("fits"))));
     auto provider = this->provider();
@@ -184,8 +166,8 @@ TEST_F(ProviderSend, AnUnrelated400NeverShortensTheConversation)
 
 TEST_F(ProviderSend, StopEndsOnlyTheStreamItWasPressedFor)
 {
-    server.on(
-        "POST", completions, ScriptedResponse::eventStream({ sseChunk("one"), sseChunk("two") }, milliseconds(5)));
+    server.on("POST", completions,
+        ScriptedResponse::eventStream({ sseChunk("one"), sseChunk("two"), sseDone() }, milliseconds(5)));
     auto provider = this->provider();
     // A stop while nothing streams is forgotten.
     provider->stopStream();
@@ -216,7 +198,6 @@ TEST_F(ProviderSend, StopWhileReadingKeepsThePartialAnswer)
 
 TEST_F(ProviderSend, AgentStreamFailsWithoutRetryAndWithoutEvents)
 {
-    REQUIRE_STATUS_400();
     server.on("POST", completions, ScriptedResponse::json(aiFixture("chat/error_openai.json"), 400));
     auto provider = this->provider(AIProviderEnum::tovalo, QStringLiteral("gpt-4o-mini"));
     provider->appendToHistoryList(QStringLiteral("old"), QStringLiteral("reply"));
@@ -225,6 +206,86 @@ TEST_F(ProviderSend, AgentStreamFailsWithoutRetryAndWithoutEvents)
     EXPECT_TRUE(result.error->message().contains(QStringLiteral("Visit the 'AI Providers' tab")));
     EXPECT_EQ(requests().size(), 1u);
     EXPECT_EQ(provider->history().size(), 2u);
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 0);
+}
+
+// The workflow step joins the pieces of an agent stream into its answer: a stream that did not
+// finish must say so, or a part would pass for the whole.
+TEST_F(ProviderSend, AnAgentStreamThatDidNotFinishEndsStoppedOrFailed)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        bool cut;
+        bool stopAfterTwo;
+        std::optional<AppError> error;
+    };
+    const std::vector<QByteArray> threePieces { sseChunk("one"), sseChunk("two"), sseChunk("three"), sseDone() };
+    const Case cases[] = {
+        { "finished", threePieces, false, false, std::nullopt },
+        { "stopped after two pieces", threePieces, false, true, cancellationError() },
+        { "cut by the server without the end marker", { sseChunk("one"), sseChunk("two") }, true, false,
+            replyCutError() },
+        { "closed by the server without the end marker", { sseChunk("one"), sseChunk("two") }, false, false,
+            replyCutError() },
+    };
+    for (const Case& c : cases) {
+        ScriptedResponse response = ScriptedResponse::eventStream(c.chunks, milliseconds(20));
+        response.cutAfterChunks = c.cut;
+        server.on("POST", completions, response);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto provider = this->provider();
+        provider->appendToHistoryList(QStringLiteral("earlier"), QStringLiteral("answer"));
+        TextStream stream = QCoro::waitFor(provider->sendAgentStream(QStringLiteral("step")));
+        std::function<void()> stop;
+        if (c.stopAfterTwo) {
+            stop = [provider] {
+                provider->stopStream();
+            };
+        }
+        const Drained result = QCoro::waitFor(drain(std::move(stream), stop, 2));
+
+        if (!c.error) {
+            EXPECT_FALSE(result.error);
+            EXPECT_EQ(result.pieces.join(QString()), QStringLiteral("onetwothree"));
+            ASSERT_EQ(provider->history().size(), 4u);
+            EXPECT_EQ(provider->history()[3].content, QStringLiteral("onetwothree"));
+            continue;
+        }
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->domain(), c.error->domain());
+        EXPECT_EQ(result.error->code(), c.error->code());
+        EXPECT_EQ(result.pieces, (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+        const std::vector<wire::Message> history = provider->history();
+        if (c.stopAfterTwo) {
+            // A stopped answer keeps its part, in the history too.
+            ASSERT_EQ(history.size(), 4u);
+            EXPECT_EQ(history[3].content, QStringLiteral("onetwo"));
+        } else {
+            EXPECT_EQ(history.size(), 2u) << "a failed answer leaves the history as it was";
+        }
+    }
+    EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 0);
+}
+
+TEST_F(ProviderSend, AnAgentStreamFailsOnceTheServiceStaysQuietPastItsLimit)
+{
+    EXPECT_EQ(ProviderEnvironment().agentStreamQuietLimit, std::chrono::seconds(60));
+    changeEnvironment([](ProviderEnvironment& env) { env.agentStreamQuietLimit = milliseconds(200); });
+    // The second piece would come long after the limit; the server's delay is cut short when it stops.
+    ScriptedResponse quiet = ScriptedResponse::eventStream({ sseChunk("one") });
+    quiet.chunks.push_back(ScriptedChunk { sseChunk("two"), std::chrono::seconds(30) });
+    server.on("POST", completions, quiet);
+    auto provider = this->provider();
+
+    const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendAgentStream(QStringLiteral("step")))));
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(isHttpError(*result.error, HttpError::Timeout)) << result.error->describe().toStdString();
+    EXPECT_LE(result.pieces.size(), 1);
+    EXPECT_TRUE(provider->history().empty());
     EXPECT_EQ(eventCount(QStringLiteral("Chat.Error")), 0);
 }
 
@@ -283,7 +344,7 @@ TEST_F(ProviderSend, RedactionCoversTheWholeConversationAndRestoresEveryTurn)
 
 TEST_F(ProviderSend, RebuiltHistoryIsRedactedBeforeItLeaves)
 {
-    server.on("POST", completions, ScriptedResponse::eventStream({ sseChunk("Noted, PERSON_2.") }));
+    server.on("POST", completions, ScriptedResponse::eventStream({ sseChunk("Noted, PERSON_2."), sseDone() }));
     auto provider = this->provider();
     provider->updateHistory({ MessageRow { QStringLiteral("Bob and Alice met"), QStringLiteral("Good for Bob") } });
     const Drained result = QCoro::waitFor(drain(QCoro::waitFor(provider->sendMessageStream(QStringLiteral("Thanks")))));
@@ -339,22 +400,35 @@ TEST_F(ProviderSend, SkipReasons)
 
 namespace {
 
+/// The program's redaction core behind the providers' interface, its maps under `folder`.
+struct ProgramRedaction
+{
+    ProgramRedaction(const QString& folder, int maxCachedScopes)
+    {
+        for (const char* name : { "Alice", "Bob" }) {
+            tagger->script(QString::fromUtf8(name), { { NameTag::personalName, 0.95 } });
+        }
+        core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
+            std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
+            settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), maxCachedScopes });
+        redactor = std::make_unique<PIIProviderRedactor>(core, settings);
+    }
+
+    std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    QTemporaryDir syncedDir;
+    SyncedKeyValueStore synced { syncedDir.filePath(QStringLiteral("synced.json")) };
+    std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
+    std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
+    std::shared_ptr<PIIRedactor> core;
+    std::unique_ptr<PIIProviderRedactor> redactor;
+};
+
 // The real redaction core behind a provider: the server sees placeholders only, the user the names.
 TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 {
-    auto tagger = std::make_shared<LanguageTaggerDouble>();
-    tagger->script(QStringLiteral("Alice"), { { NameTag::personalName, 0.95 } });
-    auto defaults = UserDefaults::createTemporary();
-    SyncedKeyValueStore synced(dir.filePath(QStringLiteral("synced.json")));
-    auto brains = std::make_shared<BrainDirectorySnapshot>();
-    auto settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
-    auto core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
-        std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
-        settings, brains, nullptr, EntityMapFiles(dir.filePath(QStringLiteral("maps"))), 256 });
-    PIIProviderRedactor programRedactor(core, settings);
-    auto env = std::make_shared<ProviderEnvironment>(*environment);
-    env->redactor = &programRedactor;
-    environment = env;
+    ProgramRedaction program(dir.path(), 256);
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     auto provider = this->provider();
@@ -366,6 +440,27 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
     EXPECT_TRUE(requests()[0].body.contains("PERSON_1")) << requests()[0].body.constData();
     ASSERT_TRUE(provider->lastRedactionSummary);
     EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
+}
+
+// Other conversations push this one out of the redactor's cache; the provider's history still
+// carries PERSON_1 for Alice, so Bob must become PERSON_2.
+TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
+{
+    ProgramRedaction program(dir.path(), 1);
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
+
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 and PERSON_2 agree."))));
+    auto provider = this->provider();
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
+        QStringLiteral("Alice will call you."));
+    program.redactor->redact(QStringLiteral("Bob"), QStringLiteral("default"), QStringLiteral("another chat"));
+
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("And Bob too")))).reply,
+        QStringLiteral("Alice and Bob agree."));
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_TRUE(requests()[1].body.contains("And PERSON_2 too")) << requests()[1].body.constData();
+    EXPECT_TRUE(requests()[1].body.contains("Ask PERSON_1 to call me")) << requests()[1].body.constData();
 }
 
 } // namespace
@@ -487,12 +582,14 @@ TEST_F(ProviderSend, ResponsesStreamLines)
         const char* line;
         std::optional<QString> piece;
         std::optional<QString> error;
+        bool ended = false;
     };
     const Case cases[] = {
         { R"(data: {"type":"response.output_text.delta","delta":"Hel"})", QStringLiteral("Hel"), std::nullopt },
         { R"(data:    {"type":"response.output_text.delta","delta":"lo"}  )", QStringLiteral("lo"), std::nullopt },
-        { "data: [DONE]", std::nullopt, std::nullopt },
-        { "data:   [DONE]  ", std::nullopt, std::nullopt },
+        { "data: [DONE]", std::nullopt, std::nullopt, true },
+        { "data:   [DONE]  ", std::nullopt, std::nullopt, true },
+        { R"(data: {"type":"response.completed","response":{}})", std::nullopt, std::nullopt, true },
         { "event: response.output_text.delta", std::nullopt, std::nullopt },
         { R"(data: {"type":"response.created"})", std::nullopt, std::nullopt },
         { R"(data: {"type":"response.output_text.delta"})", std::nullopt, std::nullopt },
@@ -511,6 +608,7 @@ TEST_F(ProviderSend, ResponsesStreamLines)
         const IncomingContent content = provider->getIncomingContent(QByteArray(c.line));
         EXPECT_EQ(content.piece, c.piece);
         EXPECT_EQ(content.error ? std::optional<QString>(content.error->message()) : std::nullopt, c.error);
+        EXPECT_EQ(content.ended, c.ended);
     }
     // Another adapter never reads the Responses dialect, whatever it says of its model.
     auto other = this->provider(AIProviderEnum::groq, QStringLiteral("o3-mini"));

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -163,6 +164,14 @@ public:
             environment, options, kind, server.url(QStringLiteral("/v1/chat/completions")));
     }
 
+    /// The providers made from now on see the environment as `change` leaves it.
+    void changeEnvironment(const std::function<void(ProviderEnvironment&)>& change)
+    {
+        auto changed = std::make_shared<ProviderEnvironment>(*environment);
+        change(*changed);
+        environment = changed;
+    }
+
     std::vector<RecordedEvent> eventsNamed(const QString& name) const
     {
         std::lock_guard lock(eventsMutex);
@@ -197,16 +206,16 @@ struct Drained
     std::optional<AppError> error;
 };
 
-/// Reads a stream to its end; `afterFirst` runs once the first piece has arrived.
-inline QCoro::Task<Drained> drain(TextStream stream, std::function<void()> afterFirst = {})
+/// Reads a stream to its end; `afterPieces` runs once `pieceCount` pieces have arrived.
+inline QCoro::Task<Drained> drain(TextStream stream, std::function<void()> afterPieces = {}, int pieceCount = 1)
 {
     Drained result;
     try {
         auto it = co_await stream.begin();
         while (it != stream.end()) {
             result.pieces << *it;
-            if (afterFirst && result.pieces.size() == 1) {
-                afterFirst();
+            if (afterPieces && result.pieces.size() == pieceCount) {
+                afterPieces();
             }
             co_await ++it;
         }
@@ -249,6 +258,12 @@ inline QByteArray sseChunk(const char* content)
 {
     return QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + content
         + QByteArrayLiteral("\"}}]}\n\n");
+}
+
+/// The end marker of a chat-completions stream; a stream without it was cut.
+inline QByteArray sseDone()
+{
+    return QByteArrayLiteral("data: [DONE]\n\n");
 }
 
 inline QByteArray wholeReply(const QString& content)

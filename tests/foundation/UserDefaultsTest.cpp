@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrent>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -211,17 +212,20 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReadersLoseNothing)
 {
     auto defaults = open();
     QList<int> writers { 0, 1, 2, 3 };
-    QtConcurrent::blockingMap(writers, [&defaults](int writer) {
+    // The workers only count; the test asserts once they have all finished.
+    std::atomic<int> tornReads { 0 };
+    QtConcurrent::blockingMap(writers, [&defaults, &tornReads](int writer) {
         for (int i = 0; i < 10; ++i) {
             const QString key = QStringLiteral("w%1-%2").arg(writer).arg(i);
             defaults->setValue(key, i);
             // Reading others' keys while they write must see whole values or nothing.
             const auto other = defaults->read<int>(QStringLiteral("w%1-%2").arg((writer + 1) % 4).arg(i));
             if (other.status == ReadStatus::WrongType) {
-                ADD_FAILURE() << "torn read";
+                ++tornReads;
             }
         }
     });
+    EXPECT_EQ(tornReads.load(), 0);
     EXPECT_EQ(defaults->keys().size(), 40);
     auto reopened = open();
     EXPECT_EQ(reopened->keys().size(), 40);

@@ -412,15 +412,21 @@ TEST(BM25Concurrency, InsertsDuringQueriesAreNeverLost)
         writing = false;
     });
     int rounds = 0;
+    int failedOpens = 0;
     while (writing || rounds < 3) {
         // Retrieval opens a fresh store per question.
         BM25 reader;
-        ASSERT_TRUE(reader.initialize(folder.path()).ok());
-        reader.bm25Query(QStringLiteral("river sediment"));
-        reader.bm25PrefixQuery(QStringLiteral("delt"));
+        if (!reader.initialize(folder.path()).ok()) {
+            ++failedOpens;
+        } else {
+            reader.bm25Query(QStringLiteral("river sediment"));
+            reader.bm25PrefixQuery(QStringLiteral("delt"));
+        }
         ++rounds;
     }
+    // The writer is joined before anything is asserted: a failed assertion must not leave it running.
     writer.join();
+    EXPECT_EQ(failedOpens, 0);
     EXPECT_EQ(failedInserts, 0);
     BM25 check;
     ASSERT_TRUE(check.initialize(folder.path()).ok());

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <deque>
 #include <thread>
 
@@ -355,18 +356,21 @@ TEST_F(VectorStoreTest, ConcurrentRemovalsKeepBothSidesAligned)
     }
     ASSERT_TRUE(add(*store, sources).ok());
     ASSERT_TRUE(store->saveLocal().ok());
+    // The threads only count; what they did is asserted once both are joined.
+    std::atomic<int> failedDeletes { 0 };
     std::thread even([&] {
         for (int s = 0; s < 20; s += 2) {
-            EXPECT_TRUE(store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok());
+            failedDeletes += store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok() ? 0 : 1;
         }
     });
     std::thread odd([&] {
         for (int s = 1; s < 10; s += 2) {
-            EXPECT_TRUE(store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok());
+            failedDeletes += store->deleteSources({ QStringLiteral("/s%1").arg(s) }).ok() ? 0 : 1;
         }
     });
     even.join();
     odd.join();
+    EXPECT_EQ(failedDeletes.load(), 0);
     ASSERT_TRUE(store->saveLocal().ok());
     EXPECT_EQ(store->chunkCount(), 10);
     expectAlignedOnDisk();

@@ -231,6 +231,54 @@ TEST_F(PIIRedactorTest, CacheIsBoundedLeastRecentlyUsedFirst)
     EXPECT_TRUE(redactor().summary(u"A::3"_qs));
 }
 
+TEST_F(PIIRedactorTest, AHeldScopeOutlivesTheCacheSoNumberingContinues)
+{
+    maxScopes = 1;
+    auto held = redactor().redact(u"Anna Schmidt"_qs, u"Acme"_qs, u"t1"_qs);
+    ASSERT_EQ(held.anonymizedText, u"PERSON_1"_qs);
+    redactor().redact(u"Bob"_qs, u"Other"_qs, u"t9"_qs); // the cache lets Acme::t1 go
+
+    auto later = redactor().redact(u"Bob"_qs, u"Acme"_qs, u"t1"_qs);
+    EXPECT_EQ(later.anonymizedText, u"PERSON_2"_qs) << "PERSON_1 already stands for Anna Schmidt here";
+    EXPECT_EQ(redactor().deAnonymize(u"PERSON_1 and PERSON_2"_qs, held.scopeId), u"Anna Schmidt and Bob"_qs);
+    EXPECT_TRUE(redactor().summary(held.scopeId));
+
+    // Once nobody holds the conversation and the cache has let it go, it is gone (it never goes to disk).
+    held = {};
+    later = {};
+    redactor().redact(u"Bob"_qs, u"Other"_qs, u"t9"_qs);
+    EXPECT_FALSE(redactor().summary(u"Acme::t1"_qs));
+    EXPECT_EQ(redactor().redact(u"Bob"_qs, u"Acme"_qs, u"t1"_qs).anonymizedText, u"PERSON_1"_qs);
+}
+
+TEST_F(PIIRedactorTest, AnEvictedBrainScopeComesBackFromItsFileWithItsNumbering)
+{
+    settings->setShouldPersistMaps(true);
+    maxScopes = 1;
+    EntityMapFiles files(dir.path() + u"/maps"_qs);
+    // Between rounds the brain's map write has either landed (the scope is read back from its file)
+    // or is still on its way (the scope is still alive through it and is taken up again).
+    for (const bool waitForWrites : { true, false }) {
+        SCOPED_TRACE(waitForWrites ? "writes landed" : "writes pending");
+        const QString brain = waitForWrites ? u"Landed"_qs : u"Pending"_qs;
+        for (int i = 0; i < 12; ++i) {
+            const QString name = u"Name"_qs + QChar(u'A' + i) + u"z"_qs;
+            tagger->script(name, { { NameTag::personalName, 0.9 } });
+            EXPECT_EQ(
+                redactor().redact(name, brain, std::nullopt).anonymizedText, u"PERSON_"_qs + QString::number(i + 1));
+            redactor().redact(u"Bob"_qs, u"Other"_qs, std::nullopt); // the cache lets the brain go
+            if (waitForWrites) {
+                redactor().waitForPendingWrites();
+            }
+        }
+        redactor().waitForPendingWrites();
+        const EntityMap map = redactor().mapSnapshot(brain, std::nullopt);
+        EXPECT_EQ(map.entityCount(), 12);
+        EXPECT_EQ(map.reverseMap().size(), 12) << "no placeholder was issued twice";
+        EXPECT_EQ(files.load(brain), map) << "one writer, newest map last";
+    }
+}
+
 TEST_F(PIIRedactorTest, BrainMapsPersistOnlyWhenAskedAndGoWithTheBrain)
 {
     EntityMapFiles files(dir.path() + u"/maps"_qs);

@@ -1,6 +1,7 @@
 #include "redaction/RedactionStats.h"
 #include "foundation/Sqlite.h"
 #include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
 
 #include "QtPrinters.h"
 
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <thread>
 
 using namespace corvane;
@@ -166,6 +168,64 @@ TEST_F(RedactionStatsTest, PendingCountsAreWrittenWhenTheManagerGoes)
         shortLived.increment(brainB, { { PIIEntityType::iban, 1 } });
     }
     EXPECT_EQ(recordOf(brainB).totalRedactions, 1);
+}
+
+/// A store whose writes wait at a gate until the test opens it.
+class GatedStatsStore : public RedactionStatsStore
+{
+public:
+    Result<void> add(const QHash<QUuid, RedactionCategoryCounts>& batch, const QDateTime&) override
+    {
+        std::unique_lock lock(mutex);
+        started = true;
+        gateChanged.wait(lock, [this] { return open; });
+        batches.append(batch);
+        return {};
+    }
+    Result<QList<RedactionStatsRecord>> all() const override { return QList<RedactionStatsRecord> {}; }
+
+    void openGate()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        gateChanged.notify_all();
+    }
+    bool hasStarted() const
+    {
+        std::lock_guard lock(mutex);
+        return started;
+    }
+    QList<QHash<QUuid, RedactionCategoryCounts>> written() const
+    {
+        std::lock_guard lock(mutex);
+        return batches;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::condition_variable gateChanged;
+    bool open = false;
+    bool started = false;
+    QList<QHash<QUuid, RedactionCategoryCounts>> batches;
+};
+
+TEST_F(RedactionStatsTest, AWriteOnItsWayOutlivesTheManager)
+{
+    auto gated = std::make_shared<GatedStatsStore>();
+    // Opens the gate however the test ends, so no worker is left waiting at it.
+    std::shared_ptr<void> opener(nullptr, [gated](void*) { gated->openGate(); });
+    auto shortLived = std::make_unique<RedactionStatsManager>(gated, clock, 1ms);
+    shortLived->increment(brainA, { { PIIEntityType::email, 2 } });
+    clock->advance(1s);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return gated->hasStarted(); }))
+        << "the quiet period passed, so the timer hands the write to a worker";
+
+    shortLived.reset(); // nothing is pending any more: the manager goes while its write waits
+    gated->openGate();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !gated->written().isEmpty(); }));
+    const auto written = gated->written();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].value(brainA), (RedactionCategoryCounts { { u"email"_qs, 2 } }));
 }
 
 } // namespace

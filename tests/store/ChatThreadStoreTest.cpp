@@ -137,7 +137,8 @@ TEST_F(ChatThreadStoreTest, AThreadSavedOnAWorkerReadsBackWholeThroughTheViewAnd
         saved = background->save().ok();
     }));
     worker->start();
-    ASSERT_TRUE(worker->wait(10000));
+    // Joined without a deadline: asserting while the worker still ran would leave it using this frame.
+    worker->wait();
     ASSERT_TRUE(saved);
 
     auto direct = chat.viewContext().fetchObject<BrainMessages>(thread.objectId);

@@ -238,6 +238,7 @@ ChatGPTAPI::Redaction ChatGPTAPI::redactOutboundTextIfNeeded(const QString& text
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
     const RedactionOutcome outcome = redactor->redact(text, brain, context);
+    m_redactionScopeHold = outcome.scopeHold;
     lastRedactionSummary = PIIRedactor::buildSummary(outcome);
     if (outcome.redactedCount > 0) {
         applyPlaceholderSystemPromptIfNeeded();

@@ -135,6 +135,9 @@ private:
     bool m_formatMD = false;
     std::vector<wire::Message> m_historyList;
     QString m_ownScope;
+    // Keeps the conversation's redaction scope in memory while this client lives: its history
+    // carries the scope's placeholders.
+    std::shared_ptr<const void> m_redactionScopeHold;
     CancelToken m_stopReading;
     CancelToken m_stopConsumer;
 };

@@ -103,6 +103,7 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_systemMessage(other.m_systemMessage.role, other.m_systemMessage.content)
     , m_formatMD(other.m_formatMD)
     , m_conversationScope(other.m_conversationScope)
+    , m_redactionScopeHold(other.m_redactionScopeHold)
 {
     m_urlRequest = HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {});
     other.withHistory([this](const std::vector<Message>& source) {
@@ -517,6 +518,7 @@ QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QS
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
     const RedactionOutcome outcome = m_environment->redactor->redact(text, brain, context);
+    m_redactionScopeHold = outcome.scopeHold;
     lastRedactionSummary = PIIRedactor::buildSummary(outcome);
     m_sendRedaction = std::make_pair(brain, context);
     // The scope is kept even when this text had nothing to replace: earlier turns of the
@@ -587,6 +589,7 @@ QString BaseAIProvider::redactForToolCalling(const QString& text)
     }
     const RedactionOutcome outcome
         = m_environment->redactor->redact(text, currentRedactionBrainId(), conversationScope());
+    m_redactionScopeHold = outcome.scopeHold;
     if (outcome.redactedCount > 0) {
         m_lastRedactionScopeId = outcome.scopeId;
         print(QStringLiteral("🛡️ Smart Redaction (toolCalling): ") + QString::number(outcome.redactedCount)
@@ -606,9 +609,13 @@ IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
         return {};
     }
     const QByteArray payload = line.mid(6);
+    if (payload.trimmed() == "[DONE]") {
+        return IncomingContent { std::nullopt, std::nullopt, true };
+    }
     Result<wire::StreamCompletionResponse> chunk = wire::StreamCompletionResponse::decode(payload);
-    if (chunk && !chunk->choices.empty() && chunk->choices.front().delta.content) {
-        return IncomingContent { chunk->choices.front().delta.content, std::nullopt };
+    if (chunk && !chunk->choices.empty()) {
+        const wire::StreamChoice& choice = chunk->choices.front();
+        return IncomingContent { choice.delta.content, std::nullopt, choice.finishReason.has_value() };
     }
     if (!chunk && line.toLower().contains("error")) {
         // An error sent inside a successful stream ends the answer as a failure, never as its text.
@@ -628,8 +635,11 @@ IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& li
         return {};
     }
     const QByteArray payload = line.mid(6).trimmed();
-    if (payload.isEmpty() || payload == "[DONE]") {
+    if (payload.isEmpty()) {
         return {};
+    }
+    if (payload == "[DONE]") {
+        return IncomingContent { std::nullopt, std::nullopt, true };
     }
     // A failure the service reports inside the stream ends the answer as a failure, never as its text.
     auto failure = [](const nlohmann::json& object) -> IncomingContent {
@@ -649,6 +659,9 @@ IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& li
     if (event) {
         if (event->type == u"response.output_text.delta" && event->delta) {
             return IncomingContent { event->delta, std::nullopt };
+        }
+        if (event->type == u"response.completed" || event->type == u"response.incomplete") {
+            return IncomingContent { std::nullopt, std::nullopt, true };
         }
         if (event->type == u"error") {
             print("[OpenAI Responses API] Error event received");

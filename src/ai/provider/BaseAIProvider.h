@@ -41,12 +41,24 @@ inline AppError cancellationError()
 }
 
 /// What one event line of a streamed reply carries: a text piece, an error the service reported
-/// inside the stream, or nothing.
+/// inside the stream, the service's word that the answer is complete, or nothing.
 struct IncomingContent
 {
     std::optional<QString> piece;
     std::optional<AppError> error;
+    /// The dialect's end of an answer ("[DONE]", a finish reason, "response.completed"). An adapter
+    /// whose service has an end marker of its own reports it here: a stream that stops without one
+    /// was cut, and fails instead of passing for a whole answer.
+    bool ended = false;
 };
+
+/// A streamed reply that stopped before the service's end marker (a connection cut that the
+/// transfer itself did not notice).
+inline AppError replyCutError()
+{
+    return AppError(httpErrorDomain, int(HttpError::Network),
+        QStringLiteral("The connection to the AI service was cut before the answer was complete."));
+}
 
 /// The common base of every chat provider: conversation history, request building in the
 /// chat-completions dialect, redaction around every outbound request, streamed and whole sends,
@@ -169,11 +181,15 @@ public:
     virtual Result<QString> getMessage(const QByteArray& data) const;
 
     /// The reply as a stream of pieces. Throws (as `AppException`) only for failures before the
-    /// request leaves; every failure of the exchange ends the returned stream with an error.
+    /// request leaves; every failure of the exchange ends the returned stream with an error, a reply
+    /// that stops before the service's end marker included (`replyCutError()`). A stopped reply ends
+    /// normally with what it has.
     virtual QCoro::Task<TextStream> sendMessageStream(QString text);
     /// The whole reply with the real values put back. Throws every failure as `AppException`.
     virtual QCoro::Task<QString> sendMessage(QString text);
-    /// The workflow step's lean streamed send: no retry, no usage event, the 60 s time-out.
+    /// The workflow step's lean streamed send: no retry, no usage event, the environment's agent
+    /// time-out (60 s). Its caller needs the whole answer, so a stopped reply ends with
+    /// `cancellationError()` after the pieces that arrived (they stay in the history).
     QCoro::Task<TextStream> sendAgentStream(
         QString message, bool stream = true, double temperature = 0.0, QString system = QString());
     /// Replays stored event lines (one per message content) as a stream, a short pause before each
@@ -257,7 +273,7 @@ private:
     static TextStream oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text);
     /// The request of one attempt; throws `AppException` when the body cannot be built.
     HttpRequest preparedRequest(
-        const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
+        const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit);
     QString overflowHint() const;
     /// A key goes only to the service it was saved for: the prepared request must address the
     /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
@@ -289,6 +305,9 @@ private:
     // A scope of its own per conversation when the caller gives none, so placeholder numbering
     // never restarts between turns.
     QString m_conversationScope;
+    // Keeps the conversation's redaction scope in memory for as long as this conversation (and its
+    // copies, which share the scope) lives: its history carries the scope's placeholders.
+    std::shared_ptr<const void> m_redactionScopeHold;
     CancelToken m_currentStop;
 };
 

@@ -19,7 +19,7 @@ std::shared_ptr<EmbeddingRateLimiterManager> EmbeddingRateLimiterManager::shared
 
 EmbeddingRateLimiterManager::EmbeddingRateLimiterManager(Options options)
     : m_options(std::move(options))
-    , m_gate(m_options.concurrentRequests)
+    , m_gate(std::make_shared<AsyncSemaphore>(m_options.concurrentRequests))
 {
     if (!m_options.scheduler) {
         m_options.scheduler = std::make_shared<ThreadPacingScheduler>();
@@ -74,12 +74,12 @@ std::optional<int> EmbeddingRateLimiterManager::limitFor(const ModelPreference& 
 
 int EmbeddingRateLimiterManager::freeGateSlots() const
 {
-    return m_gate.available();
+    return m_gate->available();
 }
 
 int EmbeddingRateLimiterManager::waitingAtGate() const
 {
-    return m_gate.waiting();
+    return m_gate->waiting();
 }
 
 void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
@@ -96,8 +96,7 @@ void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
             (*answer)(false);
         }
     });
-    AsyncSemaphore* gate = &m_gate;
-    limiter(modelPreference)->acquire([gate, answered, answer] {
+    limiter(modelPreference)->acquire([gate = m_gate, answered, answer] {
         print("🔄 Acquiring concurrency slot (max 4 concurrent requests)");
         gate->acquire([answered, answer] {
             if (!answered->exchange(true)) {
@@ -117,7 +116,7 @@ QCoro::Task<bool> EmbeddingRateLimiterManager::waitForEmbeddingRequest(ModelPref
 
 void EmbeddingRateLimiterManager::finishEmbeddingRequest()
 {
-    m_gate.release();
+    m_gate->release();
     print("✅ Released concurrency slot");
 }
 

@@ -74,7 +74,9 @@ private:
     std::shared_ptr<SlidingWindowLimiter> limiter(const ModelPreference& modelPreference);
 
     Options m_options;
-    AsyncSemaphore m_gate;
+    // Shared with the admissions under way: a window's sleeper may admit its request on the
+    // scheduler's thread while the manager is being destroyed.
+    std::shared_ptr<AsyncSemaphore> m_gate;
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<SlidingWindowLimiter>> m_limiters;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ struct ProviderEnvironment
     std::shared_ptr<const Clock> clock;
     /// True in the Tovalo store edition.
     bool tovaloEdition = false;
+    /// How long a streamed reply may stay silent before it fails as timed out: the chat stream's
+    /// and the workflow agent stream's limits.
+    std::chrono::milliseconds streamQuietLimit { std::chrono::seconds(300) };
+    std::chrono::milliseconds agentStreamQuietLimit { std::chrono::seconds(60) };
     /// Makes the cheap provider that writes conversation summaries for the maker's service; the
     /// answer of the provider factory. Absent: the chat's own provider (on a fresh copy) writes them.
     std::function<std::shared_ptr<BaseAIProvider>(

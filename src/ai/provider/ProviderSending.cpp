@@ -139,7 +139,7 @@ void BaseAIProvider::recordChatError(const AppError& error, const QString& calle
 }
 
 HttpRequest BaseAIProvider::preparedRequest(
-    const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit)
+    const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit)
 {
     Result<QByteArray> body = jsonBody(sentText, stream, dropOldest);
     if (!body) {
@@ -252,10 +252,13 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         throw AppException(destination.error());
     }
     const QString sentText = self->redactOutboundTextIfNeeded(text, policy.logLabel);
+    const ProviderEnvironment defaults;
+    const ProviderEnvironment& environment = self->m_environment ? *self->m_environment : defaults;
+    const std::chrono::milliseconds quietLimit
+        = policy.longTimeout ? environment.streamQuietLimit : environment.agentStreamQuietLimit;
     std::size_t dropped = 0;
     for (;;) {
-        const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped,
-            policy.longTimeout ? std::chrono::seconds(300) : std::chrono::seconds(60));
+        const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped, quietLimit);
         print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->model);
 
         if (!self->m_environment || !self->m_environment->http) {
@@ -315,6 +318,7 @@ TextStream BaseAIProvider::readReply(
     print("ASYNC*");
     QString reply;
     int lines = 0;
+    bool ended = false;
     QCoro::AsyncGenerator<QByteArray> source = stream.lines();
     auto it = co_await source.begin();
     while (it != source.end()) {
@@ -334,23 +338,35 @@ TextStream BaseAIProvider::readReply(
             reply += *incoming->piece;
             co_yield *incoming->piece;
         }
+        if (incoming->ended) {
+            // Whatever follows the end marker (or a cut after it) changes nothing of the answer.
+            ended = true;
+            break;
+        }
         co_await ++it;
     }
     std::shared_ptr<BaseAIProvider> self = weakSelf.lock();
     if (!self) {
         co_return;
     }
-    if (stop.isCancelled()) {
-        if (failWhenStopped && reply.isEmpty()) {
+    if (stop.isCancelled() && !ended) {
+        // A stopped answer keeps what arrived, in the history too; where an answer is required (the
+        // workflow step) it ends as stopped, so the part is never taken for the whole.
+        self->appendToHistoryList(sentText, reply);
+        if (failWhenStopped) {
             throw AppException(cancellationError());
         }
-        self->appendToHistoryList(sentText, reply);
         co_return;
     }
     if (reply.isEmpty()) {
         print(QStringLiteral("[AIParent] Stream completed with ") + QString::number(lines)
             + QStringLiteral(" lines but no content extracted"));
         throw AppException(textError(QStringLiteral("The AI service sent an empty reply.")));
+    }
+    if (!ended) {
+        print(QStringLiteral("⚠️ Stream ended without its end marker after ") + QString::number(reply.size())
+            + QStringLiteral(" characters"));
+        throw AppException(replyCutError());
     }
     self->appendToHistoryList(sentText, reply);
 }
