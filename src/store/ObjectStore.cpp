@@ -165,7 +165,6 @@ ObjectStore::ObjectStore(
     m_core->storeName = m_definition.name;
     m_core->busyTimeout = m_services.busyTimeout;
     m_core->setOwner(this);
-    QDir().mkpath(m_folder);
     open();
     m_viewContext.reset(new StoreContext(m_core, thread()));
 }
@@ -220,6 +219,7 @@ Result<void> ObjectStore::save()
 
 void ObjectStore::open()
 {
+    QDir().mkpath(m_folder);
     if (auto failure = openAndMigrate()) {
         m_openError = failure->error;
         if (failure->kind == FailureKind::Closed) {
