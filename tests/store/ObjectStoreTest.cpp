@@ -59,7 +59,22 @@ QStringList storeFolderEntries(const QString& folder)
 
 } // namespace
 
-using ObjectStoreTest = MainStoreFixture;
+class ObjectStoreTest : public MainStoreFixture
+{
+protected:
+    /// A closed main store file holding one brain; its path.
+    QString savedMainStore()
+    {
+        {
+            ObjectStore& s = openMain();
+            BrainItemNew brain = fullBrain();
+            s.viewContext().insert(brain);
+            EXPECT_TRUE(s.save());
+        }
+        store.reset();
+        return QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite"));
+    }
+};
 
 TEST_F(ObjectStoreTest, SavedRecordsSurviveReopeningWithEveryAttributeIntact)
 {
@@ -177,14 +192,7 @@ TEST_F(ObjectStoreTest, CorruptFileIsMovedAsideWithItsCompanionsAndAFreshStoreOp
 
 TEST_F(ObjectStoreTest, DatabaseWithDamagedPagesIsMovedAsideAsCorrupt)
 {
-    {
-        ObjectStore& s = openMain();
-        BrainItemNew brain = fullBrain();
-        s.viewContext().insert(brain);
-        ASSERT_TRUE(s.save());
-    }
-    store.reset();
-    const QString path = QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite"));
+    const QString path = savedMainStore();
     QByteArray damaged;
     {
         QFile f(path);
@@ -209,14 +217,7 @@ TEST_F(ObjectStoreTest, DatabaseWithDamagedPagesIsMovedAsideAsCorrupt)
 
 TEST_F(ObjectStoreTest, StoreLockedByAnotherProgramStaysClosedAndOpensOnceTheLockIsGone)
 {
-    {
-        ObjectStore& s = openMain();
-        BrainItemNew brain = fullBrain();
-        s.viewContext().insert(brain);
-        ASSERT_TRUE(s.save());
-    }
-    store.reset();
-    const QString path = QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite"));
+    const QString path = savedMainStore();
     const QByteArray before = fileBytes(path);
 
     auto other = sqlite::Database::open(path);
@@ -338,14 +339,7 @@ TEST(StoreOpenTest, StoreThatCannotBeUsedForNowStaysClosedWithItsFileUntouched)
 TEST_F(ObjectStoreTest, StoreFromANewerProgramIsKeptAsideAsAMigrationFailureNotAsCorrupt)
 {
     {
-        ObjectStore& s = openMain();
-        BrainItemNew brain = fullBrain();
-        s.viewContext().insert(brain);
-        ASSERT_TRUE(s.save());
-    }
-    store.reset();
-    {
-        auto db = sqlite::Database::open(QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite")));
+        auto db = sqlite::Database::open(savedMainStore());
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE corvane_schema SET version = 99 WHERE part = 'main'")));
     }
