@@ -209,6 +209,8 @@ std::unique_ptr<StoreContext> ObjectStore::newBackgroundContext()
 Result<void> ObjectStore::save()
 {
     if (!isLoaded() && m_profile.saveRequiresLoadedStore) {
+        // As any failed save: the refused changes do not wait to be written by a later one.
+        m_viewContext->rollback();
         return Failure(storeErrorDomain, StoreNotLoaded, QStringLiteral("the store is not loaded"));
     }
     if (!m_viewContext->hasChanges()) {

@@ -63,7 +63,8 @@ public:
     std::unique_ptr<StoreContext> newBackgroundContext();
 
     /// Saves the view context. The main stack reports a missing store even when nothing changed;
-    /// the other stacks do nothing without changes.
+    /// the other stacks do nothing without changes. A failed save leaves nothing pending (see
+    /// `StoreContext::save`).
     Result<void> save();
 
     /// Deletes a record through the view context, then saves.

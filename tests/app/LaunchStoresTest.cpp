@@ -81,14 +81,17 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
     EXPECT_EQ(launched.count(), 1);
     ObjectStore& main = delegate.stores().main();
     EXPECT_EQ(main.state(), ObjectStore::State::Closed);
-    EXPECT_FALSE(main.save()) << "a closed store refuses saves instead of losing them";
+    BrainItemNew refused;
+    main.viewContext().insert(refused);
+    EXPECT_FALSE(main.save()) << "a closed store refuses saves";
+    EXPECT_FALSE(main.viewContext().hasChanges()) << "and the refused change does not wait for a later save";
 
     ASSERT_TRUE(processUntil([&] { return main.state() == ObjectStore::State::Loaded; }));
     ASSERT_EQ(alerts->questions.size(), 2) << "asked again after the first try failed, not after the second";
     EXPECT_EQ(alerts->questions.at(0).title, QStringLiteral("Database Not Available"));
     EXPECT_EQ(alerts->questions.at(0).buttons, (QStringList { QStringLiteral("Try Again"), QStringLiteral("OK") }));
     EXPECT_EQ(blockerWhileAsked, QByteArray("mine")) << "nothing was moved or removed while the store was closed";
-    EXPECT_TRUE(main.viewContext().count<BrainItemNew>());
+    EXPECT_EQ(main.viewContext().count<BrainItemNew>().valueOr(-1), 0);
 }
 
 } // namespace
