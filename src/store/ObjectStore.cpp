@@ -137,16 +137,9 @@ void StoreCore::announce(StoreChanges changes)
         return;
     }
     // Posting is safe while the lock keeps the store from going; a store that goes before the
-    // event is delivered takes the event with it.
-    QPointer<ObjectStore> self(store);
-    QMetaObject::invokeMethod(
-        store,
-        [self, changes = std::move(changes)] {
-            if (self) {
-                Q_EMIT self->didSave(changes);
-            }
-        },
-        Qt::QueuedConnection);
+    // event is delivered takes the event with it. The call is posted by name so that the copy of
+    // the changes belongs to the event alone and is released on the store's thread.
+    QMetaObject::invokeMethod(store, "emitDidSave", Qt::QueuedConnection, Q_ARG(corvane::StoreChanges, changes));
 }
 
 } // namespace storedetail
@@ -184,6 +177,11 @@ ObjectStore::State ObjectStore::state() const
 bool ObjectStore::isLoaded() const
 {
     return m_core->isLoaded();
+}
+
+void ObjectStore::emitDidSave(const corvane::StoreChanges& changes)
+{
+    Q_EMIT didSave(changes);
 }
 
 void ObjectStore::setState(State state)
