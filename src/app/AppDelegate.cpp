@@ -4,14 +4,62 @@
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "platform/AlertService.h"
+#include "store/StoreStacks.h"
 #include "text/Edition.h"
 
 namespace corvane {
 
+namespace {
+QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask({ message, informative, { QStringLiteral("OK") }, AlertStyle::Informational });
+    co_await std::move(asking);
+}
+
+// A store that stays closed offers to try again: the other program may have quit, or space been
+// freed, while the alert was up.
+QCoro::Task<void> showClosedStoreAlert(
+    QPointer<AlertService> alerts, QString message, QString informative, std::function<void()> tryAgain)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(
+        { message, informative, { QStringLiteral("Try Again"), QStringLiteral("OK") }, AlertStyle::Warning });
+    const AlertAnswer answer = co_await std::move(asking);
+    if (answer.index == 0 && tryAgain) {
+        tryAgain();
+    }
+}
+} // namespace
+
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
-{ }
+{
+    StoreStacks::Options options;
+    if (!m_environment.storeFolder.isEmpty()) {
+        options.folder = m_environment.storeFolder;
+    }
+    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
+    options.services.alert = [alerts](const QString& message, const QString& informative) {
+        detach(showStoreAlert(alerts, message, informative), QStringLiteral("store alert"));
+    };
+    options.services.closedAlert
+        = [alerts](const QString& message, const QString& informative, std::function<void()> tryAgain) {
+              detach(showClosedStoreAlert(alerts, message, informative, std::move(tryAgain)),
+                  QStringLiteral("closed store alert"));
+          };
+    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    options.brainStorage = [defaults] {
+        return defaults && defaults->boolValue(QStringLiteral("brainStorage"));
+    };
+    m_stores = std::make_unique<StoreStacks>(std::move(options));
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -23,11 +71,22 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    openMainStore();
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
         QStringLiteral("Settings at launch"));
     Q_EMIT didFinishLaunching();
+}
+
+void AppDelegate::openMainStore()
+{
+    // A store that could not be opened has already told the user (its alert is on its way); the
+    // launch goes on without it, and everything that reads it meets a store that is not loaded.
+    const ObjectStore& main = m_stores->main();
+    if (!main.isLoaded()) {
+        print(QStringLiteral("The main store is not open at launch"));
+    }
 }
 
 void AppDelegate::applicationWillTerminate()

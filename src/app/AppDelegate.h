@@ -4,7 +4,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace corvane {
+
+class StoreStacks;
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
@@ -23,6 +27,8 @@ public:
 
     bool hasFinishedLaunching() const { return m_launched; }
     const AppEnvironment& environment() const { return m_environment; }
+    /// The object stores; each opens on first use (the main one during the launch).
+    StoreStacks& stores() { return *m_stores; }
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
@@ -31,7 +37,10 @@ Q_SIGNALS:
     void didFinishLaunching();
 
 private:
+    void openMainStore();
+
     AppEnvironment m_environment;
+    std::unique_ptr<StoreStacks> m_stores;
     bool m_launched = false;
 };
 

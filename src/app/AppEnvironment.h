@@ -16,6 +16,8 @@ struct AppEnvironment
     /// The store that follows the user between computers; absent in tests that do not need it.
     std::shared_ptr<SyncedKeyValueStore> synced;
     PlatformServices platform;
+    /// Where the object stores are kept; empty means the application's data folder.
+    QString storeFolder;
 
     /// Settings and the synced store in the user's configuration folder, and the Linux platform layers.
     static AppEnvironment makeDefault();

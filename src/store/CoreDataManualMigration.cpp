@@ -7,6 +7,7 @@
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 
+#include <QPointer>
 #include <QSet>
 
 namespace corvane {
@@ -147,13 +148,14 @@ QCoro::Task<bool> CoreDataManualMigration::doCoreDataMigrationForIsFullyLoadedAs
     if (!CoreDataManualMigrationNeededForIsFullyLoadedAsync()) {
         co_return true;
     }
-    CoreDataManualMigration* self = this;
-    const bool done = co_await offload([self]() -> bool {
-        auto context = self->m_store.newBackgroundContext();
-        return self->startMigrationCoreDataForIsFullyLoadedAsync(*context);
-    });
-    if (done) {
-        m_defaults.setValue(flagKey, true);
+    // The worker owns its context, and nothing of this object is touched once the work is handed
+    // over: the migration object or the store may be gone when it ends.
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    QPointer<UserDefaults> defaults(&m_defaults);
+    auto work = offload([context]() -> bool { return startMigrationCoreDataForIsFullyLoadedAsync(*context); });
+    const bool done = co_await std::move(work);
+    if (done && defaults) {
+        defaults->setValue(flagKey, true);
     }
     co_return done;
 }

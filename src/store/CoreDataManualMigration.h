@@ -31,7 +31,7 @@ public:
 
     /// The back-fill itself, on the calling thread with the given context; true when every brain
     /// was saved.
-    bool startMigrationCoreDataForIsFullyLoadedAsync(StoreContext& context);
+    static bool startMigrationCoreDataForIsFullyLoadedAsync(StoreContext& context);
 
 private:
     ObjectStore& m_store;

@@ -284,7 +284,8 @@ struct BrainItem
     }
 };
 
-/// Notes with a formatted description; the description is kept in the text domain's run format.
+/// Notes with a formatted description; the description is kept in the text domain's run format
+/// (`AttributedStringTransformer` reads and writes it).
 struct NotesList
 {
     static constexpr const char* entityName = "NotesList";

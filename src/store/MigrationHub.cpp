@@ -101,9 +101,9 @@ MigrationHub::MigrationHub(ObjectStore& mainStore)
 
 QCoro::Task<bool> MigrationHub::needBrainMigrationAlert()
 {
-    ObjectStore* store = &m_store;
-    co_return co_await offload([store]() -> bool {
-        auto context = store->newBackgroundContext();
+    // The worker gets a context of its own; it outlives the store safely (it then only fails).
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto counting = offload([context]() -> bool {
         auto legacy = context->count<BrainItem>(Predicate::hasText(QStringLiteral("name")));
         if (!legacy) {
             print(QStringLiteral("Error fetching brain items:"), legacy.error().describe());
@@ -120,6 +120,7 @@ QCoro::Task<bool> MigrationHub::needBrainMigrationAlert()
         print(QStringLiteral("Old Brain count:"), *legacy, QStringLiteral("New Brain count:"), *current);
         return *legacy >= 2 && *current == 0;
     });
+    co_return co_await std::move(counting);
 }
 
 std::optional<QString> MigrationHub::normalizedPath(const std::optional<QString>& path)
@@ -288,7 +289,9 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
 
     StoreContext& context = m_store.viewContext();
     auto brains = context.fetch<BrainItemNew>();
-    if (!brains) {
+    // Brains that could not be read were not examined: the run is not complete.
+    const bool fetched = brains.ok();
+    if (!fetched) {
         print(appMigrationLog + QStringLiteral("Error fetching brains: ") + brains.error().describe());
     }
     const QList<BrainItemNew> found = brains.valueOr({});
@@ -354,7 +357,7 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
     }
     defaults.setValue(statusKey, status);
 
-    bool allDone = sharedOk;
+    bool allDone = sharedOk && fetched;
     for (const QVariant& v : std::as_const(status)) {
         allDone = allDone && v.toBool();
     }

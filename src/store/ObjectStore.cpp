@@ -2,12 +2,15 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
+#include "store/StoreCore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <sqlite3.h>
 
 namespace corvane {
 
@@ -23,46 +26,83 @@ QString storeTagged(const QString& tag, const QString& withTag, const QString& p
     return tag.isEmpty() ? plain : withTag.arg(tag);
 }
 
-bool isCorruption(const AppError& error)
+const QString storeClosedMessage = QStringLiteral("Database Not Available");
+const QString storeClosedInformative = QStringLiteral(
+    "Corvane could not open its data: the file is in use by another program, the disk is full, or the file "
+    "cannot be read or written. Nothing was changed or removed. Close other copies of Corvane, free some disk "
+    "space or check the folder's permissions, then try again.");
+
+// What a failed SQLite call says about the file itself. Only a file that is plainly not a usable
+// database is damaged; every cause outside the file (another program's lock, the disk, the
+// permissions) passes, and the file must then be left exactly as it is.
+enum class SqliteFailure
 {
-    if (error.domain() != u"sqlite") {
-        return false;
+    Damaged,
+    Environment,
+    Other,
+};
+
+SqliteFailure sqliteFailureOf(const AppError& error)
+{
+    if (error.domain() != u"sqlite" || error.code() < 0) {
+        return SqliteFailure::Other;
     }
-    const int primary = error.code() & 0xff;
-    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */;
+    switch (error.code() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return SqliteFailure::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+        return SqliteFailure::Environment;
+    default:
+        return SqliteFailure::Other;
+    }
+}
+
+QString closedCauseText(const AppError& error)
+{
+    if (error.domain() != u"sqlite" || error.code() < 0) {
+        return QStringLiteral("unavailable");
+    }
+    switch (error.code() & 0xff) {
+    case SQLITE_BUSY:
+        return QStringLiteral("busy");
+    case SQLITE_LOCKED:
+        return QStringLiteral("locked");
+    case SQLITE_IOERR:
+        return QStringLiteral("read or write error");
+    case SQLITE_FULL:
+        return QStringLiteral("disk full");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("cannot open");
+    case SQLITE_PERM:
+        return QStringLiteral("permission denied");
+    case SQLITE_READONLY:
+        return QStringLiteral("read-only");
+    default:
+        return QStringLiteral("unavailable");
+    }
 }
 } // namespace
 
-ObjectStore::ObjectStore(
-    StoreDefinition definition, StoreProfile profile, QString folder, StoreServices services, QObject* parent)
-    : QObject(parent)
-    , m_definition(std::move(definition))
-    , m_profile(std::move(profile))
-    , m_folder(std::move(folder))
-    , m_services(std::move(services))
-{
-    qRegisterMetaType<corvane::StoreChanges>();
-    QDir().mkpath(m_folder);
-    if (auto failure = openAndMigrate()) {
-        recover(*failure);
-    } else {
-        m_state = State::Loaded;
-    }
-    m_viewContext.reset(new StoreContext(this, thread()));
-}
+namespace storedetail {
 
-ObjectStore::~ObjectStore() = default;
-
-QString ObjectStore::filePath() const
-{
-    return QDir(m_folder).filePath(m_definition.name + QStringLiteral(".sqlite"));
-}
-
-Result<sqlite::Database> ObjectStore::openConnection() const
+Result<sqlite::Database> StoreCore::openConnection() const
 {
     sqlite::OpenOptions options;
     options.create = false;
-    auto db = sqlite::Database::open(filePath(), options);
+    options.busyTimeout = busyTimeout;
+    auto db = sqlite::Database::open(filePath, options);
     if (!db) {
         return db;
     }
@@ -76,14 +116,99 @@ Result<sqlite::Database> ObjectStore::openConnection() const
     return db;
 }
 
+void StoreCore::setOwner(ObjectStore* store)
+{
+    std::lock_guard lock(m_ownerLock);
+    m_owner = store;
+}
+
+void StoreCore::announce(StoreChanges changes)
+{
+    changes.storeName = storeName;
+    std::unique_lock lock(m_ownerLock);
+    ObjectStore* store = m_owner;
+    if (!store) {
+        return;
+    }
+    if (QThread::currentThread() == store->thread()) {
+        // The store is destroyed only on its own thread, which is this one.
+        lock.unlock();
+        Q_EMIT store->didSave(changes);
+        return;
+    }
+    // Posting is safe while the lock keeps the store from going; a store that goes before the
+    // event is delivered takes the event with it. The call is posted by name so that the copy of
+    // the changes belongs to the event alone and is released on the store's thread.
+    QMetaObject::invokeMethod(store, "emitDidSave", Qt::QueuedConnection, Q_ARG(corvane::StoreChanges, changes));
+}
+
+} // namespace storedetail
+
+ObjectStore::ObjectStore(
+    StoreDefinition definition, StoreProfile profile, QString folder, StoreServices services, QObject* parent)
+    : QObject(parent)
+    , m_definition(std::move(definition))
+    , m_profile(std::move(profile))
+    , m_folder(std::move(folder))
+    , m_services(std::move(services))
+    , m_core(std::make_shared<storedetail::StoreCore>())
+{
+    qRegisterMetaType<corvane::StoreChanges>();
+    m_core->filePath = filePath();
+    m_core->storeName = m_definition.name;
+    m_core->busyTimeout = m_services.busyTimeout;
+    m_core->setOwner(this);
+    open();
+    m_viewContext.reset(new StoreContext(m_core, thread()));
+}
+
+ObjectStore::~ObjectStore()
+{
+    m_core->setOwner(nullptr);
+    // Contexts that outlive the store (handed to a worker) fail from now on instead of writing.
+    m_core->state = State::Unavailable;
+}
+
+ObjectStore::State ObjectStore::state() const
+{
+    return m_core->state.load();
+}
+
+bool ObjectStore::isLoaded() const
+{
+    return m_core->isLoaded();
+}
+
+void ObjectStore::emitDidSave(const corvane::StoreChanges& changes)
+{
+    Q_EMIT didSave(changes);
+}
+
+void ObjectStore::setState(State state)
+{
+    m_core->state = state;
+}
+
+QString ObjectStore::filePath() const
+{
+    return QDir(m_folder).filePath(m_definition.name + QStringLiteral(".sqlite"));
+}
+
+Result<sqlite::Database> ObjectStore::openConnection() const
+{
+    return m_core->openConnection();
+}
+
 std::unique_ptr<StoreContext> ObjectStore::newBackgroundContext()
 {
-    return std::unique_ptr<StoreContext>(new StoreContext(this, nullptr));
+    return std::unique_ptr<StoreContext>(new StoreContext(m_core, nullptr));
 }
 
 Result<void> ObjectStore::save()
 {
     if (!isLoaded() && m_profile.saveRequiresLoadedStore) {
+        // As any failed save: the refused changes do not wait to be written by a later one.
+        m_viewContext->rollback();
         return Failure(storeErrorDomain, StoreNotLoaded, QStringLiteral("the store is not loaded"));
     }
     if (!m_viewContext->hasChanges()) {
@@ -92,43 +217,89 @@ Result<void> ObjectStore::save()
     return m_viewContext->save();
 }
 
+void ObjectStore::open()
+{
+    QDir().mkpath(m_folder);
+    if (auto failure = openAndMigrate()) {
+        m_openError = failure->error;
+        if (failure->kind == FailureKind::Closed) {
+            reportClosed(*failure);
+        } else {
+            recover(*failure);
+        }
+        return;
+    }
+    m_openError.reset();
+    setState(State::Loaded);
+}
+
+ObjectStore::State ObjectStore::reopen()
+{
+    if (state() == State::Closed) {
+        open();
+    }
+    return state();
+}
+
 std::optional<ObjectStore::OpenFailure> ObjectStore::openAndMigrate()
 {
+    // Damage is only ever concluded from the file; any other failure leaves the store closed.
+    auto fail = [](const AppError& error) {
+        return OpenFailure {
+            sqliteFailureOf(error) == SqliteFailure::Damaged ? FailureKind::Corrupt : FailureKind::Closed, error
+        };
+    };
+    // A step of a migration that fails on its own (not for a cause outside the file) is a failed
+    // migration.
+    auto failStep = [](const AppError& error) {
+        switch (sqliteFailureOf(error)) {
+        case SqliteFailure::Damaged:
+            return OpenFailure { FailureKind::Corrupt, error };
+        case SqliteFailure::Environment:
+            return OpenFailure { FailureKind::Closed, error };
+        case SqliteFailure::Other:
+            break;
+        }
+        return OpenFailure { FailureKind::MigrationFailed, error };
+    };
     // A file that is not a database is recognised before SQLite touches it: on such a file SQLite
     // may discard the write-ahead log, which can hold the user's latest changes.
     {
         QFile existing(filePath());
         if (existing.exists() && existing.size() > 0 && existing.open(QIODevice::ReadOnly)) {
             static const QByteArray header("SQLite format 3\0", 16);
-            if (existing.read(16) != header) {
+            const QByteArray start = existing.read(16);
+            if (existing.error() != QFileDevice::NoError) {
+                return OpenFailure { FailureKind::Closed,
+                    AppError(QStringLiteral("sqlite"), SQLITE_IOERR_READ, QStringLiteral("the file cannot be read")) };
+            }
+            if (start != header) {
                 return OpenFailure { FailureKind::Corrupt,
-                    AppError(QStringLiteral("sqlite"), 26, QStringLiteral("file is not a database")) };
+                    AppError(QStringLiteral("sqlite"), SQLITE_NOTADB, QStringLiteral("file is not a database")) };
             }
         }
     }
-    auto opened = sqlite::Database::open(filePath());
+    sqlite::OpenOptions options;
+    options.busyTimeout = m_services.busyTimeout;
+    auto opened = sqlite::Database::open(filePath(), options);
     if (!opened) {
-        return OpenFailure { isCorruption(opened.error()) ? FailureKind::Corrupt : FailureKind::Unreadable,
-            opened.error() };
+        return fail(opened.error());
     }
     sqlite::Database& db = *opened;
-    auto classify = [](const AppError& error, FailureKind otherwise) {
-        return OpenFailure { isCorruption(error) ? FailureKind::Corrupt : otherwise, error };
-    };
     if (auto r = db.exec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS corvane_schema (part TEXT PRIMARY KEY, version INTEGER NOT NULL)"));
         !r) {
-        return classify(r.error(), FailureKind::Unreadable);
+        return fail(r.error());
     }
     for (const SchemaPart& part : m_definition.parts) {
         auto read = db.prepare(QStringLiteral("SELECT version FROM corvane_schema WHERE part = ?"));
         if (!read) {
-            return classify(read.error(), FailureKind::Unreadable);
+            return fail(read.error());
         }
         read->bind(1, part.name);
         auto row = read->step();
         if (!row) {
-            return classify(row.error(), FailureKind::Unreadable);
+            return fail(row.error());
         }
         int version = *row ? int(read->int64(0)) : 0;
         read->reset();
@@ -143,28 +314,27 @@ std::optional<ObjectStore::OpenFailure> ObjectStore::openAndMigrate()
         for (; version < part.version(); ++version) {
             auto transaction = sqlite::Transaction::begin(db);
             if (!transaction) {
-                return classify(transaction.error(), FailureKind::Unreadable);
+                return fail(transaction.error());
             }
             for (const QString& statement : part.steps.at(version)) {
                 if (auto r = db.exec(statement); !r) {
-                    return classify(AppError(r.error().domain(), r.error().code(),
-                                        QStringLiteral("migration of %1 to version %2 failed: %3")
-                                            .arg(part.name)
-                                            .arg(version + 1)
-                                            .arg(r.error().message())),
-                        FailureKind::MigrationFailed);
+                    return failStep(AppError(r.error().domain(), r.error().code(),
+                        QStringLiteral("migration of %1 to version %2 failed: %3")
+                            .arg(part.name)
+                            .arg(version + 1)
+                            .arg(r.error().message())));
                 }
             }
             auto mark = db.prepare(QStringLiteral("INSERT INTO corvane_schema (part, version) VALUES (?, ?) "
                                                   "ON CONFLICT(part) DO UPDATE SET version = excluded.version"));
             if (!mark) {
-                return classify(mark.error(), FailureKind::MigrationFailed);
+                return failStep(mark.error());
             }
             if (auto r = mark->bind(1, part.name).bind(2, version + 1).run(); !r) {
-                return classify(r.error(), FailureKind::MigrationFailed);
+                return failStep(r.error());
             }
             if (auto r = transaction->commit(); !r) {
-                return classify(r.error(), FailureKind::MigrationFailed);
+                return failStep(r.error());
             }
         }
     }
@@ -173,9 +343,8 @@ std::optional<ObjectStore::OpenFailure> ObjectStore::openAndMigrate()
 
 bool ObjectStore::moveAside(FailureKind kind, QString* error)
 {
-    const QString kindName = kind == FailureKind::Corrupt ? QStringLiteral("corrupt")
-        : kind == FailureKind::MigrationFailed            ? QStringLiteral("unmigrated")
-                                                          : QStringLiteral("unreadable");
+    Q_ASSERT(kind != FailureKind::Closed);
+    const QString kindName = kind == FailureKind::Corrupt ? QStringLiteral("corrupt") : QStringLiteral("unmigrated");
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = filePath() + u'.' + kindName + u'-' + stamp;
     for (int n = 2; QFile::exists(target); ++n) {
@@ -204,9 +373,8 @@ bool ObjectStore::moveAside(FailureKind kind, QString* error)
 void ObjectStore::recover(const OpenFailure& failure)
 {
     const QString& tag = m_profile.tag;
-    const QString kindText = failure.kind == FailureKind::Corrupt ? QStringLiteral("corrupt file")
-        : failure.kind == FailureKind::MigrationFailed            ? QStringLiteral("migration failed")
-                                                                  : QStringLiteral("unreadable file");
+    const QString kindText
+        = failure.kind == FailureKind::Corrupt ? QStringLiteral("corrupt file") : QStringLiteral("migration failed");
     const QString errorLine = QStringLiteral("Error: ") + failure.error.describe();
     const QString userInfoLine = QStringLiteral("User Info: [kind: %1, code: %2, store: %3]")
                                      .arg(kindText)
@@ -215,7 +383,7 @@ void ObjectStore::recover(const OpenFailure& failure)
     print(storeTagged(tag, QStringLiteral("⚠️ CoreData Error: Failed to load persistent stores (%1)"),
               QStringLiteral("⚠️ CoreData Error: Failed to load persistent stores")),
         errorLine, userInfoLine);
-    const QString failureEvent = QStringLiteral("Error.%1.loadPersistentStores").arg(m_profile.stackName);
+    const QString failureEvent = this->failureEvent();
     track(failureEvent, { userInfoLine, errorLine });
 
     if (m_services.alert) {
@@ -233,7 +401,7 @@ void ObjectStore::recover(const OpenFailure& failure)
             + moveError;
         print(line);
         track(failureEvent, { QStringLiteral("Failed to move aside corrupt store: ") + moveError });
-        m_state = State::Unavailable;
+        setState(State::Unavailable);
         return;
     }
     if (!m_quarantinedPath.isEmpty()) {
@@ -245,14 +413,54 @@ void ObjectStore::recover(const OpenFailure& failure)
                   QStringLiteral("❌ Failed to recreate store: "))
             + again->error.describe());
         track(failureEvent, { QStringLiteral("Failed to recreate store: ") + again->error.describe() });
-        m_state = State::Unavailable;
+        setState(State::Unavailable);
         return;
     }
     print(storeTagged(tag, QStringLiteral("✅ Successfully recreated %1 persistent store"),
         QStringLiteral("✅ Successfully recreated persistent store")));
     track(QStringLiteral("Success.%1.loadPersistentStores").arg(m_profile.stackName),
         { QStringLiteral("Successfully recreated persistent store") });
-    m_state = State::Rebuilt;
+    m_openError.reset();
+    setState(State::Rebuilt);
+}
+
+void ObjectStore::reportClosed(const OpenFailure& failure)
+{
+    const QString errorLine = QStringLiteral("Error: ") + failure.error.describe();
+    const QString userInfoLine = QStringLiteral("User Info: [kind: %1, code: %2, store: %3]")
+                                     .arg(closedCauseText(failure.error))
+                                     .arg(failure.error.code())
+                                     .arg(m_definition.name);
+    print(storeTagged(m_profile.tag, QStringLiteral("⚠️ CoreData Error: Failed to load persistent stores (%1)"),
+              QStringLiteral("⚠️ CoreData Error: Failed to load persistent stores")),
+        errorLine, userInfoLine);
+    print(QStringLiteral("The store was left as it is and stays closed until it can be opened"));
+    track(failureEvent(), { userInfoLine, errorLine });
+    setState(State::Closed);
+
+    if (m_services.closedAlert) {
+        auto alert = m_services.closedAlert;
+        QPointer<ObjectStore> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [alert, self] {
+                alert(storeClosedMessage, storeClosedInformative, [self] {
+                    if (self) {
+                        self->reopen();
+                    }
+                });
+            },
+            Qt::QueuedConnection);
+    } else if (m_services.alert) {
+        auto alert = m_services.alert;
+        QMetaObject::invokeMethod(
+            this, [alert] { alert(storeClosedMessage, storeClosedInformative); }, Qt::QueuedConnection);
+    }
+}
+
+QString ObjectStore::failureEvent() const
+{
+    return QStringLiteral("Error.%1.loadPersistentStores").arg(m_profile.stackName);
 }
 
 void ObjectStore::track(const QString& event, const QStringList& info) const
@@ -262,24 +470,6 @@ void ObjectStore::track(const QString& event, const QStringList& info) const
     } else {
         trackLog(event, { { QStringLiteral("info"), info } });
     }
-}
-
-void ObjectStore::announce(StoreChanges changes)
-{
-    changes.storeName = m_definition.name;
-    if (QThread::currentThread() == thread()) {
-        Q_EMIT didSave(changes);
-        return;
-    }
-    QPointer<ObjectStore> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, changes = std::move(changes)] {
-            if (self) {
-                Q_EMIT self->didSave(changes);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace corvane

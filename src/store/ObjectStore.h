@@ -10,10 +10,19 @@
 
 namespace corvane {
 
+namespace storedetail {
+/// What a store shares with its contexts: the file, how to open it, and whether it is open. It
+/// outlives the store as long as any context holds it, so work handed to a worker never reaches
+/// into a store that is gone; it only learns that the store closed.
+struct StoreCore;
+} // namespace storedetail
+
 /// One store file: opened (and migrated) when created, on the thread that creates it, which must
-/// be the GUI thread of the views that observe it. A store that cannot be opened is moved aside
-/// under a time-stamped name (never deleted) and a fresh one is made; the state reached is kept
-/// for the whole run.
+/// be the GUI thread of the views that observe it. Only a file that is not a database, is corrupt
+/// or fails its migration is moved aside under a time-stamped name (never deleted) for a fresh
+/// one. A store that cannot be used for now (busy or locked by another program, a read or write
+/// error, a full disk, no permission) is reported and stays closed with its file untouched, so a
+/// passing cause never makes the user's data disappear; `reopen()` tries again.
 class ObjectStore : public QObject
 {
     Q_OBJECT
@@ -23,6 +32,9 @@ public:
         Loaded,
         /// The old file was moved aside and a fresh store opened.
         Rebuilt,
+        /// The file could not be used for now and was left as it is; every fetch and save fails
+        /// until `reopen()` succeeds.
+        Closed,
         /// Neither the file nor a fresh one could be opened; every fetch and save fails.
         Unavailable,
     };
@@ -31,20 +43,28 @@ public:
         QObject* parent = nullptr);
     ~ObjectStore() override;
 
-    State state() const { return m_state; }
-    bool isLoaded() const { return m_state != State::Unavailable; }
+    State state() const;
+    bool isLoaded() const;
     const QString& name() const { return m_definition.name; }
     QString filePath() const;
     /// Where the unreadable file was moved, when it was.
     const QString& quarantinedPath() const { return m_quarantinedPath; }
+    /// Why the store is closed or unavailable; empty while it is loaded.
+    const std::optional<AppError>& openError() const { return m_openError; }
+
+    /// Tries to open a closed store again (the other program quit, space was freed). Reports a
+    /// failure as the first attempt did; does nothing unless the store is closed. GUI thread.
+    State reopen();
 
     /// The context of the GUI thread.
     StoreContext& viewContext() { return *m_viewContext; }
-    /// A context for one worker thread; it opens its own connection on first use.
+    /// A context for one worker thread; it opens its own connection on first use. It may be made
+    /// on one thread and handed to another, and may outlive the store: it then only fails.
     std::unique_ptr<StoreContext> newBackgroundContext();
 
     /// Saves the view context. The main stack reports a missing store even when nothing changed;
-    /// the other stacks do nothing without changes.
+    /// the other stacks do nothing without changes. A failed save leaves nothing pending (see
+    /// `StoreContext::save`).
     Result<void> save();
 
     /// Deletes a record through the view context, then saves.
@@ -64,11 +84,17 @@ Q_SIGNALS:
 
 private:
     friend class StoreContext;
+    /// The saves of contexts on other threads arrive here, on the store's thread.
+    Q_INVOKABLE void emitDidSave(const corvane::StoreChanges& changes);
+
     enum class FailureKind
     {
+        /// Not a database, or a damaged one: moved aside.
         Corrupt,
+        /// A migration step failed, or the file is from a newer program: moved aside.
         MigrationFailed,
-        Unreadable
+        /// Busy, locked, I/O, full disk, permission: left as it is, the store stays closed.
+        Closed,
     };
     struct OpenFailure
     {
@@ -76,18 +102,22 @@ private:
         AppError error;
     };
 
+    void open();
     std::optional<OpenFailure> openAndMigrate();
     void recover(const OpenFailure& failure);
+    void reportClosed(const OpenFailure& failure);
     bool moveAside(FailureKind kind, QString* error);
-    void announce(StoreChanges changes);
+    void setState(State state);
     void track(const QString& event, const QStringList& info) const;
+    QString failureEvent() const;
 
     StoreDefinition m_definition;
     StoreProfile m_profile;
     QString m_folder;
     StoreServices m_services;
-    State m_state = State::Unavailable;
+    std::shared_ptr<storedetail::StoreCore> m_core;
     QString m_quarantinedPath;
+    std::optional<AppError> m_openError;
     std::unique_ptr<StoreContext> m_viewContext;
 };
 

@@ -2,6 +2,9 @@
 
 #include "foundation/DebugLog.h"
 #include "store/ObjectStore.h"
+#include "store/StoreCore.h"
+
+#include <sqlite3.h>
 
 namespace corvane {
 
@@ -22,8 +25,8 @@ Result<void> storeCheckFields(const QStringList& known, const QStringList& used)
 }
 } // namespace
 
-StoreContext::StoreContext(ObjectStore* store, QThread* thread)
-    : m_store(store)
+StoreContext::StoreContext(std::shared_ptr<storedetail::StoreCore> core, QThread* thread)
+    : m_core(std::move(core))
     , m_thread(thread)
 { }
 
@@ -40,11 +43,11 @@ Result<void> StoreContext::ready()
     } else if (m_thread != QThread::currentThread()) {
         return Failure(storeErrorDomain, WrongThread, QStringLiteral("a store context was used from another thread"));
     }
-    if (!m_store->isLoaded()) {
+    if (!m_core->isLoaded()) {
         return Failure(storeErrorDomain, StoreNotLoaded, QStringLiteral("the store is not loaded"));
     }
     if (!m_opened) {
-        auto db = m_store->openConnection();
+        auto db = m_core->openConnection();
         if (!db) {
             return db.error();
         }
@@ -191,7 +194,7 @@ Result<int> StoreContext::deleteRows(const QString& entity, const QStringList& c
     const int removed = int(changes.deleted.size());
     if (removed > 0) {
         changes.entities.insert(entity);
-        m_store->announce(std::move(changes));
+        m_core->announce(std::move(changes));
     }
     return removed;
 }
@@ -314,40 +317,48 @@ void StoreContext::enqueue(
 Result<void> StoreContext::save()
 {
     if (auto r = ready(); !r) {
+        m_pending.clear();
         return r;
     }
     if (m_pending.empty()) {
         return {};
     }
-    auto transaction = sqlite::Transaction::begin(m_db);
-    if (!transaction) {
-        return transaction.error();
-    }
+    // Whatever happens below, the pending set is used up: written whole, or dropped whole.
+    std::vector<Pending> pending = std::exchange(m_pending, {});
     StoreChanges changes;
     QSet<QUuid> inserted;
     QSet<QUuid> deleted;
-    for (Pending& change : m_pending) {
-        if (auto r = change.apply(*this); !r) {
-            print(QStringLiteral("Store save failed: ") + r.error().describe());
-            return r;
+    // The transaction ends inside: a failure has rolled it back before the context recovers.
+    Result<void> written = [&]() -> Result<void> {
+        auto transaction = sqlite::Transaction::begin(m_db);
+        if (!transaction) {
+            return transaction.error();
         }
-        changes.entities.insert(change.entity);
-        switch (change.kind) {
-        case ChangeKind::Inserted:
-            inserted.insert(change.objectId);
-            break;
-        case ChangeKind::Deleted:
-            deleted.insert(change.objectId);
-            break;
-        default:
-            break;
+        for (Pending& change : pending) {
+            if (auto r = change.apply(*this); !r) {
+                return r;
+            }
+            changes.entities.insert(change.entity);
+            switch (change.kind) {
+            case ChangeKind::Inserted:
+                inserted.insert(change.objectId);
+                break;
+            case ChangeKind::Deleted:
+                deleted.insert(change.objectId);
+                break;
+            default:
+                break;
+            }
         }
-    }
-    if (auto r = transaction->commit(); !r) {
-        return r;
+        return transaction->commit();
+    }();
+    if (!written) {
+        print(QStringLiteral("Store save failed: ") + written.error().describe());
+        recoverAfterFailedSave();
+        return written;
     }
     QSet<QUuid> seen;
-    for (const Pending& change : m_pending) {
+    for (const Pending& change : pending) {
         if (seen.contains(change.objectId)) {
             continue;
         }
@@ -360,9 +371,21 @@ Result<void> StoreContext::save()
             changes.updated.append(change.objectId);
         }
     }
-    m_pending.clear();
-    m_store->announce(std::move(changes));
+    m_core->announce(std::move(changes));
     return {};
+}
+
+void StoreContext::recoverAfterFailedSave()
+{
+    for (const auto& statement : std::as_const(m_statements)) {
+        statement->reset();
+    }
+    if (m_opened && !sqlite3_get_autocommit(m_db.handle())) {
+        print(QStringLiteral("A failed save left its transaction open; the connection is closed"));
+        m_statements.clear();
+        m_db.close();
+        m_opened = false;
+    }
 }
 
 } // namespace corvane

@@ -19,6 +19,8 @@ namespace corvane {
 class ObjectStore;
 
 namespace storedetail {
+struct StoreCore;
+
 template<typename T> const QStringList& columnNames()
 {
     static const QStringList names = [] {
@@ -35,7 +37,7 @@ template<typename T> const QStringList& columnNames()
 /// background context to the first thread that uses it. Inserts, updates, deletes and relationship
 /// changes wait in the context until `save()`, which writes them all in one transaction and then
 /// announces them through the store. Fetches read what is saved (not the context's pending changes).
-/// A context must not outlive its store.
+/// A context may outlive its store (work handed to a worker); it then fails every call.
 class StoreContext
 {
 public:
@@ -149,12 +151,13 @@ public:
     }
 
     bool hasChanges() const { return !m_pending.empty(); }
-    /// Writes every pending change in one transaction. On failure nothing is written and the
-    /// changes stay pending.
+    /// Writes every pending change in one transaction: all of them or none. On failure the
+    /// transaction is rolled back and every pending change is discarded, so the context again
+    /// shows what the store holds and the failed operation has had no effect at all; a later save
+    /// never carries a part of it. A caller that wants it written makes its changes again.
     Result<void> save();
+    /// Discards every pending change.
     void rollback() { m_pending.clear(); }
-
-    ObjectStore& store() const { return *m_store; }
 
 private:
     friend class ObjectStore;
@@ -173,7 +176,10 @@ private:
         std::function<Result<void>(StoreContext&)> apply;
     };
 
-    StoreContext(ObjectStore* store, QThread* thread);
+    StoreContext(std::shared_ptr<storedetail::StoreCore> core, QThread* thread);
+    /// After a failed save: no statement keeps a half-run state, and a connection still inside
+    /// a transaction (its rollback failed) is closed, which rolls it back.
+    void recoverAfterFailedSave();
 
     template<typename T> void enqueueUpsert(const T& record, bool isNew)
     {
@@ -229,7 +235,7 @@ private:
     Result<int> deleteRows(const QString& entity, const QStringList& columns, const Predicate& predicate);
     Result<bool> relationPresent(const ToManyRelationship& relationship, const QUuid& owner);
 
-    ObjectStore* m_store;
+    std::shared_ptr<storedetail::StoreCore> m_core;
     QThread* m_thread;
     sqlite::Database m_db;
     bool m_opened = false;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 
 namespace corvane {
@@ -67,6 +68,13 @@ struct StoreServices
     std::function<void(const QString& event, const QStringList& info)> track;
     /// The recovery alert; called on the GUI thread, after the opening thread went on.
     std::function<void(const QString& message, const QString& informativeText)> alert;
+    /// The alert of a store that stays closed for now (busy, locked, full disk, no permission):
+    /// `tryAgain` opens it again when the cause is gone, and reports again when it is not. Without
+    /// this hook the plain alert is used.
+    std::function<void(const QString& message, const QString& informativeText, std::function<void()> tryAgain)>
+        closedAlert;
+    /// How long opening and saving wait for another connection's lock before giving up.
+    std::chrono::milliseconds busyTimeout { 5000 };
 };
 
 } // namespace corvane

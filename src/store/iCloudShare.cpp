@@ -45,8 +45,8 @@ struct ReceivedBrain
 // Everything that touches files and the store, on a worker: unpack and check into a fresh folder,
 // then either swap it with the folder of the brain received before from the same record, or give
 // it a name that collides with no local brain.
-ReceivedBrain shareApplyReceivedBrain(ObjectStore* store, QString brainsDirectory, brainarchive::Limits limits,
-    QString archive, QString sharedID, BrainItemNew fresh)
+ReceivedBrain shareApplyReceivedBrain(std::shared_ptr<StoreContext> context, QString brainsDirectory,
+    brainarchive::Limits limits, QString archive, QString sharedID, BrainItemNew fresh)
 {
     ReceivedBrain result;
     QDir brains(brainsDirectory);
@@ -65,7 +65,6 @@ ReceivedBrain shareApplyReceivedBrain(ObjectStore* store, QString brainsDirector
         return result;
     }
 
-    auto context = store->newBackgroundContext();
     FetchRequest bySharedID;
     bySharedID.predicate = Predicate::equals(QStringLiteral("sharedID"), sharedID);
     auto existing = context->fetch<BrainItemNew>(bySharedID);
@@ -643,13 +642,14 @@ QCoro::Task<std::optional<BrainItemNew>> iCloudShare::createOrUpdateBrain(CloudR
     fresh.sharedID = record.id.zone.owner + u'/' + record.id.recordName;
 
     QPointer<iCloudShare> self(this);
-    ObjectStore* store = m_services.mainStore;
+    // The worker owns its context: it stays safe to use (it only fails) should the store go first.
+    std::shared_ptr<StoreContext> context = m_services.mainStore->newBackgroundContext();
     const QString brains = m_services.brainsDirectory;
     const brainarchive::Limits limits = m_services.limits;
     const QString sharedID = *fresh.sharedID;
     // Named before awaiting: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-    auto work = offload([store, brains, limits, fileURL, sharedID, fresh]() {
-        return shareApplyReceivedBrain(store, brains, limits, fileURL, sharedID, fresh);
+    auto work = offload([context, brains, limits, fileURL, sharedID, fresh]() {
+        return shareApplyReceivedBrain(context, brains, limits, fileURL, sharedID, fresh);
     });
     ReceivedBrain received = co_await std::move(work);
     if (!self) {

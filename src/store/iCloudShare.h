@@ -15,6 +15,7 @@
 
 namespace corvane {
 
+class AlertService;
 class ObjectStore;
 class UserDefaults;
 
@@ -28,6 +29,8 @@ struct ShareServices
     QString brainsDirectory;
     /// Provider name -> embedding model ids the user can use (`getEmbeddingProvider`).
     std::function<QMap<QString, QStringList>()> embeddingProviders;
+    /// Questions to the user (confirming the end of a share); GUI thread.
+    AlertService* alerts = nullptr;
     /// The error window (title, message); GUI thread.
     std::function<void(const QString& title, const QString& message)> showError;
     /// Opens the main window on a received brain; GUI thread.

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "store/BrainRecords.h"
+#include "store/ObjectStore.h"
 #include "store/Predicate.h"
 #include "store/StoreContext.h"
 
@@ -75,12 +76,17 @@ QList<BrainItemNew> brainsToSync(const QString& name, const QList<BrainItemNew>&
     return selected;
 }
 
-void syncBrainFiles(const QString& name, StoreContext& context, std::function<void(const BrainItemNew&)> syncBrain,
+void syncBrainFiles(const QString& name, ObjectStore& store, std::function<void(const BrainItemNew&)> syncBrain,
     QObject* owner, std::chrono::milliseconds delay)
 {
     print("syncBrainFiles");
-    QTimer::singleShot(delay, owner, [name, &context, syncBrain = std::move(syncBrain)] {
-        auto brains = context.fetch<BrainItemNew>();
+    // The store may go before the timer fires; it is checked on its own thread when it does.
+    QTimer::singleShot(delay, owner, [name, store = QPointer<ObjectStore>(&store), syncBrain = std::move(syncBrain)] {
+        if (!store) {
+            print("syncBrainFiles: the store is gone");
+            return;
+        }
+        auto brains = store->viewContext().fetch<BrainItemNew>();
         if (!brains.ok()) {
             print("syncBrainFiles: brains could not be read", brains.error());
             return;

@@ -13,6 +13,7 @@
 namespace corvane {
 
 class KeyValueStore;
+class ObjectStore;
 class StoreContext;
 
 /// Error codes of the "brains" domain used by the lookup.
@@ -41,10 +42,10 @@ Result<std::optional<BrainItemNew>> getBrainObject(const QString& name, StoreCon
 /// display name whatever its auto-sync switch; without, every brain with auto-sync on.
 QList<BrainItemNew> brainsToSync(const QString& name, const QList<BrainItemNew>& brains);
 
-/// After `delay`, reads the stored brains from `context` and hands each one `brainsToSync` picks
-/// to `syncBrain`, on the thread of `owner`. Returns at once; nothing runs once `owner` is gone,
-/// so `context` must live as long as `owner`.
-void syncBrainFiles(const QString& name, StoreContext& context, std::function<void(const BrainItemNew&)> syncBrain,
+/// After `delay`, reads the stored brains from the view context of `store` and hands each one
+/// `brainsToSync` picks to `syncBrain`, on the thread of `owner`, which must be the store's thread.
+/// Returns at once; nothing runs once `owner` or `store` is gone.
+void syncBrainFiles(const QString& name, ObjectStore& store, std::function<void(const BrainItemNew&)> syncBrain,
     QObject* owner, std::chrono::milliseconds delay = std::chrono::seconds(5));
 
 } // namespace corvane

@@ -181,3 +181,21 @@ TEST_F(AppContainerMigrationTest, AFailedSaveLeavesTheBrainToBeMigratedAgain)
     EXPECT_EQ(status().value(QStringLiteral("work")), QVariant(true));
     EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
 }
+
+TEST_F(AppContainerMigrationTest, BrainsThatCouldNotBeReadAreExaminedAgainNextLaunch)
+{
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    const BrainItemNew brain = addBrain(QStringLiteral("work"), oldBrains);
+    auto db = store->openConnection();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE BrainItemNew RENAME TO BrainItemNewAway")));
+    run();
+    EXPECT_FALSE(defaults->boolValue(MigrationHub::completedKey)) << "a failed read is not a run with no brains";
+    EXPECT_TRUE(status().isEmpty());
+
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE BrainItemNewAway RENAME TO BrainItemNew")));
+    run();
+    EXPECT_EQ(filePathOf(brain), newBrains);
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}

@@ -11,6 +11,9 @@
 #include "store/SnippetsManager.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace corvane;
 using namespace corvane::storetest;
@@ -354,6 +357,44 @@ TEST_F(BackfillTest, FlagIsRecordedOnlyAfterEveryBrainWasSaved)
 
     defaults->setValue(CoreDataManualMigration::flagKey, false);
     EXPECT_TRUE(run()) << "any stored flag value means done";
+}
+
+// Jobs handed to a worker own what they use: the store and the job object may go first.
+TEST_F(BackfillTest, JobsWhoseStoreWentFirstEndQuietlyAndRecordNothing)
+{
+    BrainItemNew brain;
+    ctx().insert(brain);
+    BrainFiles f = add(QStringLiteral("/f"), true);
+    setBrainFilesWithBatching(brain, { f }, ctx());
+    ASSERT_TRUE(ctx().save());
+
+    // One worker, held busy, so the jobs can only start once the store is gone.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore release;
+    QFuture<void> blocker = QtConcurrent::run([&release] { release.acquire(); });
+
+    std::optional<QCoro::Task<bool>> backfill;
+    std::optional<QCoro::Task<bool>> legacyCheck;
+    {
+        CoreDataManualMigration migration(*store, *defaults);
+        backfill.emplace(migration.doCoreDataMigrationForIsFullyLoadedAsync());
+        MigrationHub hub(*store);
+        legacyCheck.emplace(hub.needBrainMigrationAlert());
+    }
+    const QString path = store->filePath();
+    store.reset();
+    release.release();
+    blocker.waitForFinished();
+
+    EXPECT_FALSE(QCoro::waitFor(std::move(*backfill))) << "the store was gone: nothing was filled";
+    EXPECT_FALSE(QCoro::waitFor(std::move(*legacyCheck)));
+    pool->setMaxThreadCount(threads);
+    EXPECT_FALSE(defaults->contains(CoreDataManualMigration::flagKey)) << "so the next launch runs it again";
+
+    ObjectStore reopened(mainStoreDefinition(), mainStoreProfile(), QFileInfo(path).path());
+    EXPECT_EQ(reopened.viewContext().fetchObject<BrainFiles>(f.objectId).value()->isFullyLoadedAsync, std::nullopt);
 }
 
 // Run-once loads

@@ -1,11 +1,15 @@
+#include "FaultyDisk.h"
 #include "StoreTestSupport.h"
 
 #include "store/Entities.h"
 #include "store/StoreStacks.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -34,9 +38,43 @@ BrainItemNew fullBrain()
     return b;
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// The store files in a folder, without the journal companions that come and go with connections.
+QStringList storeFolderEntries(const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral("-wal")) && !name.endsWith(QStringLiteral("-shm"))
+            && !name.endsWith(QStringLiteral("-journal"))) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
-using ObjectStoreTest = MainStoreFixture;
+class ObjectStoreTest : public MainStoreFixture
+{
+protected:
+    /// A closed main store file holding one brain; its path.
+    QString savedMainStore()
+    {
+        {
+            ObjectStore& s = openMain();
+            BrainItemNew brain = fullBrain();
+            s.viewContext().insert(brain);
+            EXPECT_TRUE(s.save());
+        }
+        store.reset();
+        return QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite"));
+    }
+};
 
 TEST_F(ObjectStoreTest, SavedRecordsSurviveReopeningWithEveryAttributeIntact)
 {
@@ -152,17 +190,156 @@ TEST_F(ObjectStoreTest, CorruptFileIsMovedAsideWithItsCompanionsAndAFreshStoreOp
     EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 1);
 }
 
+TEST_F(ObjectStoreTest, DatabaseWithDamagedPagesIsMovedAsideAsCorrupt)
+{
+    const QString path = savedMainStore();
+    QByteArray damaged;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // The header stays valid; the first page's tree, which lists every table, is overwritten.
+        ASSERT_TRUE(f.seek(100));
+        f.write(QByteArray(400, '\xff'));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        damaged = f.readAll();
+    }
+
+    ObjectStore& s = openMain();
+    EXPECT_EQ(s.state(), ObjectStore::State::Rebuilt);
+    EXPECT_TRUE(s.quarantinedPath().contains(QStringLiteral(".corrupt-")));
+    QFile kept(s.quarantinedPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].info[0].contains(QStringLiteral("corrupt file")));
+}
+
+TEST_F(ObjectStoreTest, StoreLockedByAnotherProgramStaysClosedAndOpensOnceTheLockIsGone)
+{
+    const QString path = savedMainStore();
+    const QByteArray before = fileBytes(path);
+
+    auto other = sqlite::Database::open(path);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+    ASSERT_TRUE(other->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    StoreServices quick = services();
+    quick.busyTimeout = std::chrono::milliseconds(50);
+    store = std::make_unique<ObjectStore>(mainStoreDefinition(), mainStoreProfile(), folder(), quick);
+    ObjectStore& s = *store;
+    EXPECT_EQ(s.state(), ObjectStore::State::Closed);
+    EXPECT_TRUE(s.quarantinedPath().isEmpty());
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(storeFolderEntries(folder()), QStringList { QStringLiteral("CorvanePresets.sqlite") });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, QStringLiteral("Error.PersistenceController.loadPersistentStores"));
+    EXPECT_TRUE(events[0].info[0].contains(QStringLiteral("kind: busy"))) << events[0].info[0].toStdString();
+    auto refused = s.viewContext().count<BrainItemNew>();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code(), StoreNotLoaded);
+    EXPECT_FALSE(s.save());
+    ASSERT_TRUE(processUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts, QStringList { QStringLiteral("Database Not Available") });
+
+    // Still locked: trying again reports again and changes nothing.
+    EXPECT_EQ(s.reopen(), ObjectStore::State::Closed);
+    EXPECT_EQ(events.size(), 2u);
+
+    ASSERT_TRUE(other->exec(QStringLiteral("COMMIT")));
+    other->close();
+    EXPECT_EQ(s.reopen(), ObjectStore::State::Loaded);
+    EXPECT_FALSE(s.openError());
+    EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 1);
+}
+
+// Causes outside the file (permissions, the disk) never cost the user the file: the store stays
+// closed, says so, and opens (migrating as it should) once the cause is gone.
+TEST(StoreOpenTest, StoreThatCannotBeUsedForNowStaysClosedWithItsFileUntouched)
+{
+    struct Case
+    {
+        const char* name;
+        FaultyDisk::Faults faults;
+        const char* cause;
+    };
+    const Case cases[] = {
+        { "no permission to open the file", { .open = SQLITE_CANTOPEN }, "cannot open" },
+        { "a read-only file", { .readOnly = true }, "read-only" },
+        { "a read error", { .read = SQLITE_IOERR_READ }, "read or write error" },
+        { "a full disk during a migration", { .write = SQLITE_FULL }, "disk full" },
+    };
+    const QStringList v1 { QStringLiteral(
+        "CREATE TABLE \"PresetData\" (objectId TEXT PRIMARY KEY NOT NULL, "
+        "\"format\" TEXT, \"instruction\" TEXT, \"language\" TEXT, \"title\" TEXT)") };
+    const QStringList v2 { QStringLiteral("CREATE INDEX presets_by_title ON \"PresetData\" (\"title\")") };
+    const StoreProfile profile { QStringLiteral("Test"), QStringLiteral("Test"), true };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        {
+            ObjectStore first(
+                { QStringLiteral("presets"), { SchemaPart { QStringLiteral("p"), { v1 } } } }, profile, dir.path());
+            PresetData preset;
+            preset.title = QStringLiteral("Mine");
+            first.viewContext().insert(preset);
+            ASSERT_TRUE(first.save());
+        }
+        const QString path = dir.filePath(QStringLiteral("presets.sqlite"));
+        const QByteArray before = fileBytes(path);
+
+        std::vector<RecordedEvent> events;
+        QStringList alerts;
+        std::function<void()> tryAgain;
+        StoreServices services;
+        services.track = [&events](const QString& name, const QStringList& info) {
+            events.push_back({ name, info });
+        };
+        services.closedAlert = [&](const QString& message, const QString&, std::function<void()> retry) {
+            alerts.append(message);
+            tryAgain = std::move(retry);
+        };
+        FaultyDisk disk;
+        disk.fail(path, c.faults);
+        ObjectStore s({ QStringLiteral("presets"), { SchemaPart { QStringLiteral("p"), { v1, v2 } } } }, profile,
+            dir.path(), services);
+
+        EXPECT_EQ(s.state(), ObjectStore::State::Closed);
+        EXPECT_TRUE(s.quarantinedPath().isEmpty());
+        EXPECT_EQ(fileBytes(path), before) << "the user's file is left exactly as it was";
+        EXPECT_EQ(storeFolderEntries(dir.path()), QStringList { QStringLiteral("presets.sqlite") });
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].name, QStringLiteral("Error.Test.loadPersistentStores"));
+        EXPECT_TRUE(events[0].info[0].contains(QStringLiteral("kind: ") + QLatin1String(c.cause)))
+            << events[0].info[0].toStdString();
+        auto refused = s.viewContext().fetch<PresetData>();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().code(), StoreNotLoaded);
+        ASSERT_TRUE(processUntil([&] { return !alerts.isEmpty(); }));
+        EXPECT_EQ(alerts, QStringList { QStringLiteral("Database Not Available") });
+
+        disk.heal();
+        ASSERT_TRUE(tryAgain);
+        tryAgain();
+        EXPECT_EQ(s.state(), ObjectStore::State::Loaded);
+        auto presets = s.viewContext().fetch<PresetData>();
+        ASSERT_TRUE(presets);
+        ASSERT_EQ(presets->size(), 1);
+        EXPECT_EQ(presets->first().title, QStringLiteral("Mine"));
+        auto db = s.openConnection();
+        ASSERT_TRUE(db);
+        auto index = db->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'presets_by_title'"));
+        ASSERT_TRUE(index);
+        ASSERT_TRUE(index->step().valueOr(false));
+        EXPECT_EQ(index->int64(0), 1) << "the migration ran once the cause was gone";
+    }
+}
+
 TEST_F(ObjectStoreTest, StoreFromANewerProgramIsKeptAsideAsAMigrationFailureNotAsCorrupt)
 {
     {
-        ObjectStore& s = openMain();
-        BrainItemNew brain = fullBrain();
-        s.viewContext().insert(brain);
-        ASSERT_TRUE(s.save());
-    }
-    store.reset();
-    {
-        auto db = sqlite::Database::open(QDir(folder()).filePath(QStringLiteral("CorvanePresets.sqlite")));
+        auto db = sqlite::Database::open(savedMainStore());
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE corvane_schema SET version = 99 WHERE part = 'main'")));
     }
@@ -253,8 +430,8 @@ TEST(StoreSaveTest, MainStackWithoutAStoreRefusesEvenAnEmptySaveOthersDoNothing)
     f.close();
     ObjectStore main(mainStoreDefinition(), mainStoreProfile(), blocked);
     ObjectStore prompts(promptStoreDefinition(), promptStoreProfile(), blocked);
-    ASSERT_EQ(main.state(), ObjectStore::State::Unavailable);
-    ASSERT_EQ(prompts.state(), ObjectStore::State::Unavailable);
+    ASSERT_EQ(main.state(), ObjectStore::State::Closed);
+    ASSERT_EQ(prompts.state(), ObjectStore::State::Closed);
 
     auto mainSave = main.save();
     ASSERT_FALSE(mainSave);
@@ -266,26 +443,88 @@ TEST(StoreSaveTest, MainStackWithoutAStoreRefusesEvenAnEmptySaveOthersDoNothing)
     EXPECT_FALSE(prompts.save()) << "a change without a store is reported";
 }
 
-TEST_F(ObjectStoreTest, FailedSaveWritesNothingAndKeepsTheChangesPending)
+// A save that fails half-way leaves no trace: nothing of it is written, nothing of it stays
+// pending, and the next save writes exactly its own changes.
+TEST_F(ObjectStoreTest, FailedSaveRollsBackAndDropsTheWholeOperation)
+{
+    struct Case
+    {
+        const char* name;
+        // Adds the changes of an operation that fails at its last step.
+        std::function<void(StoreContext&)> failingTail;
+    };
+    const Case cases[] = {
+        { "a reference to a missing integration",
+            [](StoreContext& context) {
+                BrainFiles file;
+                file.externalIntegration = QUuid::createUuid();
+                context.insert(file);
+            } },
+        { "a trigger that refuses the last change",
+            [](StoreContext& context) {
+                ToneItem tone;
+                tone.title = QStringLiteral("refused");
+                context.insert(tone);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectStore& s = openMain();
+        {
+            auto db = s.openConnection();
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(
+                db->exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON ToneItem "
+                                        "WHEN NEW.title = 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        StoreContext& context = s.viewContext();
+        QSignalSpy saved(&s, &ObjectStore::didSave);
+
+        BrainItemNew first;
+        first.name = QStringLiteral("First half of the failed operation");
+        context.insert(first);
+        c.failingTail(context);
+        EXPECT_FALSE(s.save());
+        EXPECT_FALSE(context.hasChanges()) << "nothing of the failed operation stays pending";
+        EXPECT_EQ(context.count<BrainItemNew>().valueOr(-1), 0) << "nothing of it was written";
+        EXPECT_EQ(saved.count(), 0);
+
+        BrainItemNew next;
+        next.name = QStringLiteral("Next operation");
+        context.insert(next);
+        ASSERT_TRUE(s.save());
+        auto brains = context.fetch<BrainItemNew>();
+        ASSERT_TRUE(brains);
+        ASSERT_EQ(brains->size(), 1);
+        EXPECT_EQ(brains->first().objectId, next.objectId);
+        ASSERT_EQ(saved.count(), 1);
+        EXPECT_EQ(saved.at(0).at(0).value<StoreChanges>().inserted, QList<QUuid> { next.objectId });
+        const QString path = s.filePath();
+        store.reset();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(ObjectStoreTest, ContextHandedToAWorkerOutlivesItsStoreAndOnlyFails)
 {
     ObjectStore& s = openMain();
-    BrainItemNew brain;
-    BrainFiles file;
-    file.externalIntegration = QUuid::createUuid(); // no such integration
-    s.viewContext().insert(brain);
-    s.viewContext().insert(file);
     QSignalSpy saved(&s, &ObjectStore::didSave);
-    EXPECT_FALSE(s.save());
-    EXPECT_TRUE(s.viewContext().hasChanges());
-    EXPECT_EQ(saved.count(), 0);
-    EXPECT_EQ(s.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+    std::unique_ptr<StoreContext> background = s.newBackgroundContext();
+    store.reset();
 
-    file.externalIntegration.reset();
-    s.viewContext().rollback();
-    s.viewContext().insert(brain);
-    s.viewContext().insert(file);
-    EXPECT_TRUE(s.save());
-    EXPECT_EQ(saved.count(), 1);
+    BrainItemNew brain;
+    std::optional<Result<void>> result;
+    std::optional<Result<int>> counted;
+    std::thread worker([&] {
+        background->insert(brain);
+        result.emplace(background->save());
+        counted.emplace(background->count<BrainItemNew>());
+    });
+    worker.join();
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().code(), StoreNotLoaded);
+    ASSERT_FALSE(*counted);
+    EXPECT_EQ(counted->error().code(), StoreNotLoaded);
 }
 
 TEST_F(ObjectStoreTest, BackgroundSaveReachesMainContextObserversOnTheGuiThread)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "TextTestSupport.h"
 
@@ -92,7 +93,7 @@ TEST_F(StorageFoldersTest, ScheduledSyncWalksTheStoredBrains)
     QObject owner;
     QStringList synced;
     syncBrainFiles(
-        QString(), ctx(), [&](const BrainItemNew& brain) { synced.append(brain.name.value_or(QString())); }, &owner,
+        QString(), *store, [&](const BrainItemNew& brain) { synced.append(brain.name.value_or(QString())); }, &owner,
         0ms);
     ASSERT_TRUE(storetest::processUntil([&] { return !synced.isEmpty(); }));
     EXPECT_EQ(synced, QStringList { QStringLiteral("Auto") });
@@ -100,6 +101,21 @@ TEST_F(StorageFoldersTest, ScheduledSyncWalksTheStoredBrains)
     // A name picks exactly that brain, auto-sync or not, with the same capitals.
     EXPECT_EQ(brainsToSync(QStringLiteral("Manual"), *ctx().fetch<BrainItemNew>()).size(), 1);
     EXPECT_EQ(brainsToSync(QStringLiteral("manual"), *ctx().fetch<BrainItemNew>()).size(), 0);
+}
+
+TEST_F(StorageFoldersTest, ScheduledSyncWhoseStoreWentFirstDoesNothing)
+{
+    addBrain(QStringLiteral("Auto"), true);
+    QObject owner;
+    int synced = 0;
+    syncBrainFiles(
+        QString(), *store, [&](const BrainItemNew&) { ++synced; }, &owner, 0ms);
+    store.reset();
+    // A second timer queued after the first: once it ran, the first has had its turn.
+    bool later = false;
+    QTimer::singleShot(0ms, &owner, [&] { later = true; });
+    ASSERT_TRUE(storetest::processUntil([&] { return later; }));
+    EXPECT_EQ(synced, 0);
 }
 
 } // namespace

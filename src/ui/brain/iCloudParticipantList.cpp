@@ -71,15 +71,30 @@ iCloudParticipantList::iCloudParticipantList(ParticipantListModel* model, QWidge
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* content = new QWidget;
-    m_rows = new QVBoxLayout(content);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    // A list that could not be loaded says so where the names would be, not only elsewhere.
+    m_notice = new CorvaneText(QString(), TextStyleType::regularText, 12, CorvaneTheme::Text::secondary());
+    m_notice->setObjectName(QStringLiteral("participantListNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(5, 5, 5, 5);
+    m_notice->hide();
+    contentLayout->addWidget(m_notice);
+    m_rows = new QVBoxLayout;
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_rows->addStretch();
+    contentLayout->addLayout(m_rows, 1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
     connect(m_stopButton, &QPushButton::clicked, this, &iCloudParticipantList::stopSharing);
-    model->participants.subscribe(this, [this](const auto&) { rebuildRows(); });
+    model->participants.subscribe(this, [this](const auto&) {
+        rebuildRows();
+        updateNotice();
+    });
+    model->loadState.subscribe(this, [this](auto) { updateNotice(); });
     model->stopping.subscribe(this, [this](bool stopping) { m_stopButton->setLoading(stopping); });
     model->errorText.subscribe(this, [this](const QString& text) {
         m_error->setText(text);
@@ -87,6 +102,17 @@ iCloudParticipantList::iCloudParticipantList(ParticipantListModel* model, QWidge
     });
     connect(model, &ParticipantListModel::closeRequested, this, &iCloudParticipantList::closeRequested);
     rebuildRows();
+    updateNotice();
+}
+
+void iCloudParticipantList::updateNotice()
+{
+    if (!m_model) {
+        return;
+    }
+    const QString notice = m_model->loadNotice();
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
 }
 
 void iCloudParticipantList::showEvent(QShowEvent* event)
@@ -142,6 +168,11 @@ QString iCloudParticipantList::nameAt(int index) const
     QWidget* row = rowAt(index);
     auto* label = row ? row->findChild<CorvaneText*>(QStringLiteral("participantName")) : nullptr;
     return label ? label->text() : QString();
+}
+
+QString iCloudParticipantList::noticeText() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
 QString iCloudParticipantList::errorText() const

@@ -29,6 +29,9 @@ public:
     QWidget* rowAt(int index) const;
     QString nameAt(int index) const;
     QString errorText() const;
+    /// What the list says in place of (or above) its rows: loading, or that it could not be
+    /// loaded; empty when it shows a fresh list.
+    QString noticeText() const;
 
 Q_SIGNALS:
     /// The share ended: the enclosing sheet closes.
@@ -39,6 +42,7 @@ protected:
 
 private:
     void rebuildRows();
+    void updateNotice();
     void stopSharing();
 
     QPointer<ParticipantListModel> m_model;
@@ -46,6 +50,7 @@ private:
     SubmitButtonView* m_stopButton = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_error = nullptr;
+    CorvaneText* m_notice = nullptr;
 };
 
 } // namespace corvane::ui

@@ -1,6 +1,7 @@
 #include "ui/brain/iCloudParticipantList.h"
 
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/CloudDatabaseDouble.h"
 #include "store/ParticipantListModel.h"
 #include "support/AsyncTestSupport.h"
@@ -28,6 +29,7 @@ protected:
         services.cloud = &cloud;
         services.defaults = defaults.get();
         services.brainsDirectory = dir.filePath(QStringLiteral("brains"));
+        services.alerts = &alerts;
         model = std::make_unique<ParticipantListModel>(services, QStringLiteral("Notes"), QStringLiteral("id-1"));
         view = std::make_unique<iCloudParticipantList>(model.get());
     }
@@ -43,6 +45,7 @@ protected:
     QTemporaryDir dir;
     CloudDatabaseDouble cloud;
     std::unique_ptr<UserDefaults> defaults;
+    ScriptedAlertService alerts;
     ShareServices services;
     std::unique_ptr<ParticipantListModel> model;
     std::unique_ptr<iCloudParticipantList> view;
@@ -74,12 +77,53 @@ TEST_F(ParticipantListViewTest, RowsFollowTheModelWithUnknownNamesAndAlternating
     EXPECT_EQ(view->headerText(), QStringLiteral("Shared users(1)"));
 }
 
-TEST_F(ParticipantListViewTest, FetchThatCannotReachTheCloudKeepsTheList)
+TEST_F(ParticipantListViewTest, FetchThatFailsSaysSoInTheList)
 {
-    model->participants.set({ person(QStringLiteral("Bob")) });
+    const struct
+    {
+        const char* name;
+        QList<CloudParticipant> before;
+        const char* notice;
+        int rows;
+    } cases[] = {
+        { "nothing loaded before", {}, "could not be loaded", 0 },
+        { "an earlier list", { person(QStringLiteral("Bob")) }, "may be out of date", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<ParticipantListModel>(services, QStringLiteral("Notes"), QStringLiteral("id-1"));
+        model->participants.set(c.before);
+        view = std::make_unique<iCloudParticipantList>(model.get());
+        view->show();
+        ASSERT_TRUE(async_test::processEventsUntil(
+            [&] { return model->loadState.get() == ParticipantListModel::LoadState::Failed; }));
+        EXPECT_TRUE(view->noticeText().contains(QLatin1String(c.notice))) << view->noticeText().toStdString();
+        EXPECT_EQ(view->rowCount(), c.rows);
+        auto* notice = view->findChild<QWidget*>(QStringLiteral("participantListNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+    }
+    if (const QByteArray out = qgetenv("CORVANE_SCREENSHOT_DIR"); !out.isEmpty()) {
+        view->resize(360, 200);
+        view->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/participant-list-failed.png"));
+    }
+}
+
+TEST_F(ParticipantListViewTest, StopAsksFirstAndDecliningChangesNothing)
+{
+    QSignalSpy closes(view.get(), &iCloudParticipantList::closeRequested);
     view->show();
-    QTest::qWait(50);
-    EXPECT_EQ(view->rowCount(), 1);
+    auto* button = view->findChild<SubmitButtonView*>();
+    ASSERT_NE(button, nullptr);
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    const int deletesBefore = cloud.calls(QStringLiteral("deleteRecord"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !alerts.questions().isEmpty(); }));
+    EXPECT_EQ(alerts.questions().at(0).title, QStringLiteral("Stop sharing “Notes”?"));
+    EXPECT_EQ(cloud.calls(QStringLiteral("deleteRecord")), deletesBefore);
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_TRUE(view->errorText().isEmpty());
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(ParticipantListViewTest, FailedStopStaysOpenAndSaysSo)
@@ -89,6 +133,7 @@ TEST_F(ParticipantListViewTest, FailedStopStaysOpenAndSaysSo)
     auto* button = view->findChild<SubmitButtonView*>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Stop sharing"));
+    alerts.setNextAnswer(QStringLiteral("Stop Sharing"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(async_test::processEventsUntil([&] { return !view->errorText().isEmpty(); }));
     EXPECT_EQ(closes.count(), 0);

@@ -1,0 +1,98 @@
+#include "app/AppDelegate.h"
+
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
+#include "store/Entities.h"
+#include "store/StoreStacks.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace corvane {
+namespace {
+
+bool processUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Answers each question with what the test decides at that moment.
+class AnsweringAlerts : public AlertService
+{
+public:
+    std::function<int(const AlertQuestion&)> answer;
+    QList<AlertQuestion> questions;
+
+    void showBanner(Banner) override { }
+    QCoro::Task<AlertAnswer> ask(AlertQuestion question) override
+    {
+        questions.append(question);
+        co_return AlertAnswer { answer(question) };
+    }
+};
+
+// A main store that cannot be opened does not stop the launch: the user is told, the store stays
+// closed with nothing moved, and "Try Again" opens it once the cause is gone.
+TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
+{
+    QTemporaryDir dir;
+    // A file where the store folder should be: nothing can be opened there.
+    const QString folder = dir.filePath(QStringLiteral("stores"));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("mine");
+    }
+    auto alerts = std::make_shared<AnsweringAlerts>();
+    QByteArray blockerWhileAsked;
+    alerts->answer = [&](const AlertQuestion&) {
+        if (alerts->questions.size() == 1) {
+            QFile blocker(folder);
+            if (blocker.open(QIODevice::ReadOnly)) {
+                blockerWhileAsked = blocker.readAll();
+            }
+            return 0; // "Try Again" while the cause is still there
+        }
+        QFile::remove(folder);
+        return 0; // and again once it is gone
+    };
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    environment.platform.alerts = alerts;
+    environment.storeFolder = folder;
+    AppDelegate delegate(std::move(environment));
+    QSignalSpy launched(&delegate, &AppDelegate::didFinishLaunching);
+
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(launched.count(), 1);
+    ObjectStore& main = delegate.stores().main();
+    EXPECT_EQ(main.state(), ObjectStore::State::Closed);
+    BrainItemNew refused;
+    main.viewContext().insert(refused);
+    EXPECT_FALSE(main.save()) << "a closed store refuses saves";
+    EXPECT_FALSE(main.viewContext().hasChanges()) << "and the refused change does not wait for a later save";
+
+    ASSERT_TRUE(processUntil([&] { return main.state() == ObjectStore::State::Loaded; }));
+    ASSERT_EQ(alerts->questions.size(), 2) << "asked again after the first try failed, not after the second";
+    EXPECT_EQ(alerts->questions.at(0).title, QStringLiteral("Database Not Available"));
+    EXPECT_EQ(alerts->questions.at(0).buttons, (QStringList { QStringLiteral("Try Again"), QStringLiteral("OK") }));
+    EXPECT_EQ(blockerWhileAsked, QByteArray("mine")) << "nothing was moved or removed while the store was closed";
+    EXPECT_EQ(main.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+}
+
+} // namespace
+} // namespace corvane
