@@ -100,6 +100,12 @@ public:
     bool contains(const QString& text) const { return search(text).has_value(); }
     /// Every non-overlapping match, left to right.
     QList<RegexMatch> findAll(const QString& text) const;
+    /// The matches of `findAll` that lie within the given stretches of `text` (UTF-16 `[start, end)`,
+    /// ascending and disjoint), searching only there. Look-around and word boundaries still see the
+    /// text on either side of a stretch, so when every possible match lies wholly inside one stretch
+    /// the result equals `findAll`'s; a caller that knows where a pattern can match saves the scan of
+    /// everything else.
+    QList<RegexMatch> findAllWithin(const QString& text, const QList<std::pair<qsizetype, qsizetype>>& stretches) const;
 
     /// Replaces every match. `replacement` uses "$1" and "${name}" for groups and "\" to quote
     /// ("\$"); when there is a match, a reference to a group that does not exist gives

@@ -42,6 +42,17 @@ public:
     QList<DetectedPIIEntity> detectLabelledValues(const QString& text) const;
     QList<DetectedPIIEntity> detectWithDataDetector(const QString& text) const;
 
+    enum class PatternScope
+    {
+        wholeText,
+        /// Only where the pre-scan found that a row can match at all, as `detectAll` searches.
+        prescanned,
+    };
+    /// The raw `[start, end)` matches of every row of the pattern table, then of the keyword table,
+    /// before any test: searching only the pre-scanned stretches must give exactly what a search of
+    /// the whole text gives.
+    static QList<QList<std::pair<qsizetype, qsizetype>>> patternRowMatches(const QString& text, PatternScope scope);
+
 private:
     std::shared_ptr<const LanguageTagger> m_tagger;
     std::shared_ptr<const LanguageIdentifier> m_languageId;
