@@ -67,8 +67,7 @@ bool isNumberPunctuation(char32_t c)
 }
 
 /// Maximal runs of `member` characters holding at least one `trigger` character.
-template<typename Member, typename Trigger>
-TextStretches runs(const QString& text, Member member, Trigger trigger)
+template<typename Member, typename Trigger> TextStretches runs(const QString& text, Member member, Trigger trigger)
 {
     TextStretches found;
     qsizetype runStart = -1;
@@ -124,7 +123,8 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
     m_numbers = runs(
         text, [](char32_t c) { return isNumeric(c) || isBlank(c) || isNumberPunctuation(c); },
         [](char32_t c) { return isNumeric(c) || c == u'$'; });
-    m_hexColonRuns = runs(text, [](char32_t c) { return isHex(c) || c == u':'; }, [](char32_t c) { return c == u':'; });
+    m_hexColonRuns = runs(
+        text, [](char32_t c) { return isHex(c) || c == u':'; }, [](char32_t c) { return c == u':'; });
 
     qsizetype maxLabel = 0;
     QSet<QChar> labelInitials;
@@ -179,7 +179,8 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
             // sign, so they must be the whole word: any word would otherwise start with them.
             const QChar initial = text[wordStart];
             if (initial.unicode() >= 0x80 || labelInitials.contains(initial.toLower())) {
-                const QString folded = fullCaseFold(QStringView(text).mid(wordStart, std::min(i - wordStart, maxLabel)));
+                const QString folded
+                    = fullCaseFold(QStringView(text).mid(wordStart, std::min(i - wordStart, maxLabel)));
                 for (qsizetype length : labelLengths) {
                     if (folded.size() < length || (length == 1 && i - wordStart != 1)) {
                         continue;

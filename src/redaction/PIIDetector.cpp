@@ -1,5 +1,6 @@
 #include "redaction/PIIDetector.h"
 
+#include "foundation/NumberLabels.h"
 #include "foundation/Numbers.h"
 #include "foundation/Regex.h"
 #include "platform/DataDetector.h"
@@ -86,8 +87,10 @@ const std::vector<PiiPatternRow>& piiPatternRows()
         };
         add(uR"([a-zA-Z0-9._%+\-]+@[a-zA-Z0-9.\-]+\.[a-zA-Z]{2,})", false, K::email, 0.95, Test::none, R::atSigns);
         add(uR"(\(?\d{3}\)?[-.\s]?\d{3}[-.\s]?\d{4})", false, K::phone, 0.9, Test::phone, R::numbers);
-        add(uR"(\b(?:\+44\s?7\d{3}|\(?07\d{3}\)?)[\s.-]?\d{3}[\s.-]?\d{3}\b)", false, K::phone, 0.9, Test::phone, R::numbers);
-        add(uR"(\b(?:\+49[\s/-]?|0)(?:1[5-7]\d|[2-9]\d{1,4})[\s/-]?\d{3,}\b)", false, K::phone, 0.9, Test::phone, R::numbers);
+        add(uR"(\b(?:\+44\s?7\d{3}|\(?07\d{3}\)?)[\s.-]?\d{3}[\s.-]?\d{3}\b)", false, K::phone, 0.9, Test::phone,
+            R::numbers);
+        add(uR"(\b(?:\+49[\s/-]?|0)(?:1[5-7]\d|[2-9]\d{1,4})[\s/-]?\d{3,}\b)", false, K::phone, 0.9, Test::phone,
+            R::numbers);
         add(uR"((?<!\w)(?:\+(?:30|31|32|33|34|36|39|40|41|43|44|45|46|47|48|49|351|352|353|354|355|356|357|358|359|370|371|372|373|374|375|376|377|378|380|381|382|383|385|386|387|389|420|421|423))(?:[\s./-]?\(?\d+\)?){2,6}(?!\w))",
             false, K::phone, 0.92, Test::phone, R::numbers);
         add(uR"(\b(?:\+91[\s-]?)?[6-9]\d{4}[\s-]?\d{5}\b)", false, K::phone, 0.9, Test::phone, R::numbers);
@@ -108,8 +111,8 @@ const std::vector<PiiPatternRow>& piiPatternRows()
         add(uR"((?:M/[Ss]\.?|Messrs\.?|Sri\.?|Smt\.?|Shri\.?)\s*[A-Z][A-Za-z]+(?:[\s\.\-&,]+[A-Za-z]+)*)", false,
             K::organization, 0.9, Test::none, R::honorifics);
         // Also the usual spaced forms, "AB 12 34 56 C" and "123 45 6789", which the rows above miss.
-        add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2} \d{2} \d{2} \d{2} [A-D]\b)", true, K::ukNationalInsurance,
-            0.95, Test::none, R::codes);
+        add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2} \d{2} \d{2} \d{2} [A-D]\b)", true,
+            K::ukNationalInsurance, 0.95, Test::none, R::codes);
         add(uR"((?<![\d+\-.] ?)\b\d{3} \d{2} \d{4}\b(?! ?[\-.]?\d))", false, K::ssn, 0.9, Test::none, R::numbers);
         return r;
     }();
@@ -132,9 +135,11 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
             K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
         add(uR"((?i)\b(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
-            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber, { u"mrn", u"medical", u"chart", u"patient" });
+            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+            { u"mrn", u"medical", u"chart", u"patient" });
         add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
-            K::policyNumber, 0.94, pii::isValidPolicyNumber, { u"health", u"member", u"subscriber", u"policy", u"claim" });
+            K::policyNumber, 0.94, pii::isValidPolicyNumber,
+            { u"health", u"member", u"subscriber", u"policy", u"claim" });
         add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
             pii::isValidNPI, { u"npi", u"national" });
         add(uR"((?i)\b(?:nhs(?:\s+number)?)\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)", K::nhsNumber, 0.98,
@@ -153,8 +158,8 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // often joined to the value by a verb ("passport number is …", "lautet …", "est …").
         add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
-            { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte", u"numéro",
-                u"numero", u"número", u"n" });
+            { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
+                u"numéro", u"numero", u"número", u"n" });
         add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|(?:n[úu]mero\s+de\s+)?historia\s+cl[íi]nica)\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
@@ -256,8 +261,8 @@ const QSet<QString>& nerFalsePositiveWords()
     return words;
 }
 
-
-QList<DetectedPIIEntity> piiPatternPass(const QString& text, const DetectionPrescan& prescan, TextStretches* failedNumbers)
+QList<DetectedPIIEntity> piiPatternPass(
+    const QString& text, const DetectionPrescan& prescan, TextStretches* failedNumbers)
 {
     QList<DetectedPIIEntity> found;
     for (const PiiPatternRow& row : piiPatternRows()) {
@@ -295,7 +300,8 @@ QList<DetectedPIIEntity> piiKeywordPass(const QString& text, const DetectionPres
 {
     QList<DetectedPIIEntity> found;
     for (const PiiKeywordRow& row : piiKeywordRows()) {
-        for (const RegexMatch& match : row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, labelReach))) {
+        for (const RegexMatch& match :
+            row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, labelReach))) {
             if (!match.hasCaptured(1)) {
                 continue;
             }
@@ -336,14 +342,20 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiKeywordPass(text, prescan);
     all += detectWithDataDetector(text);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
-    // hiding inside it.
-    if (!failedNumbers.isEmpty()) {
-        all.removeIf([&failedNumbers](const DetectedPIIEntity& e) {
-            return e.type == PIIEntityType::phone
-                && std::any_of(failedNumbers.begin(), failedNumbers.end(),
-                    [&e](const auto& f) { return e.start < f.second && f.first < e.end; });
-        });
-    }
+    // or a shorter card hiding inside it; and a number labelled as an order, invoice, tracking, serial
+    // or version number is neither a phone number nor an address of a machine.
+    all.removeIf([&text, &failedNumbers](const DetectedPIIEntity& e) {
+        const bool numeric = e.type == PIIEntityType::phone || e.type == PIIEntityType::creditCard
+            || e.type == PIIEntityType::inAadhaar;
+        const bool insideFailed
+            = numeric && std::any_of(failedNumbers.begin(), failedNumbers.end(), [&e](const auto& f) {
+                  return e.start < f.second && f.first < e.end
+                      && (e.start > f.first || e.end < f.second || e.type == PIIEntityType::phone);
+              });
+        const bool labelled
+            = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress) && isLabelledNumber(text, e.start);
+        return insideFailed || labelled;
+    });
     return mergeOverlapping(std::move(all));
 }
 

@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Values, PrescanKeepsEveryMatch, ::testing::ValuesIn(val
 TEST(DetectionPrescan, RandomTextsGiveTheSameRawMatchesAsTheWholeText)
 {
     const QStringList pieces = { u"0"_qs, u"1"_qs, u"4"_qs, u"7"_qs, u"9"_qs, u"12"_qs, u"555"_qs, u"2341"_qs, u" "_qs,
-        u" "_qs, u"  "_qs, u"\n"_qs, u"-"_qs, u"."_qs, u"/"_qs, u":"_qs, u"("_qs, u")"_qs, u"+"_qs, u"+44"_qs, u"+49"_qs,
-        u","_qs, u"$"_qs, u"@"_qs, u"a"_qs, u"B"_qs, u"e"_qs, u"F"_qs, u"z"_qs, u"GB"_qs, u"DE"_qs, u"ABCDE"_qs, u"Z"_qs,
-        u"_"_qs, u"é"_qs, u"ſ"_qs, u"\u0663"_qs, u"Messrs"_qs, u"M/s"_qs, u"Sri"_qs, u"case"_qs, u"MRN"_qs,
-        u"account"_qs, u"a/c"_qs, u"passport"_qs, u"numéro de passeport"_qs, u"swift"_qs, u"nhs"_qs, u"npi"_qs,
-        u"routing number"_qs, u"Patientennummer"_qs, u"historia clínica"_qs, u"Word"_qs, u"the"_qs };
+        u" "_qs, u"  "_qs, u"\n"_qs, u"-"_qs, u"."_qs, u"/"_qs, u":"_qs, u"("_qs, u")"_qs, u"+"_qs, u"+44"_qs,
+        u"+49"_qs, u","_qs, u"$"_qs, u"@"_qs, u"a"_qs, u"B"_qs, u"e"_qs, u"F"_qs, u"z"_qs, u"GB"_qs, u"DE"_qs,
+        u"ABCDE"_qs, u"Z"_qs, u"_"_qs, u"é"_qs, u"ſ"_qs, u"\u0663"_qs, u"Messrs"_qs, u"M/s"_qs, u"Sri"_qs, u"case"_qs,
+        u"MRN"_qs, u"account"_qs, u"a/c"_qs, u"passport"_qs, u"numéro de passeport"_qs, u"swift"_qs, u"nhs"_qs,
+        u"npi"_qs, u"routing number"_qs, u"Patientennummer"_qs, u"historia clínica"_qs, u"Word"_qs, u"the"_qs };
     std::mt19937 random(20251217);
     for (int round = 0; round < 3000; ++round) {
         QString text;
@@ -113,8 +113,8 @@ TEST(DetectionPrescan, StretchesAreMergedAndCoverOnlyPlacesWhereAPatternCanMatch
     EXPECT_EQ(text.mid(prescan.numbers()[0].first, prescan.numbers()[0].second - prescan.numbers()[0].first),
         u" 555-123-4567 "_qs);
     ASSERT_EQ(prescan.atSigns().size(), 1);
-    EXPECT_EQ(text.mid(prescan.atSigns()[0].first, prescan.atSigns()[0].second - prescan.atSigns()[0].first),
-        u"a@b.org"_qs);
+    EXPECT_EQ(
+        text.mid(prescan.atSigns()[0].first, prescan.atSigns()[0].second - prescan.atSigns()[0].first), u"a@b.org"_qs);
     EXPECT_TRUE(prescan.afterWords({ u"account"_qs }, 100).isEmpty());
     EXPECT_EQ(DetectionPrescan::merged({ { 5, 9 }, { 0, 3 }, { 3, 4 }, { 8, 12 }, { 20, 20 } }),
         (TextStretches { { 0, 4 }, { 5, 12 } }));

@@ -126,7 +126,7 @@ struct Measurement
     double lookalikeRate() const { return lookalikes ? double(lookalikesFlagged) / lookalikes : 0.0; }
 };
 
-Measurement measure(const QList<Sentence>& corpus)
+Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
 {
     PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
         std::make_shared<PatternDataDetector>());
@@ -146,12 +146,19 @@ Measurement measure(const QList<Sentence>& corpus)
             if (hit != unmatched.end()) {
                 score.correct += 1;
                 unmatched.erase(hit);
+            } else if (listMistakes) {
+                std::printf("  extra %s «%s» in: %s\n", qPrintable(kind), qPrintable(e.text), qPrintable(s.text));
+            }
+        }
+        for (const GoldSpan& g : unmatched) {
+            if (listMistakes) {
+                std::printf("  missed %s «%s» in: %s\n", qPrintable(g.kind), qPrintable(g.text), qPrintable(s.text));
             }
         }
         for (const GoldSpan& l : s.lookalikes) {
             m.lookalikes += 1;
-            const bool flagged = std::any_of(
-                found.begin(), found.end(), [&](const DetectedPIIEntity& e) { return e.start < l.end && l.start < e.end; });
+            const bool flagged = std::any_of(found.begin(), found.end(),
+                [&](const DetectedPIIEntity& e) { return e.start < l.end && l.start < e.end; });
             m.lookalikesFlagged += flagged ? 1 : 0;
         }
     }
@@ -162,8 +169,8 @@ const QStringList languages = { u"en"_qs, u"de"_qs, u"fr"_qs, u"es"_qs };
 
 void print(const char* title, const Measurement& m)
 {
-    std::printf("\n%s\n%-20s %-4s %5s %5s %7s %7s %7s\n", title, "kind", "lang", "gold", "found", "recall",
-        "prec", "F2");
+    std::printf(
+        "\n%s\n%-20s %-4s %5s %5s %7s %7s %7s\n", title, "kind", "lang", "gold", "found", "recall", "prec", "F2");
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const QString& language : languages) {
             const Score s = m.kindIn(kind, language);
@@ -198,8 +205,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const QList<Sentence> development = readCorpus(u"dev.txt"_qs);
     ASSERT_GE(development.size(), 90);
 
-    const Measurement dev = measure(development);
-    const Measurement eval = measure(evaluation);
+    // Listing the mistakes is for tuning against the development sentences only.
+    const Measurement dev = measure(development, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    const Measurement eval = measure(evaluation, qEnvironmentVariableIsSet("CORVANE_LIST_EVALUATION_MISTAKES"));
     print("development sentences", dev);
     print("evaluation sentences", eval);
 
