@@ -2,10 +2,12 @@
 
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
+#include "foundation/WordTrie.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace corvane {
@@ -14,13 +16,25 @@ namespace datadetector {
 
 using Stretches = QList<std::pair<qsizetype, qsizetype>>;
 
-/// Every row but the link row matches text that holds a digit, and each reaches at most `before`
-/// characters in front of the run of digits it holds and `after` characters behind it (every
-/// repetition is bounded), so searching around the runs of digits finds all a row can find.
+/// What every match of a row holds: a run of digits, or a word of one of the keyword families.
+enum class Anchor
+{
+    digits,
+    englishStreet,
+    germanStreet,
+    frenchStreet,
+    spanishStreet,
+    month,
+};
+
+/// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
+/// `before` characters in front of the anchor and `after` characters behind it (every repetition is
+/// bounded), so searching around the anchors that have a digit nearby finds all a row can find.
 struct Row
 {
     Regex pattern;
     DataDetector::ResultType type;
+    Anchor anchor;
     qsizetype before;
     qsizetype after;
 };
@@ -63,47 +77,47 @@ const std::vector<Row>& rows()
                           + QStringLiteral(
                               "\\s?){1,3})?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,"
                               "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
-            T::address, 0, 240 });
+            T::address, Anchor::englishStreet, 130, 150 });
         r.push_back(
             { compileRow(QStringLiteral("\\b[\\p{L}-]{0,40}(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
                                         "\\s{1,3}\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
                   + streetWord + QStringLiteral(")?")),
-                T::address, 60, 50 });
+                T::address, Anchor::germanStreet, 50, 50 });
         r.push_back(
             { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
                                         "chemin|allée|impasse|quai)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
                   + QStringLiteral("){0,4}(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
-                T::address, 0, 260 });
+                T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
             { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino)\\s{1,3}"
                                         "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
                   + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}(?:,\\s{0,3}\\d{5}\\s{1,3}")
                   + streetWord + QStringLiteral(")?")),
-                T::address, 220, 50 });
+                T::address, Anchor::spanishStreet, 2, 230 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{4}-\\d{2}-\\d{2}\\b(?![./-]\\d)")),
-            T::date, 40, 10 });
+            T::date, Anchor::digits, 40, 2 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)")),
-            T::date, 40, 10 });
+            T::date, Anchor::digits, 40, 2 });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)")),
-            T::date, 40, 10 });
+            T::date, Anchor::digits, 40, 2 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|º)?\\.?\\s{1,3}(?:de\\s{1,3})?") + months
                           + QStringLiteral("(?:\\s{1,3}(?:de\\s{1,3})?\\d{4})?\\b")),
-            T::date, 40, 40 });
+            T::date, Anchor::month, 50, 40 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
                           + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b")),
-            T::date, 60, 20 });
+            T::date, Anchor::month, 50, 40 });
         r.push_back(
             { compileRow(QStringLiteral("(?<![\\w+\\-./])(?:\\+\\d{1,3}[\\s.-]?)?(?:\\(\\d{1,5}\\)[\\s.-]?)?\\d{2,5}"
                                         "(?:[\\s.-]\\d{2,5}){1,4}(?!\\w)")),
-                T::phoneNumber, 8, 40 });
+                T::phoneNumber, Anchor::digits, 2, 2 });
         return r;
     }();
     return table;
@@ -138,39 +152,139 @@ Stretches merged(Stretches stretches)
     return out;
 }
 
-/// Runs of digits, with the blanks and signs a written number is broken up by.
+/// Runs of digits, with the blanks and signs a written number is broken up by, from the first digit,
+/// "+" or "(" to the last digit.
 Stretches numberRuns(const QString& text)
 {
     Stretches runs;
+    auto isDigitUnit = [](QChar c) {
+        return c.isDigit() || c.isSurrogate();
+    };
+    auto isSeparator = [](QChar c) {
+        return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
+    };
     qsizetype i = 0;
     while (i < text.size()) {
-        if (!text[i].isDigit() && !text[i].isSurrogate()) {
+        const QChar c = text[i];
+        if (!isDigitUnit(c) && c != u'+' && c != u'(') {
             ++i;
             continue;
         }
         qsizetype end = i;
-        qsizetype lastDigit = i;
-        while (end < text.size()) {
-            const QChar c = text[end];
-            if (c.isDigit() || c.isSurrogate()) {
+        qsizetype lastDigit = -1;
+        while (end < text.size() && (isDigitUnit(text[end]) || isSeparator(text[end]))) {
+            if (isDigitUnit(text[end])) {
                 lastDigit = end;
-            } else if (!(c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')')) {
-                break;
             }
             ++end;
         }
-        runs.append({ i, lastDigit + 1 });
-        i = end;
+        if (lastDigit >= 0) {
+            runs.append({ i, lastDigit + 1 });
+        }
+        i = std::max(end, i + 1);
     }
     return runs;
 }
 
-Stretches around(const Stretches& runs, qsizetype before, qsizetype after, qsizetype size)
+/// The words of the keyword families, with the stretches they cover.
+struct Keywords
+{
+    std::array<Stretches, 6> byAnchor;
+};
+
+const WordTrie& keywordTrie()
+{
+    static const WordTrie trie = [] {
+        WordTrie t;
+        auto add = [&t](Anchor anchor, const char16_t* words) {
+            for (const QString& w : QString::fromUtf16(words).split(u' ', Qt::SkipEmptyParts)) {
+                t.insert(w, int(anchor));
+            }
+        };
+        add(Anchor::englishStreet,
+            u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close");
+        add(Anchor::frenchStreet, u"rue avenue boulevard bd place chemin allée impasse quai");
+        add(Anchor::spanishStreet, u"calle c avenida avda av plaza paseo carrera camino");
+        add(Anchor::month,
+            u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
+            u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
+            u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
+            u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
+        return t;
+    }();
+    return trie;
+}
+
+bool isGermanStreetWord(QStringView word)
+{
+    if (word.size() < 3) {
+        return false;
+    }
+    const QString lower = word.right(std::min<qsizetype>(word.size(), 7)).toString().toLower();
+    for (const char16_t* ending :
+        { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" }) {
+        if (lower.endsWith(QStringView(ending))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Keywords keywords(const QString& text)
+{
+    Keywords found;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && (text[end].isLetter() || text[end] == u'-')) {
+            ++end;
+        }
+        const QStringView word = QStringView(text).mid(i, end - i);
+        const int anchor = keywordTrie().find(word);
+        if (anchor >= 0) {
+            found.byAnchor[size_t(anchor)].append({ i, end });
+        }
+        // "avenue" and "place" are English and French street words both.
+        if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
+            found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
+            found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
+        }
+        const QChar last = text[end - 1];
+        if (last == u'e' || last == u'r' || last == u'g' || last == u'z' || last == u'm' || last == u'E' || last == u'R'
+            || last == u'G' || last == u'Z' || last == u'M') {
+            if (isGermanStreetWord(word)) {
+                found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
+            }
+        }
+        i = end;
+    }
+    return found;
+}
+
+bool holdsDigit(const QString& text, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k) {
+        if (text[k].isDigit() || text[k].isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Stretches around(const QString& text, const Stretches& anchors, qsizetype before, qsizetype after, bool needsDigit)
 {
     Stretches out;
-    out.reserve(runs.size());
-    for (const auto& [start, end] : runs) {
-        out.append({ std::max<qsizetype>(0, start - before), std::min(size, end + after) });
+    out.reserve(anchors.size());
+    for (const auto& [start, end] : anchors) {
+        const qsizetype from = std::max<qsizetype>(0, start - before);
+        const qsizetype to = std::min(text.size(), end + after);
+        if (!needsDigit || holdsDigit(text, from, to)) {
+            out.append({ from, to });
+        }
     }
     return merged(std::move(out));
 }
@@ -178,15 +292,24 @@ Stretches around(const Stretches& runs, qsizetype before, qsizetype after, qsize
 Stretches linkStarts(const QString& text)
 {
     Stretches out;
-    for (const QString& marker : { u"://"_qs, u"www."_qs }) {
-        for (qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
-            qsizetype end = at;
-            while (end < text.size() && !text[end].isSpace()) {
-                ++end;
-            }
-            out.append({ std::max<qsizetype>(0, at - 5), end });
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i + 3 < size; ++i) {
+        const char16_t c = text[i].unicode();
+        qsizetype start = -1;
+        if (c == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
+            start = std::max<qsizetype>(0, i - 5);
+        } else if ((c == u'w' || c == u'W') && (text[i + 1] == u'w' || text[i + 1] == u'W')
+            && (text[i + 2] == u'w' || text[i + 2] == u'W') && text[i + 3] == u'.') {
+            start = i;
         }
+        if (start < 0) {
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && !text[end].isSpace()) {
+            ++end;
+        }
+        out.append({ start, end });
     }
     return merged(std::move(out));
 }
@@ -213,7 +336,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     auto overlapsFound = [&found](qsizetype start, qsizetype end) {
         return std::any_of(found.begin(), found.end(), [&](const Match& m) { return m.start < end && start < m.end; });
     };
-    const datadetector::Stretches runs = datadetector::numberRuns(text);
+    datadetector::Keywords anchors = datadetector::keywords(text);
+    anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    auto stretches = [&](const datadetector::Row& row) {
+        return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
+            row.anchor != datadetector::Anchor::digits);
+    };
     auto take = [&](const RegexMatch& m, ResultType type) {
         const qsizetype start = m.start();
         qsizetype end = m.end();
@@ -249,8 +377,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     const std::vector<datadetector::Row>& rows = datadetector::rows();
     // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
     for (size_t r = 0; r < 4; ++r) {
-        for (const RegexMatch& m : rows[r].pattern.findAllWithin(
-                 text, datadetector::around(runs, rows[r].before, rows[r].after, text.size()))) {
+        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
             take(m, rows[r].type);
         }
     }
@@ -258,8 +385,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         take(m, ResultType::link);
     }
     for (size_t r = 4; r < rows.size(); ++r) {
-        for (const RegexMatch& m : rows[r].pattern.findAllWithin(
-                 text, datadetector::around(runs, rows[r].before, rows[r].after, text.size()))) {
+        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
             take(m, rows[r].type);
         }
     }

@@ -200,6 +200,8 @@ struct Word
     bool initial = false;
     /// End of the word as written, possessive included.
     qsizetype writtenEnd = 0;
+    /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
+    bool materialised = true;
 };
 
 bool isApostrophe(QChar c)
@@ -207,14 +209,24 @@ bool isApostrophe(QChar c)
     return c == u'\'' || c == u'’';
 }
 
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    }
+    return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
+}
+
 QList<Word> words(const QString& text, const Profile& profile)
 {
     QList<Word> out;
+    out.reserve(text.size() / 6 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (!c.isLetterOrNumber()) {
+        if (!isWordCharacter(c) || c.category() == QChar::Mark_NonSpacing) {
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;
@@ -226,7 +238,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
         while (j < text.size()) {
             const QChar d = text[j];
-            if (d.isLetterOrNumber() || d.category() == QChar::Mark_NonSpacing) {
+            if (isWordCharacter(d)) {
                 ++j;
             } else if ((isApostrophe(d) || d == u'-') && j + 1 < text.size() && text[j + 1].isLetter()) {
                 j += 2;
@@ -257,6 +269,18 @@ QList<Word> words(const QString& text, const Profile& profile)
             out.append(elided);
             sentenceStart = false;
             i = apostrophe + 1;
+            continue;
+        }
+        // Most words are plain lower-case ones that no rule looks at: their text is taken only on demand.
+        const bool plain
+            = !text[i].isUpper() && (j == text.size() || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
+        if (plain) {
+            Word w { i, j, QString(), QString(), false, sentenceStart };
+            w.writtenEnd = j;
+            w.materialised = false;
+            out.append(w);
+            sentenceStart = false;
+            i = j;
             continue;
         }
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
@@ -318,7 +342,7 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose
 /// function words it uses most.
-Language guessLanguage(const QList<Word>& all)
+Language guessLanguage(const QString& text, const QList<Word>& all)
 {
     static const std::array<QSet<QString>, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please"),
@@ -328,8 +352,9 @@ Language guessLanguage(const QList<Word>& all)
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
+        const QString lower = w.materialised ? w.lower : text.mid(w.start, w.end - w.start).toLower();
         for (int l = 0; l < languageCount; ++l) {
-            counts[l] += marks[l].contains(w.lower) ? 1 : 0;
+            counts[l] += marks[l].contains(lower) ? 1 : 0;
         }
     }
     int best = english;
@@ -370,7 +395,7 @@ public:
         QList<Word> provisional;
         if (!chosen) {
             provisional = words(text, profiles()[english]);
-            chosen = guessLanguage(provisional);
+            chosen = guessLanguage(text, provisional);
         }
         m_profile = &profiles()[*chosen];
         m_words = *chosen == english && !provisional.isEmpty() ? std::move(provisional) : words(text, *m_profile);
@@ -392,8 +417,24 @@ public:
     }
 
 private:
-    bool isTitle(const Word& w) const { return m_profile->titles.contains(w.lower); }
-    bool isStop(const Word& w) const { return m_profile->stopWords.contains(w.lower); }
+    /// The word in lower case (and as written, in `text`), taken from the text on first use.
+    const QString& lower(const Word& w) const
+    {
+        if (!w.materialised) {
+            Word& filled = const_cast<Word&>(w);
+            filled.text = m_text.mid(w.start, w.end - w.start);
+            filled.lower = filled.text.toLower();
+            filled.materialised = true;
+        }
+        return w.lower;
+    }
+    const QString& written(const Word& w) const
+    {
+        lower(w);
+        return w.text;
+    }
+    bool isTitle(const Word& w) const { return m_profile->titles.contains(lower(w)); }
+    bool isStop(const Word& w) const { return m_profile->stopWords.contains(lower(w)); }
     bool isKnown(const QString& lower) const
     {
         const Lexicon& l = lexicon();
@@ -407,21 +448,22 @@ private:
         const Word& previous = m_words[k - 1];
         const Word& w = m_words[k];
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
-        if (previous.text.endsWith(u'.') && !previous.initial && previous.lower != u"st."_qs) {
+        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
             return false;
         }
         if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || organizationHeads().contains(w.lower) || organizationSuffixes().contains(w.text);
+        return !previous.possessive || organizationHeads().contains(lower(w))
+            || organizationSuffixes().contains(written(w));
     }
 
     QString phrase(qsizetype from, qsizetype to) const
     {
         QStringList parts;
         for (qsizetype k = from; k < to; ++k) {
-            parts << m_words[k].lower;
+            parts << lower(m_words[k]);
         }
         return parts.join(u' ');
     }
@@ -429,7 +471,7 @@ private:
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
     {
         for (qsizetype k = from; k < to; ++k) {
-            if (organizationHeads().contains(m_words[k].lower)) {
+            if (organizationHeads().contains(lower(m_words[k]))) {
                 return true;
             }
         }
@@ -438,14 +480,14 @@ private:
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const
     {
-        return to - from >= 2 && organizationSuffixes().contains(m_words[to - 1].text);
+        return to - from >= 2 && organizationSuffixes().contains(written(m_words[to - 1]));
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = lexicon();
-        return to - from >= 2 && l.given.contains(m_words[from].lower) && !l.givenWords.contains(m_words[from].lower)
-            && !organizationSuffixes().contains(m_words[to - 1].text);
+        return to - from >= 2 && l.given.contains(lower(m_words[from])) && !l.givenWords.contains(lower(m_words[from]))
+            && !organizationSuffixes().contains(written(m_words[to - 1]));
     }
 
     /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
@@ -457,7 +499,7 @@ private:
             ++j;
         }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
-        if (j < m_words.size() && !m_words[j].capitalised && organizationSuffixes().contains(m_words[j].text)
+        if (j < m_words.size() && !m_words[j].capitalised && organizationSuffixes().contains(written(m_words[j]))
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
             ++j;
         }
@@ -468,7 +510,7 @@ private:
         for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
             qsizetype k = extended;
             qsizetype connectors = 0;
-            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(m_words[k].lower)
+            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
                 ++k;
                 ++connectors;
@@ -494,39 +536,39 @@ private:
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
-        bool afterGreeting = i > 0 && m_profile->greetings.contains(m_words[i - 1].lower);
-        bool afterDeterminer = i > 0 && m_profile->determiners.contains(m_words[i - 1].lower);
+        bool afterGreeting = i > 0 && m_profile->greetings.contains(lower(m_words[i - 1]));
+        bool afterDeterminer = i > 0 && m_profile->determiners.contains(lower(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
         while (from < j - 1) {
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = lexicon().given.contains(rest.lower) || lexicon().places.contains(rest.lower)
-                || lexicon().organizations.contains(rest.lower) || rest.initial;
-            const bool lead = isTitle(w) || m_profile->greetings.contains(w.lower) || isStop(w)
-                || m_profile->determiners.contains(w.lower)
-                || (w.sentenceStart && !isKnown(w.lower) && !organizationHeads().contains(w.lower) && restIsName);
+            const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
+                || lexicon().organizations.contains(lower(rest)) || rest.initial;
+            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w)
+                || m_profile->determiners.contains(lower(w))
+                || (w.sentenceStart && !isKnown(lower(w)) && !organizationHeads().contains(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
                 break;
             }
             afterTitle = isTitle(w);
-            afterGreeting = m_profile->greetings.contains(w.lower);
-            afterDeterminer = m_profile->determiners.contains(w.lower);
+            afterGreeting = m_profile->greetings.contains(lower(w));
+            afterDeterminer = m_profile->determiners.contains(lower(w));
             sentenceStart = false;
             ++from;
         }
-        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(m_words[from].lower))) {
+        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
         const QString joined = phrase(from, j);
-        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(m_words[from - 1].lower);
+        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
         const bool afterFirmPreposition
-            = from > 0 && m_profile->organizationPrepositions.contains(m_words[from - 1].lower);
+            = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
         const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
-            [this](const Word& w) { return isKnown(w.lower) || isStop(w); });
+            [this](const Word& w) { return isKnown(lower(w)) || isStop(w); });
 
         QList<NameTagHypothesis> hypotheses;
         if (n == 1 && isStop(first)) {
@@ -538,12 +580,12 @@ private:
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (n >= 2 && (l.given.contains(first.lower) || first.initial) && !isStop(last)) {
+        } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
             hypotheses = { { NameTag::personalName, 0.9 } };
-        } else if (n >= 2 && l.family.contains(last.lower) && !isStop(first)) {
+        } else if (n >= 2 && l.family.contains(lower(last)) && !isStop(first)) {
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(first.lower)) {
-            const bool wordLike = l.givenWords.contains(first.lower);
+        } else if (n == 1 && l.given.contains(lower(first))) {
+            const bool wordLike = l.givenWords.contains(lower(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (wordLike || afterDeterminer) {
@@ -554,7 +596,7 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
-        } else if (n == 1 && first.possessive && l.family.contains(first.lower)) {
+        } else if (n == 1 && first.possessive && l.family.contains(lower(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -582,7 +624,8 @@ private:
 
     const QString& m_text;
     const Profile* m_profile = nullptr;
-    QList<Word> m_words;
+    // Words fill their text on first use (see `lower`), hence mutable.
+    mutable QList<Word> m_words;
 };
 
 } // namespace gazetteer

@@ -1,8 +1,9 @@
 #include "redaction/DetectionPrescan.h"
 
-#include <algorithm>
+#include "foundation/WordTrie.h"
 
-#include <unicode/unistr.h>
+#include <algorithm>
+#include <array>
 
 namespace corvane {
 
@@ -44,11 +45,6 @@ bool isAsciiAlnum(char32_t c)
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
-bool isHex(char32_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 bool isNumberPunctuation(char32_t c)
 {
     switch (c) {
@@ -66,50 +62,6 @@ bool isNumberPunctuation(char32_t c)
     }
 }
 
-/// Maximal runs of `member` characters holding at least one `trigger` character.
-template<typename Member, typename Trigger> TextStretches runs(const QString& text, Member member, Trigger trigger)
-{
-    TextStretches found;
-    qsizetype runStart = -1;
-    bool triggered = false;
-    for (qsizetype i = 0; i < text.size();) {
-        const char32_t c = codePointAt(text, i);
-        if (member(c)) {
-            if (runStart < 0) {
-                runStart = i;
-                triggered = false;
-            }
-            triggered = triggered || trigger(c);
-        } else if (runStart >= 0) {
-            if (triggered) {
-                found.append({ runStart, i });
-            }
-            runStart = -1;
-        }
-        i += widthAt(text, i);
-    }
-    if (runStart >= 0 && triggered) {
-        found.append({ runStart, text.size() });
-    }
-    return found;
-}
-
-// The patterns match labels case-insensitively with full case folding ("PAẞPORT" is "passport"), which
-// Qt's own folding does not do.
-QString fullCaseFold(QStringView word)
-{
-    bool ascii = true;
-    for (QChar c : word) {
-        ascii = ascii && c.unicode() < 0x80;
-    }
-    if (ascii) {
-        return word.toString().toLower();
-    }
-    icu::UnicodeString folded(false, reinterpret_cast<const UChar*>(word.utf16()), int32_t(word.size()));
-    folded.foldCase();
-    return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
-}
-
 std::pair<qsizetype, qsizetype> clamped(const QString& text, qsizetype start, qsizetype end)
 {
     return { std::max<qsizetype>(0, start), std::min(text.size(), end) };
@@ -120,96 +72,119 @@ std::pair<qsizetype, qsizetype> clamped(const QString& text, qsizetype start, qs
 DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& labelWords)
     : m_text(text)
 {
-    m_numbers = runs(
-        text, [](char32_t c) { return isNumeric(c) || isBlank(c) || isNumberPunctuation(c); },
-        [](char32_t c) { return isNumeric(c) || c == u'$'; });
-    m_hexColonRuns = runs(
-        text, [](char32_t c) { return isHex(c) || c == u':'; }, [](char32_t c) { return c == u':'; });
-
-    qsizetype maxLabel = 0;
-    QSet<QChar> labelInitials;
-    QSet<qsizetype> lengths;
+    WordTrie labels;
     for (const QString& w : labelWords) {
-        maxLabel = std::max(maxLabel, w.size());
-        if (!w.isEmpty()) {
-            labelInitials.insert(w[0]);
-            lengths.insert(w.size());
-        }
+        m_labelList.append(WordTrie::fold(w));
+        labels.insert(w, int(m_labelList.size() - 1));
     }
-    const QList<qsizetype> labelLengths(lengths.begin(), lengths.end());
 
-    char32_t previous = 0;
+    // One pass, with the common ASCII characters classified by table.
+    enum : quint8
+    {
+        digit = 1,
+        blank = 2,
+        numberSign = 4,
+        hex = 8,
+        letter = 16,
+    };
+    static const std::array<quint8, 128> ascii = [] {
+        std::array<quint8, 128> t {};
+        for (char16_t c = 0; c < 128; ++c) {
+            quint8 f = 0;
+            f |= (c >= u'0' && c <= u'9') ? digit | hex : 0;
+            f |= (c == u' ' || (c >= 0x09 && c <= 0x0d)) ? blank : 0;
+            f |= isNumberPunctuation(c) ? numberSign : 0;
+            f |= ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')) ? hex : 0;
+            f |= isAsciiLetter(c) ? letter : 0;
+            t[c] = f;
+        }
+        return t;
+    }();
+
+    qsizetype numberStart = -1;
+    bool numberTriggered = false;
+    qsizetype hexStart = -1;
+    bool hexTriggered = false;
     qsizetype wordStart = -1;
-    for (qsizetype i = 0; i <= text.size();) {
-        const char32_t c = i < text.size() ? codePointAt(text, i) : 0;
-        const qsizetype width = i < text.size() ? widthAt(text, i) : 1;
-        if (i < text.size() && isNumeric(c) && !(previous >= u'0' && previous <= u'9')) {
+    bool previousDigit = false;
+    bool previousAsciiDigit = false;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size;) {
+        quint8 flags = 0;
+        char16_t unit = 0;
+        qsizetype width = 1;
+        if (i < size) {
+            unit = text[i].unicode();
+            if (unit < 0x80) {
+                flags = ascii[unit];
+            } else {
+                const char32_t c = codePointAt(text, i);
+                width = widthAt(text, i);
+                flags |= isNumeric(c) ? digit : 0;
+                flags |= isBlank(c) ? blank : 0;
+                flags |= QChar::isLetter(c) ? letter : 0;
+            }
+        }
+
+        // Written numbers.
+        if (i < size && (flags & (digit | blank | numberSign))) {
+            if (numberStart < 0) {
+                numberStart = i;
+                numberTriggered = false;
+            }
+            numberTriggered = numberTriggered || (flags & digit) || unit == u'$';
+        } else if (numberStart >= 0) {
+            if (numberTriggered) {
+                m_numbers.append({ numberStart, i });
+            }
+            numberStart = -1;
+        }
+        // IPv6 addresses.
+        if (i < size && ((flags & hex) || unit == u':')) {
+            if (hexStart < 0) {
+                hexStart = i;
+                hexTriggered = false;
+            }
+            hexTriggered = hexTriggered || unit == u':';
+        } else if (hexStart >= 0) {
+            if (hexTriggered) {
+                m_hexColonRuns.append({ hexStart, i });
+            }
+            hexStart = -1;
+        }
+        if ((flags & digit) && !previousAsciiDigit) {
             // Letters before the digits are single code units in every code pattern.
             m_codes.append(clamped(text, i - 6, i + 72));
         }
-        if (c == u':' && isNumeric(previous)) {
+        if (unit == u':' && previousDigit) {
             m_clockColons.append(clamped(text, i - 4, i + 32));
         }
-        if (c == u'@') {
-            qsizetype from = i;
-            while (from > 0) {
-                const QChar d = text[from - 1];
-                if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'_' || d == u'%' || d == u'+' || d == u'-')) {
-                    break;
-                }
-                --from;
-            }
-            qsizetype to = i + 1;
-            while (to < text.size()) {
-                const QChar d = text[to];
-                if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'-')) {
-                    break;
-                }
-                ++to;
-            }
-            m_atSigns.append({ from, to });
+        if (unit == u'@') {
+            addAtSign(i);
         }
-        // Words made of letters: candidates for a label's first word.
-        const bool letter = i < text.size() && QChar::isLetter(c);
-        if (letter && wordStart < 0) {
-            wordStart = i;
-        } else if (!letter && wordStart >= 0) {
-            // Labels need no boundary after them ("MRN12345678" is a label and its value), so a word
-            // counts when it starts with a label word. One-letter labels ("a/c", "n°") are followed by a
-            // sign, so they must be the whole word: any word would otherwise start with them.
-            const QChar initial = text[wordStart];
-            if (initial.unicode() >= 0x80 || labelInitials.contains(initial.toLower())) {
-                const QString folded
-                    = fullCaseFold(QStringView(text).mid(wordStart, std::min(i - wordStart, maxLabel)));
-                for (qsizetype length : labelLengths) {
-                    if (folded.size() < length || (length == 1 && i - wordStart != 1)) {
-                        continue;
-                    }
-                    if (const QString head = folded.left(length); labelWords.contains(head)) {
-                        m_labelWords.append({ wordStart, head });
-                    }
-                }
+        if (unit == u'M' || unit == u'S') {
+            addHonorific(i);
+        }
+        // Words made of letters: candidates for a label's first word. Labels need no boundary after
+        // them ("MRN12345678" is a label and its value), so a word counts when it starts with a label
+        // word. One-letter labels ("a/c", "n°") are followed by a sign, so they must be the whole
+        // word: any word would otherwise start with them.
+        if (flags & letter) {
+            if (wordStart < 0) {
+                wordStart = i;
             }
+        } else if (wordStart >= 0) {
+            const QStringView word = QStringView(text).mid(wordStart, i - wordStart);
+            labels.forEachPrefix(word, [&](int id, qsizetype length) {
+                if (length > 1 || word.size() == 1) {
+                    m_labelWords.append({ wordStart, id });
+                }
+            });
             wordStart = -1;
         }
-        previous = c;
+        previousDigit = flags & digit;
+        previousAsciiDigit = unit >= u'0' && unit <= u'9';
         i += width;
-    }
-
-    for (const QString& honorific : { u"M/"_qs, u"Messrs"_qs, u"Sri"_qs, u"Smt"_qs, u"Shri"_qs }) {
-        for (qsizetype at = text.indexOf(honorific); at >= 0; at = text.indexOf(honorific, at + 1)) {
-            qsizetype end = at + honorific.size();
-            while (end < text.size()) {
-                const QChar d = text[end];
-                const bool belongs = isAsciiLetter(d.unicode()) || d == u'.' || d == u'-' || d == u'&' || d == u','
-                    || d == u'/' || isBlank(codePointAt(text, end));
-                if (!belongs) {
-                    break;
-                }
-                end += widthAt(text, end);
-            }
-            m_honorifics.append({ at, end });
-        }
     }
 
     m_codes = merged(std::move(m_codes));
@@ -218,11 +193,59 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
     m_honorifics = merged(std::move(m_honorifics));
 }
 
+void DetectionPrescan::addAtSign(qsizetype at)
+{
+    qsizetype from = at;
+    while (from > 0) {
+        const QChar d = m_text[from - 1];
+        if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'_' || d == u'%' || d == u'+' || d == u'-')) {
+            break;
+        }
+        --from;
+    }
+    qsizetype to = at + 1;
+    while (to < m_text.size()) {
+        const QChar d = m_text[to];
+        if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'-')) {
+            break;
+        }
+        ++to;
+    }
+    m_atSigns.append({ from, to });
+}
+
+void DetectionPrescan::addHonorific(qsizetype at)
+{
+    const QStringView rest = QStringView(m_text).mid(at);
+    qsizetype length = 0;
+    for (const char16_t* honorific : { u"M/", u"Messrs", u"Sri", u"Smt", u"Shri" }) {
+        const QStringView h(honorific);
+        if (rest.startsWith(h)) {
+            length = h.size();
+            break;
+        }
+    }
+    if (length == 0) {
+        return;
+    }
+    qsizetype end = at + length;
+    while (end < m_text.size()) {
+        const QChar d = m_text[end];
+        const bool belongs = isAsciiLetter(d.unicode()) || d == u'.' || d == u'-' || d == u'&' || d == u',' || d == u'/'
+            || isBlank(codePointAt(m_text, end));
+        if (!belongs) {
+            break;
+        }
+        end += widthAt(m_text, end);
+    }
+    m_honorifics.append({ at, end });
+}
+
 TextStretches DetectionPrescan::afterWords(const QSet<QString>& firstWords, int reach) const
 {
     TextStretches found;
     for (const LabelWord& w : m_labelWords) {
-        if (!firstWords.contains(w.folded)) {
+        if (!firstWords.contains(m_labelList[w.label])) {
             continue;
         }
         qsizetype end = w.start;

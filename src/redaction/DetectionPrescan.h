@@ -44,6 +44,9 @@ public:
     static TextStretches merged(TextStretches stretches);
 
 private:
+    void addAtSign(qsizetype at);
+    void addHonorific(qsizetype at);
+
     QString m_text;
     TextStretches m_numbers;
     TextStretches m_codes;
@@ -54,8 +57,10 @@ private:
     struct LabelWord
     {
         qsizetype start;
-        QString folded;
+        /// Index into `m_labelList`.
+        int label;
     };
+    QStringList m_labelList;
     QList<LabelWord> m_labelWords;
 };
 
