@@ -58,6 +58,8 @@ struct Profile
     QSet<QString> placePrepositions;
     /// Prepositions after which an unknown name is mostly a firm's ("at Hooli", "chez Hooli").
     QSet<QString> organizationPrepositions;
+    /// Words after which two unknown capitalised words are mostly someone's name ("copy Aoife Brennan").
+    QSet<QString> personCues;
     /// Lower-case words that may join the parts of a place or organisation name ("of", "de la").
     QSet<QString> connectors;
     /// Capitalised words that start sentences or name other things than people and places.
@@ -80,6 +82,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),
             wordSet(u"in from to near via into towards outside around across"),
             wordSet(u"at"),
+            wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
+                    u"invite invited remind reminded inform informed from"),
             wordSet(u"of the and for"),
             wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
@@ -99,6 +103,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"ihre dein deine kein keine"),
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
+            wordSet(u""),
             wordSet(u"der des und für am im an"),
             wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
                     u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
@@ -113,6 +118,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux"),
             wordSet(u"chez"),
+            wordSet(u"à avec et par pour contacter appeler remercier"),
             wordSet(u"de du des la le l d et"),
             wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
                     u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
@@ -127,6 +133,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por"),
             wordSet(u""),
+            wordSet(u"a con y por para contactar llamar"),
             wordSet(u"de del la las los y el"),
             wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
                     u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
@@ -154,7 +161,8 @@ const QSet<QString>& organizationSuffixes()
         u"Systems Technologies Technology Solutions Consulting Media Motors Airlines Pharma Pharmaceuticals Energy "
         u"Foods Capital Insurance Labs Software Ventures Services Bank Banking Hotels Airways Brewery Studios "
         u"Logistik Maschinenbau Versicherung Versicherungen Werke Bau Immobilien Verlag Handel "
-        u"Construcciones Transportes Distribuciones");
+        u"Construcciones Transportes Distribuciones Asociados Associés Söhne Rail Railway Railways Water Power Trust "
+        u"Telecom Airport Aeropuerto Flughafen Aéroport");
     return set;
 }
 
@@ -523,9 +531,12 @@ private:
             while (end < m_words.size() && continues(end)) {
                 ++end;
             }
+            // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+            // Telefónica SA" are two names.
+            const QString before = phrase(i, extended);
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
-                || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !isKnown(phrase(i, extended))
-                    && !isKnown(phrase(k, end - 1)));
+                || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
+                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1)));
             if (organisation || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
                 extended = end;
             } else {
@@ -557,6 +568,22 @@ private:
             sentenceStart = false;
             ++from;
         }
+        // "Können Sie Thomas Schneider": words before a first name are not part of the name.
+        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
+            for (qsizetype k = from + 1; k + 1 < j; ++k) {
+                if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
+                    break;
+                }
+                if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
+                    afterTitle = isTitle(m_words[k - 1]);
+                    afterGreeting = m_profile->greetings.contains(lower(m_words[k - 1]));
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    from = k;
+                    break;
+                }
+            }
+        }
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
@@ -570,6 +597,12 @@ private:
         const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
             [this](const Word& w) { return isKnown(lower(w)) || isStop(w); });
 
+        // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
+        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
+            out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
+            return from + 1;
+        }
         QList<NameTagHypothesis> hypotheses;
         if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
@@ -602,11 +635,12 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (m_profile->capitalsMarkNames && n == 2 && !sentenceStart && unknownWords && !afterDeterminer) {
+        } else if (m_profile->capitalsMarkNames && n == 2 && !sentenceStart && unknownWords && !afterDeterminer
+            && from > 0 && m_profile->personCues.contains(lower(m_words[from - 1]))) {
             // Two unknown capitalised words inside a sentence are most often someone's name.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
-            && !afterDeterminer) {
+            && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n == 1 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
