@@ -217,8 +217,24 @@ QList<RegexMatch> Regex::findAll(const QString& text) const
     return matches;
 }
 
-QList<RegexMatch> Regex::findAllWithin(
-    const QString& text, const QList<std::pair<qsizetype, qsizetype>>& stretches) const
+TextStretches mergedStretches(TextStretches stretches)
+{
+    std::sort(stretches.begin(), stretches.end());
+    TextStretches out;
+    for (const auto& s : stretches) {
+        if (s.second <= s.first) {
+            continue;
+        }
+        if (!out.isEmpty() && s.first <= out.last().second) {
+            out.last().second = std::max(out.last().second, s.second);
+        } else {
+            out.append(s);
+        }
+    }
+    return out;
+}
+
+QList<RegexMatch> Regex::findAllWithin(const QString& text, const TextStretches& stretches) const
 {
     QList<RegexMatch> matches;
     if (stretches.isEmpty()) {

@@ -43,6 +43,12 @@ inline const QString regexErrorDomain = QStringLiteral("regex");
 
 class Regex;
 
+/// Stretches of a text, UTF-16 `[start, end)`; `Regex::findAllWithin` wants them ascending and disjoint.
+using TextStretches = QList<std::pair<qsizetype, qsizetype>>;
+
+/// The stretches sorted, empty ones dropped and those that overlap or touch joined into one.
+TextStretches mergedStretches(TextStretches stretches);
+
 /// One match. Offsets and lengths are `QString` indices (UTF-16 code units) into the subject,
 /// which the match keeps, so captured texts stay valid after the caller's string is gone.
 /// A group that took no part in the match has start -1 and an empty, null text.
@@ -105,7 +111,7 @@ public:
     /// text on either side of a stretch, so when every possible match lies wholly inside one stretch
     /// the result equals `findAll`'s; a caller that knows where a pattern can match saves the scan of
     /// everything else.
-    QList<RegexMatch> findAllWithin(const QString& text, const QList<std::pair<qsizetype, qsizetype>>& stretches) const;
+    QList<RegexMatch> findAllWithin(const QString& text, const TextStretches& stretches) const;
 
     /// Replaces every match. `replacement` uses "$1" and "${name}" for groups and "\" to quote
     /// ("\$"); when there is a match, a reference to a group that does not exist gives

@@ -14,7 +14,7 @@ namespace corvane {
 
 namespace datadetector {
 
-using Stretches = QList<std::pair<qsizetype, qsizetype>>;
+using Stretches = TextStretches;
 
 /// What every match of a row holds: a run of digits, or a word of one of the keyword families.
 enum class Anchor
@@ -136,20 +136,6 @@ int digitCount(QStringView text)
         n += c.isDigit() ? 1 : 0;
     }
     return n;
-}
-
-Stretches merged(Stretches stretches)
-{
-    std::sort(stretches.begin(), stretches.end());
-    Stretches out;
-    for (const auto& s : stretches) {
-        if (!out.isEmpty() && s.first <= out.last().second) {
-            out.last().second = std::max(out.last().second, s.second);
-        } else {
-            out.append(s);
-        }
-    }
-    return out;
 }
 
 /// Runs of digits, with the blanks and signs a written number is broken up by, from the first digit,
@@ -286,7 +272,7 @@ Stretches around(const QString& text, const Stretches& anchors, qsizetype before
             out.append({ from, to });
         }
     }
-    return merged(std::move(out));
+    return mergedStretches(std::move(out));
 }
 
 Stretches linkStarts(const QString& text)
@@ -311,7 +297,7 @@ Stretches linkStarts(const QString& text)
         }
         out.append({ start, end });
     }
-    return merged(std::move(out));
+    return mergedStretches(std::move(out));
 }
 
 /// A ZIP+4 code ("90210-1234") has the digits of a phone number but is a postal code.

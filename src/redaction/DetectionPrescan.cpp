@@ -187,10 +187,10 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
         i += width;
     }
 
-    m_codes = merged(std::move(m_codes));
-    m_clockColons = merged(std::move(m_clockColons));
-    m_atSigns = merged(std::move(m_atSigns));
-    m_honorifics = merged(std::move(m_honorifics));
+    m_codes = mergedStretches(std::move(m_codes));
+    m_clockColons = mergedStretches(std::move(m_clockColons));
+    m_atSigns = mergedStretches(std::move(m_atSigns));
+    m_honorifics = mergedStretches(std::move(m_honorifics));
 }
 
 void DetectionPrescan::addAtSign(qsizetype at)
@@ -257,24 +257,7 @@ TextStretches DetectionPrescan::afterWords(const QSet<QString>& firstWords, int 
         }
         found.append({ w.start, end });
     }
-    return merged(std::move(found));
-}
-
-TextStretches DetectionPrescan::merged(TextStretches stretches)
-{
-    std::sort(stretches.begin(), stretches.end());
-    TextStretches out;
-    for (const auto& s : stretches) {
-        if (s.second <= s.first) {
-            continue;
-        }
-        if (!out.isEmpty() && s.first <= out.last().second) {
-            out.last().second = std::max(out.last().second, s.second);
-        } else {
-            out.append(s);
-        }
-    }
-    return out;
+    return mergedStretches(std::move(found));
 }
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Regex.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -7,9 +9,6 @@
 #include <utility>
 
 namespace corvane {
-
-/// Stretches of a text, UTF-16 `[start, end)`, ascending and disjoint.
-using TextStretches = QList<std::pair<qsizetype, qsizetype>>;
 
 /// One cheap pass over a text that finds where each family of detection patterns can match at all,
 /// so that the patterns run only there instead of over the whole text. Every stretch is a superset:
@@ -39,9 +38,6 @@ public:
     /// From every word that starts with one of `firstWords` (case-folded; a subset of the label
     /// words) up to `reach` characters on, blanks not counted.
     TextStretches afterWords(const QSet<QString>& firstWords, int reach) const;
-
-    /// Sorts the stretches and joins those that overlap or touch.
-    static TextStretches merged(TextStretches stretches);
 
 private:
     void addAtSign(qsizetype at);

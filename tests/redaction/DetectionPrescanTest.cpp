@@ -116,6 +116,6 @@ TEST(DetectionPrescan, StretchesAreMergedAndCoverOnlyPlacesWhereAPatternCanMatch
     EXPECT_EQ(
         text.mid(prescan.atSigns()[0].first, prescan.atSigns()[0].second - prescan.atSigns()[0].first), u"a@b.org"_qs);
     EXPECT_TRUE(prescan.afterWords({ u"account"_qs }, 100).isEmpty());
-    EXPECT_EQ(DetectionPrescan::merged({ { 5, 9 }, { 0, 3 }, { 3, 4 }, { 8, 12 }, { 20, 20 } }),
+    EXPECT_EQ(mergedStretches({ { 5, 9 }, { 0, 3 }, { 3, 4 }, { 8, 12 }, { 20, 20 } }),
         (TextStretches { { 0, 4 }, { 5, 12 } }));
 }

@@ -205,7 +205,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const QList<Sentence> development = readCorpus(u"dev.txt"_qs);
     ASSERT_GE(development.size(), 90);
 
-    // Listing the mistakes is for tuning against the development sentences only.
+    // The lists of mistakes are for reading: tuning happens against the development sentences only.
     const Measurement dev = measure(development, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     const Measurement eval = measure(evaluation, qEnvironmentVariableIsSet("CORVANE_LIST_EVALUATION_MISTAKES"));
     print("development sentences", dev);
@@ -214,12 +214,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"iban"_qs).recall(), 1.0);
-    EXPECT_GE(eval.overall().f2(), 0.0);
-    EXPECT_LE(eval.lookalikeRate(), 1.0);
+    EXPECT_GE(eval.overall().f2(), 0.97);
+    EXPECT_GE(dev.overall().f2(), 0.97);
+    EXPECT_LE(eval.lookalikeRate(), 0.05);
+    EXPECT_LE(dev.lookalikeRate(), 0.05);
+    EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
+    for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
+        EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
+    }
     for (const QString& language : languages) {
         SCOPED_TRACE(qPrintable(language));
-        EXPECT_GE(eval.kindIn(u"person"_qs, language).recall(), 0.0);
-        EXPECT_GE(eval.kindIn(u"organization"_qs, language).recall(), 0.0);
-        EXPECT_GE(eval.kindIn(u"place"_qs, language).recall(), 0.0);
+        EXPECT_GE(eval.kindIn(u"person"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"organization"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"place"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"person"_qs, language).precision(), 0.9);
+        EXPECT_GE(eval.kindIn(u"organization"_qs, language).precision(), 0.9);
+        EXPECT_GE(eval.kindIn(u"place"_qs, language).precision(), 0.9);
     }
 }
