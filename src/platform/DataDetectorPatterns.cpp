@@ -203,17 +203,11 @@ const WordTrie& keywordTrie()
 
 bool isGermanStreetWord(QStringView word)
 {
-    if (word.size() < 3) {
-        return false;
-    }
-    const QString lower = word.right(std::min<qsizetype>(word.size(), 7)).toString().toLower();
-    for (const char16_t* ending :
-        { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" }) {
-        if (lower.endsWith(QStringView(ending))) {
-            return true;
-        }
-    }
-    return false;
+    static constexpr QStringView endings[]
+        = { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" };
+    return word.size() >= 3 && std::any_of(std::begin(endings), std::end(endings), [word](QStringView ending) {
+        return word.endsWith(ending, Qt::CaseInsensitive);
+    });
 }
 
 Keywords keywords(const QString& text)

@@ -229,7 +229,7 @@ bool isWordCharacter(QChar c)
 QList<Word> words(const QString& text, const Profile& profile)
 {
     QList<Word> out;
-    out.reserve(text.size() / 6 + 1);
+    out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -286,7 +286,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             Word w { i, j, QString(), QString(), false, sentenceStart };
             w.writtenEnd = j;
             w.materialised = false;
-            out.append(w);
+            out.append(std::move(w));
             sentenceStart = false;
             i = j;
             continue;
@@ -318,12 +318,13 @@ QList<Word> words(const QString& text, const Profile& profile)
             w.lower.chop(2);
         }
         w.writtenEnd = j;
-        out.append(w);
+        const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
+            && !organizationSuffixes().contains(w.text) && w.lower != u"st."_qs;
+        out.append(std::move(w));
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
         sentenceStart = false;
-        if (dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
-            && !organizationSuffixes().contains(w.text) && w.lower != u"st."_qs) {
+        if (sentenceEnds) {
             sentenceStart = true;
         }
         i = j;

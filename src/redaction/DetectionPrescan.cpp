@@ -167,16 +167,19 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
         }
         // Words made of letters: candidates for a label's first word. Labels need no boundary after
         // them ("MRN12345678" is a label and its value), so a word counts when it starts with a label
-        // word. One-letter labels ("a/c", "n°") are followed by a sign, so they must be the whole
-        // word: any word would otherwise start with them.
+        // word. One-letter labels ("a/c", "n°") must be the whole word: any word would otherwise start
+        // with them.
         if (flags & letter) {
             if (wordStart < 0) {
                 wordStart = i;
             }
         } else if (wordStart >= 0) {
             const QStringView word = QStringView(text).mid(wordStart, i - wordStart);
+            // A one-letter label is always followed by its sign ("a/c", "n°"); English "a" and French "n'"
+            // are not labels.
+            const bool signFollows = i < size && !(flags & (letter | digit | blank)) && unit != u'\'' && unit != u'’';
             labels.forEachPrefix(word, [&](int id, qsizetype length) {
-                if (length > 1 || word.size() == 1) {
+                if (length > 1 || (word.size() == 1 && signFollows)) {
                     m_labelWords.append({ wordStart, id });
                 }
             });
@@ -218,8 +221,8 @@ void DetectionPrescan::addHonorific(qsizetype at)
 {
     const QStringView rest = QStringView(m_text).mid(at);
     qsizetype length = 0;
-    for (const char16_t* honorific : { u"M/", u"Messrs", u"Sri", u"Smt", u"Shri" }) {
-        const QStringView h(honorific);
+    static constexpr QStringView honorifics[] = { u"M/", u"Messrs", u"Sri", u"Smt", u"Shri" };
+    for (const QStringView h : honorifics) {
         if (rest.startsWith(h)) {
             length = h.size();
             break;

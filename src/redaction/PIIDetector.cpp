@@ -159,11 +159,11 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
-                u"numéro", u"numero", u"número", u"n" });
+                u"numéro", u"numero", u"número", u"n", u"nº" });
         add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|(?:n[úu]mero\s+de\s+)?historia\s+cl[íi]nica)\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
-                u"krankenaktennummer", u"numéro", u"numero", u"n", u"dossier", u"número", u"historia" });
+                u"krankenaktennummer", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número", u"historia" });
         return r;
     }();
     return rows;

@@ -59,6 +59,7 @@ const char* const valueTexts[] = {
     "license number 123-456, licence no. AB1234, registration number: XY-998877",
     "Reisepass-Nr.: L8H4T2K91; numéro de passeport est 19AB12345; número de pasaporte es PAB123456",
     "Patientennummer: PN-4471829; dossier médical n° DM-2290471; historia clínica: HC-3398120",
+    "nº de pasaporte: PAB123456, Nº de dossier médical 12345678, n° de passeport X1234567, a/c 12345678",
     "case                                                                                                              "
     "                 no. 2023-CV-1234",
     "account\n\n\t\t   12345678",
@@ -90,7 +91,8 @@ TEST(DetectionPrescan, RandomTextsGiveTheSameRawMatchesAsTheWholeText)
         u"+49"_qs, u","_qs, u"$"_qs, u"@"_qs, u"a"_qs, u"B"_qs, u"e"_qs, u"F"_qs, u"z"_qs, u"GB"_qs, u"DE"_qs,
         u"ABCDE"_qs, u"Z"_qs, u"_"_qs, u"é"_qs, u"ſ"_qs, u"\u0663"_qs, u"Messrs"_qs, u"M/s"_qs, u"Sri"_qs, u"case"_qs,
         u"MRN"_qs, u"account"_qs, u"a/c"_qs, u"passport"_qs, u"numéro de passeport"_qs, u"swift"_qs, u"nhs"_qs,
-        u"npi"_qs, u"routing number"_qs, u"Patientennummer"_qs, u"historia clínica"_qs, u"Word"_qs, u"the"_qs };
+        u"npi"_qs, u"routing number"_qs, u"nº de pasaporte "_qs, u"n° de dossier médical "_qs, u"a/c"_qs,
+        u"Patientennummer"_qs, u"historia clínica"_qs, u"Word"_qs, u"the"_qs };
     std::mt19937 random(20251217);
     for (int round = 0; round < 3000; ++round) {
         QString text;
