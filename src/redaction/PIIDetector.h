@@ -29,7 +29,11 @@ public:
         std::shared_ptr<const DataDetector> dataDetector);
     virtual ~PIIDetector();
 
-    /// Every value found in `text`, in ascending order of start, none overlapping another.
+    /// Every value found in `text`, in ascending order of start, none overlapping another. The
+    /// patterns search only where a pre-scan finds they can match, with the same matches as a search
+    /// of the whole text. Before overlaps are resolved, phone numbers and shorter cards inside a card or
+    /// IBAN that fails its check are dropped, and so are phone numbers and IP addresses labelled as
+    /// order, invoice, tracking, serial or version numbers.
     QList<DetectedPIIEntity> detectAll(const QString& text) const;
 
     /// Keeps, of overlapping detections, the longer text; of equally long ones the more confident;
