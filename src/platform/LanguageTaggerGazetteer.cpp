@@ -622,9 +622,12 @@ private:
             const bool wordLike = l.givenWords.contains(lower(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
-            } else if (wordLike || afterDeterminer) {
-                // "Frank feedback", "the Amber alert", "Grace period": words, unless a greeting,
+            } else if (afterDeterminer || (wordLike && sentenceStart)) {
+                // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
+            } else if (wordLike) {
+                // Inside a sentence a capital says more: "reviewed it with Carol".
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (first.possessive) {
                 hypotheses = { { NameTag::personalName, 0.85 } };
             } else {

@@ -98,6 +98,8 @@ const TaggerCase taggerCases[] = {
     { "first names that are words", "en", "The Frank feedback helped. Amber lights flashed. Grace period ends.", {} },
     { "a word-like name next to a surname", "en", "Please thank Frank Miller for the notes.",
         { "person:Frank Miller" } },
+    { "a word-like name inside a sentence", "en", "Alice reviewed the design with Carol.",
+        { "person:Alice", "person:Carol" } },
     { "codes with digits are no names", "en", "The IBAN GB87 NWBK 5004 was rejected.", {} },
     { "firm after at", "en", "Please forward it to David Brown at Hooli before Friday.",
         { "person:David Brown", "org:Hooli" } },
