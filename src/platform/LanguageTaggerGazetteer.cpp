@@ -180,8 +180,9 @@ const QSet<QString>& organizationHeads()
 
 struct Lexicon
 {
-    QSet<QString> given = readList(u"given-names.txt"_qs);
     QSet<QString> givenWords = readList(u"given-names-words.txt"_qs);
+    /// Every given name, those that are also words included.
+    QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords);
     QSet<QString> family = readList(u"surnames.txt"_qs);
     QSet<QString> places = readList(u"places.txt"_qs);
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
