@@ -2,6 +2,8 @@
 
 #include "foundation/DebugLog.h"
 
+#include <algorithm>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -210,6 +212,54 @@ QList<RegexMatch> Regex::findAll(const QString& text) const
     // `find()` steps past empty matches by itself, so a pattern like "x*" cannot loop forever.
     while (matcher->find(status) && U_SUCCESS(status)) {
         matches.append(currentMatch(text, *matcher));
+    }
+    regex_detail::Matching::reportFailure(status);
+    return matches;
+}
+
+TextStretches mergedStretches(TextStretches stretches)
+{
+    std::sort(stretches.begin(), stretches.end());
+    TextStretches out;
+    for (const auto& s : stretches) {
+        if (s.second <= s.first) {
+            continue;
+        }
+        if (!out.isEmpty() && s.first <= out.last().second) {
+            out.last().second = std::max(out.last().second, s.second);
+        } else {
+            out.append(s);
+        }
+    }
+    return out;
+}
+
+QList<RegexMatch> Regex::findAllWithin(const QString& text, const TextStretches& stretches) const
+{
+    QList<RegexMatch> matches;
+    if (stretches.isEmpty()) {
+        return matches;
+    }
+    regex_detail::Matching matching(*m_pattern, text);
+    auto* matcher = matching.matcher();
+    if (!matcher) {
+        return matches;
+    }
+    // Transparent bounds let look-behind, look-ahead and \b read past the stretch; without anchoring
+    // bounds "^" and "$" keep meaning the ends of the text.
+    matcher->useTransparentBounds(true);
+    matcher->useAnchoringBounds(false);
+    UErrorCode status = U_ZERO_ERROR;
+    for (const auto& [start, end] : stretches) {
+        const int32_t from = static_cast<int32_t>(std::clamp<qsizetype>(start, 0, text.size()));
+        const int32_t to = static_cast<int32_t>(std::clamp<qsizetype>(end, from, text.size()));
+        matcher->region(from, to, status);
+        while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+            matches.append(currentMatch(text, *matcher));
+        }
+        if (U_FAILURE(status)) {
+            break;
+        }
     }
     regex_detail::Matching::reportFailure(status);
     return matches;

@@ -43,6 +43,12 @@ inline const QString regexErrorDomain = QStringLiteral("regex");
 
 class Regex;
 
+/// Stretches of a text, UTF-16 `[start, end)`; `Regex::findAllWithin` wants them ascending and disjoint.
+using TextStretches = QList<std::pair<qsizetype, qsizetype>>;
+
+/// The stretches sorted, empty ones dropped and those that overlap or touch joined into one.
+TextStretches mergedStretches(TextStretches stretches);
+
 /// One match. Offsets and lengths are `QString` indices (UTF-16 code units) into the subject,
 /// which the match keeps, so captured texts stay valid after the caller's string is gone.
 /// A group that took no part in the match has start -1 and an empty, null text.
@@ -100,6 +106,12 @@ public:
     bool contains(const QString& text) const { return search(text).has_value(); }
     /// Every non-overlapping match, left to right.
     QList<RegexMatch> findAll(const QString& text) const;
+    /// The matches of `findAll` that lie within the given stretches of `text` (UTF-16 `[start, end)`,
+    /// ascending and disjoint), searching only there. Look-around and word boundaries still see the
+    /// text on either side of a stretch, so when every possible match lies wholly inside one stretch
+    /// the result equals `findAll`'s; a caller that knows where a pattern can match saves the scan of
+    /// everything else.
+    QList<RegexMatch> findAllWithin(const QString& text, const TextStretches& stretches) const;
 
     /// Replaces every match. `replacement` uses "$1" and "${name}" for groups and "\" to quote
     /// ("\$"); when there is a match, a reference to a group that does not exist gives

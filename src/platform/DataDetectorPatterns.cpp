@@ -1,17 +1,42 @@
 #include "platform/DataDetectorPatterns.h"
 
+#include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
+#include "foundation/WordTrie.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace corvane {
 
 namespace datadetector {
 
+using Stretches = TextStretches;
+
+/// What every match of a row holds: a run of digits, or a word of one of the keyword families.
+enum class Anchor
+{
+    digits,
+    englishStreet,
+    germanStreet,
+    frenchStreet,
+    spanishStreet,
+    month,
+};
+
+/// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
+/// `before` characters in front of the anchor and `after` characters behind it (every repetition is
+/// bounded), so searching around the anchors that have a digit nearby finds all a row can find.
 struct Row
 {
     Regex pattern;
     DataDetector::ResultType type;
+    Anchor anchor;
+    qsizetype before;
+    qsizetype after;
 };
 
 Regex compileRow(const QString& pattern)
@@ -32,51 +57,76 @@ const std::vector<Row>& rows()
             "june?|juni|juin|july?|juli|juil(?:let)?|aug(?:ust)?|août|sep(?:t(?:ember|embre)?)?|oct(?:ober|obre)?|"
             "okt(?:ober)?|nov(?:ember|embre)?|dec(?:ember)?|dez(?:ember)?|déc(?:embre)?|enero|febrero|marzo|abril|mayo|"
             "junio|julio|agosto|septiembre|octubre|noviembre|diciembre)\\.?");
-        const QString streetWord = QStringLiteral("[A-ZÄÖÜÉÈÁÍÓÚ][\\p{L}'’.-]+");
+        // "Monday, 3 March", "Dienstag, 4. Februar", "lundi 10 mars", "martes, 11 de marzo".
+        const QString weekday = QStringLiteral(
+            "(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|montag|dienstag|mittwoch|donnerstag|freitag|samstag|"
+            "sonntag|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche|lunes|martes|miércoles|miercoles|jueves|"
+            "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
+        // Street and town names start with a capital even where the rest of the row ignores case.
+        const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
+        const QString unit
+            = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}[A-Z0-9-]{1,6}\\b)?");
         std::vector<Row> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
-        r.push_back({ compileRow(QStringLiteral("\\b\\d{1,5}[a-z]?,?\\s+(?:") + streetWord
-                          + QStringLiteral("\\s+){1,3}"
+        r.push_back({ compileRow(QStringLiteral("\\b\\d{1,5}[a-z]?,?\\s{1,3}(?:") + streetWord
+                          + QStringLiteral("\\s{1,3}){1,3}"
                                            "(?:street|st\\.?|avenue|ave\\.?|road|rd\\.?|boulevard|blvd\\.?|lane|ln\\.?|"
                                            "drive|dr\\.?|way|court|"
-                                           "ct\\.?|place|pl\\.?|square|terrace|close)\\b(?:,\\s*(?:")
-                          + streetWord
-                          + QStringLiteral("\\s?){1,3})?(?:,?\\s*(?:[A-Z]{2}\\s+)?\\d{5}(?:-\\d{4})?)?(?:,?\\s*[A-Z]{1,"
-                                           "2}\\d[A-Z\\d]?\\s*\\d[A-Z]{2})?")),
-            T::address });
-        r.push_back({ compileRow(QStringLiteral("\\b[\\p{L}-]*(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                                "\\s+\\d{1,4}[a-z]?(?:,\\s*\\d{5}\\s+")
-                          + streetWord + QStringLiteral(")?")),
-            T::address });
+                                           "ct\\.?|place|pl\\.?|square|terrace|close)\\b")
+                          + unit + QStringLiteral("(?:,\\s{0,3}(?:") + streetWord
+                          + QStringLiteral(
+                              "\\s?){1,3})?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,"
+                              "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
+            T::address, Anchor::englishStreet, 130, 150 });
         r.push_back(
-            { compileRow(
-                  QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s+(?:rue|avenue|boulevard|bd|place|chemin|allée|"
-                                 "impasse|quai)\\s+(?:(?:de|du|des|la|le|l'|d')\\s*)*")
-                  + streetWord + QStringLiteral("(?:\\s+") + streetWord + QStringLiteral(")*(?:,\\s*\\d{5}\\s+")
+            { compileRow(QStringLiteral("\\b[\\p{L}-]{0,40}(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                        "\\s{1,3}\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
                   + streetWord + QStringLiteral(")?")),
-                T::address });
+                T::address, Anchor::germanStreet, 50, 50 });
         r.push_back(
-            { compileRow(
-                  QStringLiteral("\\b(?:calle|c/"
-                                 "|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino)\\s+(?:(?:de|del|la|los|las)\\s+)*")
-                  + streetWord + QStringLiteral("(?:\\s+") + streetWord
-                  + QStringLiteral(")*,?\\s*(?:n[ºo°]\\.?\\s*)?\\d{1,4}(?:,\\s*\\d{5}\\s+") + streetWord
-                  + QStringLiteral(")?")),
-                T::address });
-        r.push_back({ compileRow(QStringLiteral("\\b(?:https?://|www\\.)[^\\s<>\"']+")), T::link });
-        r.push_back({ compileRow(QStringLiteral("\\b\\d{4}-\\d{2}-\\d{2}\\b")), T::date });
-        r.push_back({ compileRow(QStringLiteral("\\b\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b")), T::date });
-        r.push_back({ compileRow(QStringLiteral("\\b\\d{1,2}(?:st|nd|rd|th|er|º)?\\.?\\s+(?:de\\s+)?") + months
-                          + QStringLiteral("(?:\\s+(?:de\\s+)?\\d{4})?\\b")),
-            T::date });
+            { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                                        "chemin|allée|impasse|quai)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
+                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
+                  + QStringLiteral("){0,4}(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+                T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
-            { compileRow(months + QStringLiteral("\\s+\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s+\\d{4})?\\b")), T::date });
-        r.push_back({ compileRow(QStringLiteral("(?<![\\w+])(?:\\+\\d{1,3}[\\s.-]?)?(?:\\(\\d{1,5}\\)[\\s.-]?)?\\d{2,5}"
-                                                "(?:[\\s.-]\\d{2,5}){1,4}(?!\\w)")),
-            T::phoneNumber });
+            { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino)\\s{1,3}"
+                                        "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
+                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
+                  + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}(?:,\\s{0,3}\\d{5}\\s{1,3}")
+                  + streetWord + QStringLiteral(")?")),
+                T::address, Anchor::spanishStreet, 2, 230 });
+        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
+                          + QStringLiteral(")?(?<!\\d[./-])\\d{4}-\\d{2}-\\d{2}\\b(?![./-]\\d)")),
+            T::date, Anchor::digits, 40, 2 });
+        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
+                          + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)")),
+            T::date, Anchor::digits, 40, 2 });
+        // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
+        // phone-like and ambiguous.
+        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
+                          + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)")),
+            T::date, Anchor::digits, 40, 2 });
+        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
+                          + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|º)?\\.?\\s{1,3}(?:de\\s{1,3})?") + months
+                          + QStringLiteral("(?:\\s{1,3}(?:de\\s{1,3})?\\d{4})?\\b")),
+            T::date, Anchor::month, 50, 40 });
+        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
+                          + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b")),
+            T::date, Anchor::month, 50, 40 });
+        r.push_back(
+            { compileRow(QStringLiteral("(?<![\\w+\\-./])(?:\\+\\d{1,3}[\\s.-]?)?(?:\\(\\d{1,5}\\)[\\s.-]?)?\\d{2,5}"
+                                        "(?:[\\s.-]\\d{2,5}){1,4}(?!\\w)")),
+                T::phoneNumber, Anchor::digits, 2, 2 });
         return r;
     }();
     return table;
+}
+
+const Regex& linkPattern()
+{
+    static const Regex pattern = compileRow(QStringLiteral("\\b(?:https?://|www\\.)[^\\s<>\"']+"));
+    return pattern;
 }
 
 int digitCount(QStringView text)
@@ -88,6 +138,176 @@ int digitCount(QStringView text)
     return n;
 }
 
+/// Runs of digits, with the blanks and signs a written number is broken up by, from the first digit,
+/// "+" or "(" to the last digit.
+Stretches numberRuns(const QString& text)
+{
+    Stretches runs;
+    auto isDigitUnit = [](QChar c) {
+        return c.isDigit() || c.isSurrogate();
+    };
+    auto isSeparator = [](QChar c) {
+        return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (!isDigitUnit(c) && c != u'+' && c != u'(') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        qsizetype lastDigit = -1;
+        while (end < text.size() && (isDigitUnit(text[end]) || isSeparator(text[end]))) {
+            if (isDigitUnit(text[end])) {
+                lastDigit = end;
+            }
+            ++end;
+        }
+        if (lastDigit >= 0) {
+            runs.append({ i, lastDigit + 1 });
+        }
+        i = std::max(end, i + 1);
+    }
+    return runs;
+}
+
+/// The words of the keyword families, with the stretches they cover.
+struct Keywords
+{
+    std::array<Stretches, 6> byAnchor;
+};
+
+const WordTrie& keywordTrie()
+{
+    static const WordTrie trie = [] {
+        WordTrie t;
+        auto add = [&t](Anchor anchor, const char16_t* words) {
+            for (const QString& w : QString::fromUtf16(words).split(u' ', Qt::SkipEmptyParts)) {
+                t.insert(w, int(anchor));
+            }
+        };
+        add(Anchor::englishStreet,
+            u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close");
+        add(Anchor::frenchStreet, u"rue avenue boulevard bd place chemin allée impasse quai");
+        add(Anchor::spanishStreet, u"calle c avenida avda av plaza paseo carrera camino");
+        add(Anchor::month,
+            u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
+            u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
+            u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
+            u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
+        return t;
+    }();
+    return trie;
+}
+
+bool isGermanStreetWord(QStringView word)
+{
+    static constexpr QStringView endings[]
+        = { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" };
+    return word.size() >= 3 && std::any_of(std::begin(endings), std::end(endings), [word](QStringView ending) {
+        return word.endsWith(ending, Qt::CaseInsensitive);
+    });
+}
+
+Keywords keywords(const QString& text)
+{
+    Keywords found;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && (text[end].isLetter() || text[end] == u'-')) {
+            ++end;
+        }
+        const QStringView word = QStringView(text).mid(i, end - i);
+        const int anchor = keywordTrie().find(word);
+        if (anchor >= 0) {
+            found.byAnchor[size_t(anchor)].append({ i, end });
+        }
+        // "avenue" and "place" are English and French street words both.
+        if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
+            found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
+            found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
+        }
+        const QChar last = text[end - 1];
+        if (last == u'e' || last == u'r' || last == u'g' || last == u'z' || last == u'm' || last == u'E' || last == u'R'
+            || last == u'G' || last == u'Z' || last == u'M') {
+            if (isGermanStreetWord(word)) {
+                found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
+            }
+        }
+        i = end;
+    }
+    return found;
+}
+
+bool holdsDigit(const QString& text, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k) {
+        if (text[k].isDigit() || text[k].isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Stretches around(const QString& text, const Stretches& anchors, qsizetype before, qsizetype after, bool needsDigit)
+{
+    Stretches out;
+    out.reserve(anchors.size());
+    for (const auto& [start, end] : anchors) {
+        const qsizetype from = std::max<qsizetype>(0, start - before);
+        const qsizetype to = std::min(text.size(), end + after);
+        if (!needsDigit || holdsDigit(text, from, to)) {
+            out.append({ from, to });
+        }
+    }
+    return mergedStretches(std::move(out));
+}
+
+Stretches linkStarts(const QString& text)
+{
+    Stretches out;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i + 3 < size; ++i) {
+        const char16_t c = text[i].unicode();
+        qsizetype start = -1;
+        if (c == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
+            start = std::max<qsizetype>(0, i - 5);
+        } else if ((c == u'w' || c == u'W') && (text[i + 1] == u'w' || text[i + 1] == u'W')
+            && (text[i + 2] == u'w' || text[i + 2] == u'W') && text[i + 3] == u'.') {
+            start = i;
+        }
+        if (start < 0) {
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && !text[end].isSpace()) {
+            ++end;
+        }
+        out.append({ start, end });
+    }
+    return mergedStretches(std::move(out));
+}
+
+/// A ZIP+4 code ("90210-1234") has the digits of a phone number but is a postal code.
+bool isZipPlusFour(QStringView candidate)
+{
+    if (candidate.size() != 10 || candidate[5] != u'-') {
+        return false;
+    }
+    for (qsizetype i = 0; i < candidate.size(); ++i) {
+        if (i != 5 && !candidate[i].isDigit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace datadetector
 
 QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) const
@@ -96,37 +316,57 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     auto overlapsFound = [&found](qsizetype start, qsizetype end) {
         return std::any_of(found.begin(), found.end(), [&](const Match& m) { return m.start < end && start < m.end; });
     };
-    for (const datadetector::Row& row : datadetector::rows()) {
-        for (const RegexMatch& m : row.pattern.findAll(text)) {
-            qsizetype start = m.start();
-            qsizetype end = m.end();
-            if (row.type == ResultType::link) {
-                // Sentence punctuation after a link is not part of it.
-                while (end > start && QStringLiteral(".,;:!?)]}").contains(text[end - 1])) {
-                    --end;
-                }
+    datadetector::Keywords anchors = datadetector::keywords(text);
+    anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    auto stretches = [&](const datadetector::Row& row) {
+        return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
+            row.anchor != datadetector::Anchor::digits);
+    };
+    auto take = [&](const RegexMatch& m, ResultType type) {
+        const qsizetype start = m.start();
+        qsizetype end = m.end();
+        if (type == ResultType::link) {
+            // Sentence punctuation after a link is not part of it.
+            while (end > start && QStringLiteral(".,;:!?)]}").contains(text[end - 1])) {
+                --end;
             }
-            if (row.type == ResultType::phoneNumber) {
-                const int digits = datadetector::digitCount(QStringView(text).mid(start, end - start));
-                if (digits < 7 || digits > 15) {
-                    continue;
-                }
+        }
+        if (type == ResultType::phoneNumber) {
+            const QStringView candidate = QStringView(text).mid(start, end - start);
+            const int digits = datadetector::digitCount(candidate);
+            if (digits < 7 || digits > 15 || datadetector::isZipPlusFour(candidate) || isLabelledNumber(text, start)) {
+                return;
             }
-            if (end <= start || overlapsFound(start, end)) {
-                continue;
+        }
+        if (end <= start || overlapsFound(start, end)) {
+            return;
+        }
+        Match match { start, end, type, std::nullopt };
+        if (type == ResultType::link) {
+            QString address = text.mid(start, end - start);
+            if (address.startsWith(u"www."_qs, Qt::CaseInsensitive)) {
+                address.prepend(u"http://"_qs);
             }
-            Match match { start, end, row.type, std::nullopt };
-            if (row.type == ResultType::link) {
-                QString address = text.mid(start, end - start);
-                if (address.startsWith(u"www."_qs, Qt::CaseInsensitive)) {
-                    address.prepend(u"http://"_qs);
-                }
-                const QUrl url(address, QUrl::StrictMode);
-                if (url.isValid()) {
-                    match.url = url;
-                }
+            const QUrl url(address, QUrl::StrictMode);
+            if (url.isValid()) {
+                match.url = url;
             }
-            found.append(match);
+        }
+        found.append(match);
+    };
+    const std::vector<datadetector::Row>& rows = datadetector::rows();
+    // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
+    for (size_t r = 0; r < 4; ++r) {
+        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
+            take(m, rows[r].type);
+        }
+    }
+    for (const RegexMatch& m : datadetector::linkPattern().findAllWithin(text, datadetector::linkStarts(text))) {
+        take(m, ResultType::link);
+    }
+    for (size_t r = 4; r < rows.size(); ++r) {
+        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
+            take(m, rows[r].type);
         }
     }
     std::sort(found.begin(), found.end(), [](const Match& a, const Match& b) { return a.start < b.start; });

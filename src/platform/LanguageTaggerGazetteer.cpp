@@ -1,118 +1,33 @@
 #include "platform/LanguageTaggerGazetteer.h"
 
+#include <QFile>
+#include <QHash>
 #include <QSet>
+
+#include <array>
+#include <optional>
 
 namespace corvane {
 
 namespace gazetteer {
 
-// Compact word lists, lower-case, blank-separated. Small on purpose: common names carry most of the
-// recall, and context rules (titles, suffixes, prepositions) catch many names that are not listed.
-constexpr const char16_t* givenNames
-    = u"james john robert michael william david richard joseph thomas charles christopher daniel matthew anthony mark "
-      u"donald steven paul andrew joshua kenneth kevin brian george timothy ronald edward jason jeffrey ryan jacob "
-      u"gary "
-      u"nicholas eric jonathan stephen larry justin scott brandon benjamin samuel gregory alexander frank patrick "
-      u"raymond "
-      u"jack dennis jerry tyler aaron jose adam nathan henry peter zachary douglas harold kyle noah carl arthur "
-      u"lawrence "
-      u"oliver harry leo oscar charlie alfie freddie archie theo liam lucas ethan mason logan elijah "
-      u"mary patricia jennifer linda elizabeth barbara susan jessica sarah karen lisa nancy betty margaret sandra "
-      u"ashley "
-      u"kimberly emily donna michelle carol amanda dorothy melissa deborah stephanie rebecca sharon laura cynthia "
-      u"kathleen "
-      u"amy angela shirley anna brenda pamela emma nicole helen samantha katherine christine debra rachel carolyn "
-      u"janet "
-      u"catherine maria heather diane ruth julie olivia joyce virginia victoria kelly lauren christina joan evelyn "
-      u"judith "
-      u"megan andrea cheryl hannah jacqueline martha gloria teresa ann sara madison frances kathryn janice jean "
-      u"abigail "
-      u"alice julia judy sophia grace denise amber doris marilyn danielle beverly isabella theresa diana natalie "
-      u"brittany "
-      u"charlotte marie kayla alexis lori ava mia chloe lily ella sophie amelia isla jane kate lucy "
-      u"hans klaus jürgen wolfgang michael stefan andreas thomas peter frank uwe dieter günter horst manfred bernd "
-      u"matthias markus tobias florian sebastian lukas jonas felix maximilian leon finn paul ben elias moritz niklas "
-      u"ursula monika petra sabine claudia susanne andrea birgit karin gabriele heike stefanie julia lena laura lea "
-      u"katharina johanna anja nina franziska jana greta frieda emilia mila clara "
-      u"jean pierre michel philippe alain nicolas christophe françois patrick daniel bernard éric frédéric laurent "
-      u"julien olivier sébastien thierry vincent antoine mathieu guillaume hugo louis gabriel arthur raphaël jules "
-      u"marie nathalie isabelle sylvie catherine françoise christine monique valérie sandrine céline chantal camille "
-      u"manon chloé léa inès juliette élodie aurélie émilie amélie sophie "
-      u"josé antonio manuel francisco juan david javier carlos jesús miguel alejandro rafael pedro pablo ángel luis "
-      u"sergio fernando jorge alberto diego álvaro adrián raúl enrique ramón andrés "
-      u"carmen maría josefa isabel ana dolores pilar teresa rosa cristina marta lucía elena paula laura raquel "
-      u"silvia beatriz patricia mercedes rocío alba sofía valentina daniela gabriela "
-      u"priya rahul amit raj anil sunita deepak vijay ravi arjun wei li chen yuki hiroshi ahmed mohammed fatima ali "
-      u"omar";
-
-constexpr const char16_t* surnames
-    = u"smith johnson williams brown jones garcia miller davis rodriguez martinez hernandez lopez gonzalez wilson "
-      u"anderson thomas taylor moore jackson martin lee perez thompson white harris sanchez clark ramirez lewis "
-      u"robinson "
-      u"walker young allen king wright scott torres nguyen hill flores green adams nelson baker hall rivera campbell "
-      u"mitchell carter roberts evans turner phillips parker collins edwards stewart morris murphy cook rogers morgan "
-      u"cooper peterson reed bailey bell kelly howard ward cox richardson wood watson brooks bennett gray james hughes "
-      u"price sanders myers long ross foster powell jenkins perry russell sullivan fisher henderson patel shah singh "
-      u"müller schmidt schneider fischer weber meyer wagner becker schulz hoffmann schäfer koch bauer richter klein "
-      u"wolf "
-      u"schröder neumann schwarz zimmermann braun krüger hofmann hartmann lange schmitt werner krause meier lehmann "
-      u"martin bernard dubois thomas robert richard petit durand leroy moreau simon laurent lefebvre michel garcia "
-      u"david bertrand roux vincent fournier morel girard andré mercier dupont lambert bonnet françois martinez "
-      u"garcía gonzález rodríguez fernández lópez martínez sánchez pérez gómez martín jiménez ruiz hernández díaz "
-      u"moreno muñoz álvarez romero alonso gutiérrez navarro torres domínguez vázquez ramos gil ramírez serrano";
-
-constexpr const char16_t* places
-    = u"afghanistan albania algeria argentina australia austria belgium brazil bulgaria canada chile china colombia "
-      u"croatia cuba cyprus denmark egypt england estonia ethiopia finland france germany ghana greece hungary iceland "
-      u"india indonesia iran iraq ireland israel italy japan jordan kenya korea latvia lebanon lithuania luxembourg "
-      u"malaysia malta mexico morocco nepal netherlands nigeria norway pakistan peru philippines poland portugal "
-      u"romania russia scotland serbia singapore slovakia slovenia spain sweden switzerland syria thailand tunisia "
-      u"turkey ukraine uruguay venezuela vietnam wales "
-      u"deutschland frankreich spanien italien österreich schweiz england niederlande belgien polen "
-      u"allemagne espagne italie suisse belgique autriche angleterre "
-      u"alemania francia españa italia suiza bélgica inglaterra méxico perú "
-      u"london paris berlin madrid rome vienna amsterdam brussels lisbon dublin prague warsaw budapest athens "
-      u"stockholm "
-      u"oslo copenhagen helsinki zurich geneva munich hamburg frankfurt cologne stuttgart düsseldorf dresden leipzig "
-      u"hannover bremen nuremberg münchen köln wien zürich genf "
-      u"lyon marseille toulouse nice nantes strasbourg bordeaux lille rennes montpellier "
-      u"barcelona valencia seville sevilla bilbao málaga zaragoza granada "
-      u"milan naples turin florence venice "
-      u"manchester birmingham liverpool leeds glasgow edinburgh bristol cardiff belfast oxford cambridge "
-      u"york boston chicago houston phoenix philadelphia dallas austin seattle denver atlanta miami detroit portland "
-      u"toronto montreal vancouver ottawa sydney melbourne auckland tokyo beijing shanghai mumbai delhi bangalore "
-      u"chennai kolkata singapore dubai cairo lagos nairobi johannesburg istanbul moscow "
-      u"california texas florida bavaria bayern catalonia cataluña andalusia provence normandy brittany";
-
-constexpr const char16_t* multiWordPlaces
-    = u"new york|los angeles|san francisco|san diego|new jersey|new zealand|united states|united kingdom|south africa|"
-      u"hong kong|buenos aires|mexico city|rio de janeiro|são paulo|las vegas|new delhi|saudi arabia|czech republic|"
-      u"costa rica|sri lanka|frankfurt am main|la coruña|san sebastián|palma de mallorca|"
-      u"vereinigte staaten|royaume-uni|états-unis|estados unidos|reino unido";
-
-constexpr const char16_t* organizationSuffixes
-    = u"inc inc. incorporated corp corp. corporation co co. company ltd ltd. limited llc llp plc gmbh ag kg se sa s.a. "
-      u"sas sarl s.l. sl srl spa s.p.a. bv nv ab oy as group holdings partners bank university universität université "
-      u"universidad institute foundation stiftung hospital clinic klinik associates consulting technologies systems "
-      u"labs solutions";
-
-constexpr const char16_t* personTitles
-    = u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir madam herr frau m. mme mme. mlle monsieur madame sr sr. sra "
-      u"sra. señor señora don doña";
-
-constexpr const char16_t* placePrepositions = u"in from to at near nach aus bei en à de desde hacia";
-
-// Capitalised words that start sentences or name things other than people and places.
-constexpr const char16_t* capitalisedStopWords
-    = u"the a an i we you he she it they this that these those my our your his her their its please thanks thank "
-      u"hello hi dear hey yes no ok and or but if when while after before during since until because so then there "
-      u"here what which who whom whose why how all any some each every many much more most other another such "
-      u"monday tuesday wednesday thursday friday saturday sunday january february march april may june july august "
-      u"september october november december today tomorrow yesterday mail email phone call card iban account "
-      u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
-      u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère "
-      u"el los las una y o pero nosotros yo usted él ella gracias hola estimado estimada "
-      u"ceo cto cfo team meeting project report invoice contract client customer manager director";
+/// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
+QSet<QString> readList(const QString& name)
+{
+    QSet<QString> entries;
+    QFile file(u":/gazetteer/"_qs + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("gazetteer %s is missing", qPrintable(name));
+        return entries;
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString entry = line.trimmed();
+        if (!entry.isEmpty() && !entry.startsWith(u'#')) {
+            entries.insert(entry);
+        }
+    }
+    return entries;
+}
 
 QSet<QString> wordSet(const char16_t* list)
 {
@@ -123,153 +38,640 @@ QSet<QString> wordSet(const char16_t* list)
     return set;
 }
 
-struct Tables
+enum Language
 {
-    QSet<QString> given = wordSet(givenNames);
-    QSet<QString> family = wordSet(surnames);
-    QSet<QString> placeNames = [] {
-        QSet<QString> set = wordSet(places);
-        for (const QString& p : QString::fromUtf16(multiWordPlaces).split(u'|', Qt::SkipEmptyParts)) {
-            set.insert(p);
-        }
-        return set;
-    }();
-    QSet<QString> orgSuffixes = wordSet(organizationSuffixes);
-    QSet<QString> titles = wordSet(personTitles);
-    QSet<QString> prepositions = wordSet(placePrepositions);
-    QSet<QString> stop = wordSet(capitalisedStopWords);
+    english,
+    german,
+    french,
+    spanish,
+    languageCount,
 };
 
-const Tables& tables()
+/// The grammar words of one language that the rules below lean on. Names themselves live in the
+/// gazetteer files; these small closed lists are the language's function words.
+struct Profile
 {
-    static const Tables t;
-    return t;
+    QSet<QString> greetings;
+    QSet<QString> titles;
+    /// Articles and possessives: a capitalised word after them is a thing ("the Frank feedback").
+    QSet<QString> determiners;
+    QSet<QString> placePrepositions;
+    /// Prepositions after which an unknown name is mostly a firm's ("at Hooli", "chez Hooli").
+    QSet<QString> organizationPrepositions;
+    /// Words after which two unknown capitalised words are mostly someone's name ("copy Aoife Brennan").
+    QSet<QString> personCues;
+    /// Lower-case words that may join the parts of a place or organisation name ("of", "de la").
+    QSet<QString> connectors;
+    /// Capitalised words that start sentences or name other things than people and places.
+    QSet<QString> stopWords;
+    /// Whether capitals mark names at all: in German every noun has one.
+    bool capitalsMarkNames = true;
+};
+
+const std::array<Profile, languageCount>& profiles()
+{
+    static const std::array<Profile, languageCount> all = [] {
+        std::array<Profile, languageCount> p;
+        const char16_t* commonStops = u"january february march april may june july august september october november "
+                                      u"december monday tuesday wednesday thursday friday saturday sunday ceo cto cfo "
+                                      u"coo hr it ai api pdf faq id ok usd eur gbp iban bic swift vat";
+        p[english] = {
+            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards"),
+            wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
+                    u"patient client mister"),
+            wordSet(u"the a an my our your his her their its this that these those every each no some any"),
+            wordSet(u"in from to near via into towards outside around across"),
+            wordSet(u"at"),
+            wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
+                    u"invite invited remind reminded inform informed from"),
+            wordSet(u"of the and for"),
+            wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
+                    u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
+                    u"until because so then there here what which who whom whose why how all any some each every many "
+                    u"much more most other another such today tomorrow yesterday mail email phone call card account "
+                    u"team meeting project report invoice contract client customer manager director patient ask "
+                    u"send check transfer charge translate write let see call tell forward please note our new "
+                    u"english french german spanish italian dutch portuguese chinese japanese european american "
+                    u"british internet web online street avenue road order tracking serial version firmware zip "
+                    u"north south east west central"),
+            true,
+        };
+        p[german] = {
+            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
+            wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
+            wordSet(u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
+                    u"ihre dein deine kein keine"),
+            wordSet(u"in nach aus von am im zum zur an über durch"),
+            wordSet(u"bei"),
+            wordSet(u""),
+            wordSet(u"der des und für am im an"),
+            wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
+                    u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
+                    u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                    u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
+                    u"unterlagen betrag woche deutsch englisch französisch spanisch straße"),
+            false,
+        };
+        p[french] = {
+            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
+            wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
+            wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
+            wordSet(u"à a de d en depuis vers pour au aux"),
+            wordSet(u"chez"),
+            wordSet(u"à avec et par pour contacter appeler remercier"),
+            wordSet(u"de du des la le l d et"),
+            wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
+                    u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
+                    u"août septembre octobre novembre décembre aujourd demain hier facture commande compte contrat "
+                    u"société réunion rendez-vous envoyez appelez merci français anglais allemand espagnol rue "
+                    u"numéro dossier"),
+            true,
+        };
+        p[spanish] = {
+            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
+            wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
+            wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
+            wordSet(u"en a de desde hacia para por"),
+            wordSet(u""),
+            wordSet(u"a con y por para contactar llamar"),
+            wordSet(u"de del la las los y el"),
+            wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
+                    u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
+                    u"agosto septiembre octubre noviembre diciembre hoy mañana ayer factura pedido cuenta contrato "
+                    u"empresa reunión cita haga envíe llámeme español inglés francés alemán calle número"),
+            true,
+        };
+        for (Profile& profile : p) {
+            profile.stopWords.unite(wordSet(commonStops));
+        }
+        return p;
+    }();
+    return all;
+}
+
+/// Legal forms and words that end organisation names, as written (case matters: "AS" and "SE" are
+/// forms, "as" and "se" are particles; "plc" is written in lower case too).
+const QSet<QString>& organizationSuffixes()
+{
+    static const QSet<QString> set = wordSet(
+        u"Inc Inc. Incorporated Corp Corp. Corporation Co Co. Company Ltd Ltd. Limited LLC LLP L.L.C. PLC plc Plc "
+        u"GmbH gGmbH mbH AG KG KGaA OHG GbR UG e.V. SE SA S.A. SAS S.A.S. SARL S.à.r.l. SASU EURL SNC SCI S.L. SL "
+        u"S.L.U. SLU S.Coop. SRL Srl S.r.l. SpA S.p.A. BV B.V. NV N.V. AB AS A/S ASA Oy Oyj Pty Group Gruppe Groupe "
+        u"Grupo Holdings Holding Partners Associates Industries Enterprises Traders Trading Logistics Analytics "
+        u"Systems Technologies Technology Solutions Consulting Media Motors Airlines Pharma Pharmaceuticals Energy "
+        u"Foods Capital Insurance Labs Software Ventures Services Bank Banking Hotels Airways Brewery Studios "
+        u"Logistik Maschinenbau Versicherung Versicherungen Werke Bau Immobilien Verlag Handel "
+        u"Construcciones Transportes Distribuciones Asociados Associés Söhne Rail Railway Railways Water Power Trust "
+        u"Telecom Airport Aeropuerto Flughafen Aéroport");
+    return set;
+}
+
+/// Words that make a name an institution's: "University of Bristol", "Hôpital Saint-Louis".
+const QSet<QString>& organizationHeads()
+{
+    static const QSet<QString> set = wordSet(
+        u"university universität université universidad universitat universiteit hospital hôpital hospitalier "
+        u"klinikum klinik clinic clinique clínica charité infirmary college collège colegio school schule école "
+        u"escuela institute institut instituto museum musée museo ministry ministerium ministère ministerio "
+        u"foundation stiftung fondation fundación bank banco banque sparkasse academy akademie académie academia "
+        u"centre center zentrum centro council agency agentur agence agencia");
+    return set;
+}
+
+struct Lexicon
+{
+    QSet<QString> givenWords = readList(u"given-names-words.txt"_qs);
+    /// Every given name, those that are also words included.
+    QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords);
+    QSet<QString> family = readList(u"surnames.txt"_qs);
+    QSet<QString> places = readList(u"places.txt"_qs);
+    QSet<QString> organizations = readList(u"organizations.txt"_qs);
+};
+
+const Lexicon& lexicon()
+{
+    static const Lexicon l;
+    return l;
 }
 
 struct Word
 {
     qsizetype start;
+    /// End of the word as a name: without a possessive "'s".
     qsizetype end;
     QString text;
+    QString lower;
     bool capitalised;
     /// The word follows a sentence end (or starts the text), where capitals say little.
     bool sentenceStart;
+    bool possessive = false;
+    /// A single capital with its full stop ("F." in "John F. Kennedy").
+    bool initial = false;
+    /// End of the word as written, possessive included.
+    qsizetype writtenEnd = 0;
+    /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
+    bool materialised = true;
 };
 
-QList<Word> words(const QString& text)
+bool isApostrophe(QChar c)
+{
+    return c == u'\'' || c == u'’';
+}
+
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    }
+    return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
+}
+
+QList<Word> words(const QString& text, const Profile& profile)
 {
     QList<Word> out;
+    out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (c.isLetterOrNumber()) {
-            qsizetype j = i + 1;
-            // Inner apostrophes, hyphens and the dot of abbreviations ("S.A.", "Dr.") stay in the word.
-            while (j < text.size()) {
-                const QChar d = text[j];
-                if (d.isLetterOrNumber() || d.category() == QChar::Mark_NonSpacing) {
-                    ++j;
-                } else if ((d == u'\'' || d == u'-' || d == u'’') && j + 1 < text.size() && text[j + 1].isLetter()) {
-                    j += 2;
-                } else {
-                    break;
-                }
+        if (!isWordCharacter(c) || c.category() == QChar::Mark_NonSpacing) {
+            if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
+                || c == u'¡' || c == u'¿') {
+                sentenceStart = true;
             }
-            QString w = text.mid(i, j - i);
-            // A dot right after a short word may belong to it (titles, "Inc.", "Co.").
-            if (j < text.size() && text[j] == u'.' && tables().titles.contains(w.toLower() + u'.')) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
+        while (j < text.size()) {
+            const QChar d = text[j];
+            if (isWordCharacter(d)) {
                 ++j;
-                w += u'.';
-            } else if (j < text.size() && text[j] == u'.' && tables().orgSuffixes.contains(w.toLower() + u'.')) {
-                ++j;
-                w += u'.';
+            } else if ((isApostrophe(d) || d == u'-') && j + 1 < text.size() && text[j + 1].isLetter()) {
+                j += 2;
+            } else {
+                break;
             }
-            out.append({ i, j, w, c.isUpper(), sentenceStart });
+        }
+        // Abbreviations made of letters and full stops are one word ("S.A.", "S.L.", "e.V.").
+        while (j + 1 < text.size() && text[j] == u'.' && text[j + 1].isLetter()
+            && (j + 2 == text.size() || text[j + 2] == u'.' || !text[j + 2].isLetter())) {
+            j += 2;
+        }
+        // An elided article or preposition is a word of its own ("l'Université", "d'Annecy").
+        if (const qsizetype apostrophe =
+                [&] {
+                    for (qsizetype k = i + 1; k < std::min(j, i + 3); ++k) {
+                        if (isApostrophe(text[k])) {
+                            return k;
+                        }
+                    }
+                    return qsizetype(-1);
+                }();
+            apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isUpper()
+            && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
+            Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
+            elided.lower = elided.text.toLower();
+            elided.writtenEnd = apostrophe;
+            out.append(elided);
+            sentenceStart = false;
+            i = apostrophe + 1;
+            continue;
+        }
+        // Most words are plain lower-case ones that no rule looks at: their text is taken only on demand.
+        const bool plain
+            = !text[i].isUpper() && (j == text.size() || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
+        if (plain) {
+            Word w { i, j, QString(), QString(), false, sentenceStart };
+            w.writtenEnd = j;
+            w.materialised = false;
+            out.append(std::move(w));
             sentenceStart = false;
             i = j;
             continue;
         }
-        if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'(') {
+        // Codes such as "GB87" or "A1" are no names, whatever their capitals.
+        const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
+        Word w { i, j, text.mid(i, j - i), QString(), text[i].isUpper() && !hasDigit, sentenceStart };
+        w.lower = w.text.toLower();
+        bool dotIsPartOfWord = false;
+        if (j < text.size() && text[j] == u'.') {
+            const bool abbreviation = w.text.contains(u'.');
+            const bool initial = w.text.size() == 1 && c.isUpper();
+            const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
+                || w.lower == u"st"_qs;
+            if (abbreviation || initial || known) {
+                dotIsPartOfWord = true;
+                w.initial = initial && !profile.titles.contains(w.lower + u'.');
+                ++j;
+                w.text += u'.';
+                w.lower += u'.';
+                w.end = j;
+            }
+        }
+        const qsizetype len = w.text.size();
+        if (len > 2 && isApostrophe(w.text[len - 2]) && (w.text[len - 1] == u's' || w.text[len - 1] == u'S')) {
+            w.possessive = true;
+            w.end -= 2;
+            w.text.chop(2);
+            w.lower.chop(2);
+        }
+        w.writtenEnd = j;
+        const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
+            && !organizationSuffixes().contains(w.text) && w.lower != u"st."_qs;
+        out.append(std::move(w));
+        // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
+        // capitalised word after it shows anyway.
+        sentenceStart = false;
+        if (sentenceEnds) {
             sentenceStart = true;
         }
-        ++i;
+        i = j;
     }
     return out;
 }
 
-bool onlySpacesBetween(const QString& text, qsizetype from, qsizetype to)
+/// Only blanks, "&" or a hyphen between two words of one name.
+bool joinable(const QString& text, qsizetype from, qsizetype to)
 {
-    if (to - from < 1 || to - from > 2) {
+    if (to - from < 1 || to - from > 3) {
         return false;
     }
+    bool blank = false;
     for (qsizetype k = from; k < to; ++k) {
-        if (text[k] != u' ' && !(text[k] == u'&' || text[k] == u'-')) {
+        if (text[k] == u' ') {
+            blank = true;
+        } else if (text[k] != u'&' && text[k] != u'-') {
             return false;
         }
     }
-    return true;
+    return blank || to - from == 1;
 }
 
-} // namespace gazetteer
-
-QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString&) const
+/// The language the text is most likely written in when the identifier could not tell: the one whose
+/// function words it uses most.
+Language guessLanguage(const QString& text, const QList<Word>& all)
 {
-    using namespace gazetteer;
-    const Tables& t = tables();
-    const QList<Word> all = words(text);
-    QList<NameToken> tokens;
-    qsizetype i = 0;
-    while (i < all.size()) {
-        const Word& w = all[i];
-        const QString lower = w.text.toLower();
-        if (!w.capitalised || t.titles.contains(lower)) {
-            ++i;
-            continue;
+    static const std::array<QSet<QString>, languageCount> marks = {
+        wordSet(u"the and of to is are was with for you this that please"),
+        wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem"),
+        wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des"),
+        wordSet(u"el la los las y es son con para usted nosotros yo no por del"),
+    };
+    std::array<int, languageCount> counts {};
+    for (const Word& w : all) {
+        const QString lower = w.materialised ? w.lower : text.mid(w.start, w.end - w.start).toLower();
+        for (int l = 0; l < languageCount; ++l) {
+            counts[l] += marks[l].contains(lower) ? 1 : 0;
         }
-        // A run of capitalised words joined by single blanks (or "&", "-"): one candidate name.
-        qsizetype j = i + 1;
-        while (j < all.size() && all[j].capitalised && onlySpacesBetween(text, all[j - 1].end, all[j].start)
-            && !t.titles.contains(all[j].text.toLower())) {
-            ++j;
+    }
+    int best = english;
+    for (int l = 1; l < languageCount; ++l) {
+        if (counts[l] > counts[best]) {
+            best = l;
         }
-        // Lower-case organisation suffixes ("gmbh") and connectors can also close a run.
-        if (j < all.size() && onlySpacesBetween(text, all[j - 1].end, all[j].start)
-            && t.orgSuffixes.contains(all[j].text.toLower()) && all[j].text.size() >= 2) {
-            ++j;
-        }
-        QStringList parts;
-        for (qsizetype k = i; k < j; ++k) {
-            parts << all[k].text.toLower();
-        }
-        const QString joined = parts.join(u' ');
-        const QString previous = i > 0 ? all[i - 1].text.toLower() : QString();
-        const bool afterTitle
-            = i > 0 && t.titles.contains(previous) && onlySpacesBetween(text, all[i - 1].end, w.start);
-        const bool afterPreposition = i > 0 && t.prepositions.contains(previous);
+    }
+    return Language(best);
+}
 
+std::optional<Language> knownLanguage(const QString& code)
+{
+    const QString base = code.left(2).toLower();
+    if (base == u"en") {
+        return english;
+    }
+    if (base == u"de") {
+        return german;
+    }
+    if (base == u"fr") {
+        return french;
+    }
+    if (base == u"es") {
+        return spanish;
+    }
+    return std::nullopt;
+}
+
+class Tagger
+{
+public:
+    Tagger(const QString& text, const QString& language)
+        : m_text(text)
+    {
+        // Without a language from the identifier, the text's own function words pick one.
+        std::optional<Language> chosen = knownLanguage(language);
+        QList<Word> provisional;
+        if (!chosen) {
+            provisional = words(text, profiles()[english]);
+            chosen = guessLanguage(text, provisional);
+        }
+        m_profile = &profiles()[*chosen];
+        m_words = *chosen == english && !provisional.isEmpty() ? std::move(provisional) : words(text, *m_profile);
+    }
+
+    QList<NameToken> tokens()
+    {
+        QList<NameToken> out;
+        qsizetype i = 0;
+        while (i < m_words.size()) {
+            if (!m_words[i].capitalised) {
+                ++i;
+                continue;
+            }
+            const qsizetype next = tagRunAt(i, out);
+            i = std::max(next, i + 1);
+        }
+        return out;
+    }
+
+private:
+    /// The word in lower case (and as written, in `text`), taken from the text on first use.
+    const QString& lower(const Word& w) const
+    {
+        if (!w.materialised) {
+            Word& filled = const_cast<Word&>(w);
+            filled.text = m_text.mid(w.start, w.end - w.start);
+            filled.lower = filled.text.toLower();
+            filled.materialised = true;
+        }
+        return w.lower;
+    }
+    const QString& written(const Word& w) const
+    {
+        lower(w);
+        return w.text;
+    }
+    bool isTitle(const Word& w) const { return m_profile->titles.contains(lower(w)); }
+    bool isStop(const Word& w) const { return m_profile->stopWords.contains(lower(w)); }
+    bool isKnown(const QString& lower) const
+    {
+        const Lexicon& l = lexicon();
+        return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
+            || l.organizations.contains(lower);
+    }
+
+    /// Whether word `k` may continue a name that word `k - 1` belongs to.
+    bool continues(qsizetype k) const
+    {
+        const Word& previous = m_words[k - 1];
+        const Word& w = m_words[k];
+        // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
+        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
+            return false;
+        }
+        if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
+            return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
+        }
+        // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
+        return !previous.possessive || organizationHeads().contains(lower(w))
+            || organizationSuffixes().contains(written(w));
+    }
+
+    QString phrase(qsizetype from, qsizetype to) const
+    {
+        QStringList parts;
+        for (qsizetype k = from; k < to; ++k) {
+            parts << lower(m_words[k]);
+        }
+        return parts.join(u' ');
+    }
+
+    bool hasOrganizationHead(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            if (organizationHeads().contains(lower(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool endsWithSuffix(qsizetype from, qsizetype to) const
+    {
+        return to - from >= 2 && organizationSuffixes().contains(written(m_words[to - 1]));
+    }
+
+    bool looksLikePerson(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = lexicon();
+        return to - from >= 2 && l.given.contains(lower(m_words[from])) && !l.givenWords.contains(lower(m_words[from]))
+            && !organizationSuffixes().contains(written(m_words[to - 1]));
+    }
+
+    /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
+    qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const
+    {
+        const Lexicon& l = lexicon();
+        qsizetype j = i + 1;
+        while (j < m_words.size() && continues(j)) {
+            ++j;
+        }
+        // Legal forms written in lower case close a name too ("Harbour Foods plc").
+        if (j < m_words.size() && !m_words[j].capitalised && organizationSuffixes().contains(written(m_words[j]))
+            && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
+            ++j;
+        }
+        // Lower-case particles may join an institution's or a firm's name ("University of Bristol",
+        // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
+        // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
+        qsizetype extended = j;
+        for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
+            qsizetype k = extended;
+            qsizetype connectors = 0;
+            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
+                && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
+                ++k;
+                ++connectors;
+            }
+            if (connectors == 0 || k >= m_words.size() || !m_words[k].capitalised
+                || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+                break;
+            }
+            qsizetype end = k + 1;
+            while (end < m_words.size() && continues(end)) {
+                ++end;
+            }
+            // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+            // Telefónica SA" are two names.
+            const QString before = phrase(i, extended);
+            const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
+                || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
+                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1)));
+            if (organisation || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+                extended = end;
+            } else {
+                break;
+            }
+        }
+        j = extended;
+
+        // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
+        bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
+        bool afterGreeting = i > 0 && m_profile->greetings.contains(lower(m_words[i - 1]));
+        bool afterDeterminer = i > 0 && m_profile->determiners.contains(lower(m_words[i - 1]));
+        bool sentenceStart = m_words[i].sentenceStart;
+        qsizetype from = i;
+        while (from < j - 1) {
+            const Word& w = m_words[from];
+            const Word& rest = m_words[from + 1];
+            const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
+                || lexicon().organizations.contains(lower(rest)) || rest.initial;
+            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w)
+                || m_profile->determiners.contains(lower(w))
+                || (w.sentenceStart && !isKnown(lower(w)) && !organizationHeads().contains(lower(w)) && restIsName);
+            if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
+                break;
+            }
+            afterTitle = isTitle(w);
+            afterGreeting = m_profile->greetings.contains(lower(w));
+            afterDeterminer = m_profile->determiners.contains(lower(w));
+            sentenceStart = false;
+            ++from;
+        }
+        // "Können Sie Thomas Schneider": words before a first name are not part of the name.
+        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
+            for (qsizetype k = from + 1; k + 1 < j; ++k) {
+                if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
+                    break;
+                }
+                if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
+                    afterTitle = isTitle(m_words[k - 1]);
+                    afterGreeting = m_profile->greetings.contains(lower(m_words[k - 1]));
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    from = k;
+                    break;
+                }
+            }
+        }
+        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
+            return j;
+        }
+        const qsizetype n = j - from;
+        const Word& first = m_words[from];
+        const Word& last = m_words[j - 1];
+        const QString joined = phrase(from, j);
+        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
+        const bool afterFirmPreposition
+            = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
+        const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
+            [this](const Word& w) { return isKnown(lower(w)) || isStop(w); });
+
+        // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
+        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
+            out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
+            return from + 1;
+        }
         QList<NameTagHypothesis> hypotheses;
-        if (j - i >= 2 && t.orgSuffixes.contains(parts.last())) {
+        if (n == 1 && isStop(first)) {
+            // A sentence's first word, a weekday, a month.
+        } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
+            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
-        } else if (t.placeNames.contains(joined)) {
+        } else if (l.places.contains(joined)) {
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (j - i >= 2 && t.given.contains(parts.first()) && !t.stop.contains(parts.last())) {
+        } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
             hypotheses = { { NameTag::personalName, 0.9 } };
-        } else if (j - i >= 2 && t.family.contains(parts.last()) && !t.stop.contains(parts.first())) {
+        } else if (n >= 2 && l.family.contains(lower(last)) && !isStop(first)) {
+            hypotheses = { { NameTag::personalName, 0.82 } };
+        } else if (n == 1 && l.given.contains(lower(first))) {
+            const bool wordLike = l.givenWords.contains(lower(first));
+            if (afterGreeting) {
+                hypotheses = { { NameTag::personalName, 0.92 } };
+            } else if (afterDeterminer || (wordLike && sentenceStart)) {
+                // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
+                // title or surname says otherwise.
+            } else if (wordLike) {
+                // Inside a sentence a capital says more: "reviewed it with Carol".
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (first.possessive) {
+                hypotheses = { { NameTag::personalName, 0.85 } };
+            } else {
+                hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
+            }
+        } else if (n == 1 && first.possessive && l.family.contains(lower(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (j - i == 1 && t.given.contains(lower) && !t.stop.contains(lower)) {
-            hypotheses = { { NameTag::personalName, w.sentenceStart ? 0.78 : 0.85 } };
-        } else if (j - i >= 2 && afterPreposition && !w.sentenceStart && !t.stop.contains(parts.first())) {
-            hypotheses = { { NameTag::placeName, 0.6 }, { NameTag::organizationName, 0.5 } };
+        } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (m_profile->capitalsMarkNames && n == 2 && !sentenceStart && unknownWords && !afterDeterminer
+            && from > 0 && m_profile->personCues.contains(lower(m_words[from - 1]))) {
+            // Two unknown capitalised words inside a sentence are most often someone's name.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
+            && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
+            // An unknown capitalised word after "in", "à", "en": most often a place.
+            hypotheses = { { NameTag::placeName, n == 1 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (!hypotheses.isEmpty()) {
-            tokens.append({ w.start, all[j - 1].end, hypotheses });
+            out.append({ first.start, last.end, hypotheses });
         }
-        i = j;
+        return j;
     }
-    return tokens;
+
+    bool nextIsComma(qsizetype k) const
+    {
+        const qsizetype after = m_words[k].end;
+        return after < m_text.size() && (m_text[after] == u',' || m_text[after] == u'!');
+    }
+
+    const QString& m_text;
+    const Profile* m_profile = nullptr;
+    // Words fill their text on first use (see `lower`), hence mutable.
+    mutable QList<Word> m_words;
+};
+
+} // namespace gazetteer
+
+QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString& language) const
+{
+    return gazetteer::Tagger(text, language).tokens();
 }
 
 } // namespace corvane

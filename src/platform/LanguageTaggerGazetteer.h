@@ -4,11 +4,12 @@
 
 namespace corvane {
 
-/// The Linux tagger: names of people, places and organisations from built-in gazetteers (common given
-/// names and surnames of English, German, French and Spanish, countries and large cities,
-/// organisation suffixes) plus capitalisation and context rules (titles such as "Dr." or "Frau",
-/// prepositions before places). It reports only the tokens it has an opinion about. Stateless, so
-/// safe from any thread.
+/// The Linux tagger: names of people, places and organisations from gazetteers shipped as resources
+/// (given names and surnames, places in their English and local spellings, well-known organisations)
+/// plus capitalisation and context rules in the text's language (titles such as "Dr." or "Frau",
+/// greetings, articles, prepositions before places, legal forms and institution words such as
+/// "GmbH" or "Universidad"). Without a language it guesses one from the text's function words. It
+/// reports only the tokens it has an opinion about. Stateless, so safe from any thread.
 class GazetteerLanguageTagger : public LanguageTagger
 {
 public:

@@ -1,10 +1,12 @@
 #include "redaction/PIIDetector.h"
 
+#include "foundation/NumberLabels.h"
 #include "foundation/Numbers.h"
 #include "foundation/Regex.h"
 #include "platform/DataDetector.h"
 #include "platform/LanguageId.h"
 #include "platform/LanguageTagger.h"
+#include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
 #include "redaction/TextRanges.h"
 
@@ -37,12 +39,24 @@ enum class PiiPatternTest
     amount,
 };
 
+/// Where in a text a pattern can match at all (see `DetectionPrescan`).
+enum class PiiReach
+{
+    numbers,
+    codes,
+    clockColons,
+    hexColonRuns,
+    atSigns,
+    honorifics,
+};
+
 struct PiiPatternRow
 {
     Regex pattern;
     PIIEntityType type;
     double confidence;
     PiiPatternTest test;
+    PiiReach reach;
 };
 
 struct PiiKeywordRow
@@ -51,7 +65,13 @@ struct PiiKeywordRow
     PIIEntityType type;
     double confidence;
     bool (*validator)(const QString&);
+    /// Case-folded first words of the pattern's labels: the pattern runs only after one of them.
+    QSet<QString> labelWords;
 };
+
+// Labels span at most this many characters, blanks not counted, from their first word to the end of
+// the value.
+constexpr int labelReach = 100;
 
 // The exact pattern texts matter: they define what counts as each kind, including their known
 // looseness (the plain phone pattern has no word boundaries; overlap resolution absorbs most of it).
@@ -59,34 +79,41 @@ const std::vector<PiiPatternRow>& piiPatternRows()
 {
     using K = PIIEntityType;
     using Test = PiiPatternTest;
+    using R = PiiReach;
     static const std::vector<PiiPatternRow> rows = [] {
         std::vector<PiiPatternRow> r;
-        auto add = [&r](const char16_t* p, bool ci, K kind, double confidence, Test test) {
-            r.push_back({ compilePiiPattern(p, ci), kind, confidence, test });
+        auto add = [&r](const char16_t* p, bool ci, K kind, double confidence, Test test, R reach) {
+            r.push_back({ compilePiiPattern(p, ci), kind, confidence, test, reach });
         };
-        add(uR"([a-zA-Z0-9._%+\-]+@[a-zA-Z0-9.\-]+\.[a-zA-Z]{2,})", false, K::email, 0.95, Test::none);
-        add(uR"(\(?\d{3}\)?[-.\s]?\d{3}[-.\s]?\d{4})", false, K::phone, 0.9, Test::phone);
-        add(uR"(\b(?:\+44\s?7\d{3}|\(?07\d{3}\)?)[\s.-]?\d{3}[\s.-]?\d{3}\b)", false, K::phone, 0.9, Test::phone);
-        add(uR"(\b(?:\+49[\s/-]?|0)(?:1[5-7]\d|[2-9]\d{1,4})[\s/-]?\d{3,}\b)", false, K::phone, 0.9, Test::phone);
+        add(uR"([a-zA-Z0-9._%+\-]+@[a-zA-Z0-9.\-]+\.[a-zA-Z]{2,})", false, K::email, 0.95, Test::none, R::atSigns);
+        add(uR"(\(?\d{3}\)?[-.\s]?\d{3}[-.\s]?\d{4})", false, K::phone, 0.9, Test::phone, R::numbers);
+        add(uR"(\b(?:\+44\s?7\d{3}|\(?07\d{3}\)?)[\s.-]?\d{3}[\s.-]?\d{3}\b)", false, K::phone, 0.9, Test::phone,
+            R::numbers);
+        add(uR"(\b(?:\+49[\s/-]?|0)(?:1[5-7]\d|[2-9]\d{1,4})[\s/-]?\d{3,}\b)", false, K::phone, 0.9, Test::phone,
+            R::numbers);
         add(uR"((?<!\w)(?:\+(?:30|31|32|33|34|36|39|40|41|43|44|45|46|47|48|49|351|352|353|354|355|356|357|358|359|370|371|372|373|374|375|376|377|378|380|381|382|383|385|386|387|389|420|421|423))(?:[\s./-]?\(?\d+\)?){2,6}(?!\w))",
-            false, K::phone, 0.92, Test::phone);
-        add(uR"(\b(?:\+91[\s-]?)?[6-9]\d{4}[\s-]?\d{5}\b)", false, K::phone, 0.9, Test::phone);
-        add(uR"(\b\d{3}-\d{2}-\d{4}\b)", false, K::ssn, 0.95, Test::none);
-        add(uR"(\b\d{1,2}:\d{2}-[a-z]{2}-\d{4,6}\b)", true, K::caseNumber, 0.9, Test::legalPrefix);
-        add(uR"(\b\d{2}-\d{7}\b)", false, K::taxId, 0.85, Test::legalPrefix);
-        add(uR"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", false, K::ipAddress, 0.95, Test::ipAddress);
+            false, K::phone, 0.92, Test::phone, R::numbers);
+        add(uR"(\b(?:\+91[\s-]?)?[6-9]\d{4}[\s-]?\d{5}\b)", false, K::phone, 0.9, Test::phone, R::numbers);
+        add(uR"(\b\d{3}-\d{2}-\d{4}\b)", false, K::ssn, 0.95, Test::none, R::numbers);
+        add(uR"(\b\d{1,2}:\d{2}-[a-z]{2}-\d{4,6}\b)", true, K::caseNumber, 0.9, Test::legalPrefix, R::clockColons);
+        add(uR"(\b\d{2}-\d{7}\b)", false, K::taxId, 0.85, Test::legalPrefix, R::numbers);
+        add(uR"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", false, K::ipAddress, 0.95, Test::ipAddress, R::numbers);
         add(uR"((?<![A-Fa-f0-9:])(?:[A-Fa-f0-9]{0,4}:){2,7}[A-Fa-f0-9]{0,4}(?![A-Fa-f0-9:]))", false, K::ipAddress,
-            0.95, Test::ipAddress);
-        add(uR"(\b(?:\d[ -]?){12,18}\d\b)", false, K::creditCard, 0.95, Test::creditCard);
-        add(uR"(\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)", true, K::iban, 0.95, Test::iban);
+            0.95, Test::ipAddress, R::hexColonRuns);
+        add(uR"(\b(?:\d[ -]?){12,18}\d\b)", false, K::creditCard, 0.95, Test::creditCard, R::numbers);
+        add(uR"(\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)", true, K::iban, 0.95, Test::iban, R::codes);
         add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2}\d{6}[A-D]\b)", true, K::ukNationalInsurance, 0.95,
-            Test::none);
-        add(uR"(\b[A-Z]{5}\d{4}[A-Z]\b)", true, K::inPAN, 0.95, Test::none);
-        add(uR"(\b\d{4}[ -]?\d{4}[ -]?\d{4}\b)", false, K::inAadhaar, 0.95, Test::aadhaar);
-        add(uR"(\b[0-3][0-9][A-Z]{5}\d{4}[A-Z][1-9A-Z]Z[0-9A-Z]\b)", true, K::inGSTIN, 0.95, Test::none);
-        add(uR"(\$[\d,]+\.?\d{0,2})", false, K::currency, 0.85, Test::amount);
+            Test::none, R::codes);
+        add(uR"(\b[A-Z]{5}\d{4}[A-Z]\b)", true, K::inPAN, 0.95, Test::none, R::codes);
+        add(uR"(\b\d{4}[ -]?\d{4}[ -]?\d{4}\b)", false, K::inAadhaar, 0.95, Test::aadhaar, R::numbers);
+        add(uR"(\b[0-3][0-9][A-Z]{5}\d{4}[A-Z][1-9A-Z]Z[0-9A-Z]\b)", true, K::inGSTIN, 0.95, Test::none, R::codes);
+        add(uR"(\$[\d,]+\.?\d{0,2})", false, K::currency, 0.85, Test::amount, R::numbers);
         add(uR"((?:M/[Ss]\.?|Messrs\.?|Sri\.?|Smt\.?|Shri\.?)\s*[A-Z][A-Za-z]+(?:[\s\.\-&,]+[A-Za-z]+)*)", false,
-            K::organization, 0.9, Test::none);
+            K::organization, 0.9, Test::none, R::honorifics);
+        // Also the usual spaced forms, "AB 12 34 56 C" and "123 45 6789", which the rows above miss.
+        add(uR"(\b(?!BG|GB|KN|NK|NT|TN|ZZ)[A-CEGHJ-PR-TW-Z]{2} \d{2} \d{2} \d{2} [A-D]\b)", true,
+            K::ukNationalInsurance, 0.95, Test::none, R::codes);
+        add(uR"((?<![\d+\-.] ?)\b\d{3} \d{2} \d{4}\b(?! ?[\-.]?\d))", false, K::ssn, 0.9, Test::none, R::numbers);
         return r;
     }();
     return rows;
@@ -97,29 +124,46 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
     using K = PIIEntityType;
     static const std::vector<PiiKeywordRow> rows = [] {
         std::vector<PiiKeywordRow> r;
-        auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&)) {
-            r.push_back({ compilePiiPattern(p, false), kind, confidence, validator });
+        auto add = [&r](const char16_t* p, K kind, double confidence, bool (*validator)(const QString&),
+                       std::initializer_list<const char16_t*> labelWords) {
+            QSet<QString> words;
+            for (const char16_t* w : labelWords) {
+                words.insert(QString::fromUtf16(w));
+            }
+            r.push_back({ compilePiiPattern(p, false), kind, confidence, validator, words });
         };
         add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
-            K::caseNumber, 0.94, pii::isValidCaseCandidate);
+            K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
         add(uR"((?i)\b(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
-            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber);
+            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+            { u"mrn", u"medical", u"chart", u"patient" });
         add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
-            K::policyNumber, 0.94, pii::isValidPolicyNumber);
+            K::policyNumber, 0.94, pii::isValidPolicyNumber,
+            { u"health", u"member", u"subscriber", u"policy", u"claim" });
         add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
-            pii::isValidNPI);
+            pii::isValidNPI, { u"npi", u"national" });
         add(uR"((?i)\b(?:nhs(?:\s+number)?)\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)", K::nhsNumber, 0.98,
-            pii::isValidNHSNumber);
+            pii::isValidNHSNumber, { u"nhs" });
         add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)", K::routingNumber,
-            0.97, pii::isValidRoutingNumber);
+            0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
         add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c)\s*[:#-]?\s*([0-9-]{6,20})\b)", K::accountNumber,
-            0.92, pii::isValidAccountNumber);
+            0.92, pii::isValidAccountNumber, { u"account", u"acct", u"a" });
         add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
-            K::swiftBic, 0.96, pii::isValidSwiftBic);
+            K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
         add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport, 0.92,
-            pii::isValidPassportNumber);
+            pii::isValidPassportNumber, { u"passport" });
         add(uR"((?i)\b(?:license(?:\s+number)?|licence(?:\s+number)?|license no\.?|licence no\.?|registration number|registration no\.?)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
-            K::licenseNumber, 0.92, pii::isValidLicenseNumber);
+            K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
+        // Passports and medical records are also labelled in German, French and Spanish, and the label is
+        // often joined to the value by a verb ("passport number is …", "lautet …", "est …").
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
+            K::passport, 0.92, pii::isValidPassportNumber,
+            { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
+                u"numéro", u"numero", u"número", u"n", u"nº" });
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|(?:n[úu]mero\s+de\s+)?historia\s+cl[íi]nica)\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+            K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
+            { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
+                u"krankenaktennummer", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número", u"historia" });
         return r;
     }();
     return rows;
@@ -156,6 +200,51 @@ bool piiPassesTest(PiiPatternTest test, const QString& text, const QString& cand
     return false;
 }
 
+const QSet<QString>& piiLabelWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> all;
+        for (const PiiKeywordRow& row : piiKeywordRows()) {
+            all.unite(row.labelWords);
+        }
+        return all;
+    }();
+    return words;
+}
+
+const TextStretches& piiStretches(const DetectionPrescan& prescan, PiiReach reach)
+{
+    switch (reach) {
+    case PiiReach::numbers:
+        return prescan.numbers();
+    case PiiReach::codes:
+        return prescan.codes();
+    case PiiReach::clockColons:
+        return prescan.clockColons();
+    case PiiReach::hexColonRuns:
+        return prescan.hexColonRuns();
+    case PiiReach::atSigns:
+        return prescan.atSigns();
+    case PiiReach::honorifics:
+        return prescan.honorifics();
+    }
+    Q_UNREACHABLE();
+}
+
+// A card-shaped number (15 or 16 digits) or an IBAN-shaped code whose check fails.
+bool piiLooksLikeFailedNumber(PiiPatternTest test, const QString& candidate)
+{
+    if (test == PiiPatternTest::creditCard) {
+        const qsizetype digits = pii::digitsOf(candidate).size();
+        return digits == 15 || digits == 16;
+    }
+    if (test == PiiPatternTest::iban) {
+        const QString compact = pii::normalizeAlphaNumeric(candidate);
+        return compact.size() >= 15 && compact.size() <= 34;
+    }
+    return false;
+}
+
 // Words the tagger likes to call names in prompts about files and keyboards.
 const QSet<QString>& nerFalsePositiveWords()
 {
@@ -170,6 +259,64 @@ const QSet<QString>& nerFalsePositiveWords()
         return set;
     }();
     return words;
+}
+
+QList<DetectedPIIEntity> piiPatternPass(
+    const QString& text, const DetectionPrescan& prescan, TextStretches* failedNumbers)
+{
+    QList<DetectedPIIEntity> found;
+    for (const PiiPatternRow& row : piiPatternRows()) {
+        for (const RegexMatch& match : row.pattern.findAllWithin(text, piiStretches(prescan, row.reach))) {
+            const qsizetype start = match.start();
+            qsizetype end = match.end();
+            if (!isCharacterRange(text, start, end)) {
+                continue;
+            }
+            QString candidate = text.mid(start, end - start);
+            bool passes = piiPassesTest(row.test, text, candidate, start);
+            // Case-insensitive matching lets the IBAN pattern run on into the words after the number
+            // ("… 0130 00 by Friday"); shorter candidates ending at a group break are tried before
+            // giving up on a number the reader plainly sees.
+            while (!passes && row.test == PiiPatternTest::iban) {
+                const qsizetype cut = std::max(candidate.lastIndexOf(u' '), candidate.lastIndexOf(u'-'));
+                if (cut < 15) {
+                    break;
+                }
+                candidate.truncate(cut);
+                end = start + cut;
+                passes = piiPassesTest(row.test, text, candidate, start);
+            }
+            if (passes) {
+                found.append({ candidate, start, end, row.type, row.confidence });
+            } else if (failedNumbers && piiLooksLikeFailedNumber(row.test, text.mid(start, match.end() - start))) {
+                failedNumbers->append({ start, match.end() });
+            }
+        }
+    }
+    return found;
+}
+
+QList<DetectedPIIEntity> piiKeywordPass(const QString& text, const DetectionPrescan& prescan)
+{
+    QList<DetectedPIIEntity> found;
+    for (const PiiKeywordRow& row : piiKeywordRows()) {
+        for (const RegexMatch& match :
+            row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, labelReach))) {
+            if (!match.hasCaptured(1)) {
+                continue;
+            }
+            const qsizetype groupStart = match.start(1);
+            const qsizetype groupEnd = match.end(1);
+            if (!isCharacterRange(text, groupStart, groupEnd)) {
+                continue;
+            }
+            const QString candidate = text.mid(groupStart, groupEnd - groupStart);
+            if (row.validator(candidate)) {
+                found.append({ candidate, groupStart, groupEnd, row.type, row.confidence });
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace detail
@@ -188,11 +335,52 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     if (text.isEmpty()) {
         return {};
     }
+    const DetectionPrescan prescan(text, detail::piiLabelWords());
+    TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
-    all += detectPatterns(text);
-    all += detectLabelledValues(text);
+    all += detail::piiPatternPass(text, prescan, &failedNumbers);
+    all += detail::piiKeywordPass(text, prescan);
     all += detectWithDataDetector(text);
+    // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
+    // or a shorter card hiding inside it; and a number labelled as an order, invoice, tracking, serial
+    // or version number is neither a phone number nor an address of a machine.
+    all.removeIf([&text, &failedNumbers](const DetectedPIIEntity& e) {
+        const bool numeric = e.type == PIIEntityType::phone || e.type == PIIEntityType::creditCard
+            || e.type == PIIEntityType::inAadhaar;
+        const bool insideFailed
+            = numeric && std::any_of(failedNumbers.begin(), failedNumbers.end(), [&e](const auto& f) {
+                  return e.start < f.second && f.first < e.end
+                      && (e.start > f.first || e.end < f.second || e.type == PIIEntityType::phone);
+              });
+        const bool labelled
+            = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress) && isLabelledNumber(text, e.start);
+        return insideFailed || labelled;
+    });
     return mergeOverlapping(std::move(all));
+}
+
+QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(const QString& text, PatternScope scope)
+{
+    const DetectionPrescan prescan(text, detail::piiLabelWords());
+    QList<QList<std::pair<qsizetype, qsizetype>>> rows;
+    auto spans = [](const QList<RegexMatch>& matches) {
+        QList<std::pair<qsizetype, qsizetype>> out;
+        for (const RegexMatch& m : matches) {
+            out.append({ m.start(), m.end() });
+        }
+        return out;
+    };
+    for (const detail::PiiPatternRow& row : detail::piiPatternRows()) {
+        rows.append(spans(scope == PatternScope::wholeText
+                ? row.pattern.findAll(text)
+                : row.pattern.findAllWithin(text, detail::piiStretches(prescan, row.reach))));
+    }
+    for (const detail::PiiKeywordRow& row : detail::piiKeywordRows()) {
+        rows.append(spans(scope == PatternScope::wholeText
+                ? row.pattern.findAll(text)
+                : row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, detail::labelReach))));
+    }
+    return rows;
 }
 
 QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
@@ -245,56 +433,12 @@ QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
 
 QList<DetectedPIIEntity> PIIDetector::detectPatterns(const QString& text) const
 {
-    QList<DetectedPIIEntity> found;
-    for (const detail::PiiPatternRow& row : detail::piiPatternRows()) {
-        for (const RegexMatch& match : row.pattern.findAll(text)) {
-            const qsizetype start = match.start();
-            qsizetype end = match.end();
-            if (!isCharacterRange(text, start, end)) {
-                continue;
-            }
-            QString candidate = text.mid(start, end - start);
-            bool passes = detail::piiPassesTest(row.test, text, candidate, start);
-            // Case-insensitive matching lets the IBAN pattern run on into the words after the number
-            // ("… 0130 00 by Friday"); shorter candidates ending at a group break are tried before
-            // giving up on a number the reader plainly sees.
-            while (!passes && row.test == detail::PiiPatternTest::iban) {
-                const qsizetype cut = std::max(candidate.lastIndexOf(u' '), candidate.lastIndexOf(u'-'));
-                if (cut < 15) {
-                    break;
-                }
-                candidate.truncate(cut);
-                end = start + cut;
-                passes = detail::piiPassesTest(row.test, text, candidate, start);
-            }
-            if (passes) {
-                found.append({ candidate, start, end, row.type, row.confidence });
-            }
-        }
-    }
-    return found;
+    return detail::piiPatternPass(text, DetectionPrescan(text, detail::piiLabelWords()), nullptr);
 }
 
 QList<DetectedPIIEntity> PIIDetector::detectLabelledValues(const QString& text) const
 {
-    QList<DetectedPIIEntity> found;
-    for (const detail::PiiKeywordRow& row : detail::piiKeywordRows()) {
-        for (const RegexMatch& match : row.pattern.findAll(text)) {
-            if (!match.hasCaptured(1)) {
-                continue;
-            }
-            const qsizetype groupStart = match.start(1);
-            const qsizetype groupEnd = match.end(1);
-            if (!isCharacterRange(text, groupStart, groupEnd)) {
-                continue;
-            }
-            const QString candidate = text.mid(groupStart, groupEnd - groupStart);
-            if (row.validator(candidate)) {
-                found.append({ candidate, groupStart, groupEnd, row.type, row.confidence });
-            }
-        }
-    }
-    return found;
+    return detail::piiKeywordPass(text, DetectionPrescan(text, detail::piiLabelWords()));
 }
 
 QList<DetectedPIIEntity> PIIDetector::detectWithDataDetector(const QString& text) const

@@ -29,7 +29,11 @@ public:
         std::shared_ptr<const DataDetector> dataDetector);
     virtual ~PIIDetector();
 
-    /// Every value found in `text`, in ascending order of start, none overlapping another.
+    /// Every value found in `text`, in ascending order of start, none overlapping another. The
+    /// patterns search only where a pre-scan finds they can match, with the same matches as a search
+    /// of the whole text. Before overlaps are resolved, phone numbers and shorter cards inside a card or
+    /// IBAN that fails its check are dropped, and so are phone numbers and IP addresses labelled as
+    /// order, invoice, tracking, serial or version numbers.
     QList<DetectedPIIEntity> detectAll(const QString& text) const;
 
     /// Keeps, of overlapping detections, the longer text; of equally long ones the more confident;
@@ -41,6 +45,17 @@ public:
     QList<DetectedPIIEntity> detectPatterns(const QString& text) const;
     QList<DetectedPIIEntity> detectLabelledValues(const QString& text) const;
     QList<DetectedPIIEntity> detectWithDataDetector(const QString& text) const;
+
+    enum class PatternScope
+    {
+        wholeText,
+        /// Only where the pre-scan found that a row can match at all, as `detectAll` searches.
+        prescanned,
+    };
+    /// The raw `[start, end)` matches of every row of the pattern table, then of the keyword table,
+    /// before any test: searching only the pre-scanned stretches must give exactly what a search of
+    /// the whole text gives.
+    static QList<QList<std::pair<qsizetype, qsizetype>>> patternRowMatches(const QString& text, PatternScope scope);
 
 private:
     std::shared_ptr<const LanguageTagger> m_tagger;

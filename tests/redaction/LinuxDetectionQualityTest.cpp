@@ -21,33 +21,44 @@ struct GoldSpan
 {
     QString kind;
     QString text;
+    qsizetype start = 0;
+    qsizetype end = 0;
 };
 
 struct Sentence
 {
+    QString language;
     QString text;
     QList<GoldSpan> gold;
+    /// Text that looks personal and is not: order and invoice numbers, versions, failed checksums…
+    QList<GoldSpan> lookalikes;
 };
 
-QList<Sentence> readCorpus()
+QList<Sentence> readCorpus(const QString& name)
 {
-    QFile file(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/corpus.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QFile file(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
     QList<Sentence> sentences;
     static const QRegularExpression mark(QStringLiteral(R"(\[\[(\w+)\|([^\]]+)\]\])"));
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'#')) {
             continue;
         }
+        const qsizetype tab = line.indexOf(u'\t');
+        EXPECT_EQ(tab, 2) << "no language code: " << qPrintable(line);
         Sentence s;
+        s.language = line.left(tab);
+        const QString marked = line.mid(tab + 1);
         qsizetype from = 0;
-        for (auto it = mark.globalMatch(line); it.hasNext();) {
+        for (auto it = mark.globalMatch(marked); it.hasNext();) {
             const auto m = it.next();
-            s.text += line.mid(from, m.capturedStart() - from) + m.captured(2);
-            s.gold.append({ m.captured(1), m.captured(2) });
+            s.text += marked.mid(from, m.capturedStart() - from);
+            const GoldSpan span { m.captured(1), m.captured(2), s.text.size(), s.text.size() + m.capturedLength(2) };
+            s.text += span.text;
+            (span.kind == u"lookalike"_qs ? s.lookalikes : s.gold).append(span);
             from = m.capturedEnd();
         }
-        s.text += line.mid(from);
+        s.text += marked.mid(from);
         sentences.append(s);
     }
     return sentences;
@@ -60,54 +71,164 @@ struct Score
     int correct = 0;
     double recall() const { return gold ? double(correct) / gold : 1.0; }
     double precision() const { return found ? double(correct) / found : 1.0; }
+    /// Recall weighs four times as much as precision: a missed value leaves the machine.
+    double f2() const
+    {
+        const double p = precision();
+        const double r = recall();
+        return p + r > 0 ? 5 * p * r / (4 * p + r) : 0.0;
+    }
+    Score& operator+=(const Score& other)
+    {
+        gold += other.gold;
+        found += other.found;
+        correct += other.correct;
+        return *this;
+    }
 };
 
-} // namespace
-
-// Measures the Linux tagger, language identification and data detector together on a fixture corpus
-// of English, German, French and Spanish sentences; the floors sit a little under the measured
-// figures so a regression in the gazetteers or patterns shows.
-TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindOnTheFixtureCorpus)
+struct Measurement
 {
-    const QList<Sentence> corpus = readCorpus();
-    ASSERT_GE(corpus.size(), 200);
+    /// By kind, then by language.
+    std::map<QString, std::map<QString, Score>> scores;
+    int lookalikes = 0;
+    int lookalikesFlagged = 0;
+
+    Score kind(const QString& kind) const
+    {
+        Score total;
+        if (auto it = scores.find(kind); it != scores.end()) {
+            for (const auto& [language, score] : it->second) {
+                total += score;
+            }
+        }
+        return total;
+    }
+    Score kindIn(const QString& kind, const QString& language) const
+    {
+        const auto it = scores.find(kind);
+        if (it == scores.end()) {
+            return {};
+        }
+        const auto found = it->second.find(language);
+        return found == it->second.end() ? Score {} : found->second;
+    }
+    Score overall() const
+    {
+        Score total;
+        for (const auto& [kind, byLanguage] : scores) {
+            for (const auto& [language, score] : byLanguage) {
+                total += score;
+            }
+        }
+        return total;
+    }
+    double lookalikeRate() const { return lookalikes ? double(lookalikesFlagged) / lookalikes : 0.0; }
+};
+
+Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
+{
     PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
         std::make_shared<PatternDataDetector>());
-    const QStringList kinds
-        = { u"person"_qs, u"organization"_qs, u"place"_qs, u"email"_qs, u"phone"_qs, u"creditCard"_qs, u"iban"_qs };
-    std::map<QString, Score> scores;
+    Measurement m;
     for (const Sentence& s : corpus) {
         const auto found = detector.detectAll(s.text);
         for (const GoldSpan& g : s.gold) {
-            scores[g.kind].gold += 1;
+            m.scores[g.kind][s.language].gold += 1;
         }
         QList<GoldSpan> unmatched = s.gold;
         for (const DetectedPIIEntity& e : found) {
             const QString kind = rawValue(e.type);
-            if (!kinds.contains(kind)) {
-                continue;
-            }
-            scores[kind].found += 1;
+            Score& score = m.scores[kind][s.language];
+            score.found += 1;
             auto hit = std::find_if(unmatched.begin(), unmatched.end(),
                 [&](const GoldSpan& g) { return g.kind == kind && g.text == e.text; });
             if (hit != unmatched.end()) {
-                scores[kind].correct += 1;
+                score.correct += 1;
                 unmatched.erase(hit);
+            } else if (listMistakes) {
+                std::printf("  extra %s «%s» in: %s\n", qPrintable(kind), qPrintable(e.text), qPrintable(s.text));
             }
         }
+        for (const GoldSpan& g : unmatched) {
+            if (listMistakes) {
+                std::printf("  missed %s «%s» in: %s\n", qPrintable(g.kind), qPrintable(g.text), qPrintable(s.text));
+            }
+        }
+        for (const GoldSpan& l : s.lookalikes) {
+            m.lookalikes += 1;
+            const bool flagged = std::any_of(found.begin(), found.end(),
+                [&](const DetectedPIIEntity& e) { return e.start < l.end && l.start < e.end; });
+            m.lookalikesFlagged += flagged ? 1 : 0;
+        }
     }
-    std::printf("%-14s %6s %6s %9s %9s\n", "kind", "gold", "found", "recall", "precision");
-    for (const QString& kind : kinds) {
-        const Score& s = scores[kind];
-        std::printf("%-14s %6d %6d %8.1f%% %8.1f%%\n", qPrintable(kind), s.gold, s.found, 100 * s.recall(),
-            100 * s.precision());
+    return m;
+}
+
+const QStringList languages = { u"en"_qs, u"de"_qs, u"fr"_qs, u"es"_qs };
+
+void print(const char* title, const Measurement& m)
+{
+    std::printf(
+        "\n%s\n%-20s %-4s %5s %5s %7s %7s %7s\n", title, "kind", "lang", "gold", "found", "recall", "prec", "F2");
+    for (const auto& [kind, byLanguage] : m.scores) {
+        for (const QString& language : languages) {
+            const Score s = m.kindIn(kind, language);
+            if (s.gold || s.found) {
+                std::printf("%-20s %-4s %5d %5d %6.1f%% %6.1f%% %7.3f\n", qPrintable(kind), qPrintable(language),
+                    s.gold, s.found, 100 * s.recall(), 100 * s.precision(), s.f2());
+            }
+        }
+        const Score s = m.kind(kind);
+        std::printf("%-20s %-4s %5d %5d %6.1f%% %6.1f%% %7.3f\n", qPrintable(kind), "all", s.gold, s.found,
+            100 * s.recall(), 100 * s.precision(), s.f2());
     }
-    EXPECT_EQ(scores[u"email"_qs].recall(), 1.0);
-    EXPECT_EQ(scores[u"creditCard"_qs].recall(), 1.0);
-    EXPECT_EQ(scores[u"iban"_qs].recall(), 1.0);
-    EXPECT_GE(scores[u"person"_qs].recall(), 0.65);
-    EXPECT_GE(scores[u"person"_qs].precision(), 0.8);
-    EXPECT_GE(scores[u"organization"_qs].recall(), 0.55);
-    EXPECT_GE(scores[u"place"_qs].recall(), 0.75);
-    EXPECT_GE(scores[u"phone"_qs].precision(), 0.9);
+    const Score all = m.overall();
+    std::printf("overall: recall %.1f%%, precision %.1f%%, F2 %.3f; look-alikes flagged %d of %d (%.1f%%)\n",
+        100 * all.recall(), 100 * all.precision(), all.f2(), m.lookalikesFlagged, m.lookalikes,
+        100 * m.lookalikeRate());
+}
+
+} // namespace
+
+// Measures the Linux tagger, language identification and data detector together on fixture corpora of
+// English, German, French and Spanish sentences. The development sentences are the ones the gazetteers
+// and patterns were tuned against; the evaluation sentences were only ever measured, so they are the
+// fairer figure. The floors sit a little under the measured figures so that a regression shows.
+TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
+{
+    QList<Sentence> evaluation = readCorpus(u"corpus.txt"_qs);
+    ASSERT_GE(evaluation.size(), 200);
+    const QList<Sentence> held = readCorpus(u"eval.txt"_qs);
+    ASSERT_GE(held.size(), 90);
+    evaluation += held;
+    const QList<Sentence> development = readCorpus(u"dev.txt"_qs);
+    ASSERT_GE(development.size(), 90);
+
+    // The lists of mistakes are for reading: tuning happens against the development sentences only.
+    const Measurement dev = measure(development, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    const Measurement eval = measure(evaluation, qEnvironmentVariableIsSet("CORVANE_LIST_EVALUATION_MISTAKES"));
+    print("development sentences", dev);
+    print("evaluation sentences", eval);
+
+    EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
+    EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
+    EXPECT_EQ(eval.kind(u"iban"_qs).recall(), 1.0);
+    EXPECT_GE(eval.overall().f2(), 0.97);
+    EXPECT_GE(dev.overall().f2(), 0.97);
+    EXPECT_LE(eval.lookalikeRate(), 0.05);
+    EXPECT_LE(dev.lookalikeRate(), 0.05);
+    EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
+    for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
+        EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
+    }
+    for (const QString& language : languages) {
+        SCOPED_TRACE(qPrintable(language));
+        EXPECT_GE(eval.kindIn(u"person"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"organization"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"place"_qs, language).recall(), 0.9);
+        EXPECT_GE(eval.kindIn(u"person"_qs, language).precision(), 0.9);
+        EXPECT_GE(eval.kindIn(u"organization"_qs, language).precision(), 0.9);
+        EXPECT_GE(eval.kindIn(u"place"_qs, language).precision(), 0.9);
+    }
 }

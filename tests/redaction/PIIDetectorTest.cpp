@@ -99,11 +99,38 @@ const PatternCase patternCases[] = {
     { "licence digits only", "license number 123456", {} },
     { "case number", "Case No. 2023-CV-1234 was filed", { "caseNumber:2023-CV-1234" } },
     { "policy number", "policy number: POL-998877", { "policyNumber:POL-998877" } },
+    // Written forms the table above misses: the spaced national insurance number and SSN, and passport
+    // and medical-record labels in German, French and Spanish or joined to the value by a verb.
+    { "uk national insurance spaced", "NI number AB 12 34 56 C on file", { "ukNationalInsurance:AB 12 34 56 C" } },
+    { "ssn spaced", "My SSN is 321 54 9876, thanks", { "ssn:321 54 9876" } },
+    { "passport number is", "Her passport number is K4829173 and", { "passport:K4829173" } },
+    { "passport German", "Die Reisepassnummer lautet C01X00T47.", { "passport:C01X00T47" } },
+    { "passport German short", "Reisepass-Nr.: L8H4T2K91 aus Köln", { "passport:L8H4T2K91" } },
+    { "passport French", "Numéro de passeport : 22CD67890", { "passport:22CD67890" } },
+    { "passport Spanish", "Pasaporte n.º XDA765432 caduca", { "passport:XDA765432" } },
+    { "medical record German", "Patientennummer: PN-4471829 gehört", { "medicalRecordNumber:PN-4471829" } },
+    { "medical record French", "Dossier médical n° DM-2290471 de", { "medicalRecordNumber:DM-2290471" } },
+    { "medical record Spanish", "Número de historia clínica: HC-5512093", { "medicalRecordNumber:HC-5512093" } },
+    // A failed IBAN or card hides no phone number, and labelled numbers are not phones or hosts.
+    { "failed iban hides no phone", "IBAN DE89 3704 0044 0532 0130 01 was rejected", {} },
+    { "failed card hides no phone", "card 4111 1111 1111 1112 declined", {} },
+    { "order number is no phone", "Order 555-123-4567 shipped", {} },
+    { "version is no ip address", "Please upgrade to version 4.2.17.201 today", {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DetectorPatternTable, ::testing::ValuesIn(patternCases), CaseNameFromField());
 
 } // namespace
+
+TEST(PIIDetector, APhoneFromTheDataDetectorInsideAFailedCardIsDropped)
+{
+    Detectors d;
+    d.dataDetector->script(QStringLiteral("9898 3478 8784"), DataDetector::ResultType::phoneNumber);
+    d.dataDetector->script(QStringLiteral("+49 30 1234567"), DataDetector::ResultType::phoneNumber);
+    const auto found = d.detector.detectAll(QStringLiteral("Card 4175 9898 3478 8784 declined; call +49 30 1234567"));
+    ASSERT_EQ(found.size(), 1) << describe(found).toStdString();
+    EXPECT_EQ(found[0].text, QStringLiteral("+49 30 1234567"));
+}
 
 TEST(PIIDetector, PatternBeatsTheDataDetectorOnTheSamePhone)
 {

@@ -1,0 +1,80 @@
+#include "foundation/NumberLabels.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// Words that label a number as something other than a phone number: order, invoice, tracking and
+// serial numbers in the four languages, and the like.
+const QSet<QString>& labels()
+{
+    static const QSet<QString> labels = [] {
+        QSet<QString> set;
+        for (const char16_t* w : { u"order", u"orders", u"invoice", u"inv", u"tracking", u"serial", u"sn", u"s/n",
+                 u"ref", u"reference", u"ticket", u"item", u"sku", u"part", u"model", u"batch", u"lot", u"shipment",
+                 u"parcel", u"receipt", u"transaction", u"version", u"firmware", u"release", u"build", u"zip",
+                 u"postcode", u"bestellung", u"bestellnummer", u"auftrag", u"auftragsnummer", u"rechnung",
+                 u"rechnungsnummer", u"sendungsnummer", u"sendung", u"seriennummer", u"kundennummer", u"artikelnummer",
+                 u"vorgang", u"aktenzeichen", u"commande", u"facture", u"suivi", u"colis", u"série", u"serie",
+                 u"référence", u"dossier", u"pedido", u"factura", u"envío", u"envio", u"seguimiento", u"albarán",
+                 u"albaran", u"referencia", u"expediente" }) {
+            set.insert(QString::fromUtf16(w));
+        }
+        return set;
+    }();
+    return labels;
+}
+
+// Words between a label and its number: "Order number: …", "Rechnung Nr. …", "facture n° …".
+const QSet<QString>& fillers()
+{
+    static const QSet<QString> fillers = [] {
+        QSet<QString> set;
+        for (const char16_t* w :
+            { u"number", u"no", u"nr", u"n", u"nº", u"n°", u"º", u"°", u"num", u"id", u"code", u"de", u"du", u"of",
+                u"is", u"ist", u"est", u"es", u"lautet", u"the", u"your", u"our", u"ihre", u"votre", u"su" }) {
+            set.insert(QString::fromUtf16(w));
+        }
+        return set;
+    }();
+    return fillers;
+}
+
+} // namespace
+
+bool isLabelledNumber(const QString& text, qsizetype start)
+{
+    const QString before = text.mid(std::max<qsizetype>(0, start - 48), std::min<qsizetype>(start, 48)).toLower();
+    QStringList words;
+    QString word;
+    for (QChar c : before) {
+        if (c.isLetterOrNumber() || c == u'°' || c == u'º' || c == u'/') {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty()) {
+        words << word;
+    }
+    // Going back over fillers and the earlier parts of the same code ("1Z 999 AA1 0123 …").
+    for (int taken = 0; taken < 6 && !words.isEmpty(); ++taken) {
+        const QString w = words.takeLast();
+        if (labels().contains(w)) {
+            return true;
+        }
+        const bool partOfCode = std::any_of(w.begin(), w.end(), [](QChar c) { return c.isDigit(); });
+        if (!fillers().contains(w) && !partOfCode) {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace corvane

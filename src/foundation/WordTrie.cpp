@@ -1,0 +1,55 @@
+#include "foundation/WordTrie.h"
+
+#include <unicode/unistr.h>
+
+namespace corvane {
+
+QString WordTrie::fold(QStringView word)
+{
+    icu::UnicodeString folded(reinterpret_cast<const UChar*>(word.utf16()), int32_t(word.size()));
+    folded.foldCase();
+    return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
+}
+
+void WordTrie::insert(const QString& word, int id)
+{
+    const QString folded = fold(word);
+    int node = 0;
+    for (QChar qc : folded) {
+        const char16_t c = qc.unicode();
+        int next = child(node, c);
+        if (next < 0) {
+            next = int(m_nodes.size());
+            if (c < 128) {
+                m_nodes[size_t(node)].ascii[c] = next;
+            } else {
+                m_nodes[size_t(node)].children.push_back({ c, next });
+            }
+            m_nodes.push_back(Node {});
+        }
+        node = next;
+    }
+    if (node > 0) {
+        m_nodes[size_t(node)].ids.push_back(id);
+    }
+}
+
+int WordTrie::find(QStringView word) const
+{
+    int result = -1;
+    auto take = [&result](int id, qsizetype) {
+        result = id;
+    };
+    bool ascii = true;
+    for (QChar c : word) {
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii) {
+        walk(word, true, take);
+    } else {
+        walk(fold(word), true, take);
+    }
+    return result;
+}
+
+} // namespace corvane

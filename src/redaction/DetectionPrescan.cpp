@@ -1,0 +1,266 @@
+#include "redaction/DetectionPrescan.h"
+
+#include "foundation/WordTrie.h"
+
+#include <algorithm>
+#include <array>
+
+namespace corvane {
+
+namespace {
+
+char32_t codePointAt(const QString& text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    return c.unicode();
+}
+
+qsizetype widthAt(const QString& text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Wider than the patterns' "\d" (any numeric character) and "\s" (any separator or control blank), so
+// that no stretch ever comes out narrower than a pattern's reach.
+bool isNumeric(char32_t c)
+{
+    return c < 0x80 ? (c >= u'0' && c <= u'9') : QChar::isNumber(c);
+}
+
+bool isBlank(char32_t c)
+{
+    return c < 0x80 ? (c == u' ' || (c >= 0x09 && c <= 0x0d)) : QChar::isSpace(c);
+}
+
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiAlnum(char32_t c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+bool isNumberPunctuation(char32_t c)
+{
+    switch (c) {
+    case u'(':
+    case u')':
+    case u'+':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u',':
+    case u'$':
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::pair<qsizetype, qsizetype> clamped(const QString& text, qsizetype start, qsizetype end)
+{
+    return { std::max<qsizetype>(0, start), std::min(text.size(), end) };
+}
+
+} // namespace
+
+DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& labelWords)
+    : m_text(text)
+{
+    WordTrie labels;
+    for (const QString& w : labelWords) {
+        m_labelList.append(WordTrie::fold(w));
+        labels.insert(w, int(m_labelList.size() - 1));
+    }
+
+    // One pass, with the common ASCII characters classified by table.
+    enum : quint8
+    {
+        digit = 1,
+        blank = 2,
+        numberSign = 4,
+        hex = 8,
+        letter = 16,
+    };
+    static const std::array<quint8, 128> ascii = [] {
+        std::array<quint8, 128> t {};
+        for (char16_t c = 0; c < 128; ++c) {
+            quint8 f = 0;
+            f |= (c >= u'0' && c <= u'9') ? digit | hex : 0;
+            f |= (c == u' ' || (c >= 0x09 && c <= 0x0d)) ? blank : 0;
+            f |= isNumberPunctuation(c) ? numberSign : 0;
+            f |= ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')) ? hex : 0;
+            f |= isAsciiLetter(c) ? letter : 0;
+            t[c] = f;
+        }
+        return t;
+    }();
+
+    qsizetype numberStart = -1;
+    bool numberTriggered = false;
+    qsizetype hexStart = -1;
+    bool hexTriggered = false;
+    qsizetype wordStart = -1;
+    bool previousDigit = false;
+    bool previousAsciiDigit = false;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size;) {
+        quint8 flags = 0;
+        char16_t unit = 0;
+        qsizetype width = 1;
+        if (i < size) {
+            unit = text[i].unicode();
+            if (unit < 0x80) {
+                flags = ascii[unit];
+            } else {
+                const char32_t c = codePointAt(text, i);
+                width = widthAt(text, i);
+                flags |= isNumeric(c) ? digit : 0;
+                flags |= isBlank(c) ? blank : 0;
+                flags |= QChar::isLetter(c) ? letter : 0;
+            }
+        }
+
+        // Written numbers.
+        if (i < size && (flags & (digit | blank | numberSign))) {
+            if (numberStart < 0) {
+                numberStart = i;
+                numberTriggered = false;
+            }
+            numberTriggered = numberTriggered || (flags & digit) || unit == u'$';
+        } else if (numberStart >= 0) {
+            if (numberTriggered) {
+                m_numbers.append({ numberStart, i });
+            }
+            numberStart = -1;
+        }
+        // IPv6 addresses.
+        if (i < size && ((flags & hex) || unit == u':')) {
+            if (hexStart < 0) {
+                hexStart = i;
+                hexTriggered = false;
+            }
+            hexTriggered = hexTriggered || unit == u':';
+        } else if (hexStart >= 0) {
+            if (hexTriggered) {
+                m_hexColonRuns.append({ hexStart, i });
+            }
+            hexStart = -1;
+        }
+        if ((flags & digit) && !previousAsciiDigit) {
+            // Letters before the digits are single code units in every code pattern.
+            m_codes.append(clamped(text, i - 6, i + 72));
+        }
+        if (unit == u':' && previousDigit) {
+            m_clockColons.append(clamped(text, i - 4, i + 32));
+        }
+        if (unit == u'@') {
+            addAtSign(i);
+        }
+        if (unit == u'M' || unit == u'S') {
+            addHonorific(i);
+        }
+        // Words made of letters: candidates for a label's first word. Labels need no boundary after
+        // them ("MRN12345678" is a label and its value), so a word counts when it starts with a label
+        // word. One-letter labels ("a/c", "n°") must be the whole word: any word would otherwise start
+        // with them.
+        if (flags & letter) {
+            if (wordStart < 0) {
+                wordStart = i;
+            }
+        } else if (wordStart >= 0) {
+            const QStringView word = QStringView(text).mid(wordStart, i - wordStart);
+            // A one-letter label is always followed by its sign ("a/c", "n°"); English "a" and French "n'"
+            // are not labels.
+            const bool signFollows = i < size && !(flags & (letter | digit | blank)) && unit != u'\'' && unit != u'’';
+            labels.forEachPrefix(word, [&](int id, qsizetype length) {
+                if (length > 1 || (word.size() == 1 && signFollows)) {
+                    m_labelWords.append({ wordStart, id });
+                }
+            });
+            wordStart = -1;
+        }
+        previousDigit = flags & digit;
+        previousAsciiDigit = unit >= u'0' && unit <= u'9';
+        i += width;
+    }
+
+    m_codes = mergedStretches(std::move(m_codes));
+    m_clockColons = mergedStretches(std::move(m_clockColons));
+    m_atSigns = mergedStretches(std::move(m_atSigns));
+    m_honorifics = mergedStretches(std::move(m_honorifics));
+}
+
+void DetectionPrescan::addAtSign(qsizetype at)
+{
+    qsizetype from = at;
+    while (from > 0) {
+        const QChar d = m_text[from - 1];
+        if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'_' || d == u'%' || d == u'+' || d == u'-')) {
+            break;
+        }
+        --from;
+    }
+    qsizetype to = at + 1;
+    while (to < m_text.size()) {
+        const QChar d = m_text[to];
+        if (!(isAsciiAlnum(d.unicode()) || d == u'.' || d == u'-')) {
+            break;
+        }
+        ++to;
+    }
+    m_atSigns.append({ from, to });
+}
+
+void DetectionPrescan::addHonorific(qsizetype at)
+{
+    const QStringView rest = QStringView(m_text).mid(at);
+    qsizetype length = 0;
+    static constexpr QStringView honorifics[] = { u"M/", u"Messrs", u"Sri", u"Smt", u"Shri" };
+    for (const QStringView h : honorifics) {
+        if (rest.startsWith(h)) {
+            length = h.size();
+            break;
+        }
+    }
+    if (length == 0) {
+        return;
+    }
+    qsizetype end = at + length;
+    while (end < m_text.size()) {
+        const QChar d = m_text[end];
+        const bool belongs = isAsciiLetter(d.unicode()) || d == u'.' || d == u'-' || d == u'&' || d == u',' || d == u'/'
+            || isBlank(codePointAt(m_text, end));
+        if (!belongs) {
+            break;
+        }
+        end += widthAt(m_text, end);
+    }
+    m_honorifics.append({ at, end });
+}
+
+TextStretches DetectionPrescan::afterWords(const QSet<QString>& firstWords, int reach) const
+{
+    TextStretches found;
+    for (const LabelWord& w : m_labelWords) {
+        if (!firstWords.contains(m_labelList[w.label])) {
+            continue;
+        }
+        qsizetype end = w.start;
+        int counted = 0;
+        while (end < m_text.size() && counted < reach) {
+            const char32_t c = codePointAt(m_text, end);
+            counted += isBlank(c) ? 0 : 1;
+            end += widthAt(m_text, end);
+        }
+        found.append({ w.start, end });
+    }
+    return mergedStretches(std::move(found));
+}
+
+} // namespace corvane

@@ -1,0 +1,67 @@
+#include "foundation/WordTrie.h"
+#include "foundation/NumberLabels.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+std::vector<std::pair<int, qsizetype>> prefixes(const WordTrie& trie, const QString& word)
+{
+    std::vector<std::pair<int, qsizetype>> found;
+    trie.forEachPrefix(word, [&found](int id, qsizetype length) { found.push_back({ id, length }); });
+    return found;
+}
+
+} // namespace
+
+TEST(WordTrie, FindsWordsAndPrefixesWhateverTheirCase)
+{
+    WordTrie trie;
+    trie.insert(u"pass"_qs, 1);
+    trie.insert(u"passport"_qs, 2);
+    trie.insert(u"Numéro"_qs, 3);
+    trie.insert(u"strasse"_qs, 4);
+
+    EXPECT_EQ(trie.find(u"PASSPORT"_qs), 2);
+    EXPECT_EQ(trie.find(u"Pass"_qs), 1);
+    EXPECT_EQ(trie.find(u"passp"_qs), -1);
+    EXPECT_EQ(trie.find(u"NUMÉRO"_qs), 3);
+    EXPECT_EQ(trie.find(u"STRAẞE"_qs), 4) << "full case folding: ẞ is ss";
+    EXPECT_EQ(trie.find(QString()), -1);
+
+    using Hits = std::vector<std::pair<int, qsizetype>>;
+    EXPECT_EQ(prefixes(trie, u"Passport1234"_qs), (Hits { { 1, 4 }, { 2, 8 } }));
+    EXPECT_EQ(prefixes(trie, u"PAẞPORT"_qs), (Hits { { 1, 4 }, { 2, 8 } }));
+    EXPECT_EQ(prefixes(trie, u"pas"_qs), Hits {});
+}
+
+TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
+{
+    struct Case
+    {
+        const char* text;
+        bool labelled;
+    };
+    const Case cases[] = {
+        { "Order 4839-2210-7745", true },
+        { "Your order number: 4839", true },
+        { "Tracking number 1Z 999 AA1 0123", true },
+        { "Rechnung Nr. 2025", true },
+        { "Commande n° 88-4410", true },
+        { "Pedido n.º 4410", true },
+        { "firmware version 7.1.5.83", true },
+        { "Call 555-123-4567", false },
+        { "Order of the day: call 555", false },
+        { "4839", false },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        // The number starts after the last blank.
+        const qsizetype start = text.lastIndexOf(u' ') + 1;
+        EXPECT_EQ(isLabelledNumber(text, start), c.labelled) << c.text;
+    }
+}

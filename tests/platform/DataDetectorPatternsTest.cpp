@@ -1,0 +1,90 @@
+#include "platform/DataDetectorPatterns.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+const char* typeName(DataDetector::ResultType type)
+{
+    switch (type) {
+    case DataDetector::ResultType::date:
+        return "date";
+    case DataDetector::ResultType::address:
+        return "address";
+    case DataDetector::ResultType::phoneNumber:
+        return "phone";
+    case DataDetector::ResultType::link:
+        return "link";
+    }
+    return "?";
+}
+
+struct DetectorCase
+{
+    const char* name;
+    const char* text;
+    std::vector<std::string> expected;
+};
+
+class PatternDataDetectorTable : public ::testing::TestWithParam<DetectorCase>
+{
+};
+
+TEST_P(PatternDataDetectorTable, FindsExactlyThese)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    std::vector<std::string> found;
+    for (const DataDetector::Match& m : PatternDataDetector().matches(text)) {
+        found.push_back(std::string(typeName(m.type)) + ":" + text.mid(m.start, m.end - m.start).toStdString());
+    }
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+const DetectorCase detectorCases[] = {
+    { "phone", "Please call (212) 555-0147 after lunch.", { "phone:(212) 555-0147" } },
+    { "international phone", "Llámeme al +34 912 345 678 mañana.", { "phone:+34 912 345 678" } },
+    // Numbers labelled as something else look like phone numbers and are not.
+    { "order number", "Order 4839-2210-7745 shipped.", {} },
+    { "order number with a filler", "Your order number: 4839 2210 7745 shipped.", {} },
+    { "invoice in German", "Rechnung Nr. 2025 004 18 ist offen.", {} },
+    { "tracking code in parts", "Tracking number 1Z 999 AA1 0123 4567 84 is late.", {} },
+    { "serial number", "Seriennummer 7730-4451-2290 auf dem Gerät.", {} },
+    { "commande", "Commande n° 88-4410-2367 expédiée.", {} },
+    { "pedido", "Pedido n.º 4410-7732-91 en camino.", {} },
+    { "code after letters and a hyphen", "La facture FA-2025-0193 reste impayée.", {} },
+    { "zip plus four", "Mail it to ZIP 90210-1234 today.", {} },
+    // Dates.
+    { "weekday date", "The appointment is on Monday, 3 March 2025 at nine.", { "date:Monday, 3 March 2025" } },
+    { "German weekday date", "Der Termin ist am Dienstag, 4. Februar 2025.", { "date:Dienstag, 4. Februar 2025" } },
+    { "French weekday date", "La réunion aura lieu le lundi 10 mars 2025.", { "date:lundi 10 mars 2025" } },
+    { "Spanish weekday date", "La cita es el martes, 11 de marzo de 2025.", { "date:martes, 11 de marzo de 2025" } },
+    { "hyphenated date", "The contract expires on 7-11-2025 unless renewed.", { "date:7-11-2025" } },
+    { "version is no date", "The firmware version 7.1.5.83 fixes it.", {} },
+    // Addresses end before the sentence's full stop and take a suite or flat number.
+    { "suite", "Send it to 1600 Pennsylvania Avenue, Suite 210 by Friday.",
+        { "address:1600 Pennsylvania Avenue, Suite 210" } },
+    { "apartment", "She lives at 42 Maple Street, Apt 3B with her dog.", { "address:42 Maple Street, Apt 3B" } },
+    { "German address", "Bitte an Lindenstraße 14, 10969 Berlin.", { "address:Lindenstraße 14, 10969 Berlin" } },
+    { "French address", "Envoyez au 12 rue de la Paix, 75002 Paris.", { "address:12 rue de la Paix, 75002 Paris" } },
+    { "Spanish address", "Envíe la carta a Calle Mayor 25, 28013 Madrid.", { "address:Calle Mayor 25, 28013 Madrid" } },
+    { "street words stop at lower case", "He lives at 9 rue Cler depuis longtemps.", { "address:9 rue Cler" } },
+    { "link", "See https://example.org/a?b=1, then www.example.com.",
+        { "link:https://example.org/a?b=1", "link:www.example.com" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PatternDataDetectorTable, ::testing::ValuesIn(detectorCases),
+    [](const ::testing::TestParamInfo<DetectorCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+} // namespace

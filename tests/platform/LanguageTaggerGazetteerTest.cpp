@@ -1,0 +1,141 @@
+#include "platform/LanguageTaggerGazetteer.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+const char* tagName(NameTag tag)
+{
+    switch (tag) {
+    case NameTag::personalName:
+        return "person";
+    case NameTag::placeName:
+        return "place";
+    case NameTag::organizationName:
+        return "org";
+    case NameTag::other:
+        break;
+    }
+    return "other";
+}
+
+/// "kind:text" of every token whose best hypothesis reaches the detector's thresholds.
+std::vector<std::string> confidentNames(const QString& text, const QString& language)
+{
+    std::vector<std::string> out;
+    for (const NameToken& token : GazetteerLanguageTagger().nameTokens(text, language)) {
+        NameTagHypothesis best = token.hypotheses.value(0);
+        for (const NameTagHypothesis& h : token.hypotheses) {
+            best = h.probability > best.probability ? h : best;
+        }
+        const double threshold = best.tag == NameTag::organizationName ? 0.8 : 0.75;
+        if (best.probability >= threshold) {
+            out.push_back(
+                std::string(tagName(best.tag)) + ":" + text.mid(token.start, token.end - token.start).toStdString());
+        }
+    }
+    return out;
+}
+
+struct TaggerCase
+{
+    const char* name;
+    const char* language;
+    const char* text;
+    std::vector<std::string> expected;
+};
+
+class GazetteerTagger : public ::testing::TestWithParam<TaggerCase>
+{
+};
+
+TEST_P(GazetteerTagger, TagsTheseNames)
+{
+    const TaggerCase& c = GetParam();
+    EXPECT_EQ(confidentNames(QString::fromUtf8(c.text), QString::fromLatin1(c.language)), c.expected);
+}
+
+const TaggerCase taggerCases[] = {
+    // "'s" is no part of the name and does not hide it from the lists.
+    { "possessive person", "en", "Howard's flight lands in Denmark.", { "person:Howard", "place:Denmark" } },
+    { "possessive place", "en", "Denmark's rules apply to Maersk as well.", { "place:Denmark", "org:Maersk" } },
+    // Lower-case "as" and "se" are particles, never the legal forms AS and SE.
+    { "as is no suffix", "en", "We hired Daniel Foster as CFO.", { "person:Daniel Foster" } },
+    { "se is no suffix", "es", "Ayer Lucía Gómez se fue a casa.", { "person:Lucía Gómez" } },
+    { "SE is a suffix", "de", "Horst Zimmermann von der Allianz SE rief an.",
+        { "person:Horst Zimmermann", "org:Allianz SE" } },
+    { "S.L. is one suffix", "es", "Trabaja en Construcciones Ibéricas S.L. desde 2019.",
+        { "org:Construcciones Ibéricas S.L." } },
+    { "S.A. after a particle", "es", "La empresa Transportes del Norte S.A. tiene sede en Bilbao.",
+        { "org:Transportes del Norte S.A.", "place:Bilbao" } },
+    { "Ltd. at a sentence end", "en", "Robert Miller joined Northwind Traders Ltd. Then he left.",
+        { "person:Robert Miller", "org:Northwind Traders Ltd." } },
+    { "plc in lower case", "en", "Our partner Greenfield Analytics plc opened an office.",
+        { "org:Greenfield Analytics plc" } },
+    { "university is one organisation", "en", "She studied at the University of Bristol before.",
+        { "org:University of Bristol" } },
+    { "hospital with a possessive", "en", "He was taken to St Mary's Hospital on Friday.",
+        { "org:St Mary's Hospital" } },
+    { "elided article", "fr", "Elle étudie à l'Université de Lyon depuis septembre.", { "org:Université de Lyon" } },
+    { "a person does not run into a firm", "es", "Envíe el contrato a Emma Wilson de Siemens AG.",
+        { "person:Emma Wilson", "org:Siemens AG" } },
+    { "middle initial", "en", "The report was signed by John F. Kennedy today.", { "person:John F. Kennedy" } },
+    { "lone first name after a greeting", "de", "Hallo Stefan, wie geht es dir?", { "person:Stefan" } },
+    { "unknown name after a greeting", "fr", "Bonjour Maëlys, merci beaucoup.", { "person:Maëlys" } },
+    { "non-ASCII names", "en", "We met Chloé Martin and José García in Montréal.",
+        { "person:Chloé Martin", "person:José García", "place:Montréal" } },
+    { "local spellings of places", "fr", "Nous partons de Genève pour Bruxelles puis Liège.",
+        { "place:Genève", "place:Bruxelles", "place:Liège" } },
+    { "lake after am", "de", "Wir treffen uns am Bodensee.", { "place:Bodensee" } },
+    { "title before a surname", "es", "El señor Navarro vive en Zaragoza.", { "person:Navarro", "place:Zaragoza" } },
+    // Names that are also words stay words on their own.
+    { "first names that are words", "en", "The Frank feedback helped. Amber lights flashed. Grace period ends.", {} },
+    { "a word-like name next to a surname", "en", "Please thank Frank Miller for the notes.",
+        { "person:Frank Miller" } },
+    { "a word-like name inside a sentence", "en", "Alice reviewed the design with Carol.",
+        { "person:Alice", "person:Carol" } },
+    { "codes with digits are no names", "en", "The IBAN GB87 NWBK 5004 was rejected.", {} },
+    { "firm after at", "en", "Please forward it to David Brown at Hooli before Friday.",
+        { "person:David Brown", "org:Hooli" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GazetteerTagger, ::testing::ValuesIn(taggerCases), [](const ::testing::TestParamInfo<TaggerCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+} // namespace
+
+// In German every noun has a capital, so an unknown capitalised word after "in" says nothing; in
+// English it is most often a place. The tagger follows the language it is given and, without one,
+// the language of the text's own function words.
+TEST(GazetteerTaggerLanguage, UsesTheLanguageItIsGiven)
+{
+    const QString english = u"The office moved to Wexcombe last year."_qs;
+    EXPECT_EQ(confidentNames(english, u"en"_qs), std::vector<std::string> { "place:Wexcombe" });
+    EXPECT_EQ(confidentNames(english, u"de"_qs), std::vector<std::string> {});
+
+    const QString german = u"Wir sprechen in Ruhe über den Vertrag."_qs;
+    EXPECT_EQ(confidentNames(german, u"de"_qs), std::vector<std::string> {});
+    EXPECT_EQ(confidentNames(german, QString()), std::vector<std::string> {}) << "guessed from its function words";
+    EXPECT_EQ(confidentNames(german, u"gl"_qs), std::vector<std::string> {}) << "a language without rules is guessed";
+    EXPECT_EQ(confidentNames(german, u"en"_qs), std::vector<std::string> { "place:Ruhe" });
+}
+
+TEST(GazetteerTaggerLanguage, TokenRangesLeaveOutThePossessive)
+{
+    const QString text = u"Margaret’s letter arrived."_qs;
+    const QList<NameToken> tokens = GazetteerLanguageTagger().nameTokens(text, u"en"_qs);
+    ASSERT_EQ(tokens.size(), 1);
+    EXPECT_EQ(text.mid(tokens[0].start, tokens[0].end - tokens[0].start), u"Margaret"_qs);
+}
