@@ -22,6 +22,6 @@ CORVANE_SANITIZER_HOOK __lsan_default_options()
 
 CORVANE_SANITIZER_HOOK __tsan_default_options()
 {
-    return "halt_on_error=1:second_deadlock_stack=1:history_size=4"
+    return "halt_on_error=1:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1"
            ":suppressions=" CORVANE_SUPPRESSIONS_DIR "/tsan.supp:print_suppressions=0";
 }

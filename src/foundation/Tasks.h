@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -28,7 +29,19 @@ template<typename R> struct OffloadOutcome
 {
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value {};
     std::exception_ptr exception;
+    /// Held by the worker while it fills the outcome, taken by the awaiting side once done.
+    std::mutex filling;
 };
+
+/// Qt's thread pool passes work to its threads, and QFuture the end back, through locks inside
+/// Qt's own libraries that ThreadSanitizer cannot see, so every hand-over would read as a race and
+/// hide the real ones. Whoever gives work to the pool holds this lock while doing so, and the work
+/// passes through it before it starts; it is held only while the pool accepts the work.
+inline std::mutex& poolHandover()
+{
+    static std::mutex gate;
+    return gate;
+}
 
 } // namespace detail
 
@@ -41,7 +54,12 @@ template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offl
     // The outcome is kept beside the future rather than in it: QFuture wraps foreign exceptions and
     // needs copyable results, and this keeps both the exception's type and move-only results.
     auto outcome = std::make_shared<detail::OffloadOutcome<R>>();
+    std::unique_lock submitting(detail::poolHandover());
     QFuture<void> done = QtConcurrent::run([outcome, fn = std::move(fn)]() mutable {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        std::lock_guard working(outcome->filling);
         try {
             if constexpr (std::is_void_v<R>) {
                 fn();
@@ -52,7 +70,11 @@ template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offl
             outcome->exception = std::current_exception();
         }
     });
+    submitting.unlock();
     co_await done;
+    {
+        std::lock_guard finished(outcome->filling);
+    }
     if (outcome->exception) {
         std::rethrow_exception(outcome->exception);
     }
