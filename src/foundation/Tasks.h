@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFutureInterface>
 #include <QString>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -45,7 +47,7 @@ inline std::mutex& poolHandover()
 
 } // namespace detail
 
-/// Runs `fn` on Qt Concurrent's global pool and resumes the awaiting coroutine on its own thread
+/// Runs `fn` on Qt's global thread pool and resumes the awaiting coroutine on its own thread
 /// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
 /// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the
 /// worker, so capture what it needs by value.
@@ -54,23 +56,34 @@ template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offl
     // The outcome is kept beside the future rather than in it: QFuture wraps foreign exceptions and
     // needs copyable results, and this keeps both the exception's type and move-only results.
     auto outcome = std::make_shared<detail::OffloadOutcome<R>>();
-    std::unique_lock submitting(detail::poolHandover());
-    QFuture<void> done = QtConcurrent::run([outcome, fn = std::move(fn)]() mutable {
-        {
-            std::lock_guard started(detail::poolHandover());
-        }
-        std::lock_guard working(outcome->filling);
-        try {
-            if constexpr (std::is_void_v<R>) {
-                fn();
-            } else {
-                outcome->value.emplace(fn());
+    // The pool is given a plain function rather than a QtConcurrent task: QtConcurrent's templates
+    // touch the task on the pool thread before any code of ours runs, where the hand-over lock
+    // cannot cover them. The function is shared so that a move-only `fn` still fits a std::function.
+    auto work = std::make_shared<Fn>(std::move(fn));
+    QFutureInterface<void> running;
+    running.reportStarted();
+    QFuture<void> done = running.future();
+    {
+        std::lock_guard submitting(detail::poolHandover());
+        QThreadPool::globalInstance()->start([outcome, work, running]() mutable {
+            {
+                std::lock_guard started(detail::poolHandover());
             }
-        } catch (...) {
-            outcome->exception = std::current_exception();
-        }
-    });
-    submitting.unlock();
+            {
+                std::lock_guard working(outcome->filling);
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        (*work)();
+                    } else {
+                        outcome->value.emplace((*work)());
+                    }
+                } catch (...) {
+                    outcome->exception = std::current_exception();
+                }
+            }
+            running.reportFinished();
+        });
+    }
     co_await done;
     {
         std::lock_guard finished(outcome->filling);
