@@ -5,8 +5,7 @@ target_compile_definitions(corvane_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT
   QT_USE_QSTRINGBUILDER
-  QT_NO_KEYWORDS
-  $<$<BOOL:$ENV{CI}>:_GLIBCXX_ASSERTIONS>)
+  QT_NO_KEYWORDS)
 target_include_directories(corvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # Every non-view library links the same Qt modules, so one precompiled header serves them all.
@@ -96,14 +95,16 @@ function(corvane_tests name)
   corvane_existing_targets(deps corvane_${name} ${ARG_DEPS})
   target_link_libraries(${target} PRIVATE ${deps})
   target_compile_definitions(${target} PRIVATE CORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  corvane_sanitizer_defaults(${target})
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false" ${CORVANE_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${name}
-      TIMEOUT 120
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
+      TIMEOUT ${CORVANE_TEST_TIMEOUT}
+      ENVIRONMENT "${environment}")
 endfunction()

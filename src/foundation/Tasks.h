@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFutureInterface>
 #include <QString>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -8,6 +10,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -28,11 +31,23 @@ template<typename R> struct OffloadOutcome
 {
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value {};
     std::exception_ptr exception;
+    /// Held by the worker while it fills the outcome, taken by the awaiting side once done.
+    std::mutex filling;
 };
+
+/// Qt's thread pool passes work to its threads, and QFuture the end back, through locks inside
+/// Qt's own libraries that ThreadSanitizer cannot see, so every hand-over would read as a race and
+/// hide the real ones. Whoever gives work to the pool holds this lock while doing so, and the work
+/// passes through it before it starts; it is held only while the pool accepts the work.
+inline std::mutex& poolHandover()
+{
+    static std::mutex gate;
+    return gate;
+}
 
 } // namespace detail
 
-/// Runs `fn` on Qt Concurrent's global pool and resumes the awaiting coroutine on its own thread
+/// Runs `fn` on Qt's global thread pool and resumes the awaiting coroutine on its own thread
 /// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
 /// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the
 /// worker, so capture what it needs by value.
@@ -41,18 +56,38 @@ template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offl
     // The outcome is kept beside the future rather than in it: QFuture wraps foreign exceptions and
     // needs copyable results, and this keeps both the exception's type and move-only results.
     auto outcome = std::make_shared<detail::OffloadOutcome<R>>();
-    QFuture<void> done = QtConcurrent::run([outcome, fn = std::move(fn)]() mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                fn();
-            } else {
-                outcome->value.emplace(fn());
+    // The pool is given a plain function rather than a QtConcurrent task: QtConcurrent's templates
+    // touch the task on the pool thread before any code of ours runs, where the hand-over lock
+    // cannot cover them. The function is shared so that a move-only `fn` still fits a std::function.
+    auto work = std::make_shared<Fn>(std::move(fn));
+    QFutureInterface<void> running;
+    running.reportStarted();
+    QFuture<void> done = running.future();
+    {
+        std::lock_guard submitting(detail::poolHandover());
+        QThreadPool::globalInstance()->start([outcome, work, running]() mutable {
+            {
+                std::lock_guard started(detail::poolHandover());
             }
-        } catch (...) {
-            outcome->exception = std::current_exception();
-        }
-    });
+            {
+                std::lock_guard working(outcome->filling);
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        (*work)();
+                    } else {
+                        outcome->value.emplace((*work)());
+                    }
+                } catch (...) {
+                    outcome->exception = std::current_exception();
+                }
+            }
+            running.reportFinished();
+        });
+    }
     co_await done;
+    {
+        std::lock_guard finished(outcome->filling);
+    }
     if (outcome->exception) {
         std::rethrow_exception(outcome->exception);
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/Regex.h"
+#include "foundation/Tasks.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/RedactionSettings.h"
@@ -359,8 +360,12 @@ void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
         std::lock_guard lock(m_writes->mutex);
         ++m_writes->pending;
     }
+    std::lock_guard submitting(detail::poolHandover());
     QThreadPool::globalInstance()->start(
         [s, generation, snapshot = std::move(snapshot), files = m_services.files, writes = m_writes] {
+            {
+                std::lock_guard started(detail::poolHandover());
+            }
             {
                 std::lock_guard fileLock(s->fileMutex);
                 if (!s->retired && generation > s->writtenGeneration) {

@@ -1,6 +1,7 @@
 #include "text/PreviewImages.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 
 #include <QCache>
 #include <QGuiApplication>
@@ -55,7 +56,11 @@ void PreviewImageCache::getPreviewImage(QString path, Completion completion)
     print("NOt using cahce");
     // The worker holds the state, so a cache destroyed meanwhile leaves it nothing dangling.
     std::shared_ptr<State> state = m_state;
+    std::lock_guard submitting(detail::poolHandover());
     QThreadPool::globalInstance()->start([state, path, completion = std::move(completion)] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
         QImage image = state->generator ? state->generator->thumbnail(path, state->box) : QImage();
         if (image.isNull()) {
             completion(std::nullopt);

@@ -154,6 +154,33 @@ TEST_F(VectorIndexTest, ADamagedFileIsNeverReplacedByAnEmptyIndex)
     EXPECT_EQ(QFileInfo(indexPath()).size(), whole.size() / 2) << "the damaged file is kept as it was";
 }
 
+TEST_F(VectorIndexTest, AFileCutAnywhereIsUnreadableAndTheWholeFileReads)
+{
+    ASSERT_TRUE(filled(3, 4)->writeIndexToFile().ok());
+    QFile file(indexPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    // Cut inside the fourcc, inside the header, right after it, inside the vectors, one byte short.
+    for (const qint64 size : { qint64(3), qint64(20), qint64(45), whole.size() - 13, whole.size() - 1 }) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(whole.left(size)), size);
+        file.close();
+        EXPECT_FALSE(ReadIndex::inspect(indexPath()).has_value());
+        EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(1, 4), 1).isEmpty());
+        auto writer = WriteVectorWrapper::open(indexPath(), 4, quickRetry());
+        ASSERT_FALSE(writer.ok());
+        EXPECT_EQ(writer.error().code(), int(WriteVectorError::Unreadable));
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(whole), whole.size());
+    file.close();
+    EXPECT_EQ(ReadIndex::inspect(indexPath())->count, 3);
+    EXPECT_EQ(ReadIndex::searchIndex(indexPath(), rowVector(1, 4), 1).labels, QList<qint64> { 1 });
+    EXPECT_TRUE(WriteVectorWrapper::open(indexPath(), 4, quickRetry()).ok());
+}
+
 TEST_F(VectorIndexTest, AFailedWriteKeepsTheOldFile)
 {
     ASSERT_TRUE(filled(3, 4)->writeIndexToFile().ok());

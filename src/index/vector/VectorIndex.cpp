@@ -96,8 +96,39 @@ struct IndexIDSelector : faiss::IDSelector
     bool is_member(idx_t id) const override { return rows.count(qint32(id & 0xffffffff)) != 0; }
 };
 
+/// FAISS's flat L2 file: fourcc "IxF2", int32 dimension, int64 row count, two int64 placeholders, a
+/// one-byte trained flag, int32 metric, the int64 length of the vectors, then the vectors.
+constexpr qint64 flatHeaderSize = 45;
+
+/// What the first 16 bytes of a flat L2 file say, when the file is long enough to hold it all.
+std::optional<IndexFileInfo> flatFileInfo(const char* head, qint64 headSize, qint64 fileSize)
+{
+    if (headSize < 16 || std::memcmp(head, "IxF2", 4) != 0) {
+        return std::nullopt;
+    }
+    qint32 dimension = 0;
+    qint64 count = 0;
+    std::memcpy(&dimension, head + 4, sizeof dimension);
+    std::memcpy(&count, head + 8, sizeof count);
+    if (dimension <= 0 || count < 0 || fileSize < flatHeaderSize
+        || (fileSize - flatHeaderSize) / qint64(sizeof(float)) / qint64(dimension) < count) {
+        return std::nullopt;
+    }
+    return IndexFileInfo { dimension, count };
+}
+
 std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
 {
+    // FAISS allocates the index and its vectors before it finds a file cut short, and loses both
+    // when it throws; a damaged file searched again and again would leak its size every time.
+    char head[16];
+    struct stat status
+    {
+    };
+    const int fd = ::fileno(file);
+    if (::fstat(fd, &status) != 0 || !flatFileInfo(head, ::pread(fd, head, sizeof head, 0), status.st_size)) {
+        return nullptr;
+    }
     std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
     auto* flat = dynamic_cast<faiss::IndexFlatL2*>(loaded.get());
     if (!flat) {
@@ -295,20 +326,9 @@ std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    // FAISS's flat L2 header: fourcc "IxF2", int32 dimension, int64 row count, then fields of fixed
-    // size, then the vectors. Only the fields that say how big the file must be are read.
+    // Only the fields that say how big the file must be are read.
     const QByteArray head = file.read(16);
-    if (head.size() < 16 || !head.startsWith("IxF2")) {
-        return std::nullopt;
-    }
-    qint32 dimension = 0;
-    qint64 count = 0;
-    std::memcpy(&dimension, head.constData() + 4, sizeof dimension);
-    std::memcpy(&count, head.constData() + 8, sizeof count);
-    if (dimension <= 0 || count < 0 || file.size() < 16 + count * qint64(dimension) * qint64(sizeof(float))) {
-        return std::nullopt;
-    }
-    return IndexFileInfo { dimension, count };
+    return flatFileInfo(head.constData(), head.size(), file.size());
 }
 
 namespace detail {

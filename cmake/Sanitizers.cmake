@@ -1,0 +1,44 @@
+# Build-wide switches that presets set: sanitizers and the standard library's own checks.
+# They apply to every target, third-party sources compiled here included, so that the precompiled
+# headers, reused across targets, see the same flags everywhere.
+set(CORVANE_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, \"address;undefined\" or \"thread\"")
+option(CORVANE_LIBRARY_ASSERTIONS "Check bounds and preconditions inside the C++ standard library" $ENV{CI})
+
+if(CORVANE_LIBRARY_ASSERTIONS)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
+
+if(CORVANE_SANITIZE)
+  if("thread" IN_LIST CORVANE_SANITIZE AND "address" IN_LIST CORVANE_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  list(JOIN CORVANE_SANITIZE "," sanitizers)
+  # A finding ends the test that made it: no recovery, and full stacks for the report.
+  add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${sanitizers})
+
+  # Default options compiled into every program, so a test binary run by hand or listed by CTest
+  # behaves as under CTest; variables in the environment still override them.
+  add_library(corvane_sanitizer_defaults OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  target_compile_definitions(corvane_sanitizer_defaults PRIVATE
+    CORVANE_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/tests/sanitizers")
+  set_target_properties(corvane_sanitizer_defaults PROPERTIES UNITY_BUILD OFF)
+
+  # libgomp synchronises its worker threads with futexes that ThreadSanitizer cannot see, so every
+  # parallel FAISS loop would read as a race; one OpenMP thread keeps FAISS on the calling thread.
+  # libgomp reads this variable before any of our code runs, so it is set for each test process.
+  if("thread" IN_LIST CORVANE_SANITIZE)
+    set(CORVANE_SANITIZER_TEST_ENVIRONMENT "OMP_NUM_THREADS=1")
+  endif()
+  # Instrumented code runs several times slower.
+  set(CORVANE_TEST_TIMEOUT 900)
+else()
+  set(CORVANE_TEST_TIMEOUT 120)
+endif()
+
+# Links the sanitizers' default options into a program of a sanitizer build.
+function(corvane_sanitizer_defaults target)
+  if(TARGET corvane_sanitizer_defaults)
+    target_link_libraries(${target} PRIVATE corvane_sanitizer_defaults)
+  endif()
+endfunction()

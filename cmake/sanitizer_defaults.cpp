@@ -1,0 +1,27 @@
+// Default run-time options of the sanitizers for every program of a sanitizer build. The runtime
+// calls these hooks before main(); ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS and TSAN_OPTIONS in the
+// environment still override them. The suppression files explain each entry they hold.
+
+#define CORVANE_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+
+CORVANE_SANITIZER_HOOK __asan_default_options()
+{
+    return "halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+           ":detect_stack_use_after_return=1";
+}
+
+CORVANE_SANITIZER_HOOK __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+CORVANE_SANITIZER_HOOK __lsan_default_options()
+{
+    return "suppressions=" CORVANE_SUPPRESSIONS_DIR "/lsan.supp:print_suppressions=0";
+}
+
+CORVANE_SANITIZER_HOOK __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1"
+           ":suppressions=" CORVANE_SUPPRESSIONS_DIR "/tsan.supp:print_suppressions=0";
+}
