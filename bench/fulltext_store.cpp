@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -89,6 +91,31 @@ DocumentList makeBatch(TextMaker& maker, int batch)
     return documents;
 }
 
+constexpr int insertBatches = 64;
+
+// The batches both insert benchmarks write, made once so that they write the same rows.
+const std::vector<DocumentList>& insertCorpus()
+{
+    static const std::vector<DocumentList> batches = [] {
+        TextMaker maker(1);
+        std::vector<DocumentList> made;
+        for (int batch = 0; batch < insertBatches; ++batch) {
+            made.push_back(makeBatch(maker, batch));
+        }
+        return made;
+    }();
+    return batches;
+}
+
+qint64 textBytes(const DocumentList& documents)
+{
+    qint64 bytes = 0;
+    for (const Document& d : documents) {
+        bytes += d.text().toUtf8().size();
+    }
+    return bytes;
+}
+
 // Inserting one batch of 1000 chunks (~1 MB of text) per iteration into a growing store.
 void BM_InsertChunks(benchmark::State& state)
 {
@@ -98,24 +125,87 @@ void BM_InsertChunks(benchmark::State& state)
         state.SkipWithError("cannot open the store");
         return;
     }
-    TextMaker maker(1);
-    int batch = 0;
+    const std::vector<DocumentList>& corpus = insertCorpus();
+    size_t batch = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const DocumentList documents = makeBatch(maker, batch++);
-        for (const Document& d : documents) {
-            bytes += d.text().toUtf8().size();
-        }
-        state.ResumeTiming();
+        const DocumentList& documents = corpus[batch++ % corpus.size()];
         if (!store.insertDocuments(documents).ok()) {
             state.SkipWithError("insert failed");
             return;
         }
+        state.PauseTiming();
+        bytes += textBytes(documents);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(64);
+BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
+
+// The anchor of the insert figure: the same rows written into the same tables by plain SQLite
+// calls on a connection with SQLite's defaults (WAL as the store uses it): one transaction and
+// one prepared statement per batch, text handed over as UTF-8 made before the clock runs.
+void BM_BareFts5Insert(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    {
+        BM25 schema;
+        if (!schema.initialize(folder.path()).ok()) {
+            state.SkipWithError("cannot create the tables");
+            return;
+        }
+    }
+    auto db = sqlite::Database::open(QDir(folder.path()).filePath(BM25::databaseFileName));
+    if (!db.ok()) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    sqlite3* handle = db->handle();
+    struct Row
+    {
+        QByteArray id, content, context, source;
+        qint64 position;
+    };
+    std::vector<std::vector<Row>> rows;
+    for (const DocumentList& documents : insertCorpus()) {
+        std::vector<Row>& batch = rows.emplace_back();
+        for (const Document& d : documents) {
+            batch.push_back(
+                { d.id.toUtf8(), d.text().toUtf8(), d.contextText().toUtf8(), d.source().toUtf8(), d.position });
+        }
+    }
+    size_t batch = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::vector<Row>& batchRows = rows[batch % rows.size()];
+        sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle,
+            "INSERT INTO documents (id, content, context, source, position) VALUES (?, ?, ?, ?, ?)", -1, &statement,
+            nullptr);
+        for (const Row& row : batchRows) {
+            sqlite3_bind_text(statement, 1, row.id.constData(), int(row.id.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, row.content.constData(), int(row.content.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 3, row.context.constData(), int(row.context.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 4, row.source.constData(), int(row.source.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(statement, 5, row.position);
+            if (sqlite3_step(statement) != SQLITE_DONE) {
+                state.SkipWithError("insert failed");
+            }
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("commit failed");
+            return;
+        }
+        state.PauseTiming();
+        bytes += textBytes(insertCorpus()[batch++ % rows.size()]);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
 
 // One large store shared by the query benchmarks.
 struct LargeStore

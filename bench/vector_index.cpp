@@ -10,13 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <faiss/IndexFlat.h>
+#include <faiss/index_io.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -125,7 +128,7 @@ void BM_SearchTop10Ours(benchmark::State& state)
         benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     }
 }
-BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 /// Every question reads the file: a first question, or an index larger than the cache budget.
 void BM_SearchTop10OursUncached(benchmark::State& state)
@@ -138,7 +141,7 @@ void BM_SearchTop10OursUncached(benchmark::State& state)
     }
     corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
 }
-BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SearchTop10Bare(benchmark::State& state)
 {
@@ -151,6 +154,84 @@ void BM_SearchTop10Bare(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchTop10Bare)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// One question over a million rows: FAISS's flat search of one query runs on one core, ours splits
+/// the rows over every core. Both answer from the same vectors in memory.
+struct MillionRows
+{
+    static constexpr qint64 rows = 1000000;
+    static constexpr int dimension = 384;
+    faiss::IndexFlatL2 index { dimension };
+    std::vector<float> query;
+
+    MillionRows()
+    {
+        const std::vector<float> data = randomVectors(rows, dimension);
+        index.add(rows, data.data());
+        query.assign(data.begin() + 7 * dimension, data.begin() + 8 * dimension);
+        query[0] += 0.25f;
+    }
+
+    static MillionRows& instance()
+    {
+        static MillionRows shared;
+        return shared;
+    }
+};
+
+void BM_MillionRowsTop10Bare(benchmark::State& state)
+{
+    MillionRows& data = MillionRows::instance();
+    std::vector<faiss::Index::idx_t> labels(10);
+    std::vector<float> distances(10);
+    for (auto _ : state) {
+        data.index.search(1, data.query.data(), 10, distances.data(), labels.data());
+        benchmark::DoNotOptimize(labels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * MillionRows::rows * MillionRows::dimension * 4);
+}
+BENCHMARK(BM_MillionRowsTop10Bare)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_MillionRowsTop10Ours(benchmark::State& state)
+{
+    MillionRows& data = MillionRows::instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::searchFlatL2(
+            data.index.get_xb(), MillionRows::rows, MillionRows::dimension, data.query.data(), 10));
+    }
+    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    state.SetBytesProcessed(int64_t(state.iterations()) * MillionRows::rows * MillionRows::dimension * 4);
+}
+BENCHMARK(BM_MillionRowsTop10Ours)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+/// The first question after opening a brain: reading "index.faiss" (from the page cache) and
+/// searching it; bytes processed are the file's.
+void BM_FirstQuestionLoad(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
+    corvane::ReadIndex::setCacheBudget(0);
+    benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    }
+    corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+BENCHMARK(BM_FirstQuestionLoad)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+/// FAISS's own reader on the same file, as the first question loaded it before.
+void BM_FirstQuestionLoadFaissReader(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QByteArray path = QFile::encodeName(fixture.dir.filePath(QStringLiteral("index.faiss")));
+    for (auto _ : state) {
+        std::unique_ptr<faiss::Index> loaded(faiss::read_index(path.constData()));
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QFile::decodeName(path)).size());
+}
+BENCHMARK(BM_FirstQuestionLoadFaissReader)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 /// A 100,000-chunk brain (dimension 384, ~500-character chunks): writing its three files, then
 /// opening it with the row-count check.
