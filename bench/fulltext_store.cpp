@@ -142,36 +142,31 @@ void BM_InsertChunks(benchmark::State& state)
 }
 BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
 
-// The anchor of the insert figure: the same rows written into the same tables by plain SQLite
-// calls on a connection with SQLite's defaults (WAL as the store uses it): one transaction and
-// one prepared statement per batch, text handed over as UTF-8 made before the clock runs.
+// The anchor of the insert figure: the same rows inserted by plain SQLite calls into a plain FTS5
+// table of the same columns and tokenizer, on a connection with SQLite's defaults (WAL, as the store
+// uses it): one transaction and one prepared statement per batch, text handed over as UTF-8 made
+// before the clock runs.
 void BM_BareFts5Insert(benchmark::State& state)
 {
     QTemporaryDir folder;
-    {
-        BM25 schema;
-        if (!schema.initialize(folder.path()).ok()) {
-            state.SkipWithError("cannot create the tables");
-            return;
-        }
-    }
-    auto db = sqlite::Database::open(QDir(folder.path()).filePath(BM25::databaseFileName));
-    if (!db.ok()) {
-        state.SkipWithError("cannot open the database");
+    auto db = sqlite::Database::open(QDir(folder.path()).filePath(QStringLiteral("bare.sqlite")));
+    if (!db.ok()
+        || !db->exec(QStringLiteral("CREATE VIRTUAL TABLE bare USING fts5(content, context, source, "
+                                    "tokenize='unicode61')"))
+                .ok()) {
+        state.SkipWithError("cannot create the table");
         return;
     }
     sqlite3* handle = db->handle();
     struct Row
     {
-        QByteArray id, content, context, source;
-        qint64 position;
+        QByteArray content, context, source;
     };
     std::vector<std::vector<Row>> rows;
     for (const DocumentList& documents : insertCorpus()) {
         std::vector<Row>& batch = rows.emplace_back();
         for (const Document& d : documents) {
-            batch.push_back(
-                { d.id.toUtf8(), d.text().toUtf8(), d.contextText().toUtf8(), d.source().toUtf8(), d.position });
+            batch.push_back({ d.text().toUtf8(), d.contextText().toUtf8(), d.source().toUtf8() });
         }
     }
     size_t batch = 0;
@@ -180,15 +175,12 @@ void BM_BareFts5Insert(benchmark::State& state)
         const std::vector<Row>& batchRows = rows[batch % rows.size()];
         sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(handle,
-            "INSERT INTO documents (id, content, context, source, position) VALUES (?, ?, ?, ?, ?)", -1, &statement,
-            nullptr);
+        sqlite3_prepare_v2(
+            handle, "INSERT INTO bare (content, context, source) VALUES (?, ?, ?)", -1, &statement, nullptr);
         for (const Row& row : batchRows) {
-            sqlite3_bind_text(statement, 1, row.id.constData(), int(row.id.size()), SQLITE_STATIC);
-            sqlite3_bind_text(statement, 2, row.content.constData(), int(row.content.size()), SQLITE_STATIC);
-            sqlite3_bind_text(statement, 3, row.context.constData(), int(row.context.size()), SQLITE_STATIC);
-            sqlite3_bind_text(statement, 4, row.source.constData(), int(row.source.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(statement, 5, row.position);
+            sqlite3_bind_text(statement, 1, row.content.constData(), int(row.content.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, row.context.constData(), int(row.context.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 3, row.source.constData(), int(row.source.size()), SQLITE_STATIC);
             if (sqlite3_step(statement) != SQLITE_DONE) {
                 state.SkipWithError("insert failed");
             }
