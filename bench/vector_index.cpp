@@ -233,8 +233,33 @@ void BM_FirstQuestionLoadFaissReader(benchmark::State& state)
 }
 BENCHMARK(BM_FirstQuestionLoadFaissReader)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-/// A 100,000-chunk brain (dimension 384, ~500-character chunks): writing its three files, then
-/// opening it with the row-count check.
+/// Peak resident memory since the last reset, in MiB; the reset makes the next figure a peak of its own.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double kib = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                kib = line.mid(6).trimmed().split(' ').value(0).toDouble();
+            }
+        }
+    }
+    return kib / 1024.0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
+/// A 100,000-chunk brain (dimension 384, ~500-character chunks): its full-text rows are written
+/// first (as indexing writes them, not part of saving), then its two brain files "index.json" and
+/// "index.faiss" are saved, then the brain is opened with the row-count check. Peaks are of the
+/// whole process (the chunks and vectors the benchmark holds included).
 void BM_SaveAndOpenBrain(benchmark::State& state)
 {
     const qsizetype count = 100000;
@@ -257,32 +282,87 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("big_faiss_index_corvane"));
         QDir().mkpath(folder);
-        const auto start = std::chrono::steady_clock::now();
+        double fullTextSeconds = 0;
+        double saveSeconds = 0;
+        double savePeak = 0;
         {
             corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
             store.addDocuments(chunks);
             auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
             (void)writer->addVectors(vectors);
+            const auto fullTextStart = std::chrono::steady_clock::now();
             corvane::BM25 fullText;
             (void)fullText.initialize(folder);
             for (qsizetype s = 0; s < count; s += 1000) {
                 (void)fullText.insertDocuments(chunks.mid(s, 1000));
             }
+            const auto saveStart = std::chrono::steady_clock::now();
+            resetPeak();
             (void)writer->writeIndexToFile();
             (void)store.save();
+            const auto saved = std::chrono::steady_clock::now();
+            savePeak = peakMiB();
+            fullTextSeconds = std::chrono::duration<double>(saveStart - fullTextStart).count();
+            saveSeconds = std::chrono::duration<double>(saved - saveStart).count();
         }
-        const auto saved = std::chrono::steady_clock::now();
+        const double before = peakMiB();
+        resetPeak();
+        const auto openStart = std::chrono::steady_clock::now();
         corvane::VectorStore::Options options;
         options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
         options.existingDimension = dimension;
         auto opened = corvane::VectorStore::open(folder, options);
         benchmark::DoNotOptimize(opened->chunkCount());
         const auto done = std::chrono::steady_clock::now();
-        state.counters["save_s"] = std::chrono::duration<double>(saved - start).count();
-        state.counters["open_s"] = std::chrono::duration<double>(done - saved).count();
+        state.counters["fulltext_s"] = fullTextSeconds;
+        state.counters["save_s"] = saveSeconds;
+        state.counters["open_s"] = std::chrono::duration<double>(done - openStart).count();
+        state.counters["save_peak_MiB"] = savePeak;
+        state.counters["open_peak_MiB"] = peakMiB();
+        state.counters["held_MiB"] = before;
         state.counters["aligned"] = opened->needsReindex() ? 0 : 1;
     }
 }
+/// Opening the same 100,000-chunk brain again and again (its files in the page cache).
+void BM_OpenBrain(benchmark::State& state)
+{
+    const qsizetype count = 100000;
+    const int dimension = 384;
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    {
+        const QString text = makeText(count * 500);
+        corvane::DocumentList chunks;
+        for (qsizetype i = 0; i < count; ++i) {
+            corvane::Document d;
+            d.id = QStringLiteral("id-%1").arg(i);
+            d.content.page_content = text.mid(i * 500, 500);
+            d.content.metadata.source = QStringLiteral("/docs/file%1.txt").arg(i / 50);
+            d.content.metadata.context = QString();
+            d.md5 = corvane::chunkMd5(d.content.page_content);
+            d.position = i % 50;
+            chunks.append(std::move(d));
+        }
+        corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
+        store.addDocuments(chunks);
+        (void)store.save();
+        auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
+        (void)writer->addVectors(asLists(randomVectors(count, dimension), dimension));
+        (void)writer->writeIndexToFile();
+    }
+    corvane::VectorStore::Options options;
+    options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
+    options.existingDimension = dimension;
+    for (auto _ : state) {
+        auto opened = corvane::VectorStore::open(folder, options);
+        benchmark::DoNotOptimize(opened->chunkCount());
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBrain)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
 BENCHMARK(BM_SaveAndOpenBrain)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
