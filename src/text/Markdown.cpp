@@ -191,12 +191,13 @@ private:
 /// that changed the text.
 struct Passes
 {
-    /// Both buffers get room for the text to grow by half before any pass runs, so that the
-    /// passes write into memory already taken.
+    /// Both buffers get room for the text to grow to two and a half times its size (the styled
+    /// HTML of dense Markdown) before any pass runs, so that the passes write into memory already
+    /// taken; untouched room costs no memory.
     explicit Passes(qsizetype textSize)
     {
-        reserveLarge(current, textSize + textSize / 2 + 64);
-        reserveLarge(spare, textSize * 2 + 64);
+        reserveLarge(current, textSize * 5 / 2 + 64);
+        reserveLarge(spare, textSize * 5 / 2 + 64);
     }
 
     /// A long text's buffers are megabytes that every conversion touches from scratch: huge pages
@@ -640,10 +641,31 @@ bool removeBreaksInLists(const QString& input, QString& output)
     return out.finish();
 }
 
+/// "  \n" → "<br>\n", then "\n" → "<br>\n", in one pass: a line break gets "<br>" before it, and
+/// two spaces before it become one more.
+bool hardBreaks(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(u'\n', from);
+        if (at < 0) {
+            break;
+        }
+        if (at >= 2 && text[at - 1] == u' ' && text[at - 2] == u' ') {
+            out.replace(at - 2, at + 1, u"<br><br>\n");
+        } else {
+            out.replace(at, at + 1, u"<br>\n");
+        }
+        from = at + 1;
+    }
+    return out.finish();
+}
+
 void addHardBreaks(Passes& passes)
 {
-    passes.run(replaceAll, QStringView(u"  \n"), QStringView(u"<br>\n"));
-    passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>\n"));
+    passes.run(hardBreaks);
 }
 
 inline bool isLineBreakChar(QChar c)
@@ -665,7 +687,7 @@ QString trimLineBreaks(const QString& text)
     while (end > start && isLineBreakChar(text[end - 1])) {
         --end;
     }
-    return text.mid(start, end - start);
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
 }
 
 } // namespace markdown_detail
@@ -781,15 +803,14 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     Passes passes(markdown.size());
     convertLinesAndInlines(markdown, passes);
     addHardBreaks(passes);
+    // The pasted form also rewrote "</p><br>", "<p>", "</li>\n" (twice) and "<ul>\n"; none can
+    // occur here, so those passes are left out: the hard breaks put "<br>" before every line break
+    // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
+    // tags: with hard breaks there are none, and the writer's own "<" is escaped.
     passes.run(replaceAll, QStringView(u"<em>"), QStringView(u"<span style='font-style:italic'>"));
-    passes.run(replaceAll, QStringView(u"</p><br>"), QStringView(u"</p>"));
-    passes.run(replaceAll, QStringView(u"</li>\n"), QStringView(u"</li>"));
-    passes.run(replaceAll, QStringView(u"</li>\n"), QStringView(u"</li>"));
     passes.run(replaceAll, QStringView(u"</li><br>"), QStringView(u"</li>"));
-    passes.run(replaceAll, QStringView(u"<ul>\n"), QStringView(u"<ul>"));
     passes.run(replaceAll, QStringView(u"\n<ul>"), QStringView(u"<ul>"));
     passes.run(replaceAll, QStringView(u"<ul>"), QStringView(u"<ul style='margin:0;'>"));
-    passes.run(replaceAll, QStringView(u"<p>"), QStringView(u"<p style='margin:0;'>"));
     passes.run(replaceAll, QStringView(u"</em>"), QStringView(u"</span>"));
     passes.current = trimLineBreaks(passes.current);
     passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>"));
