@@ -591,29 +591,6 @@ bool replaceAll(const QString& input, QString& output, QStringView before, QStri
     return out.finish();
 }
 
-/// `htmlEscaped(text)` appended to `out`.
-void appendHtmlEscaped(QString& out, QStringView text)
-{
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > u'>') {
-            continue;
-        }
-        const char16_t* entity = c == u'&' ? u"&amp;"
-            : c == u'<'                    ? u"&lt;"
-            : c == u'>'                    ? u"&gt;"
-            : c == u'"'                    ? u"&quot;"
-                                           : nullptr;
-        if (entity) {
-            out.append(text.mid(plain, i - plain));
-            out.append(QStringView(entity));
-            plain = i + 1;
-        }
-    }
-    out.append(text.mid(plain));
-}
-
 /// Line breaks between the items of a list are not content: a "<br>" there is invalid markup.
 /// (<ul style='margin:0;'>|</li>)(?:<br>)+(?=<li>|</ul>)  → $1
 /// A match is a whole run of "<br>" between such a start and end: the run is dropped.
@@ -677,7 +654,8 @@ inline bool isLineBreakChar(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-QString trimLineBreaks(const QString& text)
+/// Removes line breaks at both ends, in place.
+void trimLineBreaks(QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -687,7 +665,8 @@ QString trimLineBreaks(const QString& text)
     while (end > start && isLineBreakChar(text[end - 1])) {
         --end;
     }
-    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+    text.truncate(end);
+    text.remove(0, start);
 }
 
 } // namespace markdown_detail
@@ -723,38 +702,84 @@ namespace markdown_detail {
 void convertLinesAndInlines(const QString& markdown, Passes& passes)
 {
     // Line breaks of every kind become "\n", text is escaped, and a line that starts with the
-    // character some line rule needs (most lines of prose do not) goes through the rules.
+    // character some line rule needs (most lines of prose do not) goes through the rules. The
+    // text is searched eight characters at a time for the characters that need any of this.
     QString& html = passes.current;
     html.resize(0);
-    const QStringView input(markdown);
+    const char16_t* data = reinterpret_cast<const char16_t*>(markdown.utf16());
+    const qsizetype size = markdown.size();
     qsizetype lineStart = 0;
-    while (true) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < input.size() && !isLineBreakChar(input[lineEnd])) {
-            ++lineEnd;
-        }
-        const QStringView raw = input.mid(lineStart, lineEnd - lineStart);
-        qsizetype first = 0;
-        while (first < raw.size() && raw[first].isSpace()) {
+    qsizetype escapedLineStart = 0;
+    qsizetype plain = 0; // the start of the text not yet copied
+    auto endLine = [&](qsizetype lineEnd) {
+        html.append(QStringView(data + plain, lineEnd - plain));
+        qsizetype first = lineStart;
+        while (first < lineEnd && QChar(data[first]).isSpace()) {
             ++first;
         }
-        // The escaped line's first character: entities start with "&".
-        const QChar lead = first == raw.size()                                                       ? QChar()
-            : (raw[first] == u'&' || raw[first] == u'<' || raw[first] == u'>' || raw[first] == u'"') ? QChar(u'&')
-                                                                                                     : raw[first];
-        const qsizetype escapedStart = html.size();
-        appendHtmlEscaped(html, raw);
-        if (!lead.isNull()
-            && (lead == u'#' || lead == u'-' || lead == u'*' || lead == u'+' || lead == u'_' || lead == u'&'
-                || lead.isDigit())) {
-            applyLineRules(html, escapedStart);
+        if (first == lineEnd) {
+            return;
         }
-        if (lineEnd == input.size()) {
+        // The escaped line's first character: entities start with "&".
+        const char16_t c = data[first];
+        const QChar lead = c == u'&' || c == u'<' || c == u'>' || c == u'"' ? QChar(u'&') : QChar(c);
+        if (lead == u'#' || lead == u'-' || lead == u'*' || lead == u'+' || lead == u'_' || lead == u'&'
+            || lead.isDigit()) {
+            applyLineRules(html, escapedLineStart);
+        }
+    };
+    const __m128i ampersand = _mm_set1_epi16(short(u'&'));
+    const __m128i less = _mm_set1_epi16(short(u'<'));
+    const __m128i greater = _mm_set1_epi16(short(u'>'));
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+    const __m128i three = _mm_set1_epi16(3);
+    const __m128i nextLine = _mm_set1_epi16(short(0x85));
+    const __m128i separators = _mm_set1_epi16(short(0x2028));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype at = 0;
+    while (true) {
+        // The next character to escape or line break (\n \v \f \r, U+0085, U+2028, U+2029).
+        while (at + 8 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, ampersand), _mm_cmpeq_epi16(block, less)),
+                _mm_or_si128(_mm_cmpeq_epi16(block, greater), _mm_cmpeq_epi16(block, quote)));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, lineFeed), three), zero));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, nextLine));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, separators), one), zero));
+            if (_mm_movemask_epi8(hits) != 0) {
+                break;
+            }
+            at += 8;
+        }
+        while (at < size) {
+            const char16_t c = data[at];
+            if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || isLineBreakChar(QChar(c))) {
+                break;
+            }
+            ++at;
+        }
+        if (at == size) {
             break;
         }
-        html.append(u'\n');
-        lineStart = lineEnd + 1;
+        const char16_t c = data[at];
+        if (isLineBreakChar(QChar(c))) {
+            endLine(at);
+            html.append(u'\n');
+            lineStart = at + 1;
+            escapedLineStart = html.size();
+        } else {
+            html.append(QStringView(data + plain, at - plain));
+            html.append(c == u'&' ? QStringView(u"&amp;")
+                    : c == u'<'   ? QStringView(u"&lt;")
+                    : c == u'>'   ? QStringView(u"&gt;")
+                                  : QStringView(u"&quot;"));
+        }
+        plain = at + 1;
+        ++at;
     }
+    endLine(size);
     passes.run(replaceFences);
     passes.run(replaceInlineCode);
     passes.run(replacePaired, u'*', QStringView(u"<strong>"), QStringView(u"</strong>"));
@@ -812,7 +837,7 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     passes.run(replaceAll, QStringView(u"\n<ul>"), QStringView(u"<ul>"));
     passes.run(replaceAll, QStringView(u"<ul>"), QStringView(u"<ul style='margin:0;'>"));
     passes.run(replaceAll, QStringView(u"</em>"), QStringView(u"</span>"));
-    passes.current = trimLineBreaks(passes.current);
+    trimLineBreaks(passes.current);
     passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>"));
     passes.run(removeBreaksInLists);
     QString html = std::move(passes.current);
