@@ -233,6 +233,25 @@ void BM_FirstQuestionLoadFaissReader(benchmark::State& state)
 }
 BENCHMARK(BM_FirstQuestionLoadFaissReader)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+/// A brain's chunks: ~500 characters each, 50 to a source file.
+corvane::DocumentList brainChunks(qsizetype count)
+{
+    const QString text = makeText(count * 500);
+    corvane::DocumentList chunks;
+    chunks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        corvane::Document d;
+        d.id = QStringLiteral("id-%1").arg(i);
+        d.content.page_content = text.mid(i * 500, 500);
+        d.content.metadata.source = QStringLiteral("/docs/file%1.txt").arg(i / 50);
+        d.content.metadata.context = QString();
+        d.md5 = corvane::chunkMd5(d.content.page_content);
+        d.position = i % 50;
+        chunks.append(std::move(d));
+    }
+    return chunks;
+}
+
 /// Peak resident memory since the last reset, in MiB; the reset makes the next figure a peak of its own.
 double peakMiB()
 {
@@ -264,19 +283,7 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
 {
     const qsizetype count = 100000;
     const int dimension = 384;
-    const QString text = makeText(count * 500);
-    corvane::DocumentList chunks;
-    chunks.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        corvane::Document d;
-        d.id = QStringLiteral("id-%1").arg(i);
-        d.content.page_content = text.mid(i * 500, 500);
-        d.content.metadata.source = QStringLiteral("/docs/file%1.txt").arg(i / 50);
-        d.content.metadata.context = QString();
-        d.md5 = corvane::chunkMd5(d.content.page_content);
-        d.position = i % 50;
-        chunks.append(std::move(d));
-    }
+    const corvane::DocumentList chunks = brainChunks(count);
     const auto vectors = asLists(randomVectors(count, dimension), dimension);
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -331,18 +338,7 @@ void BM_OpenBrain(benchmark::State& state)
     QTemporaryDir dir;
     const QString folder = dir.path();
     {
-        const QString text = makeText(count * 500);
-        corvane::DocumentList chunks;
-        for (qsizetype i = 0; i < count; ++i) {
-            corvane::Document d;
-            d.id = QStringLiteral("id-%1").arg(i);
-            d.content.page_content = text.mid(i * 500, 500);
-            d.content.metadata.source = QStringLiteral("/docs/file%1.txt").arg(i / 50);
-            d.content.metadata.context = QString();
-            d.md5 = corvane::chunkMd5(d.content.page_content);
-            d.position = i % 50;
-            chunks.append(std::move(d));
-        }
+        const corvane::DocumentList chunks = brainChunks(count);
         corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
         store.addDocuments(chunks);
         (void)store.save();

@@ -9,8 +9,10 @@
 
 #include <unicode/uchar.h>
 
-#include <emmintrin.h>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +24,8 @@ namespace markdown_detail {
 // The conversion is a fixed series of passes over the text: rules for single lines, then inline
 // rules over the whole text, each reading the output of the one before. Each pass is a small
 // hand-written scanner that finds exactly the matches (and the same leftmost-first,
-// non-overlapping order) of the regular expression named above it, as ICU finds them; the
-// expressions ran at a few megabytes a second, a twentieth of the time of parsing the text.
+// non-overlapping order) of the regular expression named above it, as ICU finds them (the
+// expressions ran at a few megabytes a second).
 
 /// ICU's \s: the White_Space property.
 bool isRegexSpace(char32_t c)
@@ -295,10 +297,11 @@ qsizetype find(QStringView text, QStringView needle, qsizetype from)
     if (from > last) {
         return -1;
     }
-    const __m128i wanted = _mm_set1_epi16(short(wantedText[anchor]));
     // Positions of the anchor character: from + anchor … last + anchor.
     qsizetype at = from + anchor;
     const qsizetype lastAnchor = last + anchor;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(wantedText[anchor]));
     for (; at + 8 <= lastAnchor + 1; at += 8) {
         unsigned mask = unsigned(
             _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), wanted)));
@@ -311,6 +314,7 @@ qsizetype find(QStringView text, QStringView needle, qsizetype from)
             mask &= ~(3u << bit);
         }
     }
+#endif
     for (; at <= lastAnchor; ++at) {
         if (data[at] == wantedText[anchor] && sameUnits(wantedText, data + at - anchor, size)) {
             return at - anchor;
@@ -728,6 +732,7 @@ void convertLinesAndInlines(const QString& markdown, Passes& passes)
             applyLineRules(html, escapedLineStart);
         }
     };
+#if defined(__SSE2__)
     const __m128i ampersand = _mm_set1_epi16(short(u'&'));
     const __m128i less = _mm_set1_epi16(short(u'<'));
     const __m128i greater = _mm_set1_epi16(short(u'>'));
@@ -738,9 +743,11 @@ void convertLinesAndInlines(const QString& markdown, Passes& passes)
     const __m128i separators = _mm_set1_epi16(short(0x2028));
     const __m128i one = _mm_set1_epi16(1);
     const __m128i zero = _mm_setzero_si128();
+#endif
     qsizetype at = 0;
     while (true) {
         // The next character to escape or line break (\n \v \f \r, U+0085, U+2028, U+2029).
+#if defined(__SSE2__)
         while (at + 8 <= size) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
             __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, ampersand), _mm_cmpeq_epi16(block, less)),
@@ -753,6 +760,7 @@ void convertLinesAndInlines(const QString& markdown, Passes& passes)
             }
             at += 8;
         }
+#endif
         while (at < size) {
             const char16_t c = data[at];
             if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || isLineBreakChar(QChar(c))) {
