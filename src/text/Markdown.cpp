@@ -622,6 +622,66 @@ bool removeBreaksInLists(const QString& input, QString& output)
     return out.finish();
 }
 
+/// The pasted form's tag rewrites, in this order: "<em>" → "<span style='font-style:italic'>",
+/// "</li><br>" → "</li>", "\n<ul>" → "<ul>", "<ul>" → "<ul style='margin:0;'>", "</em>" → "</span>".
+/// One pass does all five: no rewrite makes or breaks another's pattern, and the only patterns that
+/// overlap ("\n<ul>" holds "<ul>") give "<ul style='margin:0;'>" either way.
+bool restyleTags(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    PassOutput out(input, output);
+    qsizetype at = 0;
+    while (true) {
+#if defined(__SSE2__)
+        const __m128i less = _mm_set1_epi16(short(u'<'));
+        const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+        while (at + 8 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, less), _mm_cmpeq_epi16(block, lineFeed))) != 0) {
+                break;
+            }
+            at += 8;
+        }
+#endif
+        while (at < size && data[at] != u'<' && data[at] != u'\n') {
+            ++at;
+        }
+        if (at == size) {
+            break;
+        }
+        // The character after the "<" tells the patterns apart.
+        const char16_t next = at + 1 < size ? data[at + 1] : 0;
+        const char16_t third = at + 2 < size ? data[at + 2] : 0;
+        if (data[at] == u'\n') {
+            if (startsWithAt(text, at, u"\n<ul>")) {
+                out.replace(at, at + 5, u"<ul style='margin:0;'>");
+                at += 5;
+                continue;
+            }
+        } else if (next == u'u' && startsWithAt(text, at, u"<ul>")) {
+            out.replace(at, at + 4, u"<ul style='margin:0;'>");
+            at += 4;
+            continue;
+        } else if (next == u'e' && startsWithAt(text, at, u"<em>")) {
+            out.replace(at, at + 4, u"<span style='font-style:italic'>");
+            at += 4;
+            continue;
+        } else if (next == u'/' && third == u'l' && startsWithAt(text, at, u"</li><br>")) {
+            out.replace(at, at + 9, u"</li>");
+            at += 9;
+            continue;
+        } else if (next == u'/' && third == u'e' && startsWithAt(text, at, u"</em>")) {
+            out.replace(at, at + 5, u"</span>");
+            at += 5;
+            continue;
+        }
+        ++at;
+    }
+    return out.finish();
+}
+
 /// "  \n" → "<br>\n", then "\n" → "<br>\n", in one pass: a line break gets "<br>" before it, and
 /// two spaces before it become one more.
 bool hardBreaks(const QString& input, QString& output)
@@ -840,11 +900,7 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     // occur here, so those passes are left out: the hard breaks put "<br>" before every line break
     // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
     // tags: with hard breaks there are none, and the writer's own "<" is escaped.
-    passes.run(replaceAll, QStringView(u"<em>"), QStringView(u"<span style='font-style:italic'>"));
-    passes.run(replaceAll, QStringView(u"</li><br>"), QStringView(u"</li>"));
-    passes.run(replaceAll, QStringView(u"\n<ul>"), QStringView(u"<ul>"));
-    passes.run(replaceAll, QStringView(u"<ul>"), QStringView(u"<ul style='margin:0;'>"));
-    passes.run(replaceAll, QStringView(u"</em>"), QStringView(u"</span>"));
+    passes.run(restyleTags);
     trimLineBreaks(passes.current);
     passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>"));
     passes.run(removeBreaksInLists);
