@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace corvane;
@@ -199,6 +200,8 @@ void BM_BareFts5Insert(benchmark::State& state)
 }
 BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
 
+QStringList questions();
+
 // One large store shared by the query benchmarks.
 struct LargeStore
 {
@@ -224,6 +227,15 @@ struct LargeStore
             }
         }
         insertSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Every query benchmark starts from the same state: the log folded into the file, and the
+        // pages the questions read already in the page cache.
+        auto db = sqlite::Database::open(QDir(folder.path()).filePath(BM25::databaseFileName));
+        if (db.ok()) {
+            (void)db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        for (const QString& question : questions()) {
+            (void)store.bm25Query(question, {}, 100, true);
+        }
     }
 
     static LargeStore& instance()
@@ -283,8 +295,9 @@ void BM_Bm25Query(benchmark::State& state)
 }
 BENCHMARK(BM_Bm25Query)->Unit(benchmark::kMillisecond)->Iterations(400);
 
-// The same questions as a bare statement on the same table: the floor the store is measured against.
-void BM_BareFts5Match(benchmark::State& state)
+// Runs the questions as one plain statement each, on a connection of its own.
+void measureBareStatement(
+    benchmark::State& state, const QString& sql, const std::function<QString(const QString&)>& match)
 {
     LargeStore& large = LargeStore::instance();
     auto db = sqlite::Database::open(QDir(large.folder.path()).filePath(BM25::databaseFileName));
@@ -297,11 +310,8 @@ void BM_BareFts5Match(benchmark::State& state)
     qsizetype i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto statement = db->prepare(QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, "
-                                                    "bm25(documents_fts) FROM documents_fts JOIN documents d ON "
-                                                    "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
-                                                    "ORDER BY bm25(documents_fts) LIMIT 100"));
-        statement->bind(1, list.at(i++ % list.size()));
+        auto statement = db->prepare(sql);
+        statement->bind(1, match(list.at(i++ % list.size())));
         int rows = 0;
         while (*statement->step()) {
             benchmark::DoNotOptimize(statement->text(1));
@@ -313,7 +323,30 @@ void BM_BareFts5Match(benchmark::State& state)
     }
     reportLatencies(state, latencies);
 }
+
+// The same questions as a bare statement on the same table: the floor the store is measured against.
+void BM_BareFts5Match(benchmark::State& state)
+{
+    measureBareStatement(state,
+        QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, bm25(documents_fts) FROM "
+                       "documents_fts JOIN documents d ON documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
+                       "ORDER BY bm25(documents_fts) LIMIT 100"),
+        [](const QString& question) { return question; });
+}
 BENCHMARK(BM_BareFts5Match)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// The same statement with the match text and order the store builds for these questions (terms
+// limited to the text and context columns, equal ranks in row order): what is left between this
+// and BM_Bm25Query is the store's own work, and between this and BM_BareFts5Match the question's.
+void BM_BareFts5StoreQuery(benchmark::State& state)
+{
+    measureBareStatement(state,
+        QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, bm25(documents_fts) FROM "
+                       "documents_fts JOIN documents d ON documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
+                       "ORDER BY bm25(documents_fts), d.rowid LIMIT 100"),
+        [](const QString& question) -> QString { return QStringLiteral("{content context}: (") + question + u')'; });
+}
+BENCHMARK(BM_BareFts5StoreQuery)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
 

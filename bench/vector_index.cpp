@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -252,33 +253,36 @@ corvane::DocumentList brainChunks(qsizetype count)
     return chunks;
 }
 
-/// Peak resident memory since the last reset, in MiB; the reset makes the next figure a peak of its own.
-double peakMiB()
+/// A line of /proc/self/status in MiB ("VmHWM": peak resident memory since the last reset,
+/// "VmRSS": resident now).
+double statusMiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     double kib = 0;
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:")) {
-                kib = line.mid(6).trimmed().split(' ').value(0).toDouble();
+            if (line.startsWith(field)) {
+                kib = line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble();
             }
         }
     }
     return kib / 1024.0;
 }
 
-void resetPeak()
+/// Starts a new peak: the figure after the step is its peak above what the process held before.
+double resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) {
         clear.write("5");
     }
+    return statusMiB("VmRSS:");
 }
 
 /// A 100,000-chunk brain (dimension 384, ~500-character chunks): its full-text rows are written
 /// first (as indexing writes them, not part of saving), then its two brain files "index.json" and
-/// "index.faiss" are saved, then the brain is opened with the row-count check. Peaks are of the
-/// whole process (the chunks and vectors the benchmark holds included).
+/// "index.faiss" are saved, then the brain is opened with the row-count check. Peaks are what
+/// saving and opening add to the process's resident memory.
 void BM_SaveAndOpenBrain(benchmark::State& state)
 {
     const qsizetype count = 100000;
@@ -304,16 +308,15 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
                 (void)fullText.insertDocuments(chunks.mid(s, 1000));
             }
             const auto saveStart = std::chrono::steady_clock::now();
-            resetPeak();
+            const double held = resetPeak();
             (void)writer->writeIndexToFile();
             (void)store.save();
             const auto saved = std::chrono::steady_clock::now();
-            savePeak = peakMiB();
+            savePeak = statusMiB("VmHWM:") - held;
             fullTextSeconds = std::chrono::duration<double>(saveStart - fullTextStart).count();
             saveSeconds = std::chrono::duration<double>(saved - saveStart).count();
         }
-        const double before = peakMiB();
-        resetPeak();
+        const double held = resetPeak();
         const auto openStart = std::chrono::steady_clock::now();
         corvane::VectorStore::Options options;
         options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
@@ -325,8 +328,7 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
         state.counters["save_s"] = saveSeconds;
         state.counters["open_s"] = std::chrono::duration<double>(done - openStart).count();
         state.counters["save_peak_MiB"] = savePeak;
-        state.counters["open_peak_MiB"] = peakMiB();
-        state.counters["held_MiB"] = before;
+        state.counters["open_peak_MiB"] = statusMiB("VmHWM:") - held;
         state.counters["aligned"] = opened->needsReindex() ? 0 : 1;
     }
 }
