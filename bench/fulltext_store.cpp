@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace corvane;
@@ -89,6 +92,31 @@ DocumentList makeBatch(TextMaker& maker, int batch)
     return documents;
 }
 
+constexpr int insertBatches = 64;
+
+// The batches both insert benchmarks write, made once so that they write the same rows.
+const std::vector<DocumentList>& insertCorpus()
+{
+    static const std::vector<DocumentList> batches = [] {
+        TextMaker maker(1);
+        std::vector<DocumentList> made;
+        for (int batch = 0; batch < insertBatches; ++batch) {
+            made.push_back(makeBatch(maker, batch));
+        }
+        return made;
+    }();
+    return batches;
+}
+
+qint64 textBytes(const DocumentList& documents)
+{
+    qint64 bytes = 0;
+    for (const Document& d : documents) {
+        bytes += d.text().toUtf8().size();
+    }
+    return bytes;
+}
+
 // Inserting one batch of 1000 chunks (~1 MB of text) per iteration into a growing store.
 void BM_InsertChunks(benchmark::State& state)
 {
@@ -98,24 +126,81 @@ void BM_InsertChunks(benchmark::State& state)
         state.SkipWithError("cannot open the store");
         return;
     }
-    TextMaker maker(1);
-    int batch = 0;
+    const std::vector<DocumentList>& corpus = insertCorpus();
+    size_t batch = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const DocumentList documents = makeBatch(maker, batch++);
-        for (const Document& d : documents) {
-            bytes += d.text().toUtf8().size();
-        }
-        state.ResumeTiming();
+        const DocumentList& documents = corpus[batch++ % corpus.size()];
         if (!store.insertDocuments(documents).ok()) {
             state.SkipWithError("insert failed");
             return;
         }
+        state.PauseTiming();
+        bytes += textBytes(documents);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(64);
+BENCHMARK(BM_InsertChunks)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
+
+// The anchor of the insert figure: the same rows inserted by plain SQLite calls into a plain FTS5
+// table of the same columns and tokenizer, on a connection with SQLite's defaults (WAL, as the store
+// uses it): one transaction and one prepared statement per batch, text handed over as UTF-8 made
+// before the clock runs.
+void BM_BareFts5Insert(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    auto db = sqlite::Database::open(QDir(folder.path()).filePath(QStringLiteral("bare.sqlite")));
+    if (!db.ok()
+        || !db->exec(QStringLiteral("CREATE VIRTUAL TABLE bare USING fts5(content, context, source, "
+                                    "tokenize='unicode61')"))
+                .ok()) {
+        state.SkipWithError("cannot create the table");
+        return;
+    }
+    sqlite3* handle = db->handle();
+    struct Row
+    {
+        QByteArray content, context, source;
+    };
+    std::vector<std::vector<Row>> rows;
+    for (const DocumentList& documents : insertCorpus()) {
+        std::vector<Row>& batch = rows.emplace_back();
+        for (const Document& d : documents) {
+            batch.push_back({ d.text().toUtf8(), d.contextText().toUtf8(), d.source().toUtf8() });
+        }
+    }
+    size_t batch = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::vector<Row>& batchRows = rows[batch % rows.size()];
+        sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(
+            handle, "INSERT INTO bare (content, context, source) VALUES (?, ?, ?)", -1, &statement, nullptr);
+        for (const Row& row : batchRows) {
+            sqlite3_bind_text(statement, 1, row.content.constData(), int(row.content.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, row.context.constData(), int(row.context.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 3, row.source.constData(), int(row.source.size()), SQLITE_STATIC);
+            if (sqlite3_step(statement) != SQLITE_DONE) {
+                state.SkipWithError("insert failed");
+            }
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("commit failed");
+            return;
+        }
+        state.PauseTiming();
+        bytes += textBytes(insertCorpus()[batch++ % rows.size()]);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_BareFts5Insert)->Unit(benchmark::kMillisecond)->Iterations(insertBatches)->UseRealTime();
+
+QStringList questions();
 
 // One large store shared by the query benchmarks.
 struct LargeStore
@@ -142,6 +227,15 @@ struct LargeStore
             }
         }
         insertSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Every query benchmark starts from the same state: the log folded into the file, and the
+        // pages the questions read already in the page cache.
+        auto db = sqlite::Database::open(QDir(folder.path()).filePath(BM25::databaseFileName));
+        if (db.ok()) {
+            (void)db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        for (const QString& question : questions()) {
+            (void)store.bm25Query(question, {}, 100, true);
+        }
     }
 
     static LargeStore& instance()
@@ -201,8 +295,9 @@ void BM_Bm25Query(benchmark::State& state)
 }
 BENCHMARK(BM_Bm25Query)->Unit(benchmark::kMillisecond)->Iterations(400);
 
-// The same questions as a bare statement on the same table: the floor the store is measured against.
-void BM_BareFts5Match(benchmark::State& state)
+// Runs the questions as one plain statement each, on a connection of its own.
+void measureBareStatement(
+    benchmark::State& state, const QString& sql, const std::function<QString(const QString&)>& match)
 {
     LargeStore& large = LargeStore::instance();
     auto db = sqlite::Database::open(QDir(large.folder.path()).filePath(BM25::databaseFileName));
@@ -215,11 +310,8 @@ void BM_BareFts5Match(benchmark::State& state)
     qsizetype i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto statement = db->prepare(QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, "
-                                                    "bm25(documents_fts) FROM documents_fts JOIN documents d ON "
-                                                    "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
-                                                    "ORDER BY bm25(documents_fts) LIMIT 100"));
-        statement->bind(1, list.at(i++ % list.size()));
+        auto statement = db->prepare(sql);
+        statement->bind(1, match(list.at(i++ % list.size())));
         int rows = 0;
         while (*statement->step()) {
             benchmark::DoNotOptimize(statement->text(1));
@@ -231,7 +323,30 @@ void BM_BareFts5Match(benchmark::State& state)
     }
     reportLatencies(state, latencies);
 }
+
+// The same questions as a bare statement on the same table: the floor the store is measured against.
+void BM_BareFts5Match(benchmark::State& state)
+{
+    measureBareStatement(state,
+        QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, bm25(documents_fts) FROM "
+                       "documents_fts JOIN documents d ON documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
+                       "ORDER BY bm25(documents_fts) LIMIT 100"),
+        [](const QString& question) { return question; });
+}
 BENCHMARK(BM_BareFts5Match)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// The same statement with the match text and order the store builds for these questions (terms
+// limited to the text and context columns, equal ranks in row order): what is left between this
+// and BM_Bm25Query is the store's own work, and between this and BM_BareFts5Match the question's.
+void BM_BareFts5StoreQuery(benchmark::State& state)
+{
+    measureBareStatement(state,
+        QStringLiteral("SELECT d.id, d.content, d.context, d.source, d.position, bm25(documents_fts) FROM "
+                       "documents_fts JOIN documents d ON documents_fts.rowid = d.rowid WHERE documents_fts MATCH ? "
+                       "ORDER BY bm25(documents_fts), d.rowid LIMIT 100"),
+        [](const QString& question) -> QString { return QStringLiteral("{content context}: (") + question + u')'; });
+}
+BENCHMARK(BM_BareFts5StoreQuery)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
 

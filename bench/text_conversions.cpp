@@ -1,4 +1,4 @@
-// bench-deps: corvane_text
+// bench-deps: corvane_text md4c-html
 // Markdown to pasted HTML and captured HTML to Markdown on a document of about 1 MB.
 #include "text/HtmlToMarkdown.h"
 #include "text/Markdown.h"
@@ -6,6 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+
+#include <md4c-html.h>
+
+#include <string>
 
 namespace {
 
@@ -46,6 +50,24 @@ void MarkdownToHtml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(MarkdownToHtml)->Unit(benchmark::kMillisecond);
+
+/// The anchor of the Markdown figure: md4c's own HTML renderer on the same document, from UTF-8
+/// to UTF-8 (the conversion above takes and gives UTF-16 strings).
+void Md4cMdHtml(benchmark::State& state)
+{
+    const QByteArray markdown = markdownDocument(1 << 20).toUtf8();
+    std::string html;
+    for (auto _ : state) {
+        html.clear();
+        md_html(
+            markdown.constData(), MD_SIZE(markdown.size()),
+            [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); },
+            &html, MD_DIALECT_GITHUB, 0);
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.SetBytesProcessed(state.iterations() * markdown.size());
+}
+BENCHMARK(Md4cMdHtml)->Unit(benchmark::kMillisecond);
 
 void HtmlToMarkdown(benchmark::State& state)
 {

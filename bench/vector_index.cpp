@@ -10,13 +10,17 @@
 #include <benchmark/benchmark.h>
 
 #include <faiss/IndexFlat.h>
+#include <faiss/index_io.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -125,7 +129,7 @@ void BM_SearchTop10Ours(benchmark::State& state)
         benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     }
 }
-BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchTop10Ours)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 /// Every question reads the file: a first question, or an index larger than the cache budget.
 void BM_SearchTop10OursUncached(benchmark::State& state)
@@ -138,7 +142,7 @@ void BM_SearchTop10OursUncached(benchmark::State& state)
     }
     corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
 }
-BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SearchTop10Bare(benchmark::State& state)
 {
@@ -152,12 +156,87 @@ void BM_SearchTop10Bare(benchmark::State& state)
 }
 BENCHMARK(BM_SearchTop10Bare)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// A 100,000-chunk brain (dimension 384, ~500-character chunks): writing its three files, then
-/// opening it with the row-count check.
-void BM_SaveAndOpenBrain(benchmark::State& state)
+/// One question over a million rows: FAISS's flat search of one query runs on one core, ours splits
+/// the rows over every core. Both answer from the same vectors in memory.
+struct MillionRows
 {
-    const qsizetype count = 100000;
-    const int dimension = 384;
+    static constexpr qint64 rows = 1000000;
+    static constexpr int dimension = 384;
+    faiss::IndexFlatL2 index { dimension };
+    std::vector<float> query;
+
+    MillionRows()
+    {
+        const std::vector<float> data = randomVectors(rows, dimension);
+        index.add(rows, data.data());
+        query.assign(data.begin() + 7 * dimension, data.begin() + 8 * dimension);
+        query[0] += 0.25f;
+    }
+
+    static MillionRows& instance()
+    {
+        static MillionRows shared;
+        return shared;
+    }
+};
+
+void BM_MillionRowsTop10Bare(benchmark::State& state)
+{
+    MillionRows& data = MillionRows::instance();
+    std::vector<faiss::Index::idx_t> labels(10);
+    std::vector<float> distances(10);
+    for (auto _ : state) {
+        data.index.search(1, data.query.data(), 10, distances.data(), labels.data());
+        benchmark::DoNotOptimize(labels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * MillionRows::rows * MillionRows::dimension * 4);
+}
+BENCHMARK(BM_MillionRowsTop10Bare)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_MillionRowsTop10Ours(benchmark::State& state)
+{
+    MillionRows& data = MillionRows::instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::searchFlatL2(
+            data.index.get_xb(), MillionRows::rows, MillionRows::dimension, data.query.data(), 10));
+    }
+    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    state.SetBytesProcessed(int64_t(state.iterations()) * MillionRows::rows * MillionRows::dimension * 4);
+}
+BENCHMARK(BM_MillionRowsTop10Ours)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+/// The first question after opening a brain: reading "index.faiss" (from the page cache) and
+/// searching it; bytes processed are the file's.
+void BM_FirstQuestionLoad(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
+    corvane::ReadIndex::setCacheBudget(0);
+    benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
+    }
+    corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+BENCHMARK(BM_FirstQuestionLoad)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+/// FAISS's own reader on the same file, as the first question loaded it before.
+void BM_FirstQuestionLoadFaissReader(benchmark::State& state)
+{
+    SearchFixture fixture(int(state.range(0)));
+    const QByteArray path = QFile::encodeName(fixture.dir.filePath(QStringLiteral("index.faiss")));
+    for (auto _ : state) {
+        std::unique_ptr<faiss::Index> loaded(faiss::read_index(path.constData()));
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QFile::decodeName(path)).size());
+}
+BENCHMARK(BM_FirstQuestionLoadFaissReader)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+/// A brain's chunks: ~500 characters each, 50 to a source file.
+corvane::DocumentList brainChunks(qsizetype count)
+{
     const QString text = makeText(count * 500);
     corvane::DocumentList chunks;
     chunks.reserve(count);
@@ -171,37 +250,117 @@ void BM_SaveAndOpenBrain(benchmark::State& state)
         d.position = i % 50;
         chunks.append(std::move(d));
     }
+    return chunks;
+}
+
+/// A line of /proc/self/status in MiB ("VmHWM": peak resident memory since the last reset,
+/// "VmRSS": resident now).
+double statusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double kib = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                kib = line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble();
+            }
+        }
+    }
+    return kib / 1024.0;
+}
+
+/// Starts a new peak: the figure after the step is its peak above what the process held before.
+double resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+    return statusMiB("VmRSS:");
+}
+
+/// A 100,000-chunk brain (dimension 384, ~500-character chunks): its full-text rows are written
+/// first (as indexing writes them, not part of saving), then its two brain files "index.json" and
+/// "index.faiss" are saved, then the brain is opened with the row-count check. Peaks are what
+/// saving and opening add to the process's resident memory.
+void BM_SaveAndOpenBrain(benchmark::State& state)
+{
+    const qsizetype count = 100000;
+    const int dimension = 384;
+    const corvane::DocumentList chunks = brainChunks(count);
     const auto vectors = asLists(randomVectors(count, dimension), dimension);
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("big_faiss_index_corvane"));
         QDir().mkpath(folder);
-        const auto start = std::chrono::steady_clock::now();
+        double fullTextSeconds = 0;
+        double saveSeconds = 0;
+        double savePeak = 0;
         {
             corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
             store.addDocuments(chunks);
             auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
             (void)writer->addVectors(vectors);
+            const auto fullTextStart = std::chrono::steady_clock::now();
             corvane::BM25 fullText;
             (void)fullText.initialize(folder);
             for (qsizetype s = 0; s < count; s += 1000) {
                 (void)fullText.insertDocuments(chunks.mid(s, 1000));
             }
+            const auto saveStart = std::chrono::steady_clock::now();
+            const double held = resetPeak();
             (void)writer->writeIndexToFile();
             (void)store.save();
+            const auto saved = std::chrono::steady_clock::now();
+            savePeak = statusMiB("VmHWM:") - held;
+            fullTextSeconds = std::chrono::duration<double>(saveStart - fullTextStart).count();
+            saveSeconds = std::chrono::duration<double>(saved - saveStart).count();
         }
-        const auto saved = std::chrono::steady_clock::now();
+        const double held = resetPeak();
+        const auto openStart = std::chrono::steady_clock::now();
         corvane::VectorStore::Options options;
         options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
         options.existingDimension = dimension;
         auto opened = corvane::VectorStore::open(folder, options);
         benchmark::DoNotOptimize(opened->chunkCount());
         const auto done = std::chrono::steady_clock::now();
-        state.counters["save_s"] = std::chrono::duration<double>(saved - start).count();
-        state.counters["open_s"] = std::chrono::duration<double>(done - saved).count();
+        state.counters["fulltext_s"] = fullTextSeconds;
+        state.counters["save_s"] = saveSeconds;
+        state.counters["open_s"] = std::chrono::duration<double>(done - openStart).count();
+        state.counters["save_peak_MiB"] = savePeak;
+        state.counters["open_peak_MiB"] = statusMiB("VmHWM:") - held;
         state.counters["aligned"] = opened->needsReindex() ? 0 : 1;
     }
 }
+/// Opening the same 100,000-chunk brain again and again (its files in the page cache).
+void BM_OpenBrain(benchmark::State& state)
+{
+    const qsizetype count = 100000;
+    const int dimension = 384;
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    {
+        const corvane::DocumentList chunks = brainChunks(count);
+        corvane::DocumentManager store(folder + QStringLiteral("/index.json"));
+        store.addDocuments(chunks);
+        (void)store.save();
+        auto writer = *corvane::WriteVectorWrapper::open(folder + QStringLiteral("/index.faiss"), dimension);
+        (void)writer->addVectors(asLists(randomVectors(count, dimension), dimension));
+        (void)writer->writeIndexToFile();
+    }
+    corvane::VectorStore::Options options;
+    options.preference = { QStringLiteral("OpenAI"), QStringLiteral("x") };
+    options.existingDimension = dimension;
+    for (auto _ : state) {
+        auto opened = corvane::VectorStore::open(folder, options);
+        benchmark::DoNotOptimize(opened->chunkCount());
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBrain)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
 BENCHMARK(BM_SaveAndOpenBrain)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev
   libsqlite3-dev
   libzip-dev
-  libfaiss-dev libopenblas-dev
+  libfaiss-dev libopenblas-dev libsimdjson-dev
   libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev libssl-dev

@@ -6,28 +6,22 @@ QString htmlEscaped(const QString& text, bool quotes)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            if (quotes) {
-                out += u"&quot;";
-                break;
-            }
-            out += c;
-            break;
-        default:
-            out += c;
+    // Runs without a character to escape are copied whole.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t* entity = c == u'&' ? u"&amp;"
+            : c == u'<'                    ? u"&lt;"
+            : c == u'>'                    ? u"&gt;"
+            : (c == u'"' && quotes)        ? u"&quot;"
+                                           : nullptr;
+        if (entity) {
+            out.append(QStringView(text).mid(plain, i - plain));
+            out.append(QStringView(entity));
+            plain = i + 1;
         }
     }
+    out.append(QStringView(text).mid(plain));
     return out;
 }
 

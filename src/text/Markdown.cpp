@@ -1,82 +1,453 @@
 #include "text/Markdown.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/Regex.h"
 #include "text/AttributedTextOps.h"
 #include "text/HtmlEscape.h"
 #include "text/MarkdownRenderer.h"
 #include "text/ModelReplyText.h"
 #include "text/RichTextFormats.h"
 
+#include <unicode/uchar.h>
+
+#include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <utility>
+
 namespace corvane {
 
 namespace markdown_detail {
 
-Regex compiledPattern(const QString& pattern, RegexOptions options = RegexOption::None)
+// The conversion is a fixed series of passes over the text: rules for single lines, then inline
+// rules over the whole text, each reading the output of the one before. Each pass is a small
+// hand-written scanner that finds exactly the matches (and the same leftmost-first,
+// non-overlapping order) of the regular expression named above it, as ICU finds them (the
+// expressions ran at a few megabytes a second).
+
+/// ICU's \s: the White_Space property.
+bool isRegexSpace(char32_t c)
 {
-    return Regex::compile(pattern, options).valueOrThrow();
+    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
 }
 
-struct LineRule
+/// ICU's \w: [\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\u200c\u200d].
+bool isRegexWord(char32_t c)
 {
-    Regex pattern;
-    QString replacement;
+    if (c == 0x200C || c == 0x200D || u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC)) {
+        return true;
+    }
+    switch (u_charType(UChar32(c))) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_CONNECTOR_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The code point at `i` and its length in UTF-16 units (a lone surrogate is a code point of its own).
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    const char16_t unit = text[i].unicode();
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        return { QChar::surrogateToUcs4(unit, text[i + 1].unicode()), 2 };
+    }
+    return { unit, 1 };
+}
+
+qsizetype skipSpaces(QStringView line, qsizetype i)
+{
+    while (i < line.size() && isRegexSpace(line[i].unicode())) {
+        ++i;
+    }
+    return i;
+}
+
+/// `\s+(.+)$` from `from` to the end of the line: the capture's start, or -1. The spaces are
+/// greedy; when nothing but spaces follows, they give their last one back to the capture.
+qsizetype spacesThenRest(QStringView line, qsizetype from)
+{
+    const qsizetype rest = skipSpaces(line, from);
+    if (rest == from) {
+        return -1;
+    }
+    if (rest < line.size()) {
+        return rest;
+    }
+    return rest - from >= 2 ? line.size() - 1 : -1;
+}
+
+/// The line rules in their order; the first that matches rewrites the line (its result starts
+/// with "<", which no later rule matches):
+///   ^#{6}\s+(.+)$ … ^#{1}\s+(.+)$        → <h6>$1</h6> … <h1>$1</h1>
+///   ^[\s]*[-\*\+]\s+(.+)$                 → <li>$1</li>
+///   ^[\s]*\d+\.\s+(.+)$                   → <li>$1</li>
+///   ^&gt;\s+(.+)$                         → <blockquote>$1</blockquote>
+///   ^[\s]*[-\*_]{3,}[\s]*$               → <hr>
+/// The escaped line is the end of `out`, from `lineStart`; it is rewritten in place.
+void applyLineRules(QString& out, qsizetype lineStart)
+{
+    const QStringView line = QStringView(out).mid(lineStart);
+    // What replaces the line's start up to the capture, and what follows the capture.
+    auto rewrite = [&](qsizetype captureStart, QStringView open, QStringView close) {
+        out.replace(lineStart, captureStart, open.data(), open.size());
+        out.append(close);
+    };
+    qsizetype hashes = 0;
+    while (hashes < line.size() && line[hashes] == u'#') {
+        ++hashes;
+    }
+    if (hashes >= 1 && hashes <= 6) {
+        static constexpr char16_t open[6][5] = { u"<h1>", u"<h2>", u"<h3>", u"<h4>", u"<h5>", u"<h6>" };
+        static constexpr char16_t close[6][6] = { u"</h1>", u"</h2>", u"</h3>", u"</h4>", u"</h5>", u"</h6>" };
+        if (const qsizetype rest = spacesThenRest(line, hashes); rest >= 0) {
+            return rewrite(rest, QStringView(open[hashes - 1], 4), QStringView(close[hashes - 1], 5));
+        }
+    }
+    const qsizetype lead = skipSpaces(line, 0);
+    if (lead < line.size() && (line[lead] == u'-' || line[lead] == u'*' || line[lead] == u'+')) {
+        if (const qsizetype rest = spacesThenRest(line, lead + 1); rest >= 0) {
+            return rewrite(rest, u"<li>", u"</li>");
+        }
+    }
+    qsizetype digits = lead;
+    while (digits < line.size()) {
+        const auto [c, length] = codePointAt(line, digits);
+        if (u_charType(UChar32(c)) != U_DECIMAL_DIGIT_NUMBER) {
+            break;
+        }
+        digits += length;
+    }
+    if (digits > lead && digits < line.size() && line[digits] == u'.') {
+        if (const qsizetype rest = spacesThenRest(line, digits + 1); rest >= 0) {
+            return rewrite(rest, u"<li>", u"</li>");
+        }
+    }
+    if (line.startsWith(u"&gt;")) {
+        if (const qsizetype rest = spacesThenRest(line, 4); rest >= 0) {
+            return rewrite(rest, u"<blockquote>", u"</blockquote>");
+        }
+    }
+    qsizetype marks = lead;
+    while (marks < line.size() && (line[marks] == u'-' || line[marks] == u'*' || line[marks] == u'_')) {
+        ++marks;
+    }
+    if (marks - lead >= 3 && skipSpaces(line, marks) == line.size()) {
+        out.resize(lineStart);
+        out.append(u"<hr>");
+    }
+}
+
+/// Collects a pass's output in a buffer the passes take turns with, so that a series of passes over
+/// a long text allocates its memory once: the text between matches is copied once, and a pass
+/// without a match leaves the buffer alone and reports no change.
+class PassOutput
+{
+public:
+    PassOutput(const QString& input, QString& buffer)
+        : m_input(input)
+        , m_out(buffer)
+    { }
+
+    /// Replaces [from, to) of the input.
+    template<typename... Parts> void replace(qsizetype from, qsizetype to, const Parts&... parts)
+    {
+        if (!m_started) {
+            m_started = true;
+            const qsizetype room = m_input.size() + m_input.size() / 4 + 64;
+            if (m_out.capacity() < room || !m_out.isDetached()) {
+                // A fresh block: growing the old one would copy what is about to be overwritten.
+                m_out = QString();
+                m_out.reserve(room + m_input.size() / 2);
+            }
+            m_out.resize(0);
+        }
+        m_out.append(QStringView(m_input).mid(m_copied, from - m_copied));
+        (m_out.append(parts), ...);
+        m_copied = to;
+    }
+
+    /// Whether the pass changed anything; its output is then in the buffer.
+    bool finish()
+    {
+        if (m_started) {
+            m_out.append(QStringView(m_input).mid(m_copied));
+        }
+        return m_started;
+    }
+
+private:
+    const QString& m_input;
+    QString& m_out;
+    qsizetype m_copied = 0;
+    bool m_started = false;
 };
 
-// The patterns run without the multi-line option, each over one line, so "^" and "$" are that
-// line's ends. Text is escaped before they run, which is why the quote marker is "&gt;".
-const std::vector<LineRule>& lineRules()
+/// The text being converted and the spare buffer each pass writes into; the two swap after a pass
+/// that changed the text.
+struct Passes
 {
-    static const std::vector<LineRule> rules {
-        { compiledPattern(QStringLiteral("^#{6}\\s+(.+)$")), QStringLiteral("<h6>$1</h6>") },
-        { compiledPattern(QStringLiteral("^#{5}\\s+(.+)$")), QStringLiteral("<h5>$1</h5>") },
-        { compiledPattern(QStringLiteral("^#{4}\\s+(.+)$")), QStringLiteral("<h4>$1</h4>") },
-        { compiledPattern(QStringLiteral("^#{3}\\s+(.+)$")), QStringLiteral("<h3>$1</h3>") },
-        { compiledPattern(QStringLiteral("^#{2}\\s+(.+)$")), QStringLiteral("<h2>$1</h2>") },
-        { compiledPattern(QStringLiteral("^#{1}\\s+(.+)$")), QStringLiteral("<h1>$1</h1>") },
-        { compiledPattern(QStringLiteral("^[\\s]*[-\\*\\+]\\s+(.+)$")), QStringLiteral("<li>$1</li>") },
-        { compiledPattern(QStringLiteral("^[\\s]*\\d+\\.\\s+(.+)$")), QStringLiteral("<li>$1</li>") },
-        { compiledPattern(QStringLiteral("^&gt;\\s+(.+)$")), QStringLiteral("<blockquote>$1</blockquote>") },
-        { compiledPattern(QStringLiteral("^[\\s]*[-\\*_]{3,}[\\s]*$")), QStringLiteral("<hr>") },
-    };
-    return rules;
-}
+    /// Both buffers get room for the text to grow to two and a half times its size (the styled
+    /// HTML of dense Markdown) before any pass runs, so that the passes write into memory already
+    /// taken; untouched room costs no memory.
+    explicit Passes(qsizetype textSize)
+    {
+        reserveLarge(current, textSize * 5 / 2 + 64);
+        reserveLarge(spare, textSize * 5 / 2 + 64);
+    }
 
-const std::vector<LineRule>& inlineRules()
-{
-    static const std::vector<LineRule> rules {
-        { compiledPattern(QStringLiteral("```(\\w+)?\\n([\\s\\S]*?)```")),
-            QStringLiteral("<pre><code class=\"language-$1\">$2</code></pre>") },
-        { compiledPattern(QStringLiteral("`([^`\\n]+)`")), QStringLiteral("<code>$1</code>") },
-        { compiledPattern(QStringLiteral("\\*\\*([^*\\n]+)\\*\\*")), QStringLiteral("<strong>$1</strong>") },
-        { compiledPattern(QStringLiteral("__([^_\\n]+)__")), QStringLiteral("<strong>$1</strong>") },
-        { compiledPattern(QStringLiteral("(?<!\\*)\\*([^*\\n]+)\\*(?!\\*)")), QStringLiteral("<em>$1</em>") },
-        { compiledPattern(QStringLiteral("(?<!_)_([^_\\n]+)_(?!_)")), QStringLiteral("<em>$1</em>") },
-        { compiledPattern(QStringLiteral("~~([^~\\n]+)~~")), QStringLiteral("<del>$1</del>") },
-    };
-    return rules;
-}
-
-// Expands "$0"…"$9" itself: ICU's own replacement grows its result in small steps, which on a
-// long reply costs more than the matching.
-QString applyRule(const QString& text, const LineRule& rule)
-{
-    return rule.pattern.replace(text, [&rule](const RegexMatch& match) {
-        const QString& replacement = rule.replacement;
-        QString out;
-        for (qsizetype i = 0; i < replacement.size(); ++i) {
-            if (replacement[i] == u'$' && i + 1 < replacement.size() && replacement[i + 1].isDigit()) {
-                out += match.captured(replacement[++i].digitValue());
-            } else {
-                out += replacement[i];
-            }
+    /// A long text's buffers are megabytes that every conversion touches from scratch: huge pages
+    /// take one fault per 2 MiB instead of one per 4 KiB, which otherwise cost as much as a pass.
+    static void reserveLarge(QString& buffer, qsizetype units)
+    {
+        buffer.reserve(units);
+        constexpr uintptr_t huge = uintptr_t(2) << 20;
+        const size_t bytes = size_t(buffer.capacity()) * sizeof(char16_t);
+        if (bytes < 2 * huge) {
+            return;
         }
-        return out;
-    });
+        const auto start = reinterpret_cast<uintptr_t>(buffer.data());
+        const uintptr_t first = (start + huge - 1) & ~(huge - 1);
+        const uintptr_t last = (start + bytes) & ~(huge - 1);
+        if (last > first) {
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+    }
+
+    QString current;
+    QString spare;
+
+    template<typename Pass, typename... Arguments> void run(Pass pass, const Arguments&... arguments)
+    {
+        if (pass(current, spare, arguments...)) {
+            current.swap(spare);
+        }
+    }
+};
+
+/// Whether `text` holds `part` at `at` (false when `at` is outside the text).
+inline bool startsWithAt(QStringView text, qsizetype at, QStringView part)
+{
+    return at >= 0 && at + part.size() <= text.size() && std::equal(part.begin(), part.end(), text.begin() + at);
+}
+
+/// Needles are a few characters long: a plain loop beats a call to memcmp.
+inline bool sameUnits(const char16_t* a, const char16_t* b, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// How often a character turns up in the texts these passes read (HTML tags, prose): the search
+/// below looks for the needle's least common one.
+int commonness(char16_t c)
+{
+    switch (c) {
+    case u'\n':
+        return 0;
+    case u' ':
+        return 9;
+    case u'<':
+    case u'>':
+        return 8;
+    case u'/':
+        return 6;
+    case u'e':
+    case u't':
+    case u'a':
+    case u'o':
+    case u'i':
+    case u'n':
+    case u's':
+    case u'r':
+    case u'l':
+        return 5;
+    default:
+        return 3;
+    }
+}
+
+/// QStringView::indexOf(needle, from): Qt's own search for several characters costs a call per
+/// occurrence of the first character, and HTML has a "<" every few characters. This one compares
+/// eight characters at a time with the needle's least common character and checks the whole
+/// needle in place.
+qsizetype find(QStringView text, QStringView needle, qsizetype from)
+{
+    const char16_t* data = text.utf16();
+    const char16_t* wantedText = needle.utf16();
+    const qsizetype size = needle.size();
+    qsizetype anchor = 0;
+    for (qsizetype i = 1; i < size; ++i) {
+        if (commonness(wantedText[i]) < commonness(wantedText[anchor])) {
+            anchor = i;
+        }
+    }
+    const qsizetype last = text.size() - size; // the last possible start
+    from = std::max<qsizetype>(from, 0);
+    if (from > last) {
+        return -1;
+    }
+    // Positions of the anchor character: from + anchor … last + anchor.
+    qsizetype at = from + anchor;
+    const qsizetype lastAnchor = last + anchor;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(wantedText[anchor]));
+    for (; at + 8 <= lastAnchor + 1; at += 8) {
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), wanted)));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype start = at + bit / 2 - anchor;
+            if (sameUnits(wantedText, data + start, size)) {
+                return start;
+            }
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at <= lastAnchor; ++at) {
+        if (data[at] == wantedText[anchor] && sameUnits(wantedText, data + at - anchor, size)) {
+            return at - anchor;
+        }
+    }
+    return -1;
+}
+
+/// ```(\w+)?\n([\s\S]*?)```  → <pre><code class="language-$1">$2</code></pre>
+bool replaceFences(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = find(text, u"```", from);
+        if (start < 0) {
+            break;
+        }
+        qsizetype word = start + 3;
+        while (word < text.size()) {
+            const auto [c, length] = codePointAt(text, word);
+            if (!isRegexWord(c)) {
+                break;
+            }
+            word += length;
+        }
+        if (word >= text.size() || text[word] != u'\n') {
+            from = start + 1;
+            continue;
+        }
+        const qsizetype close = find(text, u"```", word + 1);
+        if (close < 0) {
+            break; // no later start has a closing fence either
+        }
+        out.replace(start, close + 3, u"<pre><code class=\"language-", text.mid(start + 3, word - start - 3), u"\">",
+            text.mid(word + 1, close - word - 1), u"</code></pre>");
+        from = close + 3;
+    }
+    return out.finish();
+}
+
+/// `([^`\n]+)`  → <code>$1</code>
+bool replaceInlineCode(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = text.indexOf(u'`', from);
+        if (start < 0) {
+            break;
+        }
+        qsizetype end = start + 1;
+        while (end < text.size() && text[end] != u'`' && text[end] != u'\n') {
+            ++end;
+        }
+        if (end < text.size() && text[end] == u'`') {
+            if (end == start + 1) {
+                from = start + 1;
+                continue;
+            }
+            out.replace(start, end + 1, u"<code>", text.mid(start + 1, end - start - 1), u"</code>");
+            from = end + 1;
+        } else {
+            from = end; // no backtick before the line break or the end
+        }
+    }
+    return out.finish();
+}
+
+/// MM([^M\n]+)MM  → open $1 close, for a doubled marker M ("**", "__", "~~").
+bool replacePaired(const QString& input, QString& output, char16_t marker, QStringView open, QStringView close)
+{
+    const QStringView text(input);
+    const char16_t pair[] = { marker, marker };
+    const QStringView doubled(pair, 2);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = find(text, doubled, from);
+        if (start < 0) {
+            break;
+        }
+        qsizetype end = start + 2;
+        while (end < text.size() && text[end] != marker && text[end] != u'\n') {
+            ++end;
+        }
+        if (end > start + 2 && end + 1 < text.size() && text[end] == marker && text[end + 1] == marker) {
+            out.replace(start, end + 2, open, text.mid(start + 2, end - start - 2), close);
+            from = end + 2;
+        } else {
+            from = start + 1;
+        }
+    }
+    return out.finish();
+}
+
+/// (?<!M)M([^M\n]+)M(?!M)  → <em>$1</em>, for a single marker M ("*", "_").
+bool replaceEmphasis(const QString& input, QString& output, char16_t marker)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = text.indexOf(QChar(marker), from);
+        if (start < 0) {
+            break;
+        }
+        if (start > 0 && text[start - 1] == marker) {
+            from = start + 1;
+            continue;
+        }
+        qsizetype end = start + 1;
+        while (end < text.size() && text[end] != marker && text[end] != u'\n') {
+            ++end;
+        }
+        if (end > start + 1 && end < text.size() && text[end] == marker
+            && !(end + 1 < text.size() && text[end + 1] == marker)) {
+            out.replace(start, end + 1, u"<em>", text.mid(start + 1, end - start - 1), u"</em>");
+            from = end + 1;
+        } else {
+            from = start + 1;
+        }
+    }
+    return out.finish();
 }
 
 QString htmlUnescaped(QString text)
 {
+    if (!text.contains(u'&')) {
+        return text;
+    }
     text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -84,49 +455,271 @@ QString htmlUnescaped(QString text)
     return text;
 }
 
-// Images and links are judged on the target as the writer typed it, before escaping.
-QString replaceImagesAndLinks(const QString& text)
+/// Images, then links; targets are judged as the writer typed them, before escaping:
+///   !\[([^\]]*)\]\(([^)]+)\)  → <img src="$2" alt="$1" /> (or just $1)
+///   \[([^\]]+)\]\(([^)]+)\)   → <a href="$2">$1</a> (or just $1)
+bool replaceBracketed(const QString& input, QString& output, bool images)
 {
-    static const Regex image = compiledPattern(QStringLiteral("!\\[([^\\]]*)\\]\\(([^)]+)\\)"));
-    static const Regex link = compiledPattern(QStringLiteral("\\[([^\\]]+)\\]\\(([^)]+)\\)"));
-    QString result = image.replace(text, [](const RegexMatch& m) {
-        if (!isSafeImageSource(htmlUnescaped(m.captured(2)))) {
-            return m.captured(1);
+    const QStringView text(input);
+    PassOutput out(input, output);
+    const qsizetype openLength = images ? 2 : 1;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = images ? find(text, u"![", from) : text.indexOf(u'[', from);
+        if (start < 0) {
+            break;
         }
-        return QString(u"<img src=\"" + m.captured(2) + u"\" alt=\"" + m.captured(1) + u"\" />");
-    });
-    return link.replace(result, [](const RegexMatch& m) {
-        if (!isSafeLinkTarget(htmlUnescaped(m.captured(2)))) {
-            return m.captured(1);
+        const qsizetype labelStart = start + openLength;
+        const qsizetype labelEnd = text.indexOf(u']', labelStart);
+        if (labelEnd < 0) {
+            break; // no later start has a closing bracket either
         }
-        return QString(u"<a href=\"" + m.captured(2) + u"\">" + m.captured(1) + u"</a>");
-    });
+        if ((!images && labelEnd == labelStart) || labelEnd + 1 >= text.size() || text[labelEnd + 1] != u'(') {
+            from = start + 1;
+            continue;
+        }
+        const qsizetype targetEnd = text.indexOf(u')', labelEnd + 2);
+        if (targetEnd < 0) {
+            break;
+        }
+        if (targetEnd == labelEnd + 2) {
+            from = start + 1;
+            continue;
+        }
+        const QStringView label = text.mid(labelStart, labelEnd - labelStart);
+        const QStringView target = text.mid(labelEnd + 2, targetEnd - labelEnd - 2);
+        const QString typed = htmlUnescaped(target.toString());
+        if (images ? !isSafeImageSource(typed) : !isSafeLinkTarget(typed)) {
+            out.replace(start, targetEnd + 1, label);
+        } else if (images) {
+            out.replace(start, targetEnd + 1, u"<img src=\"", target, u"\" alt=\"", label, u"\" />");
+        } else {
+            out.replace(start, targetEnd + 1, u"<a href=\"", target, u"\">", label, u"</a>");
+        }
+        from = targetEnd + 1;
+    }
+    return out.finish();
 }
 
-// Every run of list-item lines becomes one list; a lone item and longer lists alike.
-QString wrapListItems(const QString& html)
+/// Every run of list-item lines becomes one list, a lone item and longer lists alike:
+/// (?:^<li>.*</li>$\n?)+ (multi-line)  → <ul>\n, the run without its last line break, </ul>\n.
+bool wrapListItems(const QString& input, QString& output)
 {
-    static const Regex items = compiledPattern(QStringLiteral("(?:^<li>.*</li>$\\n?)+"), RegexOption::Multiline);
-    static const Regex blankRuns = compiledPattern(QStringLiteral("\\n{3,}"));
-    QString wrapped = items.replace(html, [](const RegexMatch& m) {
-        QString block = m.captured();
-        const bool endsWithBreak = block.endsWith(u'\n');
-        if (endsWithBreak) {
-            block.chop(1);
+    const QStringView text(input);
+    PassOutput out(input, output);
+    auto isItem = [](QStringView line) {
+        return line.size() >= 9 && line.startsWith(u"<li>") && line.endsWith(u"</li>");
+    };
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        const qsizetype found = find(text, u"<li>", lineStart);
+        if (found < 0) {
+            break;
         }
-        return QString(u"<ul>\n" + block + u"</ul>\n");
-    });
-    auto reduced = blankRuns.replace(wrapped, QStringLiteral("\n\n"));
-    return reduced.ok() ? reduced.value() : wrapped;
+        // The start of the line holding the candidate.
+        const qsizetype candidate = found == 0 ? 0 : text.lastIndexOf(u'\n', found - 1) + 1;
+        if (candidate != found) {
+            const qsizetype next = text.indexOf(u'\n', found);
+            if (next < 0) {
+                break;
+            }
+            lineStart = next + 1;
+            continue;
+        }
+        qsizetype runEnd = candidate; // just after the run's last line, before its line break
+        qsizetype consumed = candidate; // the match's end, its last line break included
+        qsizetype line = candidate;
+        while (line < text.size()) {
+            const qsizetype breakAt = text.indexOf(u'\n', line);
+            const qsizetype end = breakAt < 0 ? text.size() : breakAt;
+            if (!isItem(text.mid(line, end - line))) {
+                break;
+            }
+            runEnd = end;
+            consumed = breakAt < 0 ? end : end + 1;
+            line = consumed;
+            if (breakAt < 0) {
+                break;
+            }
+        }
+        if (runEnd == candidate) {
+            const qsizetype next = text.indexOf(u'\n', candidate);
+            if (next < 0) {
+                break;
+            }
+            lineStart = next + 1;
+            continue;
+        }
+        out.replace(candidate, consumed, u"<ul>\n", text.mid(candidate, runEnd - candidate), u"</ul>\n");
+        lineStart = consumed;
+    }
+    return out.finish();
 }
 
-bool isLineBreakChar(QChar c)
+/// \n{3,} → \n\n
+bool reduceBlankRuns(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = find(text, u"\n\n\n", from);
+        if (start < 0) {
+            break;
+        }
+        qsizetype end = start + 3;
+        while (end < text.size() && text[end] == u'\n') {
+            ++end;
+        }
+        out.replace(start, end, u"\n\n");
+        from = end;
+    }
+    return out.finish();
+}
+
+/// QString::replace's result (every occurrence, left to right, none overlapping, the output never
+/// searched again) in one pass over the text.
+bool replaceAll(const QString& input, QString& output, QStringView before, QStringView after)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = before.size() == 1 ? text.indexOf(before[0], from) : find(text, before, from);
+        if (at < 0) {
+            break;
+        }
+        out.replace(at, at + before.size(), after);
+        from = at + before.size();
+    }
+    return out.finish();
+}
+
+/// Line breaks between the items of a list are not content: a "<br>" there is invalid markup.
+/// (<ul style='margin:0;'>|</li>)(?:<br>)+(?=<li>|</ul>)  → $1
+/// A match is a whole run of "<br>" between such a start and end: the run is dropped.
+bool removeBreaksInLists(const QString& input, QString& output)
+{
+    static const QString listOpen = QStringLiteral("<ul style='margin:0;'>");
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = find(text, u"<br>", from);
+        if (start < 0) {
+            break;
+        }
+        qsizetype end = start + 4;
+        while (startsWithAt(text, end, u"<br>")) {
+            end += 4;
+        }
+        if ((startsWithAt(text, start - 5, u"</li>") || startsWithAt(text, start - listOpen.size(), listOpen))
+            && (startsWithAt(text, end, u"<li>") || startsWithAt(text, end, u"</ul>"))) {
+            out.replace(start, end);
+        }
+        from = end;
+    }
+    return out.finish();
+}
+
+/// The pasted form's tag rewrites, in this order: "<em>" → "<span style='font-style:italic'>",
+/// "</li><br>" → "</li>", "\n<ul>" → "<ul>", "<ul>" → "<ul style='margin:0;'>", "</em>" → "</span>".
+/// One pass does all five: no rewrite makes or breaks another's pattern, and the only patterns that
+/// overlap ("\n<ul>" holds "<ul>") give "<ul style='margin:0;'>" either way.
+bool restyleTags(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    PassOutput out(input, output);
+    qsizetype at = 0;
+    while (true) {
+#if defined(__SSE2__)
+        const __m128i less = _mm_set1_epi16(short(u'<'));
+        const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+        while (at + 8 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, less), _mm_cmpeq_epi16(block, lineFeed))) != 0) {
+                break;
+            }
+            at += 8;
+        }
+#endif
+        while (at < size && data[at] != u'<' && data[at] != u'\n') {
+            ++at;
+        }
+        if (at == size) {
+            break;
+        }
+        // The character after the "<" tells the patterns apart.
+        const char16_t next = at + 1 < size ? data[at + 1] : 0;
+        const char16_t third = at + 2 < size ? data[at + 2] : 0;
+        if (data[at] == u'\n') {
+            if (startsWithAt(text, at, u"\n<ul>")) {
+                out.replace(at, at + 5, u"<ul style='margin:0;'>");
+                at += 5;
+                continue;
+            }
+        } else if (next == u'u' && startsWithAt(text, at, u"<ul>")) {
+            out.replace(at, at + 4, u"<ul style='margin:0;'>");
+            at += 4;
+            continue;
+        } else if (next == u'e' && startsWithAt(text, at, u"<em>")) {
+            out.replace(at, at + 4, u"<span style='font-style:italic'>");
+            at += 4;
+            continue;
+        } else if (next == u'/' && third == u'l' && startsWithAt(text, at, u"</li><br>")) {
+            out.replace(at, at + 9, u"</li>");
+            at += 9;
+            continue;
+        } else if (next == u'/' && third == u'e' && startsWithAt(text, at, u"</em>")) {
+            out.replace(at, at + 5, u"</span>");
+            at += 5;
+            continue;
+        }
+        ++at;
+    }
+    return out.finish();
+}
+
+/// "  \n" → "<br>\n", then "\n" → "<br>\n", in one pass: a line break gets "<br>" before it, and
+/// two spaces before it become one more.
+bool hardBreaks(const QString& input, QString& output)
+{
+    const QStringView text(input);
+    PassOutput out(input, output);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(u'\n', from);
+        if (at < 0) {
+            break;
+        }
+        if (at >= 2 && text[at - 1] == u' ' && text[at - 2] == u' ') {
+            out.replace(at - 2, at + 1, u"<br><br>\n");
+        } else {
+            out.replace(at, at + 1, u"<br>\n");
+        }
+        from = at + 1;
+    }
+    return out.finish();
+}
+
+void addHardBreaks(Passes& passes)
+{
+    passes.run(hardBreaks);
+}
+
+inline bool isLineBreakChar(QChar c)
 {
     const char16_t u = c.unicode();
+    if (u > 0x0D && u < 0x85) {
+        return false;
+    }
     return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-QString trimLineBreaks(const QString& text)
+/// Removes line breaks at both ends, in place.
+void trimLineBreaks(QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -136,7 +729,8 @@ QString trimLineBreaks(const QString& text)
     while (end > start && isLineBreakChar(text[end - 1])) {
         --end;
     }
-    return text.mid(start, end - start);
+    text.truncate(end);
+    text.remove(0, start);
 }
 
 } // namespace markdown_detail
@@ -166,51 +760,120 @@ bool containsMarkdown(const QString& text)
     return false;
 }
 
+namespace markdown_detail {
+
+/// The line rules and the inline rules: everything but the paragraphs or hard breaks.
+void convertLinesAndInlines(const QString& markdown, Passes& passes)
+{
+    // Line breaks of every kind become "\n", text is escaped, and a line that starts with the
+    // character some line rule needs (most lines of prose do not) goes through the rules. The
+    // text is searched eight characters at a time for the characters that need any of this.
+    QString& html = passes.current;
+    html.resize(0);
+    const char16_t* data = reinterpret_cast<const char16_t*>(markdown.utf16());
+    const qsizetype size = markdown.size();
+    qsizetype lineStart = 0;
+    qsizetype escapedLineStart = 0;
+    qsizetype plain = 0; // the start of the text not yet copied
+    auto endLine = [&](qsizetype lineEnd) {
+        html.append(QStringView(data + plain, lineEnd - plain));
+        qsizetype first = lineStart;
+        while (first < lineEnd && QChar(data[first]).isSpace()) {
+            ++first;
+        }
+        if (first == lineEnd) {
+            return;
+        }
+        // The escaped line's first character: entities start with "&".
+        const char16_t c = data[first];
+        const QChar lead = c == u'&' || c == u'<' || c == u'>' || c == u'"' ? QChar(u'&') : QChar(c);
+        if (lead == u'#' || lead == u'-' || lead == u'*' || lead == u'+' || lead == u'_' || lead == u'&'
+            || lead.isDigit()) {
+            applyLineRules(html, escapedLineStart);
+        }
+    };
+#if defined(__SSE2__)
+    const __m128i ampersand = _mm_set1_epi16(short(u'&'));
+    const __m128i less = _mm_set1_epi16(short(u'<'));
+    const __m128i greater = _mm_set1_epi16(short(u'>'));
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+    const __m128i three = _mm_set1_epi16(3);
+    const __m128i nextLine = _mm_set1_epi16(short(0x85));
+    const __m128i separators = _mm_set1_epi16(short(0x2028));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    qsizetype at = 0;
+    while (true) {
+        // The next character to escape or line break (\n \v \f \r, U+0085, U+2028, U+2029).
+#if defined(__SSE2__)
+        while (at + 8 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, ampersand), _mm_cmpeq_epi16(block, less)),
+                _mm_or_si128(_mm_cmpeq_epi16(block, greater), _mm_cmpeq_epi16(block, quote)));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, lineFeed), three), zero));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, nextLine));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, separators), one), zero));
+            if (_mm_movemask_epi8(hits) != 0) {
+                break;
+            }
+            at += 8;
+        }
+#endif
+        while (at < size) {
+            const char16_t c = data[at];
+            if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || isLineBreakChar(QChar(c))) {
+                break;
+            }
+            ++at;
+        }
+        if (at == size) {
+            break;
+        }
+        const char16_t c = data[at];
+        if (isLineBreakChar(QChar(c))) {
+            endLine(at);
+            html.append(u'\n');
+            lineStart = at + 1;
+            escapedLineStart = html.size();
+        } else {
+            html.append(QStringView(data + plain, at - plain));
+            html.append(c == u'&' ? QStringView(u"&amp;")
+                    : c == u'<'   ? QStringView(u"&lt;")
+                    : c == u'>'   ? QStringView(u"&gt;")
+                                  : QStringView(u"&quot;"));
+        }
+        plain = at + 1;
+        ++at;
+    }
+    endLine(size);
+    passes.run(replaceFences);
+    passes.run(replaceInlineCode);
+    passes.run(replacePaired, u'*', QStringView(u"<strong>"), QStringView(u"</strong>"));
+    passes.run(replacePaired, u'_', QStringView(u"<strong>"), QStringView(u"</strong>"));
+    passes.run(replaceEmphasis, u'*');
+    passes.run(replaceEmphasis, u'_');
+    passes.run(replacePaired, u'~', QStringView(u"<del>"), QStringView(u"</del>"));
+    passes.run(replaceBracketed, true);
+    passes.run(replaceBracketed, false);
+    passes.run(wrapListItems);
+    passes.run(reduceBlankRuns);
+}
+
+} // namespace markdown_detail
+
 QString BasicMarkdownParser::convertToHTML(const QString& markdown, MarkdownRenderOptions options)
 {
     using namespace markdown_detail;
-    QStringList lines;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < markdown.size(); ++i) {
-        if (isLineBreakChar(markdown[i])) {
-            lines.append(markdown.mid(lineStart, i - lineStart));
-            lineStart = i + 1;
-        }
-    }
-    lines.append(markdown.mid(lineStart));
-
-    for (QString& line : lines) {
-        line = htmlEscaped(line);
-        // Every line rule needs one of these characters first; most lines of prose have none
-        // there, and skipping the patterns for them keeps long documents fast.
-        qsizetype first = 0;
-        while (first < line.size() && line[first].isSpace()) {
-            ++first;
-        }
-        if (first == line.size()) {
-            continue;
-        }
-        const QChar lead = line[first];
-        if (lead != u'#' && lead != u'-' && lead != u'*' && lead != u'+' && lead != u'_' && lead != u'&'
-            && !lead.isDigit()) {
-            continue;
-        }
-        for (const LineRule& rule : lineRules()) {
-            line = applyRule(line, rule);
-        }
-    }
-    QString html = lines.join(u'\n');
-    for (const LineRule& rule : inlineRules()) {
-        html = applyRule(html, rule);
-    }
-    html = replaceImagesAndLinks(html);
-    html = wrapListItems(html);
-
+    Passes passes(markdown.size());
+    convertLinesAndInlines(markdown, passes);
     if (options.testFlag(MarkdownRenderOption::HardBreaks)) {
-        html.replace(QStringLiteral("  \n"), QStringLiteral("<br>\n"));
-        html.replace(QStringLiteral("\n"), QStringLiteral("<br>\n"));
-        return html;
+        addHardBreaks(passes);
+        return std::move(passes.current);
     }
+    const QString& html = passes.current;
+
     QStringList blocks = html.split(QStringLiteral("\n\n"));
     for (QString& block : blocks) {
         block = trimmingLeadingAndTrailingSpaces(block);
@@ -230,23 +893,18 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
         capture.textType = PasteType::Plain;
         return markdown;
     }
-    QString html = BasicMarkdownParser::convertToHTML(markdown, MarkdownRenderOption::HardBreaks);
-    html.replace(QStringLiteral("<em>"), QStringLiteral("<span style='font-style:italic'>"));
-    html.replace(QStringLiteral("</p><br>"), QStringLiteral("</p>"));
-    html.replace(QStringLiteral("</li>\n"), QStringLiteral("</li>"));
-    html.replace(QStringLiteral("</li>\n"), QStringLiteral("</li>"));
-    html.replace(QStringLiteral("</li><br>"), QStringLiteral("</li>"));
-    html.replace(QStringLiteral("<ul>\n"), QStringLiteral("<ul>"));
-    html.replace(QStringLiteral("\n<ul>"), QStringLiteral("<ul>"));
-    html.replace(QStringLiteral("<ul>"), QStringLiteral("<ul style='margin:0;'>"));
-    html.replace(QStringLiteral("<p>"), QStringLiteral("<p style='margin:0;'>"));
-    html.replace(QStringLiteral("</em>"), QStringLiteral("</span>"));
-    html = trimLineBreaks(html);
-    html.replace(QStringLiteral("\n"), QStringLiteral("<br>"));
-    // Line breaks between the items of a list are not content: a "<br>" there is invalid markup.
-    static const Regex breaksInLists
-        = compiledPattern(QStringLiteral("(<ul style='margin:0;'>|</li>)(?:<br>)+(?=<li>|</ul>)"));
-    html = breaksInLists.replace(html, [](const RegexMatch& m) { return m.captured(1); });
+    Passes passes(markdown.size());
+    convertLinesAndInlines(markdown, passes);
+    addHardBreaks(passes);
+    // The pasted form also rewrote "</p><br>", "<p>", "</li>\n" (twice) and "<ul>\n"; none can
+    // occur here, so those passes are left out: the hard breaks put "<br>" before every line break
+    // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
+    // tags: with hard breaks there are none, and the writer's own "<" is escaped.
+    passes.run(restyleTags);
+    trimLineBreaks(passes.current);
+    passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>"));
+    passes.run(removeBreaksInLists);
+    QString html = std::move(passes.current);
     if (html.startsWith(u"<br>")) {
         html.remove(0, 4);
     }

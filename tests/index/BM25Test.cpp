@@ -320,43 +320,12 @@ TEST(BM25Open, MissingFolderIsAnError)
     EXPECT_FALSE(store.deleteBySource({ QStringLiteral("/a.md") }).ok());
 }
 
-namespace {
-
-// Builds a store in an older layout: no `context` column (and optionally no `position`).
-void createOldLayout(const QString& folder, bool withPosition)
-{
-    auto db = sqlite::Database::open(QDir(folder).filePath(BM25::databaseFileName));
-    ASSERT_TRUE(db.ok());
-    const QString positionColumn = withPosition ? QStringLiteral(", position INTEGER") : QString();
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE documents (rowid INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT "
-                                        "UNIQUE, content TEXT, source TEXT")
-                      + positionColumn + u')')
-                    .ok());
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE VIRTUAL TABLE documents_fts USING fts5(content, source, "
-                                        "tokenize='unicode61', content='documents', content_rowid='rowid')"))
-                    .ok());
-    for (const char* trigger :
-        { "CREATE TRIGGER __documents_fts_ai AFTER INSERT ON documents BEGIN INSERT INTO documents_fts(rowid, content, "
-          "source) VALUES (new.rowid, new.content, new.source); END;",
-            "CREATE TRIGGER __documents_fts_ad AFTER DELETE ON documents BEGIN INSERT INTO "
-            "documents_fts(documents_fts, "
-            "rowid, content, source) VALUES('delete', old.rowid, old.content, old.source); END;",
-            "CREATE TRIGGER __documents_fts_au AFTER UPDATE ON documents BEGIN INSERT INTO "
-            "documents_fts(documents_fts, "
-            "rowid, content, source) VALUES('delete', old.rowid, old.content, old.source); INSERT INTO "
-            "documents_fts(rowid, content, source) VALUES (new.rowid, new.content, new.source); END;" }) {
-        ASSERT_TRUE(db->exec(QString::fromUtf8(trigger)).ok());
-    }
-}
-
-} // namespace
-
 TEST(BM25OldLayout, StoresContextInsideTheTextAndQueriesWithoutIt)
 {
     for (bool withPosition : { false, true }) {
         SCOPED_TRACE(withPosition ? "with position" : "without position");
         QTemporaryDir folder;
-        createOldLayout(folder.path(), withPosition);
+        test::createOldFullTextLayout(folder.path(), withPosition);
         BM25 store;
         ASSERT_TRUE(store.initialize(folder.path()).ok());
         auto outcome = store.insertDocuments(

@@ -5,12 +5,15 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSet>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace corvane {
 
@@ -94,6 +97,198 @@ std::optional<Document> readElement(const nlohmann::json& item)
     return document;
 }
 
+/// The value of `key` in `object`; of a repeated key the last one, as the reader before kept it.
+std::optional<simdjson::dom::element> lastField(simdjson::dom::object object, std::string_view key)
+{
+    std::optional<simdjson::dom::element> found;
+    for (simdjson::dom::key_value_pair field : object) {
+        if (field.key == key) {
+            found = field.value;
+        }
+    }
+    return found;
+}
+
+std::optional<std::string_view> stringOf(const std::optional<simdjson::dom::element>& value)
+{
+    std::string_view text;
+    if (!value || value->get(text) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+/// `readElement` over simdjson's tree. An element is one object whose first member in key order
+/// (a repeated key's last value) is the chunk, exactly as the std::map-based reader saw it.
+std::optional<Document> readFastElement(simdjson::dom::object item)
+{
+    std::optional<std::string_view> firstKey;
+    simdjson::dom::element firstValue;
+    for (simdjson::dom::key_value_pair member : item) {
+        if (!firstKey || member.key <= *firstKey) {
+            firstKey = member.key;
+            firstValue = member.value;
+        }
+    }
+    simdjson::dom::object body;
+    if (!firstKey || firstValue.get(body) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    const std::optional<std::string_view> text = stringOf(lastField(body, "page_content"));
+    const std::optional<simdjson::dom::element> metadataValue = lastField(body, "metadata");
+    simdjson::dom::object metadata;
+    if (!text || !metadataValue || metadataValue->get(metadata) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    Document document;
+    document.id = qtText(*firstKey);
+    document.content.page_content = qtText(*text);
+    const std::optional<std::string_view> md5 = stringOf(lastField(body, "md5"));
+    if (md5 && !md5->empty()) {
+        document.md5 = qtText(*md5);
+    } else {
+        print("md5 is empty");
+        document.md5 = chunkMd5(document.content.page_content);
+    }
+    if (const auto source = stringOf(lastField(metadata, "source"))) {
+        document.content.metadata.source = qtText(*source);
+    } else {
+        print("Failed to convert 'source' to String");
+    }
+    const auto context = stringOf(lastField(metadata, "context"));
+    document.content.metadata.context = context ? qtText(*context) : QString();
+    document.position = -1;
+    if (const auto position = lastField(body, "position")) {
+        int64_t signedValue = 0;
+        uint64_t unsignedValue = 0;
+        if (position->get(signedValue) == simdjson::SUCCESS) {
+            document.position = signedValue;
+        } else if (position->get(unsignedValue) == simdjson::SUCCESS) {
+            // Above the signed range, as the reader before converted it.
+            document.position = qint64(unsignedValue);
+        }
+    }
+    normalize(document);
+    return document;
+}
+
+/// Appends `text` as a JSON string the way nlohmann's dump writes it (UTF-8 kept, control
+/// characters escaped, "\u" escapes in lower-case hexadecimal).
+void appendJsonString(QByteArray& out, const QByteArray& utf8)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.append('"');
+    const char* data = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(data + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (c) {
+        case '"':
+            out.append("\\\"", 2);
+            break;
+        case '\\':
+            out.append("\\\\", 2);
+            break;
+        case '\b':
+            out.append("\\b", 2);
+            break;
+        case '\f':
+            out.append("\\f", 2);
+            break;
+        case '\n':
+            out.append("\\n", 2);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        case '\t':
+            out.append("\\t", 2);
+            break;
+        default: {
+            const char escaped[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf] };
+            out.append(escaped, 6);
+        }
+        }
+    }
+    out.append(data + plainFrom, size - plainFrom);
+    out.append('"');
+}
+
+/// One element in the stored layout: members in key order, no spaces, as nlohmann's dump of
+/// `element()` writes it. Text that is not valid UTF-8 (a lone surrogate in a QString) goes
+/// through nlohmann's own replacement instead.
+void appendElement(QByteArray& out, const Document& document)
+{
+    const QByteArray id = document.id.toUtf8();
+    const QByteArray text = document.text().toUtf8();
+    const QByteArray source = document.source().toUtf8();
+    const QByteArray context = document.contextText().toUtf8();
+    const QByteArray md5 = document.md5.toUtf8();
+    for (const QByteArray* part : { &id, &text, &source, &context, &md5 }) {
+        if (!simdjson::validate_utf8(part->constData(), size_t(part->size()))) {
+            const std::string dumped = element(document).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out.append(dumped.data(), qsizetype(dumped.size()));
+            return;
+        }
+    }
+    out.append("{", 1);
+    appendJsonString(out, id);
+    out.append(":{\"md5\":", 8);
+    appendJsonString(out, md5);
+    out.append(",\"metadata\":{\"context\":", 23);
+    appendJsonString(out, context);
+    out.append(",\"source\":", 10);
+    appendJsonString(out, source);
+    out.append("},\"page_content\":", 17);
+    appendJsonString(out, text);
+    out.append(",\"position\":", 12);
+    char number[24];
+    const auto written = std::to_chars(number, number + sizeof number, document.position);
+    out.append(number, qsizetype(written.ptr - number));
+    out.append("}}", 2);
+}
+
+/// The whole file in a buffer with the room after it that simdjson reads past the end, read
+/// straight into that buffer so that the text is not copied again. Nothing when the plain read
+/// must decide (a folder, an unreadable file, one over the size limit, one that changed size while
+/// it was read), which then reports as it always has.
+std::optional<simdjson::padded_string> readPadded(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (size <= 0 || size > DocumentManager::maxFileBytes) {
+        return std::nullopt;
+    }
+    simdjson::padded_string buffer(static_cast<size_t>(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(buffer.data() + done, size - done);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        done += got;
+    }
+    char more = 0;
+    if (file.read(&more, 1) != 0) {
+        return std::nullopt;
+    }
+    return buffer;
+}
+
 } // namespace documentmanager_detail
 
 using namespace documentmanager_detail;
@@ -127,14 +322,45 @@ void DocumentManager::load()
         return;
     }
     m_loadState = LoadState::Unreadable;
-    Result<QByteArray> bytes = readFile(m_path, maxFileBytes);
+    std::optional<simdjson::padded_string> padded = readPadded(m_path);
+    Result<QByteArray> bytes = padded ? Result<QByteArray>(QByteArray()) : readFile(m_path, maxFileBytes);
     if (!bytes) {
         print("Failed to load file: ", bytes.error());
         return;
     }
-    nlohmann::json parsed
-        = nlohmann::json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
-    bytes = QByteArray();
+    if (!padded) {
+        padded.emplace(bytes->constData(), size_t(bytes->size()));
+        bytes = QByteArray();
+    }
+    // simdjson reads the file at several times the speed of the DOM reader. It refuses a few things
+    // that reader accepts (a byte-order mark, numbers beyond double range, nesting deeper than 1024):
+    // for those files the DOM reader decides, so a file loads exactly as it always has.
+    {
+        simdjson::dom::parser fast;
+        simdjson::dom::element root;
+        if (fast.parse(*padded).get(root) == simdjson::SUCCESS) {
+            padded.reset();
+            simdjson::dom::array items;
+            if (root.get(items) != simdjson::SUCCESS) {
+                return;
+            }
+            for (simdjson::dom::element item : items) {
+                if (!item.is_object()) {
+                    return;
+                }
+            }
+            m_documents.reserve(qsizetype(items.size()));
+            for (simdjson::dom::element item : items) {
+                std::optional<Document> document = readFastElement(item.get_object().value_unsafe());
+                addLoaded(std::move(document));
+            }
+            m_loadState = LoadState::Loaded;
+            print(QStringLiteral("Total documents found in ") + m_path, m_documents.size());
+            return;
+        }
+    }
+    nlohmann::json parsed = nlohmann::json::parse(padded->data(), padded->data() + padded->size(), nullptr, false);
+    padded.reset();
     if (parsed.is_discarded()) {
         print("Failed to decode JSON: ", m_path);
         return;
@@ -145,18 +371,22 @@ void DocumentManager::load()
     }
     m_documents.reserve(qsizetype(parsed.size()));
     for (const nlohmann::json& item : parsed) {
-        std::optional<Document> document = readElement(item);
-        if (!document) {
-            // The row must stay taken: dropping it would pair every later chunk with the vector of
-            // the chunk after it.
-            ++m_damagedRows;
-            document.emplace();
-        }
-        m_documentsPathMap[document->source()].append(*document);
-        m_documents.append(std::move(*document));
+        addLoaded(readElement(item));
     }
     m_loadState = LoadState::Loaded;
     print(QStringLiteral("Total documents found in ") + m_path, m_documents.size());
+}
+
+void DocumentManager::addLoaded(std::optional<Document> document)
+{
+    if (!document) {
+        // The row must stay taken: dropping it would pair every later chunk with the vector of
+        // the chunk after it.
+        ++m_damagedRows;
+        document.emplace();
+    }
+    m_documentsPathMap[document->source()].append(*document);
+    m_documents.append(std::move(*document));
 }
 
 QByteArray DocumentManager::serialize(const DocumentList& documents)
@@ -167,8 +397,7 @@ QByteArray DocumentManager::serialize(const DocumentList& documents)
         if (i > 0) {
             out.append(',');
         }
-        const std::string text = element(documents[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        out.append(text.data(), qsizetype(text.size()));
+        appendElement(out, documents[i]);
     }
     out.append(']');
     return out;
@@ -191,25 +420,28 @@ Result<void> DocumentManager::save()
     const DocumentList& documents = m_documents;
     Result<void> saved = writeFileAtomically(m_path, [&](QIODevice& device) -> Result<void> {
         // Streamed in slices so that a large store is never held twice in memory as text.
-        constexpr qsizetype slice = 2000;
-        if (device.write("[", 1) != 1) {
+        constexpr qsizetype slice = qsizetype(4) << 20;
+        QByteArray part;
+        part.reserve(slice + slice / 4);
+        part.append('[');
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            if (i > 0) {
+                part.append(',');
+            }
+            appendElement(part, documents[i]);
+            if (part.size() >= slice) {
+                if (device.write(part) != part.size()) {
+                    return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
+                }
+                written += part.size();
+                part.resize(0);
+            }
+        }
+        part.append(']');
+        if (device.write(part) != part.size()) {
             return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
         }
-        for (qsizetype start = 0; start < documents.size(); start += slice) {
-            QByteArray part = serialize(documents.mid(start, slice));
-            part = part.mid(1, part.size() - 2);
-            if (start > 0) {
-                part.prepend(',');
-            }
-            if (device.write(part) != part.size()) {
-                return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
-            }
-            written += part.size();
-        }
-        if (device.write("]", 1) != 1) {
-            return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
-        }
-        written += 2;
+        written += part.size();
         return {};
     });
     if (!saved) {

@@ -94,6 +94,8 @@ public:
 
 private:
     void load();
+    /// Appends a loaded row; a row that was not a readable chunk keeps its place as an empty one.
+    void addLoaded(std::optional<Document> document);
 
     QString m_path;
     DocumentList m_documents;

@@ -37,6 +37,12 @@ const QString createTriggersSql = QStringLiteral(
     "new.\"content\", new.\"context\", new.\"source\");\n"
     "END;");
 
+// Per connection, never in the file. Ids are declared as in `documents`, so that comparing them
+// here finds the same duplicates as the unique index there.
+const QString createStagingSql = QStringLiteral(
+    "CREATE TEMP TABLE IF NOT EXISTS corvane_staging (seq INTEGER PRIMARY KEY, id TEXT, content TEXT, context TEXT, "
+    "source TEXT, position INTEGER); CREATE INDEX IF NOT EXISTS temp.corvane_staging_id ON corvane_staging (id)");
+
 const QString rebuildSql = QStringLiteral("INSERT INTO \"documents_fts\"(\"documents_fts\") VALUES('rebuild')");
 
 const QStringList requiredObjects = { QStringLiteral("documents"), QStringLiteral("documents_fts"),
@@ -148,6 +154,15 @@ Result<void> BM25::createOrOpenDatabase()
         return opened.error();
     }
     m_db = std::move(opened).value();
+    m_stagingReady = false;
+    // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
+    // cut can be lost, and this index is rebuilt from the brain's files.
+    if (auto mode = m_db.pragmaValue(QStringLiteral("journal_mode"));
+        mode && mode->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
+        (void)m_db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    // Temporary tables (the insert's staging table) in memory rather than in a file.
+    (void)m_db.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
 
     // A complete store is only read here: the write lock and the index rebuild are for stores that
     // lack an object, so that opening a store per question costs a read and never blocks a writer.
@@ -264,44 +279,78 @@ Result<InsertOutcome> BM25::insertDocuments(const DocumentList& documents)
         print(QStringLiteral("Error inserting documents: ") + error.describe());
         return error;
     };
+    // The chunks go through a staging table of this connection and reach `documents` in one
+    // statement. SQLite gives every statement that fires the index trigger its own savepoint, and
+    // FTS5 writes its pending terms out as a new segment at each one: a statement per chunk left a
+    // segment per chunk to merge, which took most of the insert's time.
+    if (!m_stagingReady) {
+        if (auto made = m_db.exec(createStagingSql); !made) {
+            return fail(made.error());
+        }
+        m_stagingReady = true;
+    }
     auto transaction = sqlite::Transaction::begin(m_db);
     if (!transaction) {
         return fail(transaction.error());
     }
-    // OR IGNORE refuses only the row whose id is already stored (the table has no other
-    // constraint), so one stale chunk no longer loses the whole batch.
-    QString sql;
-    if (columns.hasContext && columns.hasPosition) {
-        sql = QStringLiteral(
-            "INSERT OR IGNORE INTO documents (id, content, context, source, position) VALUES (?, ?, ?, ?, ?)");
-    } else if (columns.hasContext) {
-        sql = QStringLiteral("INSERT OR IGNORE INTO documents (id, content, context, source) VALUES (?, ?, ?, ?)");
-    } else {
-        sql = QStringLiteral("INSERT OR IGNORE INTO documents (id, content, source) VALUES (?, ?, ?)");
+    auto stage = m_db.prepare(QStringLiteral(
+        "INSERT INTO temp.corvane_staging (seq, id, content, context, source, position) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!stage) {
+        return fail(stage.error());
     }
-    auto statement = m_db.prepare(sql);
-    if (!statement) {
-        return fail(statement.error());
-    }
-    for (const Document& document : documents) {
-        const QString context = document.contextText();
-        statement->bind(1, document.id);
+    for (qsizetype seq = 0; seq < documents.size(); ++seq) {
+        const Document& document = documents[seq];
+        stage->bind(1, qint64(seq)).bind(2, document.id);
         if (columns.hasContext) {
-            statement->bind(2, document.text()).bind(3, context).bind(4, document.source());
-            if (columns.hasPosition) {
-                statement->bind(5, document.position);
-            }
+            stage->bind(3, document.text()).bind(4, document.contextText());
         } else {
-            statement->bind(2, context + u'\n' + document.text()).bind(3, document.source());
+            stage->bind(3, document.contextText() + u'\n' + document.text()).bindNull(4);
         }
-        if (auto done = statement->run(); !done) {
+        stage->bind(5, document.source()).bind(6, document.position);
+        if (auto done = stage->run(); !done) {
             return fail(done.error());
         }
-        if (m_db.changes() == 0) {
-            outcome.duplicateIds.append(document.id);
-        } else {
-            ++outcome.inserted;
+    }
+    // A chunk is refused when its id is stored already or came earlier in this call, compared as
+    // the id's unique index compares them; OR IGNORE below refuses exactly these.
+    auto refused = m_db.prepare(QStringLiteral(
+        "SELECT s.seq FROM temp.corvane_staging s WHERE s.id IS NOT NULL AND (EXISTS (SELECT 1 FROM main.documents d "
+        "WHERE d.id = s.id) OR EXISTS (SELECT 1 FROM temp.corvane_staging t WHERE t.id = s.id AND t.seq < s.seq)) "
+        "ORDER BY s.seq"));
+    if (!refused) {
+        return fail(refused.error());
+    }
+    while (true) {
+        auto row = refused->step();
+        if (!row) {
+            return fail(row.error());
         }
+        if (!*row) {
+            break;
+        }
+        outcome.duplicateIds.append(documents[refused->int64(0)].id);
+    }
+    QString sql;
+    if (columns.hasContext && columns.hasPosition) {
+        sql = QStringLiteral("INSERT OR IGNORE INTO main.documents (id, content, context, source, position) "
+                             "SELECT id, content, context, source, position FROM temp.corvane_staging ORDER BY seq");
+    } else if (columns.hasContext) {
+        sql = QStringLiteral("INSERT OR IGNORE INTO main.documents (id, content, context, source) "
+                             "SELECT id, content, context, source FROM temp.corvane_staging ORDER BY seq");
+    } else {
+        sql = QStringLiteral("INSERT OR IGNORE INTO main.documents (id, content, source) "
+                             "SELECT id, content, source FROM temp.corvane_staging ORDER BY seq");
+    }
+    if (auto done = m_db.exec(sql); !done) {
+        return fail(done.error());
+    }
+    outcome.inserted = m_db.changes();
+    if (outcome.inserted + outcome.duplicateIds.size() != documents.size()) {
+        return fail(AppError(QStringLiteral("fulltext"), sqlite::Misuse,
+            QStringLiteral("The chunks written do not match the chunks refused")));
+    }
+    if (auto cleared = m_db.exec(QStringLiteral("DELETE FROM temp.corvane_staging")); !cleared) {
+        return fail(cleared.error());
     }
     if (auto committed = transaction->commit(); !committed) {
         return fail(committed.error());

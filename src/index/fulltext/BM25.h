@@ -127,6 +127,7 @@ private:
     std::optional<bool> m_supportsJoin;
     std::optional<Layout> m_layout;
     int m_queryStatements = 0;
+    bool m_stagingReady = false;
     std::chrono::milliseconds m_busyTimeout { 5000 };
 };
 

@@ -10,17 +10,23 @@
 #include <faiss/IndexFlat.h>
 #include <faiss/impl/IDSelector.h>
 #include <faiss/index_io.h>
+#include <faiss/utils/distances.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -117,8 +123,87 @@ std::optional<IndexFileInfo> flatFileInfo(const char* head, qint64 headSize, qin
     return IndexFileInfo { dimension, count };
 }
 
+/// Reads exactly `bytes` at `offset`; false on a short file or an error.
+bool readAt(int fd, void* into, size_t bytes, off_t offset)
+{
+    auto* out = static_cast<char*>(into);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, out, bytes, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        out += got;
+        bytes -= size_t(got);
+        offset += got;
+    }
+    return true;
+}
+
+void adviseHugePages(void* start, size_t bytes)
+{
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + huge - 1) & ~(huge - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(huge - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+/// The common file, a flat L2 index in FAISS's layout, read with one large read straight into the
+/// index's storage: FAISS's own reader goes through small buffered reads and loads at a fraction
+/// of the page cache's speed. Nothing when the file is anything else, so that FAISS judges it.
+std::unique_ptr<faiss::IndexFlatL2> loadPlainFlat(std::FILE* file)
+{
+    // fourcc, int32 dimension, int64 rows, two int64 fields FAISS ignores, a bool "trained", the
+    // int32 metric (1 = L2, which stores no metric argument), then the vectors' byte count / 4.
+    constexpr size_t headerBytes = 45;
+    unsigned char header[headerBytes];
+    const int fd = ::fileno(file);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !readAt(fd, header, headerBytes, 0) || std::memcmp(header, "IxF2", 4) != 0) {
+        return nullptr;
+    }
+    qint32 dimension = 0;
+    qint64 rows = 0;
+    qint32 metric = 0;
+    quint64 quarterBytes = 0;
+    std::memcpy(&dimension, header + 4, sizeof dimension);
+    std::memcpy(&rows, header + 8, sizeof rows);
+    std::memcpy(&metric, header + 33, sizeof metric);
+    std::memcpy(&quarterBytes, header + 37, sizeof quarterBytes);
+    const unsigned char trained = header[32];
+    if (dimension <= 0 || rows < 0 || metric != int(faiss::METRIC_L2) || trained > 1
+        || quarterBytes >= (quint64(1) << 40)) {
+        return nullptr;
+    }
+    const quint64 bytes = quarterBytes * 4;
+    if (bytes != quint64(rows) * quint64(dimension) * sizeof(float) || quint64(info.st_size) < headerBytes + bytes) {
+        return nullptr;
+    }
+    auto index = std::make_unique<faiss::IndexFlatL2>(dimension);
+    index->ntotal = rows;
+    index->is_trained = trained != 0;
+    // Fresh memory costs a page fault per 4 KiB touched, more than the copy itself: ask for huge
+    // pages on the room reserved before the zero-fill of resize() touches it.
+    index->codes.reserve(size_t(bytes));
+    adviseHugePages(index->codes.data(), size_t(bytes));
+    index->codes.resize(size_t(bytes));
+    if (!readAt(fd, index->codes.data(), size_t(bytes), off_t(headerBytes))) {
+        return nullptr;
+    }
+    return index;
+}
+
 std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
 {
+    if (auto plain = loadPlainFlat(file)) {
+        return plain;
+    }
     // FAISS allocates the index and its vectors before it finds a file cut short, and loses both
     // when it throws; a damaged file searched again and again would leak its size every time.
     char head[16];
@@ -126,7 +211,8 @@ std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
     {
     };
     const int fd = ::fileno(file);
-    if (::fstat(fd, &status) != 0 || !flatFileInfo(head, ::pread(fd, head, sizeof head, 0), status.st_size)) {
+    if (::fstat(fd, &status) != 0 || !flatFileInfo(head, ::pread(fd, head, sizeof head, 0), status.st_size)
+        || std::fseek(file, 0, SEEK_SET) != 0) {
         return nullptr;
     }
     std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
@@ -304,18 +390,105 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
                   .arg(query.size()));
         return result;
     }
-    std::vector<faiss::Index::idx_t> labels(size_t(k), -1);
-    std::vector<float> distances(size_t(k), 0);
+    return searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k);
+}
+
+namespace {
+
+struct Hit
+{
+    float distance;
+    qint64 label;
+};
+
+/// FAISS's answer for rows [first, first + count): its own scan of that range, labels made global.
+bool searchRange(
+    const float* vectors, qint64 first, qint64 count, int dimension, const float* query, int k, std::vector<Hit>& hits)
+{
+    std::vector<float> distances(static_cast<size_t>(k));
+    std::vector<faiss::Index::idx_t> labels(static_cast<size_t>(k));
     try {
-        index->search(1, query.constData(), k, distances.data(), labels.data());
+        faiss::knn_L2sqr(query, vectors + first * dimension, size_t(dimension), 1, size_t(count), size_t(k),
+            distances.data(), labels.data());
     } catch (const std::exception&) {
+        return false;
+    }
+    hits.clear();
+    for (int i = 0; i < k; ++i) {
+        if (labels[size_t(i)] >= 0) {
+            hits.push_back(Hit { distances[size_t(i)], labels[size_t(i)] + first });
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts)
+{
+    SearchResult result;
+    if (k < 1 || dimension < 1 || count < 0) {
         return result;
     }
+    // Below this many rows per range a thread costs more than the scan it takes over.
+    constexpr qint64 minimumRows = 4096;
+    if (parts <= 0) {
+        parts = int(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    // FAISS keeps the best k of a scan in a heap that prefers the lower row among equal distances,
+    // so each range's best k, merged by (distance, row), is the whole scan's best k. From this k on
+    // FAISS collects candidates another way, whose order among equal distances is its own: those
+    // searches run as one scan, as FAISS runs them.
+    if (k >= faiss::distance_compute_min_k_reservoir) {
+        parts = 1;
+    }
+    parts = int(std::clamp<qint64>(count / minimumRows, 1, parts));
+    std::vector<std::vector<Hit>> found(static_cast<size_t>(parts));
+    std::vector<char> ok(static_cast<size_t>(parts), 0);
+    auto run = [&](int part) {
+        const qint64 first = count * part / parts;
+        const qint64 last = count * (part + 1) / parts;
+        ok[size_t(part)] = searchRange(vectors, first, last - first, dimension, query, k, found[size_t(part)]);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(parts - 1));
+    try {
+        for (int part = 1; part < parts; ++part) {
+            threads.emplace_back(run, part);
+        }
+    } catch (const std::system_error&) {
+        // No thread to spare: the ranges without one are searched here.
+        for (int part = int(threads.size()) + 1; part < parts; ++part) {
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        return result;
+    }
+    std::vector<Hit> merged;
+    for (const auto& hits : found) {
+        merged.insert(merged.end(), hits.begin(), hits.end());
+    }
+    const size_t kept = std::min(merged.size(), size_t(k));
+    std::partial_sort(merged.begin(), merged.begin() + qsizetype(kept), merged.end(), [](const Hit& a, const Hit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.label < b.label);
+    });
     result.labels.reserve(k);
     result.distances.reserve(k);
-    for (int i = 0; i < k; ++i) {
-        result.labels.append(labels[size_t(i)]);
-        result.distances.append(distances[size_t(i)]);
+    for (size_t i = 0; i < kept; ++i) {
+        result.labels.append(merged[i].label);
+        result.distances.append(merged[i].distance);
+    }
+    // Places no row filled: FAISS leaves -1 there, with its "no distance" value, which for a single
+    // nearest row is infinity and otherwise the largest float.
+    const float none = k == 1 ? HUGE_VALF : std::numeric_limits<float>::max();
+    for (int i = int(kept); i < k; ++i) {
+        result.labels.append(-1);
+        result.distances.append(none);
     }
     return result;
 }

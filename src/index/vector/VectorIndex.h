@@ -73,6 +73,12 @@ public:
     static qint64 fileLoads();
 };
 
+/// The `k` nearest of `count` rows of `dimension` floats (row-major) to `query`, exactly as FAISS's
+/// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
+/// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
+/// their own threads (0: one per core) and the ranges' answers merged.
+SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0);
+
 namespace detail {
 class WriteVectorCore;
 }

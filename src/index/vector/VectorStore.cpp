@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <system_error>
+#include <thread>
+
 namespace corvane {
 
 namespace vectorstore_detail {
@@ -279,7 +282,37 @@ VectorStore::VectorStore(QString folder, Options options)
     while (m_folder.endsWith(u'/') && m_folder.size() > 1) {
         m_folder.chop(1);
     }
+    // The chunk store and the vector index are read at the same time: each takes about as long.
+    std::optional<Result<std::shared_ptr<WriteVectorWrapper>>> writer;
+    std::thread vectors;
+    int dimension = defaultDimension;
+    const QString indexPath = m_folder + u'/' + indexFileName;
+    if (!m_options.skipFAISS) {
+        if (const int known = embeddingRoute::embedModelDimension(m_options.preference); known > 0) {
+            dimension = known;
+        }
+        if (m_options.existingDimension != -1) {
+            dimension = m_options.existingDimension;
+        }
+        auto openIndex = [&writer, &indexPath, dimension, options = m_options.openOptions] {
+            writer = WriteVectorWrapper::open(indexPath, dimension, options);
+        };
+        try {
+            vectors = std::thread(openIndex);
+        } catch (const std::system_error&) {
+            openIndex();
+        }
+    }
+    auto joinVectors = qScopeGuard([&vectors] {
+        if (vectors.joinable()) {
+            vectors.join();
+        }
+    });
     m_chunks = std::make_unique<DocumentManager>(m_folder + u'/' + DocumentManager::fileName);
+    joinVectors.dismiss();
+    if (vectors.joinable()) {
+        vectors.join();
+    }
     if (m_chunks->loadState() == DocumentManager::LoadState::Unreadable) {
         m_reindex = storeError(
             VectorStoreError::NeedsReindex, QStringLiteral("The chunk store of this brain could not be read."));
@@ -288,21 +321,12 @@ VectorStore::VectorStore(QString folder, Options options)
         print("BM25-only mode: Skipping FAISS index initialization");
         return;
     }
-    int dimension = defaultDimension;
-    if (const int known = embeddingRoute::embedModelDimension(m_options.preference); known > 0) {
-        dimension = known;
-    }
-    if (m_options.existingDimension != -1) {
-        dimension = m_options.existingDimension;
-    }
-    const QString indexPath = m_folder + u'/' + indexFileName;
-    auto writer = WriteVectorWrapper::open(indexPath, dimension, m_options.openOptions);
-    if (!writer) {
-        print("Failed to open index: ", writer.error());
-        m_reindex = writer.error();
+    if (!*writer) {
+        print("Failed to open index: ", writer->error());
+        m_reindex = writer->error();
         return;
     }
-    m_writer = *writer;
+    m_writer = **writer;
     // Row r of the index must be the vector of chunk r: a count that differs means a save was cut
     // short or a file was replaced, and no row can be trusted any more.
     if (!m_reindex && m_writer->count() != m_chunks->size() && (QFile::exists(indexPath) || m_chunks->size() > 0)) {
