@@ -3,10 +3,21 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/PlatformServices.h"
+#include "vocabulary/AIProviderEnum.h"
 
+#include <QUrl>
+
+#include <map>
 #include <memory>
 
 namespace corvane {
+
+class AIProviderFactory;
+class ChatCompleter;
+class ChunkReranker;
+class HttpClient;
+class ProviderRedactor;
+struct ProviderEnvironment;
 
 /// The services the application delegate is built from. The program builds the real set once at
 /// start-up; tests build one over temporary files and platform doubles.
@@ -17,7 +28,25 @@ struct AppEnvironment
     std::shared_ptr<SyncedKeyValueStore> synced;
     PlatformServices platform;
 
-    /// Settings and the synced store in the user's configuration folder, and the Linux platform layers.
+    // ---- the AI layer (see `composeAIServices`) ----
+    std::shared_ptr<HttpClient> http;
+    /// Redaction of what leaves for an AI service. Set before `composeAIServices`; without one the
+    /// providers send text as it is.
+    std::shared_ptr<ProviderRedactor> redactor;
+    std::shared_ptr<const ProviderEnvironment> providers;
+    /// Makes a new adapter for a model choice, with the key saved for that service.
+    std::shared_ptr<AIProviderFactory> providerFactory;
+    /// The model steps of the full-text search, the domain terms, the context filter and the
+    /// segment extractors go through this completer.
+    std::shared_ptr<ChatCompleter> chatCompleter;
+    std::shared_ptr<ChunkReranker> chunkReranker;
+
+    /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
+    /// public chat addresses of services (tests point them at a local server).
+    void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+
+    /// Settings and the synced store in the user's configuration folder, the Linux platform layers
+    /// and the AI layer over them.
     static AppEnvironment makeDefault();
 };
 

@@ -1,0 +1,45 @@
+#include "app/AppEnvironment.h"
+
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "index/fulltext/ChatCompleter.h"
+#include "index/fulltext/ChunkReranker.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace corvane;
+using async_test::awaitResult;
+
+TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"[\"pears\"]"}}]})"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ASSERT_TRUE(environment.chatCompleter);
+    ASSERT_TRUE(environment.chunkReranker);
+
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+
+    CompletionRequest request;
+    request.model = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+    request.prompt = QStringLiteral("domain terms please");
+    EXPECT_EQ(awaitResult(environment.chatCompleter->complete(request, CancelToken())), QStringLiteral("[\"pears\"]"));
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer gsk-saved");
+    EXPECT_TRUE(sent[0].body.contains("llama-3.3-70b"));
+}
