@@ -115,8 +115,6 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
 
 } // namespace providerFactoryDetail
 
-using namespace providerFactoryDetail;
-
 AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
     : m_state(std::make_shared<State>())
 {
@@ -127,7 +125,7 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
                                                                              : ProviderKeySource::savedConnection;
             registerMaker(kind, source, &providerFactory::makeCompatibleProvider);
         } else {
-            registerMaker(kind, ProviderKeySource::none, notAvailableYet());
+            registerMaker(kind, ProviderKeySource::none, providerFactoryDetail::notAvailableYet());
         }
     }
 }
@@ -145,7 +143,7 @@ bool AIProviderFactory::hasMaker(AIProviderEnum kind) const
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAIProvider(
     ModelPreference preference, QString systemPrompt, double temperature) const
 {
-    return create(m_state, std::move(preference), std::move(systemPrompt), temperature);
+    return providerFactoryDetail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
 }
 
 QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIProviderEnum type) const

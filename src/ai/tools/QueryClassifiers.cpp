@@ -343,8 +343,6 @@ QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<Mes
 
 } // namespace classifierDetail
 
-using namespace classifierDetail;
-
 bool UnifiedClassificationResult::needsAgenticMode() const
 {
     if (const auto* first = firstMessage()) {
@@ -383,12 +381,12 @@ namespace UnifiedClassifierPrompts {
 
 const QString& firstMessageSystemPrompt()
 {
-    return firstPrompt;
+    return classifierDetail::firstPrompt;
 }
 
 const QString& followUpSystemPrompt()
 {
-    return followPrompt;
+    return classifierDetail::followPrompt;
 }
 
 QString firstMessageUserPrompt(const QString& query, const QString& selectedBrain)
@@ -406,7 +404,7 @@ QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& 
         turns += QStringLiteral("User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
         if (row.responseText && !row.responseText->isEmpty()) {
             bool cut = false;
-            QString reply = leadingGraphemes(stripThinkingTags(*row.responseText), 2500, &cut);
+            QString reply = classifierDetail::leadingGraphemes(stripThinkingTags(*row.responseText), 2500, &cut);
             if (cut) {
                 reply += QStringLiteral("...");
             }
@@ -449,33 +447,35 @@ QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<Mes
     std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
     if (history.empty()) {
-        return firstMessage(std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
+        return classifierDetail::firstMessage(
+            std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
     }
-    return followUp(
+    return classifierDetail::followUp(
         std::move(query), std::move(history), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 QCoro::Task<UnifiedClassificationResult> classifyFirstMessage(
     QString query, QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
-    return firstMessage(std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
+    return classifierDetail::firstMessage(
+        std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<MessageRow> history,
     QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
-    return followUp(
+    return classifierDetail::followUp(
         std::move(query), std::move(history), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 std::optional<FirstMessageClassification> parseFirstMessageResponse(const QString& reply)
 {
-    if (std::optional<QString> object = objectAround(reply, QStringLiteral("needsAgenticMode"))) {
-        if (auto decoded = decodeFirst(*object)) {
+    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("needsAgenticMode"))) {
+        if (auto decoded = classifierDetail::decodeFirst(*object)) {
             return decoded;
         }
     }
-    if (auto decoded = decodeFirst(reply)) {
+    if (auto decoded = classifierDetail::decodeFirst(reply)) {
         return decoded;
     }
     const QString lower = reply.toLower();
@@ -490,24 +490,24 @@ std::optional<FirstMessageClassification> parseFirstMessageResponse(const QStrin
 
 std::optional<FollowUpClassification> parseFollowUpResponse(const QString& reply)
 {
-    if (std::optional<QString> object = objectAround(reply, QStringLiteral("canAnswerFromContext"))) {
-        if (auto decoded = decodeFollowUp(*object)) {
+    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("canAnswerFromContext"))) {
+        if (auto decoded = classifierDetail::decodeFollowUp(*object)) {
             return decoded;
         }
     }
-    return decodeFollowUp(reply);
+    return classifierDetail::decodeFollowUp(reply);
 }
 
 bool validateFollowUpClassification(const FollowUpClassification& classification)
 {
     if (classification.canAnswerFromContext) {
-        if (isBlank(classification.directAnswer)) {
+        if (classifierDetail::isBlank(classification.directAnswer)) {
             print("[UnifiedClassifier] Invalid: canAnswerFromContext=true but no directAnswer");
             return false;
         }
         return true;
     }
-    if (!isBlank(classification.directAnswer)) {
+    if (!classifierDetail::isBlank(classification.directAnswer)) {
         print("[UnifiedClassifier] Warning: canAnswerFromContext=false but directAnswer was provided");
     }
     return true;
@@ -519,12 +519,12 @@ namespace FollowUpClassifierParser {
 
 std::optional<FollowUpDecision> parseDecision(const QString& reply)
 {
-    if (std::optional<QString> object = objectAround(reply, QStringLiteral("needsMoreTools"))) {
-        if (auto decoded = decodeDecision(*object)) {
+    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("needsMoreTools"))) {
+        if (auto decoded = classifierDetail::decodeDecision(*object)) {
             return decoded;
         }
     }
-    if (auto decoded = decodeDecision(reply)) {
+    if (auto decoded = classifierDetail::decodeDecision(reply)) {
         return decoded;
     }
     print("Failed to parse follow-up classifier response");
@@ -534,12 +534,12 @@ std::optional<FollowUpDecision> parseDecision(const QString& reply)
 bool validateDecision(const FollowUpDecision& decision)
 {
     if (decision.needsMoreTools) {
-        if (!isBlank(decision.finalAnswer)) {
+        if (!classifierDetail::isBlank(decision.finalAnswer)) {
             print("Warning: needsMoreTools=true but finalAnswer was provided, will ignore answer");
         }
         return true;
     }
-    if (isBlank(decision.finalAnswer)) {
+    if (classifierDetail::isBlank(decision.finalAnswer)) {
         print("Invalid decision: needsMoreTools=false but no finalAnswer provided");
         return false;
     }

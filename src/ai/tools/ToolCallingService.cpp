@@ -113,8 +113,6 @@ QCoro::Task<QString> toolResult(std::shared_ptr<State> state, QString toolName, 
 
 } // namespace toolCallingDetail
 
-using namespace toolCallingDetail;
-
 ToolCallingService::ToolCallingService(
     std::shared_ptr<BaseAIProvider> provider, std::vector<ToolDescriptor> tools, bool forceFallback)
     : m_state(std::make_shared<State>())
@@ -149,15 +147,16 @@ QCoro::Task<std::optional<ToolSelectionResult>> ToolCallingService::selectToolWi
     QString query, QString systemPrompt, QString scratchpad, QString conversationContext)
 {
     if (m_state->useFallback) {
-        return fallbackSelection(m_state, std::move(query), std::move(systemPrompt), std::move(scratchpad));
+        return toolCallingDetail::fallbackSelection(
+            m_state, std::move(query), std::move(systemPrompt), std::move(scratchpad));
     }
-    return nativeSelection(
+    return toolCallingDetail::nativeSelection(
         m_state, std::move(query), std::move(systemPrompt), std::move(scratchpad), std::move(conversationContext));
 }
 
 QCoro::Task<QString> ToolCallingService::sendToolResult(QString toolName, QString result)
 {
-    return toolResult(m_state, std::move(toolName), std::move(result));
+    return toolCallingDetail::toolResult(m_state, std::move(toolName), std::move(result));
 }
 
 bool ToolCallingService::hasTool(const QString& name) const
@@ -192,11 +191,12 @@ std::vector<ToolDefinition> ToolCallingService::toolDefinitions() const
 std::optional<QString> ToolCallingService::extractJSON(const QString& text)
 {
     QString candidate = text;
-    const qsizetype jsonFence = text.indexOf(fence + QStringLiteral("json"));
-    const qsizetype plainFence = text.indexOf(fence);
+    const qsizetype jsonFence = text.indexOf(toolCallingDetail::fence + QStringLiteral("json"));
+    const qsizetype plainFence = text.indexOf(toolCallingDetail::fence);
     if (jsonFence >= 0 || plainFence >= 0) {
-        candidate = jsonFence >= 0 ? text.mid(jsonFence + fence.size() + 4) : text.mid(plainFence + fence.size());
-        if (const qsizetype close = candidate.indexOf(fence); close >= 0) {
+        candidate = jsonFence >= 0 ? text.mid(jsonFence + toolCallingDetail::fence.size() + 4)
+                                   : text.mid(plainFence + toolCallingDetail::fence.size());
+        if (const qsizetype close = candidate.indexOf(toolCallingDetail::fence); close >= 0) {
             candidate.truncate(close);
         }
     }
