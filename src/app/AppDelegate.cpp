@@ -1,7 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "ai/factory/DynamicAIVM.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "text/Edition.h"
@@ -27,6 +30,15 @@ void AppDelegate::applicationDidFinishLaunching()
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
         QStringLiteral("Settings at launch"));
+    if (m_environment.modelCatalogue && m_environment.http) {
+        // The adapters of the model lists are set up again after every attempt, once they exist.
+        detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
+                   DynamicAIVM::catalogueAddress(*m_environment.defaults), {}),
+            QStringLiteral("Model catalogue"));
+    }
+    if (m_environment.synced) {
+        FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo()).validateAndResetIfNeeded();
+    }
     Q_EMIT didFinishLaunching();
 }
 

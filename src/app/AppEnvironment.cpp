@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/DynamicAIVM.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
 #include "index/fulltext/ProviderChatCompleter.h"
@@ -24,6 +25,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
         environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
+    modelCatalogue = std::make_shared<DynamicAIVM>();
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -13,6 +13,7 @@
 namespace corvane {
 
 class AIProviderFactory;
+class DynamicAIVM;
 class ChatCompleter;
 class ChunkReranker;
 class HttpClient;
@@ -40,6 +41,8 @@ struct AppEnvironment
     /// segment extractors go through this completer.
     std::shared_ptr<ChatCompleter> chatCompleter;
     std::shared_ptr<ChunkReranker> chunkReranker;
+    /// The remote model catalogue, downloaded at launch.
+    std::shared_ptr<DynamicAIVM> modelCatalogue;
 
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).

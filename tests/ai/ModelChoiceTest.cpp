@@ -55,7 +55,8 @@ TEST(ModelCatalogue, LoadsFromTheServerAndAnswersLookups)
     EXPECT_TRUE(isNumber && r >= 0 && r <= 100000) << requests[0].query.toStdString();
 
     EXPECT_EQ(vm->getModelNames(QStringLiteral("Claude")),
-        (QStringList { QStringLiteral("claude-haiku"), QStringLiteral("claude-haiku"), QStringLiteral("claude-embed") }));
+        (QStringList {
+            QStringLiteral("claude-haiku"), QStringLiteral("claude-haiku"), QStringLiteral("claude-embed") }));
     EXPECT_EQ(vm->getChatModelNames(QStringLiteral("Claude")).size(), 2);
     EXPECT_EQ(vm->getContextTokens(QStringLiteral("Claude")),
         (std::map<QString, qint64> { { QStringLiteral("claude-haiku"), 100000 } }));
@@ -97,7 +98,8 @@ TEST(ModelCatalogue, ABadDocumentOrAFailedDownloadKeepsTheCatalogueAndStillBoots
         QCoro::waitFor(DynamicAIVM::fetchProviderDetails(vm, &http, good.url(QStringLiteral("/c.json")), {}));
         ASSERT_EQ(vm->providers().size(), 3u);
         int boots = 0;
-        QCoro::waitFor(DynamicAIVM::fetchProviderDetails(vm, &http, bad.url(QStringLiteral("/c.json")), [&boots] { ++boots; }));
+        QCoro::waitFor(
+            DynamicAIVM::fetchProviderDetails(vm, &http, bad.url(QStringLiteral("/c.json")), [&boots] { ++boots; }));
         EXPECT_EQ(boots, 1);
         EXPECT_EQ(vm->providers().size(), 3u);
         EXPECT_EQ(vm->getChatModelNames(QStringLiteral("Claude")).size(), 2);
@@ -120,7 +122,9 @@ TEST(ModelFacts, EmbeddingWidths)
     vm.setProviders(dynamicAI::decode(catalogue).value());
     EmbedDimensionSources sources;
     sources.catalogue = &vm;
-    sources.customServer = [](const QString& model) { return model == u"nomic" ? 768 : 1024; };
+    sources.customServer = [](const QString& model) {
+        return model == u"nomic" ? 768 : 1024;
+    };
     sources.onDevice = [](const QString& model) -> std::optional<std::optional<int>> {
         if (model == u"mini-embed") {
             return std::optional<int>(384);
@@ -168,7 +172,8 @@ TEST(ModelFacts, UtilityModelKeyCheckAddressesAndPreferencePredicates)
         QStringLiteral("https://generativelanguage.googleapis.com/v1/models?key="));
     EXPECT_EQ(APIValidation::getUrl(AIProviderEnum::gemini, QStringLiteral("a&b=c")),
         QStringLiteral("https://generativelanguage.googleapis.com/v1/models?key=a%26b%3Dc"));
-    EXPECT_EQ(APIValidation::getUrl(AIProviderEnum::groq, QString()), QStringLiteral("https://api.groq.com/openai/v1/models"));
+    EXPECT_EQ(APIValidation::getUrl(AIProviderEnum::groq, QString()),
+        QStringLiteral("https://api.groq.com/openai/v1/models"));
     EXPECT_TRUE(APIValidation::getUrl(AIProviderEnum::openAI, QStringLiteral("k")).isEmpty());
 
     EXPECT_TRUE(modelPreference::isGemini(pref("Gemini", "g")));
@@ -261,7 +266,8 @@ TEST_F(FeatureModelStorageTest, AChoiceOfTheOtherEditionClearsEveryChoice)
         EXPECT_EQ(storage.getSelection(QStringLiteral("accuracyGrammar")).has_value(), !c.reset);
         EXPECT_TRUE(synced.boolValue(FeatureModelStorage::migrationKey));
     }
-    EXPECT_EQ(FeatureModelStorage(synced, nullptr, true).getDefaultModelPreference(), pref("Tovalo", "openai/gpt-4.1-nano"));
+    EXPECT_EQ(
+        FeatureModelStorage(synced, nullptr, true).getDefaultModelPreference(), pref("Tovalo", "openai/gpt-4.1-nano"));
     EXPECT_EQ(FeatureModelStorage(synced, nullptr, false).getDefaultModelPreference(), pref("Corvane", "gpt-4.1-mini"));
     EXPECT_FALSE(FeatureModelStorage::isChatModel(pref("OpenAI", "gpt-3.5-turbo-instruct")));
     EXPECT_TRUE(FeatureModelStorage::isChatModel(pref("OpenAI", "gpt-3.5-turbo")));

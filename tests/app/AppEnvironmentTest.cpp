@@ -1,4 +1,7 @@
 #include "app/AppEnvironment.h"
+#include "app/AppDelegate.h"
+
+#include "ai/factory/DynamicAIVM.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -42,4 +45,33 @@ TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer gsk-saved");
     EXPECT_TRUE(sent[0].body.contains("llama-3.3-70b"));
+}
+
+TEST(AppEnvironment, LaunchDownloadsTheCatalogueFromItsSettingAndClearsChoicesOfTheOtherEdition)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("GET", QStringLiteral("/catalogue.json"),
+        test::ScriptedResponse::json(R"([{"providerName":"Claude","providerEndPointURL":"","models":[
+            {"modelName":"claude-haiku","modelID":"h","modelMaxToken":1,"contextToken":2,"isChatModel":true}]}])"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
+        ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-5-mini") }.toJson());
+    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
+        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }.toJson());
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices();
+    const std::shared_ptr<DynamicAIVM> catalogue = environment.modelCatalogue;
+    const std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(synced->contains(QStringLiteral("SelectedNestedArray_accuracyZazedEdod")));
+    EXPECT_FALSE(synced->contains(QStringLiteral("SelectedNestedArray_accuracyGrammar")));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !catalogue->providers().empty(); }));
+    EXPECT_EQ(catalogue->getChatModelNames(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") });
 }
