@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "ai/completions/LegacyModels.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
@@ -37,7 +38,11 @@ void AppDelegate::applicationDidFinishLaunching()
             QStringLiteral("Model catalogue"));
     }
     if (m_environment.synced) {
-        FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo()).validateAndResetIfNeeded();
+        FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+        const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
+        modelMigrations::runAtLaunch(stores);
+        storage.validateAndResetIfNeeded();
+        modelMigrations::intializeModels(stores);
     }
     Q_EMIT didFinishLaunching();
 }

@@ -1,5 +1,6 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/CompatibleChatProvider.h"
+#include "foundation/DebugLog.h"
 #include "platform/InMemorySecretStore.h"
 #include "text/MessageReaders.h"
 

@@ -47,7 +47,7 @@ TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
     EXPECT_TRUE(sent[0].body.contains("llama-3.3-70b"));
 }
 
-TEST(AppEnvironment, LaunchDownloadsTheCatalogueFromItsSettingAndClearsChoicesOfTheOtherEdition)
+TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEdition)
 {
     QTemporaryDir folder;
     test::ScriptedServer server;
@@ -70,8 +70,12 @@ TEST(AppEnvironment, LaunchDownloadsTheCatalogueFromItsSettingAndClearsChoicesOf
 
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
-    EXPECT_FALSE(synced->contains(QStringLiteral("SelectedNestedArray_accuracyZazedEdod")));
-    EXPECT_FALSE(synced->contains(QStringLiteral("SelectedNestedArray_accuracyGrammar")));
+    // Every choice was cleared, then every feature seeded with the edition's model.
+    for (const char* feature : { "accuracyZazedEdod", "accuracyGrammar" }) {
+        EXPECT_EQ(ModelPreference::fromJson(
+                      synced->dataValue(QStringLiteral("SelectedNestedArray_") + QString::fromUtf8(feature))),
+            (ModelPreference { QStringLiteral("Corvane"), QStringLiteral("anthropic/claude-haiku-4.5") }));
+    }
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !catalogue->providers().empty(); }));
     EXPECT_EQ(catalogue->getChatModelNames(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") });
 }
