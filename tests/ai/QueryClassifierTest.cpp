@@ -210,16 +210,19 @@ TEST_F(ClassifierWireTest, OutcomesOnlineAndOffline)
         { "follow-up, service fails, offline", true, true, {}, false,
             "Offline classification error, defaulting to non-agentic", 1 },
     };
+    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer local;
+        // One path per case on the fixture's server: a server per case would wait out the
+        // client's kept-alive connections when it stops.
+        const QString path = QStringLiteral("/case%1/v1/chat/completions").arg(++index);
         auto target = provider();
-        target->m_endpoint = local.url(QStringLiteral("/v1/chat/completions"));
+        target->m_endpoint = server.url(path);
         if (c.replies.empty()) {
-            local.on("POST", QStringLiteral("/v1/chat/completions"), ScriptedResponse::json("{}", 500));
+            server.on("POST", path, ScriptedResponse::json("{}", 500));
         }
         for (const QString& r : c.replies) {
-            local.on("POST", QStringLiteral("/v1/chat/completions"), ScriptedResponse::json(wholeReply(r)));
+            server.on("POST", path, ScriptedResponse::json(wholeReply(r)));
         }
         std::vector<MessageRow> history;
         if (c.followUp) {
@@ -230,7 +233,7 @@ TEST_F(ClassifierWireTest, OutcomesOnlineAndOffline)
         EXPECT_EQ(result.needsAgenticMode(), c.needsAgent);
         EXPECT_TRUE(result.reasoning().startsWith(QString::fromUtf8(c.reasoning))) << result.reasoning().toStdString();
         EXPECT_FALSE(result.canAnswerDirectly());
-        const auto requests = local.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        const auto requests = server.requestsTo("POST", path);
         ASSERT_EQ(int(requests.size()), c.requests);
         if (c.requests == 2) {
             EXPECT_EQ(systemMessageOf(requests[1].body), QStringLiteral("Answer YES or NO only."));

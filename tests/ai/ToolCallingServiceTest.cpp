@@ -166,13 +166,16 @@ TEST_F(ToolCallingServiceTest, WithoutNativeCallingTwoPlainRequestsChooseTheTool
         { "letter case matters", QStringLiteral("{\\\"tool\\\": \\\"websearch\\\"}"), QString(), std::nullopt,
             QString(), true },
     };
+    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer local;
+        // One path per case on the fixture's server: a server per case would wait out the
+        // client's kept-alive connections when it stops.
+        const QString path = QStringLiteral("/case%1/v1/chat/completions").arg(++index);
         auto target = provider(AIProviderEnum::groq);
-        target->m_endpoint = local.url(QStringLiteral("/v1/chat/completions"));
-        local.on("POST", QStringLiteral("/v1/chat/completions"), ScriptedResponse::json(wholeReply(c.selection)));
-        local.on("POST", QStringLiteral("/v1/chat/completions"), ScriptedResponse::json(wholeReply(c.parameters)));
+        target->m_endpoint = server.url(path);
+        server.on("POST", path, ScriptedResponse::json(wholeReply(c.selection)));
+        server.on("POST", path, ScriptedResponse::json(wholeReply(c.parameters)));
         ToolCallingService service(target, tools());
         EXPECT_FALSE(service.usesNativeToolCalling());
         const auto outcome = async_test::waitForOutcome(service.selectToolWithParameters(
@@ -184,7 +187,7 @@ TEST_F(ToolCallingServiceTest, WithoutNativeCallingTwoPlainRequestsChooseTheTool
         ASSERT_FALSE(outcome.failed());
         const std::optional<ToolSelectionResult>& result = *outcome.value;
         ASSERT_EQ(result.has_value(), c.tool.has_value());
-        const auto requests = local.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        const auto requests = server.requestsTo("POST", path);
         const QString prompt = lastUserMessageOf(requests[0].body);
         EXPECT_EQ(prompt,
             QStringLiteral("Question: find tides\n\nTools:\n- WebSearch: Searches the web\n- BrainFileReader: Reads "

@@ -168,30 +168,28 @@ QStringList DynamicAIVM::getChatModelNames(const QString& providerName) const
     return names;
 }
 
-std::map<QString, qint64> DynamicAIVM::getContextTokens(const QString& providerName) const
+std::map<QString, qint64> DynamicAIVM::chatModelNumbers(
+    const QString& providerName, qint64 dynamicAI::Model::*number) const
 {
-    std::map<QString, qint64> tokens;
+    std::map<QString, qint64> numbers;
     if (const auto provider = first(providerName)) {
         for (const dynamicAI::Model& model : provider->models) {
             if (model.isChatModel) {
-                tokens[model.modelName] = model.contextToken;
+                numbers[model.modelName] = model.*number;
             }
         }
     }
-    return tokens;
+    return numbers;
+}
+
+std::map<QString, qint64> DynamicAIVM::getContextTokens(const QString& providerName) const
+{
+    return chatModelNumbers(providerName, &dynamicAI::Model::contextToken);
 }
 
 std::map<QString, qint64> DynamicAIVM::getMaxTokens(const QString& providerName) const
 {
-    std::map<QString, qint64> tokens;
-    if (const auto provider = first(providerName)) {
-        for (const dynamicAI::Model& model : provider->models) {
-            if (model.isChatModel) {
-                tokens[model.modelName] = model.modelMaxToken;
-            }
-        }
-    }
-    return tokens;
+    return chatModelNumbers(providerName, &dynamicAI::Model::modelMaxToken);
 }
 
 std::optional<qint64> DynamicAIVM::getEmbedModelDimension(const QString& providerName, const QString& modelName) const

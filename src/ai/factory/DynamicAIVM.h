@@ -82,6 +82,8 @@ public:
 private:
     std::shared_ptr<const std::vector<dynamicAI::Provider>> snapshot() const;
     std::optional<dynamicAI::Provider> first(const QString& providerName) const;
+    /// One number of every chat model of the first provider of that name; the last one wins.
+    std::map<QString, qint64> chatModelNumbers(const QString& providerName, qint64 dynamicAI::Model::*number) const;
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const std::vector<dynamicAI::Provider>> m_providers

@@ -14,15 +14,7 @@ namespace corvane {
 namespace classifierDetail {
 
 // clang-format off
-const QString firstPrompt = QStringLiteral(
-        "You are a query complexity analyzer for Corvane AI assistant. Determine if a user's query requires agentic mode (multi-step reasoning with tools) or can be handled as a simple query.\n"
-        "\n"
-        "Your response must be valid JSON only:\n"
-        "{\n"
-        "    \"needsAgenticMode\": true/false,\n"
-        "    \"reasoning\": \"brief explanation\"\n"
-        "}\n"
-        "\n"
+const QString toolsBlock = QStringLiteral(
         "## Available Tools (agentic mode provides access to these):\n"
         "- Duzev Arizi: Search, read, and find files in user's knowledge base / brain\n"
         "- Web Search: Search the web for current information\n"
@@ -32,7 +24,17 @@ const QString firstPrompt = QStringLiteral(
         "- Export: Save/export content as PDF, image, document, or other formats\n"
         "- File System: Read and write local files\n"
         "- AI: Advanced AI content generation and processing\n"
-        "- Corvane Support: Answer questions about Corvane app itself (features, settings, how-to, troubleshooting, billing)\n"
+        "- Corvane Support: Answer questions about Corvane app itself (features, settings, how-to, troubleshooting, billing)\n");
+const QString firstPrompt = QStringLiteral(
+        "You are a query complexity analyzer for Corvane AI assistant. Determine if a user's query requires agentic mode (multi-step reasoning with tools) or can be handled as a simple query.\n"
+        "\n"
+        "Your response must be valid JSON only:\n"
+        "{\n"
+        "    \"needsAgenticMode\": true/false,\n"
+        "    \"reasoning\": \"brief explanation\"\n"
+        "}\n"
+        "\n")
+    + toolsBlock + QStringLiteral(
         "\n"
         "## Set needsAgenticMode to TRUE if query involves:\n"
         "- Any task that would benefit from the tools listed above\n"
@@ -83,17 +85,8 @@ const QString followPrompt = QStringLiteral(
         "- Follow-up like \"tell me more\", \"elaborate\", \"explain that\", \"what do you mean\"\n"
         "- Asking about something explicitly mentioned in previous messages\n"
         "- Rephrasing or asking for summary of previous content\n"
-        "\n"
-        "## Available Tools (agentic mode provides access to these):\n"
-        "- Duzev Arizi: Search, read, and find files in user's knowledge base / brain\n"
-        "- Web Search: Search the web for current information\n"
-        "- Web Fetch: Fetch and extract content from specific URLs\n"
-        "- YouTube: Fetch and process YouTube video content\n"
-        "- Diagram: Create diagrams, flowcharts, mindmaps, charts\n"
-        "- Export: Save/export content as PDF, image, document, or other formats\n"
-        "- File System: Read and write local files\n"
-        "- AI: Advanced AI content generation and processing\n"
-        "- Corvane Support: Answer questions about Corvane app itself (features, settings, how-to, troubleshooting, billing)\n"
+        "\n")
+    + toolsBlock + QStringLiteral(
         "\n"
         "## Set canAnswerFromContext to FALSE and needsAgenticMode to TRUE if:\n"
         "- User asks about a NEW topic not in conversation\n"
