@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "ai/completions/LegacyModels.h"
+#include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"

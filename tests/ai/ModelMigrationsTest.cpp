@@ -1,4 +1,4 @@
-#include "ai/completions/LegacyModels.h"
+#include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
