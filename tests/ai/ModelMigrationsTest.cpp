@@ -132,3 +132,49 @@ TEST(LegacyModelTables, LabelsValuesAndTokens)
     unchanged.updateTovaloGPT4();
     EXPECT_FALSE(unchanged.hasGPT4());
 }
+
+TEST_F(ModelMigrationsTest, LegacyAccuracyLabelsBecomeChoicesOfTheLegacyEngine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* engine; // empty: nothing stored
+        bool tovalo;
+        const char* provider; // empty: nothing written
+        const char* gpt4Model;
+    };
+    const Case cases[] = {
+        { "maker engine by default", "", false, "Corvane", "gpt-3.5-turbo" },
+        { "OpenAI engine", "OpenAI", false, "OpenAI", "gpt-4" },
+        { "Tovalo engine in its edition", "Tovalo AI", true, "Tovalo", "gpt-4-turbo-preview" },
+        { "maker engine in the Tovalo edition reads as OpenAI", "Corvane AI", true, "OpenAI", "gpt-4" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.removeAllSelections();
+        auto legacy = UserDefaults::createTemporary();
+        if (qstrlen(c.engine) > 0) {
+            legacy->setValue(QStringLiteral("aiEngine"), QString::fromUtf8(c.engine));
+        }
+        legacy->setValue(QStringLiteral("accuracyRewrite"), QStringLiteral("GPT-4"));
+        legacy->setValue(QStringLiteral("accuracyGrammar"), QStringLiteral("GPT-3.5 Turbo Instruct"));
+        legacy->setValue(QStringLiteral("accuracyContent"), 3);
+        const modelMigrations::Stores s { &storage, legacy.get(), nullptr, c.tovalo };
+        EXPECT_TRUE(modelMigrations::LLMUpdateOnetime(s));
+        // Tovalo choices read back with their vendor prefix.
+        const auto expected = [&c](const char* model) {
+            ModelPreference p = choice(c.provider, model);
+            if (p.provider == u"Tovalo") {
+                p.model.prepend(QStringLiteral("openai/"));
+            }
+            return p;
+        };
+        EXPECT_EQ(storage.getSelection(QStringLiteral("accuracyRewrite")), expected(c.gpt4Model));
+        EXPECT_EQ(storage.getSelection(QStringLiteral("accuracyGrammar")), expected("gpt-3.5-turbo-instruct"));
+        EXPECT_FALSE(storage.getSelection(QStringLiteral("accuracyContent")));
+        EXPECT_TRUE(legacy->boolValue(QStringLiteral("LLMUpdate3")));
+        storage.removeAllSelections();
+        EXPECT_FALSE(modelMigrations::LLMUpdateOnetime(s));
+        EXPECT_FALSE(storage.getSelection(QStringLiteral("accuracyRewrite")));
+    }
+}

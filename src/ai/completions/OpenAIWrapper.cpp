@@ -343,11 +343,58 @@ bool migrateGPT4oMiniToGPT41Mini(Stores stores)
     return true;
 }
 
+bool LLMUpdateOnetime(Stores stores)
+{
+    const QString flag = QStringLiteral("LLMUpdate3");
+    if (!ready(stores) || stores.defaults->boolValue(flag)) {
+        return false;
+    }
+    print("Running model update *****");
+    // The first-generation engine choice, read as the engine pane reads it.
+    const std::optional<AiEngine> stored = aiEngine::fromRaw(stores.defaults->stringValue(QStringLiteral("aiEngine")));
+    AiEngine engine = stored.value_or(aiEngine::getDefault(stores.tovaloEdition));
+    if (stores.tovaloEdition && engine == AiEngine::corvaneAI) {
+        engine = AiEngine::openAI;
+    }
+    std::optional<AIProviderEnum> provider;
+    if (stores.tovaloEdition && engine == AiEngine::tovaloAI) {
+        provider = AIProviderEnum::tovalo;
+    } else if (!stores.tovaloEdition && engine == AiEngine::corvaneAI) {
+        provider = AIProviderEnum::corvane;
+    } else if (engine == AiEngine::openAI) {
+        print("isOpenAPIEnabled");
+        provider = AIProviderEnum::openAI;
+    }
+    for (const QString& feature : provider ? stores.defaults->keys() : QStringList()) {
+        const ReadResult<QString> label = stores.defaults->read<QString>(feature);
+        if (!feature.startsWith(u"accuracy") || !label.found()) {
+            continue;
+        }
+        std::optional<QString> model;
+        if (label.value == u"GPT-3.5 Turbo Instruct") {
+            model = QStringLiteral("gpt-3.5-turbo-instruct");
+        } else if (label.value == u"GPT-3.5 Turbo") {
+            model = QStringLiteral("gpt-3.5-turbo");
+        } else if (label.value.contains(u"GPT-4")) {
+            const bool turbo = label.value.contains(u"GPT-4 Turbo") || label.value.contains(u"GPT-4 100k");
+            model = *provider == AIProviderEnum::corvane        ? QStringLiteral("gpt-3.5-turbo")
+                : *provider == AIProviderEnum::openAI && !turbo ? QStringLiteral("gpt-4")
+                                                                : QStringLiteral("gpt-4-turbo-preview");
+        }
+        if (model) {
+            stores.storage->saveSelection(ModelPreference { aiProvider::rawValue(*provider), *model }, feature);
+        }
+    }
+    stores.defaults->setValue(flag, true);
+    return true;
+}
+
 void intializeModels(Stores stores)
 {
     if (!stores.storage) {
         return;
     }
+    LLMUpdateOnetime(stores);
     const QStringList seeded { QStringLiteral("accuracyRewrite"), QStringLiteral("accuracyContinue"),
         QStringLiteral("accuracyGrammar"), QStringLiteral("accuracySmart"), QStringLiteral("accuracyContent"),
         QStringLiteral("accuracySnippet"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyTranslate"),

@@ -92,7 +92,10 @@ bool migrateGeminiProToGemini2Flash(Stores stores);
 bool migrateGPT53ToGPT53Chat(Stores stores);
 bool migrateDeprecatedCorvaneModelsApr2026(Stores stores);
 bool migrateGPT4oMiniToGPT41Mini(Stores stores);
-/// Seeds every feature that has no choice with the edition's model.
+/// Moves the first-generation accuracy labels into per-feature choices of the legacy engine's
+/// service, once ("LLMUpdate3"). The legacy OpenAI key itself moves with the other keys at launch.
+bool LLMUpdateOnetime(Stores stores);
+/// Runs `LLMUpdateOnetime`, then seeds every feature that has no choice with the edition's model.
 void intializeModels(Stores stores);
 
 } // namespace modelMigrations
