@@ -1,6 +1,32 @@
 #include "app/AppEnvironment.h"
 
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/ProviderEnvironment.h"
+#include "foundation/HttpClient.h"
+#include "index/fulltext/ProviderChatCompleter.h"
+#include "text/Edition.h"
+
 namespace corvane {
+
+void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
+{
+    if (!http) {
+        http = std::make_shared<HttpClient>();
+    }
+    auto environment = std::make_shared<ProviderEnvironment>();
+    environment->http = http.get();
+    environment->redactor = redactor.get();
+    environment->keyValueStore = synced.get();
+    environment->clock = platform.clock;
+    environment->tovaloEdition = isTovalo();
+    providers = environment;
+    providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices {
+        environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
+    chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
+    chunkReranker = std::make_shared<ScoreBasedReranker>();
+    modelCatalogue = std::make_shared<DynamicAIVM>();
+}
 
 AppEnvironment AppEnvironment::makeDefault()
 {
@@ -8,6 +34,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
+    environment.composeAIServices();
     return environment;
 }
 

@@ -3,10 +3,22 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/PlatformServices.h"
+#include "vocabulary/AIProviderEnum.h"
 
+#include <QUrl>
+
+#include <map>
 #include <memory>
 
 namespace corvane {
+
+class AIProviderFactory;
+class DynamicAIVM;
+class ChatCompleter;
+class ChunkReranker;
+class HttpClient;
+class ProviderRedactor;
+struct ProviderEnvironment;
 
 /// The services the application delegate is built from. The program builds the real set once at
 /// start-up; tests build one over temporary files and platform doubles.
@@ -19,7 +31,27 @@ struct AppEnvironment
     /// Where the object stores are kept; empty means the application's data folder.
     QString storeFolder;
 
-    /// Settings and the synced store in the user's configuration folder, and the Linux platform layers.
+    // ---- the AI layer (see `composeAIServices`) ----
+    std::shared_ptr<HttpClient> http;
+    /// Redaction of what leaves for an AI service. Set before `composeAIServices`; without one the
+    /// providers send text as it is.
+    std::shared_ptr<ProviderRedactor> redactor;
+    std::shared_ptr<const ProviderEnvironment> providers;
+    /// Makes a new adapter for a model choice, with the key saved for that service.
+    std::shared_ptr<AIProviderFactory> providerFactory;
+    /// The model steps of the full-text search, the domain terms, the context filter and the
+    /// segment extractors go through this completer.
+    std::shared_ptr<ChatCompleter> chatCompleter;
+    std::shared_ptr<ChunkReranker> chunkReranker;
+    /// The remote model catalogue, downloaded at launch.
+    std::shared_ptr<DynamicAIVM> modelCatalogue;
+
+    /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
+    /// public chat addresses of services (tests point them at a local server).
+    void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+
+    /// Settings and the synced store in the user's configuration folder, the Linux platform layers
+    /// and the AI layer over them.
     static AppEnvironment makeDefault();
 };
 

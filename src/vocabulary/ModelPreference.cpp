@@ -1,5 +1,7 @@
 #include "vocabulary/ModelPreference.h"
 
+#include <QHashFunctions>
+
 #include <nlohmann/json.hpp>
 
 namespace corvane {
@@ -67,6 +69,22 @@ bool isClaude(const ModelPreference& preference)
     return preference.isProvider(AIProviderEnum::claude);
 }
 
+bool isGemini(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::gemini);
+}
+
+bool isPerplexityAI(const ModelPreference& preference)
+{
+    return preference.isProvider(AIProviderEnum::perplexity);
+}
+
+bool isLocalURL(const QString& customServerRoot)
+{
+    return customServerRoot.contains(QStringLiteral("//localhost"))
+        || customServerRoot.contains(QStringLiteral("//127.0.0.1"));
+}
+
 bool isCustomAI(const ModelPreference& preference)
 {
     return preference.isProvider(AIProviderEnum::lmStudio);
@@ -104,5 +122,10 @@ bool isBM25Only(const ModelPreference& preference)
 }
 
 } // namespace modelPreference
+
+size_t qHash(const ModelPreference& preference, size_t seed) noexcept
+{
+    return qHashMulti(seed, preference.provider, preference.model);
+}
 
 } // namespace corvane

@@ -44,6 +44,8 @@ bool isCorvaneOffline(const ModelPreference& preference);
 bool isOpenAI(const ModelPreference& preference);
 bool isTovalo(const ModelPreference& preference);
 bool isClaude(const ModelPreference& preference);
+bool isGemini(const ModelPreference& preference);
+bool isPerplexityAI(const ModelPreference& preference);
 /// The user's OpenAI-compatible local server ("Custom AI").
 bool isCustomAI(const ModelPreference& preference);
 /// The user's Ollama-style local server ("Offline AI").
@@ -54,7 +56,13 @@ bool isVoyager(const ModelPreference& preference);
 bool isLocalModel(const ModelPreference& preference);
 bool isContextual(const ModelPreference& preference);
 bool isBM25Only(const ModelPreference& preference);
+/// Whether the user's local server address (the "Custom AI" root) names this machine: a plain,
+/// case-sensitive test for "//localhost" or "//127.0.0.1".
+bool isLocalURL(const QString& customServerRoot);
 
 } // namespace modelPreference
+
+/// Equal preferences hash equally: both strings, exactly.
+size_t qHash(const ModelPreference& preference, size_t seed = 0) noexcept;
 
 } // namespace corvane

@@ -157,7 +157,8 @@ TEST_F(ContextWindow, ThinkingBlocksAreRemovedAndTheNewestMessagesKept)
 
 TEST_F(ContextWindow, SummaryOfTheOldestMessagesIsWrittenOnACopyAndApplied)
 {
-    server.on("POST", summaryChatPath, ScriptedResponse::json(wholeReply(QStringLiteral("  The user asked about A.\\n"))));
+    server.on(
+        "POST", summaryChatPath, ScriptedResponse::json(wholeReply(QStringLiteral("  The user asked about A.\\n"))));
     std::vector<wire::Message> messages = conversation(25);
     messages[2].content = QString(3000, u'x');
     messages[3].content = QStringLiteral("Alice wrote back");

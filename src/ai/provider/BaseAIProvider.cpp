@@ -182,7 +182,9 @@ void BaseAIProvider::setURLRequest()
     const QString endpoint = getEndpoint();
     const QUrl url(endpoint, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"https" && url.scheme() != u"http")) {
-        print(QStringLiteral("Invalid URL: ") + endpoint);
+        // The address may carry a key in its query or be whatever the user typed: neither is logged.
+        print(QStringLiteral("Invalid URL for ") + aiProvider::rawValue(kind()) + QStringLiteral(" (")
+            + QString::number(endpoint.size()) + QStringLiteral(" characters)"));
         return;
     }
     HttpRequest request = HttpRequest::post(url, {});

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/Result.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QByteArray>
 #include <QString>
@@ -64,17 +67,30 @@ enum class ToolCallingErrorCode
 inline const QString toolCallingErrorDomain = QStringLiteral("ToolCallingError");
 
 namespace toolCallingError {
-inline AppError parsingFailed(const QString& text)
-{
-    return AppError(toolCallingErrorDomain, int(ToolCallingErrorCode::parsingFailed),
-        QStringLiteral("Failed to parse tool call: ") + text);
-}
-inline AppError notSupported()
-{
-    return AppError(toolCallingErrorDomain, int(ToolCallingErrorCode::notSupported),
-        QStringLiteral("Tool calling is not supported by this provider"));
-}
+/// Where the authentication text sends the user when a service refuses the key; a setting.
+inline const QString supportContactAddress = QStringLiteral("support@corvane.app");
+
+/// A service answered with an error status or an unusable reply. The authentication text is shown
+/// only for a refused key, which the HTTP status tells (401 or 403): the digits "403" in a reply
+/// body prove nothing.
+AppError invalidResponse(const QString& message, std::optional<int> httpStatus = std::nullopt);
+/// "HTTP <status>: <body text>", the message of a tool-calling request that failed at the service.
+AppError httpFailure(int status, const QString& bodyText);
+AppError parsingFailed(const QString& text);
+AppError networkError(const AppError& underlying);
+AppError toolNotFound(const QString& name);
+AppError notSupported();
+AppError noToolCalled();
 } // namespace toolCallingError
+
+/// The JSON form of a tool definition: "name", "description" and "inputSchema"; a schema's
+/// "required" only when present (an empty list as []), a property's optional members only when
+/// present, permitted values under "enum".
+namespace toolDefinitionJson {
+nlohmann::json toJson(const ToolDefinition& definition);
+/// Fails, returning nothing partial, when a mandatory member is missing or of the wrong type.
+Result<ToolDefinition> fromJson(const nlohmann::json& json);
+} // namespace toolDefinitionJson
 
 /// The result of a tool-calling request: the first call the model asked for, or its direct answer.
 struct ToolCallResponse

@@ -1,0 +1,259 @@
+#include "ai/factory/AIProviderFactory.h"
+
+#include "ai/factory/CompatibleChatProvider.h"
+#include "foundation/DebugLog.h"
+#include "text/MessageReaders.h"
+
+namespace corvane {
+
+struct AIProviderFactory::State
+{
+    struct Row
+    {
+        ProviderKeySource keySource = ProviderKeySource::savedConnection;
+        ProviderMaker maker;
+    };
+
+    ProviderFactoryServices services;
+    std::map<AIProviderEnum, Row> rows;
+};
+
+namespace providerFactoryDetail {
+
+AppError factoryError(ProviderFactoryError code, const QString& message)
+{
+    return AppError(providerFactoryErrorDomain, int(code), message);
+}
+
+/// The row of a service whose adapter arrives with a later version: a clear answer, never a
+/// stand-in adapter that would send the request somewhere else.
+ProviderMaker notAvailableYet()
+{
+    return [](ProviderRecipe recipe) -> Result<std::shared_ptr<BaseAIProvider>> {
+        return Failure(factoryError(ProviderFactoryError::notAvailable,
+            QStringLiteral("%1 is not available in this version of Corvane yet. Choose another model in "
+                           "Preferences.")
+                .arg(aiProvider::title(recipe.kind))));
+    };
+}
+
+QCoro::Task<Result<QString>> keyFor(
+    std::shared_ptr<AIProviderFactory::State> state, AIProviderEnum kind, ProviderKeySource source)
+{
+    switch (source) {
+    case ProviderKeySource::none:
+        co_return QString();
+    case ProviderKeySource::makerAccessKey: {
+        if (!state->services.connections.secrets) {
+            co_return QString();
+        }
+        auto reading = readAccessKeyCorvaneAI(*state->services.connections.secrets);
+        Result<SecretString> key = co_await std::move(reading);
+        if (!key) {
+            co_return key.error();
+        }
+        co_return key->reveal();
+    }
+    case ProviderKeySource::savedConnection: {
+        auto reading = aiProvider::getAPIKey(kind, state->services.connections);
+        co_return co_await std::move(reading);
+    }
+    }
+    co_return QString();
+}
+
+QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIProviderFactory::State> state,
+    ModelPreference preference, QString systemPrompt, double temperature)
+{
+    // The preference is logged by kind only: model ids are settings, provider names are not secret,
+    // but a misspelt provider could be anything the user typed.
+    const std::optional<AIProviderEnum> kind = preference.providerKind();
+    print(QStringLiteral("createAIProvider"), kind ? preference.provider : QStringLiteral("<unknown provider>"));
+    if (!kind) {
+        co_return Failure(factoryError(ProviderFactoryError::noModelChosen,
+            preference.provider.isEmpty()
+                ? QStringLiteral("No model is chosen for this feature. Choose one in Preferences.")
+                : QStringLiteral("The chosen model names a service Corvane does not know. Choose another model "
+                                 "in Preferences.")));
+    }
+    const bool tovaloEdition = state->services.environment && state->services.environment->tovaloEdition;
+    if (*kind == AIProviderEnum::tovalo && !tovaloEdition) {
+        co_return Failure(factoryError(ProviderFactoryError::otherEdition,
+            QStringLiteral("Tovalo AI is offered only in the Tovalo store edition. Choose another model in "
+                           "Preferences.")));
+    }
+    auto row = state->rows.find(*kind);
+    if (row == state->rows.end()) {
+        co_return providerFactoryDetail::notAvailableYet()(ProviderRecipe { *kind });
+    }
+    const AIProviderFactory::State::Row registration = row->second;
+
+    ProviderRecipe recipe;
+    recipe.kind = *kind;
+    recipe.environment = state->services.environment;
+    if (auto endpoint = state->services.endpoints.find(*kind); endpoint != state->services.endpoints.end()) {
+        recipe.endpoint = endpoint->second;
+    }
+    if (registration.keySource == ProviderKeySource::savedConnection) {
+        auto reading = aiProvider::getProviderMeta(*kind, state->services.connections);
+        recipe.savedConnection = co_await std::move(reading);
+    }
+    auto keyReading = keyFor(state, *kind, registration.keySource);
+    Result<QString> key = co_await std::move(keyReading);
+    if (!key) {
+        co_return key.error();
+    }
+    recipe.options.apiKey = *key;
+    recipe.options.model = preference.model;
+    recipe.options.systemPrompt = std::move(systemPrompt);
+    recipe.options.temperature = temperature;
+    recipe.options.hideFirst = true;
+    recipe.options.formatMD = false;
+    recipe.options.modelPreference = preference;
+    co_return registration.maker(std::move(recipe));
+}
+
+} // namespace providerFactoryDetail
+
+AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
+    : m_state(std::make_shared<State>())
+{
+    m_state->services = std::move(services);
+    for (AIProviderEnum kind : aiProvider::allCases) {
+        if (publicChatEndpoint(kind) || kind == AIProviderEnum::lmStudio) {
+            const ProviderKeySource source = kind == AIProviderEnum::corvane ? ProviderKeySource::makerAccessKey
+                                                                             : ProviderKeySource::savedConnection;
+            registerMaker(kind, source, &providerFactory::makeCompatibleProvider);
+        } else {
+            registerMaker(kind, ProviderKeySource::none, providerFactoryDetail::notAvailableYet());
+        }
+    }
+}
+
+void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)
+{
+    m_state->rows[kind] = State::Row { keySource, std::move(maker) };
+}
+
+bool AIProviderFactory::hasMaker(AIProviderEnum kind) const
+{
+    return m_state->rows.contains(kind);
+}
+
+QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAIProvider(
+    ModelPreference preference, QString systemPrompt, double temperature) const
+{
+    return providerFactoryDetail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
+}
+
+QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIProviderEnum type) const
+{
+    return aiProvider::getProviderMeta(type, m_state->services.connections);
+}
+
+QCoro::Task<bool> AIProviderFactory::saveValues(AIProviderEnum type, ProviderMeta meta) const
+{
+    ProviderMetaManager manager(ProviderMetaManager::defaultKey, m_state->services.connections.secrets,
+        m_state->services.connections.keyValues);
+    auto saving = manager.saveSelection(std::move(meta), aiProvider::rawValue(type));
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<QStringList> AIProviderFactory::loadProviders() const
+{
+    print("loadProviders");
+    ProviderMetaManager manager(ProviderMetaManager::defaultKey, m_state->services.connections.secrets,
+        m_state->services.connections.keyValues);
+    auto reading = manager.getAllSelections();
+    const std::map<QString, ProviderMeta> saved = co_await std::move(reading);
+    QStringList names;
+    for (const auto& [name, meta] : saved) {
+        names << name;
+    }
+    co_return names;
+}
+
+bool AIProviderFactory::isChatModel(const ModelPreference& preference)
+{
+    return preference.model != u"gpt-3.5-turbo-instruct";
+}
+
+std::optional<QUrl> AIProviderFactory::publicChatEndpoint(AIProviderEnum kind)
+{
+    switch (kind) {
+    case AIProviderEnum::openAI:
+        return QUrl(QStringLiteral("https://api.openai.com/v1/chat/completions"));
+    case AIProviderEnum::corvane:
+        return QUrl(QStringLiteral("https://ai.corvane.app/v1/chat/completions"));
+    case AIProviderEnum::groq:
+        return QUrl(QStringLiteral("https://api.groq.com/openai/v1/chat/completions"));
+    case AIProviderEnum::grok:
+        return QUrl(QStringLiteral("https://api.x.ai/v1/chat/completions"));
+    case AIProviderEnum::openRouter:
+        return QUrl(QStringLiteral("https://openrouter.ai/api/v1/chat/completions"));
+    case AIProviderEnum::deepseek:
+        return QUrl(QStringLiteral("https://api.deepseek.com/chat/completions"));
+    case AIProviderEnum::perplexity:
+        return QUrl(QStringLiteral("https://api.perplexity.ai/chat/completions"));
+    case AIProviderEnum::togetherAi:
+        return QUrl(QStringLiteral("https://api.together.xyz/v1/chat/completions"));
+    default:
+        return std::nullopt;
+    }
+}
+
+QUrl AIProviderFactory::defaultCustomServerRoot()
+{
+    return QUrl(QStringLiteral("http://localhost:1234"));
+}
+
+namespace providerFactory {
+
+std::optional<QUrl> chatEndpointForRoot(const QString& root)
+{
+    QUrl url(root.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        return std::nullopt;
+    }
+    if (url.path().endsWith(u"/chat/completions")) {
+        return url;
+    }
+    QString path = url.path();
+    while (path.endsWith(u'/')) {
+        path.chop(1);
+    }
+    url.setPath(path + QStringLiteral("/v1/chat/completions"));
+    return url;
+}
+
+Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe recipe)
+{
+    std::optional<QUrl> endpoint = recipe.endpoint;
+    if (recipe.kind == AIProviderEnum::lmStudio) {
+        const QString saved = recipe.savedConnection ? recipe.savedConnection->chatURL.trimmed() : QString();
+        const QString root = !saved.isEmpty() ? saved
+            : endpoint                        ? endpoint->toString()
+                                              : AIProviderFactory::defaultCustomServerRoot().toString();
+        endpoint = chatEndpointForRoot(root);
+        if (!endpoint) {
+            // The address itself is the user's text: it is not repeated in the log or the message.
+            print("Custom AI: the saved server address is not an http(s) address");
+            return Failure(providerFactoryErrorDomain, int(ProviderFactoryError::notAvailable),
+                QStringLiteral("The address saved for Custom AI is not a valid web address. Check it in "
+                               "Preferences."));
+        }
+    }
+    if (!endpoint) {
+        endpoint = AIProviderFactory::publicChatEndpoint(recipe.kind);
+    }
+    if (!endpoint) {
+        return providerFactoryDetail::notAvailableYet()(recipe);
+    }
+    std::shared_ptr<BaseAIProvider> provider = std::make_shared<CompatibleChatProvider>(
+        std::move(recipe.environment), std::move(recipe.options), recipe.kind, *endpoint);
+    return provider;
+}
+
+} // namespace providerFactory
+
+} // namespace corvane

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderConnections.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "foundation/Result.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+inline const QString providerFactoryErrorDomain = QStringLiteral("AIProviderFactory");
+
+enum class ProviderFactoryError
+{
+    /// The preference names no service (empty, misspelt, or the other case of a name).
+    noModelChosen = 1,
+    /// The service is known but this version has no adapter for it yet.
+    notAvailable = 2,
+    /// A service of the other edition (Tovalo outside the Tovalo store edition).
+    otherEdition = 3,
+};
+
+/// Where a new adapter's key comes from. Each row names one source, so no adapter can be handed a
+/// key saved for another service.
+enum class ProviderKeySource
+{
+    /// The key saved with the service's own connection.
+    savedConnection,
+    /// The maker-service access key the application holds.
+    makerAccessKey,
+    /// Services that run without a key.
+    none,
+};
+
+/// Everything a maker needs to build one adapter. `options.apiKey` already holds the key of the
+/// row's key source; `savedConnection` is the service's own saved connection, if any.
+struct ProviderRecipe
+{
+    AIProviderEnum kind = AIProviderEnum::openAI;
+    BaseAIProvider::Options options;
+    std::optional<ProviderMeta> savedConnection;
+    /// The chat address the services were configured with for this kind (tests point it at a
+    /// local server); absent = the service's public address.
+    std::optional<QUrl> endpoint;
+    std::shared_ptr<const ProviderEnvironment> environment;
+};
+
+using ProviderMaker = std::function<Result<std::shared_ptr<BaseAIProvider>>(ProviderRecipe)>;
+
+struct ProviderFactoryServices
+{
+    std::shared_ptr<const ProviderEnvironment> environment;
+    ProviderConnectionStores connections;
+    /// Chat addresses by service, replacing the public ones (tests and private gateways).
+    std::map<AIProviderEnum, QUrl> endpoints;
+};
+
+/// Turns a model preference into a new adapter with the key and address saved for that service.
+/// Makers are registered per service in one table; services whose adapter is not built yet answer
+/// "not available" through the same table, so every call completes, with an error when it must.
+///
+/// Never attaches one service's key to another's address: a preference that names no service
+/// fails with "no model chosen" rather than falling back to a local server.
+///
+/// Copies share their table. Calls run on the GUI thread (the connection stores live there).
+class AIProviderFactory
+{
+public:
+    explicit AIProviderFactory(ProviderFactoryServices services);
+
+    /// Replaces the row of one service; the adapters of later issues register here.
+    void registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker);
+    bool hasMaker(AIProviderEnum kind) const;
+
+    /// A new adapter owned by the caller, with an empty history, `hideFirst` on and Markdown
+    /// formatting off whatever the feature would like (the writing features rely on both).
+    QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createAIProvider(ModelPreference preference,
+        QString systemPrompt = QStringLiteral("You are a helpful assistant."), double temperature = 0.5) const;
+
+    QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type) const;
+    /// False when the secret store refused the connection.
+    QCoro::Task<bool> saveValues(AIProviderEnum type, ProviderMeta meta) const;
+    /// The storage keys of the saved connections ("ProviderMetaManager_OpenAI", …).
+    QCoro::Task<QStringList> loadProviders() const;
+
+    static QString getName(const ModelPreference& preference) { return preference.provider; }
+    /// False only for the completion-only "gpt-3.5-turbo-instruct".
+    static bool isChatModel(const ModelPreference& preference);
+    /// Whether the on-device runtime may be offered. No on-device runtime exists on this platform
+    /// yet, so the answer is no until one is installed.
+    bool isOfflineCorvaneAllowed() const { return false; }
+
+    /// The public chat address of an OpenAI-compatible service; nothing for the others.
+    static std::optional<QUrl> publicChatEndpoint(AIProviderEnum kind);
+    /// Where the user's OpenAI-compatible local server listens when nothing else is saved.
+    static QUrl defaultCustomServerRoot();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+namespace providerFactory {
+/// The maker of every OpenAI-compatible service: the recipe's endpoint, else the public one; the
+/// user's local server ("Custom AI") at its saved root address, else the default one.
+Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe recipe);
+/// The chat address of a server root the user entered: "/v1/chat/completions" is added unless the
+/// address already ends with "/chat/completions". Nothing for an address that is not http(s).
+std::optional<QUrl> chatEndpointForRoot(const QString& root);
+} // namespace providerFactory
+
+} // namespace corvane

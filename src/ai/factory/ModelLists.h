@@ -1,0 +1,62 @@
+#pragma once
+
+#include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+/// The model filter of a settings row.
+enum class ModelType
+{
+    chatModel,
+    allModel,
+    indexingModel,
+    indexingModelAndAllModel,
+};
+
+/// Provider name -> model ids; providers in name order.
+using ModelsByProvider = std::map<QString, QStringList>;
+
+/// What the model lists are assembled from besides the built-in tables: the lists the services'
+/// adapters hold (filled by their set-up from the service or the catalogue) and the models the user
+/// unticked. Every source may be absent; an absent list is empty.
+struct ModelListSources
+{
+    std::function<QStringList(AIProviderEnum)> availableModels;
+    std::function<QStringList(AIProviderEnum)> availableChatModels;
+    /// Embedding models of the services that list their own (local servers, Voyage, Azure,
+    /// Tovalo, the on-device runtime).
+    std::function<QStringList(AIProviderEnum)> embeddingModels;
+    /// Everything a local server serves, embedding models included.
+    std::function<QStringList(AIProviderEnum)> serverModels;
+    /// The models unticked for a provider name; nothing when the user never changed its ticks.
+    std::function<std::optional<QStringList>(const QString& provider)> unselectedModels;
+    /// An OpenAI key is saved (or the legacy one is set).
+    bool openAIKeyKnown = false;
+    bool tovaloEdition = false;
+    bool offlineCorvaneAllowed = false;
+};
+
+/// Which models the pickers may offer, assembled afresh on each call; nothing is stored.
+namespace modelLists {
+ModelsByProvider getEmbeddingProvider(const ModelListSources& sources);
+ModelsByProvider getSmallEmbeddingProvider(const ModelListSources& sources);
+ModelsByProvider getLargeEmbeddingProvider(const ModelListSources& sources);
+/// The embedding models that fit a brain's current choice (the first matching rule decides).
+ModelsByProvider getEmbeddingProvider(const ModelListSources& sources, const std::optional<ModelPreference>& brain);
+ModelsByProvider getAllValidChatModels(const ModelListSources& sources);
+ModelsByProvider getAllValidModels(const ModelListSources& sources, ModelType type = ModelType::allModel);
+/// The lists above without the models the user unticked.
+ModelsByProvider getAllSaveModels(const ModelListSources& sources, ModelType type = ModelType::allModel);
+QStringList getSavedModelsFor(const ModelListSources& sources, const QString& provider);
+std::vector<ModelPreference> getAllValidChatModelsArray(const ModelListSources& sources);
+} // namespace modelLists
+
+} // namespace corvane

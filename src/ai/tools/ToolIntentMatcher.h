@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+/// Which agent tools a question is offered, by name, in the order the agent lists them. The agent
+/// builds the tools from these names.
+namespace ToolIntentMatcher {
+
+enum class Intent
+{
+    webSearch,
+    exportFile,
+    image,
+    diagram,
+    support,
+    webFetch,
+};
+
+/// Any phrase of the intent occurs in the lower-cased query, as a plain substring ("now" is found
+/// in "know").
+bool matchesIntent(const QString& query, Intent intent);
+/// The product-support requests that switch agent mode on.
+bool matchesSupportForceIntent(const QString& query);
+bool matchesExportForceIntent(const QString& query);
+bool containsURL(const QString& query);
+
+/// The general chat bound to no brain: "default" in any letter case, with punctuation ignored.
+bool isDefaultBrain(const QString& brain);
+/// The demo brain onboarding builds from the support pages.
+bool isDemoSupportBrain(const QString& brain);
+
+/// Every tool: 10 to 13 names.
+QStringList allToolNames(const QString& brain);
+/// A small base set plus the tools whose intents the query shows.
+QStringList filteredToolNames(const QString& query, const QString& brain);
+
+} // namespace ToolIntentMatcher
+
+/// One step the agent has done: the tool used and what it returned.
+struct ReActAgentStep
+{
+    QString action;
+    QString observation;
+};
+
+struct OfflineToolSelection
+{
+    QString tool;
+    QString thought;
+    bool needsFinalAnswer = false;
+};
+
+/// The next tool of an agent run on an offline model, by fixed keyword rules over the question and
+/// the last step. Never names a tool that is not available ("none" aside).
+namespace OfflineToolSelector {
+OfflineToolSelection selectTool(const QString& query, const QStringList& availableTools, const QString& activeBrain,
+    const QList<ReActAgentStep>& scratchpad);
+} // namespace OfflineToolSelector
+
+} // namespace corvane

@@ -1,0 +1,255 @@
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/CompatibleChatProvider.h"
+#include "foundation/DebugLog.h"
+#include "platform/InMemorySecretStore.h"
+#include "text/MessageReaders.h"
+
+#include "ProviderTestSupport.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+using async_test::awaitResult;
+
+/// A factory over saved connections: every service has one with a key of its own
+/// ("key-<index>"), so a key that ends up with the wrong service shows.
+class ProviderFactoryTest : public ::testing::Test, public ProviderFixtureBase
+{
+protected:
+    void SetUp() override
+    {
+        for (AIProviderEnum kind : aiProvider::allCases) {
+            save(kind, ProviderMeta { QString(), keyOf(kind) });
+        }
+        ASSERT_TRUE(awaitResult(
+            secrets.set(accessKeyCorvaneAIService, accessKeyCorvaneAI, SecretString(QStringLiteral("maker-access")))));
+    }
+
+    static QString keyOf(AIProviderEnum kind) { return QStringLiteral("key-") + QString::number(int(kind)); }
+
+    void save(AIProviderEnum kind, ProviderMeta meta)
+    {
+        ProviderMetaManager manager(ProviderMetaManager::defaultKey, &secrets, store.get());
+        ASSERT_TRUE(awaitResult(manager.saveSelection(std::move(meta), aiProvider::rawValue(kind))));
+    }
+
+    AIProviderFactory factory(bool tovaloEdition = false, std::map<AIProviderEnum, QUrl> endpoints = {})
+    {
+        auto env = std::make_shared<ProviderEnvironment>(*environment);
+        env->tovaloEdition = tovaloEdition;
+        return AIProviderFactory(ProviderFactoryServices { env, { &secrets, store.get() }, std::move(endpoints) });
+    }
+
+    static Result<std::shared_ptr<BaseAIProvider>> create(const AIProviderFactory& factory, ModelPreference preference)
+    {
+        return awaitResult(factory.createAIProvider(std::move(preference)));
+    }
+
+    InMemorySecretStore secrets;
+};
+
+TEST_F(ProviderFactoryTest, EachPreferenceGetsItsOwnServiceAddressAndKey)
+{
+    struct Case
+    {
+        const char* provider;
+        std::optional<AIProviderEnum> kind; // the adapter's service; none = an error
+        const char* endpoint;
+        const char* key; // "own" = the key saved for that service
+        ProviderFactoryError error = ProviderFactoryError::noModelChosen;
+    };
+    const Case cases[] = {
+        { "OpenAI", AIProviderEnum::openAI, "https://api.openai.com/v1/chat/completions", "own" },
+        { "Groq", AIProviderEnum::groq, "https://api.groq.com/openai/v1/chat/completions", "own" },
+        { "Grok", AIProviderEnum::grok, "https://api.x.ai/v1/chat/completions", "own" },
+        { "OpenRouter", AIProviderEnum::openRouter, "https://openrouter.ai/api/v1/chat/completions", "own" },
+        { "Together AI", AIProviderEnum::togetherAi, "https://api.together.xyz/v1/chat/completions", "own" },
+        { "deepseek", AIProviderEnum::deepseek, "https://api.deepseek.com/chat/completions", "own" },
+        { "Perplexity", AIProviderEnum::perplexity, "https://api.perplexity.ai/chat/completions", "own" },
+        { "Custom AI", AIProviderEnum::lmStudio, "http://localhost:1234/v1/chat/completions", "own" },
+        { "Corvane", AIProviderEnum::corvane, "https://ai.corvane.app/v1/chat/completions", "maker-access" },
+        { "Claude", {}, "", "", ProviderFactoryError::notAvailable },
+        { "Gemini", {}, "", "", ProviderFactoryError::notAvailable },
+        { "OpenAI Azure", {}, "", "", ProviderFactoryError::notAvailable },
+        { "Offline AI", {}, "", "", ProviderFactoryError::notAvailable },
+        { "Corvane Offline", {}, "", "", ProviderFactoryError::notAvailable },
+        { "VoyageAI", {}, "", "", ProviderFactoryError::notAvailable },
+        { "Tovalo", {}, "", "", ProviderFactoryError::otherEdition },
+        // Names of no service never reach a local server with somebody's key.
+        { "openai", {}, "", "", ProviderFactoryError::noModelChosen },
+        { "", {}, "", "", ProviderFactoryError::noModelChosen },
+    };
+    const AIProviderFactory made = factory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        const ModelPreference preference { QString::fromUtf8(c.provider), QStringLiteral("some-model") };
+        Result<std::shared_ptr<BaseAIProvider>> provider = create(made, preference);
+        if (!c.kind) {
+            ASSERT_FALSE(provider);
+            EXPECT_EQ(provider.error().domain(), providerFactoryErrorDomain);
+            EXPECT_EQ(provider.error().code(), int(c.error));
+            EXPECT_FALSE(provider.error().message().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(provider) << provider.error().describe().toStdString();
+        EXPECT_EQ((*provider)->kind(), *c.kind);
+        EXPECT_EQ((*provider)->getEndpoint(), QString::fromUtf8(c.endpoint));
+        const QString expectedKey = qstrcmp(c.key, "own") == 0 ? keyOf(*c.kind) : QString::fromUtf8(c.key);
+        EXPECT_EQ((*provider)->apiKey, expectedKey);
+        EXPECT_EQ((*provider)->model, QStringLiteral("some-model"));
+        EXPECT_EQ((*provider)->modelPreference, preference);
+    }
+}
+
+TEST_F(ProviderFactoryTest, TheTovaloEditionHasNoTovaloAdapterYet)
+{
+    Result<std::shared_ptr<BaseAIProvider>> provider
+        = create(factory(true), ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-4.1-nano") });
+    ASSERT_FALSE(provider);
+    EXPECT_EQ(provider.error().code(), int(ProviderFactoryError::notAvailable));
+}
+
+TEST_F(ProviderFactoryTest, NewAdaptersTakeTheFeaturesPromptAndForceTheirFlags)
+{
+    const AIProviderFactory made = factory();
+    auto creating = made.createAIProvider(
+        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, QStringLiteral("Be brief"), 0.2);
+    Result<std::shared_ptr<BaseAIProvider>> provider = awaitResult(std::move(creating));
+    ASSERT_TRUE(provider);
+    EXPECT_TRUE((*provider)->hideFirst);
+    EXPECT_DOUBLE_EQ((*provider)->temperature, 0.2);
+    // Markdown formatting is off: the system message is the feature's prompt as given.
+    EXPECT_EQ((*provider)->getSystemMessage().content, QStringLiteral("Be brief"));
+    EXPECT_TRUE((*provider)->history().empty());
+}
+
+TEST_F(ProviderFactoryTest, TheLocalServerUsesTheAddressSavedForIt)
+{
+    struct Case
+    {
+        const char* saved;
+        const char* endpoint; // empty = refused
+    };
+    const Case cases[] = {
+        { "", "http://localhost:1234/v1/chat/completions" },
+        { "http://127.0.0.1:9999/", "http://127.0.0.1:9999/v1/chat/completions" },
+        { "http://box.lan:8080/v1/chat/completions", "http://box.lan:8080/v1/chat/completions" },
+        { "https://models.example/api", "https://models.example/api/v1/chat/completions" },
+        { "ftp://box.lan/", "" },
+        { "not an address", "" },
+    };
+    const AIProviderFactory made = factory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        save(AIProviderEnum::lmStudio, ProviderMeta { QString::fromUtf8(c.saved), QStringLiteral("local-key") });
+        Result<std::shared_ptr<BaseAIProvider>> provider
+            = create(made, ModelPreference { QStringLiteral("Custom AI"), QStringLiteral("qwen") });
+        if (qstrlen(c.endpoint) == 0) {
+            ASSERT_FALSE(provider);
+            EXPECT_FALSE(provider.error().message().contains(QString::fromUtf8(c.saved)));
+            continue;
+        }
+        ASSERT_TRUE(provider);
+        EXPECT_EQ((*provider)->getEndpoint(), QString::fromUtf8(c.endpoint));
+        EXPECT_EQ((*provider)->apiKey, QStringLiteral("local-key"));
+    }
+}
+
+TEST_F(ProviderFactoryTest, OnTheWireEachServiceSeesOnlyItsOwnKey)
+{
+    server.on("POST", QStringLiteral("/openai/v1/chat/completions"),
+        ScriptedResponse::json(wholeReply(QStringLiteral("from openai"))));
+    server.on("POST", QStringLiteral("/groq/v1/chat/completions"),
+        ScriptedResponse::json(wholeReply(QStringLiteral("from groq"))));
+    const AIProviderFactory made = factory(false,
+        { { AIProviderEnum::openAI, server.url(QStringLiteral("/openai/v1/chat/completions")) },
+            { AIProviderEnum::groq, server.url(QStringLiteral("/groq/v1/chat/completions")) } });
+
+    for (AIProviderEnum kind : { AIProviderEnum::openAI, AIProviderEnum::groq }) {
+        Result<std::shared_ptr<BaseAIProvider>> provider
+            = create(made, ModelPreference { aiProvider::rawValue(kind), QStringLiteral("m") });
+        ASSERT_TRUE(provider);
+        const Sent sent = awaitResult(attempt((*provider)->sendMessage(QStringLiteral("hello"))));
+        ASSERT_FALSE(sent.error) << sent.error->describe().toStdString();
+    }
+    const auto openai = server.requestsTo("POST", QStringLiteral("/openai/v1/chat/completions"));
+    const auto groq = server.requestsTo("POST", QStringLiteral("/groq/v1/chat/completions"));
+    ASSERT_EQ(openai.size(), 1u);
+    ASSERT_EQ(groq.size(), 1u);
+    EXPECT_EQ(openai[0].header("Authorization"), "Bearer " + keyOf(AIProviderEnum::openAI).toUtf8());
+    EXPECT_EQ(groq[0].header("Authorization"), "Bearer " + keyOf(AIProviderEnum::groq).toUtf8());
+
+    // A service with nothing saved sends no key at all (never another service's).
+    ProviderMetaManager manager(ProviderMetaManager::defaultKey, &secrets, store.get());
+    ASSERT_TRUE(awaitResult(secrets.remove(ProviderMetaManager::secretService,
+        ProviderMetaManager::defaultKey + QStringLiteral("_") + aiProvider::rawValue(AIProviderEnum::groq))));
+    Result<std::shared_ptr<BaseAIProvider>> unkeyed
+        = create(made, ModelPreference { QStringLiteral("Groq"), QStringLiteral("m") });
+    ASSERT_TRUE(unkeyed);
+    EXPECT_TRUE((*unkeyed)->apiKey.isEmpty());
+    ASSERT_FALSE(awaitResult(attempt((*unkeyed)->sendMessage(QStringLiteral("hello")))).error);
+    const auto again = server.requestsTo("POST", QStringLiteral("/groq/v1/chat/completions"));
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again[1].header("Authorization").isEmpty());
+}
+
+TEST_F(ProviderFactoryTest, AKeyringFailureIsAnErrorNotAnEmptyKey)
+{
+    const AIProviderFactory made = factory();
+    secrets.setFailure(AppError(QStringLiteral("keychain"), 9, QStringLiteral("locked")));
+    Result<std::shared_ptr<BaseAIProvider>> provider
+        = create(made, ModelPreference { QStringLiteral("Corvane"), QStringLiteral("m") });
+    ASSERT_FALSE(provider);
+    EXPECT_EQ(provider.error().domain(), QStringLiteral("keychain"));
+}
+
+TEST_F(ProviderFactoryTest, ARegisteredMakerTakesOverItsRowWithItsOwnKey)
+{
+    AIProviderFactory made = factory();
+    std::optional<ProviderRecipe> seen;
+    made.registerMaker(AIProviderEnum::claude, ProviderKeySource::savedConnection,
+        [&seen](ProviderRecipe recipe) -> Result<std::shared_ptr<BaseAIProvider>> {
+            seen = recipe;
+            return providerFactory::makeCompatibleProvider(recipe);
+        });
+    // Copies share the table, as the services that hold the factory do.
+    const AIProviderFactory copy = made;
+    Result<std::shared_ptr<BaseAIProvider>> provider
+        = create(copy, ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-haiku") });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->options.apiKey, keyOf(AIProviderEnum::claude));
+    EXPECT_EQ(seen->savedConnection->apiKey, keyOf(AIProviderEnum::claude));
+    // The generic maker knows no address for it: still an answer, not a guess.
+    ASSERT_FALSE(provider);
+    EXPECT_EQ(provider.error().code(), int(ProviderFactoryError::notAvailable));
+}
+
+TEST_F(ProviderFactoryTest, SavedConnectionsAreListedByStorageKey)
+{
+    const QStringList names = awaitResult(factory().loadProviders());
+    EXPECT_EQ(names.size(), qsizetype(aiProvider::allCases.size()));
+    EXPECT_TRUE(names.contains(QStringLiteral("ProviderMetaManager_OpenAI")));
+    EXPECT_FALSE(names.contains(QStringLiteral("OpenAI")));
+    EXPECT_FALSE(
+        AIProviderFactory::isChatModel({ QStringLiteral("OpenAI"), QStringLiteral("gpt-3.5-turbo-instruct") }));
+    EXPECT_TRUE(AIProviderFactory::isChatModel({ QStringLiteral("OpenAI"), QString() }));
+}
+
+TEST_F(ProviderFactoryTest, AnAddressThatIsRefusedIsNotLogged)
+{
+    // A typed address with a key in its query and a space that makes it invalid.
+    BaseAIProvider::Options options;
+    options.apiKey = QStringLiteral("sk-secret-123");
+    auto provider = std::make_shared<CompatibleChatProvider>(environment, options, AIProviderEnum::gemini,
+        QUrl(QStringLiteral("https://gen lang.example/v1/models?key=sk-secret-123"), QUrl::TolerantMode));
+    setTraceAllowed(QStringLiteral("on"));
+    testing::internal::CaptureStdout();
+    provider->setURLRequest();
+    const std::string out = testing::internal::GetCapturedStdout();
+    setTraceAllowed(QString());
+    EXPECT_NE(out.find("Invalid URL for Gemini"), std::string::npos) << out;
+    EXPECT_EQ(out.find("sk-secret"), std::string::npos) << out;
+    EXPECT_EQ(out.find("lang.example"), std::string::npos) << out;
+}

@@ -1,0 +1,81 @@
+#include "app/AppEnvironment.h"
+#include "app/AppDelegate.h"
+
+#include "ai/factory/DynamicAIVM.h"
+
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "index/fulltext/ChatCompleter.h"
+#include "index/fulltext/ChunkReranker.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace corvane;
+using async_test::awaitResult;
+
+TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"[\"pears\"]"}}]})"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ASSERT_TRUE(environment.chatCompleter);
+    ASSERT_TRUE(environment.chunkReranker);
+
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+
+    CompletionRequest request;
+    request.model = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+    request.prompt = QStringLiteral("domain terms please");
+    EXPECT_EQ(awaitResult(environment.chatCompleter->complete(request, CancelToken())), QStringLiteral("[\"pears\"]"));
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer gsk-saved");
+    EXPECT_TRUE(sent[0].body.contains("llama-3.3-70b"));
+}
+
+TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEdition)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("GET", QStringLiteral("/catalogue.json"),
+        test::ScriptedResponse::json(R"([{"providerName":"Claude","providerEndPointURL":"","models":[
+            {"modelName":"claude-haiku","modelID":"h","modelMaxToken":1,"contextToken":2,"isChatModel":true}]}])"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
+        ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-5-mini") }.toJson());
+    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
+        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }.toJson());
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices();
+    const std::shared_ptr<DynamicAIVM> catalogue = environment.modelCatalogue;
+    const std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    // Every choice was cleared, then every feature seeded with the edition's model.
+    for (const char* feature : { "accuracyZazedEdod", "accuracyGrammar" }) {
+        EXPECT_EQ(ModelPreference::fromJson(
+                      synced->dataValue(QStringLiteral("SelectedNestedArray_") + QString::fromUtf8(feature))),
+            (ModelPreference { QStringLiteral("Corvane"), QStringLiteral("anthropic/claude-haiku-4.5") }));
+    }
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !catalogue->providers().empty(); }));
+    EXPECT_EQ(catalogue->getChatModelNames(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") });
+}
