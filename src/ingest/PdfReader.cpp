@@ -66,7 +66,13 @@ QList<PdfTextRun> pageRuns(const poppler::page& page)
                 run.text += u'\n';
             }
         }
-        runs.append(run);
+        // Words under one font make one run, as a text layer's attribute runs are; a short word
+        // must not pass for a fragment of another font.
+        if (!runs.isEmpty() && runs.back().fontName == run.fontName && runs.back().fontSize == run.fontSize) {
+            runs.back().text += run.text;
+        } else {
+            runs.append(run);
+        }
     }
     return runs;
 }

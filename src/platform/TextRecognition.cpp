@@ -7,10 +7,57 @@
 
 #include <tesseract/baseapi.h>
 
+#include <omp.h>
+
 #include <chrono>
 #include <thread>
 
 namespace corvane {
+
+namespace {
+
+/// The engine's networks open OpenMP regions on every core; on a busy machine, or with pages
+/// recognised side by side, a page then takes many times longer (20 s instead of under 1 s was
+/// measured). While any recognition runs, OpenMP regions run on their own thread; the setting is
+/// process-wide, so the first recognition in saves it and the last one out puts it back.
+class SerialOpenMp
+{
+public:
+    SerialOpenMp()
+    {
+        std::lock_guard lock(mutex());
+        if (users()++ == 0) {
+            saved() = omp_get_max_active_levels();
+            omp_set_max_active_levels(0);
+        }
+    }
+    ~SerialOpenMp()
+    {
+        std::lock_guard lock(mutex());
+        if (--users() == 0) {
+            omp_set_max_active_levels(saved());
+        }
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static int& users()
+    {
+        static int count = 0;
+        return count;
+    }
+    static int& saved()
+    {
+        static int levels = 1;
+        return levels;
+    }
+};
+
+} // namespace
 
 TextRecognizer::~TextRecognizer() = default;
 
@@ -33,6 +80,7 @@ RecognizedText TesseractRecognizer::recognize(const QImage& image, int dotsPerIn
         result.error = QStringLiteral("The image could not be read.");
         return result;
     }
+    const SerialOpenMp serial;
     tesseract::TessBaseAPI api;
     if (api.Init(nullptr, m_languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
         result.error = QStringLiteral("Text recognition is not installed.");
