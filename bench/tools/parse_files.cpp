@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         const double ms = timer.nsecsElapsed() / 1e6;
         std::printf("%s\t%s\t%s\tchars=%lld\ttime_ms=%.1f\tpeak_rss_kib=%ld%s%s\n", qPrintable(path),
             qPrintable(formatName(formatOf(path))), qPrintable(describeKind(outcome.kind)),
-            static_cast<long long>(outcome.text.size()), ms, peakKiB(), outcome.reason.isEmpty() ? "" : "\terror=",
-            qPrintable(outcome.reason));
+            static_cast<long long>(outcome.text.size()), ms, peakKiB(),
+            outcome.reason.isEmpty() ? "" : "\terror=", qPrintable(outcome.reason));
         if (printText && outcome.parsed()) {
             std::printf("%s\n", outcome.text.toUtf8().constData());
         }

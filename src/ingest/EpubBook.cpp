@@ -35,7 +35,8 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
         QXmlStreamReader xml(*container);
         while (!xml.atEnd() && packageName.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"rootfile") {
-                packageName = ZipArchive::resolve(QString(), xml.attributes().value(QStringLiteral("full-path")).toString());
+                packageName
+                    = ZipArchive::resolve(QString(), xml.attributes().value(QStringLiteral("full-path")).toString());
             }
         }
     }
@@ -58,7 +59,8 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
                 continue;
             }
             if (xml.name() == u"item") {
-                manifest.insert(xml.attributes().value(QStringLiteral("id")).toString(), xml.attributes().value(QStringLiteral("href")).toString());
+                manifest.insert(xml.attributes().value(QStringLiteral("id")).toString(),
+                    xml.attributes().value(QStringLiteral("href")).toString());
             } else if (xml.name() == u"itemref") {
                 spine.append(xml.attributes().value(QStringLiteral("idref")).toString());
             }

@@ -33,7 +33,7 @@ QString finish(const QXmlStreamReader& xml, const QString& refusal)
     if (!refusal.isEmpty()) {
         return refusal;
     }
-    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+    if (xml.hasError()) {
         return QStringLiteral("The XML is damaged: ") + xml.errorString();
     }
     return {};
