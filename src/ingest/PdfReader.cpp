@@ -77,7 +77,7 @@ QList<PdfTextRun> pageRuns(const poppler::page& page)
     return runs;
 }
 
-QStringList recognizePage(const poppler::page& page, TextRecognizer& recognizer, int dpi)
+QImage renderPage(const poppler::page& page, int dpi)
 {
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
@@ -86,8 +86,18 @@ QStringList recognizePage(const poppler::page& page, TextRecognizer& recognizer,
     if (!rendered.is_valid()) {
         return {};
     }
-    const QImage image(reinterpret_cast<const uchar*>(rendered.const_data()), rendered.width(), rendered.height(),
-        rendered.bytes_per_row(), QImage::Format_Grayscale8);
+    // Copied, since the rendered bytes belong to Poppler's image and go with it.
+    return QImage(reinterpret_cast<const uchar*>(rendered.const_data()), rendered.width(), rendered.height(),
+        rendered.bytes_per_row(), QImage::Format_Grayscale8)
+        .copy();
+}
+
+QStringList recognizePage(const poppler::page& page, TextRecognizer& recognizer, int dpi)
+{
+    const QImage image = renderPage(page, dpi);
+    if (image.isNull()) {
+        return {};
+    }
     const RecognizedText text = recognizer.recognize(image, dpi);
     return text.ok() ? text.lines : QStringList();
 }
@@ -138,6 +148,16 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
         pages.append(text);
     }
     return ParseOutcome::fromText(pdfPagesToMarkdown(pages));
+}
+
+QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch)
+{
+    std::unique_ptr<poppler::document> document = openDocument(path);
+    if (!document || document->is_locked() || pageIndex < 0 || pageIndex >= document->pages()) {
+        return {};
+    }
+    std::unique_ptr<poppler::page> page(document->create_page(pageIndex));
+    return page ? renderPage(*page, dotsPerInch) : QImage();
 }
 
 int pdfPageCount(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "ingest/ParseOutcome.h"
 
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,9 @@ inline constexpr char16_t pdfWrongPasswordReason[] = u"The password does not unl
 /// The document as Markdown (headings from font sizes, text-less pages through text recognition).
 /// Blocks while it works: call it on a worker thread.
 ParseOutcome readPdf(const QString& path, const PdfReadOptions& options);
+
+/// One page as a grey image at `dotsPerInch`; null when the document or page cannot be read.
+QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch);
 
 /// Pages of the document, or -1 when it cannot be opened (for the tool and benchmarks).
 int pdfPageCount(const QString& path);

@@ -272,5 +272,17 @@ def main():
     write(os.path.join(HOSTILE, "latin1.txt"), b"caf\xe9 au lait\n")
 
 
+def bench_inputs(folder):
+    """Inputs of the parser benchmarks (not committed): a 300-page text PDF and a DOCX of about 8 MB."""
+    os.makedirs(folder, exist_ok=True)
+    write(os.path.join(folder, "pages300.pdf"), text_pdf(300))
+    paragraph = ('<w:p><w:r><w:t xml:space="preserve">Paragraph %d: the committee read the report on rivers, </w:t></w:r>'
+                 '<w:r><w:rPr><w:b/></w:rPr><w:t>fields &amp; weather</w:t></w:r><w:r><w:tab/><w:t>and approved it.</w:t></w:r></w:p>')
+    body = "".join(paragraph % i for i in range(40000))
+    zip_write(os.path.join(folder, "large.docx"), docx(body))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--bench":
+        sys.exit(bench_inputs(sys.argv[2]))
     sys.exit(main())
