@@ -4,6 +4,7 @@
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/split/TextSplitter.h"
+#include "ingest/MarkdownSplitter.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -83,7 +84,24 @@ DocumentList defaultSplit(const FileMetadata& file)
 
 DocumentList formatSplit(const FileMetadata& file)
 {
-    return splitWith(file, textCutFor(file.path));
+    const FileFormat format = formatOf(file.path);
+    if (format != FileFormat::Markdown && format != FileFormat::Pdf) {
+        return splitWith(file, textCutFor(file.path));
+    }
+    // Markdown files and PDFs (which parse to Markdown) are cut along their headings, each chunk
+    // carrying the headings it sits under.
+    DocumentList chunks;
+    for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
+        Document chunk;
+        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.content.page_content = piece.text;
+        chunk.content.metadata.source = file.path;
+        chunk.content.metadata.context = piece.context;
+        chunk.md5 = chunkMd5(piece.text);
+        chunk.position = piece.position;
+        chunks.append(std::move(chunk));
+    }
+    return chunks;
 }
 
 IndexingSessions::IndexingSessions(

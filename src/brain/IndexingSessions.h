@@ -28,8 +28,9 @@ struct FileMetadata
 /// The chunks of a parsed file: the parsers' default cut (500 characters, no overlap), each chunk
 /// with a fresh id, its text's MD5 and its position in the file.
 DocumentList defaultSplit(const FileMetadata& file);
-/// The chunks of a parsed file cut the way its format asks (source code along its language's
-/// structure, everything else as `defaultSplit`).
+/// The chunks of a parsed file cut the way its format asks: Markdown and PDFs along their headings
+/// (with the headings as context), source code along its language's structure (750 characters),
+/// everything else as `defaultSplit`.
 DocumentList formatSplit(const FileMetadata& file);
 
 /// What one indexing call reports.
