@@ -1,11 +1,5 @@
 #include "platform/SpeechTranscription.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
-#include <chrono>
-#include <thread>
-
 namespace corvane {
 
 SpeechTranscriber::~SpeechTranscriber() = default;
@@ -22,38 +16,8 @@ ScriptedSpeechTranscriber::ScriptedSpeechTranscriber(Answer answer, bool availab
 
 Transcript ScriptedSpeechTranscriber::transcribe(const QString& path)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_calls;
-        ++m_running;
-        m_mostAtOnce = std::max(m_mostAtOnce, m_running);
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            m_onGuiThread = true;
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Transcript answer = m_answer(path);
-    std::lock_guard lock(m_mutex);
-    --m_running;
-    return answer;
-}
-
-int ScriptedSpeechTranscriber::calls() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
-int ScriptedSpeechTranscriber::mostAtOnce() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_mostAtOnce;
-}
-
-bool ScriptedSpeechTranscriber::calledOnGuiThread() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_onGuiThread;
+    const CallProbe::Call call(m_probe);
+    return m_answer(path);
 }
 
 } // namespace corvane

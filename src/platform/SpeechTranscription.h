@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/CallProbe.h"
+
 #include <QString>
 
 #include <functional>
-#include <mutex>
 
 namespace corvane {
 
@@ -47,18 +48,14 @@ public:
     bool isAvailable() const override { return m_available; }
     Transcript transcribe(const QString& path) override;
 
-    int calls() const;
-    int mostAtOnce() const;
-    bool calledOnGuiThread() const;
+    int calls() const { return m_probe.calls(); }
+    int mostAtOnce() const { return m_probe.mostAtOnce(); }
+    bool calledOnGuiThread() const { return m_probe.calledOnGuiThread(); }
 
 private:
     Answer m_answer;
     bool m_available;
-    mutable std::mutex m_mutex;
-    int m_calls = 0;
-    int m_running = 0;
-    int m_mostAtOnce = 0;
-    bool m_onGuiThread = false;
+    CallProbe m_probe;
 };
 
 } // namespace corvane

@@ -2,15 +2,11 @@
 
 #include "foundation/DebugLog.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <tesseract/baseapi.h>
 
 #include <omp.h>
 
-#include <chrono>
-#include <thread>
+#include <mutex>
 
 namespace corvane {
 
@@ -113,39 +109,8 @@ ScriptedRecognizer::ScriptedRecognizer(Answer answer, bool available)
 
 RecognizedText ScriptedRecognizer::recognize(const QImage& image, int)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_calls;
-        ++m_running;
-        m_mostAtOnce = std::max(m_mostAtOnce, m_running);
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            m_onGuiThread = true;
-        }
-    }
-    // Long enough for parallel callers to overlap, so a limit that does not hold shows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    RecognizedText answer = m_available ? m_answer(image) : RecognizedText { {}, QStringLiteral("unavailable") };
-    std::lock_guard lock(m_mutex);
-    --m_running;
-    return answer;
-}
-
-int ScriptedRecognizer::calls() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
-int ScriptedRecognizer::mostAtOnce() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_mostAtOnce;
-}
-
-bool ScriptedRecognizer::calledOnGuiThread() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_onGuiThread;
+    const CallProbe::Call call(m_probe);
+    return m_available ? m_answer(image) : RecognizedText { {}, QStringLiteral("unavailable") };
 }
 
 } // namespace corvane

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/CallProbe.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace corvane {
 
@@ -56,19 +57,15 @@ public:
     bool isAvailable() const override { return m_available; }
     RecognizedText recognize(const QImage& image, int dotsPerInch) override;
 
-    int calls() const;
-    int mostAtOnce() const;
+    int calls() const { return m_probe.calls(); }
+    int mostAtOnce() const { return m_probe.mostAtOnce(); }
     /// Whether any call ran on the thread that owns the application object.
-    bool calledOnGuiThread() const;
+    bool calledOnGuiThread() const { return m_probe.calledOnGuiThread(); }
 
 private:
     Answer m_answer;
     bool m_available;
-    mutable std::mutex m_mutex;
-    int m_calls = 0;
-    int m_running = 0;
-    int m_mostAtOnce = 0;
-    bool m_onGuiThread = false;
+    CallProbe m_probe;
 };
 
 } // namespace corvane
