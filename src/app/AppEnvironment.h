@@ -2,6 +2,7 @@
 
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "ingest/ParserDispatch.h"
 #include "platform/PlatformServices.h"
 
 #include <memory>
@@ -16,6 +17,12 @@ struct AppEnvironment
     /// The store that follows the user between computers; absent in tests that do not need it.
     std::shared_ptr<SyncedKeyValueStore> synced;
     PlatformServices platform;
+    /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
+    /// in tests that do not need it.
+    std::shared_ptr<ParserDispatch> parsers;
+
+    /// The parsers over the platform's text recognition, speech and alerts.
+    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
 
     /// Settings and the synced store in the user's configuration folder, and the Linux platform layers.
     static AppEnvironment makeDefault();
