@@ -139,6 +139,12 @@ QString formatName(FileFormat format)
 
 TextCut textCutFor(const QString& path)
 {
+    if (formatOf(path) == FileFormat::Json) {
+        // Objects and arrays end at their closing brackets; cutting there keeps records whole.
+        return { 500,
+            { QStringLiteral("\n\n\n"), QStringLiteral("\n\n"), QStringLiteral("}"), QStringLiteral("]"),
+                QStringLiteral("\n"), QString() } };
+    }
     if (std::optional<SourceLanguage> language = detectSourceLanguage(path); language && language->separators) {
         return { 750, *language->separators };
     }

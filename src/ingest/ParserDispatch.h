@@ -51,7 +51,8 @@ struct TextCut
     QStringList separators;
 };
 /// Source code whose extension names a known language is cut along that language's structure
-/// (750 characters); everything else at blank lines, lines, spaces (500 characters).
+/// (750 characters); JSON at blank lines, then closing braces and brackets; everything else at
+/// blank lines, lines, spaces (500 characters).
 TextCut textCutFor(const QString& path);
 
 /// Where the parsers reach outside the process.

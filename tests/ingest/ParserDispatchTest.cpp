@@ -58,6 +58,31 @@ TEST(ParserDispatchTest, FormatsAreKnownByExtensionWhateverItsCase)
     }
 }
 
+TEST(ParserDispatchTest, EachFormatIsCutAlongItsOwnStructure)
+{
+    struct Case
+    {
+        const char* path;
+        qsizetype size;
+        const char* secondSeparator;
+    };
+    const Case cases[] = {
+        { "/a/main.PY", 750, "\ndef " },
+        { "/a/data.JSON", 500, "\n\n" },
+        { "/a/notes.txt", 500, "\n" },
+        { "/a/script.perl", 500, "\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TextCut cut = textCutFor(QString::fromUtf8(c.path));
+        EXPECT_EQ(cut.chunkSize, c.size);
+        ASSERT_GE(cut.separators.size(), 2);
+        EXPECT_EQ(cut.separators[1], QString::fromUtf8(c.secondSeparator));
+        EXPECT_EQ(cut.separators.back(), QString());
+    }
+    EXPECT_TRUE(textCutFor(QStringLiteral("/a/data.json")).separators.contains(QStringLiteral("}")));
+}
+
 TEST(ParserDispatchTest, NoFailureEverTravelsAsText)
 {
     EXPECT_EQ(ParseOutcome::fromText(QStringLiteral(" \n\t")).kind, ParseOutcome::Kind::Failed);
