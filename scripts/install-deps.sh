@@ -18,6 +18,10 @@ packages=(
   libmd4c-dev libmd4c-html0-dev libgumbo-dev
   libatspi2.0-dev libx11-dev libxtst-dev libxi-dev
   libpoppler-qt6-dev
+  # Document parsers: PDF text, text recognition, mail, Pages archives, old Word documents.
+  libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libgmime-3.0-dev libsnappy-dev antiword
+  # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
+  poppler-utils qpdf
   fonts-inter
   # The desktop suite runs the platform layers in a session of its own.
   xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins

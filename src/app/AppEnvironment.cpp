@@ -5,6 +5,7 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
 #include "index/fulltext/ProviderChatCompleter.h"
+#include "platform/AlertService.h"
 #include "text/Edition.h"
 
 namespace corvane {
@@ -34,8 +35,18 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
+    environment.parsers = makeParsers(environment.platform);
     environment.composeAIServices();
     return environment;
+}
+
+std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform)
+{
+    ParserServices services;
+    services.recognizer = platform.textRecognizer;
+    services.speech = platform.speech;
+    services.alerts = platform.alerts.get();
+    return std::make_shared<ParserDispatch>(std::move(services));
 }
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "ingest/ParserDispatch.h"
 #include "platform/PlatformServices.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -30,6 +31,12 @@ struct AppEnvironment
     PlatformServices platform;
     /// Where the object stores are kept; empty means the application's data folder.
     QString storeFolder;
+    /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
+    /// in tests that do not need it.
+    std::shared_ptr<ParserDispatch> parsers;
+
+    /// The parsers over the platform's text recognition, speech and alerts.
+    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;

@@ -4,6 +4,7 @@
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/split/TextSplitter.h"
+#include "ingest/MarkdownSplitter.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -54,11 +55,13 @@ struct RunningCall
 
 using namespace indexingsessions_detail;
 
-DocumentList defaultSplit(const FileMetadata& file)
+namespace {
+
+DocumentList splitWith(const FileMetadata& file, const TextCut& cut)
 {
-    RecursiveCharacterTextSplitter splitter(500, 0);
+    RecursiveCharacterTextSplitter splitter(cut.chunkSize, 0);
     DocumentList chunks;
-    const QStringList pieces = splitter._split_text(file.content, RecursiveCharacterTextSplitter::defaultSeparators());
+    const QStringList pieces = splitter._split_text(file.content, cut.separators);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         Document chunk;
         chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -67,6 +70,35 @@ DocumentList defaultSplit(const FileMetadata& file)
         chunk.content.metadata.context = QString();
         chunk.md5 = chunkMd5(pieces[i]);
         chunk.position = i;
+        chunks.append(std::move(chunk));
+    }
+    return chunks;
+}
+
+} // namespace
+
+DocumentList defaultSplit(const FileMetadata& file)
+{
+    return splitWith(file, TextCut { 500, RecursiveCharacterTextSplitter::defaultSeparators() });
+}
+
+DocumentList formatSplit(const FileMetadata& file)
+{
+    const FileFormat format = formatOf(file.path);
+    if (format != FileFormat::Markdown && format != FileFormat::Pdf) {
+        return splitWith(file, textCutFor(file.path));
+    }
+    // Markdown files and PDFs (which parse to Markdown) are cut along their headings, each chunk
+    // carrying the headings it sits under.
+    DocumentList chunks;
+    for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
+        Document chunk;
+        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.content.page_content = piece.text;
+        chunk.content.metadata.source = file.path;
+        chunk.content.metadata.context = piece.context;
+        chunk.md5 = chunkMd5(piece.text);
+        chunk.position = piece.position;
         chunks.append(std::move(chunk));
     }
     return chunks;
@@ -197,6 +229,37 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
         }
     }
     result.sizeKiB = folderSizeKiB(brainFolder(folderName));
+    co_return result;
+}
+
+QCoro::Task<IndexBatchResult> IndexingSessions::indexFiles(QString folderName, ModelPreference preference,
+    QStringList paths, std::shared_ptr<ParserDispatch> parsers, ParseMode mode)
+{
+    auto parsing = parsers->parseFiles(paths, mode);
+    const QList<ParsedFile> parsed = co_await std::move(parsing);
+    QList<FileMetadata> files;
+    QHash<QString, QString> failed;
+    for (const ParsedFile& file : parsed) {
+        if (file.outcome.parsed()) {
+            files.append({ file.path, file.outcome.text });
+        } else {
+            // The reason is ours (never the file's text), so it may go to the usage log by kind.
+            trackLog(QStringLiteral("Brain.Indexing.Error.Parse"),
+                { { QStringLiteral("kind"), describeKind(file.outcome.kind) } });
+            failed.insert(file.path, file.outcome.reason);
+        }
+    }
+    IndexBatchResult result;
+    if (!files.isEmpty()) {
+        auto indexing = indexBatch(folderName, preference, files, formatSplit);
+        result = co_await std::move(indexing);
+    }
+    for (const QString& path : std::as_const(paths)) {
+        if (!result.keys.contains(path)) {
+            result.keys.append(path);
+        }
+    }
+    result.failed = failed;
     co_return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Result.h"
 #include "index/vector/VectorStore.h"
+#include "ingest/ParserDispatch.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
@@ -27,6 +28,10 @@ struct FileMetadata
 /// The chunks of a parsed file: the parsers' default cut (500 characters, no overlap), each chunk
 /// with a fresh id, its text's MD5 and its position in the file.
 DocumentList defaultSplit(const FileMetadata& file);
+/// The chunks of a parsed file cut the way its format asks: Markdown and PDFs along their headings
+/// (with the headings as context), source code along its language's structure (750 characters),
+/// everything else as `defaultSplit`.
+DocumentList formatSplit(const FileMetadata& file);
 
 /// What one indexing call reports.
 struct IndexBatchResult
@@ -36,6 +41,8 @@ struct IndexBatchResult
     /// Empty on success.
     QString error;
     qint64 tokens = 0;
+    /// Files that were not indexed because parsing them failed or was refused, with the reason.
+    QHash<QString, QString> failed;
 };
 
 /// The indexing sessions of the pipeline, one brain store each, plus the per-brain dimension cache.
@@ -72,6 +79,12 @@ public:
     /// gave nothing or an error text keep what was indexed before. Always reports every key.
     QCoro::Task<IndexBatchResult> indexBatch(
         QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter = defaultSplit);
+
+    /// Parses the files through `parsers` (each under its format's limit, off the GUI thread) and
+    /// indexes those that gave text with `formatSplit`. The others are reported in `failed` and keep
+    /// what was indexed before. GUI thread.
+    QCoro::Task<IndexBatchResult> indexFiles(QString folderName, ModelPreference preference, QStringList paths,
+        std::shared_ptr<ParserDispatch> parsers, ParseMode mode = ParseMode::Background);
 
     /// Removes the sources' chunks from that brain and saves: through its session when one runs,
     /// else through a store opened for this call. Never touches another brain.

@@ -68,17 +68,22 @@ QCoro::Task<AlertAnswer> ScriptedAlertService::ask(AlertQuestion question)
     if (next.index < 0 || next.index >= question.buttons.size()) {
         co_return AlertAnswer {};
     }
-    co_return AlertAnswer { next.index };
+    co_return AlertAnswer { next.index, question.asksForSecret ? next.input : QString() };
 }
 
 void ScriptedAlertService::setNextAnswer(int buttonIndex)
 {
-    m_answers.append({ buttonIndex, QString() });
+    m_answers.append({ buttonIndex, QString(), QString() });
+}
+
+void ScriptedAlertService::setNextAnswer(int buttonIndex, QString input)
+{
+    m_answers.append({ buttonIndex, QString(), std::move(input) });
 }
 
 void ScriptedAlertService::setNextAnswer(QString buttonText)
 {
-    m_answers.append({ AlertAnswer::dismissed, std::move(buttonText) });
+    m_answers.append({ AlertAnswer::dismissed, std::move(buttonText), QString() });
 }
 
 void ScriptedAlertService::clearRecords()

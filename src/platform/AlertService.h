@@ -48,6 +48,9 @@ struct AlertQuestion
     QString message;
     QStringList buttons;
     AlertStyle style = AlertStyle::Warning;
+    /// The question also asks for a text that is shown masked (a password); it comes back in
+    /// `AlertAnswer::input` and is never recorded or logged.
+    bool asksForSecret = false;
 
     bool operator==(const AlertQuestion& other) const = default;
 };
@@ -57,6 +60,8 @@ struct AlertAnswer
 {
     static constexpr int dismissed = -1;
     int index = dismissed;
+    /// The text typed into a question that asks for one; empty otherwise.
+    QString input;
 
     bool isDismissed() const { return index == dismissed; }
     bool operator==(const AlertAnswer& other) const = default;
@@ -139,6 +144,8 @@ public:
     /// answer as dismissed, so a test with a stale label sees its branch not taken.
     void setNextAnswer(int buttonIndex);
     void setNextAnswer(QString buttonText);
+    /// The next answer chooses `buttonIndex` with `input` typed into the question's text field.
+    void setNextAnswer(int buttonIndex, QString input);
 
     const QList<Banner>& banners() const { return m_banners; }
     const QList<AlertQuestion>& questions() const { return m_questions; }
@@ -149,6 +156,7 @@ private:
     {
         int index = AlertAnswer::dismissed;
         QString button;
+        QString input;
     };
     QList<ScriptedAnswer> m_answers;
     QList<Banner> m_banners;

@@ -8,7 +8,9 @@
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
+#include "platform/SpeechTranscription.h"
 #include "platform/SystemClipboard.h"
+#include "platform/TextRecognition.h"
 
 #include <QStandardPaths>
 
@@ -22,6 +24,8 @@ PlatformServices makeLinuxPlatformServices()
     services.clipboard = std::make_shared<SystemClipboard>();
     services.alerts = std::make_shared<SignalAlertService>();
     services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
+    services.textRecognizer = std::make_shared<TesseractRecognizer>();
+    services.speech = std::make_shared<UnavailableSpeechTranscriber>();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -41,8 +45,14 @@ TestPlatformServices makeTestPlatformServices()
     doubles.alerts = std::make_shared<ScriptedAlertService>();
     doubles.clock = std::make_shared<ManualClock>();
     doubles.loginItem = std::make_shared<RecordingLoginItem>();
+    doubles.textRecognizer = std::make_shared<ScriptedRecognizer>([](const QImage&) { return RecognizedText {}; });
+    doubles.speech = std::make_shared<ScriptedSpeechTranscriber>(
+        [](const QString&) {
+            return Transcript { {}, QStringLiteral("No transcript was scripted.") };
+        },
+        false);
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
-        doubles.clock, doubles.loginItem };
+        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech };
     return doubles;
 }
 

@@ -15,7 +15,11 @@ class ManualClock;
 class RecordingAnalytics;
 class RecordingLoginItem;
 class ScriptedAlertService;
+class ScriptedRecognizer;
+class ScriptedSpeechTranscriber;
 class SecretStore;
+class SpeechTranscriber;
+class TextRecognizer;
 
 /// The desktop facilities, chosen in one place: the program builds them with
 /// `makeLinuxPlatformServices()`, tests with `makeTestPlatformServices()`, and everything else
@@ -28,6 +32,10 @@ struct PlatformServices
     std::shared_ptr<AlertService> alerts;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<LoginItem> loginItem;
+    /// Text in images and scanned pages.
+    std::shared_ptr<TextRecognizer> textRecognizer;
+    /// Speech in recordings; unavailable on Linux until a speech engine ships.
+    std::shared_ptr<SpeechTranscriber> speech;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -45,6 +53,9 @@ struct TestPlatformServices
     std::shared_ptr<ScriptedAlertService> alerts;
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<RecordingLoginItem> loginItem;
+    /// Recognises no text until a test scripts its own.
+    std::shared_ptr<ScriptedRecognizer> textRecognizer;
+    std::shared_ptr<ScriptedSpeechTranscriber> speech;
     PlatformServices services;
 };
 

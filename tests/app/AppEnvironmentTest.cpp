@@ -5,6 +5,8 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "platform/AlertService.h"
+#include "platform/TextRecognition.h"
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
 #include "support/AsyncTestSupport.h"
@@ -78,4 +80,17 @@ TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEditio
     }
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !catalogue->providers().empty(); }));
     EXPECT_EQ(catalogue->getChatModelNames(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") });
+}
+
+TEST(AppEnvironmentTest, TheParsersUseThePlatformsRecognitionAndAlerts)
+{
+    const TestPlatformServices doubles = makeTestPlatformServices();
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services);
+    const QString fixtures = QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/");
+    const QList<ParsedFile> parsed = awaitResult(parsers->parseFiles(
+        { fixtures + QStringLiteral("locked.pdf"), fixtures + QStringLiteral("invoice.png") }, ParseMode::Background));
+    ASSERT_EQ(parsed.size(), 2);
+    EXPECT_EQ(doubles.alerts->banners().size(), 1) << "the locked PDF is reported through the platform's alerts";
+    EXPECT_EQ(doubles.textRecognizer->calls(), 1) << "images go to the platform's text recognition";
+    EXPECT_EQ(parsed[1].outcome.kind, ParseOutcome::Kind::Failed) << "nothing recognised is no content";
 }

@@ -1,5 +1,6 @@
 #include "brain/IndexingSessions.h"
 #include "index/document/DocumentManager.h"
+#include "ingest/ParserDispatch.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,55 @@ TEST_F(IndexingSessionsTest, AnEmptyOrFailedParseNeverErasesAFilesChunks)
         EXPECT_FALSE(d.text().startsWith(QStringLiteral("Error")));
     }
     EXPECT_GT(first.sizeKiB + second.sizeKiB, -1);
+}
+
+TEST_F(IndexingSessionsTest, FilesAreParsedOnTheWayInAndFailedOnesAreReportedNotIndexed)
+{
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("work"), model).ok());
+    const QString good = dir.filePath(QStringLiteral("Notes.TXT"));
+    const QString code = dir.filePath(QStringLiteral("tool.py"));
+    const QString empty = dir.filePath(QStringLiteral("empty.md"));
+    const QString latin = dir.filePath(QStringLiteral("latin.txt"));
+    const QString missing = dir.filePath(QStringLiteral("missing.docx"));
+    const QList<std::pair<QString, QByteArray>> files { { good, "Plain words in a note." },
+        { code, "def main():\n    return 1\n" }, { empty, "  \n" }, { latin, "caf\xe9" } };
+    for (const auto& [path, bytes] : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    auto parsers = std::make_shared<ParserDispatch>(ParserServices {});
+    const IndexBatchResult result = awaitResult(sessions.indexFiles(
+        QStringLiteral("work"), model, { good, code, empty, latin, missing }, parsers, ParseMode::Background));
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.keys.size(), 5);
+    EXPECT_EQ(result.failed.value(empty), QStringLiteral("No content extracted."));
+    EXPECT_EQ(result.failed.value(latin), QStringLiteral("The file is not UTF-8 text."));
+    EXPECT_EQ(result.failed.value(missing), QStringLiteral("The file does not exist."));
+    EXPECT_FALSE(result.failed.contains(good));
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("work"), model).ok());
+    QStringList sources;
+    for (const Document& d :
+        DocumentManager(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json")).documents()) {
+        sources.append(d.source());
+    }
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList { good, code }));
+}
+
+TEST_F(IndexingSessionsTest, SourceCodeIsCutAlongItsLanguage)
+{
+    QString python;
+    for (int i = 0; i < 6; ++i) {
+        python += QStringLiteral("def f%1():\n    return '%2'\n\n").arg(i).arg(QString(90, u'x'));
+    }
+    const DocumentList code = formatSplit({ QStringLiteral("/src/tool.PY"), python });
+    const DocumentList prose = formatSplit({ QStringLiteral("/src/tool.txt"), python });
+    ASSERT_FALSE(code.isEmpty());
+    for (const Document& d : code) {
+        EXPECT_LE(d.text().size(), 750);
+    }
+    EXPECT_LT(code.size(), prose.size()) << "code is cut at 750 characters, prose at 500";
 }
 
 TEST_F(IndexingSessionsTest, RemovalWithoutASessionWorksOnTheNamedBrainOnly)

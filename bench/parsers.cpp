@@ -1,0 +1,114 @@
+// bench-deps: corvane_ingest
+// The document parsers on generated inputs (tests/ingest/make_fixtures.py --bench): PDF pages per
+// second against `pdftotext` on the same 300-page file, DOCX megabytes per second, and text
+// recognition seconds per page at 300 dpi against reading the same page's text layer.
+#include "ingest/OfficeDocuments.h"
+#include "ingest/ParserDispatch.h"
+#include "ingest/PdfReader.h"
+#include "platform/TextRecognition.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace corvane;
+
+QTemporaryDir& inputs()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        QProcess script;
+        script.start(QStringLiteral("python3"),
+            { QStringLiteral(CORVANE_SOURCE_DIR "/tests/ingest/make_fixtures.py"), QStringLiteral("--bench"),
+                dir.path() });
+        return script.waitForFinished(300000) && script.exitCode() == 0;
+    }();
+    if (!made) {
+        std::fprintf(stderr, "could not make the benchmark inputs\n");
+        std::abort();
+    }
+    return dir;
+}
+
+QString input(const char* name)
+{
+    return inputs().filePath(QString::fromUtf8(name));
+}
+
+void PdfToMarkdown(benchmark::State& state)
+{
+    const QString path = input("pages300.pdf");
+    const int pages = pdfPageCount(path);
+    for (auto _ : state) {
+        const ParseOutcome outcome = readPdf(path, {});
+        benchmark::DoNotOptimize(outcome.text.size());
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(PdfToMarkdown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void PdftotextSameFile(benchmark::State& state)
+{
+    const QString path = input("pages300.pdf");
+    const int pages = pdfPageCount(path);
+    for (auto _ : state) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
+        tool.waitForFinished(120000);
+        benchmark::DoNotOptimize(tool.readAllStandardOutput().size());
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(PdftotextSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void DocxText(benchmark::State& state)
+{
+    const QString path = input("large.docx");
+    ParserServices services;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    const ParserDispatch dispatch(services);
+    qint64 inflated = 0;
+    {
+        Result<ZipArchive> archive = ZipArchive::open(path);
+        inflated = archive->read(QStringLiteral("word/document.xml"))->size();
+    }
+    for (auto _ : state) {
+        const ParseOutcome outcome = dispatch.parseFile(path);
+        benchmark::DoNotOptimize(outcome.text.size());
+    }
+    state.counters["file_MB_per_s"]
+        = benchmark::Counter(double(QFileInfo(path).size()) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["xml_MB_per_s"]
+        = benchmark::Counter(double(inflated) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DocxText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void RecognizePageAt300Dpi(benchmark::State& state)
+{
+    const QImage page = renderPdfPage(input("pages300.pdf"), 0, 300);
+    TesseractRecognizer recognizer;
+    for (auto _ : state) {
+        const RecognizedText text = recognizer.recognize(page, 300);
+        benchmark::DoNotOptimize(text.lines.size());
+    }
+    state.counters["s_per_page"]
+        = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RecognizePageAt300Dpi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

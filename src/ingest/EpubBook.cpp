@@ -1,0 +1,104 @@
+#include "ingest/EpubBook.h"
+
+#include "ingest/OfficeDocuments.h"
+#include "text/HtmlToMarkdown.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace corvane {
+
+namespace {
+
+AppError bookError(QString message)
+{
+    return AppError(QStringLiteral("ingest"), 4, std::move(message));
+}
+
+} // namespace
+
+Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
+{
+    const QString containerName = QStringLiteral("META-INF/container.xml");
+    if (!archive.contains(containerName)) {
+        return bookError(QStringLiteral("The book has no container."));
+    }
+    Result<QByteArray> container = archive.read(containerName);
+    if (!container) {
+        return container.error();
+    }
+    if (const QString refusal = xmlRefusal(*container); !refusal.isEmpty()) {
+        return bookError(refusal);
+    }
+    QString packageName;
+    {
+        QXmlStreamReader xml(*container);
+        while (!xml.atEnd() && packageName.isEmpty()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"rootfile") {
+                packageName
+                    = ZipArchive::resolve(QString(), xml.attributes().value(QStringLiteral("full-path")).toString());
+            }
+        }
+    }
+    if (packageName.isEmpty() || !archive.contains(packageName)) {
+        return bookError(QStringLiteral("The book has no package."));
+    }
+    Result<QByteArray> package = archive.read(packageName);
+    if (!package) {
+        return package.error();
+    }
+    if (const QString refusal = xmlRefusal(*package); !refusal.isEmpty()) {
+        return bookError(refusal);
+    }
+    QHash<QString, QString> manifest;
+    QStringList spine;
+    {
+        QXmlStreamReader xml(*package);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            if (xml.name() == u"item") {
+                manifest.insert(xml.attributes().value(QStringLiteral("id")).toString(),
+                    xml.attributes().value(QStringLiteral("href")).toString());
+            } else if (xml.name() == u"itemref") {
+                spine.append(xml.attributes().value(QStringLiteral("idref")).toString());
+            }
+        }
+    }
+    QString book;
+    int chapters = 0;
+    for (const QString& id : std::as_const(spine)) {
+        const auto item = manifest.constFind(id);
+        if (item == manifest.constEnd()) {
+            continue;
+        }
+        // Locations come from the book itself: one that leaves it is never followed.
+        const QString chapter = ZipArchive::resolve(packageName, *item);
+        if (chapter.isEmpty() || !archive.contains(chapter)) {
+            continue;
+        }
+        Result<QByteArray> bytes = archive.read(chapter);
+        if (!bytes) {
+            return bytes.error();
+        }
+        if (bytes->size() > limits.chapterBytes) {
+            continue;
+        }
+        const QString text = htmlToReadableText(QString::fromUtf8(*bytes)).trimmed();
+        if (text.isEmpty() || text.size() >= limits.chapterCharacters) {
+            continue;
+        }
+        book += text + u'\n';
+        ++chapters;
+        if (book.size() > limits.bookCharacters) {
+            break;
+        }
+    }
+    if (chapters == 0) {
+        return bookError(QStringLiteral("The book has no readable chapter."));
+    }
+    return book;
+}
+
+} // namespace corvane

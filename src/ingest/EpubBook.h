@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "ingest/ZipArchive.h"
+
+#include <QString>
+
+namespace corvane {
+
+struct EpubLimits
+{
+    /// A chapter entry larger than this is skipped.
+    qint64 chapterBytes = 10'000'000;
+    /// A chapter whose text reaches this many characters is skipped.
+    qsizetype chapterCharacters = 5'000'000;
+    /// The book's text stops at the chapter that passes this many characters.
+    qsizetype bookCharacters = 50'000'000;
+};
+
+/// The text of an EPUB book: chapters in spine order (one listed twice appears twice), each read
+/// from the archive itself and only when its location stays inside the book, joined with "\n".
+Result<QString> epubText(ZipArchive& archive, EpubLimits limits = {});
+
+} // namespace corvane

@@ -1,0 +1,365 @@
+#include "ingest/OfficeDocuments.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+AppError officeError(QString message)
+{
+    return AppError(QStringLiteral("ingest"), 2, std::move(message));
+}
+
+/// Reads the next token, stopping at a document type that declares entities.
+bool nextToken(QXmlStreamReader& xml, QString& refusal)
+{
+    xml.readNext();
+    if (xml.tokenType() == QXmlStreamReader::DTD) {
+        if (!xml.entityDeclarations().isEmpty() || xml.text().contains(u"<!ENTITY")) {
+            refusal = QStringLiteral("The document declares entities, which the program does not expand.");
+            return false;
+        }
+    }
+    return !xml.atEnd() && !xml.hasError();
+}
+
+QString finish(const QXmlStreamReader& xml, const QString& refusal)
+{
+    if (!refusal.isEmpty()) {
+        return refusal;
+    }
+    if (xml.hasError()) {
+        return QStringLiteral("The XML is damaged: ") + xml.errorString();
+    }
+    return {};
+}
+
+/// Trailing blanks of each line and blank runs of more than one empty line dropped.
+QString tidyLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        QString kept = line;
+        while (!kept.isEmpty() && (kept.back() == u' ' || kept.back() == u'\t')) {
+            kept.chop(1);
+        }
+        if (kept.isEmpty() && (lines.isEmpty() || lines.back().isEmpty())) {
+            continue;
+        }
+        lines.append(kept);
+    }
+    while (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines.join(u'\n');
+}
+
+/// The column index of a cell reference ("C7" → 2); -1 when it has none.
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference[i].isLetter(); ++i) {
+        column = column * 26 + (reference[i].toUpper().unicode() - u'A' + 1);
+        if (column > 16384) {
+            return -1;
+        }
+    }
+    return i == 0 ? -1 : column - 1;
+}
+
+QString columnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) {
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    }
+    return name;
+}
+
+} // namespace
+
+QString xmlRefusal(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    QString refusal;
+    while (nextToken(reader, refusal)) { }
+    return finish(reader, refusal);
+}
+
+Result<QString> docxBodyText(const QByteArray& documentXml)
+{
+    QXmlStreamReader xml(documentXml);
+    QString refusal;
+    QString text;
+    int cellDepth = 0;
+    while (nextToken(xml, refusal)) {
+        const QStringView name = xml.name();
+        if (xml.isStartElement()) {
+            if (name == u"t" || name == u"delText") {
+                if (name == u"t") {
+                    text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                }
+            } else if (name == u"tab") {
+                text += u'\t';
+            } else if (name == u"br" || name == u"cr") {
+                text += u'\n';
+            } else if (name == u"tc") {
+                ++cellDepth;
+            }
+        } else if (xml.isEndElement()) {
+            if (name == u"p") {
+                text += cellDepth > 0 ? u' ' : u'\n';
+            } else if (name == u"tc") {
+                --cellDepth;
+                while (text.endsWith(u' ')) {
+                    text.chop(1);
+                }
+                text += u'\t';
+            } else if (name == u"tr") {
+                if (text.endsWith(u'\t')) {
+                    text.chop(1);
+                }
+                text += u'\n';
+            }
+        }
+    }
+    if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+        return officeError(problem);
+    }
+    return tidyLines(text);
+}
+
+Result<QString> docxText(ZipArchive& archive)
+{
+    const QString part = QStringLiteral("word/document.xml");
+    if (!archive.contains(part)) {
+        return officeError(QStringLiteral("The file has no document part."));
+    }
+    Result<QByteArray> bytes = archive.read(part);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return docxBodyText(*bytes);
+}
+
+Result<QString> pptxText(ZipArchive& archive)
+{
+    static const QRegularExpression slideName(QStringLiteral("^ppt/slides/slide(\\d+)\\.xml$"));
+    QMap<qint64, QString> slides;
+    for (const QString& name : archive.names()) {
+        if (const QRegularExpressionMatch match = slideName.match(name); match.hasMatch()) {
+            slides.insert(match.captured(1).toLongLong(), name);
+        }
+    }
+    if (slides.isEmpty()) {
+        return officeError(QStringLiteral("The presentation has no slides."));
+    }
+    QStringList texts;
+    for (const QString& name : std::as_const(slides)) {
+        Result<QByteArray> bytes = archive.read(name);
+        if (!bytes) {
+            return bytes.error();
+        }
+        QXmlStreamReader xml(*bytes);
+        QString refusal;
+        QString slide;
+        while (nextToken(xml, refusal)) {
+            if (xml.isStartElement() && xml.name() == u"t") {
+                slide += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (xml.isStartElement() && xml.name() == u"br") {
+                slide += u'\n';
+            } else if (xml.isEndElement() && xml.name() == u"p") {
+                slide += u'\n';
+            }
+        }
+        if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+            return officeError(problem);
+        }
+        const QString tidy = tidyLines(slide);
+        if (!tidy.isEmpty()) {
+            texts.append(tidy);
+        }
+    }
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+Result<QString> xlsxText(ZipArchive& archive)
+{
+    // Shared strings: optional; a workbook of numbers alone has none.
+    QStringList shared;
+    if (archive.contains(QStringLiteral("xl/sharedStrings.xml"))) {
+        Result<QByteArray> bytes = archive.read(QStringLiteral("xl/sharedStrings.xml"));
+        if (!bytes) {
+            return bytes.error();
+        }
+        QXmlStreamReader xml(*bytes);
+        QString refusal;
+        QString item;
+        int phonetic = 0;
+        while (nextToken(xml, refusal)) {
+            if (xml.isStartElement() && xml.name() == u"si") {
+                item.clear();
+            } else if (xml.isStartElement() && xml.name() == u"rPh") {
+                ++phonetic;
+            } else if (xml.isEndElement() && xml.name() == u"rPh") {
+                --phonetic;
+            } else if (xml.isStartElement() && xml.name() == u"t" && phonetic == 0) {
+                item += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (xml.isEndElement() && xml.name() == u"si") {
+                shared.append(item);
+            }
+        }
+        if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+            return officeError(problem);
+        }
+    }
+    // Sheets in the workbook's order, through the workbook's relationships.
+    QMap<QString, QString> targets;
+    if (archive.contains(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        Result<QByteArray> bytes = archive.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
+        if (!bytes) {
+            return bytes.error();
+        }
+        QXmlStreamReader xml(*bytes);
+        QString refusal;
+        while (nextToken(xml, refusal)) {
+            if (xml.isStartElement() && xml.name() == u"Relationship") {
+                const QString target = xml.attributes().value(QStringLiteral("Target")).toString();
+                const QString resolved = target.startsWith(u'/')
+                    ? target.mid(1)
+                    : ZipArchive::resolve(QStringLiteral("xl/workbook.xml"), target);
+                targets.insert(xml.attributes().value(QStringLiteral("Id")).toString(), resolved);
+            }
+        }
+        if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+            return officeError(problem);
+        }
+    }
+    QStringList sheets;
+    if (archive.contains(QStringLiteral("xl/workbook.xml"))) {
+        Result<QByteArray> bytes = archive.read(QStringLiteral("xl/workbook.xml"));
+        if (!bytes) {
+            return bytes.error();
+        }
+        QXmlStreamReader xml(*bytes);
+        QString refusal;
+        while (nextToken(xml, refusal)) {
+            if (xml.isStartElement() && xml.name() == u"sheet") {
+                for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                    if (attribute.name() == u"id" && targets.contains(attribute.value().toString())) {
+                        sheets.append(targets.value(attribute.value().toString()));
+                    }
+                }
+            }
+        }
+        if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+            return officeError(problem);
+        }
+    }
+    if (sheets.isEmpty()) {
+        static const QRegularExpression sheetName(QStringLiteral("^xl/worksheets/sheet(\\d+)\\.xml$"));
+        QMap<qint64, QString> numbered;
+        for (const QString& name : archive.names()) {
+            if (const QRegularExpressionMatch match = sheetName.match(name); match.hasMatch()) {
+                numbered.insert(match.captured(1).toLongLong(), name);
+            }
+        }
+        sheets = numbered.values();
+    }
+    if (sheets.isEmpty()) {
+        return officeError(QStringLiteral("The workbook has no sheets."));
+    }
+    QStringList out;
+    for (const QString& sheet : std::as_const(sheets)) {
+        Result<QByteArray> bytes = archive.read(sheet);
+        if (!bytes) {
+            return bytes.error();
+        }
+        QXmlStreamReader xml(*bytes);
+        QString refusal;
+        QList<QMap<int, QString>> rows;
+        QMap<int, QString> row;
+        int nextColumn = 0;
+        int column = 0;
+        QString type;
+        QString value;
+        bool inCell = false;
+        while (nextToken(xml, refusal)) {
+            const QStringView name = xml.name();
+            if (xml.isStartElement()) {
+                if (name == u"row") {
+                    row.clear();
+                    nextColumn = 0;
+                } else if (name == u"c") {
+                    const int referenced = columnOf(xml.attributes().value(QStringLiteral("r")));
+                    column = referenced >= 0 ? referenced : nextColumn;
+                    nextColumn = column + 1;
+                    type = xml.attributes().value(QStringLiteral("t")).toString();
+                    value.clear();
+                    inCell = true;
+                } else if (inCell && (name == u"v" || name == u"t")) {
+                    value += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                }
+            } else if (xml.isEndElement()) {
+                if (name == u"c") {
+                    inCell = false;
+                    QString text = value;
+                    if (type == u"s") {
+                        bool ok = false;
+                        const int index = value.trimmed().toInt(&ok);
+                        text = ok && index >= 0 && index < shared.size() ? shared[index] : QString();
+                    } else if (type == u"b") {
+                        text = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    }
+                    if (!text.trimmed().isEmpty()) {
+                        row.insert(column, text.trimmed());
+                    }
+                } else if (name == u"row") {
+                    if (!row.isEmpty()) {
+                        rows.append(row);
+                    }
+                }
+            }
+        }
+        if (const QString problem = finish(xml, refusal); !problem.isEmpty()) {
+            return officeError(problem);
+        }
+        if (rows.isEmpty()) {
+            continue;
+        }
+        // The header is the first of the widest rows; rows above it are titles.
+        qsizetype widest = 0;
+        for (const auto& r : rows) {
+            widest = std::max(widest, r.size());
+        }
+        qsizetype header = 0;
+        while (rows[header].size() < widest) {
+            ++header;
+        }
+        QStringList blocks;
+        for (qsizetype i = 0; i < header; ++i) {
+            blocks.append(rows[i].values().join(u' '));
+        }
+        if (header == rows.size() - 1) {
+            blocks.append(rows[header].values().join(u' '));
+        }
+        for (qsizetype i = header + 1; i < rows.size(); ++i) {
+            QStringList lines;
+            for (auto cell = rows[i].constBegin(); cell != rows[i].constEnd(); ++cell) {
+                const QString title = rows[header].value(cell.key(), columnName(cell.key()));
+                lines.append(title + QStringLiteral(" - ") + cell.value());
+            }
+            blocks.append(lines.join(u'\n'));
+        }
+        out.append(blocks.join(QStringLiteral("\n\n")));
+    }
+    return out.join(QStringLiteral("\n\n"));
+}
+
+} // namespace corvane

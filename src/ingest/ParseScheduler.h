@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ingest/ParseOutcome.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QPromise>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThreadPool;
+
+namespace corvane {
+
+/// Runs parse jobs on a thread pool with a limit per kind of file across every caller.
+///
+/// A job over its kind's limit waits in a queue, not on a thread: it is handed to the pool only
+/// when a job of its kind ends, so a thousand queued files pin no thread. Thread-safe.
+class ParseScheduler
+{
+public:
+    using Job = std::function<ParseOutcome()>;
+
+    /// `pool` runs the jobs (the global pool when null); it must outlive the scheduler's jobs.
+    explicit ParseScheduler(QThreadPool* pool = nullptr);
+    ~ParseScheduler();
+
+    /// The process's scheduler, shared by every parse so limits hold across callers.
+    static std::shared_ptr<ParseScheduler> shared();
+
+    void setLimit(const QString& kind, int limit);
+    int limit(const QString& kind) const;
+
+    /// A job that throws ends as a failure with a generic reason; the future always finishes.
+    QFuture<ParseOutcome> run(const QString& kind, Job job);
+
+private:
+    struct Pending
+    {
+        Job job;
+        std::shared_ptr<QPromise<ParseOutcome>> promise;
+    };
+    void start(const QString& kind, Pending pending);
+    void finished(const QString& kind);
+
+    QThreadPool* m_pool;
+    mutable std::mutex m_mutex;
+    QHash<QString, int> m_limits;
+    QHash<QString, int> m_running;
+    QHash<QString, std::deque<Pending>> m_waiting;
+};
+
+} // namespace corvane

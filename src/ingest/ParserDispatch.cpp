@@ -1,0 +1,385 @@
+#include "ingest/ParserDispatch.h"
+
+#include "foundation/DebugLog.h"
+#include "ingest/EpubBook.h"
+#include "ingest/MailMessage.h"
+#include "ingest/OfficeDocuments.h"
+#include "ingest/PagesDocument.h"
+#include "ingest/PdfReader.h"
+#include "ingest/SourceLanguage.h"
+#include "ingest/TextFiles.h"
+#include "platform/AlertService.h"
+#include "platform/SpeechTranscription.h"
+#include "platform/TextRecognition.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QSet>
+
+namespace corvane {
+
+namespace {
+
+QString extensionOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+const QSet<QString>& plainTextExtensions()
+{
+    static const QSet<QString> extensions = [] {
+        QSet<QString> set;
+        for (const char* e : { "txt", "text", "log", "ini", "cfg", "conf", "yaml", "yml", "toml", "xml", "html", "htm",
+                 "css", "scss", "less", "sql", "sh", "bash", "zsh", "fish", "py", "js", "mjs", "ts", "jsx", "tsx", "c",
+                 "h", "cpp", "hpp", "cc", "cxx", "java", "kt", "kts", "swift", "go", "rs", "rb", "php", "cs", "lua",
+                 "pl", "perl", "r", "scala", "hs", "ex", "exs", "ps1", "tex", "latex", "rst", "proto", "sol", "cobol",
+                 "ada", "haskell", "elixir", "powershell", "kotlin", "rust", "ruby", "m", "mm", "vue", "svelte",
+                 "gradle", "properties", "env", "bat", "tsv", "srt", "vtt", "org", "adoc" }) {
+            set.insert(QString::fromLatin1(e));
+        }
+        return set;
+    }();
+    return extensions;
+}
+
+ParseOutcome fromResult(const Result<QString>& text)
+{
+    return text ? ParseOutcome::fromText(*text) : ParseOutcome::failed(text.error().message());
+}
+
+/// Archive formats share one opening step: the file in memory, its entries capped.
+template<typename Read> ParseOutcome readArchive(const QString& path, const ArchiveCaps& caps, Read read)
+{
+    Result<ZipArchive> archive = ZipArchive::open(path, caps);
+    if (!archive) {
+        return ParseOutcome::failed(archive.error().message());
+    }
+    return fromResult(read(*archive));
+}
+
+} // namespace
+
+FileFormat formatOf(const QString& path)
+{
+    static const QHash<QString, FileFormat> byExtension = [] {
+        QHash<QString, FileFormat> map;
+        map.insert(QStringLiteral("pdf"), FileFormat::Pdf);
+        for (const char* e : { "mp3", "wav", "m4a", "aac", "flac", "ogg", "oga", "opus", "aiff", "aif", "caf", "wma",
+                 "mp4", "mov", "m4v", "mkv", "webm", "avi", "mpeg", "mpg" }) {
+            map.insert(QString::fromLatin1(e), FileFormat::Audio);
+        }
+        for (const char* e : { "png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff", "webp", "heic", "heif" }) {
+            map.insert(QString::fromLatin1(e), FileFormat::Image);
+        }
+        map.insert(QStringLiteral("pages"), FileFormat::Pages);
+        map.insert(QStringLiteral("docx"), FileFormat::Docx);
+        map.insert(QStringLiteral("doc"), FileFormat::Doc);
+        map.insert(QStringLiteral("epub"), FileFormat::Epub);
+        map.insert(QStringLiteral("pptx"), FileFormat::Pptx);
+        map.insert(QStringLiteral("xlsx"), FileFormat::Xlsx);
+        map.insert(QStringLiteral("rtf"), FileFormat::Rtf);
+        map.insert(QStringLiteral("md"), FileFormat::Markdown);
+        map.insert(QStringLiteral("markdown"), FileFormat::Markdown);
+        map.insert(QStringLiteral("csv"), FileFormat::Csv);
+        map.insert(QStringLiteral("json"), FileFormat::Json);
+        map.insert(QStringLiteral("eml"), FileFormat::Email);
+        return map;
+    }();
+    const QString extension = extensionOf(path);
+    if (const auto found = byExtension.constFind(extension); found != byExtension.constEnd()) {
+        return *found;
+    }
+    return plainTextExtensions().contains(extension) ? FileFormat::PlainText : FileFormat::Unsupported;
+}
+
+QString formatName(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Pdf:
+        return QStringLiteral("PDF");
+    case FileFormat::Audio:
+        return QStringLiteral("Audio");
+    case FileFormat::Image:
+        return QStringLiteral("Image");
+    case FileFormat::Pages:
+        return QStringLiteral("Pages");
+    case FileFormat::Docx:
+        return QStringLiteral("DOCX");
+    case FileFormat::Doc:
+        return QStringLiteral("DOC");
+    case FileFormat::Epub:
+        return QStringLiteral("EPUB");
+    case FileFormat::Pptx:
+        return QStringLiteral("PPTX");
+    case FileFormat::Xlsx:
+        return QStringLiteral("XLSX");
+    case FileFormat::Rtf:
+        return QStringLiteral("RTF");
+    case FileFormat::Markdown:
+        return QStringLiteral("Markdown");
+    case FileFormat::Csv:
+        return QStringLiteral("CSV");
+    case FileFormat::Json:
+        return QStringLiteral("JSON");
+    case FileFormat::Email:
+        return QStringLiteral("Email");
+    case FileFormat::PlainText:
+        return QStringLiteral("Text");
+    case FileFormat::Unsupported:
+        break;
+    }
+    return QStringLiteral("Unsupported");
+}
+
+TextCut textCutFor(const QString& path)
+{
+    if (formatOf(path) == FileFormat::Json) {
+        // Objects and arrays end at their closing brackets; cutting there keeps records whole.
+        return { 500,
+            { QStringLiteral("\n\n\n"), QStringLiteral("\n\n"), QStringLiteral("}"), QStringLiteral("]"),
+                QStringLiteral("\n"), QString() } };
+    }
+    if (std::optional<SourceLanguage> language = detectSourceLanguage(path); language && language->separators) {
+        return { 750, *language->separators };
+    }
+    return { 500, { QStringLiteral("\n\n"), QStringLiteral("\n"), QStringLiteral(" "), QString() } };
+}
+
+ParserDispatch::ParserDispatch(ParserServices services)
+    : m_services(std::move(services))
+{
+    if (!m_services.scheduler) {
+        m_services.scheduler = ParseScheduler::shared();
+        applyDefaultLimits(*m_services.scheduler);
+    }
+}
+
+void ParserDispatch::applyDefaultLimits(ParseScheduler& scheduler)
+{
+    scheduler.setLimit(formatName(FileFormat::Pdf), 2);
+    scheduler.setLimit(formatName(FileFormat::Audio), 2);
+    scheduler.setLimit(formatName(FileFormat::Image), 4);
+    scheduler.setLimit(formatName(FileFormat::Xlsx), 4);
+}
+
+ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QString> pdfPassword) const
+{
+    const FileFormat format = formatOf(path);
+    if (format == FileFormat::Unsupported) {
+        return ParseOutcome::refused(QStringLiteral("Files of this kind are not read."));
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return ParseOutcome::failed(QStringLiteral("The file does not exist."));
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        return ParseOutcome::failed(QStringLiteral("The file could not be opened."));
+    }
+    const ArchiveCaps& caps = m_services.archiveCaps;
+    const qint64 textCap = m_services.maxTextFileBytes;
+    switch (format) {
+    case FileFormat::Pdf: {
+        PdfReadOptions options;
+        options.password = std::move(pdfPassword);
+        options.recognizer = m_services.recognizer.get();
+        return readPdf(path, options);
+    }
+    case FileFormat::Audio:
+        return parseAudio(path);
+    case FileFormat::Image:
+        return parseImage(path);
+    case FileFormat::Pages:
+        return readArchive(path, caps, [&](ZipArchive& a) { return pagesText(a, caps.entryBytes); });
+    case FileFormat::Docx:
+        return readArchive(path, caps, [](ZipArchive& a) { return docxText(a); });
+    case FileFormat::Doc:
+        return parseDoc(path);
+    case FileFormat::Epub:
+        return readArchive(path, caps, [](ZipArchive& a) { return epubText(a); });
+    case FileFormat::Pptx:
+        return readArchive(path, caps, [](ZipArchive& a) { return pptxText(a); });
+    case FileFormat::Xlsx:
+        return readArchive(path, caps, [](ZipArchive& a) { return xlsxText(a); });
+    case FileFormat::Rtf: {
+        QFile file(path);
+        if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
+            return ParseOutcome::failed(QStringLiteral("The file could not be read."));
+        }
+        return ParseOutcome::fromText(rtfToPlainText(file.readAll()));
+    }
+    case FileFormat::Csv: {
+        Result<QString> text = readUtf8File(path, textCap);
+        return text ? ParseOutcome::fromText(csvToText(*text)) : ParseOutcome::failed(text.error().message());
+    }
+    case FileFormat::Email: {
+        QFile file(path);
+        if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
+            return ParseOutcome::failed(QStringLiteral("The file could not be read."));
+        }
+        return fromResult(mailBodyText(file.readAll()));
+    }
+    case FileFormat::Markdown:
+    case FileFormat::Json:
+    case FileFormat::PlainText:
+        return fromResult(readUtf8File(path, textCap));
+    case FileFormat::Unsupported:
+        break;
+    }
+    return ParseOutcome::refused(QStringLiteral("Files of this kind are not read."));
+}
+
+ParseOutcome ParserDispatch::parseDoc(const QString& path) const
+{
+    if (!m_services.docConverter.isEmpty()) {
+        QProcess converter;
+        converter.setProgram(m_services.docConverter);
+        converter.setArguments({ path });
+        converter.setProcessChannelMode(QProcess::SeparateChannels);
+        converter.start(QIODevice::ReadOnly);
+        QByteArray output;
+        bool finished = false;
+        if (converter.waitForStarted(5000)) {
+            const auto deadline = std::chrono::steady_clock::now() + m_services.converterTimeout;
+            while (std::chrono::steady_clock::now() < deadline) {
+                // Output is drained as it comes, so a converter never blocks on a full pipe.
+                if (converter.waitForFinished(100)) {
+                    finished = true;
+                    break;
+                }
+                output += converter.readAllStandardOutput();
+                if (output.size() > m_services.maxTextFileBytes) {
+                    break;
+                }
+            }
+            if (!finished) {
+                converter.kill();
+                converter.waitForFinished(2000);
+            } else {
+                output += converter.readAllStandardOutput();
+            }
+        }
+        if (finished && converter.exitStatus() == QProcess::NormalExit && converter.exitCode() == 0) {
+            ParseOutcome converted = ParseOutcome::fromText(QString::fromUtf8(output));
+            if (converted.parsed()) {
+                return converted;
+            }
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > m_services.maxTextFileBytes) {
+        return ParseOutcome::failed(QStringLiteral("The file could not be read."));
+    }
+    return ParseOutcome::fromText(printableRunsOf(file.readAll()));
+}
+
+ParseOutcome ParserDispatch::parseImage(const QString& path) const
+{
+    QImageReader reader(path);
+    reader.setAllocationLimit(512);
+    if (!reader.canRead()) {
+        return ParseOutcome::failed(QStringLiteral("Invalid or unsupported image file"));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return ParseOutcome::failed(QStringLiteral("Invalid or unsupported image file"));
+    }
+    if (!m_services.recognizer || !m_services.recognizer->isAvailable()) {
+        return ParseOutcome::failed(QStringLiteral("Text recognition is not installed."));
+    }
+    const int dpi = image.dotsPerMeterX() > 0 ? int(image.dotsPerMeterX() * 0.0254 + 0.5) : 0;
+    const RecognizedText text = m_services.recognizer->recognize(image, dpi);
+    if (!text.ok()) {
+        return ParseOutcome::failed(QStringLiteral("Failed to perform OCR - ") + text.error);
+    }
+    return ParseOutcome::fromText(text.lines.join(u'\n'));
+}
+
+ParseOutcome ParserDispatch::parseAudio(const QString& path) const
+{
+    if (!m_services.speech || !m_services.speech->isAvailable()) {
+        return ParseOutcome::failed(QStringLiteral("Speech recognition is unavailable."));
+    }
+    const Transcript transcript = m_services.speech->transcribe(path);
+    if (!transcript.ok()) {
+        return ParseOutcome::failed(transcript.error);
+    }
+    return ParseOutcome::fromText(transcript.text);
+}
+
+QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode)
+{
+    std::shared_ptr<ParseScheduler> scheduler = m_services.scheduler;
+    QList<QFuture<ParseOutcome>> futures;
+    futures.reserve(paths.size());
+    // The jobs hold their own copy of the services, so a dispatch that goes away mid-batch
+    // leaves no job reading freed state.
+    const auto self = std::make_shared<ParserDispatch>(*this);
+    for (const QString& path : std::as_const(paths)) {
+        futures.append(scheduler->run(formatName(formatOf(path)), [self, path] { return self->parseFile(path); }));
+    }
+    QList<ParsedFile> results;
+    results.reserve(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QFuture<ParseOutcome> future = futures[i];
+        co_await future;
+        results.append({ paths[i], future.result() });
+    }
+    QList<qsizetype> locked;
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        if (results[i].outcome.kind == ParseOutcome::Kind::Refused
+            && results[i].outcome.reason == QStringView(pdfLockedReason)) {
+            locked.append(i);
+        }
+    }
+    QPointer<AlertService> alerts = m_services.alerts;
+    if (locked.isEmpty() || !alerts) {
+        co_return results;
+    }
+    if (mode == ParseMode::Background) {
+        // Background indexing never stops on a modal question: one notice covers the batch.
+        alerts->showWarning(QStringLiteral("Password Protected PDF"),
+            locked.size() == 1
+                ? QStringLiteral("1 password-protected PDF was not indexed. Add it again to enter its password.")
+                : QString::number(locked.size())
+                    + QStringLiteral(
+                        " password-protected PDFs were not indexed. Add them again to enter their passwords."));
+        co_return results;
+    }
+    for (qsizetype index : std::as_const(locked)) {
+        if (!alerts) {
+            break;
+        }
+        const QString path = results[index].path;
+        AlertQuestion question { QStringLiteral("Password Protected PDF"),
+            QStringLiteral("Enter password for ") + QFileInfo(path).fileName(),
+            { QStringLiteral("OK"), QStringLiteral("Cancel") }, AlertStyle::Informational, true };
+        auto asking = alerts->ask(question);
+        const AlertAnswer answer = co_await std::move(asking);
+        if (answer.index != 0) {
+            results[index].outcome = ParseOutcome::failed(QStringLiteral("The password was not entered."));
+            continue;
+        }
+        const QString password = answer.input;
+        QFuture<ParseOutcome> retry = scheduler->run(
+            formatName(FileFormat::Pdf), [self, path, password] { return self->parseFile(path, password); });
+        co_await retry;
+        ParseOutcome outcome = retry.result();
+        if (outcome.kind == ParseOutcome::Kind::Refused && outcome.reason == QStringView(pdfWrongPasswordReason)) {
+            if (alerts) {
+                alerts->showError(QStringLiteral("PDF Password Protected"),
+                    QStringLiteral("Incorrect password ") + QFileInfo(path).fileName());
+            }
+            outcome = ParseOutcome::failed(outcome.reason);
+        }
+        results[index].outcome = outcome;
+    }
+    co_return results;
+}
+
+} // namespace corvane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ingest/ParseOutcome.h"
+#include "ingest/ParseScheduler.h"
+#include "ingest/ZipArchive.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace corvane {
+
+class AlertService;
+class SpeechTranscriber;
+class TextRecognizer;
+
+/// The kinds of file the parsers read, each with its own concurrency limit.
+enum class FileFormat
+{
+    Pdf,
+    Audio,
+    Image,
+    Pages,
+    Docx,
+    Doc,
+    Epub,
+    Pptx,
+    Xlsx,
+    Rtf,
+    Markdown,
+    Csv,
+    Json,
+    Email,
+    PlainText,
+    Unsupported,
+};
+
+/// The format of a path by its extension, compared without regard to case (".DOCX", ".Rtf").
+FileFormat formatOf(const QString& path);
+QString formatName(FileFormat format);
+
+/// How a parsed text is cut into chunks for indexing.
+struct TextCut
+{
+    qsizetype chunkSize = 500;
+    QStringList separators;
+};
+/// Source code whose extension names a known language is cut along that language's structure
+/// (750 characters); JSON at blank lines, then closing braces and brackets; everything else at
+/// blank lines, lines, spaces (500 characters).
+TextCut textCutFor(const QString& path);
+
+/// Where the parsers reach outside the process.
+struct ParserServices
+{
+    std::shared_ptr<TextRecognizer> recognizer;
+    std::shared_ptr<SpeechTranscriber> speech;
+    /// Asks for PDF passwords and reports locked documents; none leaves locked documents failed.
+    QPointer<AlertService> alerts;
+    /// The converter for old Word documents and its time limit; it gets the file's path as its
+    /// one argument and writes the text to its standard output. No shell is involved.
+    QString docConverter = QStringLiteral("antiword");
+    std::chrono::milliseconds converterTimeout { 30000 };
+    ArchiveCaps archiveCaps;
+    /// Files of text formats (plain, Markdown, CSV, JSON, RTF, e-mail) larger than this are refused.
+    qint64 maxTextFileBytes = 64LL * 1024 * 1024;
+    std::shared_ptr<ParseScheduler> scheduler;
+};
+
+/// Who asked for a parse: the user (questions may be asked per file) or background indexing
+/// (nothing modal; problems are reported once per batch).
+enum class ParseMode
+{
+    Interactive,
+    Background,
+};
+
+/// Reads files of every supported format into text. `parseFile` blocks and runs on any thread
+/// but the GUI thread; `parseFiles` runs each file as a job under its format's limit and returns
+/// one outcome per path, in the order given.
+class ParserDispatch
+{
+public:
+    explicit ParserDispatch(ParserServices services);
+
+    /// The default limits: PDF 2, audio 2, images 4, spreadsheets 4, other documents 6.
+    static void applyDefaultLimits(ParseScheduler& scheduler);
+
+    ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt) const;
+
+    /// GUI thread. Locked PDFs are asked for one at a time (interactive) through the alert
+    /// service, or reported once for the whole batch (background) and left failed.
+    QCoro::Task<QList<ParsedFile>> parseFiles(QStringList paths, ParseMode mode);
+
+    const ParserServices& services() const { return m_services; }
+
+private:
+    ParseOutcome parseDoc(const QString& path) const;
+    ParseOutcome parseImage(const QString& path) const;
+    ParseOutcome parseAudio(const QString& path) const;
+
+    ParserServices m_services;
+};
+
+} // namespace corvane

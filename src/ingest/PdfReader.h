@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ingest/ParseOutcome.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+class TextRecognizer;
+
+struct PdfReadOptions
+{
+    /// Tried on a locked document; without one a locked document is refused as locked.
+    std::optional<QString> password;
+    /// Reads pages that have no text layer; none leaves such pages out.
+    TextRecognizer* recognizer = nullptr;
+    int recognitionDotsPerInch = 300;
+    qint64 maxFileBytes = 512LL * 1024 * 1024;
+};
+
+/// Reasons a PDF is refused before its pages are read; the dispatch asks for a password on these.
+inline constexpr char16_t pdfLockedReason[] = u"The PDF is locked with a password.";
+inline constexpr char16_t pdfWrongPasswordReason[] = u"The password does not unlock the PDF.";
+
+/// The document as Markdown (headings from font sizes, text-less pages through text recognition).
+/// Blocks while it works: call it on a worker thread.
+ParseOutcome readPdf(const QString& path, const PdfReadOptions& options);
+
+/// One page as a grey image at `dotsPerInch`; null when the document or page cannot be read.
+QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch);
+
+/// Pages of the document, or -1 when it cannot be opened (for the tool and benchmarks).
+int pdfPageCount(const QString& path);
+
+} // namespace corvane

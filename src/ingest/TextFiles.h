@@ -1,0 +1,30 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+/// The file as strict UTF-8 (a leading byte-order mark dropped); fails for any invalid sequence, so
+/// a file in another encoding is reported rather than read as replacement characters.
+Result<QString> readUtf8File(const QString& path, qint64 maxBytes);
+Result<QString> decodeUtf8(const QByteArray& bytes);
+
+/// The first line's delimiter: the first of ",", ";" and tab met outside quotes (comma without one).
+QChar guessCsvDelimiter(const QString& text);
+/// RFC 4180 records: quoted fields with doubled quotes and line breaks inside quotes.
+QList<QStringList> readCsvRecords(const QString& text, QChar delimiter);
+/// Each data row as "column: value" lines in the file's column order (empty values left out),
+/// rows separated by blank lines. A header without rows gives the empty text.
+QString csvToText(const QString& text);
+
+/// The plain text of an RTF document, through the program's RTF reader.
+QString rtfToPlainText(const QByteArray& rtf);
+
+/// The printable runs of at least 10 characters of a binary file, one per line, without the runs
+/// that are markup, links, the producer's name, or 15 characters and shorter once trimmed.
+QString printableRunsOf(const QByteArray& bytes);
+
+} // namespace corvane

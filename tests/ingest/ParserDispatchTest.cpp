@@ -1,0 +1,360 @@
+#include "ingest/ParserDispatch.h"
+#include "platform/AlertService.h"
+#include "platform/SpeechTranscription.h"
+#include "platform/TextRecognition.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace corvane::parser_dispatch_test {
+
+using async_test::awaitResult;
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/") + name;
+}
+
+TEST(ParserDispatchTest, FormatsAreKnownByExtensionWhateverItsCase)
+{
+    struct Case
+    {
+        const char* path;
+        FileFormat format;
+    };
+    const Case cases[] = {
+        { "/a/Report.PDF", FileFormat::Pdf },
+        { "/a/letter.DOCX", FileFormat::Docx },
+        { "/a/old.Doc", FileFormat::Doc },
+        { "/a/memo.RTF", FileFormat::Rtf },
+        { "/a/notes.MD", FileFormat::Markdown },
+        { "/a/voice.M4A", FileFormat::Audio },
+        { "/a/clip.mov", FileFormat::Audio },
+        { "/a/scan.JPEG", FileFormat::Image },
+        { "/a/deck.pptx", FileFormat::Pptx },
+        { "/a/sheet.XLSX", FileFormat::Xlsx },
+        { "/a/book.epub", FileFormat::Epub },
+        { "/a/doc.pages", FileFormat::Pages },
+        { "/a/mail.EML", FileFormat::Email },
+        { "/a/data.csv", FileFormat::Csv },
+        { "/a/data.JSON", FileFormat::Json },
+        { "/a/main.cpp", FileFormat::PlainText },
+        { "/a/README", FileFormat::Unsupported },
+        { "/a/archive.zip", FileFormat::Unsupported },
+        { "/a/report.pdf.exe", FileFormat::Unsupported },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(formatOf(QString::fromUtf8(c.path)), c.format);
+    }
+}
+
+TEST(ParserDispatchTest, EachFormatIsCutAlongItsOwnStructure)
+{
+    struct Case
+    {
+        const char* path;
+        qsizetype size;
+        const char* secondSeparator;
+    };
+    const Case cases[] = {
+        { "/a/main.PY", 750, "\ndef " },
+        { "/a/data.JSON", 500, "\n\n" },
+        { "/a/notes.txt", 500, "\n" },
+        { "/a/script.perl", 500, "\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TextCut cut = textCutFor(QString::fromUtf8(c.path));
+        EXPECT_EQ(cut.chunkSize, c.size);
+        ASSERT_GE(cut.separators.size(), 2);
+        EXPECT_EQ(cut.separators[1], QString::fromUtf8(c.secondSeparator));
+        EXPECT_EQ(cut.separators.back(), QString());
+    }
+    EXPECT_TRUE(textCutFor(QStringLiteral("/a/data.json")).separators.contains(QStringLiteral("}")));
+}
+
+TEST(ParserDispatchTest, NoFailureEverTravelsAsText)
+{
+    EXPECT_EQ(ParseOutcome::fromText(QStringLiteral(" \n\t")).kind, ParseOutcome::Kind::Failed);
+    EXPECT_EQ(ParseOutcome::fromText(QString()).reason, QStringLiteral("No content extracted."));
+    ParserServices services;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    const ParserDispatch dispatch(services);
+    QTemporaryDir dir;
+    const ParseOutcome missing = dispatch.parseFile(dir.filePath(QStringLiteral("gone.docx")));
+    EXPECT_EQ(missing.kind, ParseOutcome::Kind::Failed);
+    EXPECT_TRUE(missing.text.isEmpty());
+    const ParseOutcome unknown = dispatch.parseFile(dir.filePath(QStringLiteral("x.zip")));
+    EXPECT_EQ(unknown.kind, ParseOutcome::Kind::Refused);
+}
+
+/// A job that blocks until released, counting how many run at once.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int running = 0;
+    int most = 0;
+
+    ParseOutcome pass()
+    {
+        std::unique_lock lock(mutex);
+        most = std::max(most, ++running);
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        --running;
+        return ParseOutcome::fromText(QStringLiteral("done"));
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    void waitForRunning(int count)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return running >= count; });
+    }
+};
+
+TEST(ParserDispatchTest, QueuedJobsHoldNoThreadAndTheLimitHoldsAcrossCallers)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    ParseScheduler scheduler(&pool);
+    scheduler.setLimit(QStringLiteral("PDF"), 2);
+    Gate pdfs;
+    QList<QFuture<ParseOutcome>> futures;
+    // Two callers queue six files of a kind limited to two.
+    for (int caller = 0; caller < 2; ++caller) {
+        for (int i = 0; i < 3; ++i) {
+            futures.append(scheduler.run(QStringLiteral("PDF"), [&pdfs] { return pdfs.pass(); }));
+        }
+    }
+    pdfs.waitForRunning(2);
+    // Four PDFs wait, yet the pool's third thread is free: a file of another kind runs at once.
+    QFuture<ParseOutcome> text
+        = scheduler.run(QStringLiteral("Text"), [] { return ParseOutcome::fromText(QStringLiteral("note")); });
+    text.waitForFinished();
+    EXPECT_EQ(text.result().text, QStringLiteral("note"));
+    pdfs.release();
+    for (QFuture<ParseOutcome>& f : futures) {
+        f.waitForFinished();
+        EXPECT_TRUE(f.result().parsed());
+    }
+    EXPECT_EQ(pdfs.most, 2);
+}
+
+TEST(ParserDispatchTest, AJobThatThrowsStillEndsWithAnOutcome)
+{
+    ParseScheduler scheduler;
+    QFuture<ParseOutcome> f
+        = scheduler.run(QStringLiteral("X"), []() -> ParseOutcome { throw std::runtime_error("boom"); });
+    f.waitForFinished();
+    EXPECT_EQ(f.result().kind, ParseOutcome::Kind::Failed);
+}
+
+QImage pictureOfText()
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+TEST(ParserDispatchTest, ImagesAreRecognizedOffTheGuiThreadFourAtATime)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 8; ++i) {
+        paths.append(dir.filePath(QStringLiteral("scan%1.PNG").arg(i)));
+        ASSERT_TRUE(pictureOfText().save(paths.back(), "PNG"));
+    }
+    auto recognizer = std::make_shared<ScriptedRecognizer>([](const QImage&) {
+        return RecognizedText { { QStringLiteral("l1"), QStringLiteral("l2") }, {} };
+    });
+    ParserServices services;
+    services.recognizer = recognizer;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    ParserDispatch::applyDefaultLimits(*services.scheduler);
+    ParserDispatch dispatch(services);
+    const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles(paths, ParseMode::Background));
+    ASSERT_EQ(parsed.size(), 8);
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        EXPECT_EQ(parsed[i].path, paths[i]);
+        EXPECT_EQ(parsed[i].outcome.text, QStringLiteral("l1\nl2"));
+    }
+    EXPECT_EQ(recognizer->calls(), 8);
+    EXPECT_LE(recognizer->mostAtOnce(), 4);
+    EXPECT_FALSE(recognizer->calledOnGuiThread());
+}
+
+TEST(ParserDispatchTest, RecordingsFailCleanlyWithoutSpeechAndAreTranscribedOffTheGuiThreadWithIt)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        paths.append(dir.filePath(QStringLiteral("talk%1.mp3").arg(i)));
+        QFile file(paths.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+    }
+    ParserServices unavailable;
+    unavailable.speech = std::make_shared<UnavailableSpeechTranscriber>();
+    unavailable.scheduler = std::make_shared<ParseScheduler>();
+    const ParseOutcome none = ParserDispatch(unavailable).parseFile(paths[0]);
+    EXPECT_EQ(none.kind, ParseOutcome::Kind::Failed);
+    EXPECT_EQ(none.reason, QStringLiteral("Speech recognition is unavailable."));
+
+    auto speech = std::make_shared<ScriptedSpeechTranscriber>([](const QString& path) {
+        return path.endsWith(u"talk4.mp3") ? Transcript { {}, QStringLiteral("The model failed.") }
+                                           : Transcript { QStringLiteral("spoken words"), {} };
+    });
+    ParserServices services;
+    services.speech = speech;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    ParserDispatch::applyDefaultLimits(*services.scheduler);
+    ParserDispatch dispatch(services);
+    const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles(paths, ParseMode::Background));
+    EXPECT_EQ(parsed[0].outcome.text, QStringLiteral("spoken words"));
+    EXPECT_EQ(parsed[4].outcome.kind, ParseOutcome::Kind::Failed);
+    EXPECT_TRUE(parsed[4].outcome.text.isEmpty()) << "an error never becomes the transcript";
+    EXPECT_LE(speech->mostAtOnce(), 2);
+    EXPECT_FALSE(speech->calledOnGuiThread());
+}
+
+class LockedPdfTest : public ::testing::Test
+{
+protected:
+    LockedPdfTest()
+    {
+        services.scheduler = std::make_shared<ParseScheduler>();
+        services.alerts = &alerts;
+    }
+    ScriptedAlertService alerts;
+    ParserServices services;
+};
+
+TEST_F(LockedPdfTest, TheUsersPasswordUnlocksAndAWrongOneOrCancelFails)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        const char* password;
+        ParseOutcome::Kind kind;
+        int errors;
+    };
+    const Case cases[] = {
+        { "right password", 0, "secret", ParseOutcome::Kind::Parsed, 0 },
+        { "wrong password", 0, "guess", ParseOutcome::Kind::Failed, 1 },
+        { "cancelled", 1, "secret", ParseOutcome::Kind::Failed, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clearRecords();
+        alerts.setNextAnswer(c.button, QString::fromUtf8(c.password));
+        ParserDispatch dispatch(services);
+        const QList<ParsedFile> parsed
+            = awaitResult(dispatch.parseFiles({ fixture(QStringLiteral("locked.pdf")) }, ParseMode::Interactive));
+        ASSERT_EQ(parsed.size(), 1);
+        EXPECT_EQ(parsed[0].outcome.kind, c.kind) << parsed[0].outcome.reason.toStdString();
+        ASSERT_EQ(alerts.questions().size(), 1);
+        EXPECT_TRUE(alerts.questions()[0].asksForSecret);
+        EXPECT_EQ(alerts.banners().size(), c.errors);
+        if (c.kind == ParseOutcome::Kind::Parsed) {
+            EXPECT_TRUE(parsed[0].outcome.text.contains(u"# Annual Report"));
+        }
+    }
+}
+
+TEST_F(LockedPdfTest, BackgroundIndexingReportsLockedFilesOnceAndAsksNothing)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.append(dir.filePath(QStringLiteral("locked%1.pdf").arg(i)));
+        ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("locked.pdf")), paths.back()));
+    }
+    paths.append(fixture(QStringLiteral("report.pdf")));
+    ParserDispatch dispatch(services);
+    const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles(paths, ParseMode::Background));
+    EXPECT_TRUE(alerts.questions().isEmpty());
+    ASSERT_EQ(alerts.banners().size(), 1);
+    EXPECT_TRUE(alerts.banners()[0].message.startsWith(u"3 password-protected PDFs"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(parsed[i].outcome.parsed());
+    }
+    EXPECT_TRUE(parsed[3].outcome.parsed());
+}
+
+class OldWordDocumentTest : public ::testing::Test
+{
+protected:
+    OldWordDocumentTest()
+    {
+        doc = dir.filePath(QStringLiteral("OLD.DOC"));
+        QFile file(doc);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray("\xd0\xcf\x11\xe0\x01\x02", 6));
+        file.write("Microsoft Word document producer string\x01\x02");
+        file.write("short text\x01");
+        file.write("The quarterly minutes were approved without changes.\x03\x04");
+        file.write("<?xml version=\"1.0\"?> trailing markup here\x05");
+        services.scheduler = std::make_shared<ParseScheduler>();
+        services.converterTimeout = std::chrono::milliseconds(500);
+    }
+
+    QString script(const QString& name, const QByteArray& body)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString doc;
+    ParserServices services;
+};
+
+TEST_F(OldWordDocumentTest, TheConverterIsUsedAndItsFailureOrTimeOutFallsBackToTextRuns)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray body;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The path arrives as one argument, never through a shell.
+        { "converter", "printf 'Converted: %s' \"$(basename \"$1\")\"\n", "Converted: OLD.DOC" },
+        { "failing", "exit 3\n", "The quarterly minutes were approved without changes." },
+        { "hanging", "sleep 20\n", "The quarterly minutes were approved without changes." },
+        { "missing", "", "The quarterly minutes were approved without changes." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.docConverter = c.body.isEmpty() ? dir.filePath(QStringLiteral("no-such-tool"))
+                                                 : script(QString::fromUtf8(c.name), c.body);
+        const ParseOutcome outcome = ParserDispatch(services).parseFile(doc);
+        ASSERT_TRUE(outcome.parsed()) << outcome.reason.toStdString();
+        EXPECT_EQ(outcome.text, QString::fromUtf8(c.expected));
+    }
+}
+
+} // namespace corvane::parser_dispatch_test

@@ -1,0 +1,142 @@
+#include "ingest/OfficeDocuments.h"
+#include "ingest/PagesDocument.h"
+#include "ingest/SourceLanguage.h"
+#include "ingest/TextFiles.h"
+#include "ingest/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::readers_test {
+
+TEST(ReadersTest, BookLocationsResolveOnlyInsideTheArchive)
+{
+    struct Case
+    {
+        const char* from;
+        const char* href;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "OEBPS/content.opf", "text/one.xhtml", "OEBPS/text/one.xhtml" },
+        { "OEBPS/content.opf", "../images/a.png", "images/a.png" },
+        { "OEBPS/content.opf", "../../etc/passwd", "" },
+        { "OEBPS/content.opf", "/etc/passwd", "" },
+        { "OEBPS/content.opf", "file:///etc/passwd", "" },
+        { "OEBPS/content.opf", "text/one%20two.xhtml#frag", "OEBPS/text/one two.xhtml" },
+        { "OEBPS/content.opf", "%2e%2e/%2e%2e/x", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        EXPECT_EQ(
+            ZipArchive::resolve(QString::fromUtf8(c.from), QString::fromUtf8(c.href)), QString::fromUtf8(c.expected));
+    }
+    EXPECT_FALSE(ZipArchive::isSafeName(QStringLiteral("a/../../b")));
+    EXPECT_FALSE(ZipArchive::isSafeName(QStringLiteral("C:/x")));
+    EXPECT_FALSE(ZipArchive::isSafeName(QStringLiteral("a\\..\\b")));
+    EXPECT_TRUE(ZipArchive::isSafeName(QStringLiteral("word/document.xml")));
+}
+
+TEST(ReadersTest, DocumentRunsOfOneParagraphStayOneLine)
+{
+    const QByteArray xml
+        = R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>
+<w:p><w:r><w:t xml:space="preserve">Hal</w:t></w:r><w:r><w:t>f &amp; half</w:t></w:r></w:p>
+<w:p><w:r><w:t>Second</w:t></w:r></w:p></w:body></w:document>)";
+    Result<QString> text = docxBodyText(xml);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(*text, QStringLiteral("Half & half\nSecond"));
+    EXPECT_FALSE(docxBodyText(QByteArray("<w:document><w:p><w:t>cut")).ok()) << "a cut part is damage, not text";
+}
+
+TEST(ReadersTest, PagesRunsAreFilteredOfStyleNamesAndIdentifiers)
+{
+    struct Case
+    {
+        const char* run;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "Hello world, this is text", true },
+        { "Hello", false },
+        { "ArialMT:Bold", false },
+        { "HelveticaNeue-Light", false },
+        { "paragraphStyle-12", false },
+        { "if a => b then c", false },
+        { "abcdefghijklmnopqrstuv", false },
+        { "Price: $100 in total now", true },
+        { "Meeting Room 12", false },
+        { "2024-03-01T10:00:00Z", false },
+        { "see file.png for it", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const QString cleaned = cleanTextRun(QString::fromUtf8(c.run));
+        EXPECT_EQ(!cleaned.isEmpty() && isDocumentTextRun(cleaned), c.kept);
+    }
+}
+
+TEST(ReadersTest, ObjectArchiveChunksResyncSkipDamageAndStopAtBadLengths)
+{
+    // "hello world" as a literal-only Snappy block.
+    const QByteArray block = QByteArray("\x0b\x28", 2) + "hello world";
+    const QByteArray chunk = QByteArray("\x00", 1) + char(block.size()) + QByteArray("\x00\x00", 2) + block;
+    const QByteArray damaged = QByteArray("\x00\x03\x00\x00\xff\xff\xff", 7);
+    EXPECT_EQ(inflateObjectArchive(QByteArray("\x07\x07", 2) + chunk, 1024).value_or(QByteArray()),
+        QByteArray("hello world"));
+    EXPECT_EQ(inflateObjectArchive(damaged + chunk, 1024).value_or(QByteArray()), QByteArray("hello world"));
+    EXPECT_FALSE(inflateObjectArchive(chunk, 5).has_value()) << "the cap is checked before inflating";
+    EXPECT_EQ(inflateObjectArchive(chunk + QByteArray("\x00\x00\x00\x00", 4) + chunk, 1024).value_or(QByteArray()),
+        QByteArray("hello world"))
+        << "a zero length ends the scan";
+}
+
+TEST(ReadersTest, CsvDelimitersQuotesAndColumnOrder)
+{
+    struct Case
+    {
+        const char* text;
+        QChar delimiter;
+    };
+    const Case cases[] = { { "name;age\nAda;3", u';' }, { "\"a,b\";c\n", u';' }, { "a\tb\n", u'\t' }, { "a b\n", u',' },
+        { "\"x;y\",z", u',' } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(guessCsvDelimiter(QString::fromUtf8(c.text)), c.delimiter);
+    }
+    EXPECT_EQ(csvToText(QStringLiteral("zeta,alpha\n1,2\n")), QStringLiteral("zeta: 1\nalpha: 2"));
+    EXPECT_EQ(csvToText(QStringLiteral("only,header\n")), QString());
+    EXPECT_EQ(readCsvRecords(QStringLiteral("a,\"b \"\"q\"\"\nc\"\n"), u',').front(),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b \"q\"\nc") }));
+}
+
+TEST(ReadersTest, SourceLanguagesByExactExtension)
+{
+    struct Case
+    {
+        const char* path;
+        const char* language;
+    };
+    const Case cases[] = { { "/src/Main.PY", "python" }, { "/src/main.py.txt", "" },
+        { "/docs/guide.markdown", "markdown" }, { "/docs/guide.md", "" }, { "/a/App.SWIFT", "swift" },
+        { "/a/main.kt", "" }, { "/a/x.perl", "perl" }, { "/a/README", "" }, { "/a/trailing.", "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<SourceLanguage> language = detectSourceLanguage(QString::fromUtf8(c.path));
+        EXPECT_EQ(language ? language->name : QString(), QString::fromUtf8(c.language));
+    }
+    EXPECT_FALSE(detectSourceLanguage(QStringLiteral("x.perl"))->separators.has_value());
+    EXPECT_EQ(detectSourceLanguage(QStringLiteral("x.c"))->separators,
+        detectSourceLanguage(QStringLiteral("x.cpp"))->separators);
+    EXPECT_EQ(detectSourceLanguage(QStringLiteral("x.py"))->separators->back(), QString());
+}
+
+TEST(ReadersTest, TextFilesMustBeUtf8)
+{
+    EXPECT_FALSE(decodeUtf8(QByteArray("caf\xe9")).ok());
+    EXPECT_EQ(decodeUtf8(QByteArray("\xef\xbb\xbf"
+                                    "caf\xc3\xa9"))
+                  .valueOr({}),
+        QStringLiteral("café"));
+}
+
+} // namespace corvane::readers_test
