@@ -30,11 +30,6 @@ AppError emptyReplyError()
     return chatTextError(QStringLiteral("The AI service sent an empty reply."));
 }
 
-bool isOverflow(int status, const QString& errorText)
-{
-    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
-}
-
 /// The next shortening of an over-long request: whole exchanges go, so the request never starts
 /// with an answer whose question was cut.
 std::size_t nextDrop(std::size_t historySize, std::size_t dropped)
@@ -288,7 +283,7 @@ QCoro::Task<QString> ChatGPTAPI::wholeSend(std::shared_ptr<ChatGPTAPI> self, QSt
         if (Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(response->body)) {
             errorText += u'\n' + error->error.message;
         }
-        if (isOverflow(response->status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(response->status, errorText)) {
             print("OPENAI 400 status error 2");
             errorText += overflowHint;
             const std::size_t historySize = self->m_history.size();
@@ -352,7 +347,7 @@ QCoro::Task<TextStream> ChatGPTAPI::streamedSend(std::shared_ptr<ChatGPTAPI> sel
             errorText = u'\n' + error->error.message;
             print("errorText", errorText);
         }
-        if (isOverflow(status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
             print("OPENAI 400 status error", errorText);
             errorText += overflowHint;
             const std::size_t historySize = self->m_history.size();

@@ -48,4 +48,9 @@ Result<QString> ChatCompletionsDialect::decodeReply(const QByteArray& data) cons
     return reply->choices.front().message.content;
 }
 
+bool ChatCompletionsDialect::isContextOverflow(int status, const QString& errorText)
+{
+    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
+}
+
 } // namespace corvane

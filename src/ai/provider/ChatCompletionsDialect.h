@@ -13,6 +13,10 @@ public:
     IncomingContent decodeLine(const QByteArray& line) const override;
     /// The first choice's text of a whole reply; empty when the reply has no choice.
     Result<QString> decodeReply(const QByteArray& data) const;
+    /// The service's own word that the conversation is too long for the model. Only this may
+    /// shorten a request: a generic "must be less than" (a temperature out of range, say) is a
+    /// different failure.
+    static bool isContextOverflow(int status, const QString& errorText);
 };
 
 } // namespace corvane

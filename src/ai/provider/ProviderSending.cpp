@@ -27,13 +27,6 @@ const QString overflowHintText = QStringLiteral(
     "You can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab in "
     "Preferences.");
 
-/// Only the service's own word that the conversation is too long may shorten it: a generic "must be
-/// less than" (a temperature out of range, say) is a different failure.
-bool isContextOverflow(int status, const QString& errorText)
-{
-    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
-}
-
 TextStream failedStream(AppError error)
 {
     throw AppException(std::move(error));
@@ -291,7 +284,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             errorText = QStringLiteral("\n") + decoded->error.message;
             print("errorText", errorText);
         }
-        if (isContextOverflow(status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
             print("OPENAI 400 status error", errorText);
             const ModelPreference own = self->getModelPreference();
             if (modelPreference::isCorvane(own) || (policy.hintForTovalo && modelPreference::isTovalo(own))) {
@@ -412,7 +405,7 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(response->body)) {
                 errorText += QStringLiteral("\n") + decoded->error.message;
             }
-            if (isContextOverflow(response->status, errorText)) {
+            if (ChatCompletionsDialect::isContextOverflow(response->status, errorText)) {
                 print("OPENAI 400 status error 2");
                 const ModelPreference own = self->getModelPreference();
                 if (modelPreference::isCorvane(own) || modelPreference::isTovalo(own)) {
