@@ -62,7 +62,7 @@ void BM_StreamPipeline(benchmark::State& state)
     auto environment = std::make_shared<ProviderEnvironment>();
     environment->redactor = &redactor;
     auto provider = std::make_shared<BenchProvider>(environment, BaseAIProvider::Options {});
-    provider->redactionContextId = QStringLiteral("bench");
+    provider->setRedactionContextId(QStringLiteral("bench"));
     provider->redactOutboundTextIfNeeded(QStringLiteral("Ask Alice"), QStringLiteral("bench"));
 
     std::vector<QByteArray> lines;

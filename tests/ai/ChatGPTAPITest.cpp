@@ -104,17 +104,17 @@ TEST_F(LegacyChatClient, ModelsAreNormalisedAtConstructionAndInEveryBody)
         SCOPED_TRACE(c.given);
         ChatGPTAPI::Options options;
         options.model = QString::fromUtf8(c.given);
-        EXPECT_EQ(str(client(options)->model), c.kept);
+        EXPECT_EQ(str(client(options)->model()), c.kept);
     }
 
     // The setter only maps; the body replaces what is not a chat model before it is sent.
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("ok"))));
     auto api = client();
     api->updateModel(QStringLiteral("gemini-pro"));
-    EXPECT_EQ(str(api->model), "gemini-pro");
+    EXPECT_EQ(str(api->model()), "gemini-pro");
     send(api, QStringLiteral("hi"));
     EXPECT_EQ(requestBody()["model"], "gpt-3.5-turbo");
-    EXPECT_EQ(str(api->model), "gpt-3.5-turbo");
+    EXPECT_EQ(str(api->model()), "gpt-3.5-turbo");
 }
 
 TEST_F(LegacyChatClient, WholeReplyRequestCarriesExactlyTheLegacyBodyAndHeaders)
@@ -338,7 +338,7 @@ TEST_F(LegacyChatClient, RedactedConversationRestoresRealValuesForTheUserOnly)
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Write to PERSON_1 today"))));
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will answer"))));
     auto api = client();
-    api->redactionBrainId = QStringLiteral("  brain-1 ");
+    api->setRedactionBrainId(QStringLiteral("  brain-1 "));
 
     const Sent first = send(api, QStringLiteral("Remind me to email Alice"));
     const Sent second = send(api, QStringLiteral("Anything else?"));
@@ -356,8 +356,8 @@ TEST_F(LegacyChatClient, RedactedConversationRestoresRealValuesForTheUserOnly)
     EXPECT_EQ(QString::fromStdString(system).count(u"typed placeholders"_qs), 1);
     EXPECT_EQ(str(api->history()[1].content), "Write to PERSON_1 today");
     EXPECT_EQ(str(api->currentRedactionBrainId()), "brain-1");
-    ASSERT_TRUE(api->lastRedactionSummary);
-    EXPECT_EQ(api->lastRedactionSummary->items.size(), 0);
+    ASSERT_TRUE(api->lastRedactionSummary());
+    EXPECT_EQ(api->lastRedactionSummary()->items.size(), 0);
 }
 
 TEST_F(LegacyChatClient, RedactionOffSendsTheTextAsGiven)
@@ -370,7 +370,7 @@ TEST_F(LegacyChatClient, RedactionOffSendsTheTextAsGiven)
 
     EXPECT_EQ(str(sent.reply), "PERSON_1 stays");
     EXPECT_EQ(requestBody()["messages"][1]["content"], "Email Alice");
-    EXPECT_FALSE(api->lastRedactionSummary);
+    EXPECT_FALSE(api->lastRedactionSummary());
 }
 
 TEST_F(LegacyChatClient, AKeyWithALineBreakNeverLeaves)

@@ -128,7 +128,7 @@ TEST_F(ContextWindow, WindowLimitsTakeTheMostSpecificModelFamily)
     auto chat = provider();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        chat->model = QString::fromUtf8(c.model);
+        chat->setModel(QString::fromUtf8(c.model));
         EXPECT_EQ(chat->getContextWindowLimit(), c.limit);
     }
 }
@@ -351,7 +351,7 @@ TEST_F(ContextWindow, TheMakersServiceSummarisesWithACheapModelChosenBySensitivi
         highlyConfidential = c.confidential;
         const std::size_t requestsBefore = requests().size();
         auto chat = chatWith(25, QStringLiteral("gpt-4-turbo-preview"), AIProviderEnum::corvane);
-        chat->redactionContextId = QStringLiteral("thread-1");
+        chat->setRedactionContextId(QStringLiteral("thread-1"));
 
         ASSERT_TRUE(async_test::awaitResult(chat->checkHistoryContextWithSummarization(20, true)));
 
@@ -360,7 +360,7 @@ TEST_F(ContextWindow, TheMakersServiceSummarisesWithACheapModelChosenBySensitivi
         EXPECT_EQ(body["model"], c.writer);
         EXPECT_EQ(body["temperature"], 0.3);
         EXPECT_EQ(body["messages"][0]["content"], "You are a concise summarizer that preserves important context.");
-        EXPECT_EQ(chat->model, QStringLiteral("gpt-4-turbo-preview")) << "the chat keeps its own model";
+        EXPECT_EQ(chat->model(), QStringLiteral("gpt-4-turbo-preview")) << "the chat keeps its own model";
         const std::vector<RecordedEvent> events = eventsNamed(QStringLiteral("Chat.ContextSummarized"));
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(

@@ -292,7 +292,7 @@ TEST_F(ProviderSend, AnAgentStreamFailsOnceTheServiceStaysQuietPastItsLimit)
 TEST_F(ProviderSend, KeysWithLineBreaksAreRefusedBeforeAnythingIsSent)
 {
     auto provider = this->provider();
-    provider->apiKey = QStringLiteral("sk-abc\nX-Injected: 1");
+    provider->setAPIKey(QStringLiteral("sk-abc\nX-Injected: 1"));
     EXPECT_TRUE(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("q")))).error);
     EXPECT_TRUE(QCoro::waitFor(attemptStream(provider->sendMessageStream(QStringLiteral("q")))));
     EXPECT_TRUE(requests().empty());
@@ -321,12 +321,12 @@ TEST_F(ProviderSend, RedactionCoversTheWholeConversationAndRestoresEveryTurn)
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("Yes, PERSON_1 confirmed."))));
     auto provider = this->provider();
-    provider->redactionContextId = QStringLiteral("thread-1");
+    provider->setRedactionContextId(QStringLiteral("thread-1"));
 
     EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
         QStringLiteral("Alice will call you."));
-    ASSERT_TRUE(provider->lastRedactionSummary);
-    EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
+    ASSERT_TRUE(provider->lastRedactionSummary());
+    EXPECT_EQ(provider->lastRedactionSummary()->totalCount, 1);
     EXPECT_EQ(provider->history().at(1).content, QStringLiteral("Alice will call you."));
 
     // The second turn names nobody, yet the answer's placeholder is still the scope's.
@@ -384,15 +384,15 @@ TEST_F(ProviderSend, SkipReasons)
         SCOPED_TRACE(c.name);
         redactor.policy = c.policy;
         auto provider = this->provider(c.kind);
-        provider->skipRedaction = c.skipFlag;
+        provider->setSkipRedaction(c.skipFlag);
         EXPECT_EQ(provider->redactionSkipReason(), c.reason);
         EXPECT_EQ(provider->redactOutboundTextIfNeeded(QStringLiteral("Alice"), QStringLiteral("t"))
                 == QStringLiteral("Alice"),
             c.reason.has_value());
-        EXPECT_EQ(provider->lastRedactionSummary.has_value(), !c.reason.has_value());
+        EXPECT_EQ(provider->lastRedactionSummary().has_value(), !c.reason.has_value());
     }
     auto provider = this->provider();
-    provider->redactionBrainId = QStringLiteral("   ");
+    provider->setRedactionBrainId(QStringLiteral("   "));
     EXPECT_EQ(provider->currentRedactionBrainId(), QStringLiteral("default"));
 }
 
@@ -432,14 +432,14 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     auto provider = this->provider();
-    provider->redactionContextId = QStringLiteral("thread-1");
+    provider->setRedactionContextId(QStringLiteral("thread-1"));
     EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
         QStringLiteral("Alice will call you."));
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_FALSE(requests()[0].body.contains("Alice")) << requests()[0].body.constData();
     EXPECT_TRUE(requests()[0].body.contains("PERSON_1")) << requests()[0].body.constData();
-    ASSERT_TRUE(provider->lastRedactionSummary);
-    EXPECT_EQ(provider->lastRedactionSummary->totalCount, 1);
+    ASSERT_TRUE(provider->lastRedactionSummary());
+    EXPECT_EQ(provider->lastRedactionSummary()->totalCount, 1);
 }
 
 // Other conversations push this one out of the redactor's cache; the provider's history still

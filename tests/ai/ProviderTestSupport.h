@@ -104,7 +104,7 @@ public:
     QCoro::Task<void> setHeaders() override
     {
         if (Result<QString> key = getAPIKey(); key && !key->isEmpty()) {
-            m_urlRequest.setHeader("Authorization", "Bearer " + key->toUtf8());
+            requestInPreparation().setHeader("Authorization", "Bearer " + key->toUtf8());
         }
         co_return;
     }

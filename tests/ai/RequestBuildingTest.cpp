@@ -137,25 +137,25 @@ TEST_F(RequestBuilding, TheMakersServiceAnswersOlderGptIdsWithItsOwnLineup)
         SCOPED_TRACE(c.requested);
         auto provider = this->provider(AIProviderEnum::corvane, QString::fromUtf8(c.requested));
         ASSERT_TRUE(provider->jsonBody(QStringLiteral("hi"), false));
-        EXPECT_EQ(provider->model, QString::fromUtf8(c.sent));
+        EXPECT_EQ(provider->model(), QString::fromUtf8(c.sent));
     }
     // Outside the maker's service a model id is never turned into an OpenAI one.
     auto claude = this->provider(AIProviderEnum::claude, QStringLiteral("gpt-4-1106-preview"));
     claude->updateModel(QStringLiteral("claude-3-opus"));
-    EXPECT_EQ(claude->model, QStringLiteral("claude-3-opus"));
+    EXPECT_EQ(claude->model(), QStringLiteral("claude-3-opus"));
     claude->updateModel(QStringLiteral("gpt-4-1106-preview"));
-    EXPECT_EQ(claude->model, QStringLiteral("gpt-4-turbo-preview"));
+    EXPECT_EQ(claude->model(), QStringLiteral("gpt-4-turbo-preview"));
 }
 
 TEST_F(RequestBuilding, AnInvalidEndpointKeepsThePreviousRequestAndStaleHeadersGo)
 {
     auto provider = this->provider();
-    provider->headers[QStringLiteral("X-Old")] = QStringLiteral("1");
+    provider->setHeader(QStringLiteral("X-Old"), QStringLiteral("1"));
     provider->setURLRequest();
     EXPECT_EQ(provider->urlRequest().url, server.url(QStringLiteral("/v1/chat/completions")));
     EXPECT_FALSE(provider->urlRequest().headers.empty());
 
-    provider->headers.erase(QStringLiteral("X-Old"));
+    provider->removeHeader(QStringLiteral("X-Old"));
     provider->m_endpoint = server.url(QStringLiteral("/other"));
     provider->setURLRequest();
     EXPECT_EQ(provider->urlRequest().url, server.url(QStringLiteral("/other")));
@@ -225,19 +225,19 @@ TEST_F(RequestBuilding, CopiesKeepSettingsAndPlainHistoryButNotTheSkipFlag)
 {
     auto provider = this->provider(AIProviderEnum::groq, QStringLiteral("llama-3.3"));
     provider->appendToHistoryList(QStringLiteral("__USE_CACHED__ctx__ENDCACHE__Q"), QStringLiteral("A"));
-    provider->redactionBrainId = QStringLiteral("brain-1");
-    provider->redactionContextId = QStringLiteral("thread-1");
-    provider->skipRedaction = true;
-    provider->lastRedactionSummary = RedactionSummary {};
-    provider->tone = QStringLiteral("Casual");
+    provider->setRedactionBrainId(QStringLiteral("brain-1"));
+    provider->setRedactionContextId(QStringLiteral("thread-1"));
+    provider->setSkipRedaction(true);
+    provider->setLastRedactionSummary(RedactionSummary {});
+    provider->setTone(QStringLiteral("Casual"));
 
     const std::shared_ptr<BaseAIProvider> copy = provider->copy();
     ASSERT_TRUE(std::dynamic_pointer_cast<TestProvider>(copy));
-    EXPECT_EQ(copy->redactionBrainId, provider->redactionBrainId);
-    EXPECT_EQ(copy->redactionContextId, provider->redactionContextId);
-    EXPECT_TRUE(copy->lastRedactionSummary);
-    EXPECT_FALSE(copy->skipRedaction);
-    EXPECT_EQ(copy->tone, QStringLiteral("Casual"));
+    EXPECT_EQ(copy->redactionBrainId(), provider->redactionBrainId());
+    EXPECT_EQ(copy->redactionContextId(), provider->redactionContextId());
+    EXPECT_TRUE(copy->lastRedactionSummary());
+    EXPECT_FALSE(copy->skipRedaction());
+    EXPECT_EQ(copy->tone(), QStringLiteral("Casual"));
     EXPECT_EQ(copy->urlRequest().url.host(), QStringLiteral("copy.invalid"));
     const std::vector<wire::Message> history = copy->history();
     ASSERT_EQ(history.size(), 2u);

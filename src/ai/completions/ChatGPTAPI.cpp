@@ -2,14 +2,11 @@
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/provider/ProviderConnections.h"
-#include "ai/wire/ChatStreamLine.h"
 #include "ai/wire/ProviderUrl.h"
 #include "ai/wire/ReplyRecords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "text/ModelReplyText.h"
-
-#include <QUuid>
 
 #include <QCoro/QCoroTimer>
 
@@ -31,11 +28,6 @@ AppError chatTextError(const QString& text)
 AppError emptyReplyError()
 {
     return chatTextError(QStringLiteral("The AI service sent an empty reply."));
-}
-
-bool isOverflow(int status, const QString& errorText)
-{
-    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
 }
 
 /// The next shortening of an over-long request: whole exchanges go, so the request never starts
@@ -65,22 +57,48 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(end);
 }
 
+/// Keeps the last 10 messages and shortens the retrieved context in them to its first four pieces.
+void keepRecentWithShortContext(std::vector<Message>& history)
+{
+    if (history.size() > 10) {
+        history.erase(history.begin(), history.end() - 10);
+    }
+    for (Message& message : history) {
+        if (!message.content.contains(u"</Context>")) {
+            continue;
+        }
+        print("Dropping first msg");
+        const QString question = breakContextQuestionExtract(message.content);
+        const QString context = getContentInsideContext(message.content);
+        print("CONTEXT CONT", int(context.size()));
+        const QStringList pieces = splitByRegex(context, QStringLiteral("Context \\d+\\:"));
+        QString block = QStringLiteral("<Context>");
+        for (qsizetype n = 0; n < std::min<qsizetype>(4, pieces.size()); ++n) {
+            block += QStringLiteral("Context ") + QString::number(n + 1) + u':' + pieces.at(n) + QStringLiteral("\n\n");
+        }
+        block += QStringLiteral("</Context>");
+        message.content = QStringLiteral("Use the following contexts to answer. \n") + block
+            + QStringLiteral("\n\nNow,") + question;
+        message.contentChildren.reset();
+    }
+}
+
 } // namespace chatGptApiDetail
 
 using namespace chatGptApiDetail;
 
 ChatGPTAPI::ChatGPTAPI(ChatGPTAPIServices services, Options options)
-    : temperature(options.temperature)
-    , model(std::move(options.model))
-    , hideFirst(options.hideFirst)
-    , m_services(std::move(services))
+    : m_services(std::move(services))
+    , m_temperature(options.temperature)
+    , m_model(std::move(options.model))
+    , m_hideFirst(options.hideFirst)
     , m_systemMessage(QStringLiteral("system"), std::move(options.systemPrompt))
     , m_apiKey(std::move(options.apiKey))
     , m_formatMD(options.formatMD)
-    , m_ownScope(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_redaction(m_services.redactor)
 {
     normaliseModel();
-    print("model init chatgptapi", model);
+    print("model init chatgptapi", m_model);
 }
 
 QString ChatGPTAPI::openAIEndpoint() const
@@ -91,11 +109,11 @@ QString ChatGPTAPI::openAIEndpoint() const
 
 void ChatGPTAPI::normaliseModel()
 {
-    if (!openAIWrapper::isChatModel(model)) {
+    if (!openAIWrapper::isChatModel(m_model)) {
         print("Changing model");
-        model = openAIWrapper::defaultChatModel;
+        m_model = openAIWrapper::defaultChatModel;
     }
-    model = openAIWrapper::getModelMatch(model);
+    m_model = openAIWrapper::getModelMatch(m_model);
 }
 
 // ---- request building ----
@@ -109,13 +127,16 @@ std::vector<Message> ChatGPTAPI::generateMessages(const QString& text, std::size
         }
         system.content += QStringLiteral(" Format using MarkDown syntax when required.");
     }
-    if (!tone.isEmpty() && tone != u"default" && m_services.trainingExamples) {
-        system.content += m_services.trainingExamples(tone);
+    if (!m_tone.isEmpty() && m_tone != u"default" && m_services.trainingExamples) {
+        system.content += m_services.trainingExamples(m_tone);
     }
     std::vector<Message> messages { system };
-    for (std::size_t i = std::min(dropOldest, m_historyList.size()); i < m_historyList.size(); ++i) {
-        messages.push_back(m_historyList[i]);
-    }
+    m_history.read([&](const std::vector<Message>& history) {
+        for (std::size_t i = std::min(dropOldest, history.size()); i < history.size(); ++i) {
+            messages.push_back(history[i]);
+        }
+        return 0;
+    });
     messages.emplace_back(QStringLiteral("user"), text);
     print("myMessages", int(messages.size()));
     return messages;
@@ -124,13 +145,13 @@ std::vector<Message> ChatGPTAPI::generateMessages(const QString& text, std::size
 Result<QByteArray> ChatGPTAPI::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
 {
     normaliseModel();
-    print("Chat model actual", model);
+    print("Chat model actual", m_model);
     wire::Request body;
-    body.model = model;
-    body.temperature = temperature;
+    body.model = m_model;
+    body.temperature = m_temperature;
     body.messages = generateMessages(text, dropOldest);
     body.stream = stream;
-    return body.encode();
+    return m_dialect.encodeBody(body);
 }
 
 HttpRequest ChatGPTAPI::request(
@@ -160,38 +181,21 @@ HttpRequest ChatGPTAPI::request(
 
 void ChatGPTAPI::appendToHistoryList(const QString& userText, const QString& responseText)
 {
-    m_historyList.emplace_back(QStringLiteral("user"), userText);
-    m_historyList.emplace_back(QStringLiteral("assistant"), responseText);
+    m_history.pushExchange(
+        Message(QStringLiteral("user"), userText), Message(QStringLiteral("assistant"), responseText));
 }
 
 void ChatGPTAPI::deleteHistoryList()
 {
-    m_historyList.clear();
+    m_history.clear();
 }
 
 void ChatGPTAPI::checkHistoryContext()
 {
-    if (m_historyList.size() > 10) {
-        m_historyList.erase(m_historyList.begin(), m_historyList.end() - 10);
-    }
-    for (Message& message : m_historyList) {
-        if (!message.content.contains(u"</Context>")) {
-            continue;
-        }
-        print("Dropping first msg");
-        const QString question = breakContextQuestionExtract(message.content);
-        const QString context = getContentInsideContext(message.content);
-        print("CONTEXT CONT", int(context.size()));
-        const QStringList pieces = splitByRegex(context, QStringLiteral("Context \\d+\\:"));
-        QString block = QStringLiteral("<Context>");
-        for (qsizetype n = 0; n < std::min<qsizetype>(4, pieces.size()); ++n) {
-            block += QStringLiteral("Context ") + QString::number(n + 1) + u':' + pieces.at(n) + QStringLiteral("\n\n");
-        }
-        block += QStringLiteral("</Context>");
-        message.content = QStringLiteral("Use the following contexts to answer. \n") + block
-            + QStringLiteral("\n\nNow,") + question;
-        message.contentChildren.reset();
-    }
+    m_history.edit([](std::vector<Message>& history) {
+        keepRecentWithShortContext(history);
+        return 0;
+    });
 }
 
 // ---- setters ----
@@ -199,13 +203,13 @@ void ChatGPTAPI::checkHistoryContext()
 void ChatGPTAPI::updateModel(const QString& newModel)
 {
     print("UPdating model API", newModel);
-    model = openAIWrapper::getModelMatch(newModel);
+    m_model = openAIWrapper::getModelMatch(newModel);
 }
 
 void ChatGPTAPI::updateTone(const QString& newTone)
 {
     print("UPdating Tone API");
-    tone = newTone;
+    m_tone = newTone;
 }
 
 void ChatGPTAPI::updateSystemMsg(const QString& message)
@@ -218,49 +222,24 @@ void ChatGPTAPI::updateSystemMsg(const QString& message)
 
 QString ChatGPTAPI::currentRedactionBrainId() const
 {
-    const QString brain = redactionBrainId ? trimmingLeadingAndTrailingSpaces(*redactionBrainId) : QString();
-    return brain.isEmpty() ? QStringLiteral("default") : brain;
+    return m_redaction.currentBrainId();
 }
 
 ChatGPTAPI::Redaction ChatGPTAPI::redactOutboundTextIfNeeded(const QString& text, const QString& logLabel)
 {
-    lastRedactionSummary.reset();
-    const QString prefix = QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
-    ProviderRedactor* redactor = m_services.redactor;
-    const RedactionPolicy policy = redactor ? redactor->effectivePolicy(redactionBrainId)
-                                            : RedactionPolicy { false, QStringLiteral("no redactor") };
-    if (!policy.enabled) {
-        print(prefix + QStringLiteral("skipped [") + policy.reason + QStringLiteral("] provider=ChatGPTAPI"));
-        return Redaction { text, std::nullopt };
-    }
-    const QString brain = currentRedactionBrainId();
-    const QString context = redactionContextId.value_or(m_ownScope);
-    print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
-        + brain + QStringLiteral(" context=") + context);
-    const RedactionOutcome outcome = redactor->redact(text, brain, context);
-    m_redactionScopeHold = outcome.scopeHold;
-    lastRedactionSummary = PIIRedactor::buildSummary(outcome);
-    if (outcome.redactedCount > 0) {
+    Redaction redaction = m_redaction.redactOutbound(text, logLabel, QStringLiteral("ChatGPTAPI"), false);
+    if (redaction.redactedCount > 0) {
         applyPlaceholderSystemPromptIfNeeded();
-        print(
-            prefix + QString::number(outcome.redactedCount) + QStringLiteral(" entities anonymized before cloud call"));
-    } else {
-        print(prefix + QStringLiteral("active but found 0 entities"));
     }
-    return Redaction { outcome.anonymizedText, outcome.scopeId };
+    return redaction;
 }
 
 void ChatGPTAPI::applyPlaceholderSystemPromptIfNeeded()
 {
-    if (m_systemMessage.content.contains(u"typed placeholders")) {
+    if (ConversationRedaction::hasPlaceholderInstruction(m_systemMessage.content)) {
         return;
     }
-    updateSystemMsg(m_systemMessage.content
-        + QStringLiteral(
-            "\n\nYou are analyzing documents where personally identifiable information has been replaced with typed "
-            "placeholders (PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When "
-            "answering, use the same placeholder tokens in your response. Do not attempt to guess or infer the real "
-            "identities behind placeholders."));
+    updateSystemMsg(ConversationRedaction::withPlaceholderInstruction(m_systemMessage.content));
 }
 
 // ---- sending ----
@@ -272,33 +251,31 @@ QCoro::Task<QString> ChatGPTAPI::sendMessage(QString text)
 
 QCoro::Task<QString> ChatGPTAPI::wholeSend(std::shared_ptr<ChatGPTAPI> self, QString text)
 {
-    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->model);
+    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->m_model);
     const Redaction redaction = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
     if (!self->m_services.http) {
         throw AppException(chatTextError(QStringLiteral("Invalid response")));
     }
     std::size_t dropped = 0;
     for (;;) {
-        HttpRequest request = self->request(redaction.sentText, false, dropped, std::chrono::seconds(300));
+        HttpRequest request = self->request(redaction.text, false, dropped, std::chrono::seconds(300));
         Result<HttpResponse> response = co_await self->m_services.http->send(std::move(request));
         print("***)))");
         if (!response) {
             throw AppException(response.error());
         }
         if (response->isSuccess()) {
-            Result<wire::CompletionResponse> decoded = wire::CompletionResponse::decode(response->body);
+            Result<QString> decoded = self->m_dialect.decodeReply(response->body);
             if (!decoded) {
                 throw AppException(decoded.error());
             }
-            const QString reply = decoded->choices.empty() ? QString() : decoded->choices.front().message.content;
+            const QString reply = decoded.value();
             if (reply.isEmpty()) {
                 throw AppException(emptyReplyError());
             }
-            const QString restored = redaction.scopeId && self->m_services.redactor
-                ? self->m_services.redactor->deAnonymize(reply, *redaction.scopeId)
-                : reply;
+            const QString restored = self->m_redaction.restore(reply, redaction.scopeId, QStringLiteral("sendMessage"));
             // The history keeps the placeholders: it is sent again with the next turn.
-            self->appendToHistoryList(redaction.sentText, reply);
+            self->appendToHistoryList(redaction.text, reply);
             print("CALL COMPLETED");
             co_return restored;
         }
@@ -306,12 +283,13 @@ QCoro::Task<QString> ChatGPTAPI::wholeSend(std::shared_ptr<ChatGPTAPI> self, QSt
         if (Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(response->body)) {
             errorText += u'\n' + error->error.message;
         }
-        if (isOverflow(response->status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(response->status, errorText)) {
             print("OPENAI 400 status error 2");
             errorText += overflowHint;
-            if (dropped < self->m_historyList.size()) {
+            const std::size_t historySize = self->m_history.size();
+            if (dropped < historySize) {
                 // Shorten this request only: the conversation itself stays as it is.
-                dropped = nextDrop(self->m_historyList.size(), dropped);
+                dropped = nextDrop(historySize, dropped);
                 continue;
             }
         }
@@ -335,7 +313,7 @@ QCoro::Task<TextStream> ChatGPTAPI::streamedSend(std::shared_ptr<ChatGPTAPI> sel
     const Redaction redaction = self->redactOutboundTextIfNeeded(text, QStringLiteral("Stream"));
     std::size_t dropped = 0;
     for (;;) {
-        HttpRequest request = self->request(redaction.sentText, true, dropped, std::chrono::seconds(60));
+        HttpRequest request = self->request(redaction.text, true, dropped, std::chrono::seconds(60));
         if (!self->m_services.http) {
             co_return failedChatStream(chatTextError(QStringLiteral("Invalid response")));
         }
@@ -352,8 +330,8 @@ QCoro::Task<TextStream> ChatGPTAPI::streamedSend(std::shared_ptr<ChatGPTAPI> sel
             TextStreamPair pair = openTextStream(stopConsumer);
             // The reader runs on its own so that a consumer that stops early still leaves the whole
             // reply in the history.
-            detach(readReply(self, std::move(stream), redaction.sentText, pair.writer, stopReading,
-                       self->m_services.piecePause),
+            detach(readReply(
+                       self, std::move(stream), redaction.text, pair.writer, stopReading, self->m_services.piecePause),
                 QStringLiteral("Reading a chat reply"));
             co_return std::move(pair.stream);
         }
@@ -369,11 +347,12 @@ QCoro::Task<TextStream> ChatGPTAPI::streamedSend(std::shared_ptr<ChatGPTAPI> sel
             errorText = u'\n' + error->error.message;
             print("errorText", errorText);
         }
-        if (isOverflow(status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
             print("OPENAI 400 status error", errorText);
             errorText += overflowHint;
-            if (dropped < self->m_historyList.size()) {
-                dropped = nextDrop(self->m_historyList.size(), dropped);
+            const std::size_t historySize = self->m_history.size();
+            if (dropped < historySize) {
+                dropped = nextDrop(historySize, dropped);
                 continue;
             }
         }
@@ -388,6 +367,8 @@ QCoro::Task<void> ChatGPTAPI::readReply(std::weak_ptr<ChatGPTAPI> weakSelf, Http
     TextStreamWriter writer, CancelToken stopReading, std::chrono::milliseconds piecePause)
 {
     print("ASYNC*");
+    // The dialect is stateless: the reader has its own, so it never needs the client to read a line.
+    const ChatCompletionsDialect dialect;
     QString reply;
     try {
         QCoro::AsyncGenerator<QByteArray> lines = stream.lines();
@@ -397,15 +378,16 @@ QCoro::Task<void> ChatGPTAPI::readReply(std::weak_ptr<ChatGPTAPI> weakSelf, Http
                 print("Finishing it");
                 break;
             }
-            const wire::ChatStreamLine line = wire::readChatStreamLine(*it);
-            if (line.errorMessage) {
-                writer.fail(chatTextError(*line.errorMessage));
+            const IncomingContent line = dialect.decodeLine(*it);
+            if (line.error) {
+                writer.fail(chatTextError(line.error->message()));
                 co_return;
             }
             if (line.piece) {
                 reply += *line.piece;
                 if (piecePause.count() > 0) {
-                    co_await QCoro::sleepFor(piecePause);
+                    auto pause = QCoro::sleepFor(piecePause);
+                    co_await std::move(pause);
                 }
                 writer.send(*line.piece);
             }

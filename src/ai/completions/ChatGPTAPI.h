@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ai/provider/ChatCompletionsDialect.h"
+#include "ai/provider/ConversationHistory.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "ai/wire/ChatRecords.h"
 #include "foundation/CancelToken.h"
@@ -33,8 +36,9 @@ struct ChatGPTAPIServices
 };
 
 /// The older, self-contained client of OpenAI's chat completions, used by the snippet completion
-/// and the reply popup with the user's OpenAI key. It keeps its own system message, history and
-/// redaction scope; one client serves one feature call.
+/// and the reply popup with the user's OpenAI key. It keeps its own system message, and works with
+/// the providers' parts: a `ConversationHistory`, the `ChatCompletionsDialect` and a
+/// `ConversationRedaction`; one client serves one feature call.
 ///
 /// Threading: lives on the GUI thread, where its sends run. Always held by `std::shared_ptr`; a
 /// streamed reply holds it weakly, so the caller keeps it alive until the stream has ended. One
@@ -62,17 +66,21 @@ public:
     ChatGPTAPI(const ChatGPTAPI&) = delete;
     ChatGPTAPI& operator=(const ChatGPTAPI&) = delete;
 
-    double temperature = 0.5;
-    QString model;
+    double temperature() const { return m_temperature; }
+    void setTemperature(double temperature) { m_temperature = temperature; }
+    const QString& model() const { return m_model; }
     /// A saved tone's name; empty and "default" mean none.
-    QString tone;
+    const QString& tone() const { return m_tone; }
     /// Kept for the caller; the client never reads it.
-    bool hideFirst = false;
-    std::optional<QString> redactionBrainId;
+    bool hideFirst() const { return m_hideFirst; }
+    void setHideFirst(bool hideFirst) { m_hideFirst = hideFirst; }
+    const std::optional<QString>& redactionBrainId() const { return m_redaction.brainId(); }
+    void setRedactionBrainId(std::optional<QString> brainId) { m_redaction.setBrainId(std::move(brainId)); }
     /// The conversation's scope in the brain's entity map. Absent: the client keeps one scope of
     /// its own for all its turns, so placeholders of earlier turns never collide with new ones.
-    std::optional<QString> redactionContextId;
-    std::optional<RedactionSummary> lastRedactionSummary;
+    const std::optional<QString>& redactionContextId() const { return m_redaction.contextId(); }
+    void setRedactionContextId(std::optional<QString> contextId) { m_redaction.setContextId(std::move(contextId)); }
+    const std::optional<RedactionSummary>& lastRedactionSummary() const { return m_redaction.lastSummary(); }
 
     const wire::Message& systemMessage() const { return m_systemMessage; }
     QString openAIEndpoint() const;
@@ -97,7 +105,7 @@ public:
 
     void appendToHistoryList(const QString& userText, const QString& responseText);
     void deleteHistoryList();
-    const std::vector<wire::Message>& history() const { return m_historyList; }
+    std::vector<wire::Message> history() const { return m_history.messages(); }
     /// Keeps the last 10 messages and shortens retrieved context in them to its first four pieces.
     void checkHistoryContext();
 
@@ -110,11 +118,7 @@ public:
     QString currentRedactionBrainId() const;
 
 private:
-    struct Redaction
-    {
-        QString sentText;
-        std::optional<QString> scopeId;
-    };
+    using Redaction = ConversationRedaction::Outbound;
 
     static QCoro::Task<QString> wholeSend(std::shared_ptr<ChatGPTAPI> self, QString text);
     static QCoro::Task<TextStream> streamedSend(std::shared_ptr<ChatGPTAPI> self, QString text);
@@ -130,14 +134,16 @@ private:
     HttpRequest request(const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::seconds quietLimit);
 
     ChatGPTAPIServices m_services;
+    double m_temperature = 0.5;
+    QString m_model;
+    QString m_tone;
+    bool m_hideFirst = false;
     wire::Message m_systemMessage;
     QString m_apiKey;
     bool m_formatMD = false;
-    std::vector<wire::Message> m_historyList;
-    QString m_ownScope;
-    // Keeps the conversation's redaction scope in memory while this client lives: its history
-    // carries the scope's placeholders.
-    std::shared_ptr<const void> m_redactionScopeHold;
+    ConversationHistory m_history;
+    ConversationRedaction m_redaction;
+    ChatCompletionsDialect m_dialect;
     CancelToken m_stopReading;
     CancelToken m_stopConsumer;
 };

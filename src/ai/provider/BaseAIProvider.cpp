@@ -1,13 +1,9 @@
 #include "ai/provider/BaseAIProvider.h"
 
 #include "ai/tools/ToolTypes.h"
-#include "ai/wire/ReplyRecords.h"
-#include "ai/wire/ResponsesRecords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
-
-#include <QUuid>
 
 namespace corvane {
 
@@ -18,10 +14,6 @@ using wire::Message;
 namespace providerBaseDetail {
 
 const QString useContextPrefix = QStringLiteral("Use the following contexts to answer.\n");
-const QString placeholderInstruction = QStringLiteral(
-    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
-    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
-    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
 
 QString trimTrailingSpaces(const QString& text)
 {
@@ -70,49 +62,43 @@ bool containsAny(const QString& text, std::initializer_list<const char*> parts)
 using namespace providerBaseDetail;
 
 BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options)
-    : model(std::move(options.model))
-    , hideFirst(options.hideFirst)
-    , temperature(options.temperature)
-    , modelPreference(std::move(options.modelPreference))
-    , apiKey(std::move(options.apiKey))
-    , m_environment(std::move(environment))
+    : m_environment(std::move(environment))
+    , m_temperature(options.temperature)
     , m_systemMessage(QStringLiteral("system"), std::move(options.systemPrompt))
+    , m_model(std::move(options.model))
+    , m_hideFirst(options.hideFirst)
+    , m_modelPreference(std::move(options.modelPreference))
+    , m_apiKey(std::move(options.apiKey))
     , m_formatMD(options.formatMD)
+    , m_history(std::make_shared<ConversationHistory>())
+    , m_redaction(m_environment ? m_environment->redactor : nullptr)
+    , m_compactor(m_environment ? m_environment->language : nullptr)
 {
-    headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
-    m_urlRequest = HttpRequest::post(QUrl(openAIEndpoint), {});
-    print("model init chatgptapi AI parent", model);
+    m_headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
+    m_urlRequest = HttpRequest::post(QUrl(m_openAIEndpoint), {});
+    print("model init chatgptapi AI parent", m_model);
 }
 
 BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     : std::enable_shared_from_this<BaseAIProvider>()
-    , model(other.model)
-    , tone(other.tone)
-    , hideFirst(other.hideFirst)
-    , temperature(other.temperature)
-    , isStream(other.isStream)
-    , modelPreference(other.modelPreference)
-    , apiKey(other.apiKey)
-    , headers(other.headers)
-    , openAIEndpoint(other.openAIEndpoint)
-    , corvaneAIEndpoint(other.corvaneAIEndpoint)
-    , redactionBrainId(other.redactionBrainId)
-    , redactionContextId(other.redactionContextId)
-    , lastRedactionSummary(other.lastRedactionSummary)
     , m_environment(other.m_environment)
+    , m_urlRequest(HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {}))
+    , m_temperature(other.m_temperature)
     , m_systemMessage(other.m_systemMessage.role, other.m_systemMessage.content)
+    , m_model(other.m_model)
+    , m_tone(other.m_tone)
+    , m_hideFirst(other.m_hideFirst)
+    , m_isStream(other.m_isStream)
+    , m_modelPreference(other.m_modelPreference)
+    , m_apiKey(other.m_apiKey)
     , m_formatMD(other.m_formatMD)
-    , m_conversationScope(other.m_conversationScope)
-    , m_redactionScopeHold(other.m_redactionScopeHold)
-{
-    m_urlRequest = HttpRequest::post(QUrl(QStringLiteral("https://copy.invalid/")), {});
-    other.withHistory([this](const std::vector<Message>& source) {
-        for (const Message& message : source) {
-            m_historyList.emplace_back(message.role, message.content);
-        }
-        return 0;
-    });
-}
+    , m_headers(other.m_headers)
+    , m_openAIEndpoint(other.m_openAIEndpoint)
+    , m_corvaneAIEndpoint(other.m_corvaneAIEndpoint)
+    , m_history(ConversationHistory::plainCopyOf(*other.m_history))
+    , m_redaction(other.m_redaction.forCopy())
+    , m_compactor(other.m_compactor)
+{ }
 
 BaseAIProvider::~BaseAIProvider() = default;
 
@@ -121,30 +107,27 @@ std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithFreshHistory() const
     std::shared_ptr<BaseAIProvider> copy = clone();
     copy->deleteHistoryList();
     // A fresh conversation gets placeholders of its own.
-    copy->m_conversationScope.clear();
+    copy->m_redaction.forgetOwnScope();
     return copy;
 }
 
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithConversationHistory(std::vector<Message> messages) const
 {
     std::shared_ptr<BaseAIProvider> copy = copyWithFreshHistory();
-    copy->withHistory([&](std::vector<Message>& history) {
-        history = std::move(messages);
-        return 0;
-    });
+    copy->m_history->replace(std::move(messages));
     return copy;
 }
 
 ModelPreference BaseAIProvider::getModelPreference() const
 {
-    return ModelPreference { aiProvider::rawValue(kind()), model };
+    return ModelPreference { aiProvider::rawValue(kind()), m_model };
 }
 
 // ---- request building ----
 
 Result<QString> BaseAIProvider::getAPIKey() const
 {
-    const QString key = trimmingLeadingAndTrailingSpaces(apiKey);
+    const QString key = trimmingLeadingAndTrailingSpaces(m_apiKey);
     if (key.contains(u'\n') || key.contains(u'\r')) {
         return textError(QStringLiteral("The API key of %1 contains a line break. Enter it again in Preferences.")
                              .arg(aiProvider::title(kind())));
@@ -190,7 +173,7 @@ void BaseAIProvider::setURLRequest()
     HttpRequest request = HttpRequest::post(url, {});
     request.headers.clear();
     request.timeout = std::chrono::seconds(60);
-    for (const auto& [name, value] : headers) {
+    for (const auto& [name, value] : m_headers) {
         request.setHeader(name.toUtf8(), value.toUtf8());
     }
     m_urlRequest = std::move(request);
@@ -199,18 +182,18 @@ void BaseAIProvider::setURLRequest()
 void BaseAIProvider::updateModel(const QString& newModel)
 {
     print("UPdating model API", newModel);
-    model = newModel;
+    m_model = newModel;
     // The provider base keeps every other id as given: a Claude or Gemini id must never become an
     // OpenAI one.
     if (newModel == u"gpt-4-1106-preview") {
-        model = QStringLiteral("gpt-4-turbo-preview");
+        m_model = QStringLiteral("gpt-4-turbo-preview");
     }
 }
 
 void BaseAIProvider::updateTone(const QString& newTone)
 {
     print("UPdating Tone API");
-    tone = newTone;
+    m_tone = newTone;
 }
 
 void BaseAIProvider::updateSystemMsg(const QString& message)
@@ -253,8 +236,8 @@ Message BaseAIProvider::getSystemMessage() const
         }
         message.content += QStringLiteral(" Format using GitHub Flavored MarkDown syntax when required.");
     }
-    if (!tone.isEmpty() && tone != u"default") {
-        message.content += getTrainingExamples(tone);
+    if (!m_tone.isEmpty() && m_tone != u"default") {
+        message.content += getTrainingExamples(m_tone);
     }
     return message;
 }
@@ -263,12 +246,12 @@ std::vector<Message> BaseAIProvider::generateMessages(const QString& text, bool,
 {
     // The tone store is read before the history lock is taken, so the two never wait on each other.
     Message system = splitContext(getSystemMessage());
-    if (modelPreference && modelPreference::isOpenAI(*modelPreference)
-        && containsAny(modelPreference->model, { "o1", "o3", "o4", "o5", "search-preview" })) {
+    if (m_modelPreference && modelPreference::isOpenAI(*m_modelPreference)
+        && containsAny(m_modelPreference->model, { "o1", "o3", "o4", "o5", "search-preview" })) {
         system.role = QStringLiteral("user");
     }
     std::vector<Message> messages { std::move(system) };
-    withHistory([&](const std::vector<Message>& history) {
+    m_history->read([&](const std::vector<Message>& history) {
         for (std::size_t i = std::min(dropOldest, history.size()); i < history.size(); ++i) {
             messages.push_back(splitContext(history[i]));
         }
@@ -318,10 +301,10 @@ QString BaseAIProvider::getModelMatch(const QString& name) const
 
 Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
 {
-    print("JSON BODY", model);
-    const QString actual = getModelMatch(model);
-    if (actual != model) {
-        model = actual;
+    print("JSON BODY", m_model);
+    const QString actual = getModelMatch(m_model);
+    if (actual != m_model) {
+        m_model = actual;
     }
     print("Chat model actual", actual);
     std::vector<Message> messages = redactedForSending(generateMessages(text, stream, dropOldest));
@@ -333,36 +316,31 @@ Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, st
     request.messages = std::move(messages);
     request.stream = stream;
     const bool reasoning = isReasoningModel(actual);
-    const bool corvane = modelPreference && modelPreference::isCorvane(*modelPreference);
+    const bool corvane = m_modelPreference && modelPreference::isCorvane(*m_modelPreference);
     if (corvane && stream) {
         request.extraBody = wire::ExtraBody { wire::UsageConfig { true } };
     }
     if (kind() == AIProviderEnum::openAI && isSearchPreviewModel()) {
         // Search models refuse a temperature.
-    } else if (modelPreference && modelPreference::isOpenAI(*modelPreference) && reasoning) {
+    } else if (m_modelPreference && modelPreference::isOpenAI(*m_modelPreference) && reasoning) {
         // Reasoning models refuse a temperature.
     } else if (corvane && reasoning) {
         request.reasoning = wire::ReasoningConfig { QStringLiteral("low"), false, true };
-    } else if (modelPreference && modelPreference::isTovalo(*modelPreference) && reasoning) {
+    } else if (m_modelPreference && modelPreference::isTovalo(*m_modelPreference) && reasoning) {
     } else {
-        request.temperature = temperature;
+        request.temperature = m_temperature;
     }
-    return request.encode();
+    return m_chatCompletions.encodeBody(request);
 }
 
 Result<QByteArray> BaseAIProvider::jsonBodyResponses(std::vector<Message> messages, bool stream)
 {
-    print("JSON BODY Responses API", model);
-    wire::ResponsesRequest request;
-    request.model = model;
-    std::vector<wire::ResponsesInputMessage> input;
-    input.reserve(messages.size());
-    for (const Message& message : messages) {
-        input.push_back(wire::ResponsesInputMessage::from(message));
-    }
-    request.input = std::move(input);
+    print("JSON BODY Responses API", m_model);
+    wire::Request request;
+    request.model = m_model;
+    request.messages = std::move(messages);
     request.stream = stream;
-    return request.encode();
+    return m_responses.encodeBody(request);
 }
 
 // ---- history ----
@@ -385,49 +363,24 @@ Message BaseAIProvider::userMessageForHistory(const QString& userText) const
     return Message(QStringLiteral("user"), userText);
 }
 
-void BaseAIProvider::mergeLocked(std::vector<Message>& history, const QString& role, const QString& content) const
+void BaseAIProvider::mergeWithLastMessage(const QString& role, const QString& content)
 {
-    for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        if (it->role != role) {
-            continue;
-        }
-        it->content += QStringLiteral("\n") + content;
-        // The encoder sends the blocks, not `content`: the merged text must reach them too.
-        if (it->contentChildren) {
-            auto lastText = std::find_if(it->contentChildren->rbegin(), it->contentChildren->rend(),
-                [](const ContentBlock& block) { return block.text.has_value(); });
-            if (lastText != it->contentChildren->rend()) {
-                *lastText->text += QStringLiteral("\n") + content;
-            } else {
-                it->contentChildren->emplace_back(QStringLiteral("text"), content);
-            }
-        }
-        return;
-    }
-    history.emplace_back(role, content);
-    if (modelPreference::isClaude(getModelPreference())) {
-        history.emplace_back(role == u"assistant" ? QStringLiteral("user") : QStringLiteral("assistant"),
-            QStringLiteral("Empty message"));
-    }
+    // Claude wants the roles to alternate: a lone message gets a filler of the other role.
+    m_history->mergeWithLastMessage(role, content, modelPreference::isClaude(getModelPreference()));
 }
 
 void BaseAIProvider::appendToHistoryList(const QString& userText, const QString& responseText)
 {
-    const Message user = userMessageForHistory(userText);
-    withHistory([&](std::vector<Message>& history) {
-        if (userText.isEmpty() && responseText.isEmpty()) {
-            return 0;
-        }
-        if (responseText.isEmpty()) {
-            mergeLocked(history, QStringLiteral("user"), userText);
-        } else if (userText.isEmpty()) {
-            mergeLocked(history, QStringLiteral("assistant"), responseText);
-        } else {
-            history.push_back(user);
-            history.emplace_back(QStringLiteral("assistant"), responseText);
-        }
-        return 0;
-    });
+    if (userText.isEmpty() && responseText.isEmpty()) {
+        return;
+    }
+    if (responseText.isEmpty()) {
+        mergeWithLastMessage(QStringLiteral("user"), userText);
+    } else if (userText.isEmpty()) {
+        mergeWithLastMessage(QStringLiteral("assistant"), responseText);
+    } else {
+        m_history->pushExchange(userMessageForHistory(userText), Message(QStringLiteral("assistant"), responseText));
+    }
 }
 
 void BaseAIProvider::updateHistory(const std::vector<MessageRow>& rows)
@@ -441,163 +394,72 @@ void BaseAIProvider::updateHistory(const std::vector<MessageRow>& rows)
 
 void BaseAIProvider::deleteHistoryList()
 {
-    withHistory([this](std::vector<Message>& history) {
-        history.clear();
-        ++m_historyGeneration;
-        return 0;
-    });
+    m_history->clear();
 }
 
 std::vector<Message> BaseAIProvider::history() const
 {
-    return withHistory([](const std::vector<Message>& history) { return history; });
+    return m_history->messages();
 }
 
 quint64 BaseAIProvider::historyGeneration() const
 {
-    return withHistory([this](const std::vector<Message>&) { return m_historyGeneration; });
+    return m_history->generation();
 }
 
 // ---- redaction hooks ----
 
+bool BaseAIProvider::isLocalService() const
+{
+    return kind() == AIProviderEnum::offlineAI || kind() == AIProviderEnum::corvaneOffline;
+}
+
 std::optional<QString> BaseAIProvider::redactionSkipReason() const
 {
-    if (skipRedaction) {
-        return QStringLiteral("skip-redaction-flag");
-    }
-    ProviderRedactor* redactor = m_environment ? m_environment->redactor : nullptr;
-    if (!redactor) {
-        return QStringLiteral("global-off");
-    }
-    const RedactionPolicy policy = redactor->effectivePolicy(redactionBrainId);
-    if (!policy.enabled) {
-        return policy.reason;
-    }
-    if (kind() == AIProviderEnum::offlineAI || kind() == AIProviderEnum::corvaneOffline) {
-        return QStringLiteral("offline-or-local-provider");
-    }
-    return std::nullopt;
+    return m_redaction.skipReason(isLocalService());
 }
 
 QString BaseAIProvider::currentRedactionBrainId() const
 {
-    const QString brain = redactionBrainId ? trimmingLeadingAndTrailingSpaces(*redactionBrainId) : QString();
-    return brain.isEmpty() ? QStringLiteral("default") : brain;
-}
-
-QString BaseAIProvider::conversationScope()
-{
-    if (redactionContextId) {
-        return *redactionContextId;
-    }
-    if (m_conversationScope.isEmpty()) {
-        m_conversationScope = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    return m_conversationScope;
+    return m_redaction.currentBrainId();
 }
 
 void BaseAIProvider::applyPlaceholderSystemPromptIfNeeded()
 {
-    if (m_systemMessage.content.contains(u"typed placeholders")) {
+    if (ConversationRedaction::hasPlaceholderInstruction(m_systemMessage.content)) {
         return;
     }
-    updateSystemMsg(m_systemMessage.content + QStringLiteral("\n\n") + placeholderInstruction);
+    updateSystemMsg(ConversationRedaction::withPlaceholderInstruction(m_systemMessage.content));
 }
 
 QString BaseAIProvider::redactOutboundTextIfNeeded(const QString& text, const QString& logLabel)
 {
-    lastRedactionSummary.reset();
-    m_lastRedactionScopeId.reset();
-    m_sendRedaction.reset();
-    const QString prefix = QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
-    if (const std::optional<QString> reason = redactionSkipReason()) {
-        print(prefix + QStringLiteral("skipped [") + *reason + QStringLiteral("] provider=")
-            + aiProvider::rawValue(kind()));
-        return text;
-    }
-    const QString brain = currentRedactionBrainId();
-    const QString context = conversationScope();
-    print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
-        + brain + QStringLiteral(" context=") + context);
-    const RedactionOutcome outcome = m_environment->redactor->redact(text, brain, context);
-    m_redactionScopeHold = outcome.scopeHold;
-    lastRedactionSummary = PIIRedactor::buildSummary(outcome);
-    m_sendRedaction = std::make_pair(brain, context);
-    // The scope is kept even when this text had nothing to replace: earlier turns of the
-    // conversation may have placeholders the answer repeats.
-    m_lastRedactionScopeId = outcome.scopeId;
-    if (outcome.redactedCount > 0) {
+    const ConversationRedaction::Outbound outbound
+        = m_redaction.redactOutbound(text, logLabel, aiProvider::rawValue(kind()), isLocalService());
+    if (outbound.redactedCount > 0) {
         applyPlaceholderSystemPromptIfNeeded();
-        print(
-            prefix + QString::number(outcome.redactedCount) + QStringLiteral(" entities anonymized before cloud call"));
-    } else {
-        print(prefix + QStringLiteral("active but found 0 entities"));
     }
-    return outcome.anonymizedText;
+    return outbound.text;
 }
 
 std::vector<Message> BaseAIProvider::redactedForSending(std::vector<Message> messages)
 {
-    if (!m_sendRedaction || messages.size() < 2) {
-        return messages;
-    }
-    ProviderRedactor* redactor = m_environment->redactor;
-    const auto& [brain, context] = *m_sendRedaction;
-    bool replaced = false;
-    auto redactText = [&](QString& text) {
-        const RedactionOutcome outcome = redactor->redact(text, brain, context);
-        replaced = replaced || outcome.redactedCount > 0;
-        text = outcome.anonymizedText;
-    };
-    // The system message is ours; every other message (history, tool results, the new text) may hold
-    // the user's data and is redacted in the same scope, so its placeholders match the new text's.
-    for (std::size_t i = 1; i < messages.size(); ++i) {
-        Message& message = messages[i];
-        redactText(message.content);
-        if (message.contentChildren) {
-            for (ContentBlock& block : *message.contentChildren) {
-                if (block.text) {
-                    redactText(*block.text);
-                }
-                if (block.content) {
-                    redactText(*block.content);
-                }
-            }
-        }
-    }
-    if (replaced && !messages.front().content.contains(u"typed placeholders")) {
+    const bool replaced = m_redaction.redactMessages(messages);
+    if (replaced && !ConversationRedaction::hasPlaceholderInstruction(messages.front().content)) {
         applyPlaceholderSystemPromptIfNeeded();
-        messages.front().content += QStringLiteral("\n\n") + placeholderInstruction;
+        messages.front().content = ConversationRedaction::withPlaceholderInstruction(messages.front().content);
     }
     return messages;
 }
 
 QString BaseAIProvider::deAnonymizeIfNeeded(const QString& text, const QString& logLabel) const
 {
-    if (!m_lastRedactionScopeId || !m_environment || !m_environment->redactor) {
-        return text;
-    }
-    const QString restored = m_environment->redactor->deAnonymize(text, *m_lastRedactionScopeId);
-    if (restored != text) {
-        print(QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): response de-anonymized"));
-    }
-    return restored;
+    return m_redaction.restore(text, logLabel);
 }
 
 QString BaseAIProvider::redactForToolCalling(const QString& text)
 {
-    if (redactionSkipReason()) {
-        return text;
-    }
-    const RedactionOutcome outcome
-        = m_environment->redactor->redact(text, currentRedactionBrainId(), conversationScope());
-    m_redactionScopeHold = outcome.scopeHold;
-    if (outcome.redactedCount > 0) {
-        m_lastRedactionScopeId = outcome.scopeId;
-        print(QStringLiteral("🛡️ Smart Redaction (toolCalling): ") + QString::number(outcome.redactedCount)
-            + QStringLiteral(" entities anonymized"));
-    }
-    return outcome.anonymizedText;
+    return m_redaction.redactForToolCalling(text, isLocalService());
 }
 
 // ---- replies ----
@@ -607,91 +469,17 @@ IncomingContent BaseAIProvider::getIncomingContent(const QByteArray& line) const
     if (kind() == AIProviderEnum::openAI && usesResponsesAPI()) {
         return getIncomingContentResponses(line);
     }
-    if (!line.startsWith("data: ")) {
-        return {};
-    }
-    const QByteArray payload = line.mid(6);
-    if (payload.trimmed() == "[DONE]") {
-        return IncomingContent { std::nullopt, std::nullopt, true };
-    }
-    Result<wire::StreamCompletionResponse> chunk = wire::StreamCompletionResponse::decode(payload);
-    if (chunk && !chunk->choices.empty()) {
-        const wire::StreamChoice& choice = chunk->choices.front();
-        return IncomingContent { choice.delta.content, std::nullopt, choice.finishReason.has_value() };
-    }
-    if (!chunk && line.toLower().contains("error")) {
-        // An error sent inside a successful stream ends the answer as a failure, never as its text.
-        Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(payload);
-        const QString message = error ? error->error.message : QString::fromUtf8(payload);
-        return IncomingContent { std::nullopt, textError(message) };
-    }
-    if (!chunk && payload != "[DONE]") {
-        print("⚠️ Stream chunk skipped:", chunk.error().message());
-    }
-    return {};
+    return m_chatCompletions.decodeLine(line);
 }
 
 IncomingContent BaseAIProvider::getIncomingContentResponses(const QByteArray& line) const
 {
-    if (!line.startsWith("data: ")) {
-        return {};
-    }
-    const QByteArray payload = line.mid(6).trimmed();
-    if (payload.isEmpty()) {
-        return {};
-    }
-    if (payload == "[DONE]") {
-        return IncomingContent { std::nullopt, std::nullopt, true };
-    }
-    // A failure the service reports inside the stream ends the answer as a failure, never as its text.
-    auto failure = [](const nlohmann::json& object) -> IncomingContent {
-        const nlohmann::json* message = nullptr;
-        if (object.contains("message") && object["message"].is_string()) {
-            message = &object["message"];
-        } else if (object.contains("error") && object["error"].is_object() && object["error"].contains("message")
-            && object["error"]["message"].is_string()) {
-            message = &object["error"]["message"];
-        }
-        const QString text = message ? QString::fromStdString(message->get<std::string>())
-                                     : QStringLiteral("The AI service reported an error.");
-        return IncomingContent { std::nullopt, textError(text) };
-    };
-    Result<wire::ResponsesStreamEvent> event = wire::ResponsesStreamEvent::decode(payload);
-    const nlohmann::json object = nlohmann::json::parse(payload.constBegin(), payload.constEnd(), nullptr, false);
-    if (event) {
-        if (event->type == u"response.output_text.delta" && event->delta) {
-            return IncomingContent { event->delta, std::nullopt };
-        }
-        if (event->type == u"response.completed" || event->type == u"response.incomplete") {
-            return IncomingContent { std::nullopt, std::nullopt, true };
-        }
-        if (event->type == u"error") {
-            print("[OpenAI Responses API] Error event received");
-            return failure(object);
-        }
-        if (event->type == u"response.failed" && object.contains("response") && object["response"].is_object()) {
-            print("[OpenAI Responses API] Response failed");
-            return failure(object["response"]);
-        }
-        return {};
-    }
-    if (object.is_object() && object.contains("error") && object["error"].is_object()) {
-        print("[OpenAI Responses API] Error event received");
-        return failure(object);
-    }
-    return {};
+    return m_responses.decodeLine(line);
 }
 
 Result<QString> BaseAIProvider::getMessage(const QByteArray& data) const
 {
-    Result<wire::CompletionResponse> reply = wire::CompletionResponse::decode(data);
-    if (!reply) {
-        return reply.error();
-    }
-    if (reply->choices.empty()) {
-        return QString();
-    }
-    return reply->choices.front().message.content;
+    return m_chatCompletions.decodeReply(data);
 }
 
 void BaseAIProvider::iCloudSetChatInitiated(const QString& key)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "ai/provider/ChatCompletionsDialect.h"
+#include "ai/provider/ConversationHistory.h"
+#include "ai/provider/ConversationRedaction.h"
+#include "ai/provider/HistoryCompactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
+#include "ai/provider/ResponsesDialect.h"
 #include "ai/tools/ToolTypes.h"
 #include "ai/wire/ChatRecords.h"
 #include "foundation/CancelToken.h"
@@ -13,10 +18,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,29 +31,11 @@ struct MessageRow
     std::optional<QString> responseText;
 };
 
-/// Error texts of the sends: "Bad Response: 502", "Invalid response", … (the description is the text).
-inline const QString providerErrorDomain = QStringLiteral("AIProvider");
-inline AppError textError(const QString& text)
-{
-    return AppError(providerErrorDomain, 1, text);
-}
 /// A stream stopped by the user where an answer was required (the agent stream).
 inline AppError cancellationError()
 {
     return AppError(QStringLiteral("OpenAIProvider"), 999, QStringLiteral("Cancelled"));
 }
-
-/// What one event line of a streamed reply carries: a text piece, an error the service reported
-/// inside the stream, the service's word that the answer is complete, or nothing.
-struct IncomingContent
-{
-    std::optional<QString> piece;
-    std::optional<AppError> error;
-    /// The dialect's end of an answer ("[DONE]", a finish reason, "response.completed"). An adapter
-    /// whose service has an end marker of its own reports it here: a stream that stops without one
-    /// was cut, and fails instead of passing for a whole answer.
-    bool ended = false;
-};
 
 /// A streamed reply that stopped before the service's end marker (a connection cut that the
 /// transfer itself did not notice).
@@ -60,14 +45,15 @@ inline AppError replyCutError()
         QStringLiteral("The connection to the AI service was cut before the answer was complete."));
 }
 
-/// The common base of every chat provider: conversation history, request building in the
-/// chat-completions dialect, redaction around every outbound request, streamed and whole sends,
-/// trimming and summarising. Adapters override what their service does differently.
+/// The common base of every chat provider: settings, request building, streamed and whole sends.
+/// It is made of parts it owns: the conversation history (`ConversationHistory`), the request
+/// dialects (`ChatCompletionsDialect`, `ResponsesDialect`), the conversation's redaction
+/// (`ConversationRedaction`) and the history's compaction (`HistoryCompactor`). Adapters override
+/// what their service does differently.
 ///
 /// Threading: a provider lives on the GUI thread, where its sends run (the HTTP client is bound to
-/// it). The history is also guarded by its own mutex so that copies and counts taken elsewhere see
-/// whole exchanges; the mutex is never held across an await. One send runs at a time on one object;
-/// a feature that needs a parallel conversation works on a copy.
+/// it). The history guards itself, so copies and counts taken elsewhere see whole exchanges. One
+/// send runs at a time on one object; a feature that needs a parallel conversation works on a copy.
 ///
 /// Providers are always held by `std::shared_ptr` (the sends keep themselves alive while they run).
 class BaseAIProvider : public std::enable_shared_from_this<BaseAIProvider>
@@ -101,22 +87,42 @@ public:
     ModelPreference getModelPreference() const;
 
     // ---- settings ----
-    QString model;
-    QString tone;
-    bool hideFirst = false;
-    double temperature = 0.5;
-    bool isStream = false;
-    std::optional<ModelPreference> modelPreference;
-    QString apiKey;
-    std::map<QString, QString> headers;
-    QString openAIEndpoint = QStringLiteral("https://api.openai.com/v1/chat/completions");
-    QString corvaneAIEndpoint = QStringLiteral("https://ai.corvane.app/v1/chat/completions");
+    const QString& model() const { return m_model; }
+    void setModel(QString model) { m_model = std::move(model); }
+    const QString& tone() const { return m_tone; }
+    void setTone(QString tone) { m_tone = std::move(tone); }
+    bool hideFirst() const { return m_hideFirst; }
+    void setHideFirst(bool hideFirst) { m_hideFirst = hideFirst; }
+    double temperature() const { return m_temperature; }
+    void setTemperature(double temperature) { m_temperature = temperature; }
+    /// Whether the current send streams; set by the sends.
+    bool isStream() const { return m_isStream; }
+    const std::optional<ModelPreference>& modelPreference() const { return m_modelPreference; }
+    void setModelPreference(std::optional<ModelPreference> preference) { m_modelPreference = std::move(preference); }
+    const QString& apiKey() const { return m_apiKey; }
+    void setAPIKey(QString apiKey) { m_apiKey = std::move(apiKey); }
+    /// The header fields copied into the request by `setURLRequest()`.
+    const std::map<QString, QString>& headers() const { return m_headers; }
+    void setHeader(const QString& name, QString value) { m_headers[name] = std::move(value); }
+    void removeHeader(const QString& name) { m_headers.erase(name); }
+    const QString& openAIEndpoint() const { return m_openAIEndpoint; }
+    void setOpenAIEndpoint(QString endpoint) { m_openAIEndpoint = std::move(endpoint); }
+    const QString& corvaneAIEndpoint() const { return m_corvaneAIEndpoint; }
+    void setCorvaneAIEndpoint(QString endpoint) { m_corvaneAIEndpoint = std::move(endpoint); }
 
     // ---- redaction, set by the caller before a call ----
-    std::optional<QString> redactionBrainId;
-    std::optional<QString> redactionContextId;
-    bool skipRedaction = false;
-    std::optional<RedactionSummary> lastRedactionSummary;
+    const std::optional<QString>& redactionBrainId() const { return m_redaction.brainId(); }
+    void setRedactionBrainId(std::optional<QString> brainId) { m_redaction.setBrainId(std::move(brainId)); }
+    const std::optional<QString>& redactionContextId() const { return m_redaction.contextId(); }
+    void setRedactionContextId(std::optional<QString> contextId) { m_redaction.setContextId(std::move(contextId)); }
+    bool skipRedaction() const { return m_redaction.skip(); }
+    void setSkipRedaction(bool skip) { m_redaction.setSkip(skip); }
+    /// What the last outbound redaction replaced, read by the chat to show with the answer.
+    const std::optional<RedactionSummary>& lastRedactionSummary() const { return m_redaction.lastSummary(); }
+    void setLastRedactionSummary(std::optional<RedactionSummary> summary)
+    {
+        m_redaction.setLastSummary(std::move(summary));
+    }
 
     const wire::Message& systemMessage() const { return m_systemMessage; }
 
@@ -243,25 +249,15 @@ protected:
     /// One line of a Responses-style event stream.
     virtual IncomingContent getIncomingContentResponses(const QByteArray& line) const;
 
-    HttpRequest m_urlRequest;
+    /// The request of the next call, for the adapters' `setHeaders()` and `setURLRequest()`.
+    HttpRequest& requestInPreparation() { return m_urlRequest; }
 
 private:
-    // The history mutex is not recursive: never call a public history operation from inside `fn`.
-    template<typename Fn> auto withHistory(Fn&& fn) const
-    {
-        std::lock_guard lock(m_historyMutex);
-        return fn(std::as_const(m_historyList));
-    }
-    template<typename Fn> auto withHistory(Fn&& fn)
-    {
-        std::lock_guard lock(m_historyMutex);
-        return fn(m_historyList);
-    }
-    void mergeLocked(std::vector<wire::Message>& history, const QString& role, const QString& content) const;
+    void mergeWithLastMessage(const QString& role, const QString& content);
     wire::Message userMessageForHistory(const QString& userText) const;
+    bool isLocalService() const;
     std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
     void applyPlaceholderSystemPromptIfNeeded();
-    QString conversationScope();
 
     struct SendPolicy;
     static QCoro::Task<TextStream> streamedSend(std::shared_ptr<BaseAIProvider> self, QString text, SendPolicy policy);
@@ -287,27 +283,27 @@ private:
     /// of this one. Never this object itself.
     std::shared_ptr<BaseAIProvider> createSummarizationProvider() const;
     QString summarizerModel() const;
-    void keepNewestLocked(std::vector<wire::Message>& history, int limit) const;
-    static QCoro::Task<std::optional<QString>> summarizeHistory(
-        std::shared_ptr<BaseAIProvider> self, int suffixLimit, bool summarize);
-    static QCoro::Task<QString> generateConversationSummary(std::shared_ptr<BaseAIProvider> writer,
-        std::vector<wire::Message> messages, bool hasPreviousSummary, bool cheapWriter);
 
     std::shared_ptr<const ProviderEnvironment> m_environment;
+    HttpRequest m_urlRequest;
+    double m_temperature = 0.5;
     wire::Message m_systemMessage;
+    QString m_model;
+    QString m_tone;
+    bool m_hideFirst = false;
+    bool m_isStream = false;
+    std::optional<ModelPreference> m_modelPreference;
+    QString m_apiKey;
     bool m_formatMD = false;
-    mutable std::mutex m_historyMutex;
-    std::vector<wire::Message> m_historyList;
-    quint64 m_historyGeneration = 0;
-    std::optional<QString> m_lastRedactionScopeId;
-    // Redaction of this send applies to the history too, with the same brain and scope.
-    std::optional<std::pair<QString, QString>> m_sendRedaction;
-    // A scope of its own per conversation when the caller gives none, so placeholder numbering
-    // never restarts between turns.
-    QString m_conversationScope;
-    // Keeps the conversation's redaction scope in memory for as long as this conversation (and its
-    // copies, which share the scope) lives: its history carries the scope's placeholders.
-    std::shared_ptr<const void> m_redactionScopeHold;
+    std::map<QString, QString> m_headers;
+    QString m_openAIEndpoint = QStringLiteral("https://api.openai.com/v1/chat/completions");
+    QString m_corvaneAIEndpoint = QStringLiteral("https://ai.corvane.app/v1/chat/completions");
+    // Shared with the compactions that run on it, so the history outlives them.
+    std::shared_ptr<ConversationHistory> m_history;
+    ConversationRedaction m_redaction;
+    HistoryCompactor m_compactor;
+    ChatCompletionsDialect m_chatCompletions;
+    ResponsesDialect m_responses;
     CancelToken m_currentStop;
 };
 

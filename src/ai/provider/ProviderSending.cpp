@@ -27,13 +27,6 @@ const QString overflowHintText = QStringLiteral(
     "You can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab in "
     "Preferences.");
 
-/// Only the service's own word that the conversation is too long may shorten it: a generic "must be
-/// less than" (a temperature out of range, say) is a different failure.
-bool isContextOverflow(int status, const QString& errorText)
-{
-    return status == 400 && (errorText.contains(u"This model's maximum") || errorText.contains(u"request is too long"));
-}
-
 TextStream failedStream(AppError error)
 {
     throw AppException(std::move(error));
@@ -125,8 +118,9 @@ void BaseAIProvider::recordChatError(const AppError& error, const QString& calle
     const QDateTime now
         = m_environment && m_environment->clock ? m_environment->clock->now() : QDateTime::currentDateTimeUtc();
     UsageProperties props;
-    props.insert(QStringLiteral("provider"), modelPreference ? modelPreference->provider : QStringLiteral("unknown"));
-    props.insert(QStringLiteral("model"), model);
+    props.insert(
+        QStringLiteral("provider"), m_modelPreference ? m_modelPreference->provider : QStringLiteral("unknown"));
+    props.insert(QStringLiteral("model"), m_model);
     props.insert(QStringLiteral("error"), withoutQueries(error.message()));
     props.insert(QStringLiteral("errorCode"), platformCode(error));
     props.insert(QStringLiteral("errorDomain"), error.domain());
@@ -163,7 +157,7 @@ void BaseAIProvider::stopStream()
 
 QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
 {
-    isStream = true;
+    m_isStream = true;
     iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
     SendPolicy policy { QStringLiteral("Stream"), true, true, true, true, false, false, true };
     co_return co_await streamedSend(shared_from_this(), std::move(text), policy);
@@ -231,8 +225,8 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     self->m_currentStop = CancelToken();
     const CancelToken stop = self->m_currentStop;
 
-    if (policy.retryOnOverflow && self->modelPreference && modelPreference::isOpenAI(*self->modelPreference)
-        && self->model == u"o1") {
+    if (policy.retryOnOverflow && self->m_modelPreference && modelPreference::isOpenAI(*self->m_modelPreference)
+        && self->m_model == u"o1") {
         co_return oneShotStream(self, std::move(text));
     }
 
@@ -259,7 +253,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     std::size_t dropped = 0;
     for (;;) {
         const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped, quietLimit);
-        print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->model);
+        print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->m_model);
 
         if (!self->m_environment || !self->m_environment->http) {
             co_return failedStream(textError(QStringLiteral("Invalid response")));
@@ -290,13 +284,13 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             errorText = QStringLiteral("\n") + decoded->error.message;
             print("errorText", errorText);
         }
-        if (isContextOverflow(status, errorText)) {
+        if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
             print("OPENAI 400 status error", errorText);
             const ModelPreference own = self->getModelPreference();
             if (modelPreference::isCorvane(own) || (policy.hintForTovalo && modelPreference::isTovalo(own))) {
                 errorText += self->overflowHint();
             }
-            const std::size_t historySize = self->history().size();
+            const std::size_t historySize = self->m_history->size();
             if (policy.retryOnOverflow && dropped < historySize) {
                 // Shorten this request only: the stored conversation stays as the user sees it.
                 dropped = dropStep(historySize, dropped);
@@ -378,13 +372,13 @@ QCoro::Task<QString> BaseAIProvider::sendMessage(QString text)
 
 QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> self, QString text)
 {
-    self->isStream = false;
+    self->m_isStream = false;
     self->setURLRequest();
     co_await self->setHeaders();
     if (Result<void> destination = self->checkKeyDestination(); !destination) {
         throw AppException(destination.error());
     }
-    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->model);
+    print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->m_model);
     const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
     std::size_t dropped = 0;
     for (;;) {
@@ -411,13 +405,13 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(response->body)) {
                 errorText += QStringLiteral("\n") + decoded->error.message;
             }
-            if (isContextOverflow(response->status, errorText)) {
+            if (ChatCompletionsDialect::isContextOverflow(response->status, errorText)) {
                 print("OPENAI 400 status error 2");
                 const ModelPreference own = self->getModelPreference();
                 if (modelPreference::isCorvane(own) || modelPreference::isTovalo(own)) {
                     errorText += self->overflowHint();
                 }
-                const std::size_t historySize = self->history().size();
+                const std::size_t historySize = self->m_history->size();
                 if (dropped < historySize) {
                     self->recordChatError(textError(errorText), text);
                     dropped = dropStep(historySize, dropped);

@@ -1,0 +1,180 @@
+#include "ai/provider/ConversationRedaction.h"
+
+#include "foundation/DebugLog.h"
+
+#include <QUuid>
+
+namespace corvane {
+
+namespace conversationRedactionDetail {
+
+const QString placeholderInstruction = QStringLiteral(
+    "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
+    "(PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, use the same "
+    "placeholder tokens in your response. Do not attempt to guess or infer the real identities behind placeholders.");
+
+QString logPrefix(const QString& logLabel)
+{
+    return QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
+}
+
+} // namespace conversationRedactionDetail
+
+using namespace conversationRedactionDetail;
+
+ConversationRedaction::ConversationRedaction(ProviderRedactor* redactor)
+    : m_redactor(redactor)
+{ }
+
+ConversationRedaction ConversationRedaction::forCopy() const
+{
+    ConversationRedaction copy(m_redactor);
+    copy.m_brainId = m_brainId;
+    copy.m_contextId = m_contextId;
+    copy.m_lastSummary = m_lastSummary;
+    copy.m_ownScope = m_ownScope;
+    copy.m_scopeHold = m_scopeHold;
+    return copy;
+}
+
+std::optional<QString> ConversationRedaction::skipReason(bool localService) const
+{
+    if (m_skip) {
+        return QStringLiteral("skip-redaction-flag");
+    }
+    if (!m_redactor) {
+        return QStringLiteral("global-off");
+    }
+    const RedactionPolicy policy = m_redactor->effectivePolicy(m_brainId);
+    if (!policy.enabled) {
+        return policy.reason;
+    }
+    if (localService) {
+        return QStringLiteral("offline-or-local-provider");
+    }
+    return std::nullopt;
+}
+
+QString ConversationRedaction::currentBrainId() const
+{
+    const QString brain = m_brainId ? trimmingLeadingAndTrailingSpaces(*m_brainId) : QString();
+    return brain.isEmpty() ? QStringLiteral("default") : brain;
+}
+
+QString ConversationRedaction::scope()
+{
+    if (m_contextId) {
+        return *m_contextId;
+    }
+    if (m_ownScope.isEmpty()) {
+        m_ownScope = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    return m_ownScope;
+}
+
+ConversationRedaction::Outbound ConversationRedaction::redactOutbound(
+    const QString& text, const QString& logLabel, const QString& serviceName, bool localService)
+{
+    m_lastSummary.reset();
+    m_lastScopeId.reset();
+    m_sendScope.reset();
+    const QString prefix = logPrefix(logLabel);
+    if (const std::optional<QString> reason = skipReason(localService)) {
+        print(prefix + QStringLiteral("skipped [") + *reason + QStringLiteral("] provider=") + serviceName);
+        return Outbound { text, 0, std::nullopt };
+    }
+    const QString brain = currentBrainId();
+    const QString context = scope();
+    print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
+        + brain + QStringLiteral(" context=") + context);
+    const RedactionOutcome outcome = m_redactor->redact(text, brain, context);
+    m_scopeHold = outcome.scopeHold;
+    m_lastSummary = PIIRedactor::buildSummary(outcome);
+    m_sendScope = std::make_pair(brain, context);
+    // The scope is kept even when this text had nothing to replace: earlier turns of the
+    // conversation may have placeholders the answer repeats.
+    m_lastScopeId = outcome.scopeId;
+    if (outcome.redactedCount > 0) {
+        print(
+            prefix + QString::number(outcome.redactedCount) + QStringLiteral(" entities anonymized before cloud call"));
+    } else {
+        print(prefix + QStringLiteral("active but found 0 entities"));
+    }
+    return Outbound { outcome.anonymizedText, outcome.redactedCount, outcome.scopeId };
+}
+
+bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
+{
+    if (!m_sendScope || !m_redactor || messages.size() < 2) {
+        return false;
+    }
+    const auto& [brain, context] = *m_sendScope;
+    bool replaced = false;
+    auto redactText = [&](QString& text) {
+        const RedactionOutcome outcome = m_redactor->redact(text, brain, context);
+        replaced = replaced || outcome.redactedCount > 0;
+        text = outcome.anonymizedText;
+    };
+    // Every message but the system one (history, tool results, the new text) may hold the user's
+    // data and is redacted in the same scope, so its placeholders match the new text's.
+    for (std::size_t i = 1; i < messages.size(); ++i) {
+        wire::Message& message = messages[i];
+        redactText(message.content);
+        if (message.contentChildren) {
+            for (wire::ContentBlock& block : *message.contentChildren) {
+                if (block.text) {
+                    redactText(*block.text);
+                }
+                if (block.content) {
+                    redactText(*block.content);
+                }
+            }
+        }
+    }
+    return replaced;
+}
+
+QString ConversationRedaction::redactForToolCalling(const QString& text, bool localService)
+{
+    if (skipReason(localService)) {
+        return text;
+    }
+    const RedactionOutcome outcome = m_redactor->redact(text, currentBrainId(), scope());
+    m_scopeHold = outcome.scopeHold;
+    if (outcome.redactedCount > 0) {
+        m_lastScopeId = outcome.scopeId;
+        print(QStringLiteral("🛡️ Smart Redaction (toolCalling): ") + QString::number(outcome.redactedCount)
+            + QStringLiteral(" entities anonymized"));
+    }
+    return outcome.anonymizedText;
+}
+
+QString ConversationRedaction::restore(const QString& text, const QString& logLabel) const
+{
+    return restore(text, m_lastScopeId, logLabel);
+}
+
+QString ConversationRedaction::restore(
+    const QString& text, const std::optional<QString>& scopeId, const QString& logLabel) const
+{
+    if (!scopeId || !m_redactor) {
+        return text;
+    }
+    const QString restored = m_redactor->deAnonymize(text, *scopeId);
+    if (restored != text) {
+        print(logPrefix(logLabel) + QStringLiteral("response de-anonymized"));
+    }
+    return restored;
+}
+
+bool ConversationRedaction::hasPlaceholderInstruction(const QString& systemText)
+{
+    return systemText.contains(u"typed placeholders");
+}
+
+QString ConversationRedaction::withPlaceholderInstruction(const QString& systemText)
+{
+    return systemText + QStringLiteral("\n\n") + placeholderInstruction;
+}
+
+} // namespace corvane

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ai/provider/ProviderRedactor.h"
+#include "ai/wire/ChatRecords.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+/// The redaction of one conversation: which brain's setting and entity map apply, the scope its
+/// placeholders are numbered in, what the last outbound text had replaced, and the scope whose
+/// placeholders are put back into the answer.
+///
+/// Placeholders are stable within the scope, so the same value gets the same placeholder in
+/// every turn. When the caller names no scope the conversation keeps one of its own, so
+/// numbering never restarts between turns. The scope's map is kept in memory for as long as this
+/// conversation (and the copies that share its scope) lives: its history carries the placeholders.
+class ConversationRedaction
+{
+public:
+    /// No redactor: redaction is off.
+    explicit ConversationRedaction(ProviderRedactor* redactor = nullptr);
+
+    /// The redaction of a copied conversation: the brain, scope and last summary stay; the skip
+    /// flag and the scope of the last redaction do not.
+    ConversationRedaction forCopy() const;
+
+    // ---- set by the caller before a call ----
+    const std::optional<QString>& brainId() const { return m_brainId; }
+    void setBrainId(std::optional<QString> brainId) { m_brainId = std::move(brainId); }
+    const std::optional<QString>& contextId() const { return m_contextId; }
+    void setContextId(std::optional<QString> contextId) { m_contextId = std::move(contextId); }
+    bool skip() const { return m_skip; }
+    void setSkip(bool skip) { m_skip = skip; }
+
+    /// What the last outbound redaction replaced.
+    const std::optional<RedactionSummary>& lastSummary() const { return m_lastSummary; }
+    void setLastSummary(std::optional<RedactionSummary> summary) { m_lastSummary = std::move(summary); }
+    /// The scope whose placeholders the answer gets back.
+    const std::optional<QString>& lastScopeId() const { return m_lastScopeId; }
+
+    /// Why nothing is redacted, or nothing when redaction applies. `localService`: the text never
+    /// leaves the machine.
+    std::optional<QString> skipReason(bool localService) const;
+    /// The trimmed brain id, or "default".
+    QString currentBrainId() const;
+    /// The caller's scope, else the conversation's own (made on first use).
+    QString scope();
+    /// A fresh conversation gets placeholders of its own.
+    void forgetOwnScope() { m_ownScope.clear(); }
+
+    struct Outbound
+    {
+        QString text;
+        int redactedCount = 0;
+        /// The scope the text was redacted in; nothing when redaction was skipped.
+        std::optional<QString> scopeId;
+    };
+    /// Redacts the text of a new send; the rest of that send's messages are redacted in the same
+    /// scope by `redactMessages`. `serviceName` names the service in the log.
+    Outbound redactOutbound(
+        const QString& text, const QString& logLabel, const QString& serviceName, bool localService);
+    /// Redacts every message but the first (the system message, which is ours) in the scope of the
+    /// current send; nothing when that send was not redacted. True when something was replaced.
+    bool redactMessages(std::vector<wire::Message>& messages);
+    /// A text of a tool exchange, redacted in the conversation's scope.
+    QString redactForToolCalling(const QString& text, bool localService);
+
+    /// Every placeholder of the last redaction's scope put back.
+    QString restore(const QString& text, const QString& logLabel) const;
+    /// Every placeholder of `scopeId` put back; the text as it is without a scope.
+    QString restore(const QString& text, const std::optional<QString>& scopeId, const QString& logLabel) const;
+
+    /// The instruction that tells a model how to treat placeholders, added to a system text once.
+    static bool hasPlaceholderInstruction(const QString& systemText);
+    static QString withPlaceholderInstruction(const QString& systemText);
+
+private:
+    ProviderRedactor* m_redactor = nullptr;
+    std::optional<QString> m_brainId;
+    std::optional<QString> m_contextId;
+    bool m_skip = false;
+    std::optional<RedactionSummary> m_lastSummary;
+    std::optional<QString> m_lastScopeId;
+    // The brain and scope of the current send, which its history and tool results share.
+    std::optional<std::pair<QString, QString>> m_sendScope;
+    QString m_ownScope;
+    std::shared_ptr<const void> m_scopeHold;
+};
+
+} // namespace corvane
