@@ -18,7 +18,7 @@ QCoro::Task<void> CompatibleChatProvider::setHeaders()
 {
     // A refused key (one holding a line break) is left out here; the send reports it.
     if (Result<QString> key = getAPIKey(); key && !key->isEmpty()) {
-        m_urlRequest.setHeader("Authorization", "Bearer " + key->toUtf8());
+        requestInPreparation().setHeader("Authorization", "Bearer " + key->toUtf8());
     }
     co_return;
 }

@@ -27,8 +27,8 @@ QCoro::Task<QString> completeWith(
         throw AppException(made.error());
     }
     std::shared_ptr<BaseAIProvider> provider = std::move(made).value();
-    provider->redactionBrainId = request.redactionBrainId;
-    provider->skipRedaction = request.skipRedaction;
+    provider->setRedactionBrainId(request.redactionBrainId);
+    provider->setSkipRedaction(request.skipRedaction);
     throwIfCancelled(cancel);
     auto sending = provider->sendMessage(std::move(request.prompt));
     QString reply = co_await std::move(sending);
