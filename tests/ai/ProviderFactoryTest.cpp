@@ -97,9 +97,9 @@ TEST_F(ProviderFactoryTest, EachPreferenceGetsItsOwnServiceAddressAndKey)
         EXPECT_EQ((*provider)->kind(), *c.kind);
         EXPECT_EQ((*provider)->getEndpoint(), QString::fromUtf8(c.endpoint));
         const QString expectedKey = qstrcmp(c.key, "own") == 0 ? keyOf(*c.kind) : QString::fromUtf8(c.key);
-        EXPECT_EQ((*provider)->apiKey, expectedKey);
-        EXPECT_EQ((*provider)->model, QStringLiteral("some-model"));
-        EXPECT_EQ((*provider)->modelPreference, preference);
+        EXPECT_EQ((*provider)->apiKey(), expectedKey);
+        EXPECT_EQ((*provider)->model(), QStringLiteral("some-model"));
+        EXPECT_EQ((*provider)->modelPreference(), preference);
     }
 }
 
@@ -118,8 +118,8 @@ TEST_F(ProviderFactoryTest, NewAdaptersTakeTheFeaturesPromptAndForceTheirFlags)
         ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, QStringLiteral("Be brief"), 0.2);
     Result<std::shared_ptr<BaseAIProvider>> provider = awaitResult(std::move(creating));
     ASSERT_TRUE(provider);
-    EXPECT_TRUE((*provider)->hideFirst);
-    EXPECT_DOUBLE_EQ((*provider)->temperature, 0.2);
+    EXPECT_TRUE((*provider)->hideFirst());
+    EXPECT_DOUBLE_EQ((*provider)->temperature(), 0.2);
     // Markdown formatting is off: the system message is the feature's prompt as given.
     EXPECT_EQ((*provider)->getSystemMessage().content, QStringLiteral("Be brief"));
     EXPECT_TRUE((*provider)->history().empty());
@@ -153,7 +153,7 @@ TEST_F(ProviderFactoryTest, TheLocalServerUsesTheAddressSavedForIt)
         }
         ASSERT_TRUE(provider);
         EXPECT_EQ((*provider)->getEndpoint(), QString::fromUtf8(c.endpoint));
-        EXPECT_EQ((*provider)->apiKey, QStringLiteral("local-key"));
+        EXPECT_EQ((*provider)->apiKey(), QStringLiteral("local-key"));
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(ProviderFactoryTest, OnTheWireEachServiceSeesOnlyItsOwnKey)
     Result<std::shared_ptr<BaseAIProvider>> unkeyed
         = create(made, ModelPreference { QStringLiteral("Groq"), QStringLiteral("m") });
     ASSERT_TRUE(unkeyed);
-    EXPECT_TRUE((*unkeyed)->apiKey.isEmpty());
+    EXPECT_TRUE((*unkeyed)->apiKey().isEmpty());
     ASSERT_FALSE(awaitResult(attempt((*unkeyed)->sendMessage(QStringLiteral("hello")))).error);
     const auto again = server.requestsTo("POST", QStringLiteral("/groq/v1/chat/completions"));
     ASSERT_EQ(again.size(), 2u);
