@@ -18,7 +18,7 @@ packages=(
   libmd4c-dev libmd4c-html0-dev libgumbo-dev
   libatspi2.0-dev libx11-dev libxtst-dev libxi-dev
   libpoppler-qt6-dev
-  fonts-inter
+  fonts-inter fonts-noto-color-emoji
   # The desktop suite runs the platform layers in a session of its own.
   xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins
 )
