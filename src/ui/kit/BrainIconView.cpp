@@ -56,8 +56,7 @@ BrainIconView::BrainIconView(const QString& iconString, int size, std::optional<
     , m_iconString(iconString)
     , m_size(size)
     , m_color(color)
-{
-}
+{ }
 
 void BrainIconView::setIconString(const QString& iconString)
 {

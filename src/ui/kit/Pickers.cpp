@@ -39,7 +39,8 @@ void BoundPicker::showSelection()
 
 QStringList toneChoices(const QStringList& userTones)
 {
-    return userTones + QStringList { QStringLiteral("Professional"), QStringLiteral("Casual"), QStringLiteral("Friendly") };
+    return userTones
+        + QStringList { QStringLiteral("Professional"), QStringLiteral("Casual"), QStringLiteral("Friendly") };
 }
 
 QStringList brainChoices(const QStringList& brainNames)

@@ -35,7 +35,8 @@ void CustomSegmentButtonView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    const QColor outline = m_active ? KitColor::secondary().current() : withOpacity(KitColor::primary3().current(), 0.2);
+    const QColor outline
+        = m_active ? KitColor::secondary().current() : withOpacity(KitColor::primary3().current(), 0.2);
     painter.setPen(QPen(outline, 1));
     const qreal radius = qMin<qreal>(15, pill.height() / 2);
     painter.drawRoundedRect(pill, radius, radius);

@@ -23,7 +23,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 16);
         auto* check = new QLabel(this);
-        check->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), CorvaneTheme::Semantic::success().current(), 28, devicePixelRatioF()));
+        check->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"),
+            CorvaneTheme::Semantic::success().current(), 28, devicePixelRatioF()));
         check->setAlignment(Qt::AlignCenter);
         layout->addWidget(check);
         auto* title = new CorvaneText(message, TextStyleType::semiBold, 14, CorvaneTheme::Text::primary());

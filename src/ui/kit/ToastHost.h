@@ -13,7 +13,8 @@ class VStackWithToast : public QWidget
 {
     Q_OBJECT
 public:
-    explicit VStackWithToast(QWidget* content, const QString& message = QStringLiteral("Success"), QWidget* parent = nullptr);
+    explicit VStackWithToast(
+        QWidget* content, const QString& message = QStringLiteral("Success"), QWidget* parent = nullptr);
 
     void setSaved(bool saved);
     bool saved() const { return m_saved; }
