@@ -129,7 +129,7 @@ QSize SecondaryActionFlush::sizeHint() const
         width += 12 + 5 + 2;
     }
     if (!m_shortCutText.isEmpty()) {
-        width += QFontMetrics(corvaneFont(TextStyleType::lightText, 14)).horizontalAdvance(m_shortCutText) + 4;
+        width += 2 + 16 + QFontMetrics(corvaneFont(TextStyleType::lightText, 14)).horizontalAdvance(m_shortCutText);
     }
     return QSize(width, metrics.height() + 16);
 }
@@ -141,36 +141,42 @@ void SecondaryActionFlush::paintEvent(QPaintEvent*)
     const bool disabled = !isEnabled();
     const QColor ink
         = disabled ? withOpacity(KitColor::primary4().current(), 0.5) : KitColor::secondaryFlush().current();
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     if (isDown() && !disabled) {
-        fillRounded(
-            painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, KitColor::secondaryFlush_3().current());
+        fillRounded(painter, box, 6, KitColor::secondaryFlush_3().current());
     }
     painter.setPen(QPen(ink, 1.5));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    painter.drawRoundedRect(box, 6, 6);
 
     const QRect inner = rect().adjusted(10, 8, -10, -8);
     const QFontMetrics metrics(font());
+    const QFont hintFont = corvaneFont(TextStyleType::lightText, 14);
     const int titleWidth = metrics.horizontalAdvance(text());
+    const int iconWidth = m_systemIcon.isEmpty() ? 0 : 12 + 5 + 2;
+    const int hintWidth = m_shortCutText.isEmpty() ? 0 : QFontMetrics(hintFont).horizontalAdvance(m_shortCutText);
+    // Without a hint, icon and title are centred together; with one, the icon leads, the hint
+    // trails and the title is centred between them.
     int iconX = inner.left();
+    QRect titleRect;
     if (m_shortCutText.isEmpty()) {
-        // Icon and title centred together.
-        const int group = titleWidth + (m_systemIcon.isEmpty() ? 0 : 19);
-        iconX = inner.left() + (inner.width() - group) / 2;
+        iconX = inner.left() + (inner.width() - iconWidth - titleWidth) / 2;
+        titleRect = QRect(iconX + iconWidth, 0, titleWidth + 1, height());
+    } else {
+        const int left = inner.left() + iconWidth;
+        const int right = inner.right() - hintWidth - 2;
+        titleRect = QRect(left, 0, qMax(0, right - left), height());
     }
-    if (!m_systemIcon.isEmpty()) {
+    if (iconWidth > 0) {
         painter.drawPixmap(
             QPoint(iconX, (height() - 12) / 2), symbolPixmap(m_systemIcon, ink, 12, devicePixelRatioF()));
     }
     painter.setFont(font());
     painter.setPen(ink);
-    if (m_shortCutText.isEmpty()) {
-        const int x = iconX + (m_systemIcon.isEmpty() ? 0 : 19);
-        painter.drawText(QRect(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    } else {
-        painter.drawText(inner, Qt::AlignCenter, text());
-        painter.setFont(corvaneFont(TextStyleType::lightText, 14));
+    painter.drawText(titleRect, Qt::AlignCenter, text());
+    if (hintWidth > 0) {
+        painter.setFont(hintFont);
         painter.setPen(withOpacity(KitColor::secondaryFlush().current(), 0.5));
-        painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, m_shortCutText);
+        painter.drawText(inner.adjusted(0, 2, 0, 0), Qt::AlignVCenter | Qt::AlignRight, m_shortCutText);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "ui/kit/WebPageSheet.h"
 
+#include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -84,13 +84,8 @@ WebViewSheet::WebViewSheet(const QString& urlString, UrlOpener opener, QWidget* 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 15));
-    close->setIconSize(QSize(15, 15));
-    connect(close, &QToolButton::clicked, this, &WebViewSheet::closeRequested);
+    auto* close = IconButtonLumenoView::closeButton(15, this);
+    connect(close, &QAbstractButton::clicked, this, &WebViewSheet::closeRequested);
     top->addWidget(close);
     layout->addLayout(top);
     auto* view = new WebView(urlString, m_opener, this);

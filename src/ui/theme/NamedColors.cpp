@@ -83,7 +83,7 @@ constexpr std::array<NamedColorEntry, 58> namedColors { {
     { "Primary3.1", "A3A1D2", "55538A" },
     { "Primary3", "8E8DC5", "5C5A94" },
     { "Primary4", "5C5A94", "9896D0" },
-    { "Secondary", "5C5C66", "B8B8C2" },
+    { "Secondary", "C9C9D1", "3A3A44" },
     { "Secondary04", "665C5C66", "66B8B8C2" },
     { "BackButtonColor", "F3F3F5", "26262C" },
     { "BackButtonHoveredColor", "E8E8EC", "2E2E36" },

@@ -3,6 +3,7 @@
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -60,8 +61,13 @@ void applyCorvaneTheme(QApplication& application, bool dark)
     }
     QApplication::setFont(corvaneBaseFont());
     QApplication::setPalette(corvanePalette(dark));
-    // Custom-painted widgets resolve tokens when they paint; make every one repaint now.
+    // Custom-painted widgets resolve tokens when they paint; make every one repaint now. Qt tells
+    // only child widgets of a new application palette, and only once the event loop runs, so
+    // every widget (windows too) hears of it here; views that keep a colour of their own
+    // (CorvaneText) take the new form on this event.
+    QEvent changed(QEvent::ApplicationPaletteChange);
     for (QWidget* widget : QApplication::allWidgets()) {
+        QCoreApplication::sendEvent(widget, &changed);
         widget->update();
     }
 }
