@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace corvane::ui {
 
@@ -30,6 +31,30 @@ SubmitButtonView::SubmitButtonView(
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setAttribute(Qt::WA_Hover);
+}
+
+void SubmitButtonView::showEvent(QShowEvent* event)
+{
+    QPushButton::showEvent(event);
+    installWindowShortcut();
+}
+
+void SubmitButtonView::installWindowShortcut()
+{
+    static const QString name = QStringLiteral("corvaneSubmitShortcut");
+    for (const QShortcut* existing : window()->findChildren<QShortcut*>(name)) {
+        if (existing->isEnabled()) {
+            return;
+        }
+    }
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    shortcut->setObjectName(name);
+    shortcut->setContext(Qt::WindowShortcut);
+    // click() does nothing while the button is loading or disabled.
+    connect(shortcut, &QShortcut::activated, this, &QAbstractButton::click);
+    auto* enter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    enter->setContext(Qt::WindowShortcut);
+    connect(enter, &QShortcut::activated, this, &QAbstractButton::click);
 }
 
 void SubmitButtonView::setLoading(bool loading)

@@ -8,7 +8,9 @@ namespace corvane::ui {
 
 /// The primary action of a form, sheet or pop-up: a filled, rounded button with an optional
 /// symbol and a title. While loading it shows a busy mark instead; a button that is loading or
-/// disabled takes no clicks, so an action cannot be sent or saved twice.
+/// disabled takes no clicks, so an action cannot be sent or saved twice. Ctrl+Return presses it;
+/// a window holds that chord once (the first submit button shown in it), since two identical
+/// shortcuts in one window would fire neither.
 class SubmitButtonView : public QPushButton
 {
     Q_OBJECT
@@ -29,9 +31,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateEnabled();
+    void installWindowShortcut();
 
     QString m_title;
     QString m_systemIcon;
