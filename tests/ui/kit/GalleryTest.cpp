@@ -5,6 +5,8 @@
 #include "ui/kit/BrainIconView.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/CustomTabView.h"
+#include "ui/kit/FormViews.h"
+#include "ui/kit/Headings.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/SegmentView.h"
 #include "ui/kit/SmallViews.h"
@@ -186,6 +188,59 @@ public:
         toastHost->setFixedSize(220, 120);
         grid->addWidget(toastHost, row, 4, 1, 2, Qt::AlignLeft);
         toast = toastHost;
+        ++row;
+
+        caption(QStringLiteral("Headings"));
+        grid->addWidget(new HeadingLumeno(QStringLiteral("Sources"), QStringLiteral("plus")), row, 1, 1, 2);
+        grid->addWidget(
+            makeCapitalHeaderText(QStringLiteral("RECENT CHATS")), row, 3, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(
+            new TextButtonLumenoView(QStringLiteral("Sync"), QStringLiteral("link")), row, 4, Qt::AlignLeft);
+        auto* textHovered = new TextButtonLumenoView(QStringLiteral("Sync"), QStringLiteral("link"), false);
+        grid->addWidget(textHovered, row, 5, Qt::AlignLeft);
+        hover(textHovered);
+        ++row;
+
+        caption(QStringLiteral("Selectors"));
+        grid->addWidget(
+            new LumenoDropDownButtonView(QStringLiteral("GPT model"), QStringLiteral("chevron.down")), row, 1, 1, 2);
+        auto* bottom = new BottomIconLumenoView(QStringLiteral("gearshape"), QStringLiteral("Settings"));
+        grid->addWidget(bottom, row, 3, Qt::AlignLeft);
+        auto* bottomHovered = new BottomIconLumenoView(QStringLiteral("bell"), QStringLiteral("Updates"));
+        grid->addWidget(bottomHovered, row, 3, Qt::AlignRight);
+        hover(bottomHovered);
+        auto* expanded = new BottomIconLumenoView(QStringLiteral("gearshape"), QStringLiteral("Settings"));
+        expanded->setExpanded(true);
+        expanded->setSelected(true);
+        grid->addWidget(expanded, row, 4, 1, 2);
+        ++row;
+
+        caption(QStringLiteral("Form"));
+        grid->addWidget(
+            new SubmitFlushButtonView(QStringLiteral("Insert text"), {}, QStringLiteral("Ctrl I")), row, 1, 1, 2);
+        grid->addWidget(new InfoButtonView(QStringLiteral("Guide")), row, 3, Qt::AlignLeft);
+        auto* command = new SuperCommandButton(QStringLiteral("Copy"), { QStringLiteral("Ctrl"), QStringLiteral("C") });
+        grid->addWidget(command, row, 4, Qt::AlignLeft);
+        hover(command);
+        auto* ticks = new QWidget;
+        auto* tickRow = new QHBoxLayout(ticks);
+        tickRow->setContentsMargins(0, 0, 0, 0);
+        tickRow->addWidget(new TickView);
+        auto* failed = new TickView;
+        failed->setError(true);
+        tickRow->addWidget(failed);
+        tickRow->addWidget(new SecondaryButtonView(QStringLiteral("Later")));
+        grid->addWidget(ticks, row, 5, Qt::AlignLeft);
+        ++row;
+
+        caption(QStringLiteral("Notices"));
+        grid->addWidget(new CorvaneWarningBadge(QStringLiteral("Offline models need 8 GB of memory")), row, 1, 1, 3);
+        auto* shape = new RoundedCorners(
+            CorvaneTheme::Primary::p200().current(), { 12, 12, 0, 0 }, CorvaneTheme::Primary::p500().current(), 1);
+        shape->setFixedSize(120, 30);
+        grid->addWidget(shape, row, 4, Qt::AlignLeft);
+        auto* section = new Collapsible(QStringLiteral("Advanced"), new QLabel(QStringLiteral("Hidden")));
+        grid->addWidget(section, row, 5, Qt::AlignLeft);
         ++row;
 
         caption(QStringLiteral("Type"));

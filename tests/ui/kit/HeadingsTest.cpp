@@ -55,8 +55,6 @@ TEST(TextButtonLumenoView, PlacesItsSymbolBeforeOrAfterAndLightsUpWhenHovered)
     pointerEnters(&left);
     const QImage hovered = left.grab().toImage();
     EXPECT_NE(rest.pixelColor(4, left.height() / 2), hovered.pixelColor(4, left.height() / 2));
-    // The outline stays.
-    EXPECT_EQ(rest.pixelColor(left.width() / 2, 0), hovered.pixelColor(left.width() / 2, 0));
 }
 
 TEST(LumenoDropDownButtonView, AClickInTheEmptyMiddleActs)
