@@ -1,6 +1,7 @@
 #include "ui/kit/ActionButtons.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 
 #include <QPainter>
@@ -10,13 +11,6 @@
 namespace corvane::ui {
 
 namespace {
-void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QBrush& brush)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, brush);
-}
-
 QColor mix(const QColor& from, const QColor& to, qreal t)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),

@@ -1,6 +1,7 @@
 #include "ui/kit/CustomTabView.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -35,9 +36,7 @@ void TabItemView::paintEvent(QPaintEvent*)
     const QRectF square = QRectF(rect()).adjusted(5, 5, -5, -5);
     painter.fillRect(square, KitColor::secondary().current());
     if (m_selected) {
-        QPainterPath path;
-        path.addRoundedRect(square, 25, 25);
-        painter.fillPath(path, withOpacity(KitColor::secondary().current(), 0.33));
+        fillRounded(painter, square, 25, withOpacity(KitColor::secondary().current(), 0.33));
     }
     const QColor symbolColor = m_selected ? palette().color(QPalette::Highlight) : KitColor::primary().current();
     const int symbolSize = 34;

@@ -1,6 +1,7 @@
 #include "ui/kit/FormViews.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
@@ -76,9 +77,7 @@ void CorvaneWarningBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(path, CorvaneTheme::Semantic::warningBg().current());
+    fillRounded(painter, QRectF(rect()), 8, CorvaneTheme::Semantic::warningBg().current());
 }
 
 SecondaryButtonView::SecondaryButtonView(const QString& text, QWidget* parent)
@@ -97,9 +96,7 @@ void SecondaryButtonView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(path, KitColor::privacyButtonColor().current());
+    fillRounded(painter, QRectF(rect()), 8, KitColor::privacyButtonColor().current());
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter, text());
@@ -126,9 +123,8 @@ void SubmitFlushButtonView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(path, withOpacity(AssetColor::activeTextLumeno().current(), isEnabled() ? 1.0 : 0.5));
+    fillRounded(
+        painter, QRectF(rect()), 6, withOpacity(AssetColor::activeTextLumeno().current(), isEnabled() ? 1.0 : 0.5));
     const QRect inner = rect().adjusted(10, 0, -10, 0);
     const QFontMetrics metrics(font());
     const int hintWidth = m_hint.isEmpty() ? 0 : metrics.horizontalAdvance(m_hint) + 8;
@@ -167,9 +163,7 @@ void InfoButtonView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor purple = CorvaneTheme::Primary::p500().current();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(path, withOpacity(purple, 0.2));
+    fillRounded(painter, QRectF(rect()), 6, withOpacity(purple, 0.2));
     int x = 12;
     if (m_icon) {
         painter.drawPixmap(QPoint(x, (height() - 14) / 2),
@@ -219,9 +213,7 @@ void SuperCommandButton::paintEvent(QPaintEvent*)
     painter.drawText(rect().adjusted(9, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
     const QList<QRect> caps = keyCapRects();
     for (qsizetype i = 0; i < caps.size(); ++i) {
-        QPainterPath cap;
-        cap.addRoundedRect(QRectF(caps[i]), 5, 5);
-        painter.fillPath(cap, withOpacity(KitColor::gray4().current(), 0.2));
+        fillRounded(painter, QRectF(caps[i]), 5, withOpacity(KitColor::gray4().current(), 0.2));
         painter.drawText(caps[i], Qt::AlignCenter, m_keys[i]);
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/Headings.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
@@ -211,9 +212,7 @@ void BottomIconLumenoView::paintEvent(QPaintEvent*)
         return;
     }
     const QRectF row = QRectF(rect()).adjusted(4, (height() - 32) / 2.0, -4, -(height() - 32) / 2.0);
-    QPainterPath path;
-    path.addRoundedRect(row, 6, 6);
-    painter.fillPath(path, backgroundColor());
+    fillRounded(painter, row, 6, backgroundColor());
     const QRect inner = row.toRect().adjusted(10, 0, -6, 0);
     const QFontMetrics metrics(font());
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, qMax(0, inner.width() - 22));

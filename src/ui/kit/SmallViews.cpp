@@ -1,6 +1,7 @@
 #include "ui/kit/SmallViews.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QMouseEvent>
@@ -49,9 +50,7 @@ void NotificationCountView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule = capsuleRect();
-    QPainterPath path;
-    path.addRoundedRect(capsule, 6, 6);
-    painter.fillPath(path, m_background);
+    fillRounded(painter, capsule, 6, m_background);
     painter.setPen(m_foreground);
     painter.setFont(font());
     painter.drawText(capsule, Qt::AlignCenter, displayText());
@@ -109,9 +108,7 @@ void BackgroundHoverableView::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(path, AssetColor::selectedBGLumeno().current());
+    fillRounded(painter, QRectF(rect()), 6, AssetColor::selectedBGLumeno().current());
 }
 
 CenteredContentView::CenteredContentView(QWidget* content, int maxWidth, int minSidePadding, QWidget* parent)

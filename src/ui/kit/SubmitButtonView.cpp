@@ -1,6 +1,7 @@
 #include "ui/kit/SubmitButtonView.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 
 #include <QPainter>
@@ -12,12 +13,6 @@ namespace corvane::ui {
 namespace {
 constexpr int iconGap = 8;
 
-void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, color);
-}
 } // namespace
 
 SubmitButtonView::SubmitButtonView(

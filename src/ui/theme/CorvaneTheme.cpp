@@ -23,10 +23,7 @@ QColor colorFromHex(QStringView text)
     }
     quint64 value = 0;
     for (const QChar c : digits) {
-        const int digit = (c >= u'0' && c <= u'9') ? c.unicode() - u'0'
-            : (c >= u'a' && c <= u'f')             ? c.unicode() - u'a' + 10
-            : (c >= u'A' && c <= u'F')             ? c.unicode() - u'A' + 10
-                                                   : -1;
+        const int digit = hexDigitValue(c);
         if (digit < 0) {
             break;
         }

@@ -24,6 +24,16 @@ struct AdaptiveColor
     bool operator==(const AdaptiveColor&) const = default;
 };
 
+/// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other character.
+constexpr int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') ? u - u'0'
+        : (u >= u'a' && u <= u'f')  ? u - u'a' + 10
+        : (u >= u'A' && u <= u'F')  ? u - u'A' + 10
+                                    : -1;
+}
+
 /// `Color(hex:)`: non-alphanumeric characters are trimmed from both ends, the rest is read as one
 /// hexadecimal number from its start (optional "0x", up to the first non-digit), and the trimmed
 /// length decides: 8 characters are AARRGGBB, 6 are RRGGBB, any other length is opaque black.

@@ -17,10 +17,7 @@ QColor colorFromHexRgba(QStringView text)
     QStringView digits = rest.startsWith(u'+') ? rest.mid(1) : rest;
     bool ok = !digits.isEmpty();
     for (const QChar c : digits) {
-        const int digit = (c >= u'0' && c <= u'9') ? c.unicode() - u'0'
-            : (c >= u'a' && c <= u'f')             ? c.unicode() - u'a' + 10
-            : (c >= u'A' && c <= u'F')             ? c.unicode() - u'A' + 10
-                                                   : -1;
+        const int digit = hexDigitValue(c);
         if (digit < 0 || (value >> 60) != 0) {
             ok = false;
             break;
