@@ -9,6 +9,7 @@
 #include "ui/kit/Headings.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/SegmentView.h"
+#include "ui/kit/ShortcutGlassButton.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
@@ -241,6 +242,14 @@ public:
         grid->addWidget(shape, row, 4, Qt::AlignLeft);
         auto* section = new Collapsible(QStringLiteral("Advanced"), new QLabel(QStringLiteral("Hidden")));
         grid->addWidget(section, row, 5, Qt::AlignLeft);
+        ++row;
+
+        caption(QStringLiteral("Shortcut"));
+        grid->addWidget(new ShortcutGlassButtonLumeno(QStringLiteral("Ask Corvane")), row, 1, 1, 2, Qt::AlignLeft);
+        auto* glassHovered = new ShortcutGlassButtonLumeno(
+            QStringLiteral("Ask Corvane"), shortcutModifierIcons(std::nullopt), shortcutKeyText(std::nullopt));
+        grid->addWidget(glassHovered, row, 3, 1, 2, Qt::AlignLeft);
+        hover(glassHovered);
         ++row;
 
         caption(QStringLiteral("Type"));
