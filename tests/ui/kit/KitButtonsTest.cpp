@@ -83,3 +83,25 @@ TEST(CorvaneText, OutsideTextIsShownAsPlainText)
 
 } // namespace
 } // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST(CorvaneText, FaceNamesReadExactlyAndFixedStylesCarryTheirLook)
+{
+    EXPECT_EQ(textStyleFromRaw(u"Inter-SemiBold"), TextStyleType::semiBold);
+    EXPECT_EQ(rawValue(TextStyleType::extraLight), QStringLiteral("Inter-ExtraLight"));
+    for (const char* raw : { "inter-semibold", "Inter", "" }) {
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(textStyleFromRaw(QString::fromLatin1(raw)), std::nullopt);
+    }
+    std::unique_ptr<CorvaneText> light(makeKitText(KitTextStyle::light, QStringLiteral("a")));
+    std::unique_ptr<CorvaneText> flush(makeKitText(KitTextStyle::regularFlush, QStringLiteral("b")));
+    EXPECT_EQ(light->style(), TextStyleType::lightText);
+    EXPECT_EQ(light->palette().color(QPalette::WindowText), KitColor::webLinkText().current());
+    EXPECT_EQ(flush->font().pixelSize(), 16);
+    EXPECT_EQ(light->textFormat(), Qt::PlainText);
+}
+
+} // namespace
+} // namespace corvane::ui
