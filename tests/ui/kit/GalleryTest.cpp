@@ -7,6 +7,7 @@
 #include "ui/kit/CustomTabView.h"
 #include "ui/kit/FormViews.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/IntegrationButtonRow.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/SegmentView.h"
 #include "ui/kit/ShortcutGlassButton.h"
@@ -250,6 +251,16 @@ public:
             QStringLiteral("Ask Corvane"), shortcutModifierIcons(std::nullopt), shortcutKeyText(std::nullopt));
         grid->addWidget(glassHovered, row, 3, 1, 2, Qt::AlignLeft);
         hover(glassHovered);
+        ++row;
+
+        caption(QStringLiteral("Integrations"));
+        QPixmap logo(16, 16);
+        logo.fill(QColor(0x4A, 0x7E, 0xB5));
+        grid->addWidget(
+            new IntegrationButtonRow(logo, QStringLiteral("Notion"), 12, true), row, 1, 1, 2, Qt::AlignLeft);
+        auto* integrationHovered = new IntegrationButtonRow(logo, QStringLiteral("Google Drive"), 0, false);
+        grid->addWidget(integrationHovered, row, 3, 1, 2, Qt::AlignLeft);
+        hover(integrationHovered);
         ++row;
 
         caption(QStringLiteral("Type"));
