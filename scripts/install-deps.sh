@@ -22,7 +22,7 @@ packages=(
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libgmime-3.0-dev libsnappy-dev antiword
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
   poppler-utils qpdf
-  fonts-inter
+  fonts-inter fonts-noto-color-emoji
   # The desktop suite runs the platform layers in a session of its own.
   xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins
 )

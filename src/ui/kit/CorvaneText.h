@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace corvane::ui {
 
 /// The application's text styles.
@@ -42,5 +44,26 @@ private:
 
 /// The font of a text style at a pixel size (the design's typeface, Inter).
 QFont corvaneFont(TextStyleType style, qreal pixelSize);
+
+/// The face name of a style ("Inter-Light" …) and back; the reading is exact and case-sensitive.
+QString rawValue(TextStyleType style);
+std::optional<TextStyleType> textStyleFromRaw(QStringView raw);
+
+/// The kit's fixed text styles: a face, a size and a colour each.
+enum class KitTextStyle
+{
+    header,
+    bold,
+    body,
+    light,
+    link,
+    regular,
+    regularFlush,
+    lumenoHeader,
+    alert,
+};
+
+/// A plain-text label in one of the fixed styles.
+CorvaneText* makeKitText(KitTextStyle style, const QString& text, QWidget* parent = nullptr);
 
 } // namespace corvane::ui

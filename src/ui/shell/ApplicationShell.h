@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "platform/desktop/Appearance.h"
 
 #include <QObject>
 
@@ -10,22 +11,29 @@ class QApplication;
 
 namespace corvane::ui {
 
-/// Binds the application delegate to the running QApplication: starts the launch sequence once the
-/// event loop runs and tells the delegate when the application quits.
+/// Binds the application delegate to the running QApplication: puts the program's look on it
+/// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
+/// once the event loop runs and tells the delegate when the application quits.
 class ApplicationShell : public QObject
 {
     Q_OBJECT
 public:
-    ApplicationShell(QApplication& application, AppEnvironment environment);
+    /// Without an `appearance`, the desktop's own (the settings portal, else the palette) is used.
+    ApplicationShell(
+        QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance = nullptr);
     ~ApplicationShell() override;
 
     AppDelegate& delegate() { return *m_delegate; }
+    Appearance& appearance() { return *m_appearance; }
 
     /// Schedules the launch sequence on the event loop; call before `exec()`.
     void start();
 
 private:
+    void followAppearanceSetting();
+
     QApplication& m_application;
+    std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AppDelegate> m_delegate;
 };
 

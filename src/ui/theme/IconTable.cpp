@@ -1,0 +1,115 @@
+#include "ui/theme/IconTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace corvane::ui {
+
+namespace {
+// Keep in step with the list in scripts/refresh-icons.sh.
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> symbols {
+        { QStringLiteral("plus"), QStringLiteral("plus") },
+        { QStringLiteral("xmark"), QStringLiteral("x") },
+        { QStringLiteral("xmark.circle.fill"), QStringLiteral("circle-x") },
+        { QStringLiteral("link"), QStringLiteral("link") },
+        { QStringLiteral("info.circle"), QStringLiteral("info") },
+        { QStringLiteral("gearshape"), QStringLiteral("settings") },
+        { QStringLiteral("folder"), QStringLiteral("folder") },
+        { QStringLiteral("text.book.closed"), QStringLiteral("book") },
+        { QStringLiteral("book"), QStringLiteral("book") },
+        { QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("triangle-alert") },
+        { QStringLiteral("exclamationmark.triangle"), QStringLiteral("triangle-alert") },
+        { QStringLiteral("doc.on.doc"), QStringLiteral("copy") },
+        { QStringLiteral("chevron.left"), QStringLiteral("chevron-left") },
+        { QStringLiteral("chevron.right"), QStringLiteral("chevron-right") },
+        { QStringLiteral("chevron.up"), QStringLiteral("chevron-up") },
+        { QStringLiteral("chevron.down"), QStringLiteral("chevron-down") },
+        { QStringLiteral("checkmark"), QStringLiteral("check") },
+        { QStringLiteral("checkmark.circle.fill"), QStringLiteral("circle-check") },
+        { QStringLiteral("command"), QStringLiteral("command") },
+        { QStringLiteral("option"), QStringLiteral("option") },
+        { QStringLiteral("shift"), QStringLiteral("arrow-big-up") },
+        { QStringLiteral("control"), QStringLiteral("chevron-up") },
+        { QStringLiteral("return"), QStringLiteral("corner-down-left") },
+        { QStringLiteral("arrow.left"), QStringLiteral("arrow-left") },
+        { QStringLiteral("arrow.right"), QStringLiteral("arrow-right") },
+        { QStringLiteral("arrow.up"), QStringLiteral("arrow-up") },
+        { QStringLiteral("magnifyingglass"), QStringLiteral("search") },
+        { QStringLiteral("brain"), QStringLiteral("brain") },
+        { QStringLiteral("star.fill"), QStringLiteral("star") },
+        { QStringLiteral("bell"), QStringLiteral("bell") },
+        { QStringLiteral("trash"), QStringLiteral("trash-2") },
+        { QStringLiteral("paperplane"), QStringLiteral("send") },
+        { QStringLiteral("paperplane.fill"), QStringLiteral("send") },
+        { QStringLiteral("sparkles"), QStringLiteral("sparkles") },
+        { QStringLiteral("globe"), QStringLiteral("globe") },
+        { QStringLiteral("ellipsis"), QStringLiteral("ellipsis") },
+    };
+    return symbols;
+}
+} // namespace
+
+QString iconResourcePath(const QString& symbolName)
+{
+    const auto found = table().constFind(symbolName);
+    if (found == table().constEnd()) {
+        return {};
+    }
+    return QStringLiteral(":/icons/") + found.value() + QStringLiteral(".svg");
+}
+
+QStringList iconSymbolNames()
+{
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
+QPixmap symbolPixmap(const QString& symbolName, const QColor& color, int size, qreal devicePixelRatio)
+{
+    const QString path = iconResourcePath(symbolName);
+    if (path.isEmpty() || size <= 0) {
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // The set strokes with "currentColor"; the tint is the colour written in its place, and the
+    // opacity is applied when painting so translucent tints keep their alpha.
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(color.alphaF());
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon symbolIcon(const QString& symbolName, const QColor& color, int size)
+{
+    QIcon icon;
+    const QPixmap one = symbolPixmap(symbolName, color, size, 1.0);
+    if (one.isNull()) {
+        return icon;
+    }
+    icon.addPixmap(one);
+    icon.addPixmap(symbolPixmap(symbolName, color, size, 2.0));
+    return icon;
+}
+
+} // namespace corvane::ui

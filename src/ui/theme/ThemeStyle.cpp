@@ -1,0 +1,75 @@
+#include "ui/theme/ThemeStyle.h"
+
+#include "ui/theme/CorvaneTheme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace corvane::ui {
+
+QPalette corvanePalette(bool dark)
+{
+    auto pick = [dark](const AdaptiveColor& color) {
+        return color.resolve(dark);
+    };
+    QPalette palette;
+    palette.setColor(QPalette::Window, pick(CorvaneTheme::Background::app()));
+    palette.setColor(QPalette::WindowText, pick(CorvaneTheme::Text::primary()));
+    palette.setColor(QPalette::Base, pick(CorvaneTheme::Background::card()));
+    palette.setColor(QPalette::AlternateBase, pick(CorvaneTheme::Background::subtle()));
+    palette.setColor(QPalette::ToolTipBase, pick(CorvaneTheme::Background::elevated()));
+    palette.setColor(QPalette::ToolTipText, pick(CorvaneTheme::Text::primary()));
+    palette.setColor(QPalette::PlaceholderText, pick(CorvaneTheme::Text::muted()));
+    palette.setColor(QPalette::Text, pick(CorvaneTheme::Text::primary()));
+    palette.setColor(QPalette::Button, pick(CorvaneTheme::Background::elevated()));
+    palette.setColor(QPalette::ButtonText, pick(CorvaneTheme::Text::primary()));
+    palette.setColor(QPalette::BrightText, pick(CorvaneTheme::Semantic::error()));
+    palette.setColor(QPalette::Highlight, pick(CorvaneTheme::Primary::p500()));
+    palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    palette.setColor(QPalette::Link, pick(CorvaneTheme::Text::link()));
+    palette.setColor(QPalette::LinkVisited, pick(CorvaneTheme::Primary::p700()));
+    palette.setColor(QPalette::Light, pick(CorvaneTheme::Gray::g50()));
+    palette.setColor(QPalette::Midlight, pick(CorvaneTheme::Gray::g200()));
+    palette.setColor(QPalette::Mid, pick(CorvaneTheme::Gray::g300()));
+    palette.setColor(QPalette::Dark, pick(CorvaneTheme::Gray::g400()));
+    palette.setColor(QPalette::Shadow, pick(CorvaneTheme::Shadow::medium()));
+    const QColor disabledText = pick(CorvaneTheme::Text::muted());
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText }) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    return palette;
+}
+
+QFont corvaneBaseFont()
+{
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(13);
+    return font;
+}
+
+void applyCorvaneTheme(QApplication& application, bool dark)
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        if (QString::compare(application.style()->name(), QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+            QApplication::setStyle(fusion);
+        } else {
+            delete fusion;
+        }
+    }
+    QApplication::setFont(corvaneBaseFont());
+    QApplication::setPalette(corvanePalette(dark));
+    // Custom-painted widgets resolve tokens when they paint; make every one repaint now. Qt tells
+    // only child widgets of a new application palette, and only once the event loop runs, so
+    // every widget (windows too) hears of it here; views that keep a colour of their own
+    // (CorvaneText) take the new form on this event.
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        QCoreApplication::sendEvent(widget, &changed);
+        widget->update();
+    }
+}
+
+} // namespace corvane::ui

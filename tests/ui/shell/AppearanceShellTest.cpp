@@ -1,0 +1,58 @@
+#include "ui/kit/CorvaneText.h"
+#include "ui/shell/ApplicationShell.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "vocabulary/UserDefaultsKey.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStyle>
+
+namespace corvane::ui {
+namespace {
+
+QColor textColorOf(CorvaneText& label)
+{
+    return label.palette().color(QPalette::WindowText);
+}
+
+TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QPalette before = QApplication::palette();
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    auto source = std::make_unique<AppearanceSourceDouble>();
+    AppearanceSourceDouble* desktop = source.get();
+    auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
+    ApplicationShell shell(*application, std::move(environment), std::move(appearance));
+
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), CorvaneTheme::Background::app().light);
+
+    CorvaneText label(QStringLiteral("Brains"), TextStyleType::regularText, 12, CorvaneTheme::Text::primary());
+    label.show();
+    EXPECT_EQ(textColorOf(label), CorvaneTheme::Text::primary().light);
+
+    desktop->setScheme(DesktopColorScheme::dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), CorvaneTheme::Background::app().dark);
+    EXPECT_EQ(textColorOf(label), CorvaneTheme::Text::primary().dark);
+
+    // The app's own setting ("ColorCode" 1 = light) wins over the dark desktop, at once.
+    defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), CorvaneTheme::Background::app().light);
+    EXPECT_EQ(textColorOf(label), CorvaneTheme::Text::primary().light);
+
+    defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 0);
+    EXPECT_EQ(textColorOf(label), CorvaneTheme::Text::primary().dark);
+
+    QApplication::setPalette(before);
+}
+
+} // namespace
+} // namespace corvane::ui
