@@ -65,15 +65,19 @@ TEST_F(SelectionFloaterTest, SelectingWithTheMouseShowsTheFloaterWithTheText)
     Peer& peer = Peer::instance();
     ASSERT_TRUE(peer.focus(QStringLiteral("notes")));
     const QPoint end = peer.dragAcross(QStringLiteral("notes"));
-    ASSERT_TRUE(waitUntil([this] { return !panels.floaters.empty(); }));
-    const FloaterRequest& floater = panels.floaters.front();
+    // The click that focused the field may already have offered what an earlier test left selected
+    // there; the floater that counts is the one placed where the drag ended.
+    const QRectF expectedFrame = TextSelectionTracker::panelFrame(QPointF(end), true, 32);
+    ASSERT_TRUE(waitUntil([this, expectedFrame] {
+        return !panels.floaters.empty() && panels.floaters.back().frame == expectedFrame;
+    }));
+    const FloaterRequest& floater = panels.floaters.back();
     const QString selected = peer.ask(QStringLiteral("selection notes"));
     EXPECT_GE(selected.size(), TextSelectionTracker::minimumSelectionLength);
     EXPECT_EQ(floater.selectedText, selected);
     EXPECT_TRUE(Peer::notesText.startsWith(floater.selectedText));
     EXPECT_TRUE(floater.editable);
     EXPECT_EQ(floater.appName, QStringLiteral("Peer"));
-    EXPECT_EQ(floater.frame, TextSelectionTracker::panelFrame(QPointF(end), true, 32));
 }
 
 // A selection in a password field is never read, so nothing is offered for it.
