@@ -152,7 +152,9 @@ TEST_F(DebugLogTest, LinesLandInTheirAreaAndOneAreaCanBeSwitchedOff)
     EXPECT_EQ(log.lines(), everyArea);
 
     log.clear();
-    filterBeforeStoreWentQuiet = QLoggingCategory::installFilter(storeGoesQuiet);
+    // Installing a filter runs it at once, so the one it wraps must be known before.
+    filterBeforeStoreWentQuiet = QLoggingCategory::installFilter(nullptr);
+    QLoggingCategory::installFilter(storeGoesQuiet);
     printEverywhere();
     QLoggingCategory::installFilter(filterBeforeStoreWentQuiet);
     EXPECT_EQ(log.lines(), std::vector<Line>(everyArea.begin() + 1, everyArea.end()));
