@@ -72,9 +72,13 @@ TEST_F(DebugLogTest, EachKindOfValueIsOneLine)
         print("from a lambda", count);
     };
     fromLambda(2);
+    {
+        // A lone name in an inner block is still a call, not a new variable hiding the outer one.
+        print(pointer);
+    }
     EXPECT_EQ(log.text(),
         "literal\npointer\nqstring\nstd\n7\n2.5\ntrue\nstore(3): locked\n"
-        "from a template\n-1\nfrom a lambda\n2\n");
+        "from a template\n-1\nfrom a lambda\n2\npointer\n");
 }
 
 TEST_F(DebugLogTest, LaunchLinesAppearEvenWhenSwitchIsOff)
