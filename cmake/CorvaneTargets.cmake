@@ -99,7 +99,7 @@ function(corvane_tests name)
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
-  set(environment "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false" ${CORVANE_SANITIZER_TEST_ENVIRONMENT})
+  set(environment "QT_QPA_PLATFORM=offscreen;QT_LOGGING_CONF=${PROJECT_SOURCE_DIR}/tests/qtlogging.ini" ${CORVANE_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -4,9 +4,12 @@
 #include "foundation/Secret.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <concepts>
+#include <functional>
+#include <source_location>
 #include <type_traits>
 
 namespace corvane {
@@ -20,12 +23,33 @@ void setTraceAllowed(const QString& value);
 /// "traceAllowed0 <value>" / "traceAllowed1 <value>" lines whatever the switch says.
 void applyTraceSwitch(const QString& settingValue);
 
+/// Receives each debug-log line with the name of its area's category ("corvane.store"). While one
+/// is installed it takes the lines instead of standard output; an empty sink restores standard output.
+using DebugLogSink = std::function<void(const QString& area, const QString& line)>;
+void setDebugLogSink(DebugLogSink sink);
+
+/// Installs a sink for its lifetime and puts back the one it replaced.
+class ScopedDebugLogSink
+{
+public:
+    explicit ScopedDebugLogSink(DebugLogSink sink);
+    ~ScopedDebugLogSink();
+    ScopedDebugLogSink(const ScopedDebugLogSink&) = delete;
+    ScopedDebugLogSink& operator=(const ScopedDebugLogSink&) = delete;
+
+private:
+    DebugLogSink previous;
+};
+
+/// The category of the area a source file belongs to: "corvane.<folder>" for the domain folder
+/// under src/ the file sits in, "corvane.general" for any other file.
+const QLoggingCategory& debugLogArea(const char* sourceFile);
+
 namespace detail {
 bool traceEnabled();
-void writeDebugLines(const QStringList& lines);
+void writeDebugLines(const QLoggingCategory& area, const QStringList& lines);
 
-template<typename T>
-QString describe(const T& value)
+template<typename T> QString describe(const T& value)
 {
     if constexpr (std::is_same_v<T, QString>) {
         return value;
@@ -49,20 +73,45 @@ QString describe(const T& value)
 }
 } // namespace detail
 
-/// The program-wide debug log: each argument is written to standard output on a line of its own,
-/// only while the tracing switch is on. Safe from any thread; lines of concurrent calls may
-/// interleave. Values of type `SecretString` are written as "<secret>".
-template<typename... Items>
-void print(const Items&... items)
+/// The first value of a debug-log call, with the place of the call: the place decides the area.
+/// A plain function with this as its first parameter keeps `print(name);` a call, where a class
+/// taking the place as a trailing argument would read it as the declaration of a variable `name`.
+class DebugLogFirstItem
 {
-    if constexpr (sizeof...(Items) == 0) {
+public:
+    template<typename T>
+    DebugLogFirstItem(const T& value, std::source_location where = std::source_location::current())
+        : value(&value)
+        , describeValue([](const void* item) { return detail::describe(*static_cast<const T*>(item)); })
+        , where(where)
+    { }
+
+    QString describe() const { return describeValue(value); }
+    const char* file() const { return where.file_name(); }
+
+private:
+    const void* value;
+    QString (*describeValue)(const void*);
+    std::source_location where;
+};
+
+/// The program-wide debug log: each argument is written to standard output on a line of its own,
+/// only while the tracing switch is on and the debug level of the calling file's area is enabled
+/// (QT_LOGGING_RULES="corvane.store.debug=false" silences the store). Safe from any thread; lines of
+/// concurrent calls may interleave. Values of type `SecretString` are written as "<secret>".
+inline void print()
+{ }
+
+template<typename... Rest> void print(const DebugLogFirstItem& first, const Rest&... rest)
+{
+    if (!detail::traceEnabled()) {
         return;
-    } else {
-        if (!detail::traceEnabled()) {
-            return;
-        }
-        detail::writeDebugLines(QStringList{detail::describe(items)...});
     }
+    const QLoggingCategory& area = debugLogArea(first.file());
+    if (!area.isDebugEnabled()) {
+        return;
+    }
+    detail::writeDebugLines(area, QStringList { first.describe(), detail::describe(rest)... });
 }
 
 /// True while the process runs under the test runner (the CORVANE_TESTING environment variable).

@@ -5,6 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 #include <QTemporaryDir>
 
@@ -86,9 +87,9 @@ TEST_F(LegacyKeys, ALineBreakKeepsTheKeyInPlaceAndLogsWhyButNotTheValue)
     defaults->setValue(QStringLiteral("openAIKey"), QStringLiteral("sk-fine"));
 
     setTraceAllowed(QStringLiteral("on"));
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder log;
     const LegacyKeyMigrationReport report = migrate();
-    const std::string logged = testing::internal::GetCapturedStdout();
+    const std::string logged = log.text();
     setTraceAllowed(QString());
 
     EXPECT_EQ(report.leftInPlace, QStringList { QStringLiteral("claudeAIKey") });

@@ -6,6 +6,7 @@
 
 #include "ProviderTestSupport.h"
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -245,9 +246,12 @@ TEST_F(ProviderFactoryTest, AnAddressThatIsRefusedIsNotLogged)
     auto provider = std::make_shared<CompatibleChatProvider>(environment, options, AIProviderEnum::gemini,
         QUrl(QStringLiteral("https://gen lang.example/v1/models?key=sk-secret-123"), QUrl::TolerantMode));
     setTraceAllowed(QStringLiteral("on"));
-    testing::internal::CaptureStdout();
-    provider->setURLRequest();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+        test::DebugLogRecorder log;
+        provider->setURLRequest();
+        out = log.text();
+    }
     setTraceAllowed(QString());
     EXPECT_NE(out.find("Invalid URL for Gemini"), std::string::npos) << out;
     EXPECT_EQ(out.find("sk-secret"), std::string::npos) << out;

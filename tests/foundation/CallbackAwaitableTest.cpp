@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(CallbackAwaitableTest, CompletionCalledInsideTheStarterDoesNotResumeInsideI
 TEST(CallbackAwaitableTest, OnlyTheFirstCallCountsAndLaterOnesAreLogged)
 {
     setTraceAllowed(QStringLiteral("on"));
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder recorder;
     auto task = awaitCallback<int>([](Completion<int> done) {
         done(1);
         done(2);
@@ -63,7 +64,7 @@ TEST(CallbackAwaitableTest, OnlyTheFirstCallCountsAndLaterOnesAreLogged)
         copy(3);
     });
     const int value = QCoro::waitFor(task);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = recorder.text();
     setTraceAllowed(QString());
 
     EXPECT_EQ(value, 1);

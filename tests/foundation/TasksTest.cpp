@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +75,7 @@ QCoro::Task<void> suspendThen(Completion<void>* resume, std::function<void()> fi
 class DetachTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setTraceAllowed(QStringLiteral("on"));
-        testing::internal::CaptureStdout();
-    }
+    void SetUp() override { setTraceAllowed(QStringLiteral("on")); }
     void TearDown() override { setTraceAllowed(QString()); }
 
     // Detaches a task that fails (or not) after a suspension and returns what the log got.
@@ -91,8 +88,12 @@ protected:
         resume();
         EXPECT_TRUE(processEventsUntil([&] { return ended; }));
         QCoreApplication::processEvents();
-        return testing::internal::GetCapturedStdout();
+        const std::string written = log.text();
+        log.clear();
+        return written;
     }
+
+    test::DebugLogRecorder log;
 };
 
 TEST_F(DetachTest, LogsEachKindOfFailureWithWhatFailed)
@@ -110,13 +111,8 @@ TEST_F(DetachTest, LogsEachKindOfFailureWithWhatFailed)
             "saving the thread failed: bad alloc-ish" },
         { "anything else", [] { throw 5; }, "saving the thread failed: unknown exception" },
     };
-    bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) {
-            testing::internal::CaptureStdout();
-        }
-        first = false;
         const std::string out = runDetached(c.finish);
         EXPECT_NE(out.find(c.expected), std::string::npos) << out;
     }

@@ -1,5 +1,6 @@
 #include "foundation/UsageLog.h"
 #include "foundation/DebugLog.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
 TEST_F(UsageLogTest, DeliversOnlyWhileAllowedAndAsksAtEachEvent)
 {
     const auto log = makeLog();
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder debugLog;
     log->record(
         QStringLiteral("Brain.AutoSync.Disabled"), { { QStringLiteral("reason"), QStringLiteral("globalSwitch") } });
     allowed = false;
@@ -66,7 +67,7 @@ TEST_F(UsageLogTest, DeliversOnlyWhileAllowedAndAsksAtEachEvent)
     allowed = true;
     log->record(
         QStringLiteral("Workflow.Run.Error"), { { QStringLiteral("step"), 3 }, { QStringLiteral("retried"), true } });
-    const std::string debugOutput = testing::internal::GetCapturedStdout();
+    const std::string debugOutput = debugLog.text();
 
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(delivered[0].name, QStringLiteral("Brain.AutoSync.Disabled"));
@@ -92,9 +93,9 @@ TEST_F(UsageLogTest, AFailingDeliveryNeverReachesTheCaller)
 {
     UsageLog log(
         [] { return true; }, [](const QString&, const UsageProperties&) { throw std::runtime_error("sink down"); });
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder debugLog;
     EXPECT_NO_THROW(log.record(QStringLiteral("Any.Event.Sent")));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("sink down"), std::string::npos);
+    EXPECT_NE(debugLog.text().find("sink down"), std::string::npos);
 
     UsageLog throwingConsent([]() -> bool { throw std::runtime_error("settings unreadable"); }, nullptr);
     EXPECT_NO_THROW(throwingConsent.record(QStringLiteral("Any.Event.Sent")));
@@ -218,9 +219,9 @@ TEST_F(UsageLogTest, ASecretNeverReachesEitherLog)
     for (const SecretRoute& route : routes) {
         SCOPED_TRACE(route.name);
         delivered.clear();
-        testing::internal::CaptureStdout();
+        test::DebugLogRecorder debugLog;
         route.send(secret);
-        const QString debugOutput = QString::fromStdString(testing::internal::GetCapturedStdout());
+        const QString debugOutput = QString::fromStdString(debugLog.text());
         EXPECT_FALSE(debugOutput.contains(key)) << debugOutput.toStdString();
         for (const DeliveredEvent& event : delivered) {
             for (auto it = event.properties.cbegin(); it != event.properties.cend(); ++it) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 namespace corvane {
 namespace {
@@ -225,9 +226,9 @@ TEST_F(TranscriptKeySettingTest, TheKeyNeverReachesTheLog)
     server.on("POST", QStringLiteral("/ai/youtube-transcript"), test::ScriptedResponse::json("{}", 500));
     storeKey(QStringLiteral("very-secret-key"));
     setTraceAllowed(QStringLiteral("on"));
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder log;
     const bool failed = !fetchWithStoredKey().ok();
-    const std::string logged = testing::internal::GetCapturedStdout();
+    const std::string logged = log.text();
     setTraceAllowed(QString());
 
     EXPECT_TRUE(failed);

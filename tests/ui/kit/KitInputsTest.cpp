@@ -1,4 +1,5 @@
 #include "foundation/DebugLog.h"
+#include "support/DebugLogRecorder.h"
 #include "ui/kit/IntFormatter.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/TextFields.h"
@@ -105,7 +106,7 @@ TEST(TextEditorLumenoView, BackgroundIsOptionalAndTheBorderAlwaysDrawn)
 TEST(KitTextFields, DebugLinesNeverCarryTheUsersText)
 {
     setTraceAllowed(QStringLiteral("on"));
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder log;
     {
         TextEditorLumenoView editor;
         QTest::keyClicks(editor.editor(), QStringLiteral("secretdraft"));
@@ -117,7 +118,7 @@ TEST(KitTextFields, DebugLinesNeverCarryTheUsersText)
         QTest::keyClick(&picker, Qt::Key_Home);
         Q_EMIT picker.activated(0);
     }
-    const std::string logged = testing::internal::GetCapturedStdout();
+    const std::string logged = log.text();
     setTraceAllowed(QString());
     EXPECT_EQ(logged.find("secretdraft"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("privatetitle"), std::string::npos) << logged;

@@ -1,6 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 
 #include "foundation/DebugLog.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     // Guards against a launch that never finishes: the test fails instead of hanging.
     QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
 
-    testing::internal::CaptureStdout();
+    test::DebugLogRecorder log;
     shell.start();
     const int exitCode = application->exec();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.text();
     setTraceAllowed(QString());
     EXPECT_EQ(exitCode, 0);
     EXPECT_NE(out.find("traceAllowed0 on\ntraceAllowed1 on\n"), std::string::npos) << out;
