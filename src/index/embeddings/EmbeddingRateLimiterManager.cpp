@@ -1,9 +1,9 @@
-#include "ai/provider/EmbeddingRateLimiterManager.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 
-#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Numbers.h"
+#include "index/embeddings/EmbeddingRoute.h"
 
 #include <atomic>
 #include <future>
@@ -33,19 +33,19 @@ QString EmbeddingRateLimiterManager::limiterKey(const ModelPreference& modelPref
 
 int EmbeddingRateLimiterManager::defaultRPM(const ModelPreference& modelPreference)
 {
-    if (modelPreference::isCorvane(modelPreference)) {
-        return modelPreference::isContextual(modelPreference) ? 200 : 400;
+    if (embeddingRoute::isCorvane(modelPreference)) {
+        return embeddingRoute::isContextual(modelPreference) ? 200 : 400;
     }
-    if (modelPreference::isCorvaneOffline(modelPreference)) {
+    if (embeddingRoute::isCorvaneOffline(modelPreference)) {
         return 600;
     }
-    if (modelPreference::isOpenAI(modelPreference)) {
+    if (embeddingRoute::isOpenAI(modelPreference)) {
         return 100;
     }
-    if (modelPreference::isCustomAI(modelPreference)) {
+    if (embeddingRoute::isCustomAI(modelPreference)) {
         return 50;
     }
-    if (modelPreference::isTovalo(modelPreference)) {
+    if (embeddingRoute::isTovalo(modelPreference)) {
         return 60;
     }
     return 100;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "ai/wire/AIProviderEnum.h"
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "store/ModelPreference.h"
 
