@@ -2,7 +2,7 @@
 
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
-#include "platform/PlatformServices.h"
+#include "platform/desktop/PlatformServices.h"
 
 #include <memory>
 

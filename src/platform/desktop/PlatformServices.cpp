@@ -1,4 +1,4 @@
-#include "platform/PlatformServices.h"
+#include "platform/desktop/PlatformServices.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/AlertService.h"
@@ -8,7 +8,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
-#include "platform/SystemClipboard.h"
+#include "platform/desktop/SystemClipboard.h"
 
 #include <QStandardPaths>
 
