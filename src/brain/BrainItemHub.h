@@ -2,8 +2,8 @@
 
 #include "foundation/Result.h"
 #include "store/Entities.h"
-#include "store/ModelPreference.h"
 #include "store/StoreContext.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QList>
 #include <QString>

@@ -93,7 +93,7 @@ VectorStore::Options IndexingSessions::optionsFor(const ModelPreference& prefere
 {
     VectorStore::Options options;
     options.preference = preference;
-    options.skipFAISS = embeddingRoute::isBM25Only(preference);
+    options.skipFAISS = modelPreference::isBM25Only(preference);
     options.pacer = m_pacer;
     return options;
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/Result.h"
 #include "index/vector/VectorStore.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 

@@ -123,7 +123,7 @@ void DataSensitivityStore::apply(DataSensitivityLevel level, const QString& sour
 
 void DataSensitivityStore::promoteConfidentialModel()
 {
-    const ModelPreference preference { QStringLiteral("Corvane"), highlyConfidentialChatModelId };
+    const ModelPreference preference { aiProvider::rawValue(AIProviderEnum::corvane), highlyConfidentialChatModelId };
     m_saveSelection(preference, chatFeature);
     m_saveSelection(preference, paletteFeature);
     print(QStringLiteral("🛡️ DataSensitivity: promoted chat model to ") + highlyConfidentialChatModelId

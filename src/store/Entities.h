@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QByteArray>
 #include <QDateTime>

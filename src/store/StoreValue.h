@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Sqlite.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QDateTime>
 #include <QStringList>

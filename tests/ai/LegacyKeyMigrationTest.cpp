@@ -1,5 +1,5 @@
 #include "ai/settings/LegacyKeyMigration.h"
-#include "ai/wire/AIProviderEnum.h"
+#include "ai/provider/ProviderConnections.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

@@ -1,5 +1,5 @@
+#include "ai/provider/ProviderConnections.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "ai/wire/AIProviderEnum.h"
 #include "ai/wire/ProviderUrl.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/InMemorySecretStore.h"

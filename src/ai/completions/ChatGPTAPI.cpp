@@ -1,7 +1,7 @@
 #include "ai/completions/ChatGPTAPI.h"
 
 #include "ai/completions/OpenAIWrapper.h"
-#include "ai/wire/AIProviderEnum.h"
+#include "ai/provider/ProviderConnections.h"
 #include "ai/wire/ChatStreamLine.h"
 #include "ai/wire/ProviderUrl.h"
 #include "ai/wire/ReplyRecords.h"

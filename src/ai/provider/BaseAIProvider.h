@@ -4,12 +4,12 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "ai/tools/ToolTypes.h"
-#include "ai/wire/AIProviderEnum.h"
 #include "ai/wire/ChatRecords.h"
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
 #include "foundation/TextStream.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/provider/ProviderRedactor.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,16 +47,5 @@ struct ProviderEnvironment
     /// The user's data-sensitivity level is "highly confidential".
     std::function<bool()> highlyConfidential;
 };
-
-/// The predicates of a model preference, each one exact comparison.
-namespace modelPreference {
-bool isCorvane(const ModelPreference& preference);
-bool isCorvaneOffline(const ModelPreference& preference);
-bool isOpenAI(const ModelPreference& preference);
-bool isTovalo(const ModelPreference& preference);
-bool isClaude(const ModelPreference& preference);
-bool isCustomAI(const ModelPreference& preference);
-bool isContextual(const ModelPreference& preference);
-} // namespace modelPreference
 
 } // namespace corvane

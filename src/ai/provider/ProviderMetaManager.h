@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ai/wire/AIProviderEnum.h"
 #include "foundation/Result.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ai/settings/LaunchSettings.h"
 
-#include "ai/wire/AIProviderEnum.h"
-#include "ai/wire/UserDefaultsKey.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LoginItem.h"
+#include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/UserDefaultsKey.h"
 
 namespace corvane::launchSettings {
 

@@ -1,10 +1,10 @@
 #include "ai/settings/LegacyKeyMigration.h"
 
-#include "ai/wire/AIProviderEnum.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/SecretStore.h"
+#include "vocabulary/AIProviderEnum.h"
 
 namespace corvane {
 

@@ -3,7 +3,6 @@
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Numbers.h"
-#include "index/embeddings/EmbeddingRoute.h"
 
 #include <atomic>
 #include <future>
@@ -33,19 +32,19 @@ QString EmbeddingRateLimiterManager::limiterKey(const ModelPreference& modelPref
 
 int EmbeddingRateLimiterManager::defaultRPM(const ModelPreference& modelPreference)
 {
-    if (embeddingRoute::isCorvane(modelPreference)) {
-        return embeddingRoute::isContextual(modelPreference) ? 200 : 400;
+    if (modelPreference::isCorvane(modelPreference)) {
+        return modelPreference::isContextual(modelPreference) ? 200 : 400;
     }
-    if (embeddingRoute::isCorvaneOffline(modelPreference)) {
+    if (modelPreference::isCorvaneOffline(modelPreference)) {
         return 600;
     }
-    if (embeddingRoute::isOpenAI(modelPreference)) {
+    if (modelPreference::isOpenAI(modelPreference)) {
         return 100;
     }
-    if (embeddingRoute::isCustomAI(modelPreference)) {
+    if (modelPreference::isCustomAI(modelPreference)) {
         return 50;
     }
-    if (embeddingRoute::isTovalo(modelPreference)) {
+    if (modelPreference::isTovalo(modelPreference)) {
         return 60;
     }
     return 100;

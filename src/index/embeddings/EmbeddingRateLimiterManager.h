@@ -1,7 +1,7 @@
 #pragma once
 
 #include "index/embeddings/EmbeddingRateLimiter.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 

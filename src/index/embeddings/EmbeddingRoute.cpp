@@ -4,56 +4,6 @@
 
 namespace corvane::embeddingRoute {
 
-bool isBM25Only(const ModelPreference& preference)
-{
-    return preference.model == bm25ModelId;
-}
-
-bool isContextual(const ModelPreference& preference)
-{
-    return preference.model == contextualModelId;
-}
-
-bool isCorvane(const ModelPreference& preference)
-{
-    return preference.provider == u"Corvane";
-}
-
-bool isCorvaneOffline(const ModelPreference& preference)
-{
-    return preference.provider == u"Corvane Offline";
-}
-
-bool isTovalo(const ModelPreference& preference)
-{
-    return preference.provider == u"Tovalo";
-}
-
-bool isOpenAI(const ModelPreference& preference)
-{
-    return preference.provider == u"OpenAI";
-}
-
-bool isVoyager(const ModelPreference& preference)
-{
-    return preference.provider == u"VoyageAI";
-}
-
-bool isCustomAI(const ModelPreference& preference)
-{
-    return preference.provider == u"Custom AI";
-}
-
-bool isOfflineAI(const ModelPreference& preference)
-{
-    return preference.provider == u"Offline AI";
-}
-
-bool isAzure(const ModelPreference& preference)
-{
-    return preference.provider == u"OpenAI Azure";
-}
-
 bool isLocalURL(const QString& rootUrl)
 {
     return rootUrl.contains(u"//localhost") || rootUrl.contains(u"//127.0.0.1");
@@ -67,7 +17,7 @@ int embedModelDimension(const ModelPreference& preference)
         { QStringLiteral("text-embedding-ada-002"), 1536 },
         { QStringLiteral("voyage-3"), 1024 },
         { QStringLiteral("voyage-3-lite"), 512 },
-        { contextualModelId, 1024 },
+        { modelPreference::contextualModelId, 1024 },
     };
     QString model = preference.model;
     if (const qsizetype slash = model.lastIndexOf(u'/'); slash >= 0) {

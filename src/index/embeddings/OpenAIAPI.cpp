@@ -106,14 +106,14 @@ QByteArray contextualBody(const QStringList& texts, const char* inputType)
     }
     Json body = Json::object();
     body["inputs"] = Json::array({ inner });
-    body["model"] = toStd(embeddingRoute::contextualWireModel);
+    body["model"] = toStd(modelPreference::contextualWireModel);
     body["input_type"] = inputType;
     return writeJson(body);
 }
 
 EmbeddingResponse emptyContextualResponse()
 {
-    return EmbeddingResponse { QStringLiteral("list"), {}, embeddingRoute::contextualWireModel,
+    return EmbeddingResponse { QStringLiteral("list"), {}, modelPreference::contextualWireModel,
         UsageData { std::nullopt, 0 } };
 }
 
@@ -145,7 +145,7 @@ OpenAIAPI::Timeouts OpenAIAPI::timeouts() const
 {
     const ModelPreference& preference = m_state->modelPreference;
     // Whether the server is local is judged on the custom server's root, for both local routes.
-    if ((embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference))
+    if ((modelPreference::isCustomAI(preference) || modelPreference::isOfflineAI(preference))
         && embeddingRoute::isLocalURL(m_state->endpoints.customRoot)) {
         return { std::chrono::seconds(300), std::chrono::seconds(600) };
     }
@@ -157,13 +157,13 @@ HttpRequest OpenAIAPI::getUrlRequest() const
     const State& state = *m_state;
     const ModelPreference& preference = state.modelPreference;
     const Timeouts t = timeouts();
-    if (state.endpoints.tovaloEdition && embeddingRoute::isTovalo(preference)) {
+    if (state.endpoints.tovaloEdition && modelPreference::isTovalo(preference)) {
         return openAIRequest(state, t);
     }
-    if (embeddingRoute::isCorvane(preference) && !state.endpoints.tovaloEdition) {
+    if (modelPreference::isCorvane(preference) && !state.endpoints.tovaloEdition) {
         return corvaneRequest(state, t);
     }
-    if (embeddingRoute::isCustomAI(preference)) {
+    if (modelPreference::isCustomAI(preference)) {
         print("getCustomAIUrlRequest");
         HttpRequest request
             = baseRequest(QUrl(state.endpoints.customRoot + QStringLiteral("/v1/embeddings")), t.request, t.resource);
@@ -171,7 +171,7 @@ HttpRequest OpenAIAPI::getUrlRequest() const
         setBearer(request, state.keyFor(AIProviderEnum::lmStudio));
         return request;
     }
-    if (embeddingRoute::isOfflineAI(preference)) {
+    if (modelPreference::isOfflineAI(preference)) {
         print("getCustomAIUrlRequest");
         // The Custom-AI key belongs to that server alone; the Ollama-style server may be another
         // host and gets no credential.
@@ -180,13 +180,13 @@ HttpRequest OpenAIAPI::getUrlRequest() const
         request.urlFromOutside = true;
         return request;
     }
-    if (embeddingRoute::isVoyager(preference)) {
+    if (modelPreference::isVoyager(preference)) {
         HttpRequest request = baseRequest(
             withPath(state.endpoints.voyageBase, QStringLiteral("/v1/embeddings")), t.request, t.resource);
         setBearer(request, state.keyFor(AIProviderEnum::VoyageAI));
         return request;
     }
-    if (embeddingRoute::isAzure(preference) && state.endpoints.azureRequest) {
+    if (modelPreference::isAzure(preference) && state.endpoints.azureRequest) {
         if (std::optional<HttpRequest> azure = state.endpoints.azureRequest(preference.model)) {
             azure->timeout = t.resource;
             return *azure;
@@ -202,13 +202,13 @@ QByteArray OpenAIAPI::standardBody(const QStringList& texts, const ModelPreferen
         input.push_back(toStd(text));
     }
     QString model = preference.model;
-    if (embeddingRoute::isTovalo(preference) && !model.contains(u'/')) {
+    if (modelPreference::isTovalo(preference) && !model.contains(u'/')) {
         model = QStringLiteral("openai/") + model;
     }
     Json body = Json::object();
     body["input"] = std::move(input);
     body["model"] = toStd(model);
-    if (model != u"text-embedding-ada-002" && !embeddingRoute::isVoyager(preference)) {
+    if (model != u"text-embedding-ada-002" && !modelPreference::isVoyager(preference)) {
         body["dimensions"] = dimension;
     }
     return writeJson(body);
@@ -418,7 +418,7 @@ QCoro::Task<Result<EmbeddingResponse>> standardCall(std::shared_ptr<OpenAIAPI::S
     if (!reply) {
         co_return reply.error();
     }
-    if (batch && reply->status == 200 && embeddingRoute::isOpenAI(preference) && state->endpoints.rateLimitFeed
+    if (batch && reply->status == 200 && modelPreference::isOpenAI(preference) && state->endpoints.rateLimitFeed
         && !state->rateLimitUpdated.exchange(true)) {
         QMap<QString, QString> headers;
         for (const auto& [name, value] : reply->headers) {
@@ -439,11 +439,11 @@ QCoro::Task<Result<EmbeddingResponse>> OpenAIAPI::getEmbeddings(
         co_return tovaloAdaDeprecatedError();
     }
     std::shared_ptr<State> state = m_state;
-    if (embeddingRoute::isCorvaneOffline(modelPreference)) {
+    if (modelPreference::isCorvaneOffline(modelPreference)) {
         auto running = onDeviceEmbeddings(state, { text }, modelPreference, QStringLiteral("query"));
         co_return co_await running;
     }
-    if (embeddingRoute::isContextual(modelPreference)) {
+    if (modelPreference::isContextual(modelPreference)) {
         auto running = contextualSingle(state, corvaneRequest(*state, timeouts()), text, token);
         co_return co_await running;
     }
@@ -458,11 +458,11 @@ QCoro::Task<Result<EmbeddingResponse>> OpenAIAPI::getEmbeddingsBatch(
         co_return tovaloAdaDeprecatedError();
     }
     std::shared_ptr<State> state = m_state;
-    if (embeddingRoute::isCorvaneOffline(modelPreference)) {
+    if (modelPreference::isCorvaneOffline(modelPreference)) {
         auto running = onDeviceEmbeddings(state, texts, modelPreference, QStringLiteral("passage"));
         co_return co_await running;
     }
-    if (embeddingRoute::isContextual(modelPreference)) {
+    if (modelPreference::isContextual(modelPreference)) {
         auto running = contextualBatch(state, corvaneRequest(*state, timeouts()), texts, token);
         co_return co_await running;
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ai/wire/AIProviderEnum.h"
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 

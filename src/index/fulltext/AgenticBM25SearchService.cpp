@@ -188,7 +188,7 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
 
     if (!config.enableContextFilter) {
         print("📊 [AgenticBM25] Context filter disabled by config");
-    } else if (isLocalModel(chatModel)) {
+    } else if (modelPreference::isLocalModel(chatModel)) {
         print("📊 [AgenticBM25] Context filter skipped (offline model)");
     } else if (n > 2 * maxResults) {
         print(QStringLiteral("📊 [AgenticBM25] Context filtering ") + QString::number(n)

@@ -4,26 +4,6 @@
 
 namespace corvane {
 
-bool isOfflineAI(const ModelPreference& model)
-{
-    return model.provider == u"Offline AI";
-}
-
-bool isCorvaneOffline(const ModelPreference& model)
-{
-    return model.provider == u"Corvane Offline";
-}
-
-bool isCustomAI(const ModelPreference& model)
-{
-    return model.provider == u"Custom AI";
-}
-
-bool isLocalModel(const ModelPreference& model)
-{
-    return isOfflineAI(model) || isCorvaneOffline(model) || isCustomAI(model);
-}
-
 namespace chatcompleter_detail {
 
 // Holds the completer for as long as the request runs: after a time-out the request still winds

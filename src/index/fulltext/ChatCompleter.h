@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/CancelToken.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QString>
 
@@ -38,13 +38,6 @@ public:
     virtual ~ChatCompleter() = default;
     virtual QCoro::Task<QString> complete(CompletionRequest request, CancelToken cancel) = 0;
 };
-
-/// The provider kinds the language-model steps tell apart (exact provider names).
-bool isOfflineAI(const ModelPreference& model);
-bool isCorvaneOffline(const ModelPreference& model);
-bool isCustomAI(const ModelPreference& model);
-/// A model served on this machine: the context filter skips such models.
-bool isLocalModel(const ModelPreference& model);
 
 /// The budget of every model request of these steps.
 inline constexpr std::chrono::milliseconds defaultModelStepTimeout { 15000 };

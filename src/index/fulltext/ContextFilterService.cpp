@@ -165,7 +165,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
     std::optional<QString> brainName)
 {
     const qint64 n = documents.size();
-    if (isLocalModel(model)) {
+    if (modelPreference::isLocalModel(model)) {
         print("🔍 [ContextFilter] Skipping - offline model detected");
         co_return documents;
     }

@@ -206,7 +206,8 @@ QCoro::Task<QStringList> DomainTermExpander::extractDomainTerms(
     request.model = model;
     request.systemPrompt = QStringLiteral("You are a helpful assistant.");
     request.temperature = 0.5;
-    request.prompt = buildDomainTermPrompt(query, brainDescription, isOfflineAI(model) || isCorvaneOffline(model));
+    request.prompt = buildDomainTermPrompt(
+        query, brainDescription, modelPreference::isOfflineAI(model) || modelPreference::isCorvaneOffline(model));
     request.redactionBrainId = brainName;
     QString reply;
     try {

@@ -174,7 +174,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         co_return DocumentList {};
     }
     const QString jsonPath = request.folder + u'/' + DocumentManager::fileName;
-    if (embeddingRoute::isBM25Only(request.modelPreference)) {
+    if (modelPreference::isBM25Only(request.modelPreference)) {
         print("⚡ BM25-only mode: Skipping embeddings, using full-text search");
         auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
         co_return co_await searching;
@@ -206,9 +206,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     for (double value : response->data.first().embedding) {
         query.append(float(value));
     }
-    const bool segments = !embeddingRoute::isOfflineAI(request.modelPreference)
-        && !embeddingRoute::isCustomAI(request.modelPreference)
-        && !embeddingRoute::isCorvaneOffline(request.modelPreference);
+    const bool segments = !modelPreference::isOfflineAI(request.modelPreference)
+        && !modelPreference::isCustomAI(request.modelPreference)
+        && !modelPreference::isCorvaneOffline(request.modelPreference);
     auto searching = offload([request, query, counts, segments] {
         auto chunks = std::make_shared<DocumentManager>(request.folder + u'/' + DocumentManager::fileName);
         DocumentList semantic = vectorHits(request, query, *chunks);

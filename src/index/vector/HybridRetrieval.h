@@ -4,7 +4,7 @@
 #include "index/document/Document.h"
 #include "index/fulltext/AgenticBM25SearchService.h"
 #include "index/vector/VectorStore.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 

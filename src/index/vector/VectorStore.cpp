@@ -91,7 +91,7 @@ QCoro::Task<BatchReply> embedOneBatch(std::shared_ptr<Embedder> embedder,
     BatchReply reply;
     reply.start = start;
     reply.count = texts.size();
-    const bool paced = !embeddingRoute::isCorvaneOffline(preference);
+    const bool paced = !modelPreference::isCorvaneOffline(preference);
     if (firstPass && pass->stop) {
         co_return reply;
     }
@@ -142,7 +142,7 @@ QCoro::Task<std::vector<BatchReply>> runBatches(std::shared_ptr<Embedder> embedd
     std::shared_ptr<EmbeddingRateLimiterManager> pacer, std::shared_ptr<PassState> pass, QList<QStringList> texts,
     QList<qsizetype> starts, ModelPreference preference, int dimension, bool firstPass, bool cloudStorage)
 {
-    const bool local = embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference);
+    const bool local = modelPreference::isCustomAI(preference) || modelPreference::isOfflineAI(preference);
     std::vector<BatchReply> replies;
     if (local) {
         for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -197,11 +197,11 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
         co_return result;
     }
     int batchSize = 30;
-    if (embeddingRoute::isCustomAI(preference) || embeddingRoute::isOfflineAI(preference)) {
+    if (modelPreference::isCustomAI(preference) || modelPreference::isOfflineAI(preference)) {
         print("Using batch size 10 for local AI or custom AI");
         batchSize = 10;
     }
-    if (embeddingRoute::isContextual(preference)) {
+    if (modelPreference::isContextual(preference)) {
         print("Using batch size 100 for contextual embeddings");
         batchSize = 100;
     }

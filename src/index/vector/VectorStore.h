@@ -5,7 +5,7 @@
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "index/vector/VectorIndex.h"
-#include "store/ModelPreference.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 

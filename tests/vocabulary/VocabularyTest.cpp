@@ -1,5 +1,5 @@
-#include "ai/wire/AIProviderEnum.h"
-#include "ai/wire/UserDefaultsKey.h"
+#include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/UserDefaultsKey.h"
 
 #include <gtest/gtest.h>
 

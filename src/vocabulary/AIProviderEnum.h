@@ -1,29 +1,12 @@
 #pragma once
 
-#include "foundation/Result.h"
-
 #include <QString>
 #include <QStringView>
-
-#include <QCoro/QCoroTask>
 
 #include <array>
 #include <optional>
 
 namespace corvane {
-
-class SecretStore;
-class SyncedKeyValueStore;
-struct ApiKeyStores;
-struct ProviderMeta;
-
-/// Where saved provider connections live: the records in the secret store, their list (and the
-/// clear-text records of earlier versions) in the synced store. Both belong to the GUI thread.
-struct ProviderConnectionStores
-{
-    SecretStore* secrets = nullptr;
-    SyncedKeyValueStore* keyValues = nullptr;
-};
 
 /// Every AI service the program can talk to. The raw value is what the rest of the program stores
 /// and compares (model preferences, saved connections); only screens show the title.
@@ -82,21 +65,6 @@ QString helpUrl(AIProviderEnum provider);
 /// False exactly for the three services that run on this computer.
 bool isCloudProvider(AIProviderEnum provider);
 
-/// The provider's saved connection, or nothing when none is saved. Every call reads the stores
-/// afresh through a new manager: a key the user has just changed is the one used.
-QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum provider, ProviderConnectionStores stores);
-/// The same as `getProviderMeta`, under the name the key panes use.
-QCoro::Task<std::optional<ProviderMeta>> getAPIMetaStored(AIProviderEnum provider, ProviderConnectionStores stores);
-/// The saved key, empty when no connection is saved; see `checkedAPIKey`.
-QCoro::Task<Result<QString>> getAPIKey(AIProviderEnum provider, ProviderConnectionStores stores);
-/// The saved endpoint as the user entered it, empty when no connection is saved.
-QCoro::Task<QString> getAPIurl(AIProviderEnum provider, ProviderConnectionStores stores);
-
-/// A key as it may be sent: white space around it removed. A key holding a line break is refused
-/// with an error naming the provider (never the key), because it would split the header it is
-/// sent in.
-Result<QString> checkedAPIKey(AIProviderEnum provider, const QString& key);
-
 } // namespace aiProvider
 
 /// The engine choice of the first-generation engine pane, stored under "aiEngine".
@@ -134,9 +102,6 @@ QString rawValue(AiEngineKeys row);
 std::optional<AiEngineKeys> fromRaw(QStringView raw);
 QString placeholder(AiEngineKeys row);
 QString userDefaultsKey(AiEngineKeys row);
-/// The key saved for the row under its settings name (the secret store's entry, else a clear copy
-/// of an earlier version not moved yet), trimmed; empty when none is saved.
-QCoro::Task<Result<QString>> getAPIKey(AiEngineKeys row, ApiKeyStores stores);
 } // namespace aiEngineKeys
 
 } // namespace corvane

@@ -1,4 +1,4 @@
-#include "ai/wire/UserDefaultsKey.h"
+#include "vocabulary/UserDefaultsKey.h"
 
 #include <array>
 
