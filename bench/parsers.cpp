@@ -5,7 +5,7 @@
 #include "ingest/OfficeDocuments.h"
 #include "ingest/ParserDispatch.h"
 #include "ingest/PdfReader.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-// bench-deps: corvane_index
+// bench-deps: corvane_index faiss
 // Splitting, vector index and brain-folder figures: text splitting throughput, appending vectors,
 // top-10 search against a bare FAISS search of the same data, and saving/opening a large brain.
 #include "index/document/DocumentManager.h"

@@ -21,41 +21,61 @@ target_link_libraries(corvane_ui_pch PUBLIC corvane_common ${CORVANE_CORE_QT} Qt
 target_precompile_headers(corvane_ui_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/corvane_pch.h ${PROJECT_SOURCE_DIR}/cmake/corvane_ui_pch.h)
 set_target_properties(corvane_ui_pch PROPERTIES UNITY_BUILD OFF)
 
-# Keeps the targets of a list that exist; names without "::" or the corvane_ prefix pass unchanged.
+# Passes a list through, failing the configure step on a corvane_ name that is no target (yet): a
+# misspelt or missing domain would otherwise become a plain "-lcorvane_x" or vanish from the link.
 function(corvane_existing_targets out)
-  set(kept "")
   foreach(dep IN LISTS ARGN)
-    if(TARGET ${dep} OR NOT dep MATCHES "^corvane_")
-      list(APPEND kept ${dep})
+    if(dep MATCHES "^corvane_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "'${dep}' is not a target: register its domain (with its sources) before what links it")
     endif()
   endforeach()
-  set(${out} ${kept} PARENT_SCOPE)
+  set(${out} ${ARGN} PARENT_SCOPE)
 endfunction()
 
-# corvane_domain(<name> [UI|GUI] [FOLDER <path under src>] [DEPS <targets>...])
-# UI: views (Qt Widgets). GUI: a platform layer that needs Qt Gui but no widgets (clipboard, screens).
+# The sources under <root>/<folder>, without those under its subfolders named in the list that
+# follows: a subfolder that is a domain of its own.
+function(corvane_glob_sources out root folder)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${folder}/*.cpp ${root}/${folder}/*.h)
+  set(sources "")
+  foreach(file IN LISTS found)
+    set(owned_elsewhere FALSE)
+    foreach(sub IN LISTS ARGN)
+      string(FIND "${file}" "${root}/${folder}/${sub}/" at)
+      if(at EQUAL 0)
+        set(owned_elsewhere TRUE)
+      endif()
+    endforeach()
+    if(NOT owned_elsewhere)
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# corvane_domain(<name> [UI|GUI] [FOLDER <path under src>] [EXCLUDE <subfolders>...]
+#                [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# UI: views (Qt Widgets). GUI: the desktop layer that needs Qt Gui but no widgets (clipboard,
+# screens, images). DEPS are the libraries a domain's headers expose; PRIVATE_DEPS those only its
+# sources use (third-party libraries behind our own interfaces), so they stay off dependents'
+# compile lines.
 # Builds every source under src/<folder> into the static library corvane_<name>.
 # Sources are globbed so that parallel work on one domain never fights over a list.
 function(corvane_domain name)
-  cmake_parse_arguments(ARG "UI;GUI" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UI;GUI" "FOLDER" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER ${name})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
-  # A domain registered before its first source exists is skipped, and so is every link to it.
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(NOT sources)
-    return()
+  corvane_glob_sources(sources ${PROJECT_SOURCE_DIR}/src ${ARG_FOLDER} ${ARG_EXCLUDE})
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled)
+    message(FATAL_ERROR "Domain '${name}' has no source under src/${ARG_FOLDER}")
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
   set(target corvane_${name})
   add_library(${target} STATIC ${sources})
   corvane_existing_targets(deps ${ARG_DEPS})
-  target_link_libraries(${target} PUBLIC corvane_common ${CORVANE_CORE_QT} ${deps})
+  corvane_existing_targets(private_deps ${ARG_PRIVATE_DEPS})
+  target_link_libraries(${target} PUBLIC corvane_common ${CORVANE_CORE_QT} ${deps} PRIVATE ${private_deps})
   if(ARG_UI)
     target_link_libraries(${target} PUBLIC Qt6::Gui Qt6::Widgets Qt6::Svg)
     target_precompile_headers(${target} REUSE_FROM corvane_ui_pch)
@@ -70,17 +90,17 @@ function(corvane_domain name)
   endif()
 endfunction()
 
-# corvane_tests(<name> [UI] [FOLDER <path under tests>] [DEPS <targets>...])
+# corvane_tests(<name> [UI] [FOLDER <path under tests>] [EXCLUDE <subfolders>...] [DEPS <targets>...])
 # One GoogleTest binary per domain; each test runs headless with its own temporary home.
 function(corvane_tests name)
-  cmake_parse_arguments(ARG "UI" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UI" "FOLDER" "EXCLUDE;DEPS" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER ${name})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*.cpp
-    ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*.h)
-  if(NOT sources OR NOT TARGET corvane_${name})
+  corvane_existing_targets(deps corvane_${name} ${ARG_DEPS})
+  corvane_glob_sources(sources ${PROJECT_SOURCE_DIR}/tests ${ARG_FOLDER} ${ARG_EXCLUDE})
+  # A suite registered before its first test is written has nothing to build yet.
+  if(NOT sources)
     return()
   endif()
   set(target test_${name})
@@ -92,7 +112,6 @@ function(corvane_tests name)
     target_link_libraries(${target} PRIVATE corvane_test_main)
     target_precompile_headers(${target} REUSE_FROM corvane_test_main)
   endif()
-  corvane_existing_targets(deps corvane_${name} ${ARG_DEPS})
   target_link_libraries(${target} PRIVATE ${deps})
   target_compile_definitions(${target} PRIVATE CORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   corvane_sanitizer_defaults(${target})

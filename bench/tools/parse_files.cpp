@@ -4,7 +4,7 @@
 // error, refused), characters, time and the process's peak memory so far; with --text the text too.
 #include "ingest/ParserDispatch.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
-#include "index/fulltext/ProviderChatCompleter.h"
+#include "ai/factory/ProviderChatCompleter.h"
 #include "platform/AlertService.h"
 #include "text/Edition.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "ingest/ParserDispatch.h"
-#include "platform/PlatformServices.h"
+#include "platform/desktop/PlatformServices.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QUrl>

@@ -10,7 +10,7 @@
 #include "ingest/TextFiles.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/UsageLog.h"
 #include "ingest/PdfLayout.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <QFileInfo>
 #include <QImage>

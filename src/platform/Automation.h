@@ -67,6 +67,8 @@ public:
     virtual bool activate(qint64 windowId) = 0;
 };
 
+// The factories below live in the desktop part (corvane_platform_desktop): only what links it may call them.
+
 /// Scripting of other applications where it exists (nowhere on Linux: the answer is unavailable).
 std::unique_ptr<AppAutomation> createAppAutomation();
 /// The X11 window list when an X11 display answers; otherwise unavailable.

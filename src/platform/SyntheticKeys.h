@@ -27,7 +27,8 @@ public:
     bool sendCopy() override { return false; }
 };
 
-/// XTest keys when an X11 display with the extension answers; otherwise unavailable.
+/// XTest keys when an X11 display with the extension answers; otherwise unavailable. Lives in the
+/// desktop part (corvane_platform_desktop): only what links it may call it.
 std::unique_ptr<SyntheticKeys> createSyntheticKeys();
 
 /// Test double: records the chords.

@@ -6,7 +6,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "platform/AlertService.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
 #include "support/AsyncTestSupport.h"

@@ -1,6 +1,6 @@
 #include "DesktopSession.h"
 
-#include "platform/AccessibilityAtspi.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DesktopSession.h"
 
-#include "platform/AccessibilityAtspi.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/Automation.h"
-#include "platform/GlobalInputX11.h"
+#include "platform/desktop/GlobalInputX11.h"
 #include "platform/SyntheticKeys.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "DesktopSession.h"
 
 #include "foundation/UserDefaults.h"
-#include "platform/AccessibilityAtspi.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/Clock.h"
-#include "platform/GlobalInputX11.h"
+#include "platform/desktop/GlobalInputX11.h"
 #include "text/ExpiringFlags.h"
 #include "text/TextSelectionTracker.h"
 

@@ -1,6 +1,6 @@
 #include "DesktopSession.h"
 
-#include "platform/GlobalInputX11.h"
+#include "platform/desktop/GlobalInputX11.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ingest/OfficeDocuments.h"
 #include "ingest/PagesDocument.h"
 #include "ingest/ParserDispatch.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <gtest/gtest.h>
 

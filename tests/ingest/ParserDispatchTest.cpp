@@ -1,7 +1,7 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "vocabulary/AIProviderEnum.h"
 #include "vocabulary/ModelPreference.h"

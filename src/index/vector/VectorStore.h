@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ai/provider/EmbeddingRateLimiterManager.h"
 #include "foundation/Result.h"
 #include "index/document/DocumentManager.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "index/vector/VectorIndex.h"
 #include "vocabulary/ModelPreference.h"

@@ -1,6 +1,6 @@
 #include "foundation/DebugLog.h"
-#include "platform/AutomationX11.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/desktop/AutomationX11.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

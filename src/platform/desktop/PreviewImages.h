@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Thumbnail.h"
+#include "platform/desktop/Thumbnail.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,5 +1,5 @@
 #include "platform/InMemoryClipboard.h"
-#include "platform/SystemClipboard.h"
+#include "platform/desktop/SystemClipboard.h"
 
 #include <gtest/gtest.h>
 

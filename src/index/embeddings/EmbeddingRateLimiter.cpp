@@ -1,4 +1,4 @@
-#include "ai/provider/EmbeddingRateLimiter.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
 
 #include "foundation/DebugLog.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Thumbnail.h"
+#include "platform/desktop/Thumbnail.h"
 
 #include <QFile>
 #include <QPainter>

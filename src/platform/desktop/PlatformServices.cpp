@@ -1,4 +1,4 @@
-#include "platform/PlatformServices.h"
+#include "platform/desktop/PlatformServices.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/AlertService.h"
@@ -9,8 +9,8 @@
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/SystemClipboard.h"
-#include "platform/TextRecognition.h"
+#include "platform/desktop/SystemClipboard.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "text/PreviewImages.h"
+#include "platform/desktop/PreviewImages.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/provider/EmbeddingRateLimiter.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "platform/TextRecognition.h"
+#include "platform/desktop/TextRecognition.h"
 
 #include "foundation/DebugLog.h"
 

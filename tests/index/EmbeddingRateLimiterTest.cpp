@@ -1,4 +1,4 @@
-#include "ai/provider/EmbeddingRateLimiterManager.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>

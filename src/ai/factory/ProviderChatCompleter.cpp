@@ -1,4 +1,4 @@
-#include "index/fulltext/ProviderChatCompleter.h"
+#include "ai/factory/ProviderChatCompleter.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "foundation/DebugLog.h"

@@ -1,4 +1,4 @@
-#include "platform/GlobalInputX11.h"
+#include "platform/desktop/GlobalInputX11.h"
 
 #include <gtest/gtest.h>
 

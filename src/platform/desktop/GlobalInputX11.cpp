@@ -1,7 +1,7 @@
-#include "platform/GlobalInputX11.h"
+#include "platform/desktop/GlobalInputX11.h"
 
 #include "foundation/DebugLog.h"
-#include "platform/AutomationX11.h"
+#include "platform/desktop/AutomationX11.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/AutomationX11.h"
+#include "platform/desktop/AutomationX11.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/Automation.h"

@@ -1,6 +1,5 @@
-#include "ai/provider/EmbeddingRateLimiterManager.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 
-#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Numbers.h"

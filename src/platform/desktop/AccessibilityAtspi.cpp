@@ -1,4 +1,4 @@
-#include "platform/AccessibilityAtspi.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/Clipboard.h"
