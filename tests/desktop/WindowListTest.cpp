@@ -72,10 +72,14 @@ TEST(WindowList, FindsAndActivatesTheOtherApplication)
     const qint64 other = x11::createWindow({ QByteArray("In front"), QByteArray(), "STRING" });
     ASSERT_TRUE(waitUntil([&] { return listed(*windows, other).has_value(); }));
     ASSERT_TRUE(windows->activate(other));
-    EXPECT_TRUE(waitUntil([&] { return windows->activeWindow() && windows->activeWindow()->windowId == other; }));
+    // One read per check: the window manager may change the active window between two reads.
+    const auto isActive = [&windows](qint64 id) {
+        const std::optional<DesktopWindow> active = windows->activeWindow();
+        return active && active->windowId == id;
+    };
+    EXPECT_TRUE(waitUntil([&] { return isActive(other); }));
     ASSERT_TRUE(windows->activate(peer.windowId()));
-    EXPECT_TRUE(
-        waitUntil([&] { return windows->activeWindow() && windows->activeWindow()->windowId == peer.windowId(); }));
+    EXPECT_TRUE(waitUntil([&] { return isActive(peer.windowId()); }));
     x11::destroyWindow(other);
 }
 
