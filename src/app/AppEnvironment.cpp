@@ -2,13 +2,33 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
+#include "ai/factory/ProviderChatCompleter.h"
+#include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
-#include "ai/factory/ProviderChatCompleter.h"
 #include "platform/AlertService.h"
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
+#include "platform/LanguageTaggerGazetteer.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/PIIRedactor.h"
+#include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
 
 namespace corvane {
+
+void AppEnvironment::composeRedaction()
+{
+    languageId = std::make_shared<Cld2LanguageIdentifier>();
+    redactionBrains = std::make_shared<BrainDirectorySnapshot>();
+    auto settings = std::make_shared<RedactionSettings>(*defaults, *synced, redactionBrains);
+    PIIRedactor::Services services;
+    services.detector = std::make_shared<PIIDetector>(
+        std::make_shared<GazetteerLanguageTagger>(), languageId, std::make_shared<PatternDataDetector>());
+    services.settings = settings;
+    services.brains = redactionBrains;
+    redactor = std::make_shared<PIIProviderRedactor>(std::make_shared<PIIRedactor>(std::move(services)), settings);
+}
 
 void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
 {
@@ -18,6 +38,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     auto environment = std::make_shared<ProviderEnvironment>();
     environment->http = http.get();
     environment->redactor = redactor.get();
+    environment->language = languageId.get();
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;
     environment->tovaloEdition = isTovalo();
@@ -36,6 +57,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
     environment.parsers = makeParsers(environment.platform);
+    environment.composeRedaction();
     environment.composeAIServices();
     return environment;
 }

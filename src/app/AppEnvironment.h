@@ -4,6 +4,7 @@
 #include "foundation/UserDefaults.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/desktop/PlatformServices.h"
+#include "redaction/BrainDirectory.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QUrl>
@@ -18,6 +19,7 @@ class DynamicAIVM;
 class ChatCompleter;
 class ChunkReranker;
 class HttpClient;
+class LanguageIdentifier;
 class ProviderRedactor;
 struct ProviderEnvironment;
 
@@ -43,6 +45,14 @@ struct AppEnvironment
     /// Redaction of what leaves for an AI service. Set before `composeAIServices`; without one the
     /// providers send text as it is.
     std::shared_ptr<ProviderRedactor> redactor;
+    /// The brains the redaction settings decide by; the store's owner refreshes it when brains change.
+    std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
+    /// The language identifier the redaction detector uses; the providers share it for token estimates.
+    std::shared_ptr<const LanguageIdentifier> languageId;
+
+    /// The program's redaction: the detector over the name tagger, the language identifier and the
+    /// data detector, with its settings in the user defaults and the synced store. Needs both stores.
+    void composeRedaction();
     std::shared_ptr<const ProviderEnvironment> providers;
     /// Makes a new adapter for a model choice, with the key saved for that service.
     std::shared_ptr<AIProviderFactory> providerFactory;

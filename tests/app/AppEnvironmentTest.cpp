@@ -5,10 +5,10 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
-#include "platform/AlertService.h"
-#include "platform/desktop/TextRecognition.h"
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
+#include "platform/AlertService.h"
+#include "platform/desktop/TextRecognition.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -93,4 +93,34 @@ TEST(AppEnvironmentTest, TheParsersUseThePlatformsRecognitionAndAlerts)
     EXPECT_EQ(doubles.alerts->banners().size(), 1) << "the locked PDF is reported through the platform's alerts";
     EXPECT_EQ(doubles.textRecognizer->calls(), 1) << "images go to the platform's text recognition";
     EXPECT_EQ(parsed[1].outcome.kind, ParseOutcome::Kind::Failed) << "nothing recognised is no content";
+}
+
+TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"done"}}]})"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeRedaction();
+    environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ASSERT_TRUE(environment.redactor);
+
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+
+    CompletionRequest request;
+    request.model = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+    request.prompt = QStringLiteral("Write to jane.roe@example.org about the invoice");
+    awaitResult(environment.chatCompleter->complete(request, CancelToken()));
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].body.contains("jane.roe@example.org"));
+    EXPECT_TRUE(sent[0].body.contains("invoice"));
 }
