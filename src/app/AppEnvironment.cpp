@@ -6,6 +6,7 @@
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "platform/AlertService.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
@@ -57,6 +58,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
     environment.parsers = makeParsers(environment.platform);
+    environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();
     return environment;

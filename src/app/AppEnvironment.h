@@ -16,6 +16,7 @@ namespace corvane {
 
 class AIProviderFactory;
 class DynamicAIVM;
+class EmbeddingRateLimiterManager;
 class ChatCompleter;
 class ChunkReranker;
 class HttpClient;
@@ -39,6 +40,10 @@ struct AppEnvironment
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
+
+    /// Paces every embedding request of the program, so brains indexed together share the
+    /// services' rate limits.
+    std::shared_ptr<EmbeddingRateLimiterManager> embeddingPacer;
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;

@@ -108,7 +108,8 @@ IndexingSessions::IndexingSessions(
     QString brainsDirectory, EmbedderFactory embedders, std::shared_ptr<EmbeddingRateLimiterManager> pacer)
     : m_brainsDirectory(std::move(brainsDirectory))
     , m_embedders(std::move(embedders))
-    , m_pacer(std::move(pacer))
+    , m_pacer(pacer ? std::move(pacer)
+                    : std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {}))
 { }
 
 QString IndexingSessions::brainFolder(const QString& folderName) const

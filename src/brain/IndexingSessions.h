@@ -59,7 +59,7 @@ public:
     using EmbedderFactory = std::function<std::shared_ptr<Embedder>(const ModelPreference&)>;
     using Splitter = std::function<DocumentList(const FileMetadata&)>;
 
-    /// `pacer` paces the embedding requests of every session; the process-wide one when absent.
+    /// `pacer` paces the embedding requests of every session; one of their own when absent.
     IndexingSessions(QString brainsDirectory, EmbedderFactory embedders,
         std::shared_ptr<EmbeddingRateLimiterManager> pacer = nullptr);
 

@@ -12,12 +12,6 @@ ParseScheduler::ParseScheduler(QThreadPool* pool)
 
 ParseScheduler::~ParseScheduler() = default;
 
-std::shared_ptr<ParseScheduler> ParseScheduler::shared()
-{
-    static const std::shared_ptr<ParseScheduler> scheduler = std::make_shared<ParseScheduler>();
-    return scheduler;
-}
-
 void ParseScheduler::setLimit(const QString& kind, int limit)
 {
     std::lock_guard lock(m_mutex);

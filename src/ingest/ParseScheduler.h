@@ -28,9 +28,6 @@ public:
     explicit ParseScheduler(QThreadPool* pool = nullptr);
     ~ParseScheduler();
 
-    /// The process's scheduler, shared by every parse so limits hold across callers.
-    static std::shared_ptr<ParseScheduler> shared();
-
     void setLimit(const QString& kind, int limit);
     int limit(const QString& kind) const;
 

@@ -155,7 +155,7 @@ ParserDispatch::ParserDispatch(ParserServices services)
     : m_services(std::move(services))
 {
     if (!m_services.scheduler) {
-        m_services.scheduler = ParseScheduler::shared();
+        m_services.scheduler = std::make_shared<ParseScheduler>();
         applyDefaultLimits(*m_services.scheduler);
     }
 }

@@ -69,6 +69,7 @@ struct ParserServices
     ArchiveCaps archiveCaps;
     /// Files of text formats (plain, Markdown, CSV, JSON, RTF, e-mail) larger than this are refused.
     qint64 maxTextFileBytes = 64LL * 1024 * 1024;
+    /// Runs the parse jobs under per-kind limits; each dispatch makes its own when absent.
     std::shared_ptr<ParseScheduler> scheduler;
 };
 

@@ -27,4 +27,10 @@ bool isTovalo();
 /// Whether this process runs as the App Store edition.
 bool isAppStore();
 
+/// Always true: the floater's super command is on.
+inline bool isFloaterSuperCommandEnabled()
+{
+    return true;
+}
+
 } // namespace corvane

@@ -2,7 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/GlobalInput.h"
-#include "text/StringHelpers.h"
+#include "text/WordDiff.h"
 #include "text/WindowAutomation.h"
 
 #include <QObject>

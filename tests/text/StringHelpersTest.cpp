@@ -1,6 +1,10 @@
 #include "text/StringHelpers.h"
 #include "text/AppURLs.h"
+#include "text/DisplayFormats.h"
 #include "text/Edition.h"
+#include "text/KeyScrambling.h"
+#include "text/MachineInfo.h"
+#include "text/RandomVectors.h"
 
 #include "platform/Clock.h"
 
@@ -47,27 +51,6 @@ TEST(StringHelpersTest, DigestsEscapesAndHosts)
     EXPECT_EQ(extractHostName(QStringLiteral("not an address")), QString());
 }
 
-TEST(StringHelpersTest, NumberFormats)
-{
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const struct
-    {
-        qint64 count;
-        const char* text;
-    } counts[] = { { 999, "999" }, { 1000, "1K" }, { 1500, "1.5K" }, { 999999, "1000K" }, { 1000000, "1M" },
-        { 1234567, "1.23M" } };
-    for (const auto& c : counts) {
-        SCOPED_TRACE(c.count);
-        EXPECT_EQ(numberInKsOrMillions(c.count, english), QString::fromLatin1(c.text));
-    }
-    EXPECT_EQ(numberInKsOrMillions(1500, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1,5K"));
-    EXPECT_EQ(formatNumber(0.001, english), QStringLiteral("0.01"));
-    EXPECT_EQ(formatNumber(2.0, english), QStringLiteral("2.00"));
-    EXPECT_EQ(formatNumber(1.1, english), QStringLiteral("1.10"));
-    EXPECT_EQ(formatNumber(1234.561, english), QStringLiteral("1,234.57"));
-    EXPECT_EQ(formatNumber(qint64 { 1234567 }, english), QStringLiteral("1,234,567"));
-}
-
 TEST(StringHelpersTest, TimesAndValues)
 {
     const ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC));
@@ -90,26 +73,6 @@ TEST(StringHelpersTest, RandomVectorsAreOffsetPerVector)
         EXPECT_LT(vectors[i * 3 + 1], 1.0f);
     }
     EXPECT_TRUE(generateRandomVectors(3, 0).empty());
-}
-
-TEST(StringHelpersTest, WordDiff)
-{
-    const std::vector<WordChange> changes
-        = getDiff(QStringLiteral("the quick fox jumps"), QStringLiteral("the slow fox jumps high"));
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].kind, WordChange::Kind::Replace);
-    EXPECT_EQ(changes[0].index, 1);
-    EXPECT_EQ(changes[0].oldWord.text(), QStringLiteral("quick"));
-    EXPECT_EQ(changes[0].word.text(), QStringLiteral("slow"));
-    EXPECT_EQ(changes[1].kind, WordChange::Kind::Insert);
-    EXPECT_EQ(changes[1].word.text(), QStringLiteral("high"));
-
-    EXPECT_TRUE(getDiff(QStringLiteral(" same words "), QStringLiteral("same words")).empty());
-    // Formatting counts: a word that became bold is a change.
-    EXPECT_EQ(getDiff(QStringLiteral("a b"), QStringLiteral("a **b**")).size(), 1u);
-    const auto deletions = getDiff(QStringLiteral("a b c"), QStringLiteral("a"));
-    ASSERT_EQ(deletions.size(), 2u);
-    EXPECT_EQ(deletions[0].kind, WordChange::Kind::Delete);
 }
 
 TEST(StringHelpersTest, XorScramblerRoundTrips)

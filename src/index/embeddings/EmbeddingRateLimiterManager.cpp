@@ -9,13 +9,6 @@
 
 namespace corvane {
 
-std::shared_ptr<EmbeddingRateLimiterManager> EmbeddingRateLimiterManager::shared()
-{
-    static const std::shared_ptr<EmbeddingRateLimiterManager> instance
-        = std::make_shared<EmbeddingRateLimiterManager>(Options { std::make_shared<ThreadPacingScheduler>() });
-    return instance;
-}
-
 EmbeddingRateLimiterManager::EmbeddingRateLimiterManager(Options options)
     : m_options(std::move(options))
     , m_gate(std::make_shared<AsyncSemaphore>(m_options.concurrentRequests))

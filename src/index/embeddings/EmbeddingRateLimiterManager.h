@@ -36,9 +36,6 @@ public:
         int concurrentRequests = 4;
     };
 
-    /// The process-wide pacer, made on first use with its own scheduler thread.
-    static std::shared_ptr<EmbeddingRateLimiterManager> shared();
-
     explicit EmbeddingRateLimiterManager(Options options);
 
     /// Calls `done` once the request may start (`true`), or when the wait gave up (`false`); from

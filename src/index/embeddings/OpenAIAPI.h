@@ -44,12 +44,9 @@ struct EmbeddingEndpoints
     /// The Azure embeddings request for a deployment (URL, "api-key" header), or nothing when the
     /// saved Azure settings make none.
     std::function<std::optional<HttpRequest>(QString deployment)> azureRequest;
-    /// Receives the response headers of the first successful OpenAI batch of a client: the
-    /// process-wide embedding pacer unless replaced.
-    std::function<void(const ModelPreference&, QMap<QString, QString>)> rateLimitFeed
-        = [](const ModelPreference& preference, QMap<QString, QString> headers) {
-              EmbeddingRateLimiterManager::shared()->updateRateLimitFromHeaders(preference, headers);
-          };
+    /// Receives the response headers of the first successful OpenAI batch of a client; whoever
+    /// builds the client connects it to the pacer its batches wait on.
+    std::function<void(const ModelPreference&, QMap<QString, QString>)> rateLimitFeed;
     /// The on-device model runner: one vector per text, in order. Absent: no engine on this machine.
     std::function<QCoro::Task<Result<QList<QList<float>>>>(QStringList texts, QString modelId, QString queryType)>
         onDevice;

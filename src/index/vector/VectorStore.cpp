@@ -279,6 +279,9 @@ VectorStore::VectorStore(QString folder, Options options)
     : m_folder(std::move(folder))
     , m_options(std::move(options))
 {
+    if (!m_options.pacer) {
+        m_options.pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
+    }
     while (m_folder.endsWith(u'/') && m_folder.size() > 1) {
         m_folder.chop(1);
     }
@@ -420,79 +423,81 @@ Result<void> VectorStore::ensureDimension(int dimension)
     return {};
 }
 
-QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
-    QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+namespace {
+
+DocumentList nonEmptyChunks(const DocumentList& chunks)
 {
-    AddOutcome outcome;
-    QList<qint64> staleRows;
-    DocumentList fresh;
-    {
-        std::lock_guard lock(m_mutex);
-        if (Result<void> writable = ensureWritable(); !writable) {
-            co_return writable.error();
-        }
-        for (auto it = documentsBySource.cbegin(); it != documentsBySource.cend(); ++it) {
-            DocumentList chunks;
-            for (const Document& chunk : it.value()) {
-                if (!chunk.text().trimmed().isEmpty()) {
-                    chunks.append(chunk);
-                }
-            }
-            if (chunks.isEmpty()) {
-                outcome.keptEmptySources.append(it.key());
-                continue;
-            }
-            staleRows.append(m_chunks->returnDeletedDocsPosition(chunks, it.key()));
-            fresh.append(m_chunks->returnNonDuplicateDocs(chunks, it.key()));
+    DocumentList kept;
+    for (const Document& chunk : chunks) {
+        if (!chunk.text().trimmed().isEmpty()) {
+            kept.append(chunk);
         }
     }
+    return kept;
+}
 
-    std::vector<QList<float>> vectors;
-    if (!m_options.skipFAISS && !skipEmbeddings && !fresh.isEmpty()) {
-        if (!embedder) {
-            co_return storeError(
-                VectorStoreError::NotInitialized, QStringLiteral("No embeddings client for this brain."));
-        }
-        auto embedding
-            = embedPass(fresh, embedder, m_options.preference, getBrainDimension(), pacer(), m_options.cloudStorage);
-        Result<EmbeddedPass> pass = co_await embedding;
-        if (!pass) {
-            co_return pass.error();
-        }
-        outcome.tokens += pass->tokens;
-        fresh = std::move(pass->chunks);
-        vectors = std::move(pass->vectors);
-    }
+} // namespace
 
+Result<VectorStore::BatchPlan> VectorStore::planBatch(const QMap<QString, DocumentList>& documentsBySource) const
+{
     std::lock_guard lock(m_mutex);
     if (Result<void> writable = ensureWritable(); !writable) {
-        co_return writable.error();
+        return writable.error();
+    }
+    BatchPlan plan;
+    for (auto it = documentsBySource.cbegin(); it != documentsBySource.cend(); ++it) {
+        DocumentList chunks = nonEmptyChunks(it.value());
+        if (chunks.isEmpty()) {
+            plan.keptEmptySources.append(it.key());
+            continue;
+        }
+        plan.fresh.append(m_chunks->returnNonDuplicateDocs(chunks, it.key()));
+        plan.chunksBySource.insert(it.key(), std::move(chunks));
+    }
+    return plan;
+}
+
+QCoro::Task<Result<EmbeddedPass>> VectorStore::embedPlanned(
+    DocumentList fresh, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+{
+    if (m_options.skipFAISS || skipEmbeddings || fresh.isEmpty()) {
+        co_return EmbeddedPass { std::move(fresh), {}, 0 };
+    }
+    if (!embedder) {
+        co_return storeError(VectorStoreError::NotInitialized, QStringLiteral("No embeddings client for this brain."));
+    }
+    auto embedding
+        = embedPass(fresh, embedder, m_options.preference, getBrainDimension(), pacer(), m_options.cloudStorage);
+    co_return co_await std::move(embedding);
+}
+
+Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass embedded)
+{
+    AddOutcome outcome;
+    outcome.keptEmptySources = plan.keptEmptySources;
+    outcome.tokens = embedded.tokens;
+    const std::vector<QList<float>>& vectors = embedded.vectors;
+    std::lock_guard lock(m_mutex);
+    if (Result<void> writable = ensureWritable(); !writable) {
+        return writable.error();
     }
     if (m_writer && !vectors.empty()) {
         if (Result<void> sized = ensureDimension(int(vectors.front().size())); !sized) {
-            co_return sized.error();
+            return sized.error();
         }
     }
-    // Rows are found again under this lock: another call may have changed the store while this
-    // one waited for its vectors.
-    staleRows.clear();
-    for (auto it = documentsBySource.cbegin(); it != documentsBySource.cend(); ++it) {
-        if (!outcome.keptEmptySources.contains(it.key())) {
-            DocumentList chunks;
-            for (const Document& chunk : it.value()) {
-                if (!chunk.text().trimmed().isEmpty()) {
-                    chunks.append(chunk);
-                }
-            }
-            staleRows.append(m_chunks->returnDeletedDocsPosition(chunks, it.key()));
-        }
+    // Rows are found under this lock, not while planning: another call may have changed the
+    // store while this one waited for its vectors.
+    QList<qint64> staleRows;
+    for (auto it = plan.chunksBySource.cbegin(); it != plan.chunksBySource.cend(); ++it) {
+        staleRows.append(m_chunks->returnDeletedDocsPosition(it.value(), it.key()));
     }
     if (m_writer) {
         if (!vectors.empty()) {
             // Checked before anything changes, so a refused vector leaves both sides as they were.
             for (const QList<float>& vector : vectors) {
                 if (vector.size() != m_writer->getDimension()) {
-                    co_return storeError(VectorStoreError::IncompleteEmbeddings,
+                    return storeError(VectorStoreError::IncompleteEmbeddings,
                         QStringLiteral("Dimension mismatch: got %1, want %2")
                             .arg(vector.size())
                             .arg(m_writer->getDimension()));
@@ -501,13 +506,13 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
         }
         Result<qint64> removed = m_writer->deleteVector(staleRows);
         if (!removed) {
-            co_return removed.error();
+            return removed.error();
         }
         if (Result<void> appended = m_writer->addVectors(vectors); !appended) {
             // The stale rows are already gone from the index; take them out of the chunk store too
             // so that the two stay aligned.
             m_chunks->deleteIndexes(staleRows);
-            co_return appended.error();
+            return appended.error();
         }
     }
     QStringList staleIds;
@@ -531,7 +536,7 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
         }
     }
     DocumentList added;
-    for (Document chunk : fresh) {
+    for (Document chunk : embedded.chunks) {
         if (chunk.md5.isEmpty()) {
             chunk.md5 = chunkMd5(chunk.text());
         }
@@ -540,7 +545,22 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
     m_chunks->addDocuments(added);
     m_pendingFullText.append(added);
     outcome.added = int(added.size());
-    co_return outcome;
+    return outcome;
+}
+
+QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
+    QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+{
+    Result<BatchPlan> plan = planBatch(documentsBySource);
+    if (!plan) {
+        co_return plan.error();
+    }
+    auto embedding = embedPlanned(plan->fresh, std::move(embedder), skipEmbeddings);
+    Result<EmbeddedPass> embedded = co_await std::move(embedding);
+    if (!embedded) {
+        co_return embedded.error();
+    }
+    co_return commitBatch(*plan, std::move(*embedded));
 }
 
 Result<qsizetype> VectorStore::deleteSources(const QStringList& sources)
@@ -599,7 +619,7 @@ Result<void> VectorStore::insertPendingFullText()
 
 std::shared_ptr<EmbeddingRateLimiterManager> VectorStore::pacer() const
 {
-    return m_options.pacer ? m_options.pacer : EmbeddingRateLimiterManager::shared();
+    return m_options.pacer;
 }
 
 Result<void> VectorStore::saveLocal()

@@ -102,7 +102,7 @@ public:
         /// Full-text-only brains keep no vectors.
         bool skipFAISS = false;
         WriteVectorWrapper::OpenOptions openOptions {};
-        /// Paces the embedding requests; the process-wide pacer when absent.
+        /// Paces the embedding requests; a store made without one paces itself alone.
         std::shared_ptr<EmbeddingRateLimiterManager> pacer;
         /// The brains folder is the cloud one (the storage-full message names it).
         bool cloudStorage = false;
@@ -150,6 +150,18 @@ public:
 
 private:
     VectorStore(QString folder, Options options);
+    /// The chunks worth keeping per source, and those of them whose text is not stored yet.
+    struct BatchPlan
+    {
+        QMap<QString, DocumentList> chunksBySource;
+        DocumentList fresh;
+        QStringList keptEmptySources;
+    };
+    Result<BatchPlan> planBatch(const QMap<QString, DocumentList>& documentsBySource) const;
+    QCoro::Task<Result<EmbeddedPass>> embedPlanned(
+        DocumentList fresh, std::shared_ptr<Embedder> embedder, bool skipEmbeddings);
+    /// Replaces the planned sources' stale rows with the embedded chunks, under one lock.
+    Result<AddOutcome> commitBatch(const BatchPlan& plan, EmbeddedPass embedded);
     Result<void> ensureWritable() const;
     Result<void> ensureDimension(int dimension);
     Result<void> insertPendingFullText();

@@ -9,6 +9,7 @@
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/desktop/PreviewImages.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
 
@@ -26,6 +27,7 @@ PlatformServices makeLinuxPlatformServices()
     services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
     services.speech = std::make_shared<UnavailableSpeechTranscriber>();
+    services.previewImages = PreviewImageCache::makeForFiles();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -52,7 +54,7 @@ TestPlatformServices makeTestPlatformServices()
         },
         false);
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
-        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech };
+        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
     return doubles;
 }
 

@@ -11,6 +11,7 @@ class Clock;
 class InMemoryClipboard;
 class InMemorySecretStore;
 class LoginItem;
+class PreviewImageCache;
 class ManualClock;
 class RecordingAnalytics;
 class RecordingLoginItem;
@@ -36,6 +37,8 @@ struct PlatformServices
     std::shared_ptr<TextRecognizer> textRecognizer;
     /// Speech in recordings; unavailable on Linux until a speech engine ships.
     std::shared_ptr<SpeechTranscriber> speech;
+    /// Small pictures of brain files, cached for the program's life.
+    std::shared_ptr<PreviewImageCache> previewImages;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the

@@ -94,15 +94,9 @@ qreal PreviewImageCache::screenScale()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-PreviewImageCache& PreviewImageCache::shared()
+std::shared_ptr<PreviewImageCache> PreviewImageCache::makeForFiles()
 {
-    static PreviewImageCache cache(std::make_shared<ImageFileThumbnails>());
-    return cache;
-}
-
-void getPreviewImage(QString path, PreviewImageCache::Completion completion)
-{
-    PreviewImageCache::shared().getPreviewImage(std::move(path), std::move(completion));
+    return std::make_shared<PreviewImageCache>(std::make_shared<ImageFileThumbnails>());
 }
 
 } // namespace corvane

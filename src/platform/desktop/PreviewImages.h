@@ -40,15 +40,13 @@ public:
     /// The primary screen's device pixel ratio, 1 without a GUI application or screen.
     static qreal screenScale();
 
-    /// The program's cache, made on first use, over the Qt image readers and PDF pages.
-    static PreviewImageCache& shared();
+    /// A cache over the Qt image readers and PDF pages; the program keeps one in its platform
+    /// services.
+    static std::shared_ptr<PreviewImageCache> makeForFiles();
 
 private:
     struct State;
     std::shared_ptr<State> m_state;
 };
-
-/// `PreviewImageCache::shared().getPreviewImage(path, completion)`.
-void getPreviewImage(QString path, PreviewImageCache::Completion completion);
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/StringHelpers.h"
+#include "text/WordDiff.h"
 
 #include <QWidget>
 

@@ -138,12 +138,13 @@ TEST_F(PreviewImageCacheTest, ProgramCacheReadsRealFilesAndSurvivesBrokenOnes)
 
     auto promise = std::make_shared<std::promise<Outcome>>();
     auto future = promise->get_future();
-    getPreviewImage(good, [promise](Outcome image) { promise->set_value(std::move(image)); });
+    const auto cache = PreviewImageCache::makeForFiles();
+    cache->getPreviewImage(good, [promise](Outcome image) { promise->set_value(std::move(image)); });
     const Outcome image = future.get();
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(240, 150));
 
-    EXPECT_FALSE(request(PreviewImageCache::shared(), broken).has_value());
+    EXPECT_FALSE(request(*cache, broken).has_value());
 }
 
 } // namespace
