@@ -5,6 +5,7 @@
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/split/TextSplitter.h"
 #include "ingest/MarkdownSplitter.h"
+#include "ingest/PdfSectionSplitter.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -85,11 +86,15 @@ DocumentList defaultSplit(const FileMetadata& file)
 DocumentList formatSplit(const FileMetadata& file)
 {
     const FileFormat format = formatOf(file.path);
-    if (format != FileFormat::Markdown && format != FileFormat::Pdf) {
+    if (format == FileFormat::Pdf) {
+        const QFileInfo info(file.path);
+        return splitPdfTextWithMetadata(file.content,
+            PdfSplitSource { file.path, sourceIdentifier(file.path), info.fileName(), info.suffix().toLower() });
+    }
+    if (format != FileFormat::Markdown) {
         return splitWith(file, textCutFor(file.path));
     }
-    // Markdown files and PDFs (which parse to Markdown) are cut along their headings, each chunk
-    // carrying the headings it sits under.
+    // Markdown files are cut along their headings, each chunk carrying the headings it sits under.
     DocumentList chunks;
     for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
         Document chunk;

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace corvane {
 
 namespace {
@@ -13,6 +17,31 @@ namespace {
 AppError bookError(QString message)
 {
     return AppError(QStringLiteral("ingest"), 4, std::move(message));
+}
+
+/// The readable text of each chapter, in order, converted on up to as many threads as the machine
+/// has cores. Plain threads rather than the shared pool: the caller is itself a pool job, and
+/// waiting on the pool from inside it could starve it.
+QStringList chapterTexts(const QList<QByteArray>& markup)
+{
+    QStringList texts(markup.size());
+    const qsizetype workers = std::min<qsizetype>(markup.size(), std::max(1u, std::thread::hardware_concurrency()));
+    auto convert = [&](qsizetype first) {
+        for (qsizetype i = first; i < markup.size(); i += workers) {
+            texts[i] = htmlToReadableText(QString::fromUtf8(markup[i])).trimmed();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype w = 1; w < workers; ++w) {
+        threads.emplace_back(convert, w);
+    }
+    if (workers > 0) {
+        convert(0);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return texts;
 }
 
 } // namespace
@@ -66,8 +95,9 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
             }
         }
     }
-    QString book;
-    int chapters = 0;
+    // The archive is read in spine order on this thread (its inflation caps count every byte);
+    // the markup of the chapters is then reduced to text on several threads at once.
+    QList<QByteArray> markup;
     for (const QString& id : std::as_const(spine)) {
         const auto item = manifest.constFind(id);
         if (item == manifest.constEnd()) {
@@ -82,10 +112,14 @@ Result<QString> epubText(ZipArchive& archive, EpubLimits limits)
         if (!bytes) {
             return bytes.error();
         }
-        if (bytes->size() > limits.chapterBytes) {
-            continue;
+        if (bytes->size() <= limits.chapterBytes) {
+            markup.append(std::move(*bytes));
         }
-        const QString text = htmlToReadableText(QString::fromUtf8(*bytes)).trimmed();
+    }
+    const QStringList texts = chapterTexts(markup);
+    QString book;
+    int chapters = 0;
+    for (const QString& text : texts) {
         if (text.isEmpty() || text.size() >= limits.chapterCharacters) {
             continue;
         }

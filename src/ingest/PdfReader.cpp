@@ -1,8 +1,11 @@
 #include "ingest/PdfReader.h"
 
+#include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
+#include "ingest/PdfSections.h"
 #include "ingest/PdfLayout.h"
 #include "platform/desktop/TextRecognition.h"
+#include "text/StringHelpers.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -158,6 +161,45 @@ QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch)
     }
     std::unique_ptr<poppler::page> page(document->create_page(pageIndex));
     return page ? renderPage(*page, dotsPerInch) : QImage();
+}
+
+QString processPDFDocOLD(const QString& path, TextRecognizer* recognizer, int dotsPerInch)
+{
+    std::unique_ptr<poppler::document> document = openDocument(path);
+    if (!document || document->is_locked()) {
+        print("NONE PDF");
+        return {};
+    }
+    QString result;
+    for (int i = 0; i < document->pages(); ++i) {
+        std::unique_ptr<poppler::page> page(document->create_page(i));
+        QString text = page ? fromUstring(page->text()) : QString();
+        // Poppler closes a page's text with a form feed, even a page that holds no text.
+        while (text.endsWith(u'\f')) {
+            text.chop(1);
+        }
+        if (!trimTrailingSpaces(text).isEmpty()) {
+            result += text;
+            continue;
+        }
+        const QImage image = page ? renderPage(*page, dotsPerInch) : QImage();
+        if (image.isNull()) {
+            print("EMPTY PAGE******PDF");
+            continue;
+        }
+        if (!recognizer) {
+            continue;
+        }
+        const RecognizedText recognized = recognizer->recognize(image, dotsPerInch);
+        if (!recognized.ok()) {
+            print("Error performing OCR: ", recognized.error);
+            return {};
+        }
+        for (const QString& line : recognized.lines) {
+            result += line + u'\n';
+        }
+    }
+    return result;
 }
 
 int pdfPageCount(const QString& path)

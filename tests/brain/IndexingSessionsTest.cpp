@@ -117,7 +117,7 @@ TEST_F(IndexingSessionsTest, FilesAreParsedOnTheWayInAndFailedOnesAreReportedNot
     EXPECT_EQ(sources, (QStringList { good, code }));
 }
 
-TEST_F(IndexingSessionsTest, SourceCodeIsCutAlongItsLanguage)
+TEST_F(IndexingSessionsTest, SourceCodeAndPdfsAreCutByTheirOwnRules)
 {
     QString python;
     for (int i = 0; i < 6; ++i) {
@@ -130,6 +130,15 @@ TEST_F(IndexingSessionsTest, SourceCodeIsCutAlongItsLanguage)
         EXPECT_LE(d.text().size(), 750);
     }
     EXPECT_LT(code.size(), prose.size()) << "code is cut at 750 characters, prose at 500";
+
+    // A PDF's parsed text follows its own paragraph rules: short paragraphs are kept, each under
+    // the file's name and its headings.
+    const DocumentList pdf
+        = formatSplit({ QStringLiteral("/docs/Report.PDF"), QStringLiteral("Cover\n# Costs\nFuel.\n\nSeed.") });
+    ASSERT_EQ(pdf.size(), 3);
+    EXPECT_EQ(pdf[0].contextText(), QStringLiteral("[Report.PDF]"));
+    EXPECT_EQ(pdf[2].text(), QStringLiteral("Seed."));
+    EXPECT_EQ(pdf[2].contextText(), QStringLiteral("[Report.PDF] > Costs"));
 }
 
 TEST_F(IndexingSessionsTest, RemovalWithoutASessionWorksOnTheNamedBrainOnly)
