@@ -1,5 +1,6 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "ui/shell/AlertPresenter.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -18,6 +19,9 @@ ApplicationShell::ApplicationShell(
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&m_application, &QCoreApplication::aboutToQuit, m_delegate.get(), &AppDelegate::applicationWillTerminate);
 
+    if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
+        m_alerts = std::make_unique<AlertPresenter>(*alerts);
+    }
     followAppearanceSetting();
     applyCorvaneTheme(m_application, m_appearance->isDark());
     connect(m_appearance.get(), &Appearance::darkChanged, this,

@@ -11,6 +11,8 @@ class QApplication;
 
 namespace corvane::ui {
 
+class AlertPresenter;
+
 /// Binds the application delegate to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
 /// once the event loop runs and tells the delegate when the application quits.
@@ -25,6 +27,8 @@ public:
 
     AppDelegate& delegate() { return *m_delegate; }
     Appearance& appearance() { return *m_appearance; }
+    /// Shows the program's questions; absent when the alert service is not the program's own.
+    AlertPresenter* alerts() const { return m_alerts.get(); }
 
     /// Schedules the launch sequence on the event loop; call before `exec()`.
     void start();
@@ -35,6 +39,7 @@ private:
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AlertPresenter> m_alerts;
 };
 
 } // namespace corvane::ui

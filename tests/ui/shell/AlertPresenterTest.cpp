@@ -1,0 +1,93 @@
+#include "ui/shell/AlertPresenter.h"
+
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::awaitResult;
+using async_test::processEventsUntil;
+
+class AlertPresenterTest : public ::testing::Test
+{
+protected:
+    SignalAlertService service;
+    AlertPresenter presenter { service };
+
+    QDialog* onlyDialog()
+    {
+        const QList<QDialog*> dialogs = presenter.openDialogs();
+        return dialogs.size() == 1 ? dialogs.front() : nullptr;
+    }
+};
+
+TEST_F(AlertPresenterTest, APasswordQuestionIsShownAndTheTypedSecretComesBackWithTheChoice)
+{
+    AlertQuestion question { QStringLiteral("“budget.pdf” is locked"),
+        QStringLiteral("Enter the document's password to add it to the brain."),
+        { QStringLiteral("Unlock"), QStringLiteral("Skip") }, AlertStyle::Warning, true };
+    auto asking = service.ask(question);
+    QDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), question.title);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alertMessage"))->text(), question.message);
+    auto* secret = dialog->findChild<QLineEdit*>(QStringLiteral("alertSecret"));
+    ASSERT_NE(secret, nullptr);
+    EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
+    auto* unlock = dialog->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+    auto* skip = dialog->findChild<QPushButton*>(QStringLiteral("alertButton1"));
+    ASSERT_TRUE(unlock && skip);
+    EXPECT_TRUE(unlock->isDefault());
+    EXPECT_GT(unlock->geometry().x(), skip->geometry().x()) << "the default button sits at the right end";
+    QTest::keyClicks(secret, QStringLiteral("s3cret"));
+
+    const QImage picture = dialog->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/alert-password.png")));
+
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    const AlertAnswer answer = awaitResult(std::move(asking));
+    EXPECT_EQ(answer.index, 0);
+    EXPECT_EQ(answer.input, QStringLiteral("s3cret"));
+    EXPECT_TRUE(presenter.openDialogs().isEmpty());
+}
+
+TEST_F(AlertPresenterTest, ClosingWithoutAChoiceDismissesAndAnAnswerFromElsewhereClosesTheDialog)
+{
+    auto closed = service.ask(
+        { QStringLiteral("Store unavailable"), {}, { QStringLiteral("OK") }, AlertStyle::Critical, false });
+    QDialog* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("alertSecret")), nullptr);
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("alertMessage"))->isVisibleTo(dialog));
+    dialog->reject();
+    EXPECT_TRUE(awaitResult(std::move(closed)).isDismissed());
+    EXPECT_TRUE(presenter.openDialogs().isEmpty());
+
+    quint64 asked = 0;
+    QObject::connect(&service, &SignalAlertService::questionRequested, &service,
+        [&asked](quint64 id, const AlertQuestion&) { asked = id; });
+    auto elsewhere = service.ask({ QStringLiteral("Quit Corvane?"), {},
+        { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning, false });
+    QPointer<QDialog> shown = onlyDialog();
+    ASSERT_TRUE(shown);
+    service.answer(asked, AlertAnswer { 1, {} });
+    EXPECT_EQ(awaitResult(std::move(elsewhere)).index, 1);
+    EXPECT_TRUE(processEventsUntil([&] { return shown.isNull(); }));
+    EXPECT_TRUE(presenter.openDialogs().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
