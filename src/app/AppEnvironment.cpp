@@ -6,6 +6,7 @@
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "platform/AlertService.h"
 #include "platform/DataDetectorPatterns.h"
@@ -57,6 +58,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
+    environment.notifications = std::make_shared<NotificationCenter>();
     environment.parsers = makeParsers(environment.platform);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();

@@ -21,6 +21,7 @@ class ChatCompleter;
 class ChunkReranker;
 class HttpClient;
 class LanguageIdentifier;
+class NotificationCenter;
 class ProviderRedactor;
 struct ProviderEnvironment;
 
@@ -32,6 +33,8 @@ struct AppEnvironment
     /// The store that follows the user between computers; absent in tests that do not need it.
     std::shared_ptr<SyncedKeyValueStore> synced;
     PlatformServices platform;
+    /// Announcements between parts of the program that do not know each other.
+    std::shared_ptr<NotificationCenter> notifications;
     /// Where the object stores are kept; empty means the application's data folder.
     QString storeFolder;
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent

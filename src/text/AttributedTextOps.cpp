@@ -116,6 +116,21 @@ QList<AttributedText> splitAttributedStringCode(const AttributedText& input, con
     return result;
 }
 
+AttributedText attributedStringByTrimmingCharacterSet(
+    const AttributedText& text, const std::function<bool(QChar)>& inSet)
+{
+    const QString& chars = text.text();
+    int start = 0;
+    int end = text.length();
+    while (start < end && inSet(chars[start])) {
+        ++start;
+    }
+    while (end > start && inSet(chars[end - 1])) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
 AttributedText trimmedAttributedString(const AttributedText& text)
 {
     const QString& plain = text.text();

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace corvane {
 
 /// Space, tab and the other horizontal blanks (line breaks are not among them).
@@ -27,6 +29,10 @@ QList<AttributedText> componentsCustom(const AttributedText& input, const QStrin
 /// gets the fence back as a plain prefix, a later paragraph of a part a plain "\n".
 QList<AttributedText> splitAttributedStringCode(
     const AttributedText& input, const QString& fence = QStringLiteral("```"));
+
+/// Without the leading and trailing characters `inSet` accepts; what remains keeps its attributes.
+AttributedText attributedStringByTrimmingCharacterSet(
+    const AttributedText& text, const std::function<bool(QChar)>& inSet);
 
 /// Without leading and trailing blanks and line breaks; a blank text comes back as its plain text
 /// without attributes.

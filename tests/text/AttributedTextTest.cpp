@@ -93,6 +93,20 @@ TEST(AttributedTextTest, TrimAndFontSize)
     EXPECT_EQ(mixed.attributesAt(0).font->pointSize, 12);
 }
 
+TEST(AttributedTextTest, TrimmingACharacterSetKeepsInnerCharactersAndAttributes)
+{
+    auto digit = [](QChar c) {
+        return c.isDigit();
+    };
+    AttributedText text(QStringLiteral("12"));
+    text.append(QStringLiteral("a1b"), bold);
+    text.append(QStringLiteral("34"));
+    const AttributedText trimmed = attributedStringByTrimmingCharacterSet(text, digit);
+    EXPECT_EQ(trimmed.text(), QStringLiteral("a1b"));
+    EXPECT_EQ(trimmed.attributesAt(1), bold);
+    EXPECT_TRUE(attributedStringByTrimmingCharacterSet(AttributedText(QStringLiteral("123")), digit).isEmpty());
+}
+
 TEST(AttributedTextTest, DiffIdFollowsContentAndAttributes)
 {
     EXPECT_EQ(AttributedText(QStringLiteral("w"), bold).diffId(), AttributedText(QStringLiteral("w"), bold).diffId());
