@@ -133,19 +133,8 @@ AttributedText attributedStringByTrimmingCharacterSet(
 
 AttributedText trimmedAttributedString(const AttributedText& text)
 {
-    const QString& plain = text.text();
-    int first = 0;
-    int last = static_cast<int>(plain.size()) - 1;
-    while (first <= last && plain[first].isSpace()) {
-        ++first;
-    }
-    while (last >= first && plain[last].isSpace()) {
-        --last;
-    }
-    if (first > last) {
-        return AttributedText(plain);
-    }
-    return text.mid(first, last - first + 1);
+    const AttributedText trimmed = attributedStringByTrimmingCharacterSet(text, [](QChar c) { return c.isSpace(); });
+    return trimmed.isEmpty() ? AttributedText(text.text()) : trimmed;
 }
 
 AttributedText changeFontSize(const AttributedText& text, double pointSize)
