@@ -2,9 +2,11 @@
 #include "text/AttributedTextOps.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/kit/ExpandableEditors.h"
+#include "ui/kit/HoverViews.h"
 #include "ui/kit/MultilineTextViews.h"
 #include "ui/kit/ScrollingTextView.h"
 #include "ui/kit/TitleBarView.h"
+#include "ui/theme/NamedColors.h"
 
 #include "support/AsyncTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -245,6 +248,64 @@ TEST(MultilineTextViewsTest, RichTextIsCutAtFencesAndPlainPiecesReadAsMarkdown)
     ASSERT_EQ(emoji.size(), 2);
     EXPECT_EQ(emoji[0].text(), QStringLiteral(u"a😀"));
     EXPECT_EQ(emoji[1].text(), QStringLiteral(u"😀b"));
+}
+
+class WhiteBlock : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+void hover(QWidget& widget, bool in)
+{
+    if (in) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(&widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&widget, &leave);
+    }
+}
+
+TEST(HoverViewsTest, WhiteContentTakesTheTintOfTheHoverState)
+{
+    const AdaptiveColor hoverTint = AdaptiveColor::fixed(QColor(0, 128, 255));
+    const AdaptiveColor normalTint = AdaptiveColor::fixed(QColor(255, 0, 0));
+    auto* block = new WhiteBlock;
+    block->setFixedSize(20, 20);
+    HoverableView view(block, hoverTint, normalTint, std::nullopt);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    hover(view, false); // the window may open under the pointer
+    const QColor resting = view.grab().toImage().pixelColor(10, 10);
+    EXPECT_EQ(resting, QColor(255, 0, 0));
+    hover(view, true);
+    EXPECT_TRUE(view.isHovered());
+    const QColor hovered = view.grab().toImage().pixelColor(10, 10);
+    EXPECT_EQ(hovered, QColor(0, 128, 255));
+    hover(view, false);
+    EXPECT_EQ(view.currentTint(), QColor(255, 0, 0));
+
+    HoverableView defaults(new WhiteBlock, std::nullopt);
+    EXPECT_NEAR(defaults.currentTint().alphaF(), AssetColor::nonActiveTextLumeno().current().alphaF() * 0.5, 0.01);
+}
+
+TEST(HoverViewsTest, ThePopoverShowsExactlyWhileHoveredAndAClickActsOnce)
+{
+    HoverPopoverButton button(QStringLiteral("Copy this hint"), 12, Qt::BottomEdge, new QLabel(QStringLiteral("?")));
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    EXPECT_FALSE(button.isPopoverShown());
+    hover(button, true);
+    EXPECT_TRUE(button.isPopoverShown());
+    EXPECT_EQ(button.popoverText()->text(), QStringLiteral("Copy this hint"));
+    EXPECT_TRUE(button.popoverText()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    hover(button, false);
+    EXPECT_FALSE(button.isPopoverShown());
 }
 
 } // namespace
