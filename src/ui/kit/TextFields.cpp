@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace corvane::ui {
 
@@ -19,6 +20,24 @@ TextEditorLumenoView::TextEditorLumenoView(const QString& string, bool bgColorNe
 {
     setFixedSize(582, 44);
     m_editor->setGeometry(12, 8, 558, 28);
+    setUpEditor(string);
+}
+
+TextEditorLumenoView::TextEditorLumenoView(
+    const QString& string, bool bgColorNeeded, qreal radius, int padding, QWidget* parent)
+    : QWidget(parent)
+    , m_editor(new QPlainTextEdit(this))
+    , m_bgColorNeeded(bgColorNeeded)
+    , m_radius(radius)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->addWidget(m_editor);
+    setUpEditor(string);
+}
+
+void TextEditorLumenoView::setUpEditor(const QString& string)
+{
     m_editor->setFont(corvaneFont(TextStyleType::regularText, 12));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,12 +90,73 @@ void TextEditorLumenoView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     if (m_bgColorNeeded) {
         painter.fillPath(path, withOpacity(KitColor::background(), 0.5));
     }
     painter.setPen(QPen(KitColor::textFeildBorderColor().current(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPath(path);
+}
+
+QString cssColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF(), 0, 'f', 3);
+}
+
+void applyCorvaneTextFieldStyle(QLineEdit* field)
+{
+    field->setFrame(false);
+    field->setMinimumWidth(250);
+    field->setTextMargins(8, 8, 8, 8);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 4px; }")
+            .arg(cssColor(KitColor::background()), cssColor(withOpacity(KitColor::gray().current(), 0.2))));
+}
+
+CorvaneSecondaryStyleButton::CorvaneSecondaryStyleButton(const QString& title, QWidget* parent)
+    : QPushButton(title, parent)
+{
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+}
+
+QSize CorvaneSecondaryStyleButton::sizeHint() const
+{
+    const QSize label = fontMetrics().size(Qt::TextSingleLine, text());
+    return { std::min(label.width(), 180) + 8, label.height() + 8 };
+}
+
+void CorvaneSecondaryStyleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 4, 4);
+    painter.fillPath(shape, withOpacity(KitColor::secondary().current(), isDown() ? 0.5 : 1.0));
+    painter.setPen(Qt::white);
+    const QRect label = rect().adjusted(4, 4, -4, -4);
+    painter.drawText(label, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+}
+
+TextEditorView::TextEditorView(const QString& string, const QString& label, bool bgColorNeeded, QWidget* parent)
+    : TextEditorLumenoView(string, bgColorNeeded, 12, 8, parent)
+    , m_label(label)
+{ }
+
+TextEditorViewNew::TextEditorViewNew(const QString& string, const QString& label, QWidget* parent)
+    : QLineEdit(string, parent)
+    , m_label(label)
+{
+    setPlaceholderText(label);
+    setFrame(false);
+    setTextMargins(8, 8, 8, 8);
+    setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 4px; }")
+                      .arg(cssColor(withOpacity(KitColor::gray().current(), 0.2))));
 }
 
 FancyTextField::FancyTextField(QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace corvane::ui {
@@ -25,14 +26,65 @@ Q_SIGNALS:
     void stringEdited(const QString& string);
 
 protected:
+    /// A box of any size: the editor fills it inside `padding`, under corners of `radius`.
+    TextEditorLumenoView(const QString& string, bool bgColorNeeded, qreal radius, int padding, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setUpEditor(const QString& string);
     void applyLineSpacing();
 
     QPlainTextEdit* m_editor;
     bool m_bgColorNeeded;
+    qreal m_radius = 6;
     bool m_applying = false;
+};
+
+/// The program's standard multi-line editor (prompts, instructions, notes, replies): Inter 12 with
+/// 4 points between lines inside 8 of padding, a 1-point border under corners of 12, and a soft
+/// background unless `bgColorNeeded` is false. It scrolls without scroll bars and draws no
+/// placeholder: `label` is only kept.
+class TextEditorView : public TextEditorLumenoView
+{
+    Q_OBJECT
+public:
+    TextEditorView(const QString& string, const QString& label, bool bgColorNeeded = true, QWidget* parent = nullptr);
+    QString label() const { return m_label; }
+
+private:
+    QString m_label;
+};
+
+/// The first-generation windows' text-field look: 8 of padding on a tinted box under corners of 4
+/// with a faint border, at least 250 wide.
+void applyCorvaneTextFieldStyle(QLineEdit* field);
+/// A colour as a style sheet writes it, opacity kept.
+QString cssColor(const QColor& color);
+
+/// A secondary action: a filled block with a white bold label at most 180 wide, dimmed to half
+/// while pressed.
+class CorvaneSecondaryStyleButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CorvaneSecondaryStyleButton(const QString& title, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// A one-line field drawn as a small editor box: white, a faint 1-point border under corners of 4,
+/// 8 of padding, `label` as its placeholder.
+class TextEditorViewNew : public QLineEdit
+{
+    Q_OBJECT
+public:
+    TextEditorViewNew(const QString& string, const QString& label, QWidget* parent = nullptr);
+    QString label() const { return m_label; }
+
+private:
+    QString m_label;
 };
 
 /// A borderless title field ("Enter a title..."). It takes focus once when first shown with an

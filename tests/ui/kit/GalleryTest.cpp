@@ -174,6 +174,13 @@ public:
         search->setMinimumWidth(200);
         grid->addWidget(search, row, 4, 1, 2);
         ++row;
+        auto* standard = new TextEditorView(QStringLiteral("The standard editor for prompts and notes"), {});
+        standard->setFixedSize(420, 60);
+        grid->addWidget(standard, row, 1, 1, 3, Qt::AlignLeft);
+        auto* small = new TextEditorViewNew(QString(), QStringLiteral("A one-line box"));
+        grid->addWidget(small, row, 4, 1, 1);
+        grid->addWidget(new CorvaneSecondaryStyleButton(QStringLiteral("Secondary")), row, 5, 1, 1, Qt::AlignLeft);
+        ++row;
 
         caption(QStringLiteral("Tabs"));
         auto* tabs = new CustomTabView(CustomTabView::TabBarPosition::top,

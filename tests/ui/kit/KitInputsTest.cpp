@@ -205,5 +205,43 @@ TEST(Pickers, FillingNeverWritesASelectionAndChoicesKeepTheirOrder)
     EXPECT_EQ(chosen.count(), 0);
 }
 
+TEST(TextEditorView, EditsThroughItsPaddedBoxAndDrawsNoPlaceholder)
+{
+    TextEditorView editor(QString(), QStringLiteral("Instructions"));
+    editor.resize(300, 120);
+    QSignalSpy edits(&editor, &TextEditorLumenoView::stringEdited);
+    EXPECT_TRUE(editor.editor()->placeholderText().isEmpty()) << "the label is kept, not drawn";
+    EXPECT_EQ(editor.label(), QStringLiteral("Instructions"));
+    editor.show();
+    EXPECT_EQ(editor.editor()->geometry(), QRect(8, 8, 284, 104));
+    QTest::keyClicks(editor.editor(), QStringLiteral("be brief"));
+    EXPECT_EQ(edits.count(), 8);
+    EXPECT_EQ(editor.string(), QStringLiteral("be brief"));
+
+    TextEditorView bare(QString(), QString(), false);
+    bare.resize(300, 120);
+    editor.editor()->clear();
+    EXPECT_NE(editor.grab().toImage().pixelColor(150, 4), bare.grab().toImage().pixelColor(150, 4));
+}
+
+TEST(TextEditorViewNew, ShowsItsLabelUntilTyped)
+{
+    TextEditorViewNew field(QString(), QStringLiteral("Name"));
+    EXPECT_EQ(field.placeholderText(), QStringLiteral("Name"));
+    QTest::keyClicks(&field, QStringLiteral("Ada"));
+    EXPECT_EQ(field.text(), QStringLiteral("Ada"));
+}
+
+TEST(CorvaneSecondaryStyleButton, ALongLabelStopsAt188)
+{
+    CorvaneSecondaryStyleButton longer(QString(200, u'w'));
+    EXPECT_EQ(longer.sizeHint().width(), 188);
+    CorvaneSecondaryStyleButton shorter(QStringLiteral("OK"));
+    EXPECT_LT(shorter.sizeHint().width(), 100);
+    QLineEdit field;
+    applyCorvaneTextFieldStyle(&field);
+    EXPECT_GE(field.minimumWidth(), 250);
+}
+
 } // namespace
 } // namespace corvane::ui
