@@ -4,13 +4,26 @@
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
+#include "app/LaunchJobs.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
+#include "platform/Analytics.h"
+#include "platform/SecretStore.h"
+#include "store/CoreDataManualMigration.h"
+#include "store/IntegrationTokens.h"
+#include "store/MigrationHub.h"
+#include "store/OneTimeDataLoad.h"
+#include "store/PListManager.h"
+#include "store/SnippetsManager.h"
 #include "store/StoreStacks.h"
+
 #include "text/Edition.h"
+#include <QPointer>
+#include <QTimer>
 
 namespace corvane {
 
@@ -39,6 +52,58 @@ QCoro::Task<void> showClosedStoreAlert(
         tryAgain();
     }
 }
+QCoro::Task<void> checkBrainMigrationNotice(
+    QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
+{
+    auto asking = hub->needBrainMigrationAlert();
+    const bool needed = co_await std::move(asking);
+    if (!delegate) {
+        co_return;
+    }
+    static const QString shownKey = QStringLiteral("modernErrorWindowViewShowed");
+    if (needed && !defaults->contains(shownKey)) {
+        defaults->setValue(shownKey, true);
+        Q_EMIT delegate->brainMigrationNoticeNeeded();
+    }
+    delegate->jobFinished();
+}
+
+QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill)
+{
+    auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
+    co_await std::move(running);
+    if (!delegate) {
+        co_return;
+    }
+    // Closed whatever the back-fill answered: its flag is set, so it does not run again.
+    Q_EMIT delegate->progressLoaderClosed();
+    delegate->jobFinished();
+}
+
+QCoro::Task<void> runInitialDataLoad(QPointer<AppDelegate> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
+{
+    // The default workflows arrive with the workflow store; until then their load reports "not
+    // done", so it is not recorded and runs once they exist.
+    DataLoadManager manager(*synced, []() -> QCoro::Task<bool> { co_return false; });
+    auto loading = manager.runInitialDataLoad();
+    co_await std::move(loading);
+    if (delegate) {
+        delegate->jobFinished();
+    }
+}
+
+QCoro::Task<void> moveTokens(QPointer<AppDelegate> delegate, ObjectStore* main, std::shared_ptr<SecretStore> secrets)
+{
+    auto moving = moveIntegrationTokensToSecretStore(*main, *secrets);
+    Result<int> moved = co_await std::move(moving);
+    if (!moved) {
+        print("Integration tokens stay where they were: ", moved.error());
+    }
+    if (delegate) {
+        delegate->jobFinished();
+    }
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
@@ -76,6 +141,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
     openMainStore();
+    const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
@@ -93,6 +159,7 @@ void AppDelegate::applicationDidFinishLaunching()
         storage.validateAndResetIfNeeded();
         modelMigrations::intializeModels(stores);
     }
+    runStoreLaunchJobs(firstRun);
     Q_EMIT didFinishLaunching();
 }
 
@@ -103,6 +170,79 @@ void AppDelegate::openMainStore()
     const ObjectStore& main = m_stores->main();
     if (!main.isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
+    }
+}
+
+void AppDelegate::runStoreLaunchJobs(bool firstRun)
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
+        [analytics = m_environment.platform.analytics](const QString& name, const UsageProperties& properties) {
+            if (analytics) {
+                analytics->send(name, properties);
+            }
+        }));
+    ObjectStore& main = m_stores->main();
+    if (m_environment.redactionBrains) {
+        m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    }
+    if (m_environment.fileModifications) {
+        if (Result<void> read = m_environment.fileModifications->read(); !read) {
+            print("The file-modification list could not be read: ", read.error());
+        }
+    }
+    // Everything below reads or rewrites the main store; a store that did not open has told the
+    // user already, and its jobs run at the next launch.
+    if (!main.isLoaded()) {
+        Q_EMIT launchJobsFinished();
+        return;
+    }
+    m_snippets = std::make_unique<SnippetsManager>(main);
+    m_snippets->snippetsFetch();
+
+    if (firstRun) {
+        defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        trackLog(QStringLiteral("Onboarding.First"));
+    } else {
+        ++m_pendingJobs;
+        detach(checkBrainMigrationNotice(this, std::make_shared<MigrationHub>(main), defaults),
+            QStringLiteral("Brain migration notice"));
+    }
+
+    MigrationHub(main).doAppContainerMigration(
+        *defaults, m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()));
+
+    if (!defaults->contains(launchJobs::fullyLoadedBackfillKey)) {
+        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+        ++m_pendingJobs;
+        detach(runBackfill(this, std::make_shared<CoreDataManualMigration>(main, *defaults)),
+            QStringLiteral("Fully-loaded back-fill"));
+    }
+    launchJobs::callWhisperModelMigration(*defaults);
+
+    if (m_environment.synced) {
+        ++m_pendingJobs;
+        QTimer::singleShot(m_environment.initialDataLoadDelay, this, [this] {
+            print("Running initial data load");
+            detach(runInitialDataLoad(this, m_environment.synced), QStringLiteral("Initial data load"));
+        });
+    }
+    if (m_environment.platform.secrets) {
+        ++m_pendingJobs;
+        detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
+    }
+    if (m_environment.synced && m_environment.platform.clock) {
+        launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
+    }
+    if (m_pendingJobs == 0) {
+        Q_EMIT launchJobsFinished();
+    }
+}
+
+void AppDelegate::jobFinished()
+{
+    if (--m_pendingJobs == 0) {
+        Q_EMIT launchJobsFinished();
     }
 }
 

@@ -8,6 +8,7 @@
 
 namespace corvane {
 
+class SnippetsManager;
 class StoreStacks;
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
@@ -26,6 +27,8 @@ public:
     void applicationWillTerminate();
 
     bool hasFinishedLaunching() const { return m_launched; }
+    /// Called by each launch job that reports back when it ends.
+    void jobFinished();
     const AppEnvironment& environment() const { return m_environment; }
     /// The object stores; each opens on first use (the main one during the launch).
     StoreStacks& stores() { return *m_stores; }
@@ -35,9 +38,22 @@ public:
 
 Q_SIGNALS:
     void didFinishLaunching();
+    /// An earlier user's brains still need the old version's migration: the notice window is due
+    /// (once per installation).
+    void brainMigrationNoticeNeeded();
+    /// Long launch work runs: a progress window with `title` is due until `progressLoaderClosed`.
+    void progressLoaderRequested(const QString& title);
+    void progressLoaderClosed();
+    /// Every launch job that reports back has done so (the run-once loads, the token move, the
+    /// back-fill).
+    void launchJobsFinished();
 
 private:
     void openMainStore();
+    void runStoreLaunchJobs(bool firstRun);
+
+    int m_pendingJobs = 0;
+    std::unique_ptr<SnippetsManager> m_snippets;
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;

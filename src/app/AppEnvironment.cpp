@@ -9,13 +9,19 @@
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "platform/AlertService.h"
+#include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
+#include "redaction/RedactionStats.h"
+#include "store/PListManager.h"
+#include "store/StoreStacks.h"
+
 #include "text/Edition.h"
+#include <QDir>
 
 namespace corvane {
 
@@ -29,6 +35,17 @@ void AppEnvironment::composeRedaction()
         std::make_shared<GazetteerLanguageTagger>(), languageId, std::make_shared<PatternDataDetector>());
     services.settings = settings;
     services.brains = redactionBrains;
+    // The counts land in the main store's file, which the launch opens (and migrates) before
+    // anything can be redacted.
+    const QString storeFile = QDir(storeFolder.isEmpty() ? defaultStoreFolder() : storeFolder)
+                                  .filePath(QStringLiteral("CorvanePresets.sqlite"));
+    std::shared_ptr<const Clock> clock = platform.clock;
+    if (!clock) {
+        clock = std::make_shared<SystemClock>();
+    }
+    redactionStats
+        = std::make_shared<RedactionStatsManager>(std::make_shared<SqliteRedactionStatsStore>(storeFile), clock);
+    services.stats = redactionStats;
     redactor = std::make_shared<PIIProviderRedactor>(std::make_shared<PIIRedactor>(std::move(services)), settings);
 }
 
@@ -59,6 +76,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.synced = std::make_shared<SyncedKeyValueStore>();
     environment.platform = makeLinuxPlatformServices();
     environment.notifications = std::make_shared<NotificationCenter>();
+    environment.fileModifications = std::make_shared<PListManager>();
     environment.parsers = makeParsers(environment.platform);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();

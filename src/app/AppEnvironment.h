@@ -5,12 +5,15 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/BrainDirectory.h"
+#include "store/MigrationHub.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QUrl>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -22,6 +25,8 @@ class ChunkReranker;
 class HttpClient;
 class LanguageIdentifier;
 class NotificationCenter;
+class PListManager;
+class RedactionStatsManager;
 class ProviderRedactor;
 struct ProviderEnvironment;
 
@@ -37,6 +42,12 @@ struct AppEnvironment
     std::shared_ptr<NotificationCenter> notifications;
     /// Where the object stores are kept; empty means the application's data folder.
     QString storeFolder;
+    /// Where brain folders were and are kept; the user's own folders when absent.
+    std::optional<MigrationHub::AppContainerPaths> brainFolders;
+    /// What brain sync last saw of each indexed file; read at launch.
+    std::shared_ptr<PListManager> fileModifications;
+    /// How long after launch the run-once data loads start.
+    std::chrono::milliseconds initialDataLoadDelay { 2000 };
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
     /// in tests that do not need it.
     std::shared_ptr<ParserDispatch> parsers;
@@ -55,6 +66,8 @@ struct AppEnvironment
     std::shared_ptr<ProviderRedactor> redactor;
     /// The brains the redaction settings decide by; the store's owner refreshes it when brains change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
+    /// Counts what redaction replaced, per brain, into the main store's file.
+    std::shared_ptr<RedactionStatsManager> redactionStats;
     /// The language identifier the redaction detector uses; the providers share it for token estimates.
     std::shared_ptr<const LanguageIdentifier> languageId;
 

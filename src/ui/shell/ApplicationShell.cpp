@@ -1,11 +1,17 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "text/Edition.h"
+#include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace corvane::ui {
 
@@ -22,6 +28,10 @@ ApplicationShell::ApplicationShell(
     if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
         m_alerts = std::make_unique<AlertPresenter>(*alerts);
     }
+    connect(
+        m_delegate.get(), &AppDelegate::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
+    connect(m_delegate.get(), &AppDelegate::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
+    connect(m_delegate.get(), &AppDelegate::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
     followAppearanceSetting();
     applyCorvaneTheme(m_application, m_appearance->isDark());
     connect(m_appearance.get(), &Appearance::darkChanged, this,
@@ -50,7 +60,71 @@ void ApplicationShell::followAppearanceSetting()
     });
 }
 
-ApplicationShell::~ApplicationShell() = default;
+ApplicationShell::~ApplicationShell()
+{
+    delete m_migrationNotice.data();
+    delete m_progressLoader.data();
+}
+
+void ApplicationShell::showBrainMigrationNotice()
+{
+    if (m_migrationNotice) {
+        m_migrationNotice->raise();
+        m_migrationNotice->activateWindow();
+        return;
+    }
+    const std::shared_ptr<UserDefaults>& defaults = m_delegate->environment().defaults;
+    OldVersionDownloads downloads;
+    downloads.tovaloEdition = isTovalo();
+    // The hosts of the old installers are deployment settings; the product site when unset.
+    if (const QString asset = defaults->stringValue(QStringLiteral("oldVersionAssetHost")); !asset.isEmpty()) {
+        downloads.assetHost = QUrl(asset);
+    }
+    if (const QString storage = defaults->stringValue(QStringLiteral("oldVersionStorageHost")); !storage.isEmpty()) {
+        downloads.storageHost = QUrl(storage);
+    }
+    auto* notice = new MordernErrorView(downloads, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowTitle(QStringLiteral("Corvane"));
+    notice->resize(480, 300);
+    connect(notice, &MordernErrorView::skipRequested, notice, &QWidget::close);
+    m_migrationNotice = notice;
+    notice->show();
+    notice->activateWindow();
+}
+
+void ApplicationShell::openProgressLoader(const QString& title)
+{
+    if (m_progressLoader && m_progressLoader->isVisible()) {
+        m_progressLoader->raise();
+        return;
+    }
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(480, 300);
+    auto* label = new QLabel(title, window);
+    label->setObjectName(QStringLiteral("progressTitle"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    auto* bar = new QProgressBar(window);
+    bar->setRange(0, 0);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->addStretch(1);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    layout->addStretch(1);
+    m_progressLoader = window;
+    window->show();
+}
+
+void ApplicationShell::closeProgressLoader()
+{
+    if (m_progressLoader) {
+        m_progressLoader->close();
+    }
+}
 
 void ApplicationShell::start()
 {

@@ -4,6 +4,8 @@
 #include "platform/desktop/Appearance.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -33,13 +35,23 @@ public:
     /// Schedules the launch sequence on the event loop; call before `exec()`.
     void start();
 
+    /// The window telling an earlier user to migrate with the old version, while it is open.
+    QWidget* brainMigrationNotice() const { return m_migrationNotice; }
+    /// The window shown while long launch work runs, while it is open.
+    QWidget* progressLoader() const { return m_progressLoader; }
+
 private:
     void followAppearanceSetting();
+    void showBrainMigrationNotice();
+    void openProgressLoader(const QString& title);
+    void closeProgressLoader();
 
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AlertPresenter> m_alerts;
+    QPointer<QWidget> m_migrationNotice;
+    QPointer<QWidget> m_progressLoader;
 };
 
 } // namespace corvane::ui

@@ -1,0 +1,203 @@
+#include "app/AppDelegate.h"
+
+#include "ai/settings/LegacyKeyMigration.h"
+#include "app/LaunchJobs.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "platform/InMemorySecretStore.h"
+#include "store/CoreDataManualMigration.h"
+#include "store/Entities.h"
+#include "store/IntegrationTokens.h"
+#include "store/ObjectStore.h"
+#include "store/PListManager.h"
+#include "store/StoreSchemas.h"
+#include "store/StoreStacks.h"
+
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace corvane {
+namespace {
+
+using async_test::processEventsUntil;
+
+void writeFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("chunks");
+}
+
+/// A home of an earlier version: settings, stores and brain folders in temporary folders, kept
+/// across launches of the test.
+class LaunchSequenceTest : public ::testing::Test
+{
+protected:
+    LaunchSequenceTest()
+        : defaults(UserDefaults::createTemporary())
+        , synced(std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json"))))
+        , doubles(makeTestPlatformServices())
+    {
+        doubles.clock->setNow(QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
+        oldBrains = home.filePath(QStringLiteral("Documents/brains"));
+        newBrains = home.filePath(QStringLiteral("Support/Corvane/brains"));
+    }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment e;
+        e.defaults = defaults;
+        e.synced = synced;
+        e.platform = doubles.services;
+        e.storeFolder = home.filePath(QStringLiteral("stores"));
+        MigrationHub::AppContainerPaths paths;
+        paths.documents = home.filePath(QStringLiteral("Documents"));
+        paths.applicationSupport = home.filePath(QStringLiteral("Support"));
+        paths.availableSpace = [] {
+            return std::optional<qint64>(1);
+        }; // room to move, not to copy
+        e.brainFolders = paths;
+        e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+        e.initialDataLoadDelay = std::chrono::milliseconds(0);
+        e.redactionBrains = std::make_shared<BrainDirectorySnapshot>();
+        return e;
+    }
+
+    /// Writes records straight into the main store, as an earlier version left them.
+    template<typename Seed> void seedMainStore(Seed seed)
+    {
+        ObjectStore store(mainStoreDefinition(), mainStoreProfile(), home.filePath(QStringLiteral("stores")), {});
+        ASSERT_TRUE(store.isLoaded());
+        seed(store);
+    }
+
+    struct Launch
+    {
+        std::unique_ptr<AppDelegate> delegate;
+        int notices = 0;
+        QStringList progress;
+    };
+
+    Launch launch()
+    {
+        Launch run;
+        run.delegate = std::make_unique<AppDelegate>(environment());
+        QObject::connect(run.delegate.get(), &AppDelegate::brainMigrationNoticeNeeded, [&run] { ++run.notices; });
+        QObject::connect(run.delegate.get(), &AppDelegate::progressLoaderRequested,
+            [&run](const QString& title) { run.progress.append(title); });
+        QObject::connect(run.delegate.get(), &AppDelegate::progressLoaderClosed,
+            [&run] { run.progress.append(QStringLiteral("closed")); });
+        QSignalSpy finished(run.delegate.get(), &AppDelegate::launchJobsFinished);
+        run.delegate->applicationDidFinishLaunching();
+        EXPECT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+        return run;
+    }
+
+    QTemporaryDir home;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<SyncedKeyValueStore> synced;
+    TestPlatformServices doubles;
+    QString oldBrains;
+    QString newBrains;
+};
+
+TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
+{
+    defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+    defaults->setValue(QStringLiteral("openAIKey"), QStringLiteral("sk-clear-in-settings"));
+    defaults->setValue(QStringLiteral("WhisperAudioModel"), QStringLiteral("Large"));
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    QUuid brainId = QUuid::createUuid();
+    QUuid integrationId;
+    seedMainStore([&](ObjectStore& store) {
+        BrainItemNew brain;
+        brain.name = QStringLiteral("Work");
+        brain.safeName = QStringLiteral("work");
+        brain.brainId = brainId;
+        brain.filePath = oldBrains;
+        store.viewContext().insert(brain);
+        ExternalIntegration notion;
+        notion.title = QStringLiteral("Notion");
+        store.viewContext().insert(notion);
+        integrationId = notion.objectId;
+        ASSERT_TRUE(store.save());
+        auto db = store.openConnection();
+        ASSERT_TRUE(db);
+        auto update = db->prepare(QStringLiteral("UPDATE ExternalIntegration SET api = ? WHERE objectId = ?"));
+        ASSERT_TRUE(update);
+        ASSERT_TRUE(update->bind(1, QStringLiteral("secret_token"))
+                        .bind(2, notion.objectId.toString(QUuid::WithoutBraces))
+                        .run());
+    });
+
+    Launch first = launch();
+    const QString tokenAccount = integrationTokenAccount(integrationId.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(doubles.secrets->storedValue(integrationTokenService, tokenAccount),
+        SecretString(QStringLiteral("secret_token")));
+    EXPECT_EQ(doubles.secrets->storedValue(LegacyKeyMigration::secretService, QStringLiteral("openAIKey")),
+        SecretString(QStringLiteral("sk-clear-in-settings")));
+    EXPECT_FALSE(defaults->contains(QStringLiteral("openAIKey"))) << "no clear copy is left behind";
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    EXPECT_FALSE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane")));
+    EXPECT_TRUE(defaults->contains(launchJobs::fullyLoadedBackfillKey));
+    EXPECT_EQ(first.progress, (QStringList { launchJobs::backfillProgressTitle, QStringLiteral("closed") }));
+    EXPECT_FALSE(defaults->contains(QStringLiteral("WhisperAudioModel")));
+    EXPECT_TRUE(synced->read<QDateTime>(QStringLiteral("firstTimeUserDate")).found());
+    EXPECT_TRUE(synced->contains(QStringLiteral("DATA-integration1024fix"))) << "the run-once loads ran";
+    EXPECT_FALSE(synced->contains(QStringLiteral("DATA-workflowDataLoader")))
+        << "the default workflows are not marked loaded before they exist";
+    const QList<BrainRedactionEntry> brains = first.delegate->environment().redactionBrains->brains();
+    ASSERT_EQ(brains.size(), 1);
+    EXPECT_EQ(brains[0].brainId, brainId);
+    EXPECT_EQ(brains[0].name, QStringLiteral("Work"));
+    {
+        ObjectStore& main = first.delegate->stores().main();
+        const auto records = main.viewContext().fetch<BrainItemNew>();
+        ASSERT_TRUE(records && records->size() == 1);
+        EXPECT_EQ(records->front().filePath, newBrains);
+    }
+    first.delegate.reset();
+
+    // A second launch finds nothing left to move and no back-fill to show progress for.
+    const int entries = doubles.secrets->entryCount();
+    const auto firstUse = synced->value(QStringLiteral("firstTimeUserDate"));
+    Launch second = launch();
+    EXPECT_TRUE(second.progress.isEmpty());
+    EXPECT_EQ(doubles.secrets->entryCount(), entries);
+    EXPECT_EQ(synced->value(QStringLiteral("firstTimeUserDate")), firstUse);
+    EXPECT_EQ(second.notices, 0);
+}
+
+TEST_F(LaunchSequenceTest, EarlyBrainsWithoutCurrentOnesShowTheMigrationNoticeOncePerInstallation)
+{
+    defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+    seedMainStore([](ObjectStore& store) {
+        for (const char* name : { "First", "Second" }) {
+            BrainItem early;
+            early.name = QString::fromUtf8(name);
+            store.viewContext().insert(early);
+        }
+        ASSERT_TRUE(store.save());
+    });
+    EXPECT_EQ(launch().notices, 1);
+    EXPECT_TRUE(defaults->boolValue(QStringLiteral("modernErrorWindowViewShowed")));
+    EXPECT_EQ(launch().notices, 0);
+}
+
+TEST_F(LaunchSequenceTest, AFirstRunMarksTheInstallationAndAsksNothingOfEarlierVersions)
+{
+    Launch run = launch();
+    EXPECT_TRUE(defaults->boolValue(QStringLiteral("alreadyInstalled")));
+    EXPECT_EQ(run.notices, 0);
+}
+
+} // namespace
+} // namespace corvane
