@@ -109,10 +109,19 @@ private:
         }
     }
 
-    void spaceParagraph()
+    // Breaks replace the spaces before them: a line never ends in a blank.
+    void appendBreak(QStringView breaks)
+    {
+        while (m_preformatted == 0 && m_markdown.endsWith(u' ')) {
+            m_markdown.chop(1);
+        }
+        m_markdown += breaks;
+    }
+
+    void spaceParagraph(QStringView breaks = u"\n\n")
     {
         if (m_spaced) {
-            m_markdown += QStringLiteral("\n\n");
+            appendBreak(breaks);
         }
         m_spaced = true;
     }
@@ -120,7 +129,7 @@ private:
     void endLine()
     {
         if (!m_markdown.isEmpty() && !m_markdown.back().isSpace()) {
-            m_markdown += u'\n';
+            appendBreak(u"\n");
         }
     }
 
@@ -131,9 +140,11 @@ private:
             return;
         }
         const QString text = collapsedWhiteSpace(node.text);
-        if (text != u" ") {
-            m_markdown += text;
+        // White space alone separates words ("<b>a</b> <i>b</i>") but never starts a line or doubles one.
+        if (text == u" " && (m_markdown.isEmpty() || m_markdown.back().isSpace())) {
+            return;
         }
+        m_markdown += text;
     }
 
     void convert(const HtmlNode& node)
@@ -158,20 +169,17 @@ private:
                 return;
             }
             if (m_style == PageMarkdownStyle::Headings) {
-                m_markdown += u'\n';
+                appendBreak(u"\n");
             } else {
                 endLine();
             }
             m_markdown += QString(level, u'#') + u' ';
             convertChildren(node);
-            m_markdown += QStringLiteral("\n\n");
+            appendBreak(u"\n\n");
             return;
         }
         if (tag == u"p" || tag == u"br") {
-            if (m_spaced) {
-                m_markdown += tag == u"p" ? QStringLiteral("\n\n") : QStringLiteral("\n");
-            }
-            m_spaced = true;
+            spaceParagraph(tag == u"p" ? u"\n\n" : u"\n");
             convertChildren(node);
             return;
         }
