@@ -38,12 +38,12 @@ const QSet<QString>& plainTextExtensions()
 {
     static const QSet<QString> extensions = [] {
         QSet<QString> set;
-        for (const char* e : { "txt", "text", "log", "ini", "cfg", "conf", "yaml", "yml", "toml", "xml",
-                 "css", "scss", "less", "sql", "sh", "bash", "zsh", "fish", "py", "js", "mjs", "ts", "jsx", "tsx", "c",
-                 "h", "cpp", "hpp", "cc", "cxx", "java", "kt", "kts", "swift", "go", "rs", "rb", "php", "cs", "lua",
-                 "pl", "perl", "r", "scala", "hs", "ex", "exs", "ps1", "tex", "latex", "rst", "proto", "sol", "cobol",
-                 "ada", "haskell", "elixir", "powershell", "kotlin", "rust", "ruby", "m", "mm", "vue", "svelte",
-                 "gradle", "properties", "env", "bat", "tsv", "srt", "vtt", "org", "adoc" }) {
+        for (const char* e : { "txt", "text", "log", "ini", "cfg", "conf", "yaml", "yml", "toml", "xml", "css", "scss",
+                 "less", "sql", "sh", "bash", "zsh", "fish", "py", "js", "mjs", "ts", "jsx", "tsx", "c", "h", "cpp",
+                 "hpp", "cc", "cxx", "java", "kt", "kts", "swift", "go", "rs", "rb", "php", "cs", "lua", "pl", "perl",
+                 "r", "scala", "hs", "ex", "exs", "ps1", "tex", "latex", "rst", "proto", "sol", "cobol", "ada",
+                 "haskell", "elixir", "powershell", "kotlin", "rust", "ruby", "m", "mm", "vue", "svelte", "gradle",
+                 "properties", "env", "bat", "tsv", "srt", "vtt", "org", "adoc" }) {
             set.insert(QString::fromLatin1(e));
         }
         return set;
@@ -352,7 +352,9 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
     if (!addresses.isEmpty()) {
         WebServices web = self->m_services.web;
         // A PDF or image on the web is read like one on disk, under the same limits.
-        web.parseDownloadedFile = [self](const QString& file) { return self->parseFile(file); };
+        web.parseDownloadedFile = [self](const QString& file) {
+            return self->parseFile(file);
+        };
         WebParser parser(std::move(web));
         auto reading = parser.parseAddresses(addresses);
         webResults = co_await std::move(reading);

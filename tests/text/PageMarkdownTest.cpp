@@ -20,12 +20,12 @@ QString headings(const QString& html)
 
 TEST(HtmlTreeTest, SelectorsFindWhatTheyName)
 {
-    const HtmlTree tree = HtmlTree::parse(QStringLiteral(
-        "<html><head><title> The  Title </title>"
-        "<meta property='og:image:width' content='600'><meta property='og:image' content='/i.png'>"
-        "<meta name='description' content='d'></head><body>"
-        "<div class='ad box'>ad</div><div class='ads'>ads</div><p id='x' class='lead'>p</p>"
-        "<a href='/a'>a</a><a>no href</a><div class='pad'>padding</div></body></html>"));
+    const HtmlTree tree = HtmlTree::parse(
+        QStringLiteral("<html><head><title> The  Title </title>"
+                       "<meta property='og:image:width' content='600'><meta property='og:image' content='/i.png'>"
+                       "<meta name='description' content='d'></head><body>"
+                       "<div class='ad box'>ad</div><div class='ads'>ads</div><p id='x' class='lead'>p</p>"
+                       "<a href='/a'>a</a><a>no href</a><div class='pad'>padding</div></body></html>"));
     EXPECT_EQ(tree.title(), QStringLiteral("The Title"));
     struct Case
     {
@@ -52,7 +52,8 @@ TEST(HtmlTreeTest, SelectorsFindWhatTheyName)
 
 TEST(HtmlTreeTest, RemovingNestedMatchesKeepsTheRest)
 {
-    HtmlTree tree = HtmlTree::parse(QStringLiteral("<body><div class='x'>a<div class='x'>b</div></div><p>kept</p></body>"));
+    HtmlTree tree
+        = HtmlTree::parse(QStringLiteral("<body><div class='x'>a<div class='x'>b</div></div><p>kept</p></body>"));
     EXPECT_EQ(tree.remove(QStringLiteral(".x")), 2);
     EXPECT_EQ(tree.body()->textContent(), QStringLiteral("kept"));
 }
@@ -71,8 +72,7 @@ TEST(PageMarkdownTest, SharedRules)
         { "link without href", "<a>text</a>", "[text]()" },
         { "emphasis", "<strong>b</strong> <em>i</em> <code>c</code>", "**b** *i* `c`" },
         { "bold and italic tags stay plain", "<b>b</b><i>i</i>", "bi" },
-        { "fenced code with language", "<pre><code class='language-cpp'>int  x;</code></pre>",
-            "```cpp\nint  x;\n```" },
+        { "fenced code with language", "<pre><code class='language-cpp'>int  x;</code></pre>", "```cpp\nint  x;\n```" },
         { "fenced code without language", "<pre><code>x</code></pre>", "```\nx\n```" },
         { "preformatted without code", "<pre>a  b</pre>", "a  b" },
         { "entities decoded", "<p>Fish &amp; chips &lt;3&gt;</p>", "Fish & chips <3>" },
@@ -118,14 +118,14 @@ TEST(PageMarkdownTest, WhereTheTwoStylesDiffer)
 // A site that puts "menu" or "nav" in its body's class once lost its whole page.
 TEST(PageMarkdownTest, BodyClassNeverEmptiesThePage)
 {
-    EXPECT_EQ(readable(QStringLiteral("<body class='has-menu nav-open'><p>Content</p></body>")),
-        QStringLiteral("Content"));
+    EXPECT_EQ(
+        readable(QStringLiteral("<body class='has-menu nav-open'><p>Content</p></body>")), QStringLiteral("Content"));
 }
 
 TEST(PageMarkdownTest, PageWithoutBody)
 {
-    EXPECT_EQ(readable(QStringLiteral("<frameset><frame src='a'></frameset>")),
-        QStringLiteral("Document Not Initialized"));
+    EXPECT_EQ(
+        readable(QStringLiteral("<frameset><frame src='a'></frameset>")), QStringLiteral("Document Not Initialized"));
 }
 
 } // namespace

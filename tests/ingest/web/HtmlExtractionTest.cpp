@@ -27,8 +27,8 @@ TEST(ContentExtractorTest, TheArticleWinsOverALongerBody)
     // The body holds 5,000 characters and scores 500; the article holds 4,800 and, with its
     // class, scores 515.
     const QString article = QString(4799, u'a');
-    const QString html = QStringLiteral("<body><p>") + QString(199, u'b') + QStringLiteral("</p><article class='post-body'><p>")
-        + article + QStringLiteral("</p></article></body>");
+    const QString html = QStringLiteral("<body><p>") + QString(199, u'b')
+        + QStringLiteral("</p><article class='post-body'><p>") + article + QStringLiteral("</p></article></body>");
     const QString text = plain(html);
     EXPECT_TRUE(text.contains(article));
     EXPECT_FALSE(text.contains(u'b'));
@@ -37,7 +37,8 @@ TEST(ContentExtractorTest, TheArticleWinsOverALongerBody)
 TEST(ContentExtractorTest, BelowTheThresholdTheWholeBodyIsTaken)
 {
     // 1,990 characters score 199: not enough, so the sibling paragraph stays.
-    const QString html = QStringLiteral("<body><p>outside</p><div>") + QString(1990, u'x') + QStringLiteral("</div></body>");
+    const QString html
+        = QStringLiteral("<body><p>outside</p><div>") + QString(1990, u'x') + QStringLiteral("</div></body>");
     EXPECT_TRUE(plain(html).contains(QStringLiteral("outside")));
 }
 
@@ -82,7 +83,8 @@ TEST(ContentExtractorTest, InlinePiecesJoinWithOneSpaceAndEntitiesAreDecoded)
 
 TEST(ContentExtractorTest, ListsGiveOneBlockPerItemAndLinksOnlyTheirText)
 {
-    const QString text = plain(QStringLiteral("<body><ul><li>one</li><li><a href='https://x.test/'>two</a></li></ul></body>"));
+    const QString text
+        = plain(QStringLiteral("<body><ul><li>one</li><li><a href='https://x.test/'>two</a></li></ul></body>"));
     EXPECT_TRUE(text.contains(QStringLiteral("one\n\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("two")));
     EXPECT_FALSE(text.contains(QStringLiteral("x.test")));
@@ -125,7 +127,8 @@ TEST(HtmlPageParserTest, ExtractDocumentDropsFurnitureAndAddsTheTitle)
     for (const char* gone : { "Site", "Menu", "Search", "Side", "Buy", "var x" }) {
         EXPECT_FALSE(markdown.contains(QString::fromLatin1(gone))) << gone;
     }
-    EXPECT_FALSE(HtmlPageParser::extractDocument(QStringLiteral("<title>T</title><h1>Own</h1>")).contains(QStringLiteral("# T")));
+    EXPECT_FALSE(HtmlPageParser::extractDocument(QStringLiteral("<title>T</title><h1>Own</h1>"))
+                     .contains(QStringLiteral("# T")));
     EXPECT_FALSE(HtmlPageParser::extractDocument(QStringLiteral("<p>x</p>")).contains(u'#'));
 }
 
@@ -145,9 +148,10 @@ TEST(HtmlPageParserTest, SameSiteLinks)
         "<a href='javascript:void(0)'>11</a><a href='file:///etc/passwd'>12</a><a href='/about'>13</a>");
     const QStringList links = HtmlPageParser::findUrls(html, QStringLiteral("https://www.site.test/docs/"));
     EXPECT_EQ(links,
-        QStringList({ QStringLiteral("https://www.site.test/about"), QStringLiteral("https://www.site.test/docs/guide.html"),
-            QStringLiteral("https://www.site.test/docs/#part"), QStringLiteral("https://www.site.test/docs/"),
-            QStringLiteral("https://docs.site.test/a"), QStringLiteral("https://www.site.test/about") }));
+        QStringList(
+            { QStringLiteral("https://www.site.test/about"), QStringLiteral("https://www.site.test/docs/guide.html"),
+                QStringLiteral("https://www.site.test/docs/#part"), QStringLiteral("https://www.site.test/docs/"),
+                QStringLiteral("https://docs.site.test/a"), QStringLiteral("https://www.site.test/about") }));
 }
 
 TEST(HtmlPageParserTest, PageMeta)

@@ -1,5 +1,5 @@
-#include "ingest/web/PageFetching.h"
 #include "ingest/web/WebAddresses.h"
+#include "ingest/web/PageFetching.h"
 
 #include <QLocale>
 
@@ -43,14 +43,16 @@ TEST(WebAddressesTest, SitesAreTheSameHostOrRegistrableDomain)
         SCOPED_TRACE(c.address);
         EXPECT_EQ(isSameSite(QUrl(QString::fromLatin1(c.site)), QUrl(QString::fromLatin1(c.address))), c.same);
     }
-    EXPECT_FALSE(isSameSite(QUrl(QStringLiteral("https://www.site.test/")), QUrl(QStringLiteral("https://docs.site.test/")), false));
+    EXPECT_FALSE(isSameSite(
+        QUrl(QStringLiteral("https://www.site.test/")), QUrl(QStringLiteral("https://docs.site.test/")), false));
 }
 
 TEST(WebAddressesTest, DeduplicationTrimsSlashesAndFragments)
 {
-    const QStringList kept = deduplicatedAddresses({ QStringLiteral("https://s.test/a/"), QStringLiteral("https://s.test/a"),
-                                                       QStringLiteral("https://s.test/a#top"), QStringLiteral("https://s.test/b") },
-        { pageKey(QStringLiteral("https://s.test/b/")) });
+    const QStringList kept
+        = deduplicatedAddresses({ QStringLiteral("https://s.test/a/"), QStringLiteral("https://s.test/a"),
+                                    QStringLiteral("https://s.test/a#top"), QStringLiteral("https://s.test/b") },
+            { pageKey(QStringLiteral("https://s.test/b/")) });
     EXPECT_EQ(kept, QStringList({ QStringLiteral("https://s.test/a") }));
 }
 
