@@ -1,11 +1,11 @@
 #include "ingest/web/ContentExtractor.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Regex.h"
 #include "text/HtmlTree.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 namespace corvane {
 
@@ -131,16 +131,6 @@ const ScoringPatterns& patterns()
         *Regex::compile(QStringLiteral("h([1-6])")),
     };
     return compiled;
-}
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
 }
 
 std::unique_ptr<ExtractNode> convertElement(const HtmlNode& element)

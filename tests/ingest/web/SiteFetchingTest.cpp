@@ -3,6 +3,7 @@
 #include "ingest/web/SiteCrawler.h"
 #include "ingest/web/Sitemaps.h"
 
+#include "WebTestSupport.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -17,18 +18,12 @@ using test::ScriptedServer;
 
 ScriptedResponse html(QByteArray body, int status = 200)
 {
-    ScriptedResponse response;
-    response.status = status;
-    response.headers = { { "Content-Type", "text/html; charset=utf-8" } };
-    response.body = std::move(body);
-    return response;
+    return test::htmlResponse(std::move(body), status);
 }
 
 ScriptedResponse xml(QByteArray body, int status = 200)
 {
-    ScriptedResponse response = html(std::move(body), status);
-    response.headers = { { "Content-Type", "application/xml" } };
-    return response;
+    return test::htmlResponse(std::move(body), status, "application/xml");
 }
 
 ScriptedResponse redirect(const QString& to)

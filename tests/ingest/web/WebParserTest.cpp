@@ -6,6 +6,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "text/MessageReaders.h"
 
+#include "WebTestSupport.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -22,11 +23,7 @@ using test::ScriptedServer;
 
 ScriptedResponse page(QByteArray body, int status = 200)
 {
-    ScriptedResponse response;
-    response.status = status;
-    response.headers = { { "Content-Type", "text/html" } };
-    response.body = std::move(body);
-    return response;
+    return test::htmlResponse(std::move(body), status, "text/html");
 }
 
 const QString transcriptPath = QStringLiteral("/ai/youtube-transcript");
