@@ -4,6 +4,9 @@
 
 #include <gumbo.h>
 
+#include <QSet>
+
+#include <algorithm>
 #include <optional>
 
 namespace corvane {
@@ -250,6 +253,72 @@ void appendText(const HtmlNode& node, QString& out)
     }
 }
 
+// The HTML parser needs time and memory that grow with the square of the nesting depth (twenty
+// thousand nested elements, 100 KB of markup, take gigabytes), so a page nested deeper than any real
+// page is read as text instead. The depth is estimated from the markup: elements that are void or
+// usually left unclosed do not count.
+constexpr int maxNestingDepth = 1500;
+
+bool nestsTooDeep(const QString& html)
+{
+    static const QSet<QString> uncounted = [] {
+        QSet<QString> set;
+        for (const char* tag : { "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
+                 "track", "wbr", "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "tbody", "thead",
+                 "tfoot", "colgroup", "rb", "rt", "rp", "param", "keygen" }) {
+            set.insert(QString::fromLatin1(tag));
+        }
+        return set;
+    }();
+    int depth = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (html[i] != u'<') {
+            continue;
+        }
+        const QChar next = html[i + 1];
+        if (next == u'/') {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (!next.isLetter()) {
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && (html[end].isLetterOrNumber() || html[end] == u'-')) {
+            ++end;
+        }
+        const QString name = html.mid(i + 1, end - i - 1).toLower();
+        const qsizetype close = html.indexOf(u'>', end);
+        if (close < 0) {
+            break;
+        }
+        if (!uncounted.contains(name) && html[close - 1] != u'/' && ++depth > maxNestingDepth) {
+            return true;
+        }
+        i = close;
+    }
+    return false;
+}
+
+QString withoutMarkup(const QString& html)
+{
+    QString text;
+    text.reserve(html.size());
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == u'<') {
+            inTag = true;
+            text += u' ';
+        } else if (c == u'>') {
+            inTag = false;
+        } else if (!inTag) {
+            text += c;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 bool HtmlNode::hasAttribute(const QString& name) const
@@ -295,6 +364,25 @@ void HtmlNode::remove()
 
 HtmlTree HtmlTree::parse(const QString& html)
 {
+    if (nestsTooDeep(html)) {
+        HtmlTree tree;
+        tree.m_root = std::make_unique<HtmlNode>();
+        tree.m_root->tag = QStringLiteral("#document");
+        auto element = [](const char* tag, HtmlNode* parent) {
+            auto node = std::make_unique<HtmlNode>();
+            node->tag = QString::fromLatin1(tag);
+            node->parent = parent;
+            HtmlNode* raw = node.get();
+            parent->children.push_back(std::move(node));
+            return raw;
+        };
+        HtmlNode* root = element("html", tree.m_root.get());
+        element("head", root);
+        HtmlNode* body = element("body", root);
+        HtmlNode* text = element("#text", body);
+        text->text = withoutMarkup(html);
+        return tree;
+    }
     const QByteArray utf8 = html.toUtf8();
     GumboOutput* output
         = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));

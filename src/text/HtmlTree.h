@@ -34,7 +34,8 @@ struct HtmlNode
 };
 
 /// A page parsed into a tree that callers may prune. Parsing never fails: broken markup is
-/// repaired the way browsers repair it, so every page has a head and a body.
+/// repaired the way browsers repair it, so every page has a head and a body. A page nested deeper
+/// than any real page (a hostile one) becomes a body holding its text without markup.
 class HtmlTree
 {
 public:

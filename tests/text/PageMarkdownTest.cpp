@@ -58,6 +58,25 @@ TEST(HtmlTreeTest, RemovingNestedMatchesKeepsTheRest)
     EXPECT_EQ(tree.body()->textContent(), QStringLiteral("kept"));
 }
 
+// Nesting this deep once took the parser gigabytes and seconds; such a page is read as its text.
+TEST(HtmlTreeTest, AHostilelyDeepPageIsReadAsText)
+{
+    QString html = QStringLiteral("<body>");
+    for (int i = 0; i < 50000; ++i) {
+        html += QStringLiteral("<div>");
+    }
+    html += QStringLiteral("deep &amp; text");
+    const HtmlTree tree = HtmlTree::parse(html);
+    ASSERT_NE(tree.body(), nullptr);
+    EXPECT_EQ(tree.body()->textContent().trimmed(), QStringLiteral("deep &amp; text"));
+    // An ordinary page with many unclosed list items and paragraphs is parsed as markup.
+    QString list = QStringLiteral("<ul>");
+    for (int i = 0; i < 3000; ++i) {
+        list += QStringLiteral("<li><p>item");
+    }
+    EXPECT_EQ(HtmlTree::parse(list).select(QStringLiteral("li")).size(), 3000);
+}
+
 TEST(PageMarkdownTest, SharedRules)
 {
     struct Case
