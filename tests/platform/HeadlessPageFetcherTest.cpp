@@ -58,6 +58,23 @@ TEST(DirectPageFetcherTest, NothingOfOneLoadReachesTheNext)
     EXPECT_TRUE(requests[1].header("Cookie").isEmpty());
 }
 
+TEST(DirectPageFetcherTest, LoadsInFlightTogetherEachGetTheirOwnPage)
+{
+    ScriptedServer server;
+    ScriptedResponse slow = answer("text/html", "<p>first</p>");
+    slow.delay = std::chrono::milliseconds(200);
+    server.on("GET", QStringLiteral("/first"), slow);
+    server.on("GET", QStringLiteral("/second"), answer("text/html", "<p>second</p>"));
+    DirectPageFetcher fetcher;
+    auto first = fetcher.fetchContent(server.url(QStringLiteral("/first")).toString());
+    auto second = fetcher.fetchContent(server.url(QStringLiteral("/second")).toString());
+    const Result<QString> secondPage = awaitResult(std::move(second));
+    const Result<QString> firstPage = awaitResult(std::move(first));
+    ASSERT_TRUE(firstPage.ok() && secondPage.ok());
+    EXPECT_EQ(*firstPage, QStringLiteral("<p>first</p>"));
+    EXPECT_EQ(*secondPage, QStringLiteral("<p>second</p>"));
+}
+
 TEST(DirectPageFetcherTest, RefusesWhatAPageLoadNeverFollows)
 {
     ScriptedServer server;

@@ -159,6 +159,12 @@ TEST_F(SiteFetchingTest, PageMetaTakesTheHostFromTheAddress)
     EXPECT_EQ(meta.image, QByteArray("PNG"));
     EXPECT_EQ(meta.baseURL, QStringLiteral("127.0.0.1"));
 
+    // A preview image is fetched only from the web.
+    server.on("GET", QStringLiteral("/local-image"), html("<meta property='og:image' content='file:///etc/hostname'>"));
+    const WebPageMeta local = awaitResult(fetching.getURLMeta(at("/local-image")));
+    EXPECT_EQ(local.imageAddress, QStringLiteral("file:///etc/hostname"));
+    EXPECT_TRUE(local.image.isEmpty());
+
     const WebPageMeta unreachable = awaitResult(fetching.getURLMeta(QStringLiteral("not an address")));
     EXPECT_TRUE(unreachable.title.isEmpty());
     EXPECT_TRUE(unreachable.baseURL.isEmpty());
