@@ -84,12 +84,11 @@ DocumentList defaultSplit(const FileMetadata& file)
 
 DocumentList formatSplit(const FileMetadata& file)
 {
-    const FileFormat format = formatOf(file.path);
-    if (format != FileFormat::Markdown && format != FileFormat::Pdf) {
+    if (!textIsMarkdown(formatOf(file.path))) {
         return splitWith(file, textCutFor(file.path));
     }
-    // Markdown files and PDFs (which parse to Markdown) are cut along their headings, each chunk
-    // carrying the headings it sits under.
+    // Markdown files, PDFs and web pages (which parse to Markdown) are cut along their headings,
+    // each chunk carrying the headings it sits under.
     DocumentList chunks;
     for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
         Document chunk;

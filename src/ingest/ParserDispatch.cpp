@@ -150,6 +150,12 @@ QString formatName(FileFormat format)
     return QStringLiteral("Unsupported");
 }
 
+bool textIsMarkdown(FileFormat format)
+{
+    return format == FileFormat::Markdown || format == FileFormat::Pdf || format == FileFormat::Html
+        || format == FileFormat::WebAddress;
+}
+
 TextCut textCutFor(const QString& path)
 {
     if (formatOf(path) == FileFormat::Json) {

@@ -49,6 +49,9 @@ enum class FileFormat
 /// path that is an http or https address is a `WebAddress` whatever it ends with.
 FileFormat formatOf(const QString& path);
 QString formatName(FileFormat format);
+/// Whether the parsed text of a format is Markdown, to be cut along its headings: Markdown files,
+/// PDFs, HTML files and web addresses.
+bool textIsMarkdown(FileFormat format);
 
 /// How a parsed text is cut into chunks for indexing.
 struct TextCut
