@@ -4,6 +4,9 @@
 #include "foundation/HttpClient.h"
 #include "ingest/web/WebAddresses.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace corvane {
 
 SiteCrawler::SiteCrawler(WebServices services)
@@ -30,38 +33,45 @@ QCoro::Task<QStringList> SiteCrawler::findUrlsRecurse(QString address, int curre
     QStringList frontier { address };
     for (int level = currentLevel; level <= maxLevel && !frontier.isEmpty(); ++level) {
         QStringList next;
-        for (const QString& page : std::as_const(frontier)) {
-            if (urlsCount >= maxUrlCount) {
-                break;
+        for (qsizetype first = 0; first < frontier.size() && urlsCount < maxUrlCount; first += parallelLoads) {
+            // A few pages of a level load at once; their links are taken in the level's order, so
+            // the list does not depend on which server answers first.
+            const qsizetype last = std::min(frontier.size(), first + parallelLoads);
+            std::vector<QCoro::Task<Result<HttpResponse>>> loads;
+            for (qsizetype i = first; i < last; ++i) {
+                loads.push_back(m_fetching.fetchResponse(frontier[i], std::chrono::seconds(30)));
             }
-            auto fetching = m_fetching.fetchResponse(page, std::chrono::seconds(30));
-            Result<HttpResponse> response = co_await std::move(fetching);
-            if (!response) {
-                continue;
-            }
-            // A page that answers from another site is that site's page, and so are its links.
-            const QUrl answered = response->url.isValid() ? response->url : QUrl(page);
-            if (!isSameSite(site, answered)) {
-                if (page != address) {
-                    found.removeAll(page);
-                    m_masterUrls.removeAll(page);
-                    --urlsCount;
-                }
-                continue;
-            }
-            const QStringList links = HtmlPageParser::findUrls(QString::fromUtf8(response->body), answered.toString());
-            for (const QString& link : deduplicatedAddresses(links, m_seen)) {
-                if (urlsCount >= maxUrlCount) {
-                    break;
-                }
-                if (!isSameSite(site, QUrl(link))) {
+            for (qsizetype i = first; i < last; ++i) {
+                Result<HttpResponse> response = co_await std::move(loads[size_t(i - first)]);
+                const QString page = frontier[i];
+                if (!response || urlsCount >= maxUrlCount) {
                     continue;
                 }
-                m_seen.insert(pageKey(link));
-                m_masterUrls.append(link);
-                ++urlsCount;
-                found.append(link);
-                next.append(link);
+                // A page that answers from another site is that site's page, and so are its links.
+                const QUrl answered = response->url.isValid() ? response->url : QUrl(page);
+                if (!isSameSite(site, answered)) {
+                    if (page != address) {
+                        found.removeAll(page);
+                        m_masterUrls.removeAll(page);
+                        --urlsCount;
+                    }
+                    continue;
+                }
+                const QStringList links
+                    = HtmlPageParser::findUrls(QString::fromUtf8(response->body), answered.toString());
+                for (const QString& link : deduplicatedAddresses(links, m_seen)) {
+                    if (urlsCount >= maxUrlCount) {
+                        break;
+                    }
+                    if (!isSameSite(site, QUrl(link))) {
+                        continue;
+                    }
+                    m_seen.insert(pageKey(link));
+                    m_masterUrls.append(link);
+                    ++urlsCount;
+                    found.append(link);
+                    next.append(link);
+                }
             }
         }
         frontier = next;

@@ -33,6 +33,8 @@ public:
 
     int maxUrlCount = 100;
     int urlsCount = 0;
+    /// Pages of one level loaded at the same time.
+    static constexpr qsizetype parallelLoads = 4;
 
 private:
     PageFetching m_fetching;
