@@ -11,6 +11,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
+#include "platform/HeadlessPageFetcher.h"
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageTaggerGazetteer.h"
 #include "redaction/PIIDetector.h"
@@ -90,6 +91,10 @@ std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServic
     services.recognizer = platform.textRecognizer;
     services.speech = platform.speech;
     services.alerts = platform.alerts.get();
+    services.web.http = std::make_shared<HttpClient>();
+    services.web.pages = std::make_shared<DirectPageFetcher>();
+    services.web.secrets = platform.secrets;
+    services.web.alerts = platform.alerts.get();
     return std::make_shared<ParserDispatch>(std::move(services));
 }
 

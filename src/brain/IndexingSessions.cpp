@@ -91,10 +91,11 @@ DocumentList formatSplit(const FileMetadata& file)
         return splitPdfTextWithMetadata(file.content,
             PdfSplitSource { file.path, sourceIdentifier(file.path), info.fileName(), info.suffix().toLower() });
     }
-    if (format != FileFormat::Markdown) {
+    if (!textIsMarkdown(format)) {
         return splitWith(file, textCutFor(file.path));
     }
-    // Markdown files are cut along their headings, each chunk carrying the headings it sits under.
+    // Markdown files and web pages (which parse to Markdown) are cut along their headings, each
+    // chunk carrying the headings it sits under.
     DocumentList chunks;
     for (const MarkdownChunk& piece : splitMarkdown(file.content, file.path)) {
         Document chunk;

@@ -8,6 +8,9 @@
 #include "ingest/PdfReader.h"
 #include "ingest/SourceLanguage.h"
 #include "ingest/TextFiles.h"
+#include "ingest/web/HtmlPageParser.h"
+#include "ingest/web/WebAddresses.h"
+#include "ingest/web/WebParser.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
@@ -35,12 +38,12 @@ const QSet<QString>& plainTextExtensions()
 {
     static const QSet<QString> extensions = [] {
         QSet<QString> set;
-        for (const char* e : { "txt", "text", "log", "ini", "cfg", "conf", "yaml", "yml", "toml", "xml", "html", "htm",
-                 "css", "scss", "less", "sql", "sh", "bash", "zsh", "fish", "py", "js", "mjs", "ts", "jsx", "tsx", "c",
-                 "h", "cpp", "hpp", "cc", "cxx", "java", "kt", "kts", "swift", "go", "rs", "rb", "php", "cs", "lua",
-                 "pl", "perl", "r", "scala", "hs", "ex", "exs", "ps1", "tex", "latex", "rst", "proto", "sol", "cobol",
-                 "ada", "haskell", "elixir", "powershell", "kotlin", "rust", "ruby", "m", "mm", "vue", "svelte",
-                 "gradle", "properties", "env", "bat", "tsv", "srt", "vtt", "org", "adoc" }) {
+        for (const char* e : { "txt", "text", "log", "ini", "cfg", "conf", "yaml", "yml", "toml", "xml", "css", "scss",
+                 "less", "sql", "sh", "bash", "zsh", "fish", "py", "js", "mjs", "ts", "jsx", "tsx", "c", "h", "cpp",
+                 "hpp", "cc", "cxx", "java", "kt", "kts", "swift", "go", "rs", "rb", "php", "cs", "lua", "pl", "perl",
+                 "r", "scala", "hs", "ex", "exs", "ps1", "tex", "latex", "rst", "proto", "sol", "cobol", "ada",
+                 "haskell", "elixir", "powershell", "kotlin", "rust", "ruby", "m", "mm", "vue", "svelte", "gradle",
+                 "properties", "env", "bat", "tsv", "srt", "vtt", "org", "adoc" }) {
             set.insert(QString::fromLatin1(e));
         }
         return set;
@@ -89,8 +92,14 @@ FileFormat formatOf(const QString& path)
         map.insert(QStringLiteral("csv"), FileFormat::Csv);
         map.insert(QStringLiteral("json"), FileFormat::Json);
         map.insert(QStringLiteral("eml"), FileFormat::Email);
+        map.insert(QStringLiteral("html"), FileFormat::Html);
+        map.insert(QStringLiteral("htm"), FileFormat::Html);
+        map.insert(QStringLiteral("xhtml"), FileFormat::Html);
         return map;
     }();
+    if (isWebAddress(path)) {
+        return FileFormat::WebAddress;
+    }
     const QString extension = extensionOf(path);
     if (const auto found = byExtension.constFind(extension); found != byExtension.constEnd()) {
         return *found;
@@ -129,12 +138,22 @@ QString formatName(FileFormat format)
         return QStringLiteral("JSON");
     case FileFormat::Email:
         return QStringLiteral("Email");
+    case FileFormat::Html:
+        return QStringLiteral("HTML");
+    case FileFormat::WebAddress:
+        return QStringLiteral("Web");
     case FileFormat::PlainText:
         return QStringLiteral("Text");
     case FileFormat::Unsupported:
         break;
     }
     return QStringLiteral("Unsupported");
+}
+
+bool textIsMarkdown(FileFormat format)
+{
+    return format == FileFormat::Markdown || format == FileFormat::Pdf || format == FileFormat::Html
+        || format == FileFormat::WebAddress;
 }
 
 TextCut textCutFor(const QString& path)
@@ -173,6 +192,9 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
     const FileFormat format = formatOf(path);
     if (format == FileFormat::Unsupported) {
         return ParseOutcome::refused(QStringLiteral("Files of this kind are not read."));
+    }
+    if (format == FileFormat::WebAddress) {
+        return ParseOutcome::refused(QStringLiteral("Web addresses are read on the GUI thread, with the batch."));
     }
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -224,10 +246,13 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
         }
         return fromResult(mailBodyText(file.readAll()));
     }
+    case FileFormat::Html:
+        return HtmlPageParser::parseFile(path, textCap);
     case FileFormat::Markdown:
     case FileFormat::Json:
     case FileFormat::PlainText:
         return fromResult(readUtf8File(path, textCap));
+    case FileFormat::WebAddress:
     case FileFormat::Unsupported:
         break;
     }
@@ -320,12 +345,34 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
     // The jobs hold their own copy of the services, so a dispatch that goes away mid-batch
     // leaves no job reading freed state.
     const auto self = std::make_shared<ParserDispatch>(*this);
+    QStringList addresses;
     for (const QString& path : std::as_const(paths)) {
+        if (formatOf(path) == FileFormat::WebAddress) {
+            addresses.append(path);
+            futures.append(QFuture<ParseOutcome>());
+            continue;
+        }
         futures.append(scheduler->run(formatName(formatOf(path)), [self, path] { return self->parseFile(path); }));
+    }
+    QList<ParsedFile> webResults;
+    if (!addresses.isEmpty()) {
+        WebServices web = self->m_services.web;
+        // A PDF or image on the web is read like one on disk, under the same limits.
+        web.parseDownloadedFile = [self](const QString& file) {
+            return self->parseFile(file);
+        };
+        WebParser parser(std::move(web));
+        auto reading = parser.parseAddresses(addresses);
+        webResults = co_await std::move(reading);
     }
     QList<ParsedFile> results;
     results.reserve(paths.size());
+    qsizetype nextAddress = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (formatOf(paths[i]) == FileFormat::WebAddress) {
+            results.append(webResults[nextAddress++]);
+            continue;
+        }
         QFuture<ParseOutcome> future = futures[i];
         co_await future;
         results.append({ paths[i], future.result() });

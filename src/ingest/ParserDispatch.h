@@ -3,6 +3,7 @@
 #include "ingest/ParseOutcome.h"
 #include "ingest/ParseScheduler.h"
 #include "ingest/ZipArchive.h"
+#include "ingest/web/PageFetching.h"
 
 #include <QCoro/QCoroTask>
 
@@ -36,13 +37,21 @@ enum class FileFormat
     Csv,
     Json,
     Email,
+    /// An HTML file, reduced to the Markdown of its page.
+    Html,
+    /// An http or https address: a web page, a video or a file on the web.
+    WebAddress,
     PlainText,
     Unsupported,
 };
 
-/// The format of a path by its extension, compared without regard to case (".DOCX", ".Rtf").
+/// The format of a path by its extension, compared without regard to case (".DOCX", ".Rtf"); a
+/// path that is an http or https address is a `WebAddress` whatever it ends with.
 FileFormat formatOf(const QString& path);
 QString formatName(FileFormat format);
+/// Whether the parsed text of a format is Markdown, to be cut along its headings: Markdown files,
+/// PDFs, HTML files and web addresses.
+bool textIsMarkdown(FileFormat format);
 
 /// How a parsed text is cut into chunks for indexing.
 struct TextCut
@@ -71,6 +80,8 @@ struct ParserServices
     qint64 maxTextFileBytes = 64LL * 1024 * 1024;
     /// Runs the parse jobs under per-kind limits; each dispatch makes its own when absent.
     std::shared_ptr<ParseScheduler> scheduler;
+    /// What web addresses are read with; without an HTTP client they fail.
+    WebServices web;
 };
 
 /// Who asked for a parse: the user (questions may be asked per file) or background indexing
@@ -83,7 +94,8 @@ enum class ParseMode
 
 /// Reads files of every supported format into text. `parseFile` blocks and runs on any thread
 /// but the GUI thread; `parseFiles` runs each file as a job under its format's limit and returns
-/// one outcome per path, in the order given.
+/// one outcome per path, in the order given. Web addresses are read only by `parseFiles`, one after
+/// another on the GUI thread, while the files of the batch parse on the workers.
 class ParserDispatch
 {
 public:

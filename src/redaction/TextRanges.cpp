@@ -4,26 +4,6 @@
 
 namespace corvane {
 
-qsizetype graphemeCount(const QString& text)
-{
-    bool plain = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x300) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        return text.size();
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
-}
-
 namespace detail {
 bool splitsSurrogatePair(const QString& text, qsizetype at)
 {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "foundation/Graphemes.h"
+
 #include <QString>
 
 namespace corvane {
-
-/// Number of user-visible characters (grapheme clusters).
-qsizetype graphemeCount(const QString& text);
 
 /// True when `[start, end)` lies inside the text and cuts no character in half (no split surrogate pair).
 bool isCharacterRange(const QString& text, qsizetype start, qsizetype end);

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "text/HtmlEscape.h"
+#include "text/HtmlTree.h"
 #include "text/RichTextFormats.h"
 
 #include <gumbo.h>
@@ -361,81 +362,13 @@ QString extractCoreFormatting(const QString& captured, CaptureFormat& capture)
     return MarkdownWalker(capture, wrapper).build(body, QString());
 }
 
-namespace html_detail {
-
-bool isBlockTag(GumboTag tag)
-{
-    switch (tag) {
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_TR:
-    case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_HR:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void readableText(const GumboNode* node, QString& out)
-{
-    if (isTextNode(node)) {
-        const QString text = QString::fromUtf8(node->v.text.text).simplified();
-        if (!text.isEmpty()) {
-            if (!out.isEmpty() && !out.endsWith(u'\n') && !out.endsWith(u' ')) {
-                out += u' ';
-            }
-            out += text;
-        }
-        return;
-    }
-    if (node->type != GUMBO_NODE_ELEMENT || holdsData(node)) {
-        return;
-    }
-    const GumboTag tag = node->v.element.tag;
-    if (tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_NOSCRIPT) {
-        return;
-    }
-    const bool block = isBlockTag(tag);
-    if (block && !out.isEmpty() && !out.endsWith(u'\n')) {
-        out += u'\n';
-    }
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-        readableText(static_cast<const GumboNode*>(children.data[i]), out);
-    }
-    if (block && !out.isEmpty() && !out.endsWith(u'\n')) {
-        out += u'\n';
-    }
-}
-
-} // namespace html_detail
-
 QString htmlToReadableText(const QString& html)
 {
     if (!html.contains(u"<body") && !html.contains(u"<div")) {
         return html;
     }
-    const html_detail::GumboDocument document(html);
-    QString text;
-    html_detail::readableText(document.body(), text);
-    return trimmingLeadingAndTrailingSpaces(text);
+    const HtmlTree tree = HtmlTree::parse(html);
+    return readableText(tree.body() ? *tree.body() : tree.root());
 }
 
 } // namespace corvane

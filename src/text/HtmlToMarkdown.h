@@ -7,6 +7,9 @@
 
 namespace corvane {
 
+struct HtmlNode;
+class HtmlTree;
+
 /// The captured rich selection as Markdown, by the kind `capture.textType` names: HTML and RTF are
 /// converted (headings, bold, italic, links, flat lists; the font size of the selection is
 /// recorded in `capture.currentFontSize`), plain text comes back unchanged. A bold element that
@@ -27,5 +30,27 @@ bool checkWordHeading(const QString& heading);
 /// The readable text of an HTML page: scripts, styles and the head left out, blocks on lines of
 /// their own, runs of blanks collapsed. A text with neither "<body" nor "<div" comes back as is.
 QString htmlToReadableText(const QString& html);
+/// The same for a node of a parsed page and everything below it.
+QString readableText(const HtmlNode& node);
+
+/// How a web page becomes Markdown.
+enum class PageMarkdownStyle
+{
+    /// Page furniture named by class (menus, banners, comments, sharing, ads…) is left out with its
+    /// content; headings are written where they stand.
+    Readable,
+    /// Classes are not looked at; "header" elements are left out; every heading starts on a line of
+    /// its own, so the page's heading levels survive for heading-aware chunking.
+    Headings,
+};
+
+/// The Markdown of a parsed page: "footer", "nav" and "aside" elements are removed from `tree`
+/// first, then the body is written out: headings as "#" markers, paragraphs and line breaks, links,
+/// bold ("strong") and italic ("em") text, inline code, fenced code blocks with the language named
+/// by a "lang…-<language>" class. Other block elements (divisions, list items, table rows…) still
+/// end their line, so neighbouring blocks never run together; text is taken with its character
+/// entities decoded and its white space collapsed (kept as is inside preformatted blocks). The
+/// body itself is never dropped as furniture. "Document Not Initialized" for a page without body.
+QString pageMarkdown(HtmlTree& tree, PageMarkdownStyle style);
 
 } // namespace corvane

@@ -95,6 +95,25 @@ TEST(AppEnvironmentTest, TheParsersUseThePlatformsRecognitionAndAlerts)
     EXPECT_EQ(parsed[1].outcome.kind, ParseOutcome::Kind::Failed) << "nothing recognised is no content";
 }
 
+TEST(AppEnvironmentTest, TheParsersReadWebPagesThroughThePageLoader)
+{
+    test::ScriptedServer server;
+    test::ScriptedResponse page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = "<html><head><title>Served</title></head><body><nav>Menu</nav><p>Page text</p></body></html>";
+    server.on("GET", QStringLiteral("/page"), page);
+    const TestPlatformServices doubles = makeTestPlatformServices();
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services);
+    const QList<ParsedFile> parsed
+        = awaitResult(parsers->parseFiles({ server.url(QStringLiteral("/page")).toString() }, ParseMode::Background));
+    ASSERT_EQ(parsed.size(), 1);
+    EXPECT_EQ(parsed[0].outcome.text, QStringLiteral("# Served\n\nPage text"));
+    // The page loader sends a browser's headers; the direct fetch is not needed.
+    const auto requests = server.requestsTo("GET", QStringLiteral("/page"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("sec-fetch-dest"), "document");
+}
+
 TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
 {
     QTemporaryDir folder;

@@ -141,6 +141,20 @@ TEST_F(IndexingSessionsTest, SourceCodeAndPdfsAreCutByTheirOwnRules)
     EXPECT_EQ(pdf[2].contextText(), QStringLiteral("[Report.PDF] > Costs"));
 }
 
+TEST_F(IndexingSessionsTest, WebPagesAndHtmlFilesAreCutAlongTheirHeadings)
+{
+    const QString page = QStringLiteral("# Guide\n\nIntro.\n\n## Setup\n\nSteps.");
+    for (const QString& path : { QStringLiteral("https://site.test/guide"), QStringLiteral("/saved/guide.html") }) {
+        SCOPED_TRACE(path.toStdString());
+        const DocumentList chunks = formatSplit({ path, page });
+        ASSERT_FALSE(chunks.isEmpty());
+        EXPECT_FALSE(chunks.back().contextText().isEmpty()) << "each chunk carries its headings";
+    }
+    const DocumentList prose = formatSplit({ QStringLiteral("/notes/guide.txt"), page });
+    ASSERT_FALSE(prose.isEmpty());
+    EXPECT_TRUE(prose.back().contextText().isEmpty());
+}
+
 TEST_F(IndexingSessionsTest, RemovalWithoutASessionWorksOnTheNamedBrainOnly)
 {
     for (const QString& brain : { QStringLiteral("one"), QStringLiteral("two") }) {

@@ -1,6 +1,7 @@
 #include "ai/provider/HistoryCompactor.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Result.h"
 #include "foundation/UsageLog.h"
 #include "platform/LanguageId.h"
@@ -22,16 +23,6 @@ const QString summaryMarker = QStringLiteral("Previous conversation summary:");
 constexpr double historyShare = 0.8;
 constexpr int summaryWindowFloor = 39000;
 constexpr qsizetype transcriptCut = 2000;
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
-}
 
 QString firstGraphemes(const QString& text, qsizetype count)
 {

@@ -1,0 +1,83 @@
+#include "ingest/web/SiteCrawler.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "ingest/web/WebAddresses.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace corvane {
+
+SiteCrawler::SiteCrawler(WebServices services)
+    : m_fetching(std::move(services))
+{ }
+
+QStringList SiteCrawler::getMasterUrls() const
+{
+    return deduplicatedAddresses(m_masterUrls, {});
+}
+
+QCoro::Task<QStringList> SiteCrawler::findUrlsRecurse(QString address, int currentLevel, int maxLevel)
+{
+    print("findUrlsRecurse", urlsCount);
+    if (maxLevel < currentLevel || urlsCount >= maxUrlCount || !isWebAddress(address)) {
+        print("Level exceeded or URLS exceedeed");
+        co_return QStringList();
+    }
+    const QUrl site(address.trimmed());
+    QStringList found { address };
+    m_seen.insert(pageKey(address));
+    m_masterUrls.append(address);
+    ++urlsCount;
+    QStringList frontier { address };
+    for (int level = currentLevel; level <= maxLevel && !frontier.isEmpty(); ++level) {
+        QStringList next;
+        for (qsizetype first = 0; first < frontier.size() && urlsCount < maxUrlCount; first += parallelLoads) {
+            // A few pages of a level load at once; their links are taken in the level's order, so
+            // the list does not depend on which server answers first.
+            const qsizetype last = std::min(frontier.size(), first + parallelLoads);
+            std::vector<QCoro::Task<Result<HttpResponse>>> loads;
+            for (qsizetype i = first; i < last; ++i) {
+                loads.push_back(m_fetching.fetchResponse(frontier[i], std::chrono::seconds(30)));
+            }
+            for (qsizetype i = first; i < last; ++i) {
+                Result<HttpResponse> response = co_await std::move(loads[size_t(i - first)]);
+                const QString page = frontier[i];
+                if (!response || urlsCount >= maxUrlCount) {
+                    continue;
+                }
+                // A page that answers from another site is that site's page, and so are its links.
+                const QUrl answered = response->url.isValid() ? response->url : QUrl(page);
+                if (!isSameSite(site, answered)) {
+                    if (page != address) {
+                        found.removeAll(page);
+                        m_masterUrls.removeAll(page);
+                        --urlsCount;
+                    }
+                    continue;
+                }
+                const QStringList links
+                    = HtmlPageParser::findUrls(QString::fromUtf8(response->body), answered.toString());
+                for (const QString& link : deduplicatedAddresses(links, m_seen)) {
+                    if (urlsCount >= maxUrlCount) {
+                        break;
+                    }
+                    if (!isSameSite(site, QUrl(link))) {
+                        continue;
+                    }
+                    m_seen.insert(pageKey(link));
+                    m_masterUrls.append(link);
+                    ++urlsCount;
+                    found.append(link);
+                    next.append(link);
+                }
+            }
+        }
+        frontier = next;
+    }
+    print("Got urls", found.size());
+    co_return found;
+}
+
+} // namespace corvane
