@@ -1,5 +1,7 @@
 #include "text/TextSelectionTracker.h"
 
+#include "text/StringHelpers.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
