@@ -17,7 +17,10 @@ protected:
             options(AIProviderEnum::claude, QStringLiteral("claude-3-5-sonnet-20241022"), prompt), server.baseUrl());
     }
 
-    QByteArray event(const char* type, const QByteArray& data) { return "event: " + QByteArray(type) + "\ndata: " + data + "\n\n"; }
+    QByteArray event(const char* type, const QByteArray& data)
+    {
+        return "event: " + QByteArray(type) + "\ndata: " + data + "\n\n";
+    }
     QByteArray textDelta(const char* text)
     {
         return event("content_block_delta",
@@ -41,7 +44,8 @@ TEST_F(ClaudeProviderTest, StreamedSendCarriesTheSystemPromptApartAndReadsTheEve
     ASSERT_EQ(sent.size(), 1u);
     // The key leaves trimmed, and only in its own header.
     EXPECT_EQ(sent[0].header("x-api-key"), "secret-key");
-    expectGolden(describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_stream_request.txt"));
+    expectGolden(
+        describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_stream_request.txt"));
     EXPECT_EQ(provider->history().size(), 4u);
 }
 
@@ -73,8 +77,8 @@ TEST_F(ClaudeProviderTest, StreamsEndOnlyWithTheirEndEventAndFailOnErrorEvents)
         std::vector<const char*> pieces;
         const char* error; // empty: the answer completes
     };
-    const QByteArray overloaded = event(
-        "error", R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})");
+    const QByteArray overloaded
+        = event("error", R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})");
     const std::vector<Case> cases = {
         { "complete", { textDelta("Par"), textDelta("is"), messageStop() }, { "Par", "is" }, "" },
         { "error event after a piece", { textDelta("Par"), overloaded, textDelta("is"), messageStop() }, { "Par" },
@@ -135,9 +139,10 @@ TEST_F(ClaudeProviderTest, WholeReplyIsTheFirstBlocksText)
 
 TEST_F(ClaudeProviderTest, KeyCheckListsTheServicesModelsOrFallsBackToTheCatalogue)
 {
-    catalogue->setProviders({ catalogueEntry(QStringLiteral("Claude"),
-        { chatModel(QStringLiteral("claude-from-catalogue"), 200000) }) });
-    const QByteArray entry = R"({"created_at":"2024-10-22T00:00:00Z","display_name":"Sonnet","id":"claude-3-5-sonnet","type":"model"})";
+    catalogue->setProviders(
+        { catalogueEntry(QStringLiteral("Claude"), { chatModel(QStringLiteral("claude-from-catalogue"), 200000) }) });
+    const QByteArray entry
+        = R"({"created_at":"2024-10-22T00:00:00Z","display_name":"Sonnet","id":"claude-3-5-sonnet","type":"model"})";
     struct Case
     {
         const char* name;
@@ -146,20 +151,21 @@ TEST_F(ClaudeProviderTest, KeyCheckListsTheServicesModelsOrFallsBackToTheCatalog
         std::vector<const char*> models;
     };
     const std::vector<Case> cases = {
-        { "one page", ScriptedResponse::json(R"({"data":[)" + entry + R"(],"has_more":true,"first_id":"a","last_id":"b"})"),
-            true, { "claude-3-5-sonnet" } },
+        { "one page",
+            ScriptedResponse::json(R"({"data":[)" + entry + R"(],"has_more":true,"first_id":"a","last_id":"b"})"), true,
+            { "claude-3-5-sonnet" } },
         { "entry without display name",
             ScriptedResponse::json(R"({"data":[{"created_at":"x","id":"y","type":"model"}],"has_more":false})"), false,
             { "claude-from-catalogue" } },
-        { "refused key", ScriptedResponse::json(R"({"type":"error","error":{"type":"authentication_error"}})", 401), false,
-            { "claude-from-catalogue" } },
+        { "refused key", ScriptedResponse::json(R"({"type":"error","error":{"type":"authentication_error"}})", 401),
+            false, { "claude-from-catalogue" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedServer local;
         local.on("GET", QStringLiteral("/v1/models"), closing(c.response));
-        auto provider = std::make_shared<ClaudeAIProvider>(environment,
-            options(AIProviderEnum::claude, QStringLiteral("m"), QStringLiteral("p")), local.baseUrl());
+        auto provider = std::make_shared<ClaudeAIProvider>(
+            environment, options(AIProviderEnum::claude, QStringLiteral("m"), QStringLiteral("p")), local.baseUrl());
         EXPECT_EQ(awaitResult(provider->setup(ProviderMeta { QString(), QStringLiteral("saved-key\n") })), c.valid);
         EXPECT_EQ(provider->availableModels(), strings(c.models));
         EXPECT_EQ(provider->availableChatModels(), strings(c.models));
@@ -198,15 +204,17 @@ TEST_F(ClaudeProviderTest, ToolCallAndResultTravelAsWholeRedactedTurns)
         nlohmann::json::parse(R"({"city":"Paris","for":"Alice"})"));
     EXPECT_EQ(response->toolCall->thought, QStringLiteral("I will look up the weather for Alice's city."));
 
-    Result<QString> answer = awaitResult(
-        provider->sendToolResult(QStringLiteral("toolu_01A"), QStringLiteral("Weather"), QStringLiteral("Sunny, Alice")));
+    Result<QString> answer = awaitResult(provider->sendToolResult(
+        QStringLiteral("toolu_01A"), QStringLiteral("Weather"), QStringLiteral("Sunny, Alice")));
     ASSERT_TRUE(answer) << answer.error().describe().toStdString();
     EXPECT_EQ(*answer, QStringLiteral("It is sunny in Paris, Alice."));
 
     const std::vector<RecordedRequest> sent = server.requestsTo("POST", QStringLiteral("/v1/messages"));
     ASSERT_EQ(sent.size(), 2u);
-    expectGolden(describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_tool_request.txt"));
-    expectGolden(describeRequest(sent[1], { "content-type", "anthropic-version" }), QStringLiteral("claude_tool_result_request.txt"));
+    expectGolden(
+        describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_tool_request.txt"));
+    expectGolden(describeRequest(sent[1], { "content-type", "anthropic-version" }),
+        QStringLiteral("claude_tool_result_request.txt"));
     EXPECT_FALSE(sent[0].body.contains("Alice"));
     EXPECT_FALSE(sent[1].body.contains("Alice"));
 
@@ -220,15 +228,18 @@ TEST_F(ClaudeProviderTest, ToolCallAndResultTravelAsWholeRedactedTurns)
 TEST_F(ClaudeProviderTest, AResultTheServiceRefusedLeavesNoTurnBehindAndAnUnansweredCallLeavesAsItsNote)
 {
     server.on("POST", QStringLiteral("/v1/messages"),
-        ScriptedResponse::json(R"({"content":[{"type":"tool_use","id":"toolu_9","name":"Weather","input":{"city":"Oslo"}}]})"));
+        ScriptedResponse::json(
+            R"({"content":[{"type":"tool_use","id":"toolu_9","name":"Weather","input":{"city":"Oslo"}}]})"));
     server.on("POST", QStringLiteral("/v1/messages"),
         ScriptedResponse::json(R"({"type":"error","error":{"type":"api_error","message":"boom"}})", 500));
-    server.on("POST", QStringLiteral("/v1/messages"), ScriptedResponse::json(R"({"content":[{"type":"text","text":"ok"}]})"));
+    server.on(
+        "POST", QStringLiteral("/v1/messages"), ScriptedResponse::json(R"({"content":[{"type":"text","text":"ok"}]})"));
     auto provider = claude();
 
-    ASSERT_TRUE(awaitResult(provider->sendMessageWithTools(QStringLiteral("Oslo?"), { weatherTool() }, QStringLiteral("Tools only"))));
-    Result<QString> failed
-        = awaitResult(provider->sendToolResult(QStringLiteral("toolu_9"), QStringLiteral("Weather"), QStringLiteral("Rain")));
+    ASSERT_TRUE(awaitResult(
+        provider->sendMessageWithTools(QStringLiteral("Oslo?"), { weatherTool() }, QStringLiteral("Tools only"))));
+    Result<QString> failed = awaitResult(
+        provider->sendToolResult(QStringLiteral("toolu_9"), QStringLiteral("Weather"), QStringLiteral("Rain")));
     ASSERT_FALSE(failed);
     ASSERT_EQ(provider->history().size(), 2u);
     EXPECT_EQ(provider->history().back().content, QStringLiteral("[Tool call: Weather]"));
@@ -258,8 +269,8 @@ TEST_F(ClaudeProviderTest, RefusedToolRequestReportsStatusAndBody)
         SCOPED_TRACE(c.status);
         ScriptedServer local;
         local.on("POST", QStringLiteral("/v1/messages"), closing(ScriptedResponse::json(body, c.status)));
-        auto provider = std::make_shared<ClaudeAIProvider>(environment,
-            options(AIProviderEnum::claude, QStringLiteral("m"), QStringLiteral("p")), local.baseUrl());
+        auto provider = std::make_shared<ClaudeAIProvider>(
+            environment, options(AIProviderEnum::claude, QStringLiteral("m"), QStringLiteral("p")), local.baseUrl());
         Result<ToolCallResponse> response
             = awaitResult(provider->sendMessageWithTools(QStringLiteral("Hi"), {}, std::nullopt));
         ASSERT_FALSE(response);

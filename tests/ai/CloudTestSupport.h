@@ -32,8 +32,8 @@ inline QByteArray describeRequest(const RecordedRequest& request, std::initializ
     if (request.body.isEmpty()) {
         return out;
     }
-    const nlohmann::json body = nlohmann::json::parse(request.body.constData(),
-        request.body.constData() + request.body.size(), nullptr, false);
+    const nlohmann::json body = nlohmann::json::parse(
+        request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
     out += body.is_discarded() ? request.body : QByteArray::fromStdString(body.dump(2));
     return out + '\n';
 }

@@ -20,7 +20,9 @@ protected:
     CorvaneProviderTest()
     {
         changeEnvironment([](ProviderEnvironment& env) {
-            env.makerSigningKey = [] { return SecretString(signingKey); };
+            env.makerSigningKey = [] {
+                return SecretString(signingKey);
+            };
         });
         store->setValue(CorvaneAIProvider::uniqueKeyEntry, QStringLiteral("COR-TEST-UNIQUE"));
     }
@@ -33,8 +35,8 @@ protected:
 
     static QByteArray signatureOf(const RecordedRequest& request)
     {
-        return requestSigning::signature(QString::fromUtf8(request.header("x-unique-key")), request.header("x-timestamp").toLongLong(),
-            request.body, signingKey.toUtf8());
+        return requestSigning::signature(QString::fromUtf8(request.header("x-unique-key")),
+            request.header("x-timestamp").toLongLong(), request.body, signingKey.toUtf8());
     }
 
     static nlohmann::json bodyOf(const RecordedRequest& request)
@@ -133,7 +135,8 @@ TEST_F(CorvaneProviderTest, ToolRequestRetriesTheTokenLimitFieldOnlyWhenTheServi
                 { 400, "max_tokens still wrong" } },
             { "max_completion_tokens", "max_tokens", "" }, false },
         { "the other name works",
-            { { 400, "Unsupported parameter: 'max_completion_tokens'" }, { 200, R"({"choices":[{"message":{"content":"hi"}}]})" } },
+            { { 400, "Unsupported parameter: 'max_completion_tokens'" },
+                { 200, R"({"choices":[{"message":{"content":"hi"}}]})" } },
             { "max_completion_tokens", "max_tokens" }, true },
         { "another 400", { { 400, "temperature out of range" } }, { "max_completion_tokens" }, false },
         { "refused key", { { 401, "max_tokens" } }, { "max_completion_tokens" }, false },
@@ -184,7 +187,8 @@ TEST_F(CorvaneProviderTest, ToolSupportAndTemperatureFollowTheModel)
         { "o1-mini", false, false },
         { "o3", false, false },
     };
-    server.on("POST", CorvaneAIProvider::chatPath, ScriptedResponse::json(R"({"choices":[{"message":{"content":"x"}}]})"));
+    server.on(
+        "POST", CorvaneAIProvider::chatPath, ScriptedResponse::json(R"({"choices":[{"message":{"content":"x"}}]})"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         auto provider = corvane(QString::fromUtf8(c.model));
@@ -203,12 +207,12 @@ TEST_F(CorvaneProviderTest, ToolResultFollowsItsCallWithTheCallsId)
     server.on("POST", CorvaneAIProvider::chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Sunny."))));
     auto provider = corvane();
 
-    Result<ToolCallResponse> response = awaitResult(
-        provider->sendMessageWithTools(QStringLiteral("Weather for Alice?"), { weatherTool() }, QStringLiteral("Pick a tool.")));
+    Result<ToolCallResponse> response = awaitResult(provider->sendMessageWithTools(
+        QStringLiteral("Weather for Alice?"), { weatherTool() }, QStringLiteral("Pick a tool.")));
     ASSERT_TRUE(response && response->toolCall);
     EXPECT_EQ(response->toolCall->arguments, QStringLiteral(R"({"city":"Aliceville"})"));
-    Result<QString> answer
-        = awaitResult(provider->sendToolResult(QStringLiteral("call_1"), QStringLiteral("Weather"), QStringLiteral("Sunny")));
+    Result<QString> answer = awaitResult(
+        provider->sendToolResult(QStringLiteral("call_1"), QStringLiteral("Weather"), QStringLiteral("Sunny")));
     ASSERT_TRUE(answer) << answer.error().describe().toStdString();
     EXPECT_EQ(*answer, QStringLiteral("Sunny."));
 

@@ -13,8 +13,8 @@ class DeepSeekProviderTest : public CloudFixture
 protected:
     std::shared_ptr<DeepSeekAIProvider> deepseek(const QUrl& base)
     {
-        return std::make_shared<DeepSeekAIProvider>(
-            environment, options(AIProviderEnum::deepseek, QStringLiteral("deepseek-chat"), QStringLiteral("Hi.")), base);
+        return std::make_shared<DeepSeekAIProvider>(environment,
+            options(AIProviderEnum::deepseek, QStringLiteral("deepseek-chat"), QStringLiteral("Hi.")), base);
     }
 };
 
@@ -30,7 +30,8 @@ TEST_F(DeepSeekProviderTest, ChatGoesToItsEndpointWithTheBearerKey)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("authorization"), "Bearer secret-key");
     expectGolden(describeRequest(sent[0], { "content-type", "accept" }), QStringLiteral("deepseek_stream_request.txt"));
-    EXPECT_EQ(provider->getModelPreference(), (ModelPreference { QStringLiteral("deepseek"), QStringLiteral("deepseek-chat") }));
+    EXPECT_EQ(provider->getModelPreference(),
+        (ModelPreference { QStringLiteral("deepseek"), QStringLiteral("deepseek-chat") }));
 }
 
 TEST_F(DeepSeekProviderTest, ModelListChecksTheKeyAndGivesTheContextWindows)
@@ -52,8 +53,10 @@ TEST_F(DeepSeekProviderTest, ModelListChecksTheKeyAndGivesTheContextWindows)
     const std::vector<Case> cases = {
         { "list", "k", ScriptedResponse::json(list), true, { "deepseek-chat", "deepseek-reasoner" } },
         // The reply decides, not its status: a JSON object with "data" proves the key.
-        { "list under an odd status", "k", ScriptedResponse::json(list, 203), true, { "deepseek-chat", "deepseek-reasoner" } },
-        { "refused key", "k", ScriptedResponse::json(R"({"error":{"message":"Authentication Fails"}})", 401), false, {} },
+        { "list under an odd status", "k", ScriptedResponse::json(list, 203), true,
+            { "deepseek-chat", "deepseek-reasoner" } },
+        { "refused key", "k", ScriptedResponse::json(R"({"error":{"message":"Authentication Fails"}})", 401), false,
+            {} },
         { "not json", "k", ScriptedResponse::json("<html>", 502), false, {} },
         { "empty key", " ", std::nullopt, false, {} },
     };

@@ -36,7 +36,8 @@ protected:
 TEST_F(GeminiProviderTest, StreamedSendKeepsTheKeyOutOfTheAddressAndReadsEveryEventAsJson)
 {
     server.on("POST", streamPath,
-        ScriptedResponse::eventStream({ textEvent("Bonjour, "), textEvent("PERSON_1,\\nça va ?"), textEvent("", "STOP") }));
+        ScriptedResponse::eventStream(
+            { textEvent("Bonjour, "), textEvent("PERSON_1,\\nça va ?"), textEvent("", "STOP") }));
     DebugLogRecorder log;
     auto provider = gemini(server.baseUrl());
     provider->appendToHistoryList(QStringLiteral("I am Alice"), QStringLiteral("Hello"));
@@ -67,9 +68,11 @@ TEST_F(GeminiProviderTest, StreamsEndWithAFinishReasonAndFailWhenTheServiceStops
         { "finished by length", { textEvent("a"), textEvent("b", "MAX_TOKENS") }, { "a", "b" }, "" },
         { "stopped for safety", { textEvent("a"), textEvent("", "SAFETY") }, { "a" }, "SAFETY" },
         { "error inside the stream",
-            { textEvent("a"), event(R"({"error":{"code":503,"message":"The model is overloaded.","status":"UNAVAILABLE"}})") },
+            { textEvent("a"),
+                event(R"({"error":{"code":503,"message":"The model is overloaded.","status":"UNAVAILABLE"}})") },
             { "a" }, "overloaded" },
-        { "blocked prompt", { event(R"({"promptFeedback":{"blockReason":"PROHIBITED_CONTENT"}})") }, {}, "PROHIBITED_CONTENT" },
+        { "blocked prompt", { event(R"({"promptFeedback":{"blockReason":"PROHIBITED_CONTENT"}})") }, {},
+            "PROHIBITED_CONTENT" },
         { "cut without a finish reason", { textEvent("a") }, { "a" }, "cut" },
     };
     for (const Case& c : cases) {
@@ -93,7 +96,8 @@ TEST_F(GeminiProviderTest, StreamsEndWithAFinishReasonAndFailWhenTheServiceStops
 TEST_F(GeminiProviderTest, WholeReplyIsTheFirstPartOfTheFirstCandidate)
 {
     server.on("POST", wholePath,
-        ScriptedResponse::json(R"({"candidates":[{"content":{"parts":[{"text":"One"},{"text":"Two"}],"role":"model"},"finishReason":"STOP","index":0}]})"));
+        ScriptedResponse::json(
+            R"({"candidates":[{"content":{"parts":[{"text":"One"},{"text":"Two"}],"role":"model"},"finishReason":"STOP","index":0}]})"));
     auto provider = gemini(server.baseUrl());
     EXPECT_EQ(awaitResult(attempt(provider->sendMessage(QStringLiteral("Count")))).reply, QStringLiteral("One"));
     EXPECT_EQ(server.requests().front().header("x-goog-api-key"), "secret-key");
@@ -134,14 +138,15 @@ TEST_F(GeminiProviderTest, AKeyTheServiceAcceptsIsValidEvenBeforeTheCatalogueArr
     const std::vector<Case> cases = {
         { "accepted, no catalogue", ScriptedResponse::json(listed), false, true, {} },
         { "accepted", ScriptedResponse::json(listed), true, true, { "gemini-2.0-flash" } },
-        { "refused", ScriptedResponse::json(R"({"error":{"code":400,"message":"API key not valid."}})", 400), true, false, {} },
+        { "refused", ScriptedResponse::json(R"({"error":{"code":400,"message":"API key not valid."}})", 400), true,
+            false, {} },
         { "no models list", ScriptedResponse::json(R"({"models":"none"})"), true, false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         catalogue->setProviders(c.withCatalogue
                 ? std::vector<dynamicAI::Provider> { catalogueEntry(
-                      QStringLiteral("Gemini"), { chatModel(QStringLiteral("gemini-2.0-flash"), 1048576) }) }
+                    QStringLiteral("Gemini"), { chatModel(QStringLiteral("gemini-2.0-flash"), 1048576) }) }
                 : std::vector<dynamicAI::Provider> {});
         ScriptedServer local;
         local.on("GET", QStringLiteral("/v1beta/models"), closing(c.response));
@@ -162,7 +167,8 @@ TEST_F(GeminiProviderTest, ToolCallAndResultTravelAsFunctionCallAndResponse)
         {"functionCall":{"name":"Weather","args":{"city":"PERSON_1ville"}}},
         {"functionCall":{"name":"Calendar","args":{}}}]},"finishReason":"STOP"}]})"));
     server.on("POST", wholePath,
-        ScriptedResponse::json(R"({"candidates":[{"content":{"role":"model","parts":[{"text":"Sunny."}]},"finishReason":"STOP"}]})"));
+        ScriptedResponse::json(
+            R"({"candidates":[{"content":{"role":"model","parts":[{"text":"Sunny."}]},"finishReason":"STOP"}]})"));
     auto provider = gemini(server.baseUrl());
     provider->appendToHistoryList(QStringLiteral("Hi"), QStringLiteral("Hello"));
 
@@ -191,7 +197,8 @@ TEST_F(GeminiProviderTest, AModelIdIsOnePathSegment)
     auto provider = std::make_shared<GeminiAIProvider>(environment,
         options(AIProviderEnum::gemini, QStringLiteral("tuned/../x?key=1"), QStringLiteral("p")), server.baseUrl());
     const QUrl endpoint(provider->getEndpoint());
-    EXPECT_EQ(endpoint.path(QUrl::FullyEncoded), QStringLiteral("/v1beta/models/tuned%2F..%2Fx%3Fkey%3D1:generateContent"));
+    EXPECT_EQ(
+        endpoint.path(QUrl::FullyEncoded), QStringLiteral("/v1beta/models/tuned%2F..%2Fx%3Fkey%3D1:generateContent"));
     EXPECT_TRUE(endpoint.query().isEmpty());
 }
 
