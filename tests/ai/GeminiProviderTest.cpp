@@ -203,3 +203,17 @@ TEST_F(GeminiProviderTest, AModelIdIsOnePathSegment)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeminiProviderTest, TheWorkflowsAgentStreamAsksForAStreamToo)
+{
+    server.on("POST", streamPath, ScriptedResponse::eventStream({ textEvent("done", "STOP") }));
+    auto provider = gemini(server.baseUrl());
+    Drained drained = awaitResult(drain(awaitResult(provider->sendAgentStream(QStringLiteral("Step")))));
+    ASSERT_FALSE(drained.error) << drained.error->describe().toStdString();
+    EXPECT_EQ(drained.pieces, strings({ "done" }));
+    EXPECT_EQ(server.requestsTo("POST", streamPath).size(), 1u);
+}
+
+} // namespace
