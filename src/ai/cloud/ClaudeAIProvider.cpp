@@ -1,7 +1,6 @@
 #include "ai/cloud/ClaudeAIProvider.h"
 
 #include "ai/cloud/ToolTurns.h"
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/tools/ToolDialects.h"
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
@@ -88,13 +87,8 @@ QCoro::Task<void> ClaudeAIProvider::setHeaders()
 
 int ClaudeAIProvider::getMaxtokenFor(const QString& name) const
 {
-    if (const DynamicAIVM* models = catalogue()) {
-        const std::map<QString, qint64> tokens = models->getContextTokens(claudeProviderName);
-        if (auto it = tokens.find(name); it != tokens.end() && it->second > 0) {
-            return int(std::min<qint64>(it->second, std::numeric_limits<int>::max()));
-        }
-    }
-    return 4096;
+    const std::optional<int> window = catalogueContextWindow(claudeProviderName, name);
+    return window ? *window : 4096;
 }
 
 Result<QByteArray> ClaudeAIProvider::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
@@ -178,9 +172,7 @@ QCoro::Task<bool> ClaudeAIProvider::setup(ProviderMeta meta)
             }
         }
     }
-    const DynamicAIVM* models = catalogue();
-    setModelLists(models ? models->getModelNames(claudeProviderName) : QStringList(),
-        models ? models->getChatModelNames(claudeProviderName) : QStringList());
+    takeCatalogueLists(claudeProviderName);
     co_return false;
 }
 

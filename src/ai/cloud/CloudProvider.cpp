@@ -33,6 +33,28 @@ const DynamicAIVM* CloudProvider::catalogue() const
     return environment() ? environment()->catalogue.get() : nullptr;
 }
 
+void CloudProvider::takeCatalogueLists(const QString& providerName)
+{
+    const DynamicAIVM* models = catalogue();
+    setModelLists(models ? models->getModelNames(providerName) : QStringList(),
+        models ? models->getChatModelNames(providerName) : QStringList());
+}
+
+std::optional<int> CloudProvider::catalogueContextWindow(const QString& providerName, const QString& model) const
+{
+    const DynamicAIVM* models = catalogue();
+    if (!models) {
+        return std::nullopt;
+    }
+    const std::map<QString, qint64> tokens = models->getContextTokens(providerName);
+    auto it = tokens.find(model);
+    // A window of 0 is a catalogue without the figure, not a model that takes nothing.
+    if (it == tokens.end() || it->second <= 0) {
+        return std::nullopt;
+    }
+    return int(std::min<qint64>(it->second, std::numeric_limits<int>::max()));
+}
+
 QUrl CloudProvider::apiUrl(const QString& path) const
 {
     QUrl url = m_apiBase;

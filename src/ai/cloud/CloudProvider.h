@@ -43,6 +43,10 @@ protected:
     /// Both lists change together, so a reader never sees one list new and the other old.
     void setModelLists(QStringList models, QStringList chatModels);
     const DynamicAIVM* catalogue() const;
+    /// Takes the catalogue's lists of `providerName` (both empty without a catalogue).
+    void takeCatalogueLists(const QString& providerName);
+    /// The context window the catalogue gives `model` of `providerName`, if it gives one.
+    std::optional<int> catalogueContextWindow(const QString& providerName, const QString& model) const;
     /// The service's address with `path` (already encoded) as its path.
     QUrl apiUrl(const QString& path) const;
 

@@ -2,7 +2,6 @@
 
 #include "ai/cloud/RequestSigning.h"
 #include "ai/cloud/ToolTurns.h"
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/tools/ToolDialects.h"
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
@@ -104,13 +103,8 @@ void CorvaneAIProvider::applyRequestSignature()
 
 int CorvaneAIProvider::getMaxtokenFor(const QString& name) const
 {
-    if (const DynamicAIVM* models = catalogue()) {
-        const std::map<QString, qint64> tokens = models->getContextTokens(corvaneProviderName);
-        if (auto it = tokens.find(name); it != tokens.end()) {
-            return int(std::min(it->second, largestContextWindow));
-        }
-    }
-    return 4096;
+    const std::optional<int> window = catalogueContextWindow(corvaneProviderName, name);
+    return window ? std::min(*window, int(largestContextWindow)) : 4096;
 }
 
 Result<QByteArray> CorvaneAIProvider::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
@@ -125,9 +119,7 @@ Result<QByteArray> CorvaneAIProvider::jsonBody(const QString& text, bool stream,
 
 QCoro::Task<bool> CorvaneAIProvider::setup(ProviderMeta)
 {
-    const DynamicAIVM* models = catalogue();
-    setModelLists(models ? models->getModelNames(corvaneProviderName) : QStringList(),
-        models ? models->getChatModelNames(corvaneProviderName) : QStringList());
+    takeCatalogueLists(corvaneProviderName);
     co_return true;
 }
 

@@ -1,7 +1,6 @@
 #include "ai/cloud/GeminiAIProvider.h"
 
 #include "ai/cloud/ToolTurns.h"
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/tools/ToolDialects.h"
 #include "ai/wire/JsonReader.h"
 #include "ai/wire/ProviderUrl.h"
@@ -153,13 +152,8 @@ QCoro::Task<void> GeminiAIProvider::setHeaders()
 
 int GeminiAIProvider::getMaxtokenFor(const QString& name) const
 {
-    if (const DynamicAIVM* models = catalogue()) {
-        const std::map<QString, qint64> tokens = models->getContextTokens(geminiProviderName);
-        if (auto it = tokens.find(name); it != tokens.end() && it->second > 0) {
-            return int(std::min<qint64>(it->second, std::numeric_limits<int>::max()));
-        }
-    }
-    return 2048;
+    const std::optional<int> window = catalogueContextWindow(geminiProviderName, name);
+    return window ? *window : 2048;
 }
 
 Result<QByteArray> GeminiAIProvider::jsonBody(const QString& text, bool stream, std::size_t dropOldest)
@@ -264,9 +258,7 @@ QCoro::Task<bool> GeminiAIProvider::setup(ProviderMeta meta)
         print("Invalid response format - no models array found");
         co_return false;
     }
-    const DynamicAIVM* models = catalogue();
-    setModelLists(models ? models->getModelNames(geminiProviderName) : QStringList(),
-        models ? models->getChatModelNames(geminiProviderName) : QStringList());
+    takeCatalogueLists(geminiProviderName);
     co_return true;
 }
 
