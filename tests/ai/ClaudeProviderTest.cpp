@@ -286,3 +286,23 @@ TEST_F(ClaudeProviderTest, RefusedToolRequestReportsStatusAndBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClaudeProviderTest, AnAgentsUnansweredCallsLeaveOnlyTheirNotes)
+{
+    server.on("POST", QStringLiteral("/v1/messages"),
+        ScriptedResponse::json(
+            R"({"content":[{"type":"tool_use","id":"toolu_1","name":"Search","input":{"q":"a"}}]})"));
+    auto provider = claude();
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(awaitResult(provider->sendMessageWithTools(
+            QStringLiteral("Question with steps so far: ") + QString::number(step), { weatherTool() }, std::nullopt)));
+    }
+    const nlohmann::json messages = nlohmann::json::parse(server.requests().back().body.toStdString())["messages"];
+    EXPECT_EQ(messages, nlohmann::json::parse(R"([{"role":"assistant","content":"[Tool call: Search]"},
+        {"role":"assistant","content":"[Tool call: Search]"},{"role":"user","content":"Question with steps so far: 3"}])"));
+    EXPECT_EQ(provider->history().size(), 4u);
+}
+
+} // namespace

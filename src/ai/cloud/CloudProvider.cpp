@@ -93,6 +93,16 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
         co_return toolCallingError::networkError(textError(QStringLiteral("Invalid response")));
     }
 
+    // A call nobody answered keeps only its note: an agent asks once per step with a question
+    // that carries every earlier step, and those must not pile up in the conversation.
+    conversation().edit([](std::vector<Message>& messages) {
+        if (messages.size() >= 2 && toolTurns::isCallTurn(messages.back())) {
+            const Message note(messages.back().role, messages.back().content);
+            messages.resize(messages.size() - 2);
+            messages.push_back(note);
+        }
+        return 0;
+    });
     // The question, the history and the system text leave redacted, as a chat send's do.
     const QString sent = redactOutboundTextIfNeeded(message, QStringLiteral("Tool Calling"));
     std::vector<Message> messages = outboundMessages(sent, false, 0);

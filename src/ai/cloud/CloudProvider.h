@@ -15,8 +15,8 @@ class DynamicAIVM;
 ///
 /// A tool exchange leaves whole turns in the conversation: the question and the assistant's call,
 /// then, once `sendToolResult` has an answer, the result and that answer. A result whose follow-up
-/// fails is taken out again, and a call nobody answered leaves only as its note, so the
-/// conversation always stays one the service accepts.
+/// fails is taken out again, and a call nobody answered leaves only as its note (and is reduced to
+/// it when the next tool request starts), so the conversation always stays one the service accepts.
 class CloudProvider : public BaseAIProvider
 {
 public:
