@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 
+#include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/ProviderChatCompleter.h"
@@ -62,12 +63,26 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;
     environment->tovaloEdition = isTovalo();
+    modelCatalogue = std::make_shared<DynamicAIVM>();
+    environment->catalogue = modelCatalogue;
+    // Settings are read at each use, so a changed value applies to the next request. The signing
+    // key is configuration of the build or the machine, never part of the repository.
+    if (defaults) {
+        std::weak_ptr<UserDefaults> settings = defaults;
+        environment->settingText = [settings](const QString& key) {
+            const std::shared_ptr<UserDefaults> held = settings.lock();
+            return held ? held->stringValue(key) : QString();
+        };
+        environment->makerSigningKey = [settings] {
+            const std::shared_ptr<UserDefaults> held = settings.lock();
+            return SecretString(held ? held->stringValue(CorvaneAIProvider::signingKeySetting) : QString());
+        };
+    }
     providers = environment;
     providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices {
         environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
-    modelCatalogue = std::make_shared<DynamicAIVM>();
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -2,6 +2,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/ModelFacts.h"
 #include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 
 #include "support/AsyncTestSupport.h"

@@ -1,7 +1,11 @@
 #include "app/AppEnvironment.h"
 #include "app/AppDelegate.h"
 
+#include "ai/cloud/CorvaneAIProvider.h"
+#include "ai/cloud/RequestSigning.h"
 #include "ai/factory/DynamicAIVM.h"
+#include "platform/SecretStore.h"
+#include "text/MessageReaders.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -142,4 +146,41 @@ TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].body.contains("jane.roe@example.org"));
     EXPECT_TRUE(sent[0].body.contains("invoice"));
+}
+
+TEST(AppEnvironment, TheMakersServiceIsSignedWithTheConfiguredKeyAndAdaptersReadTheCatalogue)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", CorvaneAIProvider::chatPath,
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"signed"}}]})"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.defaults->setValue(CorvaneAIProvider::signingKeySetting, QStringLiteral("installation-key"));
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.synced->setValue(CorvaneAIProvider::uniqueKeyEntry, QStringLiteral("COR-1"));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices({ { AIProviderEnum::corvane, server.url(QStringLiteral("/")) } });
+    ASSERT_TRUE(awaitResult(environment.platform.secrets->set(
+        accessKeyCorvaneAIService, accessKeyCorvaneAI, SecretString(QStringLiteral("maker-access")))));
+
+    CompletionRequest request;
+    request.model = ModelPreference { QStringLiteral("Corvane"), QStringLiteral("gpt-4.1-mini") };
+    request.prompt = QStringLiteral("terms");
+    EXPECT_EQ(awaitResult(environment.chatCompleter->complete(request, CancelToken())), QStringLiteral("signed"));
+    const auto sent = server.requestsTo("POST", CorvaneAIProvider::chatPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("x-api-key"), "maker-access");
+    EXPECT_EQ(sent[0].header("x-unique-key"), "COR-1");
+    EXPECT_EQ(sent[0].header("x-signature"),
+        requestSigning::signature(
+            QStringLiteral("COR-1"), sent[0].header("x-timestamp").toLongLong(), sent[0].body, "installation-key"));
+
+    environment.modelCatalogue->setProviders({ dynamicAI::Provider { QStringLiteral("Claude"), QString(),
+        { dynamicAI::Model { QStringLiteral("claude-x"), QStringLiteral("claude-x"), 0, 150000, {}, true } } } });
+    auto made = awaitResult(environment.providerFactory->createAIProvider(
+        ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-x") }));
+    ASSERT_TRUE(made);
+    EXPECT_EQ((*made)->getMaxtokenFor(QStringLiteral("claude-x")), 150000);
 }

@@ -307,7 +307,7 @@ Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, st
         m_model = actual;
     }
     print("Chat model actual", actual);
-    std::vector<Message> messages = redactedForSending(generateMessages(text, stream, dropOldest));
+    std::vector<Message> messages = outboundMessages(text, stream, dropOldest);
     if (kind() == AIProviderEnum::openAI && usesResponsesAPI()) {
         return jsonBodyResponses(std::move(messages), stream);
     }
@@ -331,6 +331,11 @@ Result<QByteArray> BaseAIProvider::jsonBody(const QString& text, bool stream, st
         request.temperature = m_temperature;
     }
     return m_chatCompletions.encodeBody(request);
+}
+
+std::vector<Message> BaseAIProvider::outboundMessages(const QString& text, bool stream, std::size_t dropOldest)
+{
+    return redactedForSending(generateMessages(text, stream, dropOldest));
 }
 
 Result<QByteArray> BaseAIProvider::jsonBodyResponses(std::vector<Message> messages, bool stream)

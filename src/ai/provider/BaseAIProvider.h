@@ -252,6 +252,17 @@ protected:
     /// The request of the next call, for the adapters' `setHeaders()` and `setURLRequest()`.
     HttpRequest& requestInPreparation() { return m_urlRequest; }
 
+    /// The messages of a send as they leave: `generateMessages()` (system message first) with the
+    /// history and the new text redacted in the scope of the current send. Adapters whose service
+    /// has a body of its own build it from these.
+    std::vector<wire::Message> outboundMessages(const QString& text, bool stream, std::size_t dropOldest);
+    /// The conversation itself, for adapters that record exchanges of their own (tool turns).
+    ConversationHistory& conversation() { return *m_history; }
+    /// A key goes only to the service it was saved for: the prepared request must address the
+    /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
+    /// address keeps the previous one) is refused rather than sent.
+    Result<void> checkKeyDestination() const;
+
 private:
     void mergeWithLastMessage(const QString& role, const QString& content);
     wire::Message userMessageForHistory(const QString& userText) const;
@@ -271,10 +282,6 @@ private:
     HttpRequest preparedRequest(
         const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit);
     QString overflowHint() const;
-    /// A key goes only to the service it was saved for: the prepared request must address the
-    /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
-    /// address keeps the previous one) is refused rather than sent.
-    Result<void> checkKeyDestination() const;
     bool requestMatchesDialect() const;
     void recordChatError(const AppError& error, const QString& callerText) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/provider/ProviderRedactor.h"
+#include "foundation/Secret.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ namespace corvane {
 
 class BaseAIProvider;
 class Clock;
+class DynamicAIVM;
 class HttpClient;
 class LanguageIdentifier;
 class SyncedKeyValueStore;
@@ -51,6 +53,13 @@ struct ProviderEnvironment
         makeProvider;
     /// The user's data-sensitivity level is "highly confidential".
     std::function<bool()> highlyConfidential;
+    /// The remote model catalogue (model lists, context sizes); absent: every lookup answers empty.
+    std::shared_ptr<const DynamicAIVM> catalogue;
+    /// The key the maker's service checks request signatures with, read afresh for each signature
+    /// so no adapter keeps it. Absent or empty: requests go unsigned.
+    std::function<SecretString()> makerSigningKey;
+    /// A text setting by its key; empty when unset (or when there are no settings).
+    std::function<QString(const QString& key)> settingText;
 };
 
 } // namespace corvane

@@ -167,6 +167,8 @@ QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool st
 {
     // The caller's temperature and system text are already the provider's own (the workflow step sets
     // the system message first); the body is built from the provider as for every other send.
+    // Services that stream at an address of their own pick it by this flag.
+    m_isStream = stream;
     SendPolicy policy { QStringLiteral("Agent"), stream, false, false, false, true, true, false };
     co_return co_await streamedSend(shared_from_this(), std::move(message), policy);
 }

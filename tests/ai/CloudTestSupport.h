@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ai/cloud/CloudProvider.h"
+#include "ai/factory/DynamicAIVM.h"
+
+#include "ProviderTestSupport.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+
+/// A request as the golden files show it: method, path and query, the named headers (secrets are
+/// never named; tests check those apart), then the body as indented JSON (or as it is when it is
+/// not JSON).
+inline QByteArray describeRequest(const RecordedRequest& request, std::initializer_list<const char*> headers)
+{
+    QByteArray out = request.method + ' ' + request.path.toUtf8();
+    if (!request.query.isEmpty()) {
+        out += '?' + request.query.toUtf8();
+    }
+    out += '\n';
+    for (const char* name : headers) {
+        out += QByteArray(name) + ": " + request.header(name) + '\n';
+    }
+    out += '\n';
+    if (request.body.isEmpty()) {
+        return out;
+    }
+    const nlohmann::json body = nlohmann::json::parse(
+        request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
+    out += body.is_discarded() ? request.body : QByteArray::fromStdString(body.dump(2));
+    return out + '\n';
+}
+
+/// Compares with tests/data/ai/cloud/<name>; with CORVANE_UPDATE_GOLDEN=1 in the environment the
+/// file is written instead (review the change before committing it).
+inline void expectGolden(const QByteArray& actual, const QString& name)
+{
+    const QString path = QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/cloud/") + name;
+    if (qEnvironmentVariableIntValue("CORVANE_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(actual);
+        return;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no golden file " << path.toStdString();
+    EXPECT_EQ(actual.toStdString(), file.readAll().toStdString()) << "golden file " << path.toStdString();
+}
+
+/// The response of a server made for one case of a table: the connection closes after it, so the
+/// server stops at once instead of waiting out the client's keep-alive.
+inline ScriptedResponse closing(ScriptedResponse response)
+{
+    response.headers.emplace_back("Connection", "close");
+    return response;
+}
+
+/// The provider fixture with a catalogue the adapters can read.
+class CloudFixture : public ::testing::Test, public ProviderFixtureBase
+{
+protected:
+    CloudFixture()
+    {
+        changeEnvironment([this](ProviderEnvironment& env) { env.catalogue = catalogue; });
+    }
+
+    /// Options as the factory gives them: the chosen model and its preference, a key with blanks
+    /// around it (sent trimmed).
+    static BaseAIProvider::Options options(AIProviderEnum kind, const QString& model, const QString& prompt)
+    {
+        BaseAIProvider::Options options;
+        options.apiKey = QStringLiteral("  secret-key\n");
+        options.model = model;
+        options.systemPrompt = prompt;
+        options.temperature = 0.25;
+        options.modelPreference = ModelPreference { aiProvider::rawValue(kind), model };
+        return options;
+    }
+
+    /// One catalogue entry of `provider`.
+    static dynamicAI::Provider catalogueEntry(const QString& provider, std::vector<dynamicAI::Model> models)
+    {
+        return dynamicAI::Provider { provider, QString(), std::move(models) };
+    }
+    static dynamicAI::Model chatModel(const QString& id, qint64 context)
+    {
+        dynamicAI::Model model;
+        model.modelName = id;
+        model.modelID = id;
+        model.contextToken = context;
+        model.isChatModel = true;
+        return model;
+    }
+
+    std::shared_ptr<DynamicAIVM> catalogue = std::make_shared<DynamicAIVM>();
+};
+
+inline QStringList strings(const std::vector<const char*>& items)
+{
+    QStringList out;
+    for (const char* item : items) {
+        out << QString::fromUtf8(item);
+    }
+    return out;
+}
+
+inline ToolDefinition weatherTool()
+{
+    ToolDefinition tool;
+    tool.name = QStringLiteral("Weather");
+    tool.description = QStringLiteral("Current weather of a city");
+    tool.inputSchema.properties[QStringLiteral("city")]
+        = ToolDefinition::PropertySchema { QStringLiteral("string"), QStringLiteral("City name"), {}, {} };
+    tool.inputSchema.required = QStringList { QStringLiteral("city") };
+    return tool;
+}
+
+} // namespace corvane::test
