@@ -42,12 +42,13 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;
     environment->tovaloEdition = isTovalo();
+    modelCatalogue = std::make_shared<DynamicAIVM>();
+    environment->catalogue = modelCatalogue;
     providers = environment;
     providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices {
         environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
-    modelCatalogue = std::make_shared<DynamicAIVM>();
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -1,5 +1,6 @@
 #include "ai/factory/AIProviderFactory.h"
 
+#include "ai/cloud/CloudProviderMakers.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "foundation/DebugLog.h"
 #include "text/MessageReaders.h"
@@ -128,6 +129,7 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
             registerMaker(kind, ProviderKeySource::none, providerFactoryDetail::notAvailableYet());
         }
     }
+    cloudProviders::registerMakers(*this);
 }
 
 void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)

@@ -15,6 +15,7 @@ namespace corvane {
 
 class BaseAIProvider;
 class Clock;
+class DynamicAIVM;
 class HttpClient;
 class LanguageIdentifier;
 class SyncedKeyValueStore;
@@ -38,6 +39,8 @@ struct ProviderEnvironment
     const ToneRepository* tones = nullptr;
     const LanguageIdentifier* language = nullptr;
     std::shared_ptr<const Clock> clock;
+    /// The remote model catalogue, read by adapters whose model lists and limits come from it.
+    std::shared_ptr<const DynamicAIVM> catalogue;
     /// True in the Tovalo store edition.
     bool tovaloEdition = false;
     /// How long a streamed reply may stay silent before it fails as timed out: the chat stream's

@@ -50,8 +50,23 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         if (event->type == u"response.output_text.delta" && event->delta) {
             return IncomingContent { event->delta, std::nullopt };
         }
-        if (event->type == u"response.completed" || event->type == u"response.incomplete") {
+        if (event->type == u"response.completed") {
             return IncomingContent { std::nullopt, std::nullopt, true };
+        }
+        if (event->type == u"response.incomplete") {
+            // The service stopped the answer early (its output limit, a content filter): what
+            // arrived is not the whole answer, so it must not pass for one.
+            QString reason;
+            if (object.contains("response") && object["response"].is_object()) {
+                const nlohmann::json& response = object["response"];
+                if (response.contains("incomplete_details") && response["incomplete_details"].is_object()
+                    && response["incomplete_details"].contains("reason")
+                    && response["incomplete_details"]["reason"].is_string()) {
+                    reason = QString::fromStdString(response["incomplete_details"]["reason"].get<std::string>());
+                }
+            }
+            print(QStringLiteral("[OpenAI Responses API] Response incomplete: ") + reason);
+            return IncomingContent { std::nullopt, incompleteAnswerError(reason), true };
         }
         if (event->type == u"error") {
             print("[OpenAI Responses API] Error event received");

@@ -4,6 +4,15 @@
 
 namespace corvane {
 
+/// A streamed answer the service ended before it was complete; `reason` is the service's word for
+/// why ("max_output_tokens", "content_filter"), empty when it gave none.
+inline AppError incompleteAnswerError(const QString& reason)
+{
+    return AppError(providerErrorDomain, 2,
+        reason.isEmpty() ? QStringLiteral("The AI service stopped before the answer was complete.")
+                         : QStringLiteral("The AI service stopped before the answer was complete (%1).").arg(reason));
+}
+
 /// OpenAI's Responses dialect ("/responses"): the messages go as "input", the reply streams typed
 /// events ("response.output_text.delta" … "response.completed").
 class ResponsesDialect final : public RequestDialect

@@ -1,0 +1,68 @@
+#include "ai/cloud/CloudProviderMakers.h"
+
+#include "ai/cloud/OpenAIProvider.h"
+#include "ai/cloud/PerplexityAIProvider.h"
+#include "ai/cloud/TovaloAIProvider.h"
+#include "ai/cloud/VoyageAIProvider.h"
+
+namespace corvane::cloudProviders {
+
+namespace {
+
+constexpr std::array<AIProviderEnum, 8> cloudKinds { AIProviderEnum::openAI, AIProviderEnum::grok, AIProviderEnum::groq,
+    AIProviderEnum::togetherAi, AIProviderEnum::openRouter, AIProviderEnum::perplexity, AIProviderEnum::VoyageAI,
+    AIProviderEnum::tovalo };
+
+/// The configured address of the kind as an API root, or the public root.
+QUrl rootOf(const ProviderRecipe& recipe, const QString& chatPath, const QUrl& publicRoot)
+{
+    return recipe.endpoint ? cloudService::apiRoot(*recipe.endpoint, chatPath) : publicRoot;
+}
+
+} // namespace
+
+Result<std::shared_ptr<BaseAIProvider>> makeCloudProvider(ProviderRecipe recipe)
+{
+    switch (recipe.kind) {
+    case AIProviderEnum::openAI: {
+        const QUrl root = rootOf(recipe, QStringLiteral("/v1/chat/completions"), OpenAIProvider::publicRoot);
+        return std::shared_ptr<BaseAIProvider>(
+            std::make_shared<OpenAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+    }
+    case AIProviderEnum::perplexity: {
+        const QUrl root = rootOf(recipe, PerplexityAIProvider::chatPath, PerplexityAIProvider::publicRoot);
+        return std::shared_ptr<BaseAIProvider>(
+            std::make_shared<PerplexityAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+    }
+    case AIProviderEnum::VoyageAI: {
+        const QUrl root = rootOf(recipe, QStringLiteral("/v1/embeddings"), VoyageAIProvider::publicRoot);
+        return std::shared_ptr<BaseAIProvider>(
+            std::make_shared<VoyageAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+    }
+    case AIProviderEnum::tovalo: {
+        const QUrl root = rootOf(recipe, TovaloAIProvider::chatPath, TovaloAIProvider::defaultProxyRoot);
+        return std::shared_ptr<BaseAIProvider>(
+            std::make_shared<TovaloAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+    }
+    default:
+        break;
+    }
+    std::optional<CompatibleService> service = CompatibleService::of(recipe.kind);
+    if (!service) {
+        return Failure(providerFactoryErrorDomain, int(ProviderFactoryError::notAvailable),
+            QStringLiteral("%1 is not available in this version of Corvane yet. Choose another model in Preferences.")
+                .arg(aiProvider::title(recipe.kind)));
+    }
+    const QUrl root = rootOf(recipe, service->chatPath, service->publicRoot);
+    return std::shared_ptr<BaseAIProvider>(std::make_shared<OpenAICompatibleProvider>(
+        std::move(recipe.environment), std::move(recipe.options), std::move(*service), root));
+}
+
+void registerMakers(AIProviderFactory& factory)
+{
+    for (AIProviderEnum kind : cloudKinds) {
+        factory.registerMaker(kind, ProviderKeySource::savedConnection, &makeCloudProvider);
+    }
+}
+
+} // namespace corvane::cloudProviders

@@ -1,0 +1,50 @@
+#include "ai/cloud/TovaloAIProvider.h"
+
+#include "ai/factory/DynamicAIVM.h"
+
+namespace corvane {
+
+TovaloAIProvider::TovaloAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root)
+    : BaseAIProvider(std::move(environment), std::move(options))
+    , m_root(std::move(root))
+{
+    fillFromCatalogue();
+}
+
+std::shared_ptr<BaseAIProvider> TovaloAIProvider::clone() const
+{
+    return std::shared_ptr<TovaloAIProvider>(new TovaloAIProvider(*this));
+}
+
+void TovaloAIProvider::fillFromCatalogue()
+{
+    ModelTables::Lists lists;
+    if (environment() && environment()->catalogue) {
+        lists.chatModels = environment()->catalogue->getChatModelNames(QStringLiteral("Tovalo"));
+        lists.models = environment()->catalogue->getModelNames(QStringLiteral("Tovalo"));
+    }
+    m_tables.replace(std::move(lists));
+}
+
+QCoro::Task<bool> TovaloAIProvider::setup(ProviderMeta)
+{
+    fillFromCatalogue();
+    co_return true;
+}
+
+QString TovaloAIProvider::getModelMatch(const QString& name) const
+{
+    // The store edition's mapping of GPT-4 ids would turn "openai/gpt-4.1-mini" into a bare
+    // "gpt-4o": another model, under a name the proxy does not know.
+    if (name.contains(u'/')) {
+        return name;
+    }
+    return BaseAIProvider::getModelMatch(name);
+}
+
+QString TovaloAIProvider::migrateModelPreference(const QString& model)
+{
+    return model.contains(u'/') ? model : QStringLiteral("openai/") + model;
+}
+
+} // namespace corvane
