@@ -285,6 +285,9 @@ TEST_F(OpenAIProviderTest, AWholeReplyIsReadInTheModelsDialect)
             "First" },
         { "responses reply that is a chat reply", "gpt-5", wholeReply(QStringLiteral("From choices")), "From choices" },
         { "responses reply without output", "gpt-5", R"({"id":"r","object":"response"})", nullptr },
+        { "responses reply cut short", "gpt-5",
+            R"({"id":"r","status":"incomplete","incomplete_details":{"reason":"max_output_tokens"},"output":[{"type":"message","content":[{"type":"output_text","text":"Half"}]}]})",
+            nullptr },
         { "chat completions", "gpt-4o", wholeReply(QStringLiteral("Plain")), "Plain" },
     };
     int index = 0;

@@ -178,6 +178,30 @@ TEST_F(ProviderFactoryTest, CloudAdaptersAreMadeFromTheirSavedConnectionsAndTalk
     }
 }
 
+TEST_F(ProviderFactoryTest, AConnectionIsCheckedByItsOwnServicesAdapter)
+{
+    server.on(
+        "GET", QStringLiteral("/oa/v1/models"), ScriptedResponse::json(R"({"error":{"message":"bad key"}})", 401));
+    server.on("GET", QStringLiteral("/oa/v1/models"), ScriptedResponse::json(R"({"data":[]})"));
+    server.on("POST", QStringLiteral("/voyage/v1/embeddings"), ScriptedResponse::json(R"({"data":[]})"));
+    const AIProviderFactory made = factory(false,
+        { { AIProviderEnum::openAI, server.url(QStringLiteral("/oa/v1/chat/completions")) },
+            { AIProviderEnum::VoyageAI, server.url(QStringLiteral("/voyage")) } });
+    EXPECT_FALSE(
+        awaitResult(made.checkConnection(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-1") })));
+    EXPECT_TRUE(
+        awaitResult(made.checkConnection(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-2") })));
+    EXPECT_TRUE(awaitResult(
+        made.checkConnection(AIProviderEnum::VoyageAI, ProviderMeta { QString(), QStringLiteral("pa-1") })));
+    // A service without an adapter here is not reported valid.
+    EXPECT_FALSE(awaitResult(
+        made.checkConnection(AIProviderEnum::corvaneOffline, ProviderMeta { QString(), QStringLiteral("k") })));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].header("Authorization"), "Bearer sk-2");
+    EXPECT_EQ(requests[2].path, QStringLiteral("/voyage/v1/embeddings"));
+}
+
 TEST_F(ProviderFactoryTest, NewAdaptersTakeTheFeaturesPromptAndForceTheirFlags)
 {
     const AIProviderFactory made = factory();

@@ -1,5 +1,7 @@
 #include "ai/cloud/ModelListCheck.h"
 
+#include "ai/factory/DynamicAIVM.h"
+#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 
@@ -71,6 +73,29 @@ std::optional<qint64> integerOf(const nlohmann::json& value)
         return value.get<qint64>();
     }
     return std::nullopt;
+}
+
+int catalogueLimit(const ProviderEnvironment* environment, const QString& providerName, const QString& model,
+    CatalogueLimit limit, int fallback)
+{
+    if (!environment || !environment->catalogue) {
+        return fallback;
+    }
+    const std::map<QString, qint64> table = limit == CatalogueLimit::contextWindow
+        ? environment->catalogue->getContextTokens(providerName)
+        : environment->catalogue->getMaxTokens(providerName);
+    auto it = table.find(model);
+    return it == table.end() ? fallback : int(it->second);
+}
+
+ModelTables::Lists catalogueLists(const ProviderEnvironment* environment, const QString& providerName)
+{
+    ModelTables::Lists lists;
+    if (environment && environment->catalogue) {
+        lists.chatModels = environment->catalogue->getChatModelNames(providerName);
+        lists.models = environment->catalogue->getModelNames(providerName);
+    }
+    return lists;
 }
 
 } // namespace corvane::cloudService

@@ -18,6 +18,7 @@
 namespace corvane {
 
 class HttpClient;
+struct ProviderEnvironment;
 
 namespace cloudService {
 
@@ -83,5 +84,22 @@ private:
     mutable std::mutex m_mutex;
     Lists m_lists;
 };
+
+namespace cloudService {
+
+/// What the environment's model catalogue says of a service's models.
+enum class CatalogueLimit
+{
+    contextWindow,
+    outputTokens,
+};
+/// The catalogue's limit for one chat model of the service, or `fallback` when the catalogue is
+/// absent or does not list it.
+int catalogueLimit(const ProviderEnvironment* environment, const QString& providerName, const QString& model,
+    CatalogueLimit limit, int fallback);
+/// The service's models and chat models as the catalogue lists them (empty without a catalogue).
+ModelTables::Lists catalogueLists(const ProviderEnvironment* environment, const QString& providerName);
+
+} // namespace cloudService
 
 } // namespace corvane

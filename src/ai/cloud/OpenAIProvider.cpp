@@ -1,6 +1,5 @@
 #include "ai/cloud/OpenAIProvider.h"
 
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/wire/ResponsesRecords.h"
 #include "foundation/DebugLog.h"
 
@@ -52,24 +51,14 @@ bool OpenAIProvider::isSearchPreviewModel() const
 
 int OpenAIProvider::getMaxtokenFor(const QString& name) const
 {
-    if (environment() && environment()->catalogue) {
-        const std::map<QString, qint64> table = environment()->catalogue->getContextTokens(openAICatalogueName);
-        if (auto it = table.find(name); it != table.end()) {
-            return int(it->second);
-        }
-    }
-    return 128000;
+    return cloudService::catalogueLimit(
+        environment().get(), openAICatalogueName, name, cloudService::CatalogueLimit::contextWindow, 128000);
 }
 
 int OpenAIProvider::getMaxOutputTokens(const QString& name) const
 {
-    if (environment() && environment()->catalogue) {
-        const std::map<QString, qint64> table = environment()->catalogue->getMaxTokens(openAICatalogueName);
-        if (auto it = table.find(name); it != table.end()) {
-            return int(it->second);
-        }
-    }
-    return 16384;
+    return cloudService::catalogueLimit(
+        environment().get(), openAICatalogueName, name, cloudService::CatalogueLimit::outputTokens, 16384);
 }
 
 bool OpenAIProvider::shouldFilterModel(const QString& id)
@@ -137,6 +126,11 @@ void OpenAIProvider::processModels(const nlohmann::json& modelsData)
 Result<QString> OpenAIProvider::getMessage(const QByteArray& data) const
 {
     if (usesResponsesAPI()) {
+        // A whole reply the service cut short is no more an answer than a stream it cut short.
+        const nlohmann::json root = nlohmann::json::parse(data.constBegin(), data.constEnd(), nullptr, false);
+        if (root.is_object() && root.contains("status") && root["status"] == "incomplete") {
+            return incompleteAnswerError(ResponsesDialect::incompleteReason(root));
+        }
         if (Result<wire::ResponsesAPIResponse> reply = wire::ResponsesAPIResponse::decode(data);
             reply && reply->output) {
             for (const wire::OutputItem& item : *reply->output) {

@@ -1,6 +1,5 @@
 #include "ai/cloud/PerplexityAIProvider.h"
 
-#include "ai/factory/DynamicAIVM.h"
 #include "ai/wire/ReplyRecords.h"
 #include "foundation/DebugLog.h"
 
@@ -84,12 +83,7 @@ std::shared_ptr<BaseAIProvider> PerplexityAIProvider::clone() const
 
 void PerplexityAIProvider::fillFromCatalogue()
 {
-    ModelTables::Lists lists;
-    if (environment() && environment()->catalogue) {
-        lists.chatModels = environment()->catalogue->getChatModelNames(perplexityCatalogueName);
-        lists.models = environment()->catalogue->getModelNames(perplexityCatalogueName);
-    }
-    m_tables.replace(std::move(lists));
+    m_tables.replace(cloudService::catalogueLists(environment().get(), perplexityCatalogueName));
 }
 
 QCoro::Task<bool> PerplexityAIProvider::setup(ProviderMeta)
@@ -101,13 +95,8 @@ QCoro::Task<bool> PerplexityAIProvider::setup(ProviderMeta)
 
 int PerplexityAIProvider::getMaxtokenFor(const QString& model) const
 {
-    if (environment() && environment()->catalogue) {
-        const std::map<QString, qint64> table = environment()->catalogue->getMaxTokens(perplexityCatalogueName);
-        if (auto it = table.find(model); it != table.end()) {
-            return int(it->second);
-        }
-    }
-    return 4096;
+    return cloudService::catalogueLimit(
+        environment().get(), perplexityCatalogueName, model, cloudService::CatalogueLimit::outputTokens, 4096);
 }
 
 QCoro::Task<void> PerplexityAIProvider::setHeaders()

@@ -1,7 +1,5 @@
 #include "ai/cloud/TovaloAIProvider.h"
 
-#include "ai/factory/DynamicAIVM.h"
-
 namespace corvane {
 
 TovaloAIProvider::TovaloAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root)
@@ -18,12 +16,7 @@ std::shared_ptr<BaseAIProvider> TovaloAIProvider::clone() const
 
 void TovaloAIProvider::fillFromCatalogue()
 {
-    ModelTables::Lists lists;
-    if (environment() && environment()->catalogue) {
-        lists.chatModels = environment()->catalogue->getChatModelNames(QStringLiteral("Tovalo"));
-        lists.models = environment()->catalogue->getModelNames(QStringLiteral("Tovalo"));
-    }
-    m_tables.replace(std::move(lists));
+    m_tables.replace(cloudService::catalogueLists(environment().get(), QStringLiteral("Tovalo")));
 }
 
 QCoro::Task<bool> TovaloAIProvider::setup(ProviderMeta)

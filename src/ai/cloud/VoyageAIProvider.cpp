@@ -1,6 +1,5 @@
 #include "ai/cloud/VoyageAIProvider.h"
 
-#include "ai/factory/DynamicAIVM.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {
@@ -28,10 +27,7 @@ Result<QByteArray> VoyageAIProvider::jsonBody(const QString&, bool, std::size_t)
 
 QStringList VoyageAIProvider::catalogueModels() const
 {
-    if (!environment() || !environment()->catalogue) {
-        return {};
-    }
-    return environment()->catalogue->getModelNames(QStringLiteral("VoyageAI"));
+    return cloudService::catalogueLists(environment().get(), QStringLiteral("VoyageAI")).models;
 }
 
 QCoro::Task<bool> VoyageAIProvider::setup(ProviderMeta meta)

@@ -56,15 +56,7 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         if (event->type == u"response.incomplete") {
             // The service stopped the answer early (its output limit, a content filter): what
             // arrived is not the whole answer, so it must not pass for one.
-            QString reason;
-            if (object.contains("response") && object["response"].is_object()) {
-                const nlohmann::json& response = object["response"];
-                if (response.contains("incomplete_details") && response["incomplete_details"].is_object()
-                    && response["incomplete_details"].contains("reason")
-                    && response["incomplete_details"]["reason"].is_string()) {
-                    reason = QString::fromStdString(response["incomplete_details"]["reason"].get<std::string>());
-                }
-            }
+            const QString reason = object.contains("response") ? incompleteReason(object["response"]) : QString();
             print(QStringLiteral("[OpenAI Responses API] Response incomplete: ") + reason);
             return IncomingContent { std::nullopt, incompleteAnswerError(reason), true };
         }
@@ -83,6 +75,18 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         return failure(object);
     }
     return {};
+}
+
+QString ResponsesDialect::incompleteReason(const nlohmann::json& response)
+{
+    if (!response.is_object() || !response.contains("incomplete_details")) {
+        return {};
+    }
+    const nlohmann::json& details = response["incomplete_details"];
+    if (!details.is_object() || !details.contains("reason") || !details["reason"].is_string()) {
+        return {};
+    }
+    return QString::fromStdString(details["reason"].get<std::string>());
 }
 
 } // namespace corvane

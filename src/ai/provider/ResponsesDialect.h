@@ -2,6 +2,8 @@
 
 #include "ai/provider/RequestDialect.h"
 
+#include <nlohmann/json.hpp>
+
 namespace corvane {
 
 /// A streamed answer the service ended before it was complete; `reason` is the service's word for
@@ -21,6 +23,8 @@ public:
     /// Model, input and stream flag only: the Responses endpoint takes none of the chat settings.
     Result<QByteArray> encodeBody(const wire::Request& request) const override;
     IncomingContent decodeLine(const QByteArray& line) const override;
+    /// The service's reason a response object ended incomplete; empty when it gives none.
+    static QString incompleteReason(const nlohmann::json& response);
 };
 
 } // namespace corvane
