@@ -252,11 +252,11 @@ TEST_F(ProviderFactoryTest, OnTheWireEachServiceSeesOnlyItsOwnKey)
 {
     server.on("POST", QStringLiteral("/openai/v1/chat/completions"),
         ScriptedResponse::json(wholeReply(QStringLiteral("from openai"))));
-    server.on("POST", QStringLiteral("/groq/openai/v1/chat/completions"),
+    server.on("POST", QStringLiteral("/groq/v1/chat/completions"),
         ScriptedResponse::json(wholeReply(QStringLiteral("from groq"))));
     const AIProviderFactory made = factory(false,
         { { AIProviderEnum::openAI, server.url(QStringLiteral("/openai/v1/chat/completions")) },
-            { AIProviderEnum::groq, server.url(QStringLiteral("/groq/openai/v1/chat/completions")) } });
+            { AIProviderEnum::groq, server.url(QStringLiteral("/groq/v1/chat/completions")) } });
 
     for (AIProviderEnum kind : { AIProviderEnum::openAI, AIProviderEnum::groq }) {
         Result<std::shared_ptr<BaseAIProvider>> provider
@@ -266,7 +266,7 @@ TEST_F(ProviderFactoryTest, OnTheWireEachServiceSeesOnlyItsOwnKey)
         ASSERT_FALSE(sent.error) << sent.error->describe().toStdString();
     }
     const auto openai = server.requestsTo("POST", QStringLiteral("/openai/v1/chat/completions"));
-    const auto groq = server.requestsTo("POST", QStringLiteral("/groq/openai/v1/chat/completions"));
+    const auto groq = server.requestsTo("POST", QStringLiteral("/groq/v1/chat/completions"));
     ASSERT_EQ(openai.size(), 1u);
     ASSERT_EQ(groq.size(), 1u);
     EXPECT_EQ(openai[0].header("Authorization"), "Bearer " + keyOf(AIProviderEnum::openAI).toUtf8());
@@ -281,7 +281,7 @@ TEST_F(ProviderFactoryTest, OnTheWireEachServiceSeesOnlyItsOwnKey)
     ASSERT_TRUE(unkeyed);
     EXPECT_TRUE((*unkeyed)->apiKey().isEmpty());
     ASSERT_FALSE(awaitResult(attempt((*unkeyed)->sendMessage(QStringLiteral("hello")))).error);
-    const auto again = server.requestsTo("POST", QStringLiteral("/groq/openai/v1/chat/completions"));
+    const auto again = server.requestsTo("POST", QStringLiteral("/groq/v1/chat/completions"));
     ASSERT_EQ(again.size(), 2u);
     EXPECT_TRUE(again[1].header("Authorization").isEmpty());
 }

@@ -23,26 +23,33 @@ QUrl rootOf(const ProviderRecipe& recipe, const QString& chatPath, const QUrl& p
 
 Result<std::shared_ptr<BaseAIProvider>> makeCloudProvider(ProviderRecipe recipe)
 {
+    // A configured address is the chat address and is used as given; the service's other paths
+    // hang off its root.
+    const std::optional<QUrl> chat = recipe.endpoint;
     switch (recipe.kind) {
     case AIProviderEnum::openAI: {
         const QUrl root = rootOf(recipe, QStringLiteral("/v1/chat/completions"), OpenAIProvider::publicRoot);
         return std::shared_ptr<BaseAIProvider>(
-            std::make_shared<OpenAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+            std::make_shared<OpenAIProvider>(std::move(recipe.environment), std::move(recipe.options), root, chat));
     }
     case AIProviderEnum::perplexity: {
         const QUrl root = rootOf(recipe, PerplexityAIProvider::chatPath, PerplexityAIProvider::publicRoot);
-        return std::shared_ptr<BaseAIProvider>(
-            std::make_shared<PerplexityAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+        return std::shared_ptr<BaseAIProvider>(std::make_shared<PerplexityAIProvider>(
+            std::move(recipe.environment), std::move(recipe.options), root, chat));
     }
     case AIProviderEnum::VoyageAI: {
-        const QUrl root = rootOf(recipe, QStringLiteral("/v1/embeddings"), VoyageAIProvider::publicRoot);
+        // Voyage has no chat: its configured address is its API root, or its embeddings address.
+        const QString embeddings = QStringLiteral("/v1/embeddings");
+        const QUrl root = !recipe.endpoint                 ? VoyageAIProvider::publicRoot
+            : recipe.endpoint->path().endsWith(embeddings) ? cloudService::apiRoot(*recipe.endpoint, embeddings)
+                                                           : *recipe.endpoint;
         return std::shared_ptr<BaseAIProvider>(
             std::make_shared<VoyageAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
     }
     case AIProviderEnum::tovalo: {
         const QUrl root = rootOf(recipe, TovaloAIProvider::chatPath, TovaloAIProvider::defaultProxyRoot);
         return std::shared_ptr<BaseAIProvider>(
-            std::make_shared<TovaloAIProvider>(std::move(recipe.environment), std::move(recipe.options), root));
+            std::make_shared<TovaloAIProvider>(std::move(recipe.environment), std::move(recipe.options), root, chat));
     }
     default:
         break;
@@ -55,7 +62,7 @@ Result<std::shared_ptr<BaseAIProvider>> makeCloudProvider(ProviderRecipe recipe)
     }
     const QUrl root = rootOf(recipe, service->chatPath, service->publicRoot);
     return std::shared_ptr<BaseAIProvider>(std::make_shared<OpenAICompatibleProvider>(
-        std::move(recipe.environment), std::move(recipe.options), std::move(*service), root));
+        std::move(recipe.environment), std::move(recipe.options), std::move(*service), root, chat));
 }
 
 void registerMakers(AIProviderFactory& factory)

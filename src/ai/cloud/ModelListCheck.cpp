@@ -22,6 +22,8 @@ QUrl apiRoot(const QUrl& chatAddress, const QString& chatPath)
     QString path = root.path();
     if (!chatPath.isEmpty() && path.endsWith(chatPath)) {
         path.chop(chatPath.size());
+    } else {
+        path.clear();
     }
     while (path.endsWith(u'/')) {
         path.chop(1);

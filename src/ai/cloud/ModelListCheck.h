@@ -27,7 +27,7 @@ namespace cloudService {
 std::optional<QString> usableKey(const QString& key);
 
 /// The API root of a service from a chat address: the address without its `chatPath` suffix, or
-/// the address's own path as a prefix when it does not end with it. Query and fragment are dropped.
+/// the address's origin when it does not end with it. Query and fragment are dropped.
 QUrl apiRoot(const QUrl& chatAddress, const QString& chatPath);
 /// `root` with `path` appended to its own path.
 QUrl under(const QUrl& root, const QString& path);

@@ -29,10 +29,10 @@ std::optional<CompatibleService> CompatibleService::of(AIProviderEnum kind)
     }
 }
 
-OpenAICompatibleProvider::OpenAICompatibleProvider(
-    std::shared_ptr<const ProviderEnvironment> environment, Options options, CompatibleService service, QUrl root)
-    : CompatibleChatProvider(
-        std::move(environment), std::move(options), service.kind, cloudService::under(root, service.chatPath))
+OpenAICompatibleProvider::OpenAICompatibleProvider(std::shared_ptr<const ProviderEnvironment> environment,
+    Options options, CompatibleService service, QUrl root, std::optional<QUrl> chatAddress)
+    : CompatibleChatProvider(std::move(environment), std::move(options), service.kind,
+        chatAddress.value_or(cloudService::under(root, service.chatPath)))
     , m_service(std::move(service))
     , m_root(std::move(root))
 { }

@@ -40,11 +40,13 @@ struct CompatibleService
 /// and keeps it as the models offered (every listed model is offered for chat).
 ///
 /// The key goes only to the service's own root: the chat address, and the model list under it.
+/// A chat address configured for the service (tests, gateways) is used as given; the other paths
+/// then hang off its root.
 class OpenAICompatibleProvider : public CompatibleChatProvider
 {
 public:
-    OpenAICompatibleProvider(
-        std::shared_ptr<const ProviderEnvironment> environment, Options options, CompatibleService service, QUrl root);
+    OpenAICompatibleProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options,
+        CompatibleService service, QUrl root, std::optional<QUrl> chatAddress = std::nullopt);
 
     std::shared_ptr<BaseAIProvider> clone() const override;
 

@@ -25,8 +25,9 @@ CompatibleService OpenAIProvider::service(QUrl root)
         QStringLiteral("/v1/models"), CompatibleService::ListShape::dataMember, true, "context_window", false };
 }
 
-OpenAIProvider::OpenAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root)
-    : OpenAICompatibleProvider(std::move(environment), std::move(options), service(root), root)
+OpenAIProvider::OpenAIProvider(
+    std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root, std::optional<QUrl> chatAddress)
+    : OpenAICompatibleProvider(std::move(environment), std::move(options), service(root), root, std::move(chatAddress))
 { }
 
 std::shared_ptr<BaseAIProvider> OpenAIProvider::clone() const

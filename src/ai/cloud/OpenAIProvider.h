@@ -19,13 +19,15 @@ public:
     static inline const QUrl publicRoot = QUrl(QStringLiteral("https://api.openai.com"));
     static CompatibleService service(QUrl root = publicRoot);
 
-    OpenAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root = publicRoot);
+    /// `chatAddress`: the chat address configured for the service, used as given; else the root's.
+    OpenAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root = publicRoot,
+        std::optional<QUrl> chatAddress = std::nullopt);
 
     std::shared_ptr<BaseAIProvider> clone() const override;
 
     /// "/v1/responses" when `usesResponsesAPI()`, else "/v1/chat/completions".
     QString getEndpoint() const override;
-    QUrl chatCompletionsUrl() const { return cloudService::under(root(), QStringLiteral("/v1/chat/completions")); }
+    QUrl chatCompletionsUrl() const { return endpoint(); }
     QUrl responsesUrl() const { return cloudService::under(root(), QStringLiteral("/v1/responses")); }
 
     /// The model id (lowercased) holds "o1-pro", "o3", "o4", "o5" or "gpt-5".

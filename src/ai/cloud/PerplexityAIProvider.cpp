@@ -69,9 +69,9 @@ std::optional<std::vector<Choice>> decodeReply(const pjson& root)
 using namespace perplexityDetail;
 
 PerplexityAIProvider::PerplexityAIProvider(
-    std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root)
-    : CompatibleChatProvider(
-        std::move(environment), std::move(options), AIProviderEnum::perplexity, cloudService::under(root, chatPath))
+    std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root, std::optional<QUrl> chatAddress)
+    : CompatibleChatProvider(std::move(environment), std::move(options), AIProviderEnum::perplexity,
+        chatAddress.value_or(cloudService::under(root, chatPath)))
 {
     fillFromCatalogue();
 }

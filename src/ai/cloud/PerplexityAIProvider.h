@@ -15,8 +15,9 @@ public:
     static inline const QUrl publicRoot = QUrl(QStringLiteral("https://api.perplexity.ai"));
     static inline const QString chatPath = QStringLiteral("/chat/completions");
 
-    PerplexityAIProvider(
-        std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root = publicRoot);
+    /// `chatAddress`: the address configured for the service, used as given; else the root's.
+    PerplexityAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options,
+        QUrl root = publicRoot, std::optional<QUrl> chatAddress = std::nullopt);
 
     std::shared_ptr<BaseAIProvider> clone() const override;
 

@@ -2,9 +2,10 @@
 
 namespace corvane {
 
-TovaloAIProvider::TovaloAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root)
+TovaloAIProvider::TovaloAIProvider(
+    std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root, std::optional<QUrl> chatAddress)
     : BaseAIProvider(std::move(environment), std::move(options))
-    , m_root(std::move(root))
+    , m_chat(chatAddress.value_or(cloudService::under(root, chatPath)))
 {
     fillFromCatalogue();
 }

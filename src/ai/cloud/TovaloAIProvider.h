@@ -16,12 +16,13 @@ public:
     static inline const QString chatPath = QStringLiteral("/ai/api/v1/chat/completions");
     static inline const QString defaultModel = QStringLiteral("openai/gpt-4.1-mini");
 
-    TovaloAIProvider(
-        std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root = defaultProxyRoot);
+    /// `chatAddress`: the address configured for the proxy, used as given; else the root's.
+    TovaloAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options,
+        QUrl root = defaultProxyRoot, std::optional<QUrl> chatAddress = std::nullopt);
 
     std::shared_ptr<BaseAIProvider> clone() const override;
     AIProviderEnum kind() const override { return AIProviderEnum::tovalo; }
-    QString getEndpoint() const override { return cloudService::under(m_root, chatPath).toString(QUrl::FullyEncoded); }
+    QString getEndpoint() const override { return m_chat.toString(QUrl::FullyEncoded); }
 
     QStringList availableModels() const override { return m_tables.lists().models; }
     QStringList availableChatModels() const override { return m_tables.lists().chatModels; }
@@ -40,7 +41,7 @@ private:
     TovaloAIProvider(const TovaloAIProvider& other) = default;
     void fillFromCatalogue();
 
-    QUrl m_root;
+    QUrl m_chat;
     ModelTables m_tables;
 };
 
