@@ -1,4 +1,5 @@
 #include "ai/cloud/OpenAIProvider.h"
+#include "ai/tools/ToolCallingService.h"
 
 #include "CloudTestSupport.h"
 
@@ -346,6 +347,30 @@ TEST_F(OpenAIProviderTest, AToolCallAndItsResultMakeOneValidRoundTrip)
         EXPECT_FALSE(message.contains("tool_calls"));
         EXPECT_TRUE(message["content"].is_string());
     }
+}
+
+TEST_F(OpenAIProviderTest, TheAgentsToolServiceRunsNativelyOnTheAdapter)
+{
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        ScriptedResponse::json(toolCallReply({ { "call_7", "search_notes" } })));
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        ScriptedResponse::json(wholeReply(QStringLiteral("Two notes."))));
+    auto provider = make(QStringLiteral("gpt-4.1"));
+    ToolCallingService service(provider,
+        { ToolDescriptor { QStringLiteral("search_notes"), QStringLiteral("Searches the user's notes"),
+            QStringLiteral("query: the text to look for (required)"), std::nullopt } });
+    ASSERT_TRUE(service.usesNativeToolCalling());
+    const std::optional<ToolSelectionResult> selection = awaitResult(
+        service.selectToolWithParameters(QStringLiteral("How many notes?"), QStringLiteral("Agent"), QString()));
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->toolName, QStringLiteral("search_notes"));
+    EXPECT_EQ(selection->toolCallId, QStringLiteral("call_7"));
+    EXPECT_EQ(awaitResult(service.sendToolResult(QStringLiteral("search_notes"), QStringLiteral("2"))),
+        QStringLiteral("Two notes."));
+    const nlohmann::json body = bodyOf(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).back());
+    const nlohmann::json& last = body["messages"].back();
+    EXPECT_EQ(last["role"], "tool");
+    EXPECT_EQ(last["tool_call_id"], "call_7");
 }
 
 TEST_F(OpenAIProviderTest, AToolResultForNoWaitingCallIsRefusedWithoutARequest)
