@@ -1,3 +1,6 @@
+#include "ai/cloud/OpenAIProvider.h"
+#include "ai/cloud/PerplexityAIProvider.h"
+#include "ai/cloud/VoyageAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "foundation/DebugLog.h"
@@ -78,7 +81,7 @@ TEST_F(ProviderFactoryTest, EachPreferenceGetsItsOwnServiceAddressAndKey)
         { "OpenAI Azure", AIProviderEnum::openAIAzure, "", "own" },
         { "Offline AI", {}, "", "", ProviderFactoryError::notAvailable },
         { "Corvane Offline", {}, "", "", ProviderFactoryError::notAvailable },
-        { "VoyageAI", {}, "", "", ProviderFactoryError::notAvailable },
+        { "VoyageAI", AIProviderEnum::VoyageAI, "https://api.voyageai.com/v1/embeddings", "own" },
         { "Tovalo", {}, "", "", ProviderFactoryError::otherEdition },
         // Names of no service never reach a local server with somebody's key.
         { "openai", {}, "", "", ProviderFactoryError::noModelChosen },
@@ -106,12 +109,99 @@ TEST_F(ProviderFactoryTest, EachPreferenceGetsItsOwnServiceAddressAndKey)
     }
 }
 
-TEST_F(ProviderFactoryTest, TheTovaloEditionHasNoTovaloAdapterYet)
+TEST_F(ProviderFactoryTest, TheTovaloEditionMakesTheProxyAdapterWithItsSavedKey)
 {
     Result<std::shared_ptr<BaseAIProvider>> provider
         = create(factory(true), ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-4.1-nano") });
-    ASSERT_FALSE(provider);
-    EXPECT_EQ(provider.error().code(), int(ProviderFactoryError::notAvailable));
+    ASSERT_TRUE(provider) << provider.error().describe().toStdString();
+    EXPECT_EQ((*provider)->kind(), AIProviderEnum::tovalo);
+    EXPECT_EQ((*provider)->apiKey(), keyOf(AIProviderEnum::tovalo));
+    EXPECT_EQ((*provider)->getEndpoint(), QStringLiteral("https://ai.tovalo.app/ai/api/v1/chat/completions"));
+}
+
+TEST_F(ProviderFactoryTest, CloudAdaptersAreMadeFromTheirSavedConnectionsAndTalkOnlyToTheirService)
+{
+    struct Case
+    {
+        AIProviderEnum kind;
+        const char* chatPath;
+        const char* checkPath; // the key check's request; empty = none
+        std::function<bool(BaseAIProvider*)> isItsAdapter;
+    };
+    const auto compatible = [](BaseAIProvider* p) {
+        return dynamic_cast<OpenAICompatibleProvider*>(p) != nullptr;
+    };
+    const Case cases[] = {
+        { AIProviderEnum::openAI, "/v1/chat/completions", "/v1/models",
+            [](BaseAIProvider* p) {
+                return dynamic_cast<OpenAIProvider*>(p) != nullptr;
+            } },
+        { AIProviderEnum::grok, "/v1/chat/completions", "/v1/models", compatible },
+        { AIProviderEnum::groq, "/openai/v1/chat/completions", "/openai/v1/models", compatible },
+        { AIProviderEnum::togetherAi, "/v1/chat/completions", "/v1/models", compatible },
+        { AIProviderEnum::openRouter, "/api/v1/chat/completions", "/api/v1/models", compatible },
+        { AIProviderEnum::perplexity, "/chat/completions", "",
+            [](BaseAIProvider* p) {
+                return dynamic_cast<PerplexityAIProvider*>(p) != nullptr;
+            } },
+        { AIProviderEnum::VoyageAI, "/v1/embeddings", "/v1/embeddings",
+            [](BaseAIProvider* p) {
+                return dynamic_cast<VoyageAIProvider*>(p) != nullptr;
+            } },
+    };
+    std::map<AIProviderEnum, QUrl> endpoints;
+    for (const Case& c : cases) {
+        // Each service under a folder of its own on the one local server.
+        const QString prefix = QStringLiteral("/") + aiProvider::rawValue(c.kind).remove(u' ');
+        endpoints[c.kind] = server.url(prefix + QString::fromUtf8(c.chatPath));
+        server.on(
+            "POST", prefix + QString::fromUtf8(c.chatPath), ScriptedResponse::json(wholeReply(QStringLiteral("ok"))));
+        server.on("GET", prefix + QString::fromUtf8(c.checkPath), ScriptedResponse::json(R"({"data":[]})"));
+    }
+    const AIProviderFactory made = factory(false, endpoints);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(aiProvider::rawValue(c.kind).toStdString());
+        const QString prefix = QStringLiteral("/") + aiProvider::rawValue(c.kind).remove(u' ');
+        Result<std::shared_ptr<BaseAIProvider>> provider
+            = create(made, ModelPreference { aiProvider::rawValue(c.kind), QStringLiteral("m") });
+        ASSERT_TRUE(provider) << provider.error().describe().toStdString();
+        EXPECT_TRUE(c.isItsAdapter(provider->get()));
+        const std::size_t before = server.requests().size();
+        awaitResult((*provider)->setup(ProviderMeta { QString(), keyOf(c.kind) }));
+        if (c.kind != AIProviderEnum::VoyageAI) {
+            ASSERT_FALSE(awaitResult(attempt((*provider)->sendMessage(QStringLiteral("hello")))).error);
+        }
+        const auto requests = server.requests();
+        ASSERT_GT(requests.size(), before);
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            EXPECT_TRUE(requests[i].path.startsWith(prefix + u'/')) << requests[i].path.toStdString();
+            EXPECT_EQ(requests[i].header("Authorization"), "Bearer " + keyOf(c.kind).toUtf8());
+        }
+    }
+}
+
+TEST_F(ProviderFactoryTest, AConnectionIsCheckedByItsOwnServicesAdapter)
+{
+    server.on(
+        "GET", QStringLiteral("/oa/v1/models"), ScriptedResponse::json(R"({"error":{"message":"bad key"}})", 401));
+    server.on("GET", QStringLiteral("/oa/v1/models"), ScriptedResponse::json(R"({"data":[]})"));
+    server.on("POST", QStringLiteral("/voyage/v1/embeddings"), ScriptedResponse::json(R"({"data":[]})"));
+    const AIProviderFactory made = factory(false,
+        { { AIProviderEnum::openAI, server.url(QStringLiteral("/oa/v1/chat/completions")) },
+            { AIProviderEnum::VoyageAI, server.url(QStringLiteral("/voyage")) } });
+    EXPECT_FALSE(
+        awaitResult(made.checkConnection(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-1") })));
+    EXPECT_TRUE(
+        awaitResult(made.checkConnection(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-2") })));
+    EXPECT_TRUE(awaitResult(
+        made.checkConnection(AIProviderEnum::VoyageAI, ProviderMeta { QString(), QStringLiteral("pa-1") })));
+    // A service without an adapter here is not reported valid.
+    EXPECT_FALSE(awaitResult(
+        made.checkConnection(AIProviderEnum::corvaneOffline, ProviderMeta { QString(), QStringLiteral("k") })));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].header("Authorization"), "Bearer sk-2");
+    EXPECT_EQ(requests[2].path, QStringLiteral("/voyage/v1/embeddings"));
 }
 
 TEST_F(ProviderFactoryTest, NewAdaptersTakeTheFeaturesPromptAndForceTheirFlags)

@@ -1,13 +1,19 @@
 #pragma once
 
-namespace corvane {
+#include "ai/factory/AIProviderFactory.h"
 
-class AIProviderFactory;
+namespace corvane::cloudProviders {
 
-namespace cloudProviders {
-/// Registers the adapters of the cloud services that have their own (Anthropic, Gemini, Azure
-/// OpenAI, DeepSeek, the maker's service) with the factory, replacing the rows it starts with.
+/// Registers the adapters of the cloud services with the factory, replacing the rows it starts
+/// with: Anthropic, Gemini, Azure OpenAI, DeepSeek and the maker's service with adapters of their
+/// own; OpenAI, the OpenAI-compatible services (xAI Grok, Groq, Together AI, OpenRouter),
+/// Perplexity, Voyage AI and the Tovalo proxy through `makeCloudProvider`. Each adapter takes the
+/// key of its own saved connection (the maker's service its access key) and talks to the address
+/// configured for its kind, else to its public one.
 void registerMakers(AIProviderFactory& factory);
-} // namespace cloudProviders
 
-} // namespace corvane
+/// The maker of the OpenAI family, Perplexity, Voyage AI and the proxy; "not available" for any
+/// other kind.
+Result<std::shared_ptr<BaseAIProvider>> makeCloudProvider(ProviderRecipe recipe);
+
+} // namespace corvane::cloudProviders

@@ -148,6 +148,30 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAI
     return providerFactoryDetail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
 }
 
+QCoro::Task<bool> AIProviderFactory::checkConnection(AIProviderEnum type, ProviderMeta meta) const
+{
+    std::shared_ptr<State> state = m_state;
+    auto row = state->rows.find(type);
+    if (row == state->rows.end()) {
+        co_return false;
+    }
+    ProviderRecipe recipe;
+    recipe.kind = type;
+    recipe.environment = state->services.environment;
+    recipe.savedConnection = meta;
+    recipe.options.apiKey = meta.apiKey;
+    if (auto endpoint = state->services.endpoints.find(type); endpoint != state->services.endpoints.end()) {
+        recipe.endpoint = endpoint->second;
+    }
+    Result<std::shared_ptr<BaseAIProvider>> provider = row->second.maker(std::move(recipe));
+    if (!provider) {
+        co_return false;
+    }
+    std::shared_ptr<BaseAIProvider> adapter = *provider;
+    auto checking = adapter->setup(std::move(meta));
+    co_return co_await std::move(checking);
+}
+
 QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIProviderEnum type) const
 {
     return aiProvider::getProviderMeta(type, m_state->services.connections);

@@ -86,6 +86,11 @@ public:
     QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createAIProvider(ModelPreference preference,
         QString systemPrompt = QStringLiteral("You are a helpful assistant."), double temperature = 0.5) const;
 
+    /// Runs the key check of the service's adapter on a connection (before or after it is saved):
+    /// the adapter is made with the connection's key and address, so the key goes to that service
+    /// only. False when the service refuses the key, cannot be reached, or has no adapter here.
+    QCoro::Task<bool> checkConnection(AIProviderEnum type, ProviderMeta meta) const;
+
     QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type) const;
     /// False when the secret store refused the connection.
     QCoro::Task<bool> saveValues(AIProviderEnum type, ProviderMeta meta) const;

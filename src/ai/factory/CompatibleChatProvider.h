@@ -22,9 +22,10 @@ public:
 
     const QUrl& endpoint() const { return m_endpoint; }
 
-private:
+protected:
     CompatibleChatProvider(const CompatibleChatProvider& other) = default;
 
+private:
     QUrl m_endpoint;
     AIProviderEnum m_kind;
 };

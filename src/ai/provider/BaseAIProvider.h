@@ -162,7 +162,7 @@ public:
     virtual bool isChatModel(const QString&) const { return true; }
     static bool isReasoningModel(const QString& model);
     static bool useMaxCompletionTokens(const QString& model);
-    QString getModelMatch(const QString& name) const;
+    virtual QString getModelMatch(const QString& name) const;
     /// The encoded body; sets `model` to the id actually sent.
     virtual Result<QByteArray> jsonBody(const QString& text, bool stream = true, std::size_t dropOldest = 0);
 
@@ -251,6 +251,10 @@ protected:
 
     /// The request of the next call, for the adapters' `setHeaders()` and `setURLRequest()`.
     HttpRequest& requestInPreparation() { return m_urlRequest; }
+    /// The conversation itself, for adapters that keep turns of their own (tool calls and results).
+    ConversationHistory& conversation() { return *m_history; }
+    /// The messages as they may leave: redacted, with the placeholder instruction where needed.
+    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
 
     /// The messages of a send as they leave: `generateMessages()` (system message first) with the
     /// history and the new text redacted in the scope of the current send. Adapters whose service
@@ -267,7 +271,6 @@ private:
     void mergeWithLastMessage(const QString& role, const QString& content);
     wire::Message userMessageForHistory(const QString& userText) const;
     bool isLocalService() const;
-    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
     void applyPlaceholderSystemPromptIfNeeded();
 
     struct SendPolicy;

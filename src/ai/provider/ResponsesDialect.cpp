@@ -50,8 +50,15 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         if (event->type == u"response.output_text.delta" && event->delta) {
             return IncomingContent { event->delta, std::nullopt };
         }
-        if (event->type == u"response.completed" || event->type == u"response.incomplete") {
+        if (event->type == u"response.completed") {
             return IncomingContent { std::nullopt, std::nullopt, true };
+        }
+        if (event->type == u"response.incomplete") {
+            // The service stopped the answer early (its output limit, a content filter): what
+            // arrived is not the whole answer, so it must not pass for one.
+            const QString reason = object.contains("response") ? incompleteReason(object["response"]) : QString();
+            print(QStringLiteral("[OpenAI Responses API] Response incomplete: ") + reason);
+            return IncomingContent { std::nullopt, incompleteAnswerError(reason), true };
         }
         if (event->type == u"error") {
             print("[OpenAI Responses API] Error event received");
@@ -68,6 +75,18 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         return failure(object);
     }
     return {};
+}
+
+QString ResponsesDialect::incompleteReason(const nlohmann::json& response)
+{
+    if (!response.is_object() || !response.contains("incomplete_details")) {
+        return {};
+    }
+    const nlohmann::json& details = response["incomplete_details"];
+    if (!details.is_object() || !details.contains("reason") || !details["reason"].is_string()) {
+        return {};
+    }
+    return QString::fromStdString(details["reason"].get<std::string>());
 }
 
 } // namespace corvane
