@@ -150,9 +150,21 @@ ThreadSummaries::ThreadSummaries(ChatListModel& list, ChatThreadStore& store)
     , m_store(store)
 { }
 
+std::optional<BrainMessages> ThreadSummaries::threadOf(const ChatData& row) const
+{
+    if (const BrainMessages* loaded = m_list.thread(row.origID)) {
+        return *loaded;
+    }
+    // A search reaches threads beyond the loaded pages; their rows are summarised all the same.
+    if (!row.origID) {
+        return std::nullopt;
+    }
+    return m_store.threadById(*row.origID).valueOr(std::nullopt);
+}
+
 QList<MessageRowCD> ThreadSummaries::messagesOf(const ChatData& row) const
 {
-    const BrainMessages* thread = m_list.thread(row.origID);
+    std::optional<BrainMessages> thread = threadOf(row);
     if (!thread) {
         return {};
     }
@@ -175,7 +187,7 @@ int ThreadSummaries::getMessageCount(const ChatData& row) const
 
 std::optional<QDateTime> ThreadSummaries::getDateUpdated(const ChatData& row) const
 {
-    const BrainMessages* thread = m_list.thread(row.origID);
+    std::optional<BrainMessages> thread = threadOf(row);
     return thread ? thread->dateUpdated : std::nullopt;
 }
 

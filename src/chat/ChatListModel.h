@@ -100,7 +100,7 @@ class ThreadSummaries
 public:
     ThreadSummaries(ChatListModel& list, ChatThreadStore& store);
 
-    /// Non-blank questions plus non-blank replies of the row's thread; 0 when it is not loaded.
+    /// Non-blank questions plus non-blank replies of the row's thread; 0 when it is gone.
     int getMessageCount(const ChatData& row) const;
     std::optional<QDateTime> getDateUpdated(const ChatData& row) const;
     /// The newest non-blank question without its context block, its first two non-empty lines
@@ -113,6 +113,7 @@ public:
         const QDateTime& now = QDateTime::currentDateTime(), const QLocale& locale = {});
 
 private:
+    std::optional<BrainMessages> threadOf(const ChatData& row) const;
     QList<MessageRowCD> messagesOf(const ChatData& row) const;
 
     ChatListModel& m_list;

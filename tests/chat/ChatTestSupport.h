@@ -148,6 +148,17 @@ protected:
         EXPECT_TRUE(store->viewContext().save().ok());
     }
 
+    /// The stored thread with this id, if any.
+    std::optional<BrainMessages> stored(const std::optional<QUuid>& id)
+    {
+        if (!id) {
+            return std::nullopt;
+        }
+        auto thread = threads->threadById(*id);
+        EXPECT_TRUE(thread.ok());
+        return thread.ok() ? *thread : std::nullopt;
+    }
+
     int count(const char* table)
     {
         auto db = store->openConnection();

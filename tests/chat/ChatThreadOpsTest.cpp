@@ -11,13 +11,6 @@ const ModelPreference claude { QStringLiteral("Claude"), QStringLiteral("claude-
 class ChatThreadOpsTest : public ChatFixture
 {
 protected:
-    std::optional<BrainMessages> stored(const QUuid& id)
-    {
-        auto thread = threads->threadById(id);
-        EXPECT_TRUE(thread.ok());
-        return thread.ok() ? *thread : std::nullopt;
-    }
-
     int turnsOf(const QUuid& id)
     {
         std::optional<BrainMessages> thread = stored(id);
