@@ -258,7 +258,8 @@ QString ThreadSummaries::formatTimeAgo(
         }
     }
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    // The "C" locale has no words of its own; its BCP 47 name is plain English.
+    const icu::Locale icuLocale(locale.bcp47Name().toLatin1().constData());
     icu::RelativeDateTimeFormatter formatter(
         icuLocale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/theme/CorvaneTheme.h"
+
+#include <QFont>
+#include <QLabel>
+
+namespace corvane::ui::chatviews {
+
+/// The program's font at a pixel size and weight (the design's "system font at N pt").
+QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+/// A symbol drawn in a label at `size`, in `color` resolved for the current appearance.
+QLabel* symbolLabel(const QString& symbol, const AdaptiveColor& color, int size, QWidget* parent = nullptr);
+void setSymbol(QLabel* label, const QString& symbol, const QColor& color, int size);
+
+/// A label for outside text (titles, questions): plain text only.
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+/// "N conversation" or "N conversations".
+QString conversationsText(qsizetype count);
+
+} // namespace corvane::ui::chatviews
