@@ -460,6 +460,63 @@ Result<int> ChatThreadOps::deleteAllTheards()
     return deleted;
 }
 
+std::optional<QString> brainAfterMove(const QStringList& brains, const QString& current, bool down)
+{
+    if (brains.isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype at = brains.indexOf(current);
+    if (at < 0) {
+        return down ? brains.first() : brains.last();
+    }
+    if (down) {
+        return at + 1 < brains.size() ? brains.at(at + 1) : brains.first();
+    }
+    return at > 0 ? brains.at(at - 1) : brains.last();
+}
+
+Result<BrainMessages> ChatThreadOps::startNewChat()
+{
+    print(QStringLiteral("Add new"));
+    if (m_session.selectedBrain.startsWith(automaticBrainPrefix)) {
+        m_session.selectedBrain = defaultBrainName;
+        m_session.selectedBrainId.reset();
+    }
+    if (m_services.defaultChatModel) {
+        if (std::optional<ModelPreference> model = m_services.defaultChatModel()) {
+            m_session.currentModel = *model;
+        }
+    }
+    ConversationProvider* api = provider();
+    if (api) {
+        api->updateTone(QStringLiteral("default"));
+    }
+    m_session.currentTitle.clear();
+    m_session.currentTone = api ? api->tone() : QString();
+    m_session.fileFilterSeleced.clear();
+    Result<BrainMessages> created = createTheards(
+        untitledThreadTitle, QUuid::createUuid(), m_session.currentModel, m_session.currentSystemMessage);
+    if (created) {
+        loadOldMessages();
+    }
+    return created;
+}
+
+void ChatThreadOps::switchBrain(const QString& brain)
+{
+    m_list.fetchBrainMessages(brain);
+    m_session.currentUUID.reset();
+    m_session.currentTitle = untitledThreadTitle;
+    m_session.messages.clear();
+    loadOldMessages();
+    m_session.selectedBrain = brain;
+    m_session.selectedBrainId.reset();
+    m_session.fileFilterSeleced.clear();
+    m_session.currentTone.clear();
+    m_list.toggleReloader();
+    Q_EMIT sessionChanged();
+}
+
 void ChatThreadOps::loadOldMessages(std::function<void()> completion)
 {
     print(QStringLiteral("loadOldMessages"));

@@ -78,7 +78,14 @@ struct ChatThreadServices
     std::function<void(const MessageRow& row, const QString& brain, const QUuid& thread)> traceTurn;
     /// The session's model choice (`onTapModelSettings`): may replace the provider.
     std::function<void(const ModelPreference& preference)> applyModel;
+    /// The default chat model of the chat feature (a new chat starts with it); none keeps the
+    /// session's model.
+    std::function<std::optional<ModelPreference>()> defaultChatModel;
 };
+
+/// The brain a keyboard move in the brain menu highlights: the next (or previous) name, wrapping
+/// around; the first (or last) when `current` is not in the list; none for an empty list.
+std::optional<QString> brainAfterMove(const QStringList& brains, const QString& current, bool down);
 
 /// The former default brain headline; threads of brains that still carry it get the current
 /// generic system message.
@@ -129,6 +136,12 @@ public:
     /// Deletes every thread listed under the session's brain and leaves the session without a
     /// current thread.
     Result<int> deleteAllTheards();
+
+    /// Starts a new thread of the session's brain ("default" for a hidden automatic brain) with
+    /// the default chat model, the tone reset and no file filter, and opens it.
+    Result<BrainMessages> startNewChat();
+    /// Moves the chat to another brain: its threads are listed and no thread is open.
+    void switchBrain(const QString& brain);
 
     // ---- opening ----
     /// Rebuilds the session from the current thread; runs later on the event queue, then calls

@@ -42,6 +42,10 @@ public:
     ThreadSummaries& summaries() { return m_summaries; }
     ChatThreadOps& ops() { return m_ops; }
 
+    /// Whether a thread of `rowBrain` is listed for a session on `sessionBrain`: the exact name, or
+    /// the default brain (in any case) together with the hidden automatic brains.
+    static bool listedUnder(const QString& sessionBrain, const std::optional<QString>& rowBrain);
+
     /// Rebuilds the rows from the list model for the session's brain, keeping the search.
     void loadData();
     /// One `loadData()` after the reload delay, however many triggers come in the meantime.
@@ -74,7 +78,6 @@ Q_SIGNALS:
 
 private:
     QList<ChatData> rowsFor(const QList<BrainMessages>& threads) const;
-    static bool listedUnder(const QString& sessionBrain, const std::optional<QString>& rowBrain);
     void keepTicksInStep(qsizetype previousCount);
     void onListChanged();
 

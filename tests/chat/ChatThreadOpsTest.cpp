@@ -487,3 +487,69 @@ TEST_F(ChatThreadOpsTest, OpeningAThreadAppliesItsSettingsBeforeTheHistoryIsRepl
     EXPECT_TRUE(provider.history.isEmpty());
     EXPECT_EQ(replacement.tone(), QStringLiteral("Formal"));
 }
+
+TEST_F(ChatThreadOpsTest, NewChatOnAnAutomaticBrainStartsAnUntitledDefaultThread)
+{
+    session.selectedBrain = QStringLiteral("xauto_notes");
+    session.currentModel = claude;
+    ChatThreadServices services;
+    services.provider = [this]() -> ConversationProvider* {
+        return &provider;
+    };
+    services.defaultChatModel = [] {
+        return std::optional<ModelPreference>(gpt);
+    };
+    ChatThreadOps chat(*threads, *list, session, services);
+    session.fileFilterSeleced = { QStringLiteral("/a.md") };
+    auto created = chat.startNewChat();
+    ASSERT_TRUE(created.ok());
+    drainEvents();
+    EXPECT_EQ(created->selectedBrain, QStringLiteral("default"));
+    EXPECT_EQ(created->title, untitledThreadTitle);
+    EXPECT_EQ(created->modelPreference, gpt);
+    EXPECT_EQ(session.selectedBrain, QStringLiteral("default"));
+    EXPECT_EQ(session.currentUUID, created->id);
+    EXPECT_EQ(provider.tone(), QStringLiteral("default"));
+    EXPECT_TRUE(session.fileFilterSeleced.isEmpty());
+    EXPECT_EQ(count("BrainMessages"), 1);
+}
+
+TEST_F(ChatThreadOpsTest, SwitchingBrainListsItsThreadsWithNoThreadOpen)
+{
+    addThread(QStringLiteral("Work"), QStringLiteral("w"));
+    const BrainMessages open = addThread(QStringLiteral("default"), QStringLiteral("d"));
+    session.currentUUID = open.id;
+    session.messages = { turn(QStringLiteral("q")) };
+    ops->switchBrain(QStringLiteral("Work"));
+    drainEvents();
+    EXPECT_FALSE(session.currentUUID.has_value());
+    EXPECT_TRUE(session.messages.isEmpty());
+    EXPECT_EQ(session.selectedBrain, QStringLiteral("Work"));
+    ASSERT_EQ(list->savedTheardCount(), 1);
+    EXPECT_EQ(list->theardDetails.get().first().title, QStringLiteral("w"));
+}
+
+TEST(BrainMenuTest, KeyboardMovesWrapAround)
+{
+    const QStringList brains { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    struct Case
+    {
+        const char* current;
+        bool down;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases {
+        { "a", true, QStringLiteral("b") },
+        { "c", true, QStringLiteral("a") },
+        { "a", false, QStringLiteral("c") },
+        { "b", false, QStringLiteral("a") },
+        { "zz", true, QStringLiteral("a") },
+        { "zz", false, QStringLiteral("c") },
+        { "A", true, QStringLiteral("a") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + (c.down ? " down" : " up"));
+        EXPECT_EQ(brainAfterMove(brains, QString::fromUtf8(c.current), c.down), c.expected);
+    }
+    EXPECT_FALSE(brainAfterMove({}, QStringLiteral("a"), true).has_value());
+}

@@ -9,6 +9,8 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "ViewTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,24 +29,7 @@ namespace {
 
 using namespace corvane::chat;
 
-template<typename Predicate> bool processUntil(Predicate done, int limitMs = 5000)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
+using namespace corvane::ui::viewtest;
 
 void hover(QWidget* widget)
 {
