@@ -212,6 +212,9 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     auto* focusSearch = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
     focusSearch->setContext(Qt::WidgetWithChildrenShortcut);
     connect(focusSearch, &QShortcut::activated, m_search, &ChatSearchBarLumenoView::focusField);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ChatListLumenoView::closePanel);
 
     connect(&m_controller, &chat::ThreadListController::changed, this, &ChatListLumenoView::scheduleRebuild);
     rebuild();
@@ -229,7 +232,10 @@ QWidget* ChatListLumenoView::buildHeader()
     row->addStretch(1);
     auto* newChat = new TextButtonLumenoView(QStringLiteral("New Chat"), QStringLiteral("plus"), true, header);
     newChat->setObjectName(QStringLiteral("newChatButton"));
-    connect(newChat, &QAbstractButton::clicked, this, &ChatListLumenoView::newChatRequested);
+    connect(newChat, &QAbstractButton::clicked, this, [this] {
+        setRightToggleOn(false);
+        Q_EMIT newChatRequested();
+    });
     row->addWidget(newChat);
     refreshHeaderTitle();
     return header;
@@ -328,6 +334,31 @@ QWidget* ChatListLumenoView::buildComposer()
     return box;
 }
 
+void ChatListLumenoView::setRightToggleOn(bool on)
+{
+    if (on != m_isRightToggleOn) {
+        m_isRightToggleOn = on;
+        Q_EMIT rightToggleChanged(on);
+    }
+}
+
+void ChatListLumenoView::setKnowledgeBaseVisible(bool visible)
+{
+    if (visible != m_isKnowledgeBaseVisible) {
+        m_isKnowledgeBaseVisible = visible;
+        Q_EMIT knowledgeBaseVisibleChanged(visible);
+    }
+}
+
+void ChatListLumenoView::closePanel()
+{
+    if (m_isRightToggleOn) {
+        setRightToggleOn(false);
+    } else if (m_isKnowledgeBaseVisible) {
+        setKnowledgeBaseVisible(false);
+    }
+}
+
 void ChatListLumenoView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -405,7 +436,11 @@ void ChatListLumenoView::rebuildRows(QVBoxLayout* rows)
         inputs.isSelectMode = list.isSelectMode();
         inputs.isChecked = list.isChecked(row.origID);
         auto* card = new ChatThreadCardView(std::move(inputs), m_environment.alerts);
-        connect(card, &ChatThreadCardView::openRequested, &m_controller, &chat::ThreadListController::open);
+        connect(card, &ChatThreadCardView::openRequested, this, [this](const chat::ChatData& opened) {
+            // Opening a thread closes the settings panel, as resetting the selection does.
+            setRightToggleOn(false);
+            m_controller.open(opened);
+        });
         connect(card, &ChatThreadCardView::toggleSelectionRequested, &m_controller,
             &chat::ThreadListController::toggleSelection);
         connect(card, &ChatThreadCardView::clearMessagesConfirmed, this, [this](const QUuid& id) {

@@ -56,9 +56,20 @@ public:
     /// Asks to delete the ticked visible threads; deletes them when confirmed.
     void confirmBulkDelete();
 
+    /// The side panels the window shows beside the list (chat settings, the brain's knowledge
+    /// base); the window owns them and follows these flags.
+    bool isRightToggleOn() const { return m_isRightToggleOn; }
+    void setRightToggleOn(bool on);
+    bool isKnowledgeBaseVisible() const { return m_isKnowledgeBaseVisible; }
+    void setKnowledgeBaseVisible(bool visible);
+    /// Escape: closes the settings panel, else the knowledge-base panel.
+    void closePanel();
+
 Q_SIGNALS:
     /// "New Chat" in the header.
     void newChatRequested();
+    void rightToggleChanged(bool on);
+    void knowledgeBaseVisibleChanged(bool visible);
     /// A message to send as the first of a new thread (a suggested question or the composer's).
     void sendMessageRequested(const QString& text);
 
@@ -92,6 +103,8 @@ private:
     HoverButton* m_older = nullptr;
     QLineEdit* m_composer = nullptr;
     bool m_rebuildPending = false;
+    bool m_isRightToggleOn = false;
+    bool m_isKnowledgeBaseVisible = false;
 };
 
 } // namespace corvane::ui

@@ -212,6 +212,23 @@ TEST_F(ChatListViewTest, CtrlKFocusesTheSearchField)
     EXPECT_TRUE(view->searchBar()->isTextFieldFocused());
 }
 
+TEST_F(ChatListViewTest, EscapeClosesTheSettingsPanelFirstThenTheKnowledgeBase)
+{
+    show();
+    view->setRightToggleOn(true);
+    view->setKnowledgeBaseVisible(true);
+    view->activateWindow();
+    view->searchBar()->field()->setFocus();
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isRightToggleOn());
+    EXPECT_TRUE(view->isKnowledgeBaseVisible());
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isRightToggleOn());
+    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+}
+
 TEST_F(ChatListViewTest, MultiSelectDeletesTheTickedThreadsAfterConfirmation)
 {
     const BrainMessages a = addThread(QStringLiteral("Quarterly planning"), 1);
