@@ -2,6 +2,7 @@
 
 #include "chat/ChatThreadOps.h"
 #include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,18 +17,7 @@
 
 namespace corvane::chat::test {
 
-/// Runs the event loop until `done` holds; false when it did not within the limit.
-template<typename Predicate> bool processUntil(Predicate done, int limitMs = 5000)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using async_test::processEventsUntil;
 
 /// Lets every queued call run.
 inline void drainEvents()

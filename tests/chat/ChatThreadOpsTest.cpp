@@ -33,9 +33,9 @@ TEST_F(ChatThreadOpsTest, FirstTurnIsStoredThenTitledAndItsDateSurvivesReopening
     titles->delay = std::chrono::milliseconds(30);
 
     ops->updateTheard(turn(QStringLiteral("Plan my week"), QStringLiteral("Sure.")), id, gpt, false);
-    ASSERT_TRUE(processUntil([&] { return turnsOf(id) == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 1; }));
     EXPECT_EQ(stored(id)->title, untitledThreadTitle);
-    ASSERT_TRUE(processUntil([&] { return stored(id)->title != untitledThreadTitle; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stored(id)->title != untitledThreadTitle; }));
     EXPECT_EQ(stored(id)->title, QString(60, u'T'));
     EXPECT_EQ(titles->lastText, QStringLiteral("Plan my week"));
     EXPECT_EQ(session.currentTitle, QString(60, u'T'));
@@ -69,7 +69,7 @@ TEST_F(ChatThreadOpsTest, TurnWithAnEmptyQuestionLeavesTheThreadUntitled)
     const QUuid id = QUuid::createUuid();
     ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
     ops->updateTheard(turn(QString(), QStringLiteral("hello")), id, gpt, false);
-    ASSERT_TRUE(processUntil([&] { return turnsOf(id) == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 1; }));
     drainEvents();
     EXPECT_EQ(titles->requests, 0);
     EXPECT_EQ(stored(id)->title, untitledThreadTitle);
@@ -83,7 +83,7 @@ TEST_F(ChatThreadOpsTest, TurnForAnUnstoredThreadCreatesItOnce)
     ops->updateTheard(
         turn(QStringLiteral("<Context>notes</Context>Now, what is due?"), QStringLiteral("a")), id, gpt, true);
     ops->updateTheard(turn(QStringLiteral("and next?"), QStringLiteral("b")), id, gpt, false);
-    ASSERT_TRUE(processUntil([&] { return turnsOf(id) == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 2; }));
     drainEvents();
     EXPECT_EQ(count("BrainMessages"), 1);
     EXPECT_EQ(count("MessageRowCD"), 2);
@@ -105,7 +105,7 @@ TEST_F(ChatThreadOpsTest, TurnForAThreadOutsideTheLoadedListIsWrittenWhereItIs)
     ASSERT_EQ(list->thread(work.id), nullptr);
 
     ops->updateTheard(turn(QStringLiteral("late question"), QStringLiteral("late answer")), *work.id, gpt, true);
-    ASSERT_TRUE(processUntil([&] { return turnsOf(*work.id) == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(*work.id) == 1; }));
     EXPECT_EQ(count("BrainMessages"), 2);
     EXPECT_EQ(stored(*work.id)->selectedBrain, QStringLiteral("Work"));
     EXPECT_EQ(session.currentUUID, open.id);
@@ -122,13 +122,13 @@ TEST_F(ChatThreadOpsTest, LateTitleGoesToItsThreadAfterASwitch)
     titles->title = QStringLiteral("Title for A");
     titles->delay = std::chrono::milliseconds(50);
     ops->updateTheard(turn(QStringLiteral("question for A")), a, gpt, false);
-    ASSERT_TRUE(processUntil([&] { return turnsOf(a) == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(a) == 1; }));
     ASSERT_EQ(titles->requests, 1);
 
     const QUuid b = QUuid::createUuid();
     session.currentSystemMessage = QStringLiteral("B's system");
     ASSERT_TRUE(ops->createTheards(QStringLiteral("B"), b, claude, QStringLiteral("B's system")).ok());
-    ASSERT_TRUE(processUntil([&] { return stored(a)->title == QStringLiteral("Title for A"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return stored(a)->title == QStringLiteral("Title for A"); }));
 
     EXPECT_EQ(session.currentUUID, b);
     EXPECT_EQ(session.currentTitle, QStringLiteral("B"));
@@ -143,7 +143,7 @@ TEST_F(ChatThreadOpsTest, RenameStoresTheTypedTitleAndALateGeneratedTitleDoesNot
     ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
     titles->delay = std::chrono::milliseconds(50);
     ops->updateTheard(turn(QStringLiteral("question")), id, gpt, false);
-    ASSERT_TRUE(processUntil([&] { return titles->requests == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return titles->requests == 1; }));
     auto renamed = ops->renameTheard(id, QStringLiteral("  My own title "));
     ASSERT_TRUE(renamed.ok());
     EXPECT_TRUE(*renamed);

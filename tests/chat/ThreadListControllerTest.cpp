@@ -158,7 +158,7 @@ TEST_F(ThreadListControllerTest, ReloadTriggersCloseTogetherGiveOneLoad)
     QTest::qWait(20);
     list->toggleReloader();
     EXPECT_EQ(loads, 0);
-    ASSERT_TRUE(processUntil([&] { return loads > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return loads > 0; }));
     QTest::qWait(80);
     EXPECT_EQ(loads, 1);
 }
@@ -169,7 +169,7 @@ TEST_F(ThreadListControllerTest, AStoredTurnShowsInTheListAfterTheReload)
     show(QStringLiteral("default"));
     EXPECT_TRUE(controller->showsSuggestions());
     ops->updateTheard(turn(QStringLiteral("hello")), id, {}, false);
-    ASSERT_TRUE(processUntil([&] { return controller->visibleChatData().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return controller->visibleChatData().size() == 1; }));
     EXPECT_EQ(controller->visibleChatData().first().origID, id);
     EXPECT_EQ(controller->summaries().getMessageCount(controller->visibleChatData().first()), 1);
 }

@@ -519,15 +519,15 @@ void ChatListLumenoView::confirmBulkDelete()
         QStringLiteral("This will permanently remove the selected conversations and their messages."),
         { QStringLiteral("Delete"), QStringLiteral("Cancel") }, AlertStyle::Warning
     };
-    auto ask = [](QPointer<AlertService> alerts, AlertQuestion asked,
-                   QPointer<ChatListLumenoView> self) -> QCoro::Task<void> {
-        auto asking = alerts->ask(std::move(asked));
-        const AlertAnswer answer = co_await std::move(asking);
-        if (self && answer.index == 0) {
-            self->m_controller.performBulkDelete();
-        }
-    };
-    detach(ask(m_environment.alerts, std::move(question), this), QStringLiteral("Bulk delete confirmation"));
+    QPointer<ChatListLumenoView> self(this);
+    confirmThen(
+        m_environment.alerts, std::move(question), this,
+        [self] {
+            if (self) {
+                self->m_controller.performBulkDelete();
+            }
+        },
+        QStringLiteral("Bulk delete confirmation"));
 }
 
 } // namespace corvane::ui

@@ -23,20 +23,6 @@ namespace {
 constexpr int cardRadius = 16;
 constexpr int sideMargin = 3;
 
-/// Asks the question and reports whether the destructive first button was chosen.
-QCoro::Task<void> confirmThen(
-    QPointer<AlertService> alerts, AlertQuestion question, QPointer<QObject> guard, std::function<void()> onConfirmed)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask(std::move(question));
-    const AlertAnswer answer = co_await std::move(asking);
-    if (guard && answer.index == 0 && onConfirmed) {
-        onConfirmed();
-    }
-}
-
 class MessageBadge : public QWidget
 {
 public:
@@ -239,12 +225,13 @@ void ChatThreadCardView::confirmClearMessages()
     AlertQuestion question { QStringLiteral("Clear all messages?"),
         QStringLiteral("This will remove all messages from this chat but keep the conversation."),
         { QStringLiteral("Clear"), QStringLiteral("Cancel") }, AlertStyle::Warning };
-    detach(confirmThen(m_alerts, std::move(question), this,
-               [this, id] {
-                   if (id) {
-                       Q_EMIT clearMessagesConfirmed(*id);
-                   }
-               }),
+    confirmThen(
+        m_alerts.data(), std::move(question), this,
+        [this, id] {
+            if (id) {
+                Q_EMIT clearMessagesConfirmed(*id);
+            }
+        },
         QStringLiteral("Clear messages confirmation"));
 }
 
@@ -253,12 +240,13 @@ void ChatThreadCardView::confirmDelete()
     const std::optional<QUuid> id = m_inputs.chatData.origID;
     AlertQuestion question { QStringLiteral("Delete this chat?"), QString(),
         { QStringLiteral("Delete"), QStringLiteral("Cancel") }, AlertStyle::Warning };
-    detach(confirmThen(m_alerts, std::move(question), this,
-               [this, id] {
-                   if (id) {
-                       Q_EMIT deleteConfirmed(*id);
-                   }
-               }),
+    confirmThen(
+        m_alerts.data(), std::move(question), this,
+        [this, id] {
+            if (id) {
+                Q_EMIT deleteConfirmed(*id);
+            }
+        },
         QStringLiteral("Delete chat confirmation"));
 }
 

@@ -1,6 +1,9 @@
 #include "ui/chat/ChatViewsCommon.h"
 
+#include "foundation/Tasks.h"
 #include "ui/theme/IconTable.h"
+
+#include <QPointer>
 
 namespace corvane::ui::chatviews {
 
@@ -35,6 +38,27 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
+}
+
+namespace {
+QCoro::Task<void> askThenRun(
+    QPointer<AlertService> alerts, AlertQuestion question, QPointer<QObject> guard, std::function<void()> onFirst)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(std::move(question));
+    const AlertAnswer answer = co_await std::move(asking);
+    if (guard && answer.index == 0 && onFirst) {
+        onFirst();
+    }
+}
+} // namespace
+
+void confirmThen(
+    AlertService* alerts, AlertQuestion question, QObject* guard, std::function<void()> onFirst, const QString& what)
+{
+    detach(askThenRun(alerts, std::move(question), guard, std::move(onFirst)), what);
 }
 
 QString conversationsText(qsizetype count)

@@ -2,8 +2,12 @@
 
 #include "ui/theme/CorvaneTheme.h"
 
+#include "platform/AlertService.h"
+
 #include <QFont>
 #include <QLabel>
+
+#include <functional>
 
 namespace corvane::ui::chatviews {
 
@@ -16,6 +20,11 @@ void setSymbol(QLabel* label, const QString& symbol, const QColor& color, int si
 
 /// A label for outside text (titles, questions): plain text only.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+/// Asks `question`; runs `onFirst` when its first button was chosen and `guard` still exists.
+/// `what` names the question in the debug log, never user text.
+void confirmThen(
+    AlertService* alerts, AlertQuestion question, QObject* guard, std::function<void()> onFirst, const QString& what);
 
 /// "N conversation" or "N conversations".
 QString conversationsText(qsizetype count);

@@ -31,19 +31,6 @@ using namespace chatviews;
 namespace {
 constexpr int titleLength = 25;
 
-QCoro::Task<void> askThen(
-    QPointer<AlertService> alerts, AlertQuestion question, QPointer<QObject> guard, std::function<void()> onFirst)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask(std::move(question));
-    const AlertAnswer answer = co_await std::move(asking);
-    if (guard && answer.index == 0 && onFirst) {
-        onFirst();
-    }
-}
-
 /// A row of text with a symbol, painted: the brain menu's button and its list rows.
 class TextRowButton : public HoverButton
 {
@@ -211,14 +198,15 @@ void ThreadView::confirmClearAll()
     AlertQuestion question { QStringLiteral("Clear all messages?"),
         QStringLiteral("This will remove all messages from this chat but keep the conversation."),
         { QStringLiteral("Clear"), QStringLiteral("Cancel") }, AlertStyle::Warning };
-    detach(askThen(m_alerts, std::move(question), this,
-               [ops, id] {
-                   if (ops->session().currentUUID == id) {
-                       ops->session().messages.clear();
-                   }
-                   ops->clearAllMessages(*id);
-                   ops->list().toggleReloader();
-               }),
+    confirmThen(
+        m_alerts.data(), std::move(question), this,
+        [ops, id] {
+            if (ops->session().currentUUID == id) {
+                ops->session().messages.clear();
+            }
+            ops->clearAllMessages(*id);
+            ops->list().toggleReloader();
+        },
         QStringLiteral("Clear thread confirmation"));
 }
 
@@ -281,14 +269,15 @@ void ThreadView::confirmDelete()
     QPointer<ThreadView> self(this);
     AlertQuestion question { QStringLiteral("Delete this chat?"), QString(),
         { QStringLiteral("Delete"), QStringLiteral("Cancel") }, AlertStyle::Warning };
-    detach(askThen(m_alerts, std::move(question), this,
-               [ops, id, self] {
-                   ops->deleteTheard(*id);
-                   ops->list().toggleReloader();
-                   if (self) {
-                       Q_EMIT self->deleted();
-                   }
-               }),
+    confirmThen(
+        m_alerts.data(), std::move(question), this,
+        [ops, id, self] {
+            ops->deleteTheard(*id);
+            ops->list().toggleReloader();
+            if (self) {
+                Q_EMIT self->deleted();
+            }
+        },
         QStringLiteral("Delete thread confirmation"));
 }
 
@@ -685,13 +674,14 @@ void ThreadHeaderView::confirmDeleteAll()
     QPointer<ThreadHeaderView> self(this);
     AlertQuestion question { QStringLiteral("Do you really want to delete all the chat history?"), QString(),
         { QStringLiteral("Yes"), QStringLiteral("No") }, AlertStyle::Warning };
-    detach(askThen(m_alerts, std::move(question), this,
-               [ops, self] {
-                   ops->deleteAllTheards();
-                   if (self) {
-                       self->setDontShowTrash(true);
-                   }
-               }),
+    confirmThen(
+        m_alerts.data(), std::move(question), this,
+        [ops, self] {
+            ops->deleteAllTheards();
+            if (self) {
+                self->setDontShowTrash(true);
+            }
+        },
         QStringLiteral("Delete all threads confirmation"));
 }
 

@@ -38,18 +38,6 @@ void hover(QWidget* widget)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-class NullProvider : public ConversationProvider
-{
-public:
-    QString tone() const override { return {}; }
-    QString systemMessage() const override { return {}; }
-    void deleteHistoryList() override { }
-    void updateSystemMsg(const QString&) override { }
-    void updateTone(const QString&) override { }
-    void prependSummaryToHistory(const QString&) override { }
-    void appendToHistoryList(const QString&, const QString&) override { }
-};
-
 class ChatListViewTest : public ::testing::Test
 {
 protected:
@@ -129,7 +117,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    NullProvider provider;
+    RecordingProvider provider;
     ChatSessionState session;
     ScriptedAlertService alerts;
     std::unique_ptr<ObjectStore> store;
@@ -164,9 +152,9 @@ TEST_F(ChatListViewTest, ShowsOneCardPerThreadAndOpensTheClickedOne)
     screenshot(QStringLiteral("cards"));
 
     click(view->cards().at(1));
-    ASSERT_TRUE(processUntil([&] { return session.currentUUID == travel.id; }));
+    ASSERT_TRUE(processEventsUntil([&] { return session.currentUUID == travel.id; }));
     EXPECT_EQ(session.currentTitle, QStringLiteral("Trip to Lisbon"));
-    ASSERT_TRUE(processUntil([&] { return session.messages.size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return session.messages.size() == 1; }));
     EXPECT_EQ(list->selectedUUID.get(), *travel.id);
 }
 
@@ -262,7 +250,7 @@ TEST_F(ChatListViewTest, MultiSelectDeletesTheTickedThreadsAfterConfirmation)
     EXPECT_FALSE(session.currentUUID.has_value());
     alerts.setNextAnswer(QStringLiteral("Delete"));
     click(view->deleteAllButton());
-    ASSERT_TRUE(processUntil([&] { return view->cards().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().size() == 1; }));
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Delete 2 conversations?"));
     EXPECT_EQ(cardTitles(), QStringList { QStringLiteral("Trip to Lisbon") });
@@ -315,7 +303,7 @@ TEST_F(ChatListViewTest, CardTrashAndMenuAskBeforeTheyAct)
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Clear All Messages"));
     alerts.setNextAnswer(QStringLiteral("Clear"));
     menu->actions().at(0)->trigger();
-    ASSERT_TRUE(processUntil([&] {
+    ASSERT_TRUE(processEventsUntil([&] {
         return !view->cards().isEmpty()
             && view->cards().first()->findChild<QLabel*>(QStringLiteral("messageCount"))->text()
             == QStringLiteral("0 messages");
@@ -324,7 +312,7 @@ TEST_F(ChatListViewTest, CardTrashAndMenuAskBeforeTheyAct)
 
     alerts.setNextAnswer(QStringLiteral("Delete"));
     view->cards().first()->confirmDelete();
-    ASSERT_TRUE(processUntil([&] { return view->cards().isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().isEmpty(); }));
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Delete this chat?"));
     EXPECT_FALSE(threads->threadById(*thread.id)->has_value());
 }
@@ -353,7 +341,7 @@ TEST_F(ChatListViewTest, OlderThreadsAreOneClickAway)
     EXPECT_EQ(view->conversationCount()->text(), QStringLiteral("50 conversations"));
     ASSERT_NE(view->olderButton(), nullptr);
     click(view->olderButton());
-    ASSERT_TRUE(processUntil([&] { return view->cards().size() == 55; }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().size() == 55; }));
     EXPECT_EQ(view->olderButton(), nullptr);
 }
 

@@ -73,13 +73,13 @@ TEST(CompactThreadListTest, RowsHaveHairlinesBetweenThemAndOpenTheirThread)
     ASSERT_TRUE(store.viewContext().save().ok());
     list.fetchBrainMessages(QStringLiteral("default"));
     controller.loadData();
-    ASSERT_TRUE(processUntil([&] { return content.rows().size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return content.rows().size() == 2; }));
     EXPECT_EQ(content.hairlineCount(), 1);
     EXPECT_EQ(content.rows().at(0)->findChild<QLabel*>(QStringLiteral("preview"))->text(), QStringLiteral("Be brief."));
     EXPECT_FALSE(content.rows().at(1)->isSelected());
 
     QTest::mouseClick(content.rows().at(1), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return session.currentUUID == ids.at(1); }));
+    ASSERT_TRUE(processEventsUntil([&] { return session.currentUUID == ids.at(1); }));
     EXPECT_TRUE(content.rows().at(1)->isSelected());
     EXPECT_FALSE(content.rows().at(0)->isSelected());
 }

@@ -31,19 +31,6 @@ using namespace corvane::chat;
 
 using namespace corvane::ui::viewtest;
 
-class RecordingProvider : public ConversationProvider
-{
-public:
-    QString tone() const override { return m_tone; }
-    QString systemMessage() const override { return {}; }
-    void deleteHistoryList() override { }
-    void updateSystemMsg(const QString&) override { }
-    void updateTone(const QString& tone) override { m_tone = tone; }
-    void prependSummaryToHistory(const QString&) override { }
-    void appendToHistoryList(const QString&, const QString&) override { }
-    QString m_tone;
-};
-
 class FirstGenerationViewsTest : public ::testing::Test
 {
 protected:
@@ -142,7 +129,8 @@ TEST_F(FirstGenerationViewsTest, SidebarListsTheSessionsThreadsAndOpensTheClicke
     session.activeStreamingMessages.clear();
 
     QTest::mouseClick(sidebar->rows().at(1), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return session.currentUUID == automatic.id && session.messages.size() == 1; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return session.currentUUID == automatic.id && session.messages.size() == 1; }));
     EXPECT_EQ(session.selectedBrain, QStringLiteral("xauto_mail"));
     EXPECT_TRUE(sidebar->rows().at(1)->isHighlighted());
     EXPECT_FALSE(sidebar->rows().at(0)->isHighlighted());
@@ -174,7 +162,8 @@ TEST_F(FirstGenerationViewsTest, ClearAllActsOnTheRowsOwnThreadAfterConfirmation
 
     alerts.setNextAnswer(QStringLiteral("Clear"));
     sidebar->rows().at(1)->confirmClearAll();
-    ASSERT_TRUE(processUntil([&] { return threads->messages(**threads->threadById(*other.id)).value().isEmpty(); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return threads->messages(**threads->threadById(*other.id)).value().isEmpty(); }));
     EXPECT_EQ(threads->messages(**threads->threadById(*open.id)).value().size(), 2);
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Clear all messages?"));
 }
@@ -194,7 +183,7 @@ TEST_F(FirstGenerationViewsTest, EditStoresTheTypedTitleOfTheRowsThread)
     EXPECT_FALSE(session.currentUUID.has_value()) << "editing does not open the thread";
     row->editor()->setText(QStringLiteral("My exact title"));
     row->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-    ASSERT_TRUE(processUntil([&] { return rowTitles().contains(QStringLiteral("My exact title")); }));
+    ASSERT_TRUE(processEventsUntil([&] { return rowTitles().contains(QStringLiteral("My exact title")); }));
     EXPECT_EQ((*threads->threadById(*renamed.id))->title, QStringLiteral("My exact title"));
 }
 
@@ -214,7 +203,7 @@ TEST_F(FirstGenerationViewsTest, HeaderDeletesAllThreadsOfTheBrainAndForgetsTheO
 
     alerts.setNextAnswer(QStringLiteral("Yes"));
     header->trashButton()->click();
-    ASSERT_TRUE(processUntil([&] { return sidebar->rows().isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return sidebar->rows().isEmpty(); }));
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Do you really want to delete all the chat history?"));
     EXPECT_FALSE(session.currentUUID.has_value());
     EXPECT_TRUE(threads->threadById(*kept.id)->has_value());
@@ -238,9 +227,9 @@ TEST_F(FirstGenerationViewsTest, BrainMenuSwitchesOnArrowsAndClosesOnReturn)
     EXPECT_NE(header->popup(), nullptr) << "arrows keep the list open";
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
-    ASSERT_TRUE(processUntil([&] { return header->popup() == nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return header->popup() == nullptr; }));
     EXPECT_EQ(session.selectedBrain, QStringLiteral("Research"));
-    ASSERT_TRUE(processUntil([&] { return rowTitles() == QStringList { QStringLiteral("r") }; }));
+    ASSERT_TRUE(processEventsUntil([&] { return rowTitles() == QStringList { QStringLiteral("r") }; }));
     EXPECT_EQ(loadedBrains.last(), QStringLiteral("Research"));
 }
 
@@ -248,7 +237,7 @@ TEST_F(FirstGenerationViewsTest, NewChatStartsAnUntitledThread)
 {
     showSidebar(QStringLiteral("xauto_mail"));
     header->newChatButton()->click();
-    ASSERT_TRUE(processUntil([&] { return sidebar->rows().size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return sidebar->rows().size() == 1; }));
     EXPECT_EQ(session.selectedBrain, QStringLiteral("default"));
     EXPECT_EQ(rowTitles(), QStringList { QStringLiteral("No Name") });
     EXPECT_EQ(provider.tone(), QStringLiteral("default"));

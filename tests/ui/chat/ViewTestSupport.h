@@ -1,22 +1,28 @@
 #pragma once
 
+#include "chat/ChatThreadOps.h"
+#include "support/AsyncTestSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
 namespace corvane::ui::viewtest {
 
-/// Runs the event loop until `done` holds; false when it did not within the limit.
-template<typename Predicate> bool processUntil(Predicate done, int limitMs = 5000)
+using async_test::processEventsUntil;
+
+/// The session's provider as the thread views see it: it keeps the tone it is given.
+class RecordingProvider : public chat::ConversationProvider
 {
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+public:
+    QString tone() const override { return m_tone; }
+    QString systemMessage() const override { return {}; }
+    void deleteHistoryList() override { }
+    void updateSystemMsg(const QString&) override { }
+    void updateTone(const QString& tone) override { m_tone = tone; }
+    void prependSummaryToHistory(const QString&) override { }
+    void appendToHistoryList(const QString&, const QString&) override { }
+    QString m_tone;
+};
 
 /// Lets queued calls, deferred rebuilds and repaints run.
 inline void settle()
