@@ -93,12 +93,9 @@ void ChatListModel::loadMore()
     toggleReloader();
 }
 
-Result<int> ChatListModel::deleteBrainMessages(const QString& title)
+Result<int> ChatListModel::deleteBrainMessages(const QString& title, const std::optional<QUuid>& brainId)
 {
-    ThreadQuery query;
-    query.brainName = title;
-    query.limit = 0;
-    Result<QList<BrainMessages>> threads = m_store.fetchThreads(query);
+    Result<QList<BrainMessages>> threads = m_store.threadsOfBrain(title, brainId);
     if (!threads) {
         print(QStringLiteral("DEBUG: Some error occurred while deleting: "), threads.error().describe());
         return threads.error();

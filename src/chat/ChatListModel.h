@@ -74,8 +74,9 @@ public:
     void fetchBrainMessages(const QString& title);
     /// Adds the next page of older threads.
     void loadMore();
-    /// Deletes every thread listed under the brain name, then shows the default brain's threads.
-    Result<int> deleteBrainMessages(const QString& title);
+    /// Deletes every thread of the brain (by its id when given, see
+    /// `ChatThreadStore::threadsOfBrain`), then shows the default brain's threads.
+    Result<int> deleteBrainMessages(const QString& title, const std::optional<QUuid>& brainId = std::nullopt);
     void setData(QList<BrainMessages> data);
     void setSelection(const QUuid& uuid) { selectedUUID.set(uuid); }
     void refresh() { sendWillChange(); }

@@ -444,7 +444,7 @@ void ChatThreadOps::deleteMessage(std::optional<QUuid> threadId, QUuid messageId
 
 Result<int> ChatThreadOps::deleteAllTheards()
 {
-    Result<int> deleted = m_list.deleteBrainMessages(m_session.selectedBrain);
+    Result<int> deleted = m_list.deleteBrainMessages(m_session.selectedBrain, m_session.selectedBrainId);
     if (!deleted) {
         return deleted;
     }

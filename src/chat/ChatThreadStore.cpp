@@ -82,6 +82,21 @@ Result<QList<BrainMessages>> ChatThreadStore::fetchThreads(const ThreadQuery& qu
     return matching.mid(from, count);
 }
 
+Result<QList<BrainMessages>> ChatThreadStore::threadsOfBrain(
+    const QString& brainName, const std::optional<QUuid>& brainId)
+{
+    FetchRequest request;
+    if (brainId && !listsWithDefault(brainName)) {
+        // A brain removed and made again under the same name keeps the new brain's threads.
+        const QString brainIdField = QStringLiteral("brainId");
+        request.predicate = Predicate::equals(brainIdField, *brainId)
+            || (Predicate::isNull(brainIdField) && Predicate::equals(selectedBrainField, brainName));
+    } else {
+        request.predicate = brainPredicate(brainName);
+    }
+    return context().fetch<BrainMessages>(request);
+}
+
 Result<int> ChatThreadStore::countThreads(const ThreadQuery& query)
 {
     if (query.titleContains.isEmpty()) {

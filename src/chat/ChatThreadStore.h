@@ -47,6 +47,10 @@ public:
     static bool belongsTo(const BrainMessages& thread, const QString& brainName);
 
     Result<QList<BrainMessages>> fetchThreads(const ThreadQuery& query);
+    /// The threads that belong to a brain: with its id, those written under that id, and those
+    /// written before threads kept their brain's id under its exact name; without one (the default
+    /// chat, hidden automatic brains), those the brain-name rule lists.
+    Result<QList<BrainMessages>> threadsOfBrain(const QString& brainName, const std::optional<QUuid>& brainId);
     /// How many threads the query matches, all pages together.
     Result<int> countThreads(const ThreadQuery& query);
     /// The thread with this id, whatever its brain; the most recently updated one when an older

@@ -553,3 +553,28 @@ TEST(BrainMenuTest, KeyboardMovesWrapAround)
     }
     EXPECT_FALSE(brainAfterMove({}, QStringLiteral("a"), true).has_value());
 }
+
+// A brain removed and made again under the same name is another brain: deleting all threads of
+// the new one leaves the threads of the old one, which carry the old id.
+TEST_F(ChatThreadOpsTest, DeleteAllMatchesTheBrainByIdAndOlderThreadsByName)
+{
+    const QUuid brainId = QUuid::createUuid();
+    BrainMessages mine = addThread(QStringLiteral("Work"), QStringLiteral("mine"));
+    mine.brainId = brainId;
+    BrainMessages former = addThread(QStringLiteral("Work"), QStringLiteral("former brain's"));
+    former.brainId = QUuid::createUuid();
+    threads->updateThread(mine);
+    threads->updateThread(former);
+    ASSERT_TRUE(store->viewContext().save().ok());
+    const BrainMessages legacy = addThread(QStringLiteral("Work"), QStringLiteral("written before ids"));
+    session.selectedBrain = QStringLiteral("Work");
+    session.selectedBrainId = brainId;
+    list->fetchBrainMessages(QStringLiteral("Work"));
+
+    auto deleted = ops->deleteAllTheards();
+    ASSERT_TRUE(deleted.ok());
+    EXPECT_EQ(*deleted, 2);
+    EXPECT_FALSE(stored(mine.id).has_value());
+    EXPECT_FALSE(stored(legacy.id).has_value());
+    EXPECT_TRUE(stored(former.id).has_value());
+}
