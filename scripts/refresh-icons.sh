@@ -12,6 +12,7 @@ icons=(
   arrow-big-up arrow-left arrow-right arrow-up bell book brain check chevron-down chevron-left
   chevron-right chevron-up circle-check circle-x command copy corner-down-left ellipsis folder globe
   info link option plus search send settings sparkles star trash-2 triangle-alert x
+  square square-check message-square eraser share paperclip pencil
 )
 
 work="$(mktemp -d)"

@@ -1,10 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "ai/completions/OpenAIWrapper.h"
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
 #include "app/LaunchJobs.h"
+#include "brain/BrainItemHub.h"
+#include "chat/ChatThreads.h"
+#include "chat/ThreadTitles.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -22,6 +26,8 @@
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
+#include "text/StorageFolders.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -170,7 +176,37 @@ void AppDelegate::openMainStore()
     const ObjectStore& main = m_stores->main();
     if (!main.isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
+        // The chat store lies in the same folder: it is opened on first use rather than reported twice.
+        return;
     }
+    chatThreads();
+}
+
+chat::ChatThreads& AppDelegate::chatThreads()
+{
+    if (m_chatThreads) {
+        return *m_chatThreads;
+    }
+    chat::ChatThreadServices services;
+    std::shared_ptr<AIProviderFactory> factory = m_environment.providerFactory;
+    if (factory) {
+        services.titles = std::make_shared<chat::ProviderTitleGenerator>(
+            [factory](ModelPreference preference, QString systemPrompt, double temperature) {
+                return factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
+            });
+    }
+    StoreStacks* stores = m_stores.get();
+    services.brainHeadline = [stores](const QString& brainName) -> std::optional<QString> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
+        if (!brain || !brain->has_value()) {
+            return std::nullopt;
+        }
+        return (*brain)->systemHeadline;
+    };
+    services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
+    services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    m_chatThreads = std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
+    return *m_chatThreads;
 }
 
 void AppDelegate::runStoreLaunchJobs(bool firstRun)

@@ -10,6 +10,9 @@ namespace corvane {
 
 class SnippetsManager;
 class StoreStacks;
+namespace chat {
+class ChatThreads;
+}
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
@@ -32,6 +35,9 @@ public:
     const AppEnvironment& environment() const { return m_environment; }
     /// The object stores; each opens on first use (the main one during the launch).
     StoreStacks& stores() { return *m_stores; }
+    /// The chat session's threads over the chat store, opened at launch (or on first use when the
+    /// launch could not open the stores).
+    chat::ChatThreads& chatThreads();
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
@@ -57,6 +63,7 @@ private:
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
+    std::unique_ptr<chat::ChatThreads> m_chatThreads;
     bool m_launched = false;
 };
 

@@ -379,6 +379,10 @@ struct BrainMessages
     std::optional<QString> tone;
     std::optional<QString> selectedFile;
     std::optional<QString> systemMsg;
+    /// The `id` of the brain the thread was written under; absent for the chat without a brain
+    /// and for threads written before brains were kept by id. Removing a brain removes the
+    /// threads that carry its id, so a renamed or re-created brain of the same name keeps its own.
+    std::optional<QUuid> brainId;
 
     template<typename Self, typename V> static void fields(Self& r, V&& v)
     {
@@ -396,6 +400,7 @@ struct BrainMessages
         v("tone", r.tone);
         v("selectedFile", r.selectedFile);
         v("systemMsg", r.systemMsg);
+        v("brainId", r.brainId);
     }
 };
 

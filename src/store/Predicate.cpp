@@ -62,6 +62,11 @@ Predicate Predicate::contains(const QString& field, const QString& text)
     return leaf(field, QStringLiteral("instr(%1, ?) > 0").arg(quotedColumn(field)), { text });
 }
 
+Predicate Predicate::beginsWith(const QString& field, const QString& prefix)
+{
+    return leaf(field, QStringLiteral("instr(%1, ?) = 1").arg(quotedColumn(field)), { prefix });
+}
+
 Predicate Predicate::in(const QString& field, const QVariantList& values)
 {
     if (values.isEmpty()) {

@@ -26,6 +26,8 @@ public:
     static Predicate hasText(const QString& field);
     /// Case-sensitive substring test.
     static Predicate contains(const QString& field, const QString& text);
+    /// Case-sensitive prefix test (SQL's LIKE would ignore case).
+    static Predicate beginsWith(const QString& field, const QString& prefix);
     static Predicate in(const QString& field, const QVariantList& values);
     static Predicate allOf(std::initializer_list<Predicate> parts);
     static Predicate anyOf(std::initializer_list<Predicate> parts);

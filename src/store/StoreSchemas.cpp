@@ -240,6 +240,14 @@ CREATE TABLE "ShareFile" (
   "file" BLOB
 );
 )sql");
+
+// Threads keep the id of their brain; lists are fetched by brain and date.
+const QString schemaChatV2 = QStringLiteral(R"sql(
+ALTER TABLE "BrainMessages" ADD COLUMN "brainId" TEXT;
+CREATE INDEX "BrainMessages_brainId" ON "BrainMessages"("brainId");
+CREATE INDEX "BrainMessages_selectedBrain_dateUpdated" ON "BrainMessages"("selectedBrain", "dateUpdated");
+CREATE INDEX "MessageRowCD_id" ON "MessageRowCD"("id");
+)sql");
 } // namespace
 
 StoreDefinition mainStoreDefinition()
@@ -275,7 +283,17 @@ StoreProfile recentsStoreProfile()
 
 SchemaPart chatSchemaPart()
 {
-    return SchemaPart { QStringLiteral("chat"), { { schemaChatV1 } } };
+    return SchemaPart { QStringLiteral("chat"), { { schemaChatV1 }, { schemaChatV2 } } };
+}
+
+StoreDefinition chatStoreDefinition()
+{
+    return { QStringLiteral("BrainMessages"), { chatSchemaPart() } };
+}
+
+StoreProfile chatStoreProfile()
+{
+    return { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false };
 }
 
 } // namespace corvane

@@ -22,5 +22,8 @@ StoreProfile recentsStoreProfile();
 
 /// The chat-thread tables; the chat domain builds the "BrainMessages" store from this part.
 SchemaPart chatSchemaPart();
+/// "BrainMessages": chat threads, their turns and the turns' attachments.
+StoreDefinition chatStoreDefinition();
+StoreProfile chatStoreProfile();
 
 } // namespace corvane

@@ -52,6 +52,11 @@ ObjectStore& StoreStacks::recents()
     return ensure(m_recents, &recentsStoreDefinition, &recentsStoreProfile);
 }
 
+ObjectStore& StoreStacks::chat()
+{
+    return ensure(m_chat, &chatStoreDefinition, &chatStoreProfile);
+}
+
 CloudMirrorOptions StoreStacks::mainMirrorOptions()
 {
     main();

@@ -51,6 +51,8 @@ public:
     ObjectStore& main();
     ObjectStore& prompts();
     ObjectStore& recents();
+    /// The chat store (`PersistenceControllerBrain`).
+    ObjectStore& chat();
 
     /// The mirroring options the main stack was created with.
     CloudMirrorOptions mainMirrorOptions();
@@ -72,6 +74,7 @@ private:
     Stack m_main;
     Stack m_prompts;
     Stack m_recents;
+    Stack m_chat;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "chat/ChatThreads.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "store/Entities.h"
@@ -92,6 +93,27 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
     EXPECT_EQ(alerts->questions.at(0).buttons, (QStringList { QStringLiteral("Try Again"), QStringLiteral("OK") }));
     EXPECT_EQ(blockerWhileAsked, QByteArray("mine")) << "nothing was moved or removed while the store was closed";
     EXPECT_EQ(main.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+}
+
+// The launch opens the chat store beside the main one; threads written through the session's
+// operations are in it.
+TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
+{
+    QTemporaryDir dir;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    environment.storeFolder = dir.path();
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_TRUE(delegate.stores().chat().isLoaded());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("BrainMessages.sqlite"))));
+    chat::ChatThreads& threads = delegate.chatThreads();
+    const QUuid id = QUuid::createUuid();
+    ASSERT_TRUE(threads.ops().createTheards(QStringLiteral("No Name"), id, {}, {}).ok());
+    EXPECT_EQ(threads.list().savedTheardCount(), 1);
+    EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
 }
 
 } // namespace

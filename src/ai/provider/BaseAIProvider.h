@@ -260,8 +260,6 @@ protected:
     /// history and the new text redacted in the scope of the current send. Adapters whose service
     /// has a body of its own build it from these.
     std::vector<wire::Message> outboundMessages(const QString& text, bool stream, std::size_t dropOldest);
-    /// The conversation itself, for adapters that record exchanges of their own (tool turns).
-    ConversationHistory& conversation() { return *m_history; }
     /// A key goes only to the service it was saved for: the prepared request must address the
     /// origin of the adapter's own endpoint. A stale request (an endpoint that no longer forms an
     /// address keeps the previous one) is refused rather than sent.

@@ -48,6 +48,14 @@ const QHash<QString, QString>& table()
         { QStringLiteral("sparkles"), QStringLiteral("sparkles") },
         { QStringLiteral("globe"), QStringLiteral("globe") },
         { QStringLiteral("ellipsis"), QStringLiteral("ellipsis") },
+        { QStringLiteral("checkmark.circle"), QStringLiteral("circle-check") },
+        { QStringLiteral("checkmark.square.fill"), QStringLiteral("square-check") },
+        { QStringLiteral("square"), QStringLiteral("square") },
+        { QStringLiteral("bubble.left"), QStringLiteral("message-square") },
+        { QStringLiteral("eraser"), QStringLiteral("eraser") },
+        { QStringLiteral("square.and.arrow.up"), QStringLiteral("share") },
+        { QStringLiteral("paperclip"), QStringLiteral("paperclip") },
+        { QStringLiteral("pencil"), QStringLiteral("pencil") },
     };
     return symbols;
 }

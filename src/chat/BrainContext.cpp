@@ -1,0 +1,113 @@
+#include "chat/BrainContext.h"
+
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainFileQueries.h"
+#include "foundation/DebugLog.h"
+#include "text/StorageFolders.h"
+
+namespace corvane::chat {
+
+namespace {
+constexpr int recentQuestionCount = 8;
+
+QString withoutContextBlocks(QString text)
+{
+    static const QString open = QStringLiteral("<Context>");
+    static const QString close = QStringLiteral("</Context>");
+    while (true) {
+        const qsizetype from = text.indexOf(open);
+        const qsizetype to = text.indexOf(close);
+        if (from < 0 || to < 0 || to < from) {
+            break;
+        }
+        text = QString(text.left(from) + text.mid(to + close.size())).trimmed();
+    }
+    if (text.toLower().startsWith(QStringLiteral("use the following context"))) {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma >= 0) {
+            text = text.mid(comma + 1).trimmed();
+        }
+    }
+    return text;
+}
+} // namespace
+
+QStringList recentUserQuestions(const QList<MessageRow>& messages, const QString& query)
+{
+    QStringList earlier;
+    for (const MessageRow& row : messages) {
+        if (!row.sendText.isEmpty() && row.sendText != query) {
+            earlier.append(row.sendText);
+        }
+    }
+    earlier = earlier.mid(std::max<qsizetype>(0, earlier.size() - recentQuestionCount));
+    QStringList cleaned;
+    for (const QString& text : earlier) {
+        const QString question = withoutContextBlocks(text);
+        if (!question.isEmpty()) {
+            cleaned.append(question);
+        }
+    }
+    return cleaned;
+}
+
+BrainContextRequest BrainContextFetcher::requestFor(const QString& brainName, const QList<MessageRow>& messages,
+    QString query, QStringList fileFilter, ModelPreference model, int tokenSize)
+{
+    BrainContextRequest request;
+    request.brainName = brainName;
+    request.fileFilter = std::move(fileFilter);
+    request.recentUserQuestions = recentUserQuestions(messages, query);
+    request.question = std::move(query);
+    request.model = std::move(model);
+    request.contextTokenSize = tokenSize;
+    return request;
+}
+
+QCoro::Task<Result<ContextFetchResult>> BrainContextFetcher::fetchSingleContext(BrainContextRequest request) const
+{
+    print(QStringLiteral("Fetch single context for query of length"), request.question.size());
+    const bool enhancedRoute = useEnhancedRAG && useEnhancedRAG();
+    const Entry entry = enhancedRoute ? enhanced : older;
+    if (!entry) {
+        co_return AppError(enhancedRoute ? QStringLiteral("EnhancedRAG") : QStringLiteral("AdaptiveRAG"), -1,
+            QStringLiteral("No retrieval is available"));
+    }
+    if (!enhancedRoute) {
+        request.recentUserQuestions.clear();
+    }
+    auto asking = entry(std::move(request));
+    ContextFetchResult result = co_await std::move(asking);
+    if (result.context == QStringLiteral("Error")) {
+        if (enhancedRoute) {
+            co_return AppError(QStringLiteral("EnhancedRAG"), -1, QStringLiteral("getBrainContextEnhanced failed"));
+        }
+        co_return AppError(QStringLiteral("AdaptiveRAG"), -1, QStringLiteral("getBrainContext failed"));
+    }
+    if (!enhancedRoute) {
+        result.isSynthesisQuery = false;
+    }
+    co_return result;
+}
+
+bool checkBrainHasFiles(const QString& brainName, StoreContext& mainContext)
+{
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, mainContext);
+    if (!brain || !brain->has_value()) {
+        return false;
+    }
+    if ((*brain)->sharedByOther) {
+        print(QStringLiteral("Shared be other users, always say file present"));
+        return true;
+    }
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(mainContext, **brain, roots);
+    if (!graph || roots.isEmpty()) {
+        return false;
+    }
+    const qsizetype files = BrainFileHub::getFilteredFilesPath(*graph, roots).size();
+    print(QStringLiteral("[InstructionOnlyBrain] brain has files:"), files);
+    return files > 0;
+}
+
+} // namespace corvane::chat

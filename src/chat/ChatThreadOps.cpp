@@ -1,0 +1,686 @@
+#include "chat/ChatThreadOps.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "text/ModelReplyText.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace corvane::chat {
+
+const QString formerDefaultBrainHeadline = QStringLiteral(
+    "You are an intelligent personal assistant bot that answer in detail. Use the following content as the context "
+    "throughout this conversation. If you don't find answer within the context, SAY 'Sorry, I could not find the "
+    "answer within the context.' with a little explanation of why and DO NOT provide a generic response. Do not "
+    "hallucinate. Provide well articulated response.");
+
+namespace {
+constexpr int titleMaxLength = 60;
+constexpr int fallbackReplayCount = 20;
+
+void logSaveError(const AppError& error)
+{
+    print(QStringLiteral("Error saving"), error.describe());
+}
+} // namespace
+
+ChatThreadOps::ChatThreadOps(ChatThreadStore& store, ChatListModel& list, ChatSessionState& session,
+    ChatThreadServices services, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_list(list)
+    , m_session(session)
+    , m_services(std::move(services))
+{ }
+
+bool ChatThreadOps::save()
+{
+    Result<bool> saved = m_store.saveIfNeeded();
+    if (!saved) {
+        logSaveError(saved.error());
+        return false;
+    }
+    return true;
+}
+
+std::optional<BrainMessages> ChatThreadOps::anyThread(const QUuid& id)
+{
+    if (const BrainMessages* loaded = m_list.thread(id)) {
+        return *loaded;
+    }
+    Result<std::optional<BrainMessages>> stored = m_store.threadById(id);
+    if (!stored) {
+        print(QStringLiteral("Thread lookup failed"), stored.error().describe());
+        return std::nullopt;
+    }
+    return *stored;
+}
+
+std::optional<BrainMessages> ChatThreadOps::listedThread(const QUuid& id)
+{
+    std::optional<BrainMessages> thread = anyThread(id);
+    // Another brain's thread is not the session's to change, even when its id is known.
+    if (thread && !ChatThreadStore::belongsTo(*thread, m_session.selectedBrain)) {
+        return std::nullopt;
+    }
+    return thread;
+}
+
+void ChatThreadOps::fetchBrainMessages(const QString& brain)
+{
+    const int loaded = brain == m_list.brainName() ? m_list.savedTheardCount() : 0;
+    ThreadQuery query;
+    query.brainName = brain;
+    query.limit = std::max(ChatListModel::pageSize, loaded);
+    Result<QList<BrainMessages>> threads = m_store.fetchThreads(query);
+    if (!threads) {
+        print(QStringLiteral("DEBUG: Some error occured while fetching"), threads.error().describe());
+        return;
+    }
+    if (brain != m_list.brainName()) {
+        m_list.fetchBrainMessages(brain);
+        m_list.toggleReloader();
+        return;
+    }
+    m_list.setData(std::move(*threads));
+}
+
+BrainMessages ChatThreadOps::newThreadRecord(const QString& title, const QUuid& id, const ModelPreference& modelPref,
+    const QString& systemMsg, const QString& tone)
+{
+    BrainMessages thread;
+    thread.id = id;
+    thread.dateUpdated = m_services.now();
+    thread.title = title;
+    thread.descriptiontext = QStringLiteral("companyOwner");
+    thread.selectedBrain = m_session.selectedBrain;
+    thread.brainId = m_session.selectedBrainId;
+    thread.systemMsg = systemMsg;
+    thread.tone = tone;
+    thread.modelPreference = modelPref;
+    // A new thread reopens with the limits it was started with.
+    thread.tokenSize = m_session.tokenSize;
+    thread.chatHistoryLimit = m_session.chatHistoryLimit;
+    return thread;
+}
+
+Result<BrainMessages> ChatThreadOps::createTheards(
+    QString title, QUuid id, ModelPreference modelPref, QString systemMsg)
+{
+    print(QStringLiteral("Create thread called"), modelPref.provider, modelPref.model);
+    ConversationProvider* api = provider();
+    BrainMessages thread = newThreadRecord(title, id, modelPref, systemMsg, api ? api->tone() : QString());
+    m_store.insertThread(thread);
+    m_session.currentUUID = id;
+    m_session.currentTitle = breakContextQuestionExtract(title);
+    m_session.currentModel = modelPref;
+    m_session.currentTone = thread.tone.value_or(QString());
+    Result<bool> saved = m_store.saveIfNeeded();
+    if (!saved) {
+        logSaveError(saved.error());
+        return saved.error();
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    m_list.setSelection(id);
+    Q_EMIT sessionChanged();
+    return thread;
+}
+
+void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages)
+{
+    print(QStringLiteral("updateTheard"), thread.toString());
+    // Queued so that turns are written in the order they finished, after the caller's own steps.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message = std::move(message), thread, modelPref = std::move(modelPref), loadMessages]() {
+            writeTurn(message, thread, modelPref, loadMessages);
+        },
+        Qt::QueuedConnection);
+}
+
+void ChatThreadOps::writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages)
+{
+    std::optional<BrainMessages> thread = anyThread(threadId);
+    bool created = false;
+    if (!thread) {
+        // The turn's thread was never stored (or its record is gone): made once, here, titled by
+        // the question. A turn that finishes in the background never pulls the session into it.
+        print(QStringLiteral("No matching thread found"), threadId.toString());
+        ConversationProvider* api = provider();
+        const QString question = breakContextQuestionExtract(message.sendText);
+        BrainMessages record = newThreadRecord(question.isEmpty() ? untitledThreadTitle : question, threadId, modelPref,
+            api ? api->systemMessage() : QString(), api ? api->tone() : QString());
+        m_store.insertThread(record);
+        if (!m_session.currentUUID || isCurrent(threadId)) {
+            m_session.currentUUID = threadId;
+            m_session.currentTitle = question;
+            m_session.currentModel = modelPref;
+            m_session.currentTone = record.tone.value_or(QString());
+            m_list.setSelection(threadId);
+        }
+        thread = record;
+        created = true;
+    }
+
+    const Result<QList<MessageRowCD>> existing
+        = created ? Result<QList<MessageRowCD>>(QList<MessageRowCD>()) : m_store.messages(*thread);
+    if (!thread->selectedBrain || (existing.ok() && existing->isEmpty() && isCurrent(threadId))) {
+        thread->selectedBrain = m_session.selectedBrain;
+        thread->brainId = m_session.selectedBrainId;
+    }
+    thread->modelPreference = modelPref;
+    thread->tokenSize = m_session.tokenSize;
+    thread->chatHistoryLimit = m_session.chatHistoryLimit;
+    const QDateTime now = m_services.now();
+    m_store.insertTurn(*thread, message, now);
+    // Stamped before the save, so the thread's place in the list survives a restart.
+    thread->dateUpdated = now;
+    m_store.updateThread(*thread);
+    if (!save()) {
+        return;
+    }
+    if (thread->title == untitledThreadTitle && thread->id && !message.sendText.isEmpty()) {
+        updateTheardTitle(threadId, message.sendText, modelPref);
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    if (m_services.traceTurn) {
+        m_services.traceTurn(message, thread->selectedBrain.value_or(m_session.selectedBrain), threadId);
+    }
+    if (created && loadMessages && isCurrent(threadId)) {
+        loadOldMessages();
+    }
+    Q_EMIT sessionChanged();
+}
+
+void ChatThreadOps::updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref)
+{
+    print(QStringLiteral("Saving ID**"), thread.toString());
+    if (text.isEmpty() || !m_services.titles) {
+        return;
+    }
+    detach(titleTask(thread, std::move(text), std::move(modelPref)), QStringLiteral("Thread title"));
+}
+
+QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPreference modelPref)
+{
+    QPointer<ChatThreadOps> self(this);
+    std::shared_ptr<ThreadTitleGenerator> titles = m_services.titles;
+    auto waiting = QCoro::sleepFor(m_services.titleDelay);
+    co_await std::move(waiting);
+    if (!self) {
+        co_return;
+    }
+    auto asking = titles->generateThreadTitle(text, modelPref, titleMaxLength);
+    Result<QString> title = co_await std::move(asking);
+    if (!self) {
+        co_return;
+    }
+    if (!title) {
+        print(QStringLiteral("Title generation failed"), title.error().describe());
+        co_return;
+    }
+    self->applyGeneratedTitle(thread, title->trimmed().left(titleMaxLength), modelPref);
+}
+
+void ChatThreadOps::applyGeneratedTitle(QUuid threadId, QString title, ModelPreference modelPref)
+{
+    std::optional<BrainMessages> thread = anyThread(threadId);
+    if (!thread || title.isEmpty()) {
+        return;
+    }
+    // The user may have renamed the thread while the title was on its way.
+    if (thread->title != untitledThreadTitle) {
+        print(QStringLiteral("Thread already titled, generated title dropped"));
+        return;
+    }
+    thread->title = title;
+    thread->dateUpdated = m_services.now();
+    const bool current = isCurrent(threadId);
+    if (current) {
+        thread->systemMsg = m_session.currentSystemMessage;
+        thread->tokenSize = m_session.tokenSize;
+        thread->chatHistoryLimit = m_session.chatHistoryLimit;
+    }
+    m_store.updateThread(*thread);
+    if (!save()) {
+        return;
+    }
+    if (current) {
+        m_session.currentTitle = title;
+        m_session.currentModel = modelPref;
+        Q_EMIT sessionChanged();
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    Q_EMIT threadTitled(threadId, title);
+}
+
+Result<bool> ChatThreadOps::renameTheard(QUuid threadId, QString title)
+{
+    title = title.trimmed();
+    print(QStringLiteral("Save name"), title.size());
+    std::optional<BrainMessages> thread = anyThread(threadId);
+    if (!thread || title.isEmpty()) {
+        return false;
+    }
+    thread->title = title;
+    m_store.updateThread(*thread);
+    Result<bool> saved = m_store.saveIfNeeded();
+    if (!saved) {
+        logSaveError(saved.error());
+        return saved.error();
+    }
+    if (isCurrent(threadId)) {
+        m_session.currentTitle = title;
+        Q_EMIT sessionChanged();
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    Q_EMIT threadTitled(threadId, title);
+    return true;
+}
+
+void ChatThreadOps::persistHappyChips(QList<HappyChip> chips, QUuid messageId)
+{
+    Result<bool> replaced = m_store.replaceHappyChips(messageId, chips);
+    if (!replaced || !*replaced) {
+        return;
+    }
+    save();
+}
+
+void ChatThreadOps::attachHappyChips(QUuid messageId, QList<HappyChip> chips)
+{
+    if (chips.isEmpty()) {
+        return;
+    }
+    for (MessageRow& row : m_session.messages) {
+        if (row.id == messageId) {
+            row.happyChips = chips;
+            Q_EMIT sessionChanged();
+            persistHappyChips(std::move(chips), messageId);
+            return;
+        }
+    }
+}
+
+void ChatThreadOps::saveConversationSummary(QUuid threadId, QString summary, std::optional<QUuid> lastMessageID)
+{
+    std::optional<BrainMessages> thread = anyThread(threadId);
+    if (!thread) {
+        print(QStringLiteral("⚠️ Thread not found for saving conversation summary: "), threadId.toString());
+        return;
+    }
+    thread->conversationSummary = summary;
+    if (lastMessageID) {
+        thread->lastSummarizedMessageID = lastMessageID;
+    }
+    m_store.updateThread(*thread);
+    if (save()) {
+        print(QStringLiteral("💾 Saved conversation summary to CoreData for thread: "), threadId.toString());
+    }
+}
+
+void ChatThreadOps::updateModel(QUuid threadId, ModelPreference modelPref)
+{
+    print(QStringLiteral("updateModel viewmodel extension"), modelPref.provider, modelPref.model);
+    if (std::optional<BrainMessages> thread = listedThread(threadId)) {
+        thread->modelPreference = modelPref;
+        m_store.updateThread(*thread);
+        save();
+    }
+}
+
+void ChatThreadOps::updateTone(QUuid threadId, QString tone)
+{
+    print(QStringLiteral("updateTone"), tone);
+    if (std::optional<BrainMessages> thread = listedThread(threadId)) {
+        thread->tone = tone;
+        m_session.currentTone = tone;
+        m_store.updateThread(*thread);
+        save();
+        Q_EMIT sessionChanged();
+    }
+}
+
+void ChatThreadOps::updateSystemMsg(QUuid threadId, QString systemMsg)
+{
+    print(QStringLiteral("updateSystemMsg"), systemMsg.size());
+    if (std::optional<BrainMessages> thread = listedThread(threadId)) {
+        thread->systemMsg = systemMsg;
+        m_store.updateThread(*thread);
+        save();
+    }
+}
+
+void ChatThreadOps::updateFile(QUuid threadId, QString file)
+{
+    print(QStringLiteral("updateFile"), file.size());
+    if (std::optional<BrainMessages> thread = listedThread(threadId)) {
+        thread->selectedFile = file;
+        m_store.updateThread(*thread);
+        save();
+    }
+}
+
+void ChatThreadOps::deleteTheard(QUuid threadId)
+{
+    if (std::optional<BrainMessages> thread = listedThread(threadId)) {
+        if (isCurrent(threadId)) {
+            m_session.messages.clear();
+        }
+        m_session.activeStreamingMessages.remove(threadId);
+        if (Result<void> removed = m_store.removeThread(*thread); !removed) {
+            m_store.context().rollback();
+            logSaveError(removed.error());
+        } else {
+            save();
+        }
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    if (m_list.savedTheardCount() == 0) {
+        m_session.currentUUID.reset();
+    }
+    Q_EMIT sessionChanged();
+}
+
+void ChatThreadOps::clearAllMessages(QUuid threadId)
+{
+    print(QStringLiteral("clearAllMessages"), threadId.toString());
+    std::optional<BrainMessages> thread = listedThread(threadId);
+    if (!thread) {
+        return;
+    }
+    if (Result<void> removed = m_store.removeMessages(*thread); !removed) {
+        m_store.context().rollback();
+        logSaveError(removed.error());
+        return;
+    }
+    // A summary of the cleared turns would still reach the model on the next opening.
+    thread->conversationSummary.reset();
+    thread->lastSummarizedMessageID.reset();
+    m_store.updateThread(*thread);
+    save();
+    fetchBrainMessages(m_session.selectedBrain);
+    m_list.refresh();
+}
+
+void ChatThreadOps::deleteMessage(std::optional<QUuid> threadId, QUuid messageId, bool isResponse)
+{
+    print(QStringLiteral("Clearing response for message with ID:"), messageId.toString());
+    std::optional<BrainMessages> thread = threadId ? listedThread(*threadId) : std::nullopt;
+    if (!thread) {
+        print(QStringLiteral("Thread not found"));
+        return;
+    }
+    Result<QList<MessageRowCD>> messages = m_store.messages(*thread);
+    if (!messages) {
+        print(QStringLiteral("Thread not found"));
+        return;
+    }
+    bool found = false;
+    for (MessageRowCD message : *messages) {
+        if (message.id != messageId) {
+            continue;
+        }
+        found = true;
+        if (isResponse) {
+            message.responseText.reset();
+            message.responseTextAS.reset();
+        } else {
+            message.sendText.reset();
+        }
+        m_store.context().update(message);
+    }
+    if (!found) {
+        print(QStringLiteral("Message not found in the thread"));
+        return;
+    }
+    save();
+    print(QStringLiteral("Message response(s) cleared successfully"));
+    loadOldMessages();
+    m_list.refresh();
+    m_list.reloader.set(true);
+}
+
+Result<int> ChatThreadOps::deleteAllTheards()
+{
+    Result<int> deleted = m_list.deleteBrainMessages(m_session.selectedBrain, m_session.selectedBrainId);
+    if (!deleted) {
+        return deleted;
+    }
+    // The session must not keep writing into threads that are gone.
+    m_session.currentUUID.reset();
+    m_session.messages.clear();
+    m_session.activeStreamingMessages.clear();
+    if (ConversationProvider* api = provider()) {
+        api->deleteHistoryList();
+    }
+    fetchBrainMessages(m_session.selectedBrain);
+    Q_EMIT sessionChanged();
+    return deleted;
+}
+
+std::optional<QString> brainAfterMove(const QStringList& brains, const QString& current, bool down)
+{
+    if (brains.isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype at = brains.indexOf(current);
+    if (at < 0) {
+        return down ? brains.first() : brains.last();
+    }
+    if (down) {
+        return at + 1 < brains.size() ? brains.at(at + 1) : brains.first();
+    }
+    return at > 0 ? brains.at(at - 1) : brains.last();
+}
+
+Result<BrainMessages> ChatThreadOps::startNewChat()
+{
+    print(QStringLiteral("Add new"));
+    if (m_session.selectedBrain.startsWith(automaticBrainPrefix)) {
+        m_session.selectedBrain = defaultBrainName;
+        m_session.selectedBrainId.reset();
+    }
+    if (m_services.defaultChatModel) {
+        if (std::optional<ModelPreference> model = m_services.defaultChatModel()) {
+            m_session.currentModel = *model;
+        }
+    }
+    ConversationProvider* api = provider();
+    if (api) {
+        api->updateTone(QStringLiteral("default"));
+    }
+    m_session.currentTitle.clear();
+    m_session.currentTone = api ? api->tone() : QString();
+    m_session.fileFilterSeleced.clear();
+    Result<BrainMessages> created = createTheards(
+        untitledThreadTitle, QUuid::createUuid(), m_session.currentModel, m_session.currentSystemMessage);
+    if (created) {
+        loadOldMessages();
+    }
+    return created;
+}
+
+void ChatThreadOps::switchBrain(const QString& brain)
+{
+    m_list.fetchBrainMessages(brain);
+    m_session.currentUUID.reset();
+    m_session.currentTitle = untitledThreadTitle;
+    m_session.messages.clear();
+    loadOldMessages();
+    m_session.selectedBrain = brain;
+    m_session.selectedBrainId.reset();
+    m_session.fileFilterSeleced.clear();
+    m_session.currentTone.clear();
+    m_list.toggleReloader();
+    Q_EMIT sessionChanged();
+}
+
+void ChatThreadOps::loadOldMessages(std::function<void()> completion)
+{
+    print(QStringLiteral("loadOldMessages"));
+    // Queued: the caller's later steps (a new model, hence a new provider) happen first, so the
+    // replayed history lands in the provider that will answer.
+    QMetaObject::invokeMethod(
+        this,
+        [this, completion = std::move(completion)]() {
+            loadNow();
+            if (completion) {
+                completion();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ChatThreadOps::applyThreadSettings(const BrainMessages& thread, const QList<MessageRowCD>& records)
+{
+    ConversationProvider* api = provider();
+    if (thread.modelPreference && *thread.modelPreference != m_session.currentModel) {
+        m_session.currentModel = *thread.modelPreference;
+    }
+    if (m_session.tokenSize != thread.tokenSize) {
+        m_session.tokenSize = thread.tokenSize;
+    }
+    if (m_session.chatHistoryLimit != thread.chatHistoryLimit) {
+        m_session.chatHistoryLimit = thread.chatHistoryLimit;
+    }
+    const QString systemMsg = thread.systemMsg.value_or(QString());
+    if (api && !systemMsg.isEmpty()) {
+        api->updateSystemMsg(systemMsg);
+    }
+    if (api && thread.tone) {
+        api->updateTone(*thread.tone);
+    }
+    if (records.isEmpty()) {
+        return;
+    }
+    m_session.selectedBrain = thread.selectedBrain.value_or(QString());
+    if (thread.brainId) {
+        m_session.selectedBrainId = thread.brainId;
+    }
+    if (!systemMsg.isEmpty() || !api) {
+        return;
+    }
+    std::optional<QString> headline
+        = m_services.brainHeadline ? m_services.brainHeadline(m_session.selectedBrain) : std::nullopt;
+    if (!headline) {
+        api->updateSystemMsg(m_services.defaultSystemMessage);
+    } else if (*headline == formerDefaultBrainHeadline) {
+        api->updateSystemMsg(m_services.genericSystemMessage);
+    } else {
+        api->updateSystemMsg(*headline);
+    }
+}
+
+void ChatThreadOps::replayHistory(const BrainMessages& thread)
+{
+    ConversationProvider* api = provider();
+    if (!api) {
+        return;
+    }
+    const QList<MessageRow>& rows = m_session.messages;
+    QList<MessageRow> chosen;
+    const QString summary = thread.conversationSummary.value_or(QString());
+    if (summary.isEmpty()) {
+        chosen = rows;
+    } else {
+        api->prependSummaryToHistory(summary);
+        qsizetype cut = -1;
+        if (thread.lastSummarizedMessageID) {
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (rows[i].id == *thread.lastSummarizedMessageID) {
+                    cut = i;
+                    break;
+                }
+            }
+        }
+        if (cut >= 0) {
+            chosen = rows.mid(cut + 1);
+        } else {
+            if (thread.lastSummarizedMessageID) {
+                print(QStringLiteral(
+                    "⚠️ lastSummarizedMessageID not found (message may have been deleted), using fallback"));
+            }
+            const qsizetype keep = thread.chatHistoryLimit > 0 ? thread.chatHistoryLimit : fallbackReplayCount;
+            chosen = rows.mid(std::max<qsizetype>(0, rows.size() - keep));
+        }
+    }
+    for (const MessageRow& row : chosen) {
+        if (!row.isInteractingWithChatGPT) {
+            api->appendToHistoryList(row.sendText, row.responseText);
+        }
+    }
+}
+
+void ChatThreadOps::loadNow()
+{
+    m_session.messages.clear();
+    ConversationProvider* api = provider();
+    if (api) {
+        api->deleteHistoryList();
+    }
+    std::optional<BrainMessages> thread = m_session.currentUUID ? anyThread(*m_session.currentUUID) : std::nullopt;
+    if (!thread) {
+        print(QStringLiteral("New one"));
+    } else {
+        Result<QList<MessageRowCD>> records = m_store.messages(*thread);
+        const QList<MessageRowCD> stored = records.valueOr({});
+        if (thread->id) {
+            applyThreadSettings(*thread, stored);
+        }
+        QList<MessageRow> rows;
+        for (const MessageRowCD& record : stored) {
+            rows.append(ChatThreadStore::rowFromRecord(record, m_store.artifacts(record).valueOr({})));
+        }
+        print(QStringLiteral("Sorting old messages"), rows.size());
+        m_session.messages = rows;
+        const auto streaming = m_session.activeStreamingMessages.constFind(*m_session.currentUUID);
+        if (streaming != m_session.activeStreamingMessages.cend()) {
+            const bool shown = std::any_of(m_session.messages.cbegin(), m_session.messages.cend(),
+                [&](const MessageRow& row) { return row.id == streaming->id; });
+            if (!shown) {
+                m_session.messages.append(*streaming);
+            }
+        }
+        replayHistory(*thread);
+    }
+    m_session.isRightBarAvaiable = false;
+    Q_EMIT sessionChanged();
+}
+
+void ChatThreadOps::openThread(const ChatData& row)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, row]() {
+            m_session.messages.clear();
+            m_session.currentUUID = row.origID;
+            loadOldMessages();
+            m_session.currentTitle = row.title.value_or(QString());
+            m_session.selectedBrain = row.selectedBrain.value_or(defaultBrainName);
+            if (!row.selectedFile.isEmpty()) {
+                m_session.fileFilterSeleced = { row.selectedFile };
+            }
+            if (row.modelPreference) {
+                if (m_services.applyModel) {
+                    m_services.applyModel(*row.modelPreference);
+                }
+                m_session.currentModel = *row.modelPreference;
+            }
+            if (!row.tone.isEmpty()) {
+                if (ConversationProvider* api = provider()) {
+                    api->updateTone(row.tone);
+                }
+            }
+            if (row.origID) {
+                m_list.setSelection(*row.origID);
+            }
+            Q_EMIT sessionChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace corvane::chat
+
+#include "moc_ChatThreadOps.cpp"

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "chat/ChatListModel.h"
+#include "chat/MessageRow.h"
+#include "foundation/Result.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace corvane::chat {
+
+/// What the thread operations read and write of the chat session. The session owns it; the
+/// operations change it on the GUI thread and then emit `sessionChanged`.
+struct ChatSessionState
+{
+    std::optional<QUuid> currentUUID;
+    QString currentTitle;
+    ModelPreference currentModel;
+    QString currentTone;
+    QString currentSystemMessage;
+    QString selectedBrain = defaultBrainName;
+    /// The id of the selected brain; none for the chat without a brain.
+    std::optional<QUuid> selectedBrainId;
+    int tokenSize = 0;
+    int chatHistoryLimit = 0;
+    QStringList fileFilterSeleced;
+    QList<MessageRow> messages;
+    /// The row whose reply is still arriving, per thread.
+    QHash<QUuid, MessageRow> activeStreamingMessages;
+    bool isRightBarAvaiable = false;
+};
+
+/// The conversation side of the session's current AI provider.
+class ConversationProvider
+{
+public:
+    virtual ~ConversationProvider() = default;
+    virtual QString tone() const = 0;
+    virtual QString systemMessage() const = 0;
+    virtual void deleteHistoryList() = 0;
+    virtual void updateSystemMsg(const QString& message) = 0;
+    virtual void updateTone(const QString& tone) = 0;
+    virtual void prependSummaryToHistory(const QString& summary) = 0;
+    virtual void appendToHistoryList(const QString& userText, const QString& responseText) = 0;
+};
+
+/// Makes a short title for a thread from its first question.
+class ThreadTitleGenerator
+{
+public:
+    virtual ~ThreadTitleGenerator() = default;
+    /// At most `maxLength` characters.
+    virtual QCoro::Task<Result<QString>> generateThreadTitle(QString text, ModelPreference preference, int maxLength)
+        = 0;
+};
+
+struct ChatThreadServices
+{
+    /// The session's current provider; may give none (nothing is replayed then).
+    std::function<ConversationProvider*()> provider;
+    std::shared_ptr<ThreadTitleGenerator> titles;
+    /// The system headline of the brain with this name: none when there is no such brain or it has
+    /// no headline.
+    std::function<std::optional<QString>(const QString& brainName)> brainHeadline;
+    QString defaultSystemMessage;
+    QString genericSystemMessage;
+    std::function<QDateTime()> now = [] {
+        return QDateTime::currentDateTimeUtc();
+    };
+    /// How long a new thread waits after its first turn before asking for a title.
+    std::chrono::milliseconds titleDelay { 2000 };
+    /// Feeds the assistant's trace log with every stored turn.
+    std::function<void(const MessageRow& row, const QString& brain, const QUuid& thread)> traceTurn;
+    /// The session's model choice (`onTapModelSettings`): may replace the provider.
+    std::function<void(const ModelPreference& preference)> applyModel;
+    /// The default chat model of the chat feature (a new chat starts with it); none keeps the
+    /// session's model.
+    std::function<std::optional<ModelPreference>()> defaultChatModel;
+};
+
+/// The brain a keyboard move in the brain menu highlights: the next (or previous) name, wrapping
+/// around; the first (or last) when `current` is not in the list; none for an empty list.
+std::optional<QString> brainAfterMove(const QStringList& brains, const QString& current, bool down);
+
+/// The former default brain headline; threads of brains that still carry it get the current
+/// generic system message.
+extern const QString formerDefaultBrainHeadline;
+
+/// The thread operations of the chat session: creating threads, storing finished turns, titles,
+/// chips and summaries, settings, deletions and opening a thread. Every write goes to the thread
+/// it belongs to (found by id), whatever the session shows by then; the session's own state is
+/// changed only for its current thread. GUI thread only.
+class ChatThreadOps : public QObject
+{
+    Q_OBJECT
+public:
+    ChatThreadOps(ChatThreadStore& store, ChatListModel& list, ChatSessionState& session, ChatThreadServices services,
+        QObject* parent = nullptr);
+
+    ChatSessionState& session() { return m_session; }
+    ChatListModel& list() { return m_list; }
+
+    // ---- threads and turns ----
+    /// Creates a thread of the session's brain and makes it the current one.
+    Result<BrainMessages> createTheards(QString title, QUuid id, ModelPreference modelPref, QString systemMsg);
+    /// Stores a finished turn; the write runs later on the event queue. A thread that is not
+    /// stored yet is created once.
+    void updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
+    /// Asks for a title for a thread still called "No Name" after the title delay.
+    void updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref);
+    /// Stores the title the user typed, as typed (trimmed); an empty title changes nothing.
+    Result<bool> renameTheard(QUuid thread, QString title);
+    void persistHappyChips(QList<HappyChip> chips, QUuid messageId);
+    /// Stores a summary on the thread it was made for.
+    void saveConversationSummary(QUuid thread, QString summary, std::optional<QUuid> lastMessageID);
+    /// Shows the chips under the session's row and stores them; dropped when the row is gone.
+    void attachHappyChips(QUuid messageId, QList<HappyChip> chips);
+    /// Reloads the thread list of a brain (keeping the pages loaded).
+    void fetchBrainMessages(const QString& brain);
+
+    // ---- settings ----
+    void updateModel(QUuid thread, ModelPreference modelPref);
+    void updateTone(QUuid thread, QString tone);
+    void updateSystemMsg(QUuid thread, QString systemMsg);
+    void updateFile(QUuid thread, QString file);
+
+    // ---- deleting ----
+    void deleteTheard(QUuid thread);
+    void clearAllMessages(QUuid thread);
+    void deleteMessage(std::optional<QUuid> thread, QUuid messageId, bool isResponse);
+    /// Deletes every thread listed under the session's brain and leaves the session without a
+    /// current thread.
+    Result<int> deleteAllTheards();
+
+    /// Starts a new thread of the session's brain ("default" for a hidden automatic brain) with
+    /// the default chat model, the tone reset and no file filter, and opens it.
+    Result<BrainMessages> startNewChat();
+    /// Moves the chat to another brain: its threads are listed and no thread is open.
+    void switchBrain(const QString& brain);
+
+    // ---- opening ----
+    /// Rebuilds the session from the current thread; runs later on the event queue, then calls
+    /// `completion`.
+    void loadOldMessages(std::function<void()> completion = {});
+    /// The steps of a click on a thread row: they run on the event queue after the click.
+    void openThread(const ChatData& row);
+
+    /// Saves the view context; false (logged) when the save failed.
+    bool save();
+
+Q_SIGNALS:
+    /// The session's state was changed by an operation.
+    void sessionChanged();
+    /// A thread was given a title (generated or typed).
+    void threadTitled(const QUuid& thread, const QString& title);
+
+private:
+    void writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages);
+    void loadNow();
+    void applyThreadSettings(const BrainMessages& thread, const QList<MessageRowCD>& records);
+    void replayHistory(const BrainMessages& thread);
+    /// The thread with this id if the session's brain lists it (loaded or not).
+    std::optional<BrainMessages> listedThread(const QUuid& id);
+    std::optional<BrainMessages> anyThread(const QUuid& id);
+    BrainMessages newThreadRecord(const QString& title, const QUuid& id, const ModelPreference& modelPref,
+        const QString& systemMsg, const QString& tone);
+    void applyGeneratedTitle(QUuid thread, QString title, ModelPreference modelPref);
+    bool isCurrent(const QUuid& thread) const { return m_session.currentUUID == thread; }
+    ConversationProvider* provider() const { return m_services.provider ? m_services.provider() : nullptr; }
+    QCoro::Task<void> titleTask(QUuid thread, QString text, ModelPreference modelPref);
+
+    ChatThreadStore& m_store;
+    ChatListModel& m_list;
+    ChatSessionState& m_session;
+    ChatThreadServices m_services;
+};
+
+} // namespace corvane::chat

@@ -1,0 +1,48 @@
+#include "chat/ThreadTitles.h"
+
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/DebugLog.h"
+
+namespace corvane::chat {
+
+const QString ProviderTitleGenerator::systemPrompt = QStringLiteral(
+    "You write short titles for conversations. Reply with the title only: at most six words, no quotes, no "
+    "punctuation at the end.");
+
+ProviderTitleGenerator::ProviderTitleGenerator(ProviderMaker maker)
+    : m_maker(std::move(maker))
+{ }
+
+QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitle(
+    QString text, ModelPreference preference, int maxLength)
+{
+    if (!m_maker) {
+        co_return AppError(QStringLiteral("ThreadTitle"), 1, QStringLiteral("No model is available for titles"));
+    }
+    auto making = m_maker(preference, systemPrompt, 0.3);
+    Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(making);
+    if (!provider) {
+        co_return provider.error();
+    }
+    std::shared_ptr<BaseAIProvider> adapter = *provider;
+    // Titles are asked in the chat's redaction scope, never with redaction switched off.
+    adapter->setSkipRedaction(false);
+    QString reply;
+    try {
+        auto asking = adapter->sendMessage(text.left(sentLength));
+        reply = co_await std::move(asking);
+    } catch (const AppException& failure) {
+        co_return failure.error();
+    }
+    QString title = reply.trimmed();
+    while (title.size() >= 2 && (title.startsWith(u'"') || title.startsWith(u'\'')) && title.endsWith(title.front())) {
+        title = title.mid(1, title.size() - 2).trimmed();
+    }
+    if (title.isEmpty()) {
+        co_return AppError(QStringLiteral("ThreadTitle"), 2, QStringLiteral("The model gave no title"));
+    }
+    print(QStringLiteral("Thread title of length"), title.size());
+    co_return title.left(maxLength);
+}
+
+} // namespace corvane::chat

@@ -1,0 +1,535 @@
+#include "ui/chat/ChatListLumenoView.h"
+
+#include "foundation/Tasks.h"
+#include "platform/AlertService.h"
+#include "ui/chat/ChatSearchBar.h"
+#include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/ChatViewsCommon.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/Headings.h"
+#include "ui/kit/KitPainting.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+using namespace chatviews;
+
+namespace {
+constexpr int contentWidth = 800;
+
+/// A symbol and a caption on a rounded fill: the Select/Cancel, select-all and delete controls.
+class PillButton : public HoverButton
+{
+public:
+    struct Look
+    {
+        QString symbol;
+        int symbolSize;
+        QFont textFont;
+        AdaptiveColor foreground;
+        std::optional<AdaptiveColor> fill;
+        int paddingX;
+        int paddingY;
+        int spacing;
+        int radius;
+        /// The caption's colour when it differs from the symbol's.
+        std::optional<AdaptiveColor> textColor = std::nullopt;
+    };
+
+    PillButton(Look look, QWidget* parent)
+        : HoverButton(parent)
+        , m_look(std::move(look))
+    {
+        setFont(m_look.textFont);
+    }
+
+    void setLook(Look look)
+    {
+        m_look = std::move(look);
+        setFont(m_look.textFont);
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const int width
+            = m_look.symbolSize + (text().isEmpty() ? 0 : m_look.spacing + metrics.horizontalAdvance(text()));
+        const int height = qMax(m_look.symbolSize, metrics.height());
+        return QSize(width + 2 * m_look.paddingX, height + 2 * m_look.paddingY);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_look.fill) {
+            fillRounded(painter, rect(), m_look.radius, m_look.fill->current());
+        }
+        QColor foreground = m_look.foreground.current();
+        if (!isEnabled()) {
+            foreground = withOpacity(foreground, 0.4);
+        }
+        const int symbolTop = (height() - m_look.symbolSize) / 2;
+        painter.drawPixmap(m_look.paddingX, symbolTop,
+            symbolPixmap(m_look.symbol, foreground, m_look.symbolSize, devicePixelRatioF()));
+        QColor textColor = m_look.textColor ? m_look.textColor->current() : foreground;
+        if (!isEnabled()) {
+            textColor = withOpacity(textColor, 0.4);
+        }
+        painter.setPen(textColor);
+        painter.setFont(font());
+        const QRect textRect(m_look.paddingX + m_look.symbolSize + m_look.spacing, 0, width(), height());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    Look m_look;
+};
+
+/// One suggested question: its title over its subtitle on a card.
+class QuestionCard : public HoverButton
+{
+public:
+    QuestionCard(const chat::SuggestedQuestion& question, QWidget* parent)
+        : HoverButton(parent)
+        , m_question(question)
+    {
+        setText(question.title);
+        setObjectName(QStringLiteral("questionCard"));
+        setMinimumHeight(64);
+        connect(this, &HoverButton::hoverChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    QSize sizeHint() const override { return QSize(400, 64); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        fillRounded(painter, card, 12,
+            isHovered() ? AssetColor::hoverColorLumeno().current() : AssetColor::contentCardLumeno().current());
+        painter.setPen(QPen(isHovered() ? withOpacity(AssetColor::darkPurple().current(), 0.3)
+                                        : withOpacity(KitColor::gray().current(), 0.12),
+            1));
+        painter.drawRoundedRect(card, 12, 12);
+        painter.setPen(AssetColor::activeTextLumeno().current());
+        painter.setFont(systemFont(14, QFont::Medium));
+        const QRect inner = rect().adjusted(16, 12, -16, -12);
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, m_question.title);
+        painter.setPen(AssetColor::secondaryTextLumeno().current());
+        painter.setFont(systemFont(12));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_question.subtitle);
+    }
+
+private:
+    chat::SuggestedQuestion m_question;
+};
+
+// The kit's centred column places its content by hand and so gives a layout no size; this one
+// keeps the content's height, no wider than the column, centred with 20 points at least each side.
+QWidget* centred(QWidget* content, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* row = new QHBoxLayout(column);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    content->setMaximumWidth(contentWidth);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
+    return column;
+}
+
+QWidget* withMargins(QWidget* content, int left, int top, int right, int bottom, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->addWidget(content);
+    return box;
+}
+
+QFrame* divider(qreal opacity, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, withOpacity(KitColor::lineFlush().current(), opacity));
+    line->setPalette(palette);
+    return line;
+}
+} // namespace
+
+ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("chatListLumenoView"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(divider(0.3, this));
+
+    m_search = new ChatSearchBarLumenoView(this);
+    column->addWidget(withMargins(centred(m_search, this), 0, 16, 0, 0, this));
+    connect(m_search, &ChatSearchBarLumenoView::searchTextChanged, this,
+        [this] { m_controller.setSearchText(m_search->searchText()); });
+
+    m_selectionHeader = buildSelectionHeader();
+    column->addWidget(withMargins(centred(m_selectionHeader, this), 0, 16, 0, 0, this));
+    m_bulkBar = buildBulkBar();
+    column->addWidget(withMargins(centred(m_bulkBar, this), 0, 12, 0, 0, this));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("threadScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(buildComposer());
+
+    auto* focusSearch = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
+    focusSearch->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(focusSearch, &QShortcut::activated, m_search, &ChatSearchBarLumenoView::focusField);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ChatListLumenoView::closePanel);
+
+    connect(&m_controller, &chat::ThreadListController::changed, this, &ChatListLumenoView::scheduleRebuild);
+    rebuild();
+}
+
+QWidget* ChatListLumenoView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("header"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 12, 20, 12);
+    m_title = plainLabel(QString(), systemFont(20, QFont::Bold), AssetColor::primaryGrayTextColor().current(), header);
+    m_title->setObjectName(QStringLiteral("headerTitle"));
+    row->addWidget(m_title);
+    row->addStretch(1);
+    auto* newChat = new TextButtonLumenoView(QStringLiteral("New Chat"), QStringLiteral("plus"), true, header);
+    newChat->setObjectName(QStringLiteral("newChatButton"));
+    connect(newChat, &QAbstractButton::clicked, this, [this] {
+        setRightToggleOn(false);
+        Q_EMIT newChatRequested();
+    });
+    row->addWidget(newChat);
+    refreshHeaderTitle();
+    return header;
+}
+
+void ChatListLumenoView::refreshHeaderTitle()
+{
+    const QString& brain = m_controller.ops().session().selectedBrain;
+    const bool plain = brain == chat::defaultBrainName || brain.startsWith(chat::automaticBrainPrefix);
+    m_title->setText(plain ? QStringLiteral("Zazed Edod") : brain);
+}
+
+QWidget* ChatListLumenoView::buildSelectionHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("selectionHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(3, 0, 3, 0);
+    row->setSpacing(12);
+    m_count = plainLabel(QString(), systemFont(13, QFont::Medium), CorvaneTheme::Text::secondary().current(), header);
+    m_count->setObjectName(QStringLiteral("conversationCount"));
+    row->addWidget(m_count);
+    row->addStretch(1);
+    m_selectButton = new PillButton({ QStringLiteral("checkmark.circle"), 13, systemFont(14, QFont::Medium),
+                                        CorvaneTheme::Primary::p500(), CorvaneTheme::Primary::subtle(), 16, 8, 8, 8 },
+        header);
+    m_selectButton->setObjectName(QStringLiteral("selectButton"));
+    connect(m_selectButton, &QAbstractButton::clicked, this, [this] {
+        if (m_controller.isSelectMode()) {
+            m_controller.exitSelectMode();
+        } else {
+            m_controller.enterSelectMode();
+        }
+    });
+    row->addWidget(m_selectButton);
+    return header;
+}
+
+QWidget* ChatListLumenoView::buildBulkBar()
+{
+    class Bar : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            fillRounded(painter, QRectF(rect()).adjusted(3, 0, -3, 0), 10, CorvaneTheme::Primary::subtle().current());
+        }
+    };
+    auto* bar = new Bar(this);
+    bar->setObjectName(QStringLiteral("bulkBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(3 + 14, 10, 3 + 14, 10);
+    row->setSpacing(12);
+    m_selectAll
+        = new PillButton({ QStringLiteral("square"), 16, systemFont(13, QFont::Medium), CorvaneTheme::Text::secondary(),
+                             std::nullopt, 0, 0, 10, 0, CorvaneTheme::Text::primary() },
+            bar);
+    m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
+    connect(m_selectAll, &QAbstractButton::clicked, &m_controller, &chat::ThreadListController::toggleSelectAll);
+    row->addWidget(m_selectAll);
+    row->addStretch(1);
+    m_deleteAll = new PillButton({ QStringLiteral("trash"), 12, systemFont(14, QFont::Medium),
+                                     CorvaneTheme::Semantic::error(), CorvaneTheme::Semantic::errorBg(), 16, 8, 8, 8 },
+        bar);
+    m_deleteAll->setText(QStringLiteral("Delete all"));
+    m_deleteAll->setObjectName(QStringLiteral("deleteAllButton"));
+    connect(m_deleteAll, &QAbstractButton::clicked, this, &ChatListLumenoView::confirmBulkDelete);
+    row->addWidget(m_deleteAll);
+    return bar;
+}
+
+QWidget* ChatListLumenoView::buildComposer()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("composer"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 12, 0, 16);
+    m_composer = new QLineEdit(box);
+    m_composer->setPlaceholderText(QStringLiteral("Ask anything..."));
+    m_composer->setFont(systemFont(14));
+    m_composer->setMinimumHeight(44);
+    connect(m_composer, &QLineEdit::returnPressed, this, [this] {
+        const QString text = m_composer->text().trimmed();
+        if (text.isEmpty()) {
+            return;
+        }
+        m_composer->clear();
+        Q_EMIT sendMessageRequested(text);
+    });
+    row->addWidget(centred(m_composer, box));
+    return box;
+}
+
+void ChatListLumenoView::setRightToggleOn(bool on)
+{
+    if (on != m_isRightToggleOn) {
+        m_isRightToggleOn = on;
+        Q_EMIT rightToggleChanged(on);
+    }
+}
+
+void ChatListLumenoView::setKnowledgeBaseVisible(bool visible)
+{
+    if (visible != m_isKnowledgeBaseVisible) {
+        m_isKnowledgeBaseVisible = visible;
+        Q_EMIT knowledgeBaseVisibleChanged(visible);
+    }
+}
+
+void ChatListLumenoView::closePanel()
+{
+    if (m_isRightToggleOn) {
+        setRightToggleOn(false);
+    } else if (m_isKnowledgeBaseVisible) {
+        setKnowledgeBaseVisible(false);
+    }
+}
+
+void ChatListLumenoView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_controller.loadData();
+}
+
+void ChatListLumenoView::scheduleRebuild()
+{
+    if (m_rebuildPending) {
+        return;
+    }
+    m_rebuildPending = true;
+    // The change may come from inside a card's own click; the cards are replaced once it returns.
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        rebuild();
+    });
+}
+
+void ChatListLumenoView::refreshBars()
+{
+    const QList<chat::ChatData>& visible = m_controller.visibleChatData();
+    const bool selecting = m_controller.isSelectMode();
+    m_selectionHeader->parentWidget()->parentWidget()->setVisible(!visible.isEmpty());
+    m_bulkBar->parentWidget()->parentWidget()->setVisible(selecting && !visible.isEmpty());
+    m_count->setText(conversationsText(visible.size()));
+    auto* select = static_cast<PillButton*>(m_selectButton);
+    select->setText(selecting ? QStringLiteral("Cancel") : QStringLiteral("Select"));
+    select->setLook({ selecting ? QStringLiteral("xmark") : QStringLiteral("checkmark.circle"), selecting ? 12 : 13,
+        systemFont(14, QFont::Medium), CorvaneTheme::Primary::p500(), CorvaneTheme::Primary::subtle(), 16, 8, 8, 8 });
+    const bool all = m_controller.allVisibleSelected();
+    static_cast<PillButton*>(m_selectAll)
+        ->setLook({ all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"), 16,
+            systemFont(13, QFont::Medium), all ? CorvaneTheme::Primary::p500() : CorvaneTheme::Text::secondary(),
+            std::nullopt, 0, 0, 10, 0, CorvaneTheme::Text::primary() });
+    m_selectAll->setText(QStringLiteral("%1 selected").arg(m_controller.selectedCount()));
+    m_selectAll->updateGeometry();
+    m_deleteAll->setEnabled(m_controller.selectedCount() > 0);
+}
+
+void ChatListLumenoView::rebuild()
+{
+    refreshHeaderTitle();
+    refreshBars();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("threadContent"));
+    auto* rows = new QVBoxLayout(content);
+    rows->setSpacing(12);
+    rows->setContentsMargins(0, 16, 0, 40);
+    m_older = nullptr;
+    if (m_controller.showsSuggestions()) {
+        rows->setContentsMargins(0, 40, 0, 40);
+        rows->addWidget(buildEmptyState());
+    } else {
+        rebuildRows(rows);
+    }
+    rows->addStretch(1);
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->deleteLater();
+    }
+    m_scroll->setWidget(centred(content, nullptr));
+    m_content = content;
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void ChatListLumenoView::rebuildRows(QVBoxLayout* rows)
+{
+    chat::ThreadListController& list = m_controller;
+    for (const chat::ChatData& row : list.visibleChatData()) {
+        ChatThreadCardView::Inputs inputs;
+        inputs.chatData = row;
+        inputs.messageCount = list.summaries().getMessageCount(row);
+        inputs.timeAgo = chat::ThreadSummaries::formatTimeAgo(list.summaries().getDateUpdated(row));
+        inputs.isSelectMode = list.isSelectMode();
+        inputs.isChecked = list.isChecked(row.origID);
+        auto* card = new ChatThreadCardView(std::move(inputs), m_environment.alerts);
+        connect(card, &ChatThreadCardView::openRequested, this, [this](const chat::ChatData& opened) {
+            // Opening a thread closes the settings panel, as resetting the selection does.
+            setRightToggleOn(false);
+            m_controller.open(opened);
+        });
+        connect(card, &ChatThreadCardView::toggleSelectionRequested, &m_controller,
+            &chat::ThreadListController::toggleSelection);
+        connect(card, &ChatThreadCardView::clearMessagesConfirmed, this, [this](const QUuid& id) {
+            m_controller.ops().clearAllMessages(id);
+            m_controller.ops().list().toggleReloader();
+        });
+        connect(card, &ChatThreadCardView::deleteConfirmed, this, [this](const QUuid& id) {
+            m_controller.ops().deleteTheard(id);
+            m_controller.ops().list().toggleReloader();
+        });
+        rows->addWidget(card);
+    }
+    // Older threads are a click away; the search already reaches all of them.
+    if (list.searchText().isEmpty() && list.hasMore()) {
+        auto* older = new TextButtonLumenoView(QStringLiteral("Show older conversations"));
+        older->setObjectName(QStringLiteral("olderButton"));
+        connect(older, &QAbstractButton::clicked, &m_controller, &chat::ThreadListController::loadMore);
+        rows->addWidget(older, 0, Qt::AlignHCenter);
+        m_older = older;
+    }
+}
+
+QWidget* ChatListLumenoView::buildEmptyState()
+{
+    auto* empty = new QWidget();
+    empty->setObjectName(QStringLiteral("emptyState"));
+    auto* stack = new QVBoxLayout(empty);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    auto* heading = makeCapitalHeaderText(QStringLiteral("TRY ASKING"), 12, empty);
+    heading->setContentsMargins(16 + 4, 0, 4, 0);
+    stack->addWidget(heading);
+    const chat::ThreadListController& list = m_controller;
+    const QString& brain = const_cast<chat::ThreadListController&>(list).ops().session().selectedBrain;
+    const bool fromBrain = chat::isFromBrain(m_environment.hasSelectedBrain && m_environment.hasSelectedBrain(), brain);
+    auto* grid = new QVBoxLayout();
+    grid->setSpacing(20);
+    for (const chat::SuggestedQuestion& question :
+        chat::getQuestionsToDisplay(fromBrain, brain, m_environment.questions)) {
+        auto* card = new QuestionCard(question, empty);
+        const QString title = question.title;
+        connect(card, &QAbstractButton::clicked, this, [this, title] { Q_EMIT sendMessageRequested(title); });
+        grid->addWidget(card);
+    }
+    stack->addLayout(grid);
+    return empty;
+}
+
+QList<ChatThreadCardView*> ChatListLumenoView::cards() const
+{
+    return m_content ? m_content->findChildren<ChatThreadCardView*>() : QList<ChatThreadCardView*>();
+}
+
+QList<HoverButton*> ChatListLumenoView::questionButtons() const
+{
+    QList<HoverButton*> buttons;
+    if (!m_content) {
+        return buttons;
+    }
+    for (HoverButton* button : m_content->findChildren<HoverButton*>()) {
+        if (button->objectName() == QStringLiteral("questionCard")) {
+            buttons.append(button);
+        }
+    }
+    return buttons;
+}
+
+void ChatListLumenoView::confirmBulkDelete()
+{
+    const int count = m_controller.selectedCount();
+    if (count == 0 || !m_environment.alerts) {
+        return;
+    }
+    AlertQuestion question {
+        QStringLiteral("Delete %1 conversation%2?").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")),
+        QStringLiteral("This will permanently remove the selected conversations and their messages."),
+        { QStringLiteral("Delete"), QStringLiteral("Cancel") }, AlertStyle::Warning
+    };
+    QPointer<ChatListLumenoView> self(this);
+    confirmThen(
+        m_environment.alerts, std::move(question), this,
+        [self] {
+            if (self) {
+                self->m_controller.performBulkDelete();
+            }
+        },
+        QStringLiteral("Bulk delete confirmation"));
+}
+
+} // namespace corvane::ui
+
+#include "moc_ChatListLumenoView.cpp"

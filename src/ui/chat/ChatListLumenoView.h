@@ -1,0 +1,110 @@
+#pragma once
+
+#include "chat/SuggestedQuestions.h"
+#include "chat/ThreadListController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace corvane {
+class AlertService;
+}
+
+namespace corvane::ui {
+
+class ChatSearchBarLumenoView;
+class ChatThreadCardView;
+class HoverButton;
+
+/// The thread list screen of the main window's chat route: a header with "New Chat", the search
+/// field, the selection header and bulk bar, the thread cards (or the suggested questions when
+/// the brain has no thread yet) and a composer whose first message starts a thread.
+class ChatListLumenoView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Environment
+    {
+        AlertService* alerts = nullptr;
+        /// Whether the brain controller has a brain selected (suggested questions for a brain).
+        std::function<bool()> hasSelectedBrain;
+        chat::QuestionSources questions;
+    };
+
+    ChatListLumenoView(chat::ThreadListController& controller, Environment environment, QWidget* parent = nullptr);
+
+    chat::ThreadListController& controller() { return m_controller; }
+    ChatSearchBarLumenoView* searchBar() const { return m_search; }
+    QList<ChatThreadCardView*> cards() const;
+    /// The suggested-question buttons of the empty list, in order.
+    QList<HoverButton*> questionButtons() const;
+    QLabel* conversationCount() const { return m_count; }
+    HoverButton* selectButton() const { return m_selectButton; }
+    HoverButton* selectAllButton() const { return m_selectAll; }
+    HoverButton* deleteAllButton() const { return m_deleteAll; }
+    QWidget* bulkBar() const { return m_bulkBar; }
+    QWidget* selectionHeader() const { return m_selectionHeader; }
+    HoverButton* olderButton() const { return m_older; }
+    QLineEdit* composer() const { return m_composer; }
+    /// Asks to delete the ticked visible threads; deletes them when confirmed.
+    void confirmBulkDelete();
+
+    /// The side panels the window shows beside the list (chat settings, the brain's knowledge
+    /// base); the window owns them and follows these flags.
+    bool isRightToggleOn() const { return m_isRightToggleOn; }
+    void setRightToggleOn(bool on);
+    bool isKnowledgeBaseVisible() const { return m_isKnowledgeBaseVisible; }
+    void setKnowledgeBaseVisible(bool visible);
+    /// Escape: closes the settings panel, else the knowledge-base panel.
+    void closePanel();
+
+Q_SIGNALS:
+    /// "New Chat" in the header.
+    void newChatRequested();
+    void rightToggleChanged(bool on);
+    void knowledgeBaseVisibleChanged(bool visible);
+    /// A message to send as the first of a new thread (a suggested question or the composer's).
+    void sendMessageRequested(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildSelectionHeader();
+    QWidget* buildBulkBar();
+    QWidget* buildComposer();
+    void scheduleRebuild();
+    void rebuild();
+    void rebuildRows(QVBoxLayout* rows);
+    QWidget* buildEmptyState();
+    void refreshBars();
+    void refreshHeaderTitle();
+
+    chat::ThreadListController& m_controller;
+    Environment m_environment;
+    QLabel* m_title = nullptr;
+    ChatSearchBarLumenoView* m_search = nullptr;
+    QWidget* m_selectionHeader = nullptr;
+    QLabel* m_count = nullptr;
+    HoverButton* m_selectButton = nullptr;
+    QWidget* m_bulkBar = nullptr;
+    HoverButton* m_selectAll = nullptr;
+    HoverButton* m_deleteAll = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+    HoverButton* m_older = nullptr;
+    QLineEdit* m_composer = nullptr;
+    bool m_rebuildPending = false;
+    bool m_isRightToggleOn = false;
+    bool m_isKnowledgeBaseVisible = false;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,205 @@
+#include "ChatTestSupport.h"
+
+#include "chat/SuggestedQuestions.h"
+#include "chat/ThreadListController.h"
+
+using namespace corvane;
+using namespace corvane::chat;
+using namespace corvane::chat::test;
+
+namespace {
+class ThreadListControllerTest : public ChatFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatFixture::SetUp();
+        controller = std::make_unique<ThreadListController>(*ops);
+    }
+
+    void TearDown() override { controller.reset(); }
+
+    void show(const QString& brain)
+    {
+        session.selectedBrain = brain;
+        list->fetchBrainMessages(brain);
+        controller->loadData();
+    }
+
+    QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (const ChatData& row : controller->visibleChatData()) {
+            titles.append(row.title.value_or(QString()));
+        }
+        return titles;
+    }
+
+    std::unique_ptr<ThreadListController> controller;
+};
+} // namespace
+
+TEST_F(ThreadListControllerTest, RowsFollowTheSessionsBrainByTheListRule)
+{
+    for (const char* brain : { "default", "DEFAULT", "xauto1", "Work" }) {
+        addThread(QString::fromUtf8(brain), QString::fromUtf8(brain));
+    }
+    struct Case
+    {
+        const char* session;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { "default", { QStringLiteral("xauto1"), QStringLiteral("default") } },
+        { "Work", { QStringLiteral("Work") } },
+        { "xauto7", { QStringLiteral("xauto1"), QStringLiteral("default") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        show(QString::fromUtf8(c.session));
+        QStringList titles = visibleTitles();
+        titles.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(titles, expected);
+    }
+}
+
+// The search asks the store, so it finds a thread beyond the loaded page, and a reload keeps it.
+TEST_F(ThreadListControllerTest, SearchReachesOlderThreadsAndSurvivesAReload)
+{
+    for (int i = 0; i < 60; ++i) {
+        addThread(QStringLiteral("default"), QStringLiteral("Chat %1").arg(i), i);
+    }
+    addThread(QStringLiteral("default"), QStringLiteral("Quarterly PLAN"), 500);
+    show(QStringLiteral("default"));
+    ASSERT_EQ(controller->chatData().size(), 50);
+
+    controller->setSearchText(QStringLiteral("plan"));
+    EXPECT_EQ(visibleTitles(), QStringList { QStringLiteral("Quarterly PLAN") });
+    controller->loadData();
+    EXPECT_EQ(controller->searchText(), QStringLiteral("plan"));
+    EXPECT_EQ(visibleTitles(), QStringList { QStringLiteral("Quarterly PLAN") });
+
+    controller->setSearchText(QStringLiteral("nothing like this"));
+    EXPECT_TRUE(controller->visibleChatData().isEmpty());
+    EXPECT_FALSE(controller->showsSuggestions());
+    controller->setSearchText(QString());
+    EXPECT_EQ(controller->visibleChatData().size(), 50);
+}
+
+// Ticks hidden by a search are kept but not deleted: the bar and the alert count what is visible.
+TEST_F(ThreadListControllerTest, BulkDeleteRemovesOnlyVisibleTickedThreads)
+{
+    const BrainMessages plan = addThread(QStringLiteral("default"), QStringLiteral("Plan A"), 1);
+    const BrainMessages other = addThread(QStringLiteral("default"), QStringLiteral("Other"), 2);
+    const BrainMessages third = addThread(QStringLiteral("default"), QStringLiteral("Plan B"), 3);
+    show(QStringLiteral("default"));
+    controller->enterSelectMode();
+    controller->toggleSelection(plan.id);
+    controller->toggleSelection(other.id);
+    EXPECT_EQ(controller->selectedCount(), 2);
+
+    controller->setSearchText(QStringLiteral("plan"));
+    EXPECT_EQ(controller->selectedCount(), 1);
+    EXPECT_EQ(controller->idsToDelete(), QList<QUuid> { *plan.id });
+    controller->performBulkDelete();
+
+    EXPECT_FALSE(stored(plan.id));
+    EXPECT_TRUE(stored(other.id));
+    EXPECT_TRUE(stored(third.id));
+    EXPECT_FALSE(controller->isSelectMode());
+    EXPECT_TRUE(controller->selectedChatIDs().isEmpty());
+    EXPECT_EQ(visibleTitles(), QStringList { QStringLiteral("Plan B") });
+}
+
+TEST_F(ThreadListControllerTest, SelectAllTogglesTheVisibleRowsAndSkipsRowsWithoutId)
+{
+    addThread(QStringLiteral("default"), QStringLiteral("a"), 1);
+    addThread(QStringLiteral("default"), QStringLiteral("b"), 2);
+    BrainMessages noId;
+    noId.title = QStringLiteral("no id");
+    noId.selectedBrain = QStringLiteral("default");
+    noId.dateUpdated = start;
+    threads->insertThread(noId);
+    ASSERT_TRUE(store->viewContext().save().ok());
+    show(QStringLiteral("default"));
+    ASSERT_EQ(controller->visibleChatData().size(), 3);
+    controller->enterSelectMode();
+
+    controller->toggleSelectAll();
+    EXPECT_EQ(controller->selectedChatIDs().size(), 2);
+    EXPECT_TRUE(controller->allVisibleSelected());
+    controller->toggleSelection(std::nullopt);
+    EXPECT_EQ(controller->selectedChatIDs().size(), 2);
+    controller->toggleSelectAll();
+    EXPECT_TRUE(controller->selectedChatIDs().isEmpty());
+}
+
+TEST_F(ThreadListControllerTest, DeletingTheLastThreadsEndsSelectMode)
+{
+    const BrainMessages only = addThread(QStringLiteral("default"), QStringLiteral("only"));
+    show(QStringLiteral("default"));
+    controller->enterSelectMode();
+    controller->toggleSelection(only.id);
+    ops->deleteTheard(*only.id);
+    controller->loadData();
+    EXPECT_FALSE(controller->isSelectMode());
+    EXPECT_TRUE(controller->showsSuggestions());
+}
+
+TEST_F(ThreadListControllerTest, ReloadTriggersCloseTogetherGiveOneLoad)
+{
+    addThread(QStringLiteral("default"), QStringLiteral("a"));
+    show(QStringLiteral("default"));
+    int loads = 0;
+    QObject::connect(controller.get(), &ThreadListController::changed, controller.get(), [&] { ++loads; });
+    list->toggleReloader();
+    QTest::qWait(20);
+    list->toggleReloader();
+    EXPECT_EQ(loads, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return loads > 0; }));
+    QTest::qWait(80);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(ThreadListControllerTest, AStoredTurnShowsInTheListAfterTheReload)
+{
+    const QUuid id = QUuid::createUuid();
+    show(QStringLiteral("default"));
+    EXPECT_TRUE(controller->showsSuggestions());
+    ops->updateTheard(turn(QStringLiteral("hello")), id, {}, false);
+    ASSERT_TRUE(processEventsUntil([&] { return controller->visibleChatData().size() == 1; }));
+    EXPECT_EQ(controller->visibleChatData().first().origID, id);
+    EXPECT_EQ(controller->summaries().getMessageCount(controller->visibleChatData().first()), 1);
+}
+
+TEST(SuggestedQuestionsTest, QuestionsComeFromTheDemoBrainTheCacheOrTheRole)
+{
+    const QList<SuggestedQuestion> cached { { QStringLiteral("Generated 1"), QStringLiteral("s") },
+        { QStringLiteral("Generated 2"), QStringLiteral("s") } };
+    QuestionSources sources;
+    sources.cachedQuestions = [&](const QString& brain) -> std::optional<QList<SuggestedQuestion>> {
+        return brain == QStringLiteral("Research") ? std::optional(cached) : std::nullopt;
+    };
+    struct Case
+    {
+        const char* name;
+        bool hasSelectedBrain;
+        QString sessionBrain;
+        QList<SuggestedQuestion> expected;
+    };
+    const QList<Case> cases {
+        { "default brain", true, QStringLiteral("default"), roleBasedQuestions({}, false) },
+        { "no selected brain", false, QStringLiteral("Research"), roleBasedQuestions({}, false) },
+        { "demo brain in other case", true, QStringLiteral("corvane support (demo)"), demoSupportQuestions() },
+        { "demo brain without blanks", true, QStringLiteral("CorvaneSupport(Demo)"), demoSupportQuestions() },
+        { "cached questions in order", true, QStringLiteral("Research"), cached },
+        { "nothing cached", true, QStringLiteral("Other"), roleBasedQuestions({}, true) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(getQuestionsToDisplay(isFromBrain(c.hasSelectedBrain, c.sessionBrain), c.sessionBrain, sources),
+            c.expected);
+    }
+}

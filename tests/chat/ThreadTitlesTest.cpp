@@ -1,0 +1,75 @@
+#include "../ai/ProviderTestSupport.h"
+
+#include "chat/ThreadTitles.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace corvane;
+using namespace corvane::chat;
+using corvane::test::ScriptedResponse;
+
+namespace {
+const QString chatPath = QStringLiteral("/v1/chat/completions");
+
+class ThreadTitlesTest : public ::testing::Test, public corvane::test::ProviderFixtureBase
+{
+protected:
+    ProviderTitleGenerator generator()
+    {
+        return ProviderTitleGenerator([this](ModelPreference preference, QString systemPrompt,
+                                          double temperature) -> QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> {
+            std::shared_ptr<corvane::test::TestProvider> made = provider(AIProviderEnum::openAI, preference.model);
+            made->updateSystemMsg(systemPrompt);
+            made->setTemperature(temperature);
+            // An adapter made with redaction off must still redact its title request.
+            made->setSkipRedaction(true);
+            co_return std::shared_ptr<BaseAIProvider>(made);
+        });
+    }
+
+    Result<QString> title(const QString& text)
+    {
+        std::optional<Result<QString>> out;
+        ProviderTitleGenerator titles = generator();
+        QCoro::waitFor(
+            [](ProviderTitleGenerator* g, QString asked, std::optional<Result<QString>>* into) -> QCoro::Task<> {
+                auto asking = g->generateThreadTitle(
+                    asked, ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, 60);
+                into->emplace(co_await std::move(asking));
+            }(&titles, text, &out));
+        return std::move(*out);
+    }
+};
+} // namespace
+
+// The title request leaves with the names replaced and the title comes back with them restored.
+TEST_F(ThreadTitlesTest, TitleRequestIsRedactedAndTheTitleRestored)
+{
+    server.on("POST", chatPath,
+        ScriptedResponse::json(corvane::test::wholeReply(
+            QStringLiteral("\\\"Lunch plans with PERSON_1 and a very long tail of words\\\""))));
+    Result<QString> made
+        = title(QStringLiteral("Can you help me plan lunch with Alice next week?") + QString(400, u'x'));
+    ASSERT_TRUE(made.ok()) << made.error().describe().toStdString();
+    EXPECT_EQ(*made, QStringLiteral("Lunch plans with Alice and a very long tail of words").left(60));
+
+    const auto requests = server.requestsTo("POST", chatPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests.front().body.contains("Alice"));
+    EXPECT_TRUE(requests.front().body.contains("PERSON_1"));
+    const nlohmann::json body = nlohmann::json::parse(requests.front().body.toStdString());
+    EXPECT_DOUBLE_EQ(body["temperature"].get<double>(), 0.3);
+    // Only the start of a long question is sent.
+    EXPECT_FALSE(requests.front().body.contains(QByteArray(ProviderTitleGenerator::sentLength, 'x')));
+}
+
+TEST_F(ThreadTitlesTest, ServiceFailureIsAnErrorNotATitle)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"bad key"}})"), 401));
+    Result<QString> made = title(QStringLiteral("hello"));
+    EXPECT_FALSE(made.ok());
+}

@@ -1,0 +1,366 @@
+// The thread list screen driven through its model and by clicks, read back from its widgets, with
+// screenshots under the build folder ("artifacts/thread-list-*.png").
+#include "chat/ThreadListController.h"
+#include "platform/AlertService.h"
+#include "store/StoreSchemas.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatSearchBar.h"
+#include "ui/chat/ChatThreadCardView.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using namespace corvane::chat;
+
+using namespace corvane::ui::viewtest;
+
+void hover(QWidget* widget)
+{
+    widget->setAttribute(Qt::WA_UnderMouse, true);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+class ChatListViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        applyCorvaneTheme(*qApp, false);
+        ASSERT_TRUE(dir.isValid());
+        store = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), dir.path());
+        threads = std::make_unique<ChatThreadStore>(*store);
+        list = std::make_unique<ChatListModel>(*threads);
+        ChatThreadServices services;
+        services.provider = [this]() -> ConversationProvider* {
+            return &provider;
+        };
+        ops = std::make_unique<ChatThreadOps>(*threads, *list, session, services);
+        controller = std::make_unique<ThreadListController>(*ops);
+        controller->setReloadDelay(std::chrono::milliseconds(0));
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        controller.reset();
+    }
+
+    BrainMessages addThread(const QString& title, int minutesAgo, const QStringList& questions = {})
+    {
+        BrainMessages thread;
+        thread.id = QUuid::createUuid();
+        thread.title = title;
+        thread.selectedBrain = QStringLiteral("default");
+        thread.dateUpdated = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+        threads->insertThread(thread);
+        QDateTime at = thread.dateUpdated->addSecs(-600);
+        for (const QString& question : questions) {
+            MessageRow row;
+            row.sendText = question;
+            row.responseText = QStringLiteral("An answer.");
+            threads->insertTurn(thread, row, at = at.addSecs(1));
+        }
+        EXPECT_TRUE(store->viewContext().save().ok());
+        return thread;
+    }
+
+    void show()
+    {
+        list->fetchBrainMessages(QStringLiteral("default"));
+        ChatListLumenoView::Environment environment;
+        environment.alerts = &alerts;
+        environment.hasSelectedBrain = [] {
+            return false;
+        };
+        view = std::make_unique<ChatListLumenoView>(*controller, environment);
+        view->resize(900, 760);
+        view->show();
+        settle();
+    }
+
+    QStringList cardTitles() const
+    {
+        QStringList titles;
+        for (ChatThreadCardView* card : view->cards()) {
+            titles.append(card->findChild<QLabel*>(QStringLiteral("title"))->text());
+        }
+        return titles;
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    void screenshot(const QString& name)
+    {
+        settle();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        const QImage image = view->grab().toImage();
+        ASSERT_TRUE(image.save(folder + QStringLiteral("/thread-list-") + name + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir dir;
+    RecordingProvider provider;
+    ChatSessionState session;
+    ScriptedAlertService alerts;
+    std::unique_ptr<ObjectStore> store;
+    std::unique_ptr<ChatThreadStore> threads;
+    std::unique_ptr<ChatListModel> list;
+    std::unique_ptr<ChatThreadOps> ops;
+    std::unique_ptr<ThreadListController> controller;
+    std::unique_ptr<ChatListLumenoView> view;
+};
+
+TEST_F(ChatListViewTest, ShowsOneCardPerThreadAndOpensTheClickedOne)
+{
+    addThread(QStringLiteral("Quarterly planning"), 3,
+        { QStringLiteral("What are the goals for Q3?"), QStringLiteral("Which of them slipped from Q2?\nList them") });
+    const BrainMessages travel
+        = addThread(QStringLiteral("Trip to Lisbon"), 90, { QStringLiteral("Best time to visit?") });
+    addThread(QStringLiteral("Recipe ideas"), 60 * 26);
+    show();
+
+    EXPECT_EQ(cardTitles(),
+        (QStringList {
+            QStringLiteral("Quarterly planning"), QStringLiteral("Trip to Lisbon"), QStringLiteral("Recipe ideas") }));
+    EXPECT_EQ(view->conversationCount()->text(), QStringLiteral("3 conversations"));
+    ChatThreadCardView* first = view->cards().first();
+    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("messageCount"))->text(), QStringLiteral("4 messages"));
+    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("preview"))->text(),
+        QStringLiteral("Which of them slipped from Q2? List them"));
+    EXPECT_TRUE(first->findChild<QLabel*>(QStringLiteral("timeAgo"))->text().contains(QStringLiteral("3 min")));
+    EXPECT_FALSE(view->bulkBar()->isVisibleTo(view.get()));
+    hover(first);
+    settle();
+    screenshot(QStringLiteral("cards"));
+
+    click(view->cards().at(1));
+    ASSERT_TRUE(processEventsUntil([&] { return session.currentUUID == travel.id; }));
+    EXPECT_EQ(session.currentTitle, QStringLiteral("Trip to Lisbon"));
+    ASSERT_TRUE(processEventsUntil([&] { return session.messages.size() == 1; }));
+    EXPECT_EQ(list->selectedUUID.get(), *travel.id);
+}
+
+TEST_F(ChatListViewTest, SearchNarrowsTheCardsAndClearingBringsThemBack)
+{
+    addThread(QStringLiteral("Quarterly PLAN"), 1);
+    addThread(QStringLiteral("Trip to Lisbon"), 2);
+    addThread(QStringLiteral("Plan the garden"), 3);
+    show();
+    QSignalSpy reports(view->searchBar(), &ChatSearchBarLumenoView::searchTextChanged);
+
+    QTest::keyClicks(view->searchBar()->field(), QStringLiteral("plan"));
+    settle();
+    EXPECT_EQ(reports.count(), 4);
+    EXPECT_EQ(cardTitles(), (QStringList { QStringLiteral("Quarterly PLAN"), QStringLiteral("Plan the garden") }));
+    EXPECT_EQ(view->conversationCount()->text(), QStringLiteral("2 conversations"));
+    EXPECT_TRUE(view->searchBar()->clearButton()->isVisibleTo(view->searchBar()));
+    EXPECT_FALSE(view->searchBar()->shortcutHint()->isVisibleTo(view->searchBar()));
+    screenshot(QStringLiteral("search"));
+
+    QTest::keyClicks(view->searchBar()->field(), QStringLiteral("zzz"));
+    settle();
+    EXPECT_TRUE(view->cards().isEmpty());
+    EXPECT_TRUE(view->questionButtons().isEmpty());
+
+    reports.clear();
+    view->searchBar()->clearButton()->click();
+    settle();
+    EXPECT_EQ(reports.count(), 2);
+    EXPECT_EQ(view->cards().size(), 3);
+    EXPECT_TRUE(view->searchBar()->shortcutHint()->isVisibleTo(view->searchBar()));
+}
+
+TEST_F(ChatListViewTest, CtrlKFocusesTheSearchField)
+{
+    addThread(QStringLiteral("a"), 1);
+    show();
+    view->activateWindow();
+    view->composer()->setFocus();
+    settle();
+    QTest::keyClick(view.get(), Qt::Key_K, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(view->searchBar()->isTextFieldFocused());
+}
+
+TEST_F(ChatListViewTest, EscapeClosesTheSettingsPanelFirstThenTheKnowledgeBase)
+{
+    show();
+    view->setRightToggleOn(true);
+    view->setKnowledgeBaseVisible(true);
+    view->activateWindow();
+    view->searchBar()->field()->setFocus();
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isRightToggleOn());
+    EXPECT_TRUE(view->isKnowledgeBaseVisible());
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isRightToggleOn());
+    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+}
+
+TEST_F(ChatListViewTest, MultiSelectDeletesTheTickedThreadsAfterConfirmation)
+{
+    const BrainMessages a = addThread(QStringLiteral("Quarterly planning"), 1);
+    const BrainMessages b = addThread(QStringLiteral("Trip to Lisbon"), 2);
+    const BrainMessages c = addThread(QStringLiteral("Recipe ideas"), 3);
+    show();
+
+    click(view->selectButton());
+    settle();
+    EXPECT_TRUE(view->bulkBar()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->selectButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(view->deleteAllButton()->isEnabled());
+    click(view->cards().at(0));
+    settle();
+    click(view->cards().at(2));
+    settle();
+    EXPECT_EQ(view->selectAllButton()->text(), QStringLiteral("2 selected"));
+    EXPECT_TRUE(view->deleteAllButton()->isEnabled());
+    EXPECT_TRUE(view->cards().at(0)->isChecked());
+    EXPECT_FALSE(view->cards().at(1)->isChecked());
+    EXPECT_DOUBLE_EQ(view->cards().at(0)->borderWidth(), 1.5);
+    // No trash and no menu while selecting.
+    hover(view->cards().at(1));
+    EXPECT_FALSE(view->cards().at(1)->trashButton()->isVisibleTo(view->cards().at(1)));
+    QMenu* emptyMenu = view->cards().at(1)->makeContextMenu();
+    EXPECT_TRUE(emptyMenu->actions().isEmpty());
+    delete emptyMenu;
+    screenshot(QStringLiteral("select"));
+
+    // A click on a card in select mode ticks it and never opens it.
+    EXPECT_FALSE(session.currentUUID.has_value());
+    alerts.setNextAnswer(QStringLiteral("Delete"));
+    click(view->deleteAllButton());
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().size() == 1; }));
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Delete 2 conversations?"));
+    EXPECT_EQ(cardTitles(), QStringList { QStringLiteral("Trip to Lisbon") });
+    EXPECT_FALSE(threads->threadById(*a.id)->has_value());
+    EXPECT_TRUE(threads->threadById(*b.id)->has_value());
+    EXPECT_FALSE(threads->threadById(*c.id)->has_value());
+    EXPECT_FALSE(controller->isSelectMode());
+    EXPECT_EQ(view->selectButton()->text(), QStringLiteral("Select"));
+}
+
+TEST_F(ChatListViewTest, SelectAllTicksEveryVisibleCardAndCancelLeavesThemAll)
+{
+    addThread(QStringLiteral("one"), 1);
+    addThread(QStringLiteral("two"), 2);
+    show();
+    click(view->selectButton());
+    settle();
+    click(view->selectAllButton());
+    settle();
+    EXPECT_EQ(view->selectAllButton()->text(), QStringLiteral("2 selected"));
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    click(view->deleteAllButton());
+    settle();
+    EXPECT_EQ(view->cards().size(), 2);
+    click(view->selectAllButton());
+    settle();
+    EXPECT_EQ(view->selectAllButton()->text(), QStringLiteral("0 selected"));
+    click(view->selectButton());
+    settle();
+    EXPECT_FALSE(view->bulkBar()->isVisibleTo(view.get()));
+}
+
+TEST_F(ChatListViewTest, CardTrashAndMenuAskBeforeTheyAct)
+{
+    const BrainMessages thread = addThread(QStringLiteral("Keep me?"), 1, { QStringLiteral("q") });
+    show();
+    ChatThreadCardView* card = view->cards().first();
+    EXPECT_FALSE(card->trashButton()->isVisibleTo(card));
+    hover(card);
+    EXPECT_TRUE(card->trashButton()->isVisibleTo(card));
+
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    card->trashButton()->click();
+    settle();
+    EXPECT_TRUE(threads->threadById(*thread.id)->has_value());
+
+    // The menu belongs to the card, which the list replaces after the clear.
+    QMenu* menu = card->makeContextMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Clear All Messages"));
+    alerts.setNextAnswer(QStringLiteral("Clear"));
+    menu->actions().at(0)->trigger();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !view->cards().isEmpty()
+            && view->cards().first()->findChild<QLabel*>(QStringLiteral("messageCount"))->text()
+            == QStringLiteral("0 messages");
+    }));
+    EXPECT_EQ(alerts.questions().at(1).title, QStringLiteral("Clear all messages?"));
+
+    alerts.setNextAnswer(QStringLiteral("Delete"));
+    view->cards().first()->confirmDelete();
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().isEmpty(); }));
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Delete this chat?"));
+    EXPECT_FALSE(threads->threadById(*thread.id)->has_value());
+}
+
+TEST_F(ChatListViewTest, EmptyListSuggestsQuestionsThatStartAChat)
+{
+    show();
+    ASSERT_TRUE(view->cards().isEmpty());
+    const QList<HoverButton*> questions = view->questionButtons();
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_FALSE(view->selectionHeader()->isVisibleTo(view.get()));
+    screenshot(QStringLiteral("empty"));
+    QSignalSpy sent(view.get(), &ChatListLumenoView::sendMessageRequested);
+    click(questions.at(1));
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.first().first().toString(), questions.at(1)->text());
+}
+
+TEST_F(ChatListViewTest, OlderThreadsAreOneClickAway)
+{
+    for (int i = 0; i < 55; ++i) {
+        addThread(QStringLiteral("Thread %1").arg(i), i + 1);
+    }
+    show();
+    EXPECT_EQ(view->cards().size(), 50);
+    EXPECT_EQ(view->conversationCount()->text(), QStringLiteral("50 conversations"));
+    ASSERT_NE(view->olderButton(), nullptr);
+    click(view->olderButton());
+    ASSERT_TRUE(processEventsUntil([&] { return view->cards().size() == 55; }));
+    EXPECT_EQ(view->olderButton(), nullptr);
+}
+
+TEST(ChatSearchBarTest, PlainBarReportsOnceOnClearAndHasNoHint)
+{
+    ChatSearchBarView bar;
+    bar.resize(300, 40);
+    bar.show();
+    QSignalSpy reports(&bar, &ChatSearchBarLumenoView::searchTextChanged);
+    bar.setSearchText(QStringLiteral("  "));
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_TRUE(bar.clearButton()->isVisibleTo(&bar));
+    EXPECT_EQ(bar.shortcutHint(), nullptr);
+    EXPECT_EQ(bar.field()->placeholderText(), QStringLiteral("Search"));
+    reports.clear();
+    bar.clearButton()->click();
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_TRUE(bar.searchText().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
