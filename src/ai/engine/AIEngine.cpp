@@ -129,6 +129,12 @@ ModelPreference AIEngine::defaultRewriteModel() const
     return storage.getDefaultRewriteModel();
 }
 
+ModelPreference AIEngine::defaultModelPreference() const
+{
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
+    return storage.getDefaultModelPreference();
+}
+
 void AIEngine::saveLastFailedActionAndModel(const QString& action, const ModelPreference& preference)
 {
     if (m_services.defaults) {
@@ -150,6 +156,11 @@ void AIEngine::reportError(
 QCoro::Task<Result<QString>> AIEngine::returnChatResponse(ModelPreference modelData, QString prompt, QString type, double temp)
 {
     const QString systemPrompt = type == u"presentation" ? presentationSystemPrompt() : getSystemPrompt(type);
+    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp);
+}
+
+QCoro::Task<Result<QString>> AIEngine::askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
+{
     std::shared_ptr<AIProviderFactory> factory = m_services.providers;
     auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
     Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);
@@ -164,6 +175,7 @@ QCoro::Task<Result<QString>> AIEngine::returnChatResponse(ModelPreference modelD
         QString answer = co_await std::move(sending);
         co_return answer;
     } catch (const AppException& failure) {
+        print("CHAT API Called failed", failure.error().message());
         co_return Failure(failure.error());
     }
 }

@@ -96,6 +96,10 @@ public:
     QCoro::Task<Result<QString>> returnChatResponse(
         ModelPreference modelData, QString prompt, QString type = QString(), double temp = 0.5);
 
+    /// One prompt to the preference's chat model with the given system prompt, under a redaction
+    /// scope of its own ("default" and a fresh id).
+    QCoro::Task<Result<QString>> askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp);
+
     /// One prompt to the completion-style interface of the preference's service. A service without
     /// that interface is an error.
     QCoro::Task<Result<QString>> completionResponse(
@@ -122,6 +126,8 @@ public:
     std::optional<ModelPreference> featureModel(const QString& title) const;
     ModelPreference defaultSnippetModel() const;
     ModelPreference defaultRewriteModel() const;
+    /// The edition's default model, for features with no choice stored.
+    ModelPreference defaultModelPreference() const;
 
     const AIEngineServices& services() const { return m_services; }
     /// The text the last writing command worked on; the result windows' follow-ups start from it.
