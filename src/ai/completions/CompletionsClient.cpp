@@ -36,14 +36,14 @@ CompletionsClient::CompletionsClient(HttpClient& http, QUrl serviceRoot, QString
     , m_timeout(timeout)
 { }
 
-Result<std::vector<CompletionRecord>> CompletionsClient::decode(const QByteArray& body)
+Result<std::vector<LegacyCompletion>> CompletionsClient::decode(const QByteArray& body)
 {
     using completionsClientDetail::decodingError;
     Result<Json> json = parseJson(body);
     if (!json || !json->is_object()) {
         return Failure(decodingError(QStringLiteral("it is not a JSON object.")));
     }
-    CompletionRecord record;
+    LegacyCompletion record;
     Result<std::optional<QString>> id = optionalString(*json, QStringLiteral("id"));
     Result<std::optional<qint64>> created = optionalInteger(*json, QStringLiteral("created"));
     Result<std::optional<QString>> model = optionalString(*json, QStringLiteral("model"));
@@ -60,7 +60,7 @@ Result<std::vector<CompletionRecord>> CompletionsClient::decode(const QByteArray
             if (!text) {
                 return Failure(decodingError(QStringLiteral("a choice has no text.")));
             }
-            CompletionChoice choice;
+            LegacyCompletionChoice choice;
             choice.text = *text;
             if (Result<std::optional<qint64>> index = optionalInteger(item, QStringLiteral("index")); index && *index) {
                 choice.index = **index;
@@ -72,10 +72,10 @@ Result<std::vector<CompletionRecord>> CompletionsClient::decode(const QByteArray
             record.choices.push_back(choice);
         }
     }
-    return std::vector<CompletionRecord> { record };
+    return std::vector<LegacyCompletion> { record };
 }
 
-QCoro::Task<Result<std::vector<CompletionRecord>>> CompletionsClient::completions(CompletionRequest request) const
+QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completions(LegacyCompletionRequest request) const
 {
     Json body = Json::object();
     body["model"] = toStd(request.engine);

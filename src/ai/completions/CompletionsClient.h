@@ -15,7 +15,7 @@ namespace corvane {
 
 class HttpClient;
 
-struct CompletionChoice
+struct LegacyCompletionChoice
 {
     QString text;
     qint64 index = 0;
@@ -23,15 +23,15 @@ struct CompletionChoice
 };
 
 /// One answer of the legacy completions endpoint.
-struct CompletionRecord
+struct LegacyCompletion
 {
     QString id;
-    std::vector<CompletionChoice> choices;
+    std::vector<LegacyCompletionChoice> choices;
     qint64 created = 0;
     QString engine;
 };
 
-struct CompletionRequest
+struct LegacyCompletionRequest
 {
     QString engine;
     QString prompt;
@@ -60,10 +60,10 @@ public:
     CompletionsClient(HttpClient& http, QUrl serviceRoot, QString apiKey,
         std::chrono::milliseconds timeout = std::chrono::seconds(300));
 
-    QCoro::Task<Result<std::vector<CompletionRecord>>> completions(CompletionRequest request) const;
+    QCoro::Task<Result<std::vector<LegacyCompletion>>> completions(LegacyCompletionRequest request) const;
 
     /// The answer body read into its records.
-    static Result<std::vector<CompletionRecord>> decode(const QByteArray& body);
+    static Result<std::vector<LegacyCompletion>> decode(const QByteArray& body);
 
 private:
     HttpClient* m_http;

@@ -23,7 +23,7 @@ QString trimmed(const QString& text)
     return trimmingLeadingAndTrailingSpaces(text);
 }
 
-QString firstChoiceText(const std::vector<CompletionRecord>& completions)
+QString firstChoiceText(const std::vector<LegacyCompletion>& completions)
 {
     if (completions.empty() || completions.front().choices.empty()) {
         return {};
@@ -199,13 +199,13 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
         }
     }
     CompletionsClient client(*m_services.http, service->second, key, m_services.generationTimeout);
-    CompletionRequest request;
+    LegacyCompletionRequest request;
     request.engine = modelData.model;
     request.prompt = prompt;
     request.temperature = temperature;
     request.maxTokens = tokens;
     auto sending = client.completions(request);
-    Result<std::vector<CompletionRecord>> completions = co_await std::move(sending);
+    Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
     if (!completions) {
         co_return Failure(completions.error());
     }

@@ -166,7 +166,7 @@ QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextRequest requ
     if (indexing || !retrieval) {
         co_return QString();
     }
-    RetrievalRequest retrievalRequest;
+    BrainRetrievalRequest retrievalRequest;
     retrievalRequest.uniqueName = uniqueName;
     retrievalRequest.question = request.textSelected;
     retrievalRequest.embedding

@@ -32,7 +32,7 @@ struct RetrievedPassage
 };
 
 /// One retrieval from a brain's vector store.
-struct RetrievalRequest
+struct BrainRetrievalRequest
 {
     /// The brain's folder name ("<unique name>_faiss_index_corvane" holds its index).
     QString uniqueName;
@@ -59,7 +59,7 @@ public:
     /// A brain's vector store is being written.
     virtual bool isProcessing() const = 0;
     /// The passages in the order to use them; empty when the brain's index is missing.
-    virtual QCoro::Task<std::vector<RetrievedPassage>> retrieve(RetrievalRequest request) = 0;
+    virtual QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) = 0;
     /// The multi-step context text for a question (empty when nothing was found).
     virtual QCoro::Task<QString> enhancedContext(
         QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain) = 0;

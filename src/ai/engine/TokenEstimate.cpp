@@ -1,6 +1,7 @@
 #include "ai/engine/TokenEstimate.h"
 
 #include "platform/LanguageId.h"
+#include "redaction/TextRanges.h"
 
 #include <QTextBoundaryFinder>
 
@@ -68,16 +69,6 @@ QString firstGraphemes(const QString& text, qsizetype count)
         end = next;
     }
     return text.left(end);
-}
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
 }
 
 int estimateTokenCount(const QString& text, const LanguageIdentifier* language)

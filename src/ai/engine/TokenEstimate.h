@@ -1,5 +1,7 @@
 #pragma once
 
+#include "redaction/TextRanges.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,8 +22,6 @@ int estimateTokenCount(const QString& text, const LanguageIdentifier* language);
 /// The ratio for a language code as identifiers give it ("en", "iw", "zh-TW"); 3 for none.
 double charactersPerToken(const std::optional<QString>& languageCode);
 
-/// User-perceived characters (grapheme clusters).
-qsizetype graphemeCount(const QString& text);
 /// The first `count` user-perceived characters; the whole text when it is shorter.
 QString firstGraphemes(const QString& text, qsizetype count);
 
