@@ -76,8 +76,13 @@ public:
     void convert(const GumboNode* node)
     {
         if (isTextNode(node)) {
-            const QString text = QString::fromUtf8(node->v.text.text);
-            if (text != u" ") {
+            // Written as the HTML serialiser writes text: runs of blanks collapsed outside
+            // preformatted blocks, markup characters as entities.
+            QString text = QString::fromUtf8(node->v.text.text);
+            if (m_preformatted == 0) {
+                text = collapsedBlanks(text);
+            }
+            if (text != u" " && !text.isEmpty()) {
                 markdown += htmlEscaped(text, false);
             }
             return;
@@ -115,7 +120,9 @@ public:
             const GumboNode* code = firstChild(node);
             paragraphBreak(QStringLiteral("\n\n"));
             markdown += QStringLiteral("```") + language(attribute(code, "class")) + u'\n';
+            ++m_preformatted;
             convertChildren(code);
+            --m_preformatted;
             markdown += QStringLiteral("\n```");
         } else if (name == u"p") {
             paragraphBreak(QStringLiteral("\n\n"));
@@ -156,8 +163,27 @@ private:
         return found.mid(found.lastIndexOf(u'-') + 1);
     }
 
+    static QString collapsedBlanks(const QString& text)
+    {
+        QString out;
+        bool inBlank = false;
+        for (QChar c : text) {
+            const bool blank = c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
+            if (blank) {
+                if (!inBlank) {
+                    out += u' ';
+                }
+            } else {
+                out += c;
+            }
+            inBlank = blank;
+        }
+        return out;
+    }
+
     bool m_dropFurniture;
     bool m_hasSpacedParagraph = false;
+    int m_preformatted = 0;
 };
 
 } // namespace pageMarkdownDetail
