@@ -215,6 +215,10 @@ QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QStri
         print("ERR*10-", response.error().message());
         co_return Failure(response.error());
     }
+    if (!response->isSuccess()) {
+        co_return Failure(AppError(httpErrorDomain, int(HttpError::HttpStatus),
+            QStringLiteral("The search engine answered with status %1.").arg(response->status)));
+    }
     const std::optional<QString> html = response->body.isEmpty() ? std::nullopt : webSearchDetail::strictUtf8(response->body);
     if (!html) {
         co_return Failure(
