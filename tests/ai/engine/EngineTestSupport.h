@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/engine/AIEngine.h"
+#include "ai/engine/BrainContext.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/UserDefaults.h"
@@ -80,7 +81,8 @@ public:
     void showTemplateOutput(const TemplateOutput& output) override { outputs.push_back(output); }
     void pasteIntoSource(const QString& text) override { pasted << text; }
     void offerDiff(const QString& original, const QString& changed) override { diffs.emplace_back(original, changed); }
-    QCoro::Task<QString> captureSelection() override { co_return selection; }
+    // A copy: QCoro moves from a named lvalue handed to co_return, which would empty the member.
+    QCoro::Task<QString> captureSelection() override { co_return QString(selection); }
     PasteType capturedTextType() const override { return textType; }
     QString frontApplicationMessages() override { return thread; }
     QString activeWindowTitle() override { return windowTitle; }
@@ -166,6 +168,14 @@ public:
     std::map<QString, WritingAction> actions;
     std::shared_ptr<AIProviderFactory> factory;
     std::unique_ptr<AIEngine> engine;
+};
+
+/// The indexing pipeline's lock as a test sets it.
+class ScriptedIndexing : public IndexingLock
+{
+public:
+    IndexingActivity activity;
+    IndexingActivity current() const override { return activity; }
 };
 
 inline ModelPreference openAI(const QString& model = QStringLiteral("gpt-4o"))
