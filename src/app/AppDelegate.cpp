@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "ai/completions/OpenAIWrapper.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
@@ -9,6 +10,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
+#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 
@@ -104,6 +106,30 @@ void AppDelegate::openMainStore()
     if (!main.isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
     }
+    connectAIEntriesToStore();
+}
+
+namespace appDelegateDetail {
+
+// A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
+template<typename T> QList<T> rowsOf(ObjectStore* store)
+{
+    Result<QList<T>> rows = store->viewContext().fetch<T>();
+    return rows ? *rows : QList<T>();
+}
+
+} // namespace appDelegateDetail
+
+void AppDelegate::connectAIEntriesToStore()
+{
+    if (!m_environment.aiEntries) {
+        return;
+    }
+    ObjectStore* main = &m_stores->main();
+    AIEntries& entries = *m_environment.aiEntries;
+    entries.snippetSource = [main] { return appDelegateDetail::rowsOf<SnippetItem>(main); };
+    entries.toneSource = [main] { return appDelegateDetail::rowsOf<ToneItem>(main); };
+    entries.brainSource = [main] { return appDelegateDetail::rowsOf<BrainItemNew>(main); };
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 private:
     void openMainStore();
+    /// The writing and snippet entries read snippets, tones and brains from the main store.
+    void connectAIEntriesToStore();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;

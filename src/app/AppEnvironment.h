@@ -9,11 +9,14 @@
 
 #include <QUrl>
 
+#include <chrono>
+
 #include <map>
 #include <memory>
 
 namespace corvane {
 
+class AIEntries;
 class AIProviderFactory;
 class DynamicAIVM;
 class ChatCompleter;
@@ -21,6 +24,7 @@ class ChunkReranker;
 class HttpClient;
 class LanguageIdentifier;
 class ProviderRedactor;
+class WritingHost;
 struct ProviderEnvironment;
 
 /// The services the application delegate is built from. The program builds the real set once at
@@ -63,9 +67,17 @@ struct AppEnvironment
     /// The remote model catalogue, downloaded at launch.
     std::shared_ptr<DynamicAIVM> modelCatalogue;
 
+    /// The shell's side of the writing features (busy indicators, windows, the front application).
+    std::shared_ptr<WritingHost> writingHost;
+    /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
+    /// delegate fills their store hooks once the main store is open.
+    std::shared_ptr<AIEntries> aiEntries;
+
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+    /// The entries over the AI layer; part of `composeAIServices`.
+    void composeAIEntries(std::chrono::milliseconds generationTimeout);
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -113,24 +113,36 @@ AIEngine::~AIEngine() = default;
 
 std::optional<ModelPreference> AIEngine::featureModel(const QString& title) const
 {
+    if (!m_services.synced) {
+        return std::nullopt;
+    }
     FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
     return storage.getMapping(title);
 }
 
 ModelPreference AIEngine::defaultSnippetModel() const
 {
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
     FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
     return storage.getDefaultSnippetModel();
 }
 
 ModelPreference AIEngine::defaultRewriteModel() const
 {
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
     FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
     return storage.getDefaultRewriteModel();
 }
 
 ModelPreference AIEngine::defaultModelPreference() const
 {
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
     FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
     return storage.getDefaultModelPreference();
 }
