@@ -127,9 +127,15 @@ void AppDelegate::connectAIEntriesToStore()
     }
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
-    entries.snippetSource = [main] { return appDelegateDetail::rowsOf<SnippetItem>(main); };
-    entries.toneSource = [main] { return appDelegateDetail::rowsOf<ToneItem>(main); };
-    entries.brainSource = [main] { return appDelegateDetail::rowsOf<BrainItemNew>(main); };
+    entries.snippetSource = [main] {
+        return appDelegateDetail::rowsOf<SnippetItem>(main);
+    };
+    entries.toneSource = [main] {
+        return appDelegateDetail::rowsOf<ToneItem>(main);
+    };
+    entries.brainSource = [main] {
+        return appDelegateDetail::rowsOf<BrainItemNew>(main);
+    };
 }
 
 void AppDelegate::applicationWillTerminate()

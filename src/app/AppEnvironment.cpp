@@ -90,9 +90,13 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     services.host = writingHost.get();
     services.tovaloEdition = isTovalo();
     services.generationTimeout = generationTimeout;
-    services.pdfText = [parsers = parsers](QByteArray body) { return appEnvironmentDetail::pdfText(parsers, std::move(body)); };
+    services.webSearch = WebSearchSettings::fromSettings(defaults.get());
+    services.pdfText = [parsers = parsers](QByteArray body) {
+        return appEnvironmentDetail::pdfText(parsers, std::move(body));
+    };
     services.brainsDirectory = [defaults = defaults] {
-        return defaults ? QDir(getDocumentsDirectory(*defaults, std::nullopt)).filePath(QStringLiteral("brains")) : QString();
+        return defaults ? QDir(getDocumentsDirectory(*defaults, std::nullopt)).filePath(QStringLiteral("brains"))
+                        : QString();
     };
     services.clock = platform.clock;
     aiEntries = std::make_shared<AIEntries>(services);

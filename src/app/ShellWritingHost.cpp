@@ -71,11 +71,13 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
         return;
     }
     if (!m_platform.clipboard->setText(text)) {
-        openErrorWindow(QStringLiteral("The answer could not be placed"), QStringLiteral("The clipboard refused it."), QString());
+        openErrorWindow(
+            QStringLiteral("The answer could not be placed"), QStringLiteral("The clipboard refused it."), QString());
         return;
     }
     if (m_platform.alerts) {
-        m_platform.alerts->showSuccess(QStringLiteral("The answer is on the clipboard"), QStringLiteral("Paste it where you want it."));
+        m_platform.alerts->showSuccess(
+            QStringLiteral("The answer is on the clipboard"), QStringLiteral("Paste it where you want it."));
     }
 }
 

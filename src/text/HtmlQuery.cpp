@@ -71,7 +71,8 @@ bool ancestorsMatch(const GumboNode* node, const QList<Compound>& steps, qsizety
     return false;
 }
 
-void collect(const GumboNode* node, const QList<Compound>& steps, const GumboNode* scope, QList<HtmlQueryDocument::Element>& out)
+void collect(
+    const GumboNode* node, const QList<Compound>& steps, const GumboNode* scope, QList<HtmlQueryDocument::Element>& out)
 {
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) {
         return;
@@ -122,7 +123,8 @@ QList<HtmlQueryDocument::Element> HtmlQueryDocument::select(const QString& selec
 
 QString HtmlQueryDocument::text(Element element) const
 {
-    return element.node ? html_detail::textContent(static_cast<const GumboNode*>(element.node)).simplified() : QString();
+    return element.node ? html_detail::textContent(static_cast<const GumboNode*>(element.node)).simplified()
+                        : QString();
 }
 
 QString HtmlQueryDocument::attribute(Element element, const char* name) const

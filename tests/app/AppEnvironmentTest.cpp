@@ -162,8 +162,8 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     context.insert(snippet);
     ASSERT_TRUE(context.save());
 
-    const Result<QString> answer
-        = awaitResult(entries->snippets().snippetCompletionProcess(QStringLiteral("Shorten"), QStringLiteral("A long text")));
+    const Result<QString> answer = awaitResult(
+        entries->snippets().snippetCompletionProcess(QStringLiteral("Shorten"), QStringLiteral("A long text")));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, u"Short.");
     const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
@@ -174,8 +174,8 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     // A failed writing command reaches the user through the program's one alert service.
     WritingAction action;
     action.title = QStringLiteral("Utility");
-    async_test::waitForOutcome(entries->engine().getCompletion(QStringLiteral("Utility"), QStringLiteral("text"), action,
-        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }));
+    async_test::waitForOutcome(entries->engine().getCompletion(QStringLiteral("Utility"), QStringLiteral("text"),
+        action, ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }));
     ASSERT_FALSE(platform.alerts->banners().isEmpty());
     EXPECT_EQ(platform.alerts->banners().last().title, u"Backend Error");
     EXPECT_TRUE(platform.alerts->banners().last().message.contains(u"The service is down."));

@@ -54,18 +54,19 @@ TEST(ReadablePageTest, MarkdownBeforeParsingIsRefusedAndRawTextLeavesThePanelsOu
 
 TEST(ReadablePageTest, PagesOfTheUsersOwnKeepTheirFurniture)
 {
-    PageMarkdownConverter converter(QStringLiteral("<div class=\"comment\">Said this</div>"),
-        PageMarkdownConverter::Furniture::kept);
+    PageMarkdownConverter converter(
+        QStringLiteral("<div class=\"comment\">Said this</div>"), PageMarkdownConverter::Furniture::kept);
     ASSERT_TRUE(converter.parse());
     EXPECT_EQ(*converter.asMarkdown(), u"Said this");
 }
 
 TEST(HtmlQueryTest, SelectsByClassTagAndDescendant)
 {
-    const HtmlQueryDocument document(QStringLiteral(
-        "<div class=\"results_links a\"><h2><a href=\"/one\">  First\n hit </a></h2><span class=\"result__snippet\">S</span></div>"
-        "<div class=\"results_links\"><a href=\"/loose\">no heading</a></div>"
-        "<div class=\"other\"><h2><a href=\"/three\">Third</a></h2></div>"));
+    const HtmlQueryDocument document(
+        QStringLiteral("<div class=\"results_links a\"><h2><a href=\"/one\">  First\n hit </a></h2><span "
+                       "class=\"result__snippet\">S</span></div>"
+                       "<div class=\"results_links\"><a href=\"/loose\">no heading</a></div>"
+                       "<div class=\"other\"><h2><a href=\"/three\">Third</a></h2></div>"));
     const auto containers = document.select(QStringLiteral(".results_links"));
     ASSERT_EQ(containers.size(), 2);
     const auto links = document.select(QStringLiteral("h2 a"), containers[0]);

@@ -29,7 +29,8 @@ QString serviceMessage(const QByteArray& body)
 
 } // namespace completionsClientDetail
 
-CompletionsClient::CompletionsClient(HttpClient& http, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
+CompletionsClient::CompletionsClient(
+    HttpClient& http, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
     : m_http(&http)
     , m_serviceRoot(std::move(serviceRoot))
     , m_apiKey(std::move(apiKey))

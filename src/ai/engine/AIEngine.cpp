@@ -165,13 +165,15 @@ void AIEngine::reportError(
     }
 }
 
-QCoro::Task<Result<QString>> AIEngine::returnChatResponse(ModelPreference modelData, QString prompt, QString type, double temp)
+QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
+    ModelPreference modelData, QString prompt, QString type, double temp)
 {
     const QString systemPrompt = type == u"presentation" ? presentationSystemPrompt() : getSystemPrompt(type);
     return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp);
 }
 
-QCoro::Task<Result<QString>> AIEngine::askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
+QCoro::Task<Result<QString>> AIEngine::askModel(
+    ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
 {
     std::shared_ptr<AIProviderFactory> factory = m_services.providers;
     auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
@@ -200,7 +202,8 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
         co_return Failure(AppError(completionsErrorDomain, 1,
             QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not offer. "
                            "Choose a chat model for this feature.")
-                .arg(modelData.model, modelData.provider.isEmpty() ? QStringLiteral("this service") : modelData.provider)));
+                .arg(modelData.model,
+                    modelData.provider.isEmpty() ? QStringLiteral("this service") : modelData.provider)));
     }
     QString key;
     if (const std::optional<AIProviderEnum> kind = modelData.providerKind()) {
@@ -284,32 +287,24 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
         command->busy.end();
         co_return;
     }
-    if (AIProviderFactory::isChatModel(command->preference)) {
+    const bool chat = AIProviderFactory::isChatModel(command->preference);
+    Result<QString> answer = QString();
+    if (chat) {
         auto asking = self->returnChatResponse(command->preference, command->prompt, title, 0.5);
-        Result<QString> answer = co_await std::move(asking);
-        if (!self) {
-            co_return;
-        }
-        if (!answer) {
-            const QString message = aiEngineDetail::readable(answer.error());
-            command->busy.end();
-            self->reportError(title, command->preference, chatErrorReport(message), message);
-            co_return;
-        }
-        self->routeAnswer(*command, *answer);
-        co_return;
+        answer = co_await std::move(asking);
+    } else {
+        auto asking = self->completionResponse(
+            command->preference, command->prompt, command->action.temperature, command->tokenLimit);
+        answer = co_await std::move(asking);
     }
-    auto asking = self->completionResponse(
-        command->preference, command->prompt, command->action.temperature, command->tokenLimit);
-    Result<QString> answer = co_await std::move(asking);
     if (!self) {
         co_return;
     }
     if (!answer) {
         const QString message = aiEngineDetail::readable(answer.error());
         command->busy.end();
-        self->reportError(
-            title, command->preference, completionErrorReport(message, self->m_services.tovaloEdition), message);
+        self->reportError(title, command->preference,
+            chat ? chatErrorReport(message) : completionErrorReport(message, self->m_services.tovaloEdition), message);
         co_return;
     }
     self->routeAnswer(*command, *answer);

@@ -136,8 +136,8 @@ public:
     /// Stores "<action> - <model> - <provider>" under "lastFailedActionAndModel".
     void saveLastFailedActionAndModel(const QString& action, const ModelPreference& preference);
     /// An error report: usage event "AI.Error", the failed command remembered, the error window.
-    void reportError(const QString& commandTitle, const ModelPreference& preference, const ErrorReport& report,
-        const QString& info);
+    void reportError(
+        const QString& commandTitle, const ModelPreference& preference, const ErrorReport& report, const QString& info);
 
 private:
     friend class BusyTicket;

@@ -92,8 +92,8 @@ AIEntries::AIEntries(AIEntriesServices services)
     engine.generationTimeout = services.generationTimeout;
     m_engine = std::make_unique<AIEngine>(engine);
 
-    m_webSearch = std::make_unique<WebSearchForChat>(
-        *services.http, services.webSearch, services.language, services.pdfText);
+    m_webSearch
+        = std::make_unique<WebSearchForChat>(*services.http, services.webSearch, services.language, services.pdfText);
 
     BrainContextEntry::Services context;
     context.providers = services.providers;
@@ -107,7 +107,9 @@ AIEntries::AIEntries(AIEntriesServices services)
 
     SnippetCommands::Services snippets;
     snippets.engine = m_engine.get();
-    snippets.snippets = [this] { return snippetSource ? snippetSource() : QList<SnippetItem>(); };
+    snippets.snippets = [this] {
+        return snippetSource ? snippetSource() : QList<SnippetItem>();
+    };
     snippets.findBrain = [this](const QString& uniqueName) {
         return m_forwarders->brainWhere([&uniqueName](const BrainItemNew& brain) {
             return brain.safeName.value_or(removeSpecialCharsFromString(brain.name.value_or(QString()))) == uniqueName;

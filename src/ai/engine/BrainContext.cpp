@@ -96,7 +96,8 @@ QString BrainContextEntry::layoutPassages(
     return context;
 }
 
-QCoro::Task<int> BrainContextEntry::modelBudget(std::shared_ptr<AIProviderFactory> providers, ModelPreference preference)
+QCoro::Task<int> BrainContextEntry::modelBudget(
+    std::shared_ptr<AIProviderFactory> providers, ModelPreference preference)
 {
     int contextSize = brainContextDetail::unknownContextSize;
     if (providers) {
@@ -169,9 +170,8 @@ QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextRequest requ
     BrainRetrievalRequest retrievalRequest;
     retrievalRequest.uniqueName = uniqueName;
     retrievalRequest.question = request.textSelected;
-    retrievalRequest.embedding
-        = ModelPreference { brain ? brain->provider.value_or(QString()) : QString(),
-              brain ? brain->model.value_or(QString()) : QString() };
+    retrievalRequest.embedding = ModelPreference { brain ? brain->provider.value_or(QString()) : QString(),
+        brain ? brain->model.value_or(QString()) : QString() };
     retrievalRequest.chatModel = request.modelPref;
     retrievalRequest.filterFilePaths = request.fileName;
     retrievalRequest.allowedTokens = allowedTokens;

@@ -62,7 +62,8 @@ public:
     virtual QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) = 0;
     /// The multi-step context text for a question (empty when nothing was found).
     virtual QCoro::Task<QString> enhancedContext(
-        QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain) = 0;
+        QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain)
+        = 0;
 };
 
 /// Which brain the indexing pipeline is working on, if any.

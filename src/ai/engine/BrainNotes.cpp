@@ -29,7 +29,8 @@ QString fileStem(const QString& title)
             ? QChar::surrogateToUcs4(head.at(i), head.at(i + 1))
             : char32_t(head.at(i).unicode());
         const qsizetype width = codePoint > 0xFFFF ? 2 : 1;
-        stem += QChar::isLetterOrNumber(codePoint) || QChar::isSpace(codePoint) ? head.mid(i, width) : QStringLiteral("_");
+        stem += QChar::isLetterOrNumber(codePoint) || QChar::isSpace(codePoint) ? head.mid(i, width)
+                                                                                : QStringLiteral("_");
         i += width;
     }
     for (QChar& c : stem) {
@@ -61,10 +62,11 @@ Result<QString> createNote(const NoteContent& note, const QString& baseDirectory
     }
     if (!QDir().mkpath(folder)) {
         print("Error creating directory for a note");
-        return Failure(noteError(BrainNoteError::writeFailed, QStringLiteral("The notes folder could not be created.")));
+        return Failure(
+            noteError(BrainNoteError::writeFailed, QStringLiteral("The notes folder could not be created.")));
     }
     const QString fileName = safeFolderName(brainNotesDetail::fileStem(note.fileTitle) + u'-'
-            + localNow.toString(QStringLiteral("dd 'at' HH_mm")),
+                                     + localNow.toString(QStringLiteral("dd 'at' HH_mm")),
                                  QStringLiteral("Note"))
         + QStringLiteral(".md");
     Result<QString> path = childPath(folder, fileName);
@@ -187,8 +189,9 @@ QCoro::Task<Result<QString>> BrainNotes::brainUpdateData(QString name)
         const bool busyBrain = filed.error().code() == int(BrainNoteError::indexingBusy);
         host->openErrorWindow(busyBrain ? QStringLiteral("Please wait") : QStringLiteral("Brain error"),
             busyBrain ? filed.error().message()
-                      : (filed.error().code() == int(BrainNoteError::writeFailed) ? filed.error().message()
-                                                                                  : QStringLiteral("Can't add files to this brain.")),
+                      : (filed.error().code() == int(BrainNoteError::writeFailed)
+                              ? filed.error().message()
+                              : QStringLiteral("Can't add files to this brain.")),
             QString());
     }
     co_return filed;

@@ -33,7 +33,8 @@ std::optional<LegacyBrain> decode(const QVariant& item)
 
 } // namespace legacyBrainsDetail
 
-Result<LegacyBrain> findMatchingBrain(const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id)
+Result<LegacyBrain> findMatchingBrain(
+    const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id)
 {
     std::optional<LegacyBrain> byName;
     int sameName = 0;

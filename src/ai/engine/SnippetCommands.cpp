@@ -28,7 +28,8 @@ const SnippetItem* matchingSnippet(const QList<SnippetItem>& rows, const QString
 AppError noSnippetError(const QString& title)
 {
     Q_UNUSED(title);
-    return AppError(QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
+    return AppError(
+        QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
 }
 
 } // namespace snippetCommandsDetail
@@ -119,7 +120,8 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(Q
         }
         if (snippet.isReply) {
             if (!context.isEmpty()) {
-                brainContext = QStringLiteral("Use the following content as the context to reply to the email. \n <Context>")
+                brainContext
+                    = QStringLiteral("Use the following content as the context to reply to the email. \n <Context>")
                     + context + QStringLiteral("</Context>");
             }
         } else {
@@ -128,7 +130,8 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(Q
                 + context + QStringLiteral("</Context>");
         }
     }
-    action.prompt = examples + brainContext + QStringLiteral("\n\nNow, ") + snippet.instruction.value_or(QString()) + u'\n';
+    action.prompt
+        = examples + brainContext + QStringLiteral("\n\nNow, ") + snippet.instruction.value_or(QString()) + u'\n';
     co_return action;
 }
 
@@ -158,7 +161,8 @@ QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
         co_return true;
     }
     const QString thread = action->isReply ? host->frontApplicationMessages() : QString();
-    const QString request = checkMarkdownCommand(snippetRequestText(*action, captured, thread), host->capturedTextType());
+    const QString request
+        = checkMarkdownCommand(snippetRequestText(*action, captured, thread), host->capturedTextType());
     if (!AIProviderFactory::isChatModel(preference)) {
         WritingAction snippet;
         snippet.title = QStringLiteral("Snippet");
@@ -223,7 +227,8 @@ QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString n
     WritingAction checked = *action;
     checked.prompt = prompt;
     const QString thread = action->isReply ? host->frontApplicationMessages() : QString();
-    const QString request = checkMarkdownCommand(snippetRequestText(checked, textSelected, thread), host->capturedTextType());
+    const QString request
+        = checkMarkdownCommand(snippetRequestText(checked, textSelected, thread), host->capturedTextType());
     const double temperature = action->snippetTemp && *action->snippetTemp != 0 ? *action->snippetTemp : 0.3;
     if (!AIProviderFactory::isChatModel(preference)) {
         auto completing = engine->getCompletionDataAsync(preference, request, temperature, QString(), 1000, QString());

@@ -60,8 +60,8 @@ QString leadingSentencesWithin(const QString& text, int allowedTokens, const Lan
     return webContextDetail::trimSpacesAndTabs(cut);
 }
 
-QString layoutWebContext(
-    const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens, const LanguageIdentifier* language)
+QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens,
+    const LanguageIdentifier* language)
 {
     using namespace webContextDetail;
     int allowance = allowedTokens;

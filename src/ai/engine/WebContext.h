@@ -23,8 +23,8 @@ QString findSearchIntent(const QString& input);
 /// characters are passed over. Every page's estimate counts toward the total, so once one is left
 /// out every later one is too. When none fits, the smallest page alone is used, cut to its leading
 /// sentences that fit.
-QString layoutWebContext(
-    const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens, const LanguageIdentifier* language);
+QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens,
+    const LanguageIdentifier* language);
 
 /// The leading sentences of `text` (each trimmed of spaces and tabs, followed by one space) whose
 /// estimates together stay within `allowedTokens`; the result trimmed of spaces and tabs.

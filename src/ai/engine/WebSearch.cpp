@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "text/HtmlQuery.h"
 #include "text/HtmlToMarkdown.h"
@@ -59,6 +60,22 @@ QList<QHostAddress> systemResolve(const QString& host)
 
 } // namespace webSearchDetail
 
+WebSearchSettings WebSearchSettings::fromSettings(const KeyValueStore* settings)
+{
+    WebSearchSettings result;
+    if (!settings) {
+        return result;
+    }
+    const QUrl page(settings->stringValue(resultsPageKey), QUrl::StrictMode);
+    if (page.isValid() && page.scheme() == u"https" && !page.host().isEmpty()) {
+        result.resultsPage = page;
+    }
+    for (const QString& host : settings->stringListValue(typedHostsKey)) {
+        result.userTypedHosts.append(host.trimmed().toLower());
+    }
+    return result;
+}
+
 // ---- hits ----
 
 QUrl SearchHit::target(const QUrl& resultsPage) const
@@ -105,11 +122,13 @@ QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https") {
-        co_return Failure(webSearchDetail::fetchError(WebFetchError::refusedAddress, QStringLiteral("Only http and https pages are read.")));
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::refusedAddress, QStringLiteral("Only http and https pages are read.")));
     }
     const QString host = url.host().toLower();
     if (host.isEmpty()) {
-        co_return Failure(webSearchDetail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
+        co_return Failure(
+            webSearchDetail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
     }
     if (m_userTypedHosts.contains(host, Qt::CaseInsensitive)) {
         co_return Result<void>();
@@ -124,12 +143,14 @@ QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
         addresses = co_await std::move(resolving);
     }
     if (addresses.isEmpty()) {
-        co_return Failure(webSearchDetail::fetchError(WebFetchError::unresolvedHost, QStringLiteral("The page's host could not be found.")));
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::unresolvedHost, QStringLiteral("The page's host could not be found.")));
     }
     for (const QHostAddress& address : addresses) {
         if (isInternal(address)) {
             co_return Failure(webSearchDetail::fetchError(WebFetchError::refusedAddress,
-                QStringLiteral("Pages on this computer or the local network are read only when you type their address.")));
+                QStringLiteral(
+                    "Pages on this computer or the local network are read only when you type their address.")));
         }
     }
     co_return Result<void>();
@@ -148,8 +169,8 @@ struct SearchEngineParser::Shared
 SearchEngineParser::SearchEngineParser(
     HttpClient& http, WebSearchSettings settings, PdfTextReader pdfText, WebAddressGuard::Resolver resolver)
     : m_settings(settings)
-    , m_shared(std::make_shared<Shared>(
-          Shared { &http, settings, std::move(pdfText), WebAddressGuard(settings.userTypedHosts, std::move(resolver)) }))
+    , m_shared(std::make_shared<Shared>(Shared {
+          &http, settings, std::move(pdfText), WebAddressGuard(settings.userTypedHosts, std::move(resolver)) }))
 { }
 
 QString SearchEngineParser::encodeQuery(const QString& query)
@@ -181,13 +202,15 @@ QList<SearchHit> SearchEngineParser::parseResultsPage(const QString& html, const
         if (links.isEmpty()) {
             continue;
         }
-        const QList<HtmlQueryDocument::Element> snippets = document.select(QStringLiteral(".result__snippet"), container);
+        const QList<HtmlQueryDocument::Element> snippets
+            = document.select(QStringLiteral(".result__snippet"), container);
         SearchHit hit;
         hit.title = document.text(links.first());
         hit.url = document.attribute(links.first(), "href");
         hit.desc = snippets.isEmpty() ? QString() : document.text(snippets.first());
         const QUrl link = resultsPage.resolved(QUrl(hit.url));
-        const bool advertisement = (hit.url.contains(adClick) || (link.host() == resultsPage.host() && link.path() == u"/y.js"))
+        const bool advertisement
+            = (hit.url.contains(adClick) || (link.host() == resultsPage.host() && link.path() == u"/y.js"))
             && QUrlQuery(link).hasQueryItem(QStringLiteral("ad_domain"));
         if (!advertisement) {
             hits.append(hit);
@@ -219,10 +242,11 @@ QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QStri
         co_return Failure(AppError(httpErrorDomain, int(HttpError::HttpStatus),
             QStringLiteral("The search engine answered with status %1.").arg(response->status)));
     }
-    const std::optional<QString> html = response->body.isEmpty() ? std::nullopt : webSearchDetail::strictUtf8(response->body);
+    const std::optional<QString> html
+        = response->body.isEmpty() ? std::nullopt : webSearchDetail::strictUtf8(response->body);
     if (!html) {
-        co_return Failure(
-            webSearchDetail::fetchError(WebFetchError::unreadableResults, QStringLiteral("The search engine's answer could not be read.")));
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::unreadableResults, QStringLiteral("The search engine's answer could not be read.")));
     }
     QList<SearchHit> hits = parseResultsPage(*html, m_settings.resultsPage);
     if (hits.isEmpty() && html->contains(u"Unfortunately, bots use DuckDuckGo too")) {

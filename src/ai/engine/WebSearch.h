@@ -18,6 +18,7 @@
 namespace corvane {
 
 class HttpClient;
+class KeyValueStore;
 
 /// One hit of the search engine's results page.
 struct SearchHit
@@ -58,6 +59,12 @@ struct WebSearchSettings
     /// Hosts the user typed (in settings or as an address to read): loopback and private
     /// addresses are fetched for these only.
     QStringList userTypedHosts;
+
+    static inline const QString resultsPageKey = QStringLiteral("webSearchResultsPage");
+    static inline const QString typedHostsKey = QStringLiteral("webSearchTypedHosts");
+    /// The defaults with the results page and the typed hosts the user set; a results page that is
+    /// not an https address keeps the default.
+    static WebSearchSettings fromSettings(const KeyValueStore* settings);
 };
 
 /// Says whether an address may be fetched: http or https only, and never a loopback, private,

@@ -52,6 +52,18 @@ const QString& presentationSystemPrompt()
     return prompt;
 }
 
+QString toneSamples(const QStringList& examples)
+{
+    QString text = QStringLiteral(
+        "Given the following sample text, please analyze and identify its distinctive stylistic elements in terms of "
+        "tone, vocabulary, sentence structure, rhetorical devices, and pacing. Then use it rewrite the given input. Do "
+        "not include any other messages or analytical information.\n# Sample Text Follows\n");
+    for (qsizetype i = 0; i < examples.size(); ++i) {
+        text += QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :") + examples.at(i) + u'\n';
+    }
+    return text;
+}
+
 QString getTrainingExamples(const QString& toneName, const ToneRepository* tones)
 {
     const QString lowered = toneName.toLower();
@@ -65,14 +77,7 @@ QString getTrainingExamples(const QString& toneName, const ToneRepository* tones
     if (!examples) {
         return {};
     }
-    QString text = QStringLiteral(
-        "Given the following sample text, please analyze and identify its distinctive stylistic elements in terms of "
-        "tone, vocabulary, sentence structure, rhetorical devices, and pacing. Then use it rewrite the given input. Do "
-        "not include any other messages or analytical information.\n# Sample Text Follows\n");
-    for (qsizetype i = 0; i < examples->size(); ++i) {
-        text += QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :") + examples->at(i) + u'\n';
-    }
-    return text + QStringLiteral("\n# Sample Text Ends\n");
+    return toneSamples(*examples) + QStringLiteral("\n# Sample Text Ends\n");
 }
 
 QString languagePrompt(
@@ -135,8 +140,8 @@ WritingPrompt composeWritingPrompt(const WritingAction& action, const QString& t
         instruction = languagePrompt(instruction, parts.before, language, locale);
     }
     const QString marker = text.contains(u"[Insert]") ? QStringLiteral("[Insert]")
-        : text.contains(u"[insert]")                 ? QStringLiteral("[insert]")
-                                                     : QString();
+        : text.contains(u"[insert]")                  ? QStringLiteral("[insert]")
+                                                      : QString();
     if (!marker.isEmpty()) {
         const QStringList pieces = text.split(marker);
         parts.before = writingPromptsDetail::trimmed(pieces.value(0));
@@ -144,8 +149,8 @@ WritingPrompt composeWritingPrompt(const WritingAction& action, const QString& t
     }
     parts.prompt = instruction + parts.before + action.out;
     if (brainContext) {
-        parts.prompt = *brainContext + QStringLiteral("Use the following content as the context throughout this conversation.")
-            + parts.prompt;
+        parts.prompt = *brainContext
+            + QStringLiteral("Use the following content as the context throughout this conversation.") + parts.prompt;
     }
     return parts;
 }
@@ -168,7 +173,8 @@ QString placedAnswer(const QString& answer, const QString& commandTitle, const W
         }
     }
     result = trimming(trimTrailingSpaces(result), QStringLiteral("&nbsp;"));
-    if ((commandTitle == u"Continue writing" || supplied.title == u"Continue writing") && !parts.before.endsWith(u' ')) {
+    if ((commandTitle == u"Continue writing" || supplied.title == u"Continue writing")
+        && !parts.before.endsWith(u' ')) {
         result = u' ' + result;
     }
     return result;
@@ -194,8 +200,9 @@ ErrorReport chatErrorReport(const QString& errorText)
 ErrorReport completionErrorReport(const QString& description, bool tovaloEdition)
 {
     if (tovaloEdition && description.contains(u"Response could not be decoded because")) {
-        return { QStringLiteral("Tovalo backend has issues, you can wait or change the model for the important features "
-                                "to 'GPT-3.5 Turbo' under  Preferences -> General."),
+        return { QStringLiteral(
+                     "Tovalo backend has issues, you can wait or change the model for the important features "
+                     "to 'GPT-3.5 Turbo' under  Preferences -> General."),
             QStringLiteral("modelOption") };
     }
     return { description, QString() };
@@ -216,7 +223,8 @@ QString topicSimilarityPrompt(const QString& first, const QString& second)
     return QStringLiteral(
                "Identify if the the second question is talking about the same topic as the first one or not.\n"
                "Examples:\n"
-               "Text 1: Does Web3 uses blockchain technology?||Text 2: Is Decentralization a must for Web 3?||Result:No\n"
+               "Text 1: Does Web3 uses blockchain technology?||Text 2: Is Decentralization a must for Web "
+               "3?||Result:No\n"
                "Text 1: What is life?||Text 2: Write me a tweet on it?||Result:Yes\n"
                "Text 1: How do I get TZERO?||Text 2: Where is listed AlephZero?||Result:No\n"
                "Text 1:What is karma?||Text 2: Are they related?||Result:Yes\n"

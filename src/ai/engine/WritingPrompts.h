@@ -52,6 +52,8 @@ QString getSystemPrompt(const QString& type);
 /// The system prompt of presentation requests (slides in a modified JSON form).
 const QString& presentationSystemPrompt();
 
+/// The request to write like a tone's samples, followed by the samples numbered from 1.
+QString toneSamples(const QStringList& examples);
 /// The style instruction of a tone: empty for none ("", "none", "-none-" in any case); one line for
 /// a built-in tone; the user's samples of a saved tone, numbered, between an opening request and
 /// "# Sample Text Ends"; empty for a tone nobody saved.

@@ -383,8 +383,9 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
     std::size_t dropped = 0;
     for (;;) {
         // A whole answer is a long generation: it waits as long as the program's policy allows one.
-        const std::chrono::milliseconds quietLimit
-            = self->m_environment ? self->m_environment->streamQuietLimit : std::chrono::milliseconds(std::chrono::seconds(300));
+        const std::chrono::milliseconds quietLimit = self->m_environment
+            ? self->m_environment->streamQuietLimit
+            : std::chrono::milliseconds(std::chrono::seconds(300));
         const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
         if (!self->m_environment || !self->m_environment->http) {
             throw AppException(textError(QStringLiteral("Invalid response")));

@@ -51,7 +51,8 @@ void touch(const QString& path)
     file.write("x");
 }
 
-RetrievedPassage passage(int tokens, QString source = QStringLiteral("notes.md"), std::optional<QString> title = std::nullopt)
+RetrievedPassage passage(
+    int tokens, QString source = QStringLiteral("notes.md"), std::optional<QString> title = std::nullopt)
 {
     return RetrievedPassage { QString(tokens * 4, u'w'), std::move(source), std::move(title) };
 }
@@ -84,7 +85,10 @@ protected:
     QString folder() const { return dir.filePath(QStringLiteral("notes_faiss_index_corvane")); }
     QString index() const { return folder() + QStringLiteral("/index.faiss"); }
     QString sqlite() const { return folder() + QStringLiteral("/docs.sqlite"); }
-    int check(CloudFileAvailability* cloud) { return checkBrainFilePresence(dir.path(), QStringLiteral("notes"), cloud); }
+    int check(CloudFileAvailability* cloud)
+    {
+        return checkBrainFilePresence(dir.path(), QStringLiteral("notes"), cloud);
+    }
 
     QTemporaryDir dir;
     ScriptedCloud cloud;
@@ -120,7 +124,9 @@ protected:
         services.providers = factory;
         services.retrieval = &retrieval;
         services.indexing = &indexing;
-        services.brainsDirectory = [this] { return brains.path(); };
+        services.brainsDirectory = [this] {
+            return brains.path();
+        };
         services.host = &host;
         services.language = &language;
         entry = std::make_unique<BrainContextEntry>(services);
@@ -251,7 +257,9 @@ TEST_F(BrainContextEntryTest, BrainFilesStillInTheCloudAreReportedAsAnError)
     services.providers = factory;
     services.retrieval = &retrieval;
     services.cloud = &cloud;
-    services.brainsDirectory = [this] { return brains.path(); };
+    services.brainsDirectory = [this] {
+        return brains.path();
+    };
     services.host = &host;
     BrainContextEntry cloudy(services);
     EXPECT_EQ(awaitResult(cloudy.getBrainContext(request(QStringLiteral("Remote")))), u"Error");

@@ -1,5 +1,5 @@
-#include "ai/engine/BrainContext.h"
 #include "ai/engine/BrainNotes.h"
+#include "ai/engine/BrainContext.h"
 #include "ai/engine/LegacyBrains.h"
 
 #include "EngineTestSupport.h"
@@ -42,14 +42,15 @@ TEST(NoteFileTest, NamesFromOutsideNeverLeaveTheNotesFolder)
         QString title;
     };
     const Case cases[] = {
-        { "parent steps", QStringLiteral("../../outside"), QStringLiteral("com.example.Mail"), QStringLiteral("Re: plans") },
+        { "parent steps", QStringLiteral("../../outside"), QStringLiteral("com.example.Mail"),
+            QStringLiteral("Re: plans") },
         { "absolute", QStringLiteral("/etc"), QStringLiteral("../.."), QStringLiteral("../../x") },
         { "dots only", QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<QString> path = createNote(NoteContent { QStringLiteral("text"), c.app, c.brain, c.title, QString() },
-            base.path(), when);
+        const Result<QString> path
+            = createNote(NoteContent { QStringLiteral("text"), c.app, c.brain, c.title, QString() }, base.path(), when);
         ASSERT_TRUE(path);
         EXPECT_TRUE(path->startsWith(base.filePath(QStringLiteral("notes")) + u'/')) << path->toStdString();
     }
@@ -63,12 +64,13 @@ TEST(NoteFileTest, TheNoteIsDatedAndCarriesItsSource)
 {
     QTemporaryDir base;
     const QDateTime when(QDate(2026, 3, 7), QTime(9, 5));
-    const Result<QString> path = createNote(NoteContent { QStringLiteral("Body"), QStringLiteral("com.example.Mail"),
-                                                QStringLiteral("Work"), QStringLiteral("Plans: Q2 / draft"),
-                                                QStringLiteral("https://example.org/a") },
-        base.path(), when);
+    const Result<QString> path
+        = createNote(NoteContent { QStringLiteral("Body"), QStringLiteral("com.example.Mail"), QStringLiteral("Work"),
+                         QStringLiteral("Plans: Q2 / draft"), QStringLiteral("https://example.org/a") },
+            base.path(), when);
     ASSERT_TRUE(path);
-    EXPECT_EQ(QDir(base.path()).relativeFilePath(*path), u"notes/Work/2026_03/com_example_Mail/Plans__Q2___draft-07 at 09_05.md");
+    EXPECT_EQ(QDir(base.path()).relativeFilePath(*path),
+        u"notes/Work/2026_03/com_example_Mail/Plans__Q2___draft-07 at 09_05.md");
     QFile file(*path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), u"[Source](https://example.org/a)\n\n# Plans: Q2 / draft\n\nBody");
@@ -84,7 +86,9 @@ protected:
         shared.sharedByOther = true;
         BrainNotes::Services services;
         services.engine = engine.get();
-        services.brainsDirectory = [this] { return brains.path(); };
+        services.brainsDirectory = [this] {
+            return brains.path();
+        };
         services.findBrain = [this](const QString& name) -> std::optional<BrainItemNew> {
             if (name == known.name) {
                 return known;
@@ -104,7 +108,9 @@ protected:
                     released = true;
                 });
             }
-            return []() -> QCoro::Task<bool> { co_return true; }();
+            return []() -> QCoro::Task<bool> {
+                co_return true;
+            }();
         };
         services.indexing = &indexing;
         services.firstCheck = std::chrono::milliseconds(10);
@@ -144,8 +150,8 @@ TEST_F(BrainNotesTest, TheSelectionBecomesAnIndexedNoteAndTheIndicatorsWaitForTh
     EXPECT_EQ(filesUnder(brains.path()).size(), 1);
     EXPECT_TRUE(released);
     EXPECT_FALSE(engine->isBusy());
-    EXPECT_EQ(host.busyChanges, (QStringList { QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("on"),
-                                    QStringLiteral("off") }));
+    EXPECT_EQ(host.busyChanges,
+        (QStringList { QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("on"), QStringLiteral("off") }));
 }
 
 TEST_F(BrainNotesTest, AnUnknownOrSharedBrainIsRefusedBeforeAnythingIsWritten)

@@ -124,7 +124,8 @@ public:
     void saveKey(AIProviderEnum kind, const QString& key)
     {
         ProviderMetaManager manager(ProviderMetaManager::defaultKey, &secrets, store.get());
-        EXPECT_TRUE(async_test::awaitResult(manager.saveSelection(ProviderMeta { QString(), key }, aiProvider::rawValue(kind))));
+        EXPECT_TRUE(async_test::awaitResult(
+            manager.saveSelection(ProviderMeta { QString(), key }, aiProvider::rawValue(kind))));
     }
 
     void storeFeatureModel(const QString& feature, const ModelPreference& preference)
@@ -185,7 +186,8 @@ inline ModelPreference openAI(const QString& model = QStringLiteral("gpt-4o"))
 
 inline QByteArray completionReply(const QString& text)
 {
-    return QByteArrayLiteral(R"({"id":"cmpl-1","object":"text_completion","created":1,"model":"gpt-3.5-turbo-instruct","choices":[{"text":")")
+    return QByteArrayLiteral(
+               R"({"id":"cmpl-1","object":"text_completion","created":1,"model":"gpt-3.5-turbo-instruct","choices":[{"text":")")
         + text.toUtf8() + QByteArrayLiteral(R"(","index":0,"finish_reason":"stop"}]})");
 }
 

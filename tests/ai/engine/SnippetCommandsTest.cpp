@@ -1,5 +1,5 @@
-#include "ai/engine/BrainContext.h"
 #include "ai/engine/SnippetCommands.h"
+#include "ai/engine/BrainContext.h"
 #include "store/BrainRecords.h"
 
 #include "EngineTestSupport.h"
@@ -71,7 +71,9 @@ protected:
     {
         SnippetCommands::Services services;
         services.engine = engine.get();
-        services.snippets = [this] { return rows; };
+        services.snippets = [this] {
+            return rows;
+        };
         services.findBrain = [this](const QString& uniqueName) -> std::optional<BrainItemNew> {
             if (brain && removeSpecialCharsFromString(brain->name.value_or(QString())) == uniqueName) {
                 return brain;
@@ -119,7 +121,8 @@ TEST_F(SnippetCommandsTest, ABrainSnippetCarriesTheBrainsInstructionAroundItsCon
     ASSERT_TRUE(withoutRecord);
     EXPECT_EQ(retrieval.brains, QStringList { QStringLiteral("mynotes") });
     EXPECT_EQ(retrieval.questions, QStringList { QStringLiteral("what now?") });
-    EXPECT_EQ(withoutRecord->prompt, genericSystemMessage() + QStringLiteral("\n <Context></Context>\n\nNow, Answer it\n"));
+    EXPECT_EQ(
+        withoutRecord->prompt, genericSystemMessage() + QStringLiteral("\n <Context></Context>\n\nNow, Answer it\n"));
     EXPECT_EQ(withoutRecord->out, u"\n\nResponse (in my writing style):\n");
     EXPECT_EQ(withoutRecord->brainName, QStringLiteral("My Notes!"));
 
@@ -141,7 +144,8 @@ TEST_F(SnippetCommandsTest, AReplyBrainSnippetAsksWithTheThreadAndAddsContextOnl
     EXPECT_EQ(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt,
         u"Use the following content as the context to reply to the email. \n <Context>Meeting at 3</Context>\n\nNow, "
         u"Reply politely\n");
-    EXPECT_EQ(retrieval.questions, (QStringList { QStringLiteral("hint"), QStringLiteral("  From Bob: are we on?  ") }));
+    EXPECT_EQ(
+        retrieval.questions, (QStringList { QStringLiteral("hint"), QStringLiteral("  From Bob: are we on?  ") }));
 }
 
 TEST_F(SnippetCommandsTest, TheSnippetsOwnModelIsAskedThroughRedactionAndTheAnswerWrittenBack)
@@ -169,7 +173,8 @@ TEST_F(SnippetCommandsTest, TheSnippetsOwnModelIsAskedThroughRedactionAndTheAnsw
 
 TEST_F(SnippetCommandsTest, AFailedSnippetRequestIsReportedAndEndsTheBusyState)
 {
-    server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"overloaded"}})"), 503));
+    server.on(
+        "POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"overloaded"}})"), 503));
     rows = { snippet(QStringLiteral("S"), QStringLiteral("Do it")) };
     rows[0].modelPreference = openAI();
     EXPECT_FALSE(awaitResult(commands->snippetProcess(QStringLiteral("S"))));
@@ -209,19 +214,22 @@ TEST_F(SnippetCommandsTest, ASnippetOnAGivenTextReturnsTheAnswerOrTheError)
     server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500));
     rows = { snippet(QStringLiteral("Sum"), QStringLiteral("Summarise")) };
     rows[0].modelPreference = openAI();
-    const Result<QString> answer = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("Transcript")));
+    const Result<QString> answer
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("Transcript")));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, u"Summary.");
     // A temperature of 0 means "none chosen".
     EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.3);
 
-    const Result<QString> failed = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
+    const Result<QString> failed
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
     EXPECT_FALSE(failed);
     EXPECT_FALSE(awaitResult(commands->snippetCompletionProcess(QStringLiteral("Nope"), QStringLiteral("T"))));
     EXPECT_FALSE(engine->isBusy());
 
     rows[0].newWindow = true;
-    const Result<QString> windowed = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
+    const Result<QString> windowed
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
     ASSERT_TRUE(windowed);
     EXPECT_TRUE(windowed->isEmpty());
     ASSERT_EQ(host.chats.size(), 1u);

@@ -97,6 +97,7 @@ TEST(TokenEstimateTest, TheProgramsIdentifierTellsTheLanguagesApart)
     const QString english = QStringLiteral("The quick brown fox jumps over the lazy dog while the farmer watches from "
                                            "the porch and drinks his morning coffee.");
     EXPECT_EQ(estimateTokenCount(english, &cld2), int(std::ceil(english.size() / 4.0)));
-    const QString japanese = QStringLiteral("今日はとても良い天気ですね。明日も晴れるといいのですが、天気予報によると雨が降るそうです。");
+    const QString japanese
+        = QStringLiteral("今日はとても良い天気ですね。明日も晴れるといいのですが、天気予報によると雨が降るそうです。");
     EXPECT_EQ(estimateTokenCount(japanese, &cld2), int(std::ceil(japanese.size() / 1.5)));
 }

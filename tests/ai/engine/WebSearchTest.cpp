@@ -1,7 +1,8 @@
+#include "ai/engine/WebSearch.h"
 #include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WebContext.h"
-#include "ai/engine/WebSearch.h"
 #include "foundation/HttpClient.h"
+#include "foundation/UserDefaults.h"
 #include "platform/LanguageIdDouble.h"
 
 #include "support/AsyncTestSupport.h"
@@ -135,7 +136,8 @@ TEST_F(WebSearchTest, PagesOnThisComputerAreReadOnlyWhenTheUserTypedTheirHost)
     EXPECT_TRUE(server.requests().empty());
 
     SearchEngineParser typed(http, settings(true));
-    EXPECT_TRUE(awaitResult(typed.fetchWebPage(server.url(QStringLiteral("/pages/one")).toString())).contains(u"Local page"));
+    EXPECT_TRUE(
+        awaitResult(typed.fetchWebPage(server.url(QStringLiteral("/pages/one")).toString())).contains(u"Local page"));
 }
 
 TEST_F(WebSearchTest, EveryRedirectIsCheckedLikeTheFirstAddress)
@@ -174,7 +176,8 @@ TEST_F(WebSearchTest, PageBodiesByKindSizeAndTime)
     ScriptedResponse slow = html(pageWithParagraph(QStringLiteral("late")));
     slow.delay = std::chrono::milliseconds(3000);
     ScriptedResponse streamed = html(QByteArray());
-    streamed.chunks = { { QByteArrayLiteral("<p>first half, ") }, { QByteArrayLiteral("second half</p>"), std::chrono::milliseconds(20) } };
+    streamed.chunks = { { QByteArrayLiteral("<p>first half, ") },
+        { QByteArrayLiteral("second half</p>"), std::chrono::milliseconds(20) } };
     server.on("GET", QStringLiteral("/image"), image);
     server.on("GET", QStringLiteral("/binary"), binary);
     server.on("GET", QStringLiteral("/doc.pdf"), pdf);
@@ -190,7 +193,9 @@ TEST_F(WebSearchTest, PageBodiesByKindSizeAndTime)
     QList<QByteArray> pdfBodies;
     SearchEngineParser parser(http, s, [&pdfBodies](QByteArray body) -> QCoro::Task<QString> {
         pdfBodies << body;
-        return []() -> QCoro::Task<QString> { co_return QStringLiteral("PDF text"); }();
+        return []() -> QCoro::Task<QString> {
+            co_return QStringLiteral("PDF text");
+        }();
     });
     const auto fetch = [&](const char* path) {
         return awaitResult(parser.fetchWebPage(server.url(QString::fromLatin1(path)).toString()));
@@ -246,9 +251,10 @@ TEST_F(WebSearchTest, AChatQuestionGetsNumberedContextsFromTheFirstThreeHits)
 
     const QString context = awaitResult(web.getWebSearch(QStringLiteral("How often to water?"), 100000));
     EXPECT_EQ(context,
-        QStringLiteral("Context 1: ") + one + QStringLiteral("\n\nSource: ") + server.url(QStringLiteral("/pages/one")).toString()
-            + QStringLiteral("\n\nContext 2: ") + two + QStringLiteral("\n\nSource: ")
-            + server.url(QStringLiteral("/pages/two")).toString() + QStringLiteral("\n\n"));
+        QStringLiteral("Context 1: ") + one + QStringLiteral("\n\nSource: ")
+            + server.url(QStringLiteral("/pages/one")).toString() + QStringLiteral("\n\nContext 2: ") + two
+            + QStringLiteral("\n\nSource: ") + server.url(QStringLiteral("/pages/two")).toString()
+            + QStringLiteral("\n\n"));
     EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pages/four")).empty());
 }
 
@@ -308,4 +314,17 @@ TEST(WebContextLayoutTest, SearchIntentFollowsTheQuestionMark)
     EXPECT_EQ(findSearchIntent(QStringLiteral("why is the sky blue")), u"Research");
     EXPECT_EQ(findSearchIntent(QStringLiteral("sky? blue")), u"QA");
     EXPECT_EQ(findSearchIntent(QString()), u"Research");
+}
+
+TEST(WebSearchSettingsTest, TheResultsPageAndTypedHostsAreSettings)
+{
+    const std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    EXPECT_EQ(WebSearchSettings::fromSettings(defaults.get()).resultsPage.host(), u"html.duckduckgo.com");
+    defaults->setValue(WebSearchSettings::resultsPageKey, QStringLiteral("http://plain.example/html"));
+    EXPECT_EQ(WebSearchSettings::fromSettings(defaults.get()).resultsPage.host(), u"html.duckduckgo.com");
+    defaults->setValue(WebSearchSettings::resultsPageKey, QStringLiteral("https://search.example/html"));
+    defaults->setValue(WebSearchSettings::typedHostsKey, QStringList { QStringLiteral(" NAS.local ") });
+    const WebSearchSettings settings = WebSearchSettings::fromSettings(defaults.get());
+    EXPECT_EQ(settings.resultsPage, QUrl(QStringLiteral("https://search.example/html")));
+    EXPECT_EQ(settings.userTypedHosts, QStringList { QStringLiteral("nas.local") });
 }

@@ -29,15 +29,17 @@ TEST(WritingPromptTest, InsertionPointSplitsTheTextAndBrainContextGoesFirst)
         { "no marker", QStringLiteral("  Hello there \n"), std::nullopt, QStringLiteral("Hello there"), std::nullopt,
             QStringLiteral("Write: Hello there <end>") },
         { "capital marker", QStringLiteral("Opening line\n[Insert]\nClosing line"), std::nullopt,
-            QStringLiteral("Opening line"), QStringLiteral("Closing line"), QStringLiteral("Write: Opening line <end>") },
-        { "small marker", QStringLiteral("One [insert] two"), std::nullopt, QStringLiteral("One"), QStringLiteral("two"),
-            QStringLiteral("Write: One <end>") },
+            QStringLiteral("Opening line"), QStringLiteral("Closing line"),
+            QStringLiteral("Write: Opening line <end>") },
+        { "small marker", QStringLiteral("One [insert] two"), std::nullopt, QStringLiteral("One"),
+            QStringLiteral("two"), QStringLiteral("Write: One <end>") },
         { "both forms split at the capital one", QStringLiteral("a [insert] b [Insert] c"), std::nullopt,
             QStringLiteral("a [insert] b"), QStringLiteral("c"), QStringLiteral("Write: a [insert] b <end>") },
         { "pieces beyond the second are dropped", QStringLiteral("a [Insert] b [Insert] c"), std::nullopt,
             QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Write: a <end>") },
         { "brain context", QStringLiteral("Question"), QStringLiteral("CTX"), QStringLiteral("Question"), std::nullopt,
-            QStringLiteral("CTXUse the following content as the context throughout this conversation.Write: Question <end>") },
+            QStringLiteral(
+                "CTXUse the following content as the context throughout this conversation.Write: Question <end>") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +56,9 @@ TEST(WritingPromptTest, RewritesNameTheLanguageOfTheText)
     WritingAction rewrite;
     rewrite.parent = QStringLiteral("Rewrite");
     rewrite.prompt = QStringLiteral("Answer in {language}: ");
-    EXPECT_EQ(composeWritingPrompt(rewrite, QStringLiteral("Guten Tag"), std::nullopt, &german, QLocale(QLocale::English))
-                  .prompt,
+    EXPECT_EQ(
+        composeWritingPrompt(rewrite, QStringLiteral("Guten Tag"), std::nullopt, &german, QLocale(QLocale::English))
+            .prompt,
         QStringLiteral("Answer in German: Guten Tag"));
     LanguageIdDouble unknown;
     EXPECT_EQ(composeWritingPrompt(rewrite, QStringLiteral("123"), std::nullopt, &unknown).prompt,
@@ -112,7 +115,8 @@ TEST(AnswerPlacementTest, ContinueWritingAfterATrailingSpaceInTheCapturedTextAdd
     action.title = QStringLiteral("Continue writing");
     WritingPrompt parts;
     parts.before = QStringLiteral("It was ");
-    EXPECT_EQ(placedAnswer(QStringLiteral("dark"), action.title, action, WritingAction(), parts), QStringLiteral("dark"));
+    EXPECT_EQ(
+        placedAnswer(QStringLiteral("dark"), action.title, action, WritingAction(), parts), QStringLiteral("dark"));
 }
 
 TEST(ErrorReportTest, ServiceFailuresBecomeTheirMessages)
@@ -126,8 +130,10 @@ TEST(ErrorReportTest, ServiceFailuresBecomeTheirMessages)
 
     const QString lowerDecode = QStringLiteral("the response could not be decoded because of x");
     EXPECT_EQ(completionErrorReport(lowerDecode, true).message, lowerDecode);
-    EXPECT_EQ(completionErrorReport(QStringLiteral("Response could not be decoded because x"), true).image, u"modelOption");
-    EXPECT_TRUE(completionErrorReport(QStringLiteral("Response could not be decoded because x"), false).image.isEmpty());
+    EXPECT_EQ(
+        completionErrorReport(QStringLiteral("Response could not be decoded because x"), true).image, u"modelOption");
+    EXPECT_TRUE(
+        completionErrorReport(QStringLiteral("Response could not be decoded because x"), false).image.isEmpty());
 }
 
 TEST(SystemPromptTest, FinalResultOnlyForTheRewritingTonesAndGrammar)
@@ -159,11 +165,12 @@ TEST(TrainingExamplesTest, ToneInstructionsByKindOfTone)
     }
     EXPECT_EQ(getTrainingExamples(QStringLiteral("Casual"), &saved), u"I want you to respond in a Casual tone.\n");
     // Built-in names compare exactly: the lower-case word is a saved tone (here without samples).
-    EXPECT_TRUE(getTrainingExamples(QStringLiteral("casual"), &saved).endsWith(u"# Sample Text Follows\n\n# Sample Text Ends\n"));
+    EXPECT_TRUE(getTrainingExamples(QStringLiteral("casual"), &saved)
+                    .endsWith(u"# Sample Text Follows\n\n# Sample Text Ends\n"));
     const QString block = getTrainingExamples(QStringLiteral("Mine"), &saved);
     EXPECT_TRUE(block.startsWith(u"Given the following sample text"));
-    EXPECT_TRUE(block.endsWith(
-        u"# Sample Text Follows\nExample 1 :First sample\nExample 2 :Second\n\n# Sample Text Ends\n"));
+    EXPECT_TRUE(
+        block.endsWith(u"# Sample Text Follows\nExample 1 :First sample\nExample 2 :Second\n\n# Sample Text Ends\n"));
     EXPECT_TRUE(getTrainingExamples(QStringLiteral("Unknown"), &saved).isEmpty());
 }
 
@@ -178,8 +185,8 @@ TEST(HeadlineListTest, KeepsTheTextBetweenTheFirstTwoColons)
 class WritingCommandTest : public ::testing::Test, public EngineFixture
 {
 protected:
-    void run(QString title, QString text, WritingAction supplied = {}, std::optional<ModelPreference> preference = openAI(),
-        std::optional<QString> brainContext = std::nullopt)
+    void run(QString title, QString text, WritingAction supplied = {},
+        std::optional<ModelPreference> preference = openAI(), std::optional<QString> brainContext = std::nullopt)
     {
         async_test::waitForOutcome(engine->getCompletion(title, text, supplied, preference, brainContext));
     }
@@ -195,7 +202,8 @@ TEST_F(WritingCommandTest, GrammarFixIsAskedWithItsSystemPromptAndPastedBackWith
     actions[fix.title] = fix;
     // The action is looked up by its title, and the feature's stored model wins over the caller's.
     storeFeatureModel(QStringLiteral("accuracyGrammar"), openAI(QStringLiteral("gpt-4o-mini")));
-    run(QStringLiteral("Fix grammar"), QStringLiteral("She go home."), WritingAction(), openAI(QStringLiteral("ignored")));
+    run(QStringLiteral("Fix grammar"), QStringLiteral("She go home."), WritingAction(),
+        openAI(QStringLiteral("ignored")));
 
     ASSERT_EQ(server.requestsTo("POST", chatPath).size(), 1u);
     EXPECT_EQ(QString::fromStdString(sentBody(chatPath)["model"].get<std::string>()), u"gpt-4o-mini");
@@ -211,7 +219,9 @@ TEST_F(WritingCommandTest, GrammarFixIsAskedWithItsSystemPromptAndPastedBackWith
 TEST_F(WritingCommandTest, AServiceErrorIsReportedNeverPastedAndEndsTheBusyState)
 {
     server.on("POST", chatPath,
-        ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"You exceeded your current quota, please check your plan and billing details."}})"),
+        ScriptedResponse::json(
+            QByteArrayLiteral(
+                R"({"error":{"message":"You exceeded your current quota, please check your plan and billing details."}})"),
             429));
     WritingAction action;
     action.title = QStringLiteral("Write an email");
@@ -233,7 +243,8 @@ TEST_F(WritingCommandTest, TheCompletionStyleModelGoesToTheCompletionsInterface)
     smart.title = QStringLiteral("Smart write");
     smart.temperature = 0.9;
     smart.maxTokens = 100;
-    run(QStringLiteral("Smart write"), QStringLiteral("a note"), smart, openAI(QStringLiteral("gpt-3.5-turbo-instruct")));
+    run(QStringLiteral("Smart write"), QStringLiteral("a note"), smart,
+        openAI(QStringLiteral("gpt-3.5-turbo-instruct")));
 
     const nlohmann::json body = sentBody(completionsPath);
     EXPECT_EQ(body["max_tokens"], 2500);
@@ -331,7 +342,8 @@ TEST_F(WritingCommandTest, PersonalDataLeavesRedactedAndComesBackRestored)
 
 TEST_F(WritingCommandTest, TemplateAnswersGoWhereTheirWindowShowsThem)
 {
-    engine->handleAIResponse(QStringLiteral("T"), QStringLiteral("Subject line\n Body text \n"), QStringLiteral("email"));
+    engine->handleAIResponse(
+        QStringLiteral("T"), QStringLiteral("Subject line\n Body text \n"), QStringLiteral("email"));
     EXPECT_EQ(engine->templateOutput().outputSubject, u"Subject line");
     EXPECT_EQ(engine->templateOutput().outputText, u"Body text");
     engine->handleAIResponse(QStringLiteral("T"), QStringLiteral(" just one line "), QStringLiteral("email"));
@@ -371,13 +383,13 @@ TEST_F(WritingCommandTest, TheAsyncCallTellsAFailureFromAnAnswer)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral(" spaced "))));
     server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500));
-    const Result<QString> answer = awaitResult(
-        engine->getCompletionDataAsync(openAI(), QStringLiteral("p"), 0.8, QString(), 10, QString()));
+    const Result<QString> answer
+        = awaitResult(engine->getCompletionDataAsync(openAI(), QStringLiteral("p"), 0.8, QString(), 10, QString()));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, u" spaced ");
     EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.8);
-    const Result<QString> failed = awaitResult(
-        engine->getCompletionDataAsync(openAI(), QStringLiteral("p"), 0.8, QString(), 10, QString()));
+    const Result<QString> failed
+        = awaitResult(engine->getCompletionDataAsync(openAI(), QStringLiteral("p"), 0.8, QString(), 10, QString()));
     EXPECT_FALSE(failed);
     EXPECT_FALSE(engine->isBusy());
 
