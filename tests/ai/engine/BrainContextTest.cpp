@@ -1,4 +1,5 @@
 #include "ai/engine/BrainContext.h"
+#include "ai/engine/WebContext.h"
 
 #include "EngineTestSupport.h"
 
@@ -265,5 +266,37 @@ TEST_F(BrainContextEntryTest, BrainFilesStillInTheCloudAreReportedAsAnError)
     EXPECT_EQ(awaitResult(cloudy.getBrainContext(request(QStringLiteral("Remote")))), u"Error");
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0].title, u"Brain file not accessible");
+    EXPECT_TRUE(retrieval.requests.empty());
+}
+
+TEST_F(BrainContextEntryTest, TheWebSearchBrainAsksTheWebWithTheModelsWholeBudget)
+{
+    ScriptedResponse page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = QByteArrayLiteral("<html><body><div class=\"results_links\"><h2><a href=\"")
+        + server.url(QStringLiteral("/page")).toString().toUtf8()
+        + QByteArrayLiteral("\">Hit</a></h2></div></body></html>");
+    server.on("GET", QStringLiteral("/html"), page);
+    ScriptedResponse article = page;
+    article.body = QByteArrayLiteral("<p>") + QByteArray(200, 'z') + QByteArrayLiteral("</p>");
+    server.on("GET", QStringLiteral("/page"), article);
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(QStringLiteral("/html"));
+    settings.userTypedHosts = { server.baseUrl().host() };
+    WebSearchForChat web(http, settings, &language);
+    BrainContextEntry::Services services;
+    services.providers = factory;
+    services.retrieval = &retrieval;
+    services.web = &web;
+    services.language = &language;
+    BrainContextEntry entry(services);
+
+    BrainContextRequest question = request(QStringLiteral("websearch"));
+    question.contextTokenSize = 1; // ignored for the web
+    question.textSelected = QStringLiteral("zzz facts");
+    const QString context = awaitResult(entry.getBrainContext(question));
+    EXPECT_EQ(context,
+        QStringLiteral("Context 1: ") + QString(200, u'z') + QStringLiteral("\n\nSource: ")
+            + server.url(QStringLiteral("/page")).toString() + QStringLiteral("\n\n"));
     EXPECT_TRUE(retrieval.requests.empty());
 }
