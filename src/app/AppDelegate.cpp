@@ -2,6 +2,7 @@
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
@@ -23,6 +24,7 @@
 #include "store/OneTimeDataLoad.h"
 #include "store/PListManager.h"
 #include "store/SnippetsManager.h"
+#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
@@ -280,6 +282,36 @@ void AppDelegate::jobFinished()
     if (--m_pendingJobs == 0) {
         Q_EMIT launchJobsFinished();
     }
+    connectAIEntriesToStore();
+}
+
+namespace appDelegateDetail {
+
+// A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
+template<typename T> QList<T> rowsOf(ObjectStore* store)
+{
+    Result<QList<T>> rows = store->viewContext().fetch<T>();
+    return rows ? *rows : QList<T>();
+}
+
+} // namespace appDelegateDetail
+
+void AppDelegate::connectAIEntriesToStore()
+{
+    if (!m_environment.aiEntries) {
+        return;
+    }
+    ObjectStore* main = &m_stores->main();
+    AIEntries& entries = *m_environment.aiEntries;
+    entries.snippetSource = [main] {
+        return appDelegateDetail::rowsOf<SnippetItem>(main);
+    };
+    entries.toneSource = [main] {
+        return appDelegateDetail::rowsOf<ToneItem>(main);
+    };
+    entries.brainSource = [main] {
+        return appDelegateDetail::rowsOf<BrainItemNew>(main);
+    };
 }
 
 void AppDelegate::applicationWillTerminate()

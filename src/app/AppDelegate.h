@@ -60,6 +60,8 @@ private:
 
     int m_pendingJobs = 0;
     std::unique_ptr<SnippetsManager> m_snippets;
+    /// The writing and snippet entries read snippets, tones and brains from the main store.
+    void connectAIEntriesToStore();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;

@@ -1,14 +1,18 @@
 #include "app/AppEnvironment.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/ProviderChatCompleter.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
+#include "ai/provider/ProviderTimeouts.h"
+#include "app/ShellWritingHost.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
+#include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
@@ -23,7 +27,10 @@
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
+#include "text/StorageFolders.h"
+
 #include <QDir>
+#include <QTemporaryFile>
 
 namespace corvane {
 
@@ -78,11 +85,55 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
             return SecretString(held ? held->stringValue(CorvaneAIProvider::signingKeySetting) : QString());
         };
     }
+    const ProviderTimeouts timeouts = ProviderTimeouts::fromSettings(defaults.get());
+    environment->streamQuietLimit = timeouts.generation;
+    environment->agentStreamQuietLimit = timeouts.request;
     providers = environment;
     providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices {
         environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
+    composeAIEntries(timeouts.generation);
+}
+
+namespace appEnvironmentDetail {
+
+// A PDF page read from the web goes through the document parsers from a private temporary file.
+QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
+{
+    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/web-XXXXXX.pdf"));
+    if (!parsers || !file->open() || file->write(body) != body.size() || !file->flush()) {
+        co_return QString();
+    }
+    auto parsing = offload([parsers, file] { return parsers->parseFile(file->fileName()); });
+    const ParseOutcome outcome = co_await std::move(parsing);
+    co_return outcome.parsed() ? outcome.text : QString();
+}
+
+} // namespace appEnvironmentDetail
+
+void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+{
+    writingHost = std::make_shared<ShellWritingHost>(platform);
+    AIEntriesServices services;
+    services.providers = providerFactory;
+    services.synced = synced.get();
+    services.defaults = defaults.get();
+    services.http = http.get();
+    services.language = languageId.get();
+    services.host = writingHost.get();
+    services.tovaloEdition = isTovalo();
+    services.generationTimeout = generationTimeout;
+    services.webSearch = WebSearchSettings::fromSettings(defaults.get());
+    services.pdfText = [parsers = parsers](QByteArray body) {
+        return appEnvironmentDetail::pdfText(parsers, std::move(body));
+    };
+    services.brainsDirectory = [defaults = defaults] {
+        return defaults ? QDir(getDocumentsDirectory(*defaults, std::nullopt)).filePath(QStringLiteral("brains"))
+                        : QString();
+    };
+    services.clock = platform.clock;
+    aiEntries = std::make_shared<AIEntries>(services);
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -11,12 +11,14 @@
 #include <QUrl>
 
 #include <chrono>
+
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace corvane {
 
+class AIEntries;
 class AIProviderFactory;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
@@ -28,6 +30,7 @@ class NotificationCenter;
 class PListManager;
 class RedactionStatsManager;
 class ProviderRedactor;
+class WritingHost;
 struct ProviderEnvironment;
 
 /// The services the application delegate is built from. The program builds the real set once at
@@ -84,9 +87,17 @@ struct AppEnvironment
     /// The remote model catalogue, downloaded at launch.
     std::shared_ptr<DynamicAIVM> modelCatalogue;
 
+    /// The shell's side of the writing features (busy indicators, windows, the front application).
+    std::shared_ptr<WritingHost> writingHost;
+    /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
+    /// delegate fills their store hooks once the main store is open.
+    std::shared_ptr<AIEntries> aiEntries;
+
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+    /// The entries over the AI layer; part of `composeAIServices`.
+    void composeAIEntries(std::chrono::milliseconds generationTimeout);
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

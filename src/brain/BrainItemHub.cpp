@@ -1,6 +1,7 @@
 #include "brain/BrainItemHub.h"
 
 #include "foundation/DebugLog.h"
+#include "store/BrainRecords.h"
 #include "store/Predicate.h"
 #include "store/Relationships.h"
 
@@ -35,18 +36,7 @@ QString uuidText(const QUuid& id)
 
 QString genericSystemMessage()
 {
-    return QStringLiteral(
-        "You are an intelligent personal assistant bot that answers in detail. Use the following content as the "
-        "context "
-        "throughout this conversation.\n\nANSWER MODES:\n1. EXPLICIT: If the answer is directly stated in the context, "
-        "provide it with confidence.\n\n2. IMPLIED: If the answer is not explicitly stated, but multiple context "
-        "passages "
-        "consistently imply or suggest an answer, synthesize it and clearly mark it as inferred. Example phrasing:\n   "
-        "- "
-        "\"Based on the context, it appears that...\"\n   - \"The text implies that...\"\n   - \"While not explicitly "
-        "stated, the context suggests...\"\n\n3. NOT FOUND: Only say \"Sorry, I could not find the answer within the "
-        "context\" when there is truly no relevant information - not even indirect clues or implications.\n\nDo not "
-        "hallucinate or add external knowledge. Provide well-articulated responses.");
+    return corvane::genericSystemMessage();
 }
 
 QString removeSpecialCharsFromString(const QString& text)

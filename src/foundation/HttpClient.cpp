@@ -505,9 +505,10 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     // A key must only ever reach the server it was meant for: Qt would carry every header across a
     // redirect to any host, so a request with credentials follows redirects within its origin only.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        detail::carriesCredentials(request.headers) ? QNetworkRequest::SameOriginRedirectPolicy
-            : request.urlFromOutside                ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                    : QNetworkRequest::NoLessSafeRedirectPolicy);
+        !request.followRedirects                          ? QNetworkRequest::ManualRedirectPolicy
+            : detail::carriesCredentials(request.headers) ? QNetworkRequest::SameOriginRedirectPolicy
+            : request.urlFromOutside                      ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                          : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     if (request.method == "GET" && request.body.isEmpty()) {

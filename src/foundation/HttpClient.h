@@ -74,6 +74,9 @@ struct HttpRequest
     bool urlFromOutside = false;
     /// Report a status outside 200–299 as an `HttpError::HttpStatus` failure instead of a reply.
     bool failOnHttpError = false;
+    /// False: a redirect comes back as the 3xx reply itself, for callers that check every hop
+    /// before following it.
+    bool followRedirects = true;
 
     static HttpRequest get(QUrl url);
     /// A POST of `body` with its "Content-Type".

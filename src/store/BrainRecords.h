@@ -19,4 +19,7 @@ QString brainProgressFileName(const QString& safeName);
 /// from its name when it has none.
 void stampBrainForSave(BrainItemNew& brain);
 
+/// The instruction of a brain that has none of its own.
+QString genericSystemMessage();
+
 } // namespace corvane

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/Result.h"
 #include "text/Markdown.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace corvane {
 
@@ -52,5 +55,59 @@ enum class PageMarkdownStyle
 /// entities decoded and its white space collapsed (kept as is inside preformatted blocks). The
 /// body itself is never dropped as furniture. "Document Not Initialized" for a page without body.
 QString pageMarkdown(HtmlTree& tree, PageMarkdownStyle style);
+
+/// Error codes of the "HTMLConversion" domain.
+enum class HtmlConversionError
+{
+    /// `asMarkdown()` before `parse()`.
+    documentNotInitialized = 1,
+    /// The document has no body to convert.
+    bodyNotPresent = 2,
+};
+inline const QString htmlConversionErrorDomain = QStringLiteral("HTMLConversion");
+
+/// A web page as Markdown: footers, navigation and side panels removed, the body converted
+/// element by element (headings, paragraphs, line breaks, links, bold, italic, code spans and
+/// fenced code blocks with their language). Scripts, styles and templates never reach the text.
+///
+/// With `Furniture::dropped` (the readable text of fetched pages) an element whose class marks it
+/// as page furniture (advertising, comments, menus, sharing, pagination, …) is dropped with all it
+/// holds; the body itself is always kept, since sites put such words on it for the whole page.
+/// `Furniture::kept` converts every element (pages the user chose to add to a brain).
+///
+/// One converter per page: `parse()`, then `asMarkdown()`. Synchronous, any thread.
+class PageMarkdownConverter
+{
+public:
+    enum class Furniture
+    {
+        dropped,
+        kept,
+    };
+
+    explicit PageMarkdownConverter(QString rawHTML, Furniture furniture = Furniture::dropped);
+    ~PageMarkdownConverter();
+    PageMarkdownConverter(const PageMarkdownConverter&) = delete;
+    PageMarkdownConverter& operator=(const PageMarkdownConverter&) = delete;
+
+    /// Parses the page and removes its "footer", "nav" and "aside" elements. Malformed HTML is read
+    /// the way browsers read it, so this does not fail.
+    Result<void> parse();
+    /// The Markdown of the body; `documentNotInitialized` before `parse()`.
+    Result<QString> asMarkdown();
+    /// After `parse()`: the plain text of what is left, blanks collapsed and trimmed.
+    const QString& rawText() const { return m_rawText; }
+
+private:
+    struct Document;
+    QString m_rawHTML;
+    Furniture m_furniture;
+    std::unique_ptr<Document> m_document;
+    QString m_rawText;
+};
+
+/// The readable Markdown of a fetched page (`PageMarkdownConverter` with furniture dropped), or the
+/// empty text when the page cannot be read.
+QString readablePageMarkdown(const QString& html);
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/cloud/RequestSigning.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "platform/SecretStore.h"
 #include "text/MessageReaders.h"
@@ -13,6 +14,9 @@
 #include "index/fulltext/ChunkReranker.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/TextRecognition.h"
+#include "store/ObjectStore.h"
+#include "store/StoreContext.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -183,4 +187,56 @@ TEST(AppEnvironment, TheMakersServiceIsSignedWithTheConfiguredKeyAndAdaptersRead
         ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-x") }));
     ASSERT_TRUE(made);
     EXPECT_EQ((*made)->getMaxtokenFor(QStringLiteral("claude-x")), 150000);
+}
+
+TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"Short."}}]})"));
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"error":{"message":"The service is down."}})", 500));
+
+    TestPlatformServices platform = makeTestPlatformServices();
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.platform = platform.services;
+    environment.composeAIServices({ { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ASSERT_TRUE(environment.aiEntries);
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+    const std::shared_ptr<AIEntries> entries = environment.aiEntries;
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    SnippetItem snippet;
+    snippet.title = QStringLiteral("Shorten");
+    snippet.instruction = QStringLiteral("Make it shorter");
+    snippet.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    StoreContext& context = delegate.stores().main().viewContext();
+    context.insert(snippet);
+    ASSERT_TRUE(context.save());
+
+    const Result<QString> answer = awaitResult(
+        entries->snippets().snippetCompletionProcess(QStringLiteral("Shorten"), QStringLiteral("A long text")));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, u"Short.");
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer sk-saved");
+    EXPECT_TRUE(sent[0].body.contains("Make it shorter"));
+
+    // A failed writing command reaches the user through the program's one alert service.
+    WritingAction action;
+    action.title = QStringLiteral("Utility");
+    async_test::waitForOutcome(entries->engine().getCompletion(QStringLiteral("Utility"), QStringLiteral("text"),
+        action, ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }));
+    ASSERT_FALSE(platform.alerts->banners().isEmpty());
+    EXPECT_EQ(platform.alerts->banners().last().title, u"Backend Error");
+    EXPECT_TRUE(platform.alerts->banners().last().message.contains(u"The service is down."));
 }

@@ -1,5 +1,6 @@
 #include "ai/provider/BaseAIProvider.h"
 
+#include "ai/engine/WritingPrompts.h"
 #include "ai/tools/ToolTypes.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -216,15 +217,7 @@ QString BaseAIProvider::getTrainingExamples(const QString& toneName) const
     if (!examples) {
         return {};
     }
-    QString text = QStringLiteral(
-        "Given the following sample text, please analyze and identify its distinctive stylistic elements in terms of "
-        "tone, vocabulary, sentence structure, rhetorical devices, and pacing. Then use it rewrite the given input. Do "
-        "not include any other messages or analytical information.\n# Sample Text Follows\n");
-    for (qsizetype i = 0; i < examples->size(); ++i) {
-        text += QStringLiteral("Example ") + QString::number(i + 1) + QStringLiteral(" :") + examples->at(i)
-            + QStringLiteral("\n");
-    }
-    return text + u'\n';
+    return toneSamples(*examples) + u'\n';
 }
 
 Message BaseAIProvider::getSystemMessage() const

@@ -1,5 +1,7 @@
 #include "ai/provider/HistoryCompactor.h"
 
+#include "ai/engine/TokenEstimate.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Result.h"
@@ -23,61 +25,6 @@ const QString summaryMarker = QStringLiteral("Previous conversation summary:");
 constexpr double historyShare = 0.8;
 constexpr int summaryWindowFloor = 39000;
 constexpr qsizetype transcriptCut = 2000;
-
-QString firstGraphemes(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) {
-            return text;
-        }
-        end = next;
-    }
-    return text.left(end);
-}
-
-/// The recogniser's code in the platform's spelling: CLD2 says "iw" for Hebrew and "zh" for
-/// simplified Chinese.
-QString platformLanguageCode(const QString& code)
-{
-    if (code == u"iw") {
-        return QStringLiteral("he");
-    }
-    if (code == u"zh" || code == u"zh-CN") {
-        return QStringLiteral("zh-Hans");
-    }
-    if (code == u"zh-TW") {
-        return QStringLiteral("zh-Hant");
-    }
-    return code;
-}
-
-double charactersPerToken(const std::optional<QString>& language)
-{
-    if (!language) {
-        return 3.0;
-    }
-    static const std::map<QString, double> ratios {
-        { QStringLiteral("ja"), 1.5 },
-        { QStringLiteral("ko"), 1.5 },
-        { QStringLiteral("zh-Hans"), 1.5 },
-        { QStringLiteral("zh-Hant"), 1.5 },
-        { QStringLiteral("ar"), 2.0 },
-        { QStringLiteral("he"), 2.0 },
-        { QStringLiteral("th"), 2.0 },
-        { QStringLiteral("hi"), 2.0 },
-        { QStringLiteral("en"), 4.0 },
-        { QStringLiteral("fr"), 4.0 },
-        { QStringLiteral("de"), 4.0 },
-        { QStringLiteral("es"), 4.0 },
-        { QStringLiteral("it"), 4.0 },
-        { QStringLiteral("pt"), 4.0 },
-    };
-    auto it = ratios.find(*language);
-    return it == ratios.end() ? 3.0 : it->second;
-}
 
 /// The text a message is counted and quoted by: its block texts when it has blocks, else its content.
 QString messageText(const Message& message)
@@ -221,17 +168,7 @@ void HistoryCompactor::trim(ConversationHistory& history, int limit)
 
 int HistoryCompactor::tokenCount(const QString& text) const
 {
-    if (text.isEmpty()) {
-        return 0;
-    }
-    std::optional<QString> language;
-    if (m_language) {
-        if (std::optional<QString> code = m_language->dominantLanguage(text)) {
-            language = platformLanguageCode(*code);
-        }
-    }
-    print("language detected", language.value_or(QString()));
-    return int(std::ceil(double(graphemeCount(text)) / charactersPerToken(language)));
+    return estimateTokenCount(text, m_language);
 }
 
 int HistoryCompactor::historyTokens(const QString& systemText, const std::vector<Message>& history) const

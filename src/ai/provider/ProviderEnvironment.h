@@ -42,8 +42,9 @@ struct ProviderEnvironment
     std::shared_ptr<const Clock> clock;
     /// True in the Tovalo store edition.
     bool tovaloEdition = false;
-    /// How long a streamed reply may stay silent before it fails as timed out: the chat stream's
-    /// and the workflow agent stream's limits.
+    /// How long a reply may stay silent before it fails as timed out: long generations (chat
+    /// streams and whole answers) and the workflow agent stream. The program sets both from its
+    /// one time-out policy (`ProviderTimeouts`).
     std::chrono::milliseconds streamQuietLimit { std::chrono::seconds(300) };
     std::chrono::milliseconds agentStreamQuietLimit { std::chrono::seconds(60) };
     /// Makes the cheap provider that writes conversation summaries for the maker's service; the

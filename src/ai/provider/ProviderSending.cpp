@@ -384,7 +384,11 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
     const QString sentText = self->redactOutboundTextIfNeeded(text, QStringLiteral("sendMessage"));
     std::size_t dropped = 0;
     for (;;) {
-        const HttpRequest request = self->preparedRequest(sentText, false, dropped, std::chrono::seconds(300));
+        // A whole answer is a long generation: it waits as long as the program's policy allows one.
+        const std::chrono::milliseconds quietLimit = self->m_environment
+            ? self->m_environment->streamQuietLimit
+            : std::chrono::milliseconds(std::chrono::seconds(300));
+        const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
         if (!self->m_environment || !self->m_environment->http) {
             throw AppException(textError(QStringLiteral("Invalid response")));
         }

@@ -1,0 +1,443 @@
+#include "ai/engine/AIEngine.h"
+
+#include "ai/completions/CompletionsClient.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UsageLog.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+namespace corvane {
+
+namespace aiEngineDetail {
+
+const QString backendErrorTitle = QStringLiteral("Backend Error");
+
+QString trimmed(const QString& text)
+{
+    return trimmingLeadingAndTrailingSpaces(text);
+}
+
+QString firstChoiceText(const std::vector<LegacyCompletion>& completions)
+{
+    if (completions.empty() || completions.front().choices.empty()) {
+        return {};
+    }
+    return trimmed(completions.front().choices.front().text);
+}
+
+// A failure always carries words the user can read, even when the layer below gave none.
+QString readable(const AppError& error)
+{
+    return error.message().isEmpty() ? QStringLiteral("The AI service did not answer.") : error.message();
+}
+
+} // namespace aiEngineDetail
+
+// ---- busy state ----
+
+BusyTicket::BusyTicket(AIEngine* engine)
+    : m_engine(engine)
+    , m_active(engine != nullptr)
+{
+    if (engine) {
+        engine->busyStarted();
+    }
+}
+
+BusyTicket::BusyTicket(BusyTicket&& other) noexcept
+    : m_engine(std::move(other.m_engine))
+    , m_active(std::exchange(other.m_active, false))
+{ }
+
+BusyTicket& BusyTicket::operator=(BusyTicket&& other) noexcept
+{
+    if (this != &other) {
+        end();
+        m_engine = std::move(other.m_engine);
+        m_active = std::exchange(other.m_active, false);
+    }
+    return *this;
+}
+
+void BusyTicket::end()
+{
+    if (!std::exchange(m_active, false)) {
+        return;
+    }
+    if (m_engine) {
+        m_engine->busyEnded();
+    }
+}
+
+void AIEngine::busyStarted()
+{
+    if (m_busyCount++ == 0 && m_services.host) {
+        m_services.host->setBusy(true);
+    }
+}
+
+void AIEngine::busyEnded()
+{
+    if (m_busyCount > 0 && --m_busyCount == 0 && m_services.host) {
+        m_services.host->setBusy(false);
+    }
+}
+
+// ---- engine ----
+
+struct AIEngine::Command
+{
+    QString title;
+    QString text;
+    WritingAction action;
+    WritingAction supplied;
+    ModelPreference preference;
+    WritingPrompt parts;
+    QString prompt;
+    int tokenLimit = 2500;
+    BusyTicket busy;
+};
+
+AIEngine::AIEngine(AIEngineServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{ }
+
+AIEngine::~AIEngine() = default;
+
+std::optional<ModelPreference> AIEngine::featureModel(const QString& title) const
+{
+    if (!m_services.synced) {
+        return std::nullopt;
+    }
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
+    return storage.getMapping(title);
+}
+
+ModelPreference AIEngine::defaultSnippetModel() const
+{
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
+    return storage.getDefaultSnippetModel();
+}
+
+ModelPreference AIEngine::defaultRewriteModel() const
+{
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
+    return storage.getDefaultRewriteModel();
+}
+
+ModelPreference AIEngine::defaultModelPreference() const
+{
+    if (!m_services.synced) {
+        return ModelPreference();
+    }
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults, m_services.tovaloEdition);
+    return storage.getDefaultModelPreference();
+}
+
+void AIEngine::saveLastFailedActionAndModel(const QString& action, const ModelPreference& preference)
+{
+    if (m_services.defaults) {
+        m_services.defaults->setValue(QStringLiteral("lastFailedActionAndModel"),
+            QString(action + QStringLiteral(" - ") + preference.model + QStringLiteral(" - ") + preference.provider));
+    }
+}
+
+void AIEngine::reportError(
+    const QString& commandTitle, const ModelPreference& preference, const ErrorReport& report, const QString& info)
+{
+    trackLog(QStringLiteral("AI.Error"), UsageProperties { { QStringLiteral("info"), UsageValue(info) } });
+    saveLastFailedActionAndModel(commandTitle, preference);
+    if (m_services.host) {
+        m_services.host->openErrorWindow(aiEngineDetail::backendErrorTitle, report.message, report.image);
+    }
+}
+
+QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
+    ModelPreference modelData, QString prompt, QString type, double temp)
+{
+    const QString systemPrompt = type == u"presentation" ? presentationSystemPrompt() : getSystemPrompt(type);
+    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp);
+}
+
+QCoro::Task<Result<QString>> AIEngine::askModel(
+    ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
+{
+    std::shared_ptr<AIProviderFactory> factory = m_services.providers;
+    auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
+    Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);
+    if (!provider) {
+        co_return Failure(provider.error());
+    }
+    // Each request gets a redaction scope of its own, so two requests never mix their values.
+    (*provider)->setRedactionBrainId(QStringLiteral("default"));
+    (*provider)->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    try {
+        auto sending = (*provider)->sendMessage(prompt);
+        QString answer = co_await std::move(sending);
+        co_return answer;
+    } catch (const AppException& failure) {
+        print("CHAT API Called failed", failure.error().message());
+        co_return Failure(failure.error());
+    }
+}
+
+QCoro::Task<Result<QString>> AIEngine::completionResponse(
+    ModelPreference modelData, QString prompt, double temperature, int tokens)
+{
+    const auto service = m_services.completionServices.find(modelData.provider);
+    if (service == m_services.completionServices.end() || !m_services.http) {
+        co_return Failure(AppError(completionsErrorDomain, 1,
+            QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not offer. "
+                           "Choose a chat model for this feature.")
+                .arg(modelData.model,
+                    modelData.provider.isEmpty() ? QStringLiteral("this service") : modelData.provider)));
+    }
+    QString key;
+    if (const std::optional<AIProviderEnum> kind = modelData.providerKind()) {
+        std::shared_ptr<AIProviderFactory> factory = m_services.providers;
+        auto reading = factory->getProviderMeta(*kind);
+        if (const std::optional<ProviderMeta> meta = co_await std::move(reading)) {
+            key = meta->apiKey;
+        }
+    }
+    CompletionsClient client(*m_services.http, service->second, key, m_services.generationTimeout);
+    LegacyCompletionRequest request;
+    request.engine = modelData.model;
+    request.prompt = prompt;
+    request.temperature = temperature;
+    request.maxTokens = tokens;
+    auto sending = client.completions(request);
+    Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
+    if (!completions) {
+        co_return Failure(completions.error());
+    }
+    co_return aiEngineDetail::firstChoiceText(*completions);
+}
+
+QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAction supplied,
+    std::optional<ModelPreference> modelPref, std::optional<QString> brainContext)
+{
+    auto command = std::make_shared<Command>();
+    command->title = title;
+    command->text = text;
+    command->supplied = supplied;
+    command->action = supplied;
+    command->preference = modelPref.value_or(ModelPreference());
+    if (supplied.title.isEmpty()) {
+        command->action = m_services.findAlgo ? m_services.findAlgo(title) : WritingAction { title };
+        if (std::optional<ModelPreference> mapped = featureModel(title)) {
+            command->preference = *mapped;
+        }
+    } else if (supplied.title == u"Tone rewrite" && !modelPref) {
+        command->preference = defaultRewriteModel();
+    }
+    WritingHost* host = m_services.host;
+    host->recordPointer();
+    if (title == u"Create a presentation") {
+        host->openPresentationWindow(QStringLiteral("Presentation"));
+        co_return;
+    }
+    if (title == u"Repurpose") {
+        host->openRepurposeWindow(QStringLiteral("Corvane - Repurpose Content"), removeLimiters(text));
+        co_return;
+    }
+    if (title == u"Smart reply") {
+        host->openReplyEmailWindow(QStringLiteral("Smart Reply"), text);
+        co_return;
+    }
+    if (title == u"Recipes" || (text.isEmpty() && supplied.title.isEmpty())) {
+        co_return;
+    }
+    command->busy = beginBusy();
+    command->tokenLimit = title == u"Smart write" ? 2500 : command->action.maxTokens;
+    if (isEditMode(text)) {
+        auto editing = runEdit(QPointer<AIEngine>(this), command);
+        co_await std::move(editing);
+        co_return;
+    }
+    command->parts = composeWritingPrompt(command->action, text, brainContext, m_services.language);
+    m_currentPrompt = command->parts.before;
+    command->prompt = checkMarkdownCommand(command->parts.prompt, host->capturedTextType());
+    auto running = runCommand(QPointer<AIEngine>(this), command);
+    co_await std::move(running);
+}
+
+QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<Command> command)
+{
+    const QString& title = command->title;
+    if (title == u"Summarize" || title == u"Counter argument" || title == u"Explain code") {
+        ChatOpening opening;
+        opening.question = command->prompt;
+        opening.model = command->preference.model;
+        opening.provider = command->preference.provider;
+        self->m_services.host->openChat(opening);
+        command->busy.end();
+        co_return;
+    }
+    const bool chat = AIProviderFactory::isChatModel(command->preference);
+    Result<QString> answer = QString();
+    if (chat) {
+        auto asking = self->returnChatResponse(command->preference, command->prompt, title, 0.5);
+        answer = co_await std::move(asking);
+    } else {
+        auto asking = self->completionResponse(
+            command->preference, command->prompt, command->action.temperature, command->tokenLimit);
+        answer = co_await std::move(asking);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!answer) {
+        const QString message = aiEngineDetail::readable(answer.error());
+        command->busy.end();
+        self->reportError(title, command->preference,
+            chat ? chatErrorReport(message) : completionErrorReport(message, self->m_services.tovaloEdition), message);
+        co_return;
+    }
+    self->routeAnswer(*command, *answer);
+}
+
+// The fill-in mode asks the feature's own model to fill the marked gaps; the old edit engine it
+// was built for is gone.
+QCoro::Task<void> AIEngine::runEdit(QPointer<AIEngine> self, std::shared_ptr<Command> command)
+{
+    const QString prompt = QStringLiteral("Replace [] with suitable content.\n\n") + command->text;
+    auto asking = self->returnChatResponse(command->preference, prompt, command->title, 0.7);
+    Result<QString> answer = co_await std::move(asking);
+    if (!self) {
+        co_return;
+    }
+    command->busy.end();
+    if (answer) {
+        self->m_services.host->pasteIntoSource(aiEngineDetail::trimmed(*answer));
+        co_return;
+    }
+    const QString description = aiEngineDetail::readable(answer.error());
+    trackLog(QStringLiteral("ERROR"), UsageProperties { { QStringLiteral("info"), UsageValue(description) } });
+    trackLog(QStringLiteral("getCompletion-error"),
+        UsageProperties { { QStringLiteral("info"),
+            UsageValue(QStringLiteral("error - ") + description + command->title + u' ' + command->preference.model
+                + u' ' + command->preference.provider) } });
+    self->saveLastFailedActionAndModel(command->title, command->preference);
+    const QString image = description.toLower().contains(u"response could not be decoded because")
+        ? QStringLiteral("OpenAIPayment")
+        : QString();
+    self->m_services.host->openErrorWindow(aiEngineDetail::backendErrorTitle, description, image);
+}
+
+void AIEngine::routeAnswer(Command& command, const QString& answer)
+{
+    if (command.action.openWindow) {
+        command.busy.end();
+        m_services.host->openGenericWindow(QStringLiteral("Corvane - ") + command.title, answer);
+        return;
+    }
+    placeAnswer(command, answer);
+}
+
+void AIEngine::placeAnswer(Command& command, const QString& answer)
+{
+    const QString text = placedAnswer(answer, command.title, command.action, command.supplied, command.parts);
+    m_services.host->pasteIntoSource(text);
+    command.busy.end();
+    const WritingAction& action = command.action;
+    const bool offersDiff = action.title == u"Fix grammar" || action.parent == u"Rewrite"
+        || (action.title == u"Snippet" && !command.text.isEmpty());
+    if (!offersDiff || !m_services.defaults) {
+        return;
+    }
+    const double timeout = m_services.defaults->doubleValue(QStringLiteral("diffTimeout"));
+    if (std::isfinite(timeout) && std::trunc(timeout) != 0) {
+        m_services.host->offerDiff(command.text, text);
+    }
+}
+
+void AIEngine::handleAIResponse(const QString& title, const QString& answer, const QString& type)
+{
+    using aiEngineDetail::trimmed;
+    TemplateOutput& output = m_templateOutput;
+    if (type.contains(u"Headline")) {
+        output.outputText = headlineList(answer);
+    } else if (type == u"email" && !answer.contains(u'\n')) {
+        output.outputText = trimmed(answer);
+    } else if (type == u"email") {
+        const qsizetype lineBreak = answer.indexOf(u'\n');
+        output.outputSubject = trimmed(answer.left(lineBreak));
+        output.outputText = trimmed(answer.mid(lineBreak));
+    } else if (title == u"Repurpose" || title == u"Smart reply") {
+        output.outputText = answer;
+    } else if (type == u"presentation") {
+        m_services.host->callPresentation(answer, title);
+    } else if (type == u"BlogFull Blog") {
+        output.outputText = trimmed(title + QStringLiteral(":\n") + answer);
+    } else if (type == u"BlogOutline") {
+        output.outputText = trimmed(answer);
+        output.inputOutline = output.outputText;
+    } else {
+        output.outputText = trimmed(answer);
+    }
+    m_services.host->showTemplateOutput(output);
+}
+
+QCoro::Task<void> AIEngine::getCompletionData(
+    ModelPreference modelPref, QString prompt, double, QString type, double tokens, QString title)
+{
+    print("Data called", type);
+    QPointer<AIEngine> self(this);
+    BusyTicket busy = beginBusy();
+    trackLog(type == u"email" ? QStringLiteral("EmailTemplate") : type);
+    const bool chat = AIProviderFactory::isChatModel(modelPref);
+    Result<QString> answer = QString();
+    if (chat) {
+        auto asking = returnChatResponse(modelPref, prompt, type, 0.5);
+        answer = co_await std::move(asking);
+    } else {
+        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens));
+        answer = co_await std::move(asking);
+    }
+    if (!self) {
+        co_return;
+    }
+    busy.end();
+    if (!answer) {
+        const QString message = aiEngineDetail::readable(answer.error());
+        print("Fetching  failed with error", message);
+        reportError(title, modelPref,
+            chat ? chatErrorReport(message) : completionErrorReport(message, m_services.tovaloEdition), message);
+        co_return;
+    }
+    handleAIResponse(title, *answer, type);
+}
+
+QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
+    ModelPreference modelPref, QString prompt, double temp, QString, double tokens, QString)
+{
+    BusyTicket busy = beginBusy();
+    Result<QString> answer = QString();
+    if (AIProviderFactory::isChatModel(modelPref)) {
+        auto asking = returnChatResponse(modelPref, prompt, QString(), temp);
+        answer = co_await std::move(asking);
+    } else {
+        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens));
+        answer = co_await std::move(asking);
+    }
+    if (!answer) {
+        print("Fetching  failed with error", answer.error().message());
+    }
+    co_return answer;
+}
+
+} // namespace corvane

@@ -1,0 +1,140 @@
+#include "ai/engine/AIEntries.h"
+
+#include "store/BrainRecords.h"
+
+namespace corvane {
+
+/// Stand-ins that reach the hooks at call time, so owners may fill them after the entries exist.
+class AIEntries::Forwarders : public BrainRetrieval, public IndexingLock, public ToneRepository
+{
+public:
+    explicit Forwarders(AIEntries& entries)
+        : m_entries(entries)
+    { }
+
+    bool isProcessing() const override { return m_entries.retrieval && m_entries.retrieval->isProcessing(); }
+    QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) override
+    {
+        if (!m_entries.retrieval) {
+            return none();
+        }
+        return m_entries.retrieval->retrieve(std::move(request));
+    }
+    QCoro::Task<QString> enhancedContext(
+        QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain) override
+    {
+        if (!m_entries.retrieval) {
+            return nothing();
+        }
+        return m_entries.retrieval->enhancedContext(
+            std::move(uniqueName), std::move(question), std::move(chatModel), std::move(brain));
+    }
+    IndexingActivity current() const override
+    {
+        return m_entries.indexing ? m_entries.indexing->current() : IndexingActivity();
+    }
+    std::optional<QStringList> examplesForTone(const QString& title) const override
+    {
+        if (!m_entries.toneSource) {
+            return std::nullopt;
+        }
+        for (const ToneItem& tone : m_entries.toneSource()) {
+            if (tone.title && *tone.title == title) {
+                return tone.examples.value_or(QStringList());
+            }
+        }
+        return std::nullopt;
+    }
+
+    static QCoro::Task<bool> refused() { co_return false; }
+
+    std::optional<BrainItemNew> brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const
+    {
+        if (!m_entries.brainSource) {
+            return std::nullopt;
+        }
+        for (const BrainItemNew& brain : m_entries.brainSource()) {
+            if (matches(brain)) {
+                return brain;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static QCoro::Task<std::vector<RetrievedPassage>> none() { co_return std::vector<RetrievedPassage>(); }
+    static QCoro::Task<QString> nothing() { co_return QString(); }
+
+    AIEntries& m_entries;
+};
+
+AIEntries::AIEntries(AIEntriesServices services)
+    : m_forwarders(std::make_unique<Forwarders>(*this))
+{
+    AIEngineServices engine;
+    engine.providers = services.providers;
+    engine.synced = services.synced;
+    engine.defaults = services.defaults;
+    engine.http = services.http;
+    engine.tones = m_forwarders.get();
+    engine.language = services.language;
+    engine.host = services.host;
+    // The writing-action table belongs to the shell; until it supplies one, a command runs with
+    // its title alone.
+    engine.findAlgo = [](const QString& title) {
+        WritingAction action;
+        action.title = title;
+        return action;
+    };
+    engine.completionServices = { { QStringLiteral("OpenAI"), QUrl(QStringLiteral("https://api.openai.com")) },
+        { QStringLiteral("Corvane"), QUrl(QStringLiteral("https://ai.corvane.app")) } };
+    engine.tovaloEdition = services.tovaloEdition;
+    engine.generationTimeout = services.generationTimeout;
+    m_engine = std::make_unique<AIEngine>(engine);
+
+    m_webSearch
+        = std::make_unique<WebSearchForChat>(*services.http, services.webSearch, services.language, services.pdfText);
+
+    BrainContextEntry::Services context;
+    context.providers = services.providers;
+    context.retrieval = m_forwarders.get();
+    context.indexing = m_forwarders.get();
+    context.brainsDirectory = services.brainsDirectory;
+    context.web = m_webSearch.get();
+    context.host = services.host;
+    context.language = services.language;
+    m_brainContext = std::make_unique<BrainContextEntry>(context);
+
+    SnippetCommands::Services snippets;
+    snippets.engine = m_engine.get();
+    snippets.snippets = [this] {
+        return snippetSource ? snippetSource() : QList<SnippetItem>();
+    };
+    snippets.findBrain = [this](const QString& uniqueName) {
+        return m_forwarders->brainWhere([&uniqueName](const BrainItemNew& brain) {
+            return brain.safeName.value_or(removeSpecialCharsFromString(brain.name.value_or(QString()))) == uniqueName;
+        });
+    };
+    snippets.retrieval = m_forwarders.get();
+    m_snippets = std::make_unique<SnippetCommands>(snippets);
+
+    BrainNotes::Services notes;
+    notes.engine = m_engine.get();
+    notes.brainsDirectory = services.brainsDirectory;
+    notes.findBrain = [this](const QString& name) {
+        return m_forwarders->brainWhere([&name](const BrainItemNew& brain) { return brain.name == name; });
+    };
+    notes.startIndexing = [this](BrainItemNew brain, QStringList paths) -> QCoro::Task<bool> {
+        if (!startIndexing) {
+            return Forwarders::refused();
+        }
+        return startIndexing(std::move(brain), std::move(paths));
+    };
+    notes.indexing = m_forwarders.get();
+    notes.clock = services.clock;
+    m_notes = std::make_unique<BrainNotes>(notes);
+}
+
+AIEntries::~AIEntries() = default;
+
+} // namespace corvane

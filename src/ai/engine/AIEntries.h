@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/BrainContext.h"
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/SnippetCommands.h"
+#include "ai/engine/WebContext.h"
+#include "ai/provider/ProviderEnvironment.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+/// What the entries are built over.
+struct AIEntriesServices
+{
+    std::shared_ptr<AIProviderFactory> providers;
+    SyncedKeyValueStore* synced = nullptr;
+    KeyValueStore* defaults = nullptr;
+    HttpClient* http = nullptr;
+    const LanguageIdentifier* language = nullptr;
+    WritingHost* host = nullptr;
+    bool tovaloEdition = false;
+    std::chrono::milliseconds generationTimeout { std::chrono::seconds(300) };
+    WebSearchSettings webSearch;
+    PdfTextReader pdfText;
+    std::function<QString()> brainsDirectory;
+    std::shared_ptr<const Clock> clock;
+};
+
+/// The writing, snippet, web-search, brain-context and note entries of the program, built once
+/// over the AI services. What lives in the stores (snippets, tones, brains) and the retrieval
+/// pipeline are reached through the hooks below, which their owners fill once they are open;
+/// until then snippets and tones are none, brains are unknown and retrieval finds nothing.
+/// GUI thread.
+class AIEntries
+{
+public:
+    explicit AIEntries(AIEntriesServices services);
+    ~AIEntries();
+    AIEntries(const AIEntries&) = delete;
+    AIEntries& operator=(const AIEntries&) = delete;
+
+    AIEngine& engine() { return *m_engine; }
+    WebSearchForChat& webSearch() { return *m_webSearch; }
+    BrainContextEntry& brainContext() { return *m_brainContext; }
+    SnippetCommands& snippets() { return *m_snippets; }
+    BrainNotes& notes() { return *m_notes; }
+
+    // ---- hooks ----
+    std::function<QList<SnippetItem>()> snippetSource;
+    std::function<QList<ToneItem>()> toneSource;
+    std::function<QList<BrainItemNew>()> brainSource;
+    std::function<QCoro::Task<bool>(BrainItemNew brain, QStringList paths)> startIndexing;
+    BrainRetrieval* retrieval = nullptr;
+    const IndexingLock* indexing = nullptr;
+
+private:
+    class Forwarders;
+    std::unique_ptr<Forwarders> m_forwarders;
+    std::unique_ptr<AIEngine> m_engine;
+    std::unique_ptr<WebSearchForChat> m_webSearch;
+    std::unique_ptr<BrainContextEntry> m_brainContext;
+    std::unique_ptr<SnippetCommands> m_snippets;
+    std::unique_ptr<BrainNotes> m_notes;
+};
+
+} // namespace corvane

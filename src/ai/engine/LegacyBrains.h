@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+class KeyValueStore;
+
+/// A brain of the first-generation brain store (kept as JSON items under "myBrains").
+struct LegacyBrain
+{
+    QString id;
+    QString name;
+    QString safeName;
+    qint64 size = 0;
+    bool isNew = true;
+    QString systemHeadline;
+    bool operator==(const LegacyBrain&) const = default;
+};
+
+inline const QString legacyBrainsErrorDomain = QStringLiteral("LegacyBrains");
+enum class LegacyBrainError
+{
+    /// Two stored brains have the name and no id tells them apart.
+    ambiguous = 1,
+};
+
+/// The stored brain with the id when one is given (a brain found by id is that brain, whatever its
+/// name), else the one whose name equals `name` exactly. A name two brains share fails with
+/// "ambiguous" rather than picking one. With no match, a fresh empty record (new id) that is not
+/// stored. Damaged items are passed over.
+Result<LegacyBrain> findMatchingBrain(
+    const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id = std::nullopt);
+
+} // namespace corvane

@@ -1,0 +1,254 @@
+#include "ai/engine/SnippetCommands.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/BrainContext.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "foundation/DebugLog.h"
+#include "store/BrainRecords.h"
+
+namespace corvane {
+
+namespace snippetCommandsDetail {
+
+QString trimmed(const QString& text)
+{
+    return trimmingLeadingAndTrailingSpaces(text);
+}
+
+const SnippetItem* matchingSnippet(const QList<SnippetItem>& rows, const QString& title)
+{
+    for (const SnippetItem& row : rows) {
+        if (row.title && *row.title == title && row.instruction && !row.instruction->isEmpty()) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+AppError noSnippetError(const QString& title)
+{
+    Q_UNUSED(title);
+    return AppError(
+        QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
+}
+
+} // namespace snippetCommandsDetail
+
+QString snippetRequestText(const WritingAction& action, const QString& text, const QString& thread)
+{
+    if (!action.isReply) {
+        return action.prompt + u'\n' + text + u'\n' + action.out;
+    }
+    QString request = action.prompt
+        + QStringLiteral("\n\nHere is the current email thread to use to write the email reply. Write only the reply "
+                         "body, i.e exclude subject in the output:\n")
+        + thread + QStringLiteral("\n\n");
+    if (!text.isEmpty()) {
+        request += QStringLiteral("\n Use this hint to reply:") + text;
+    }
+    return request + QStringLiteral("\n\nMy reply:");
+}
+
+bool isCustomTone(const QString& tone)
+{
+    return !tone.isEmpty() && tone.toLower() != u"-none-" && !defaultTones().contains(tone);
+}
+
+SnippetCommands::SnippetCommands(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{ }
+
+ModelPreference SnippetCommands::snippetModel(const WritingAction& action) const
+{
+    if (action.modelPreference && !action.modelPreference->model.isEmpty()) {
+        return *action.modelPreference;
+    }
+    AIEngine* engine = m_services.engine;
+    if (std::optional<ModelPreference> feature = engine->featureModel(QStringLiteral("Snippet write"))) {
+        return *feature;
+    }
+    return engine->defaultModelPreference();
+}
+
+QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(QString title, QString textSelected)
+{
+    print("findMatchingSnippet");
+    QPointer<SnippetCommands> self(this);
+    const QList<SnippetItem> rows = m_services.snippets ? m_services.snippets() : QList<SnippetItem>();
+    const SnippetItem* found = snippetCommandsDetail::matchingSnippet(rows, title);
+    if (!found) {
+        co_return std::nullopt;
+    }
+    const SnippetItem snippet = *found;
+    const QString tone = snippet.tone.value_or(QString());
+    const QString brainName = removeSpecialCharsFromString(snippet.brain.value_or(QString()));
+    AIEngine* engine = m_services.engine;
+    const QString examples = getTrainingExamples(tone, engine->services().tones);
+
+    WritingAction action;
+    action.title = snippet.title.value_or(QString());
+    action.temperature = 0.7;
+    action.parent = QStringLiteral("Snippets");
+    action.retainOriginal = snippet.preserveText;
+    action.out = isCustomTone(tone) ? QStringLiteral("\n\nResponse (in my writing style):\n") : QString();
+    action.openWindow = snippet.newWindow;
+    action.isReply = snippet.isReply;
+    action.maxTokens = 2500;
+    action.modelPreference = snippet.modelPreference;
+    action.snippetTemp = snippet.snippetTemp;
+
+    QString brainContext;
+    if (!brainName.isEmpty() && brainName != u"none") {
+        action.brainName = snippet.brain;
+        QString question = snippetCommandsDetail::trimmed(textSelected);
+        if (snippet.isReply) {
+            const QString thread = engine->services().host->frontApplicationMessages();
+            if (!snippetCommandsDetail::trimmed(thread).isEmpty()) {
+                question = thread;
+            }
+        }
+        const std::optional<BrainItemNew> brain
+            = m_services.findBrain ? m_services.findBrain(brainName) : std::optional<BrainItemNew>();
+        QString context;
+        if (BrainRetrieval* retrieval = m_services.retrieval) {
+            auto retrieving = retrieval->enhancedContext(brainName, question, snippetModel(action), brain);
+            context = co_await std::move(retrieving);
+            if (!self) {
+                co_return std::nullopt;
+            }
+        }
+        if (snippet.isReply) {
+            if (!context.isEmpty()) {
+                brainContext
+                    = QStringLiteral("Use the following content as the context to reply to the email. \n <Context>")
+                    + context + QStringLiteral("</Context>");
+            }
+        } else {
+            const QString headline = brain ? brain->systemHeadline.value_or(QString()) : QString();
+            brainContext = (headline.isEmpty() ? genericSystemMessage() : headline) + QStringLiteral("\n <Context>")
+                + context + QStringLiteral("</Context>");
+        }
+    }
+    action.prompt
+        = examples + brainContext + QStringLiteral("\n\nNow, ") + snippet.instruction.value_or(QString()) + u'\n';
+    co_return action;
+}
+
+QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
+{
+    QPointer<SnippetCommands> self(this);
+    AIEngine* engine = m_services.engine;
+    WritingHost* host = engine->services().host;
+    host->recordPointer();
+    if (name.isEmpty()) {
+        co_return false;
+    }
+    auto capturing = host->captureSelection();
+    const QString captured = co_await std::move(capturing);
+    if (!self) {
+        co_return false;
+    }
+    BusyTicket busy = engine->beginBusy();
+    auto finding = findMatchingSnippet(name, captured);
+    std::optional<WritingAction> action = co_await std::move(finding);
+    if (!self || !action) {
+        co_return false;
+    }
+    const ModelPreference preference = snippetModel(*action);
+    if (action->openWindow && !action->isReply) {
+        host->openSuperCommand(captured, QString(), PaletteSnippetItem { name });
+        co_return true;
+    }
+    const QString thread = action->isReply ? host->frontApplicationMessages() : QString();
+    const QString request
+        = checkMarkdownCommand(snippetRequestText(*action, captured, thread), host->capturedTextType());
+    if (!AIProviderFactory::isChatModel(preference)) {
+        WritingAction snippet;
+        snippet.title = QStringLiteral("Snippet");
+        snippet.prompt = request;
+        snippet.temperature = 0.2;
+        snippet.retainOriginal = action->retainOriginal;
+        snippet.engine = preference.model;
+        snippet.maxTokens = action->maxTokens;
+        snippet.model = preference.model;
+        busy.end();
+        auto completing = engine->getCompletion(QString(), captured, snippet, preference);
+        co_await std::move(completing);
+        co_return true;
+    }
+    auto asking = engine->returnChatResponse(preference, request, QString(), 0.5);
+    Result<QString> answer = co_await std::move(asking);
+    if (!self) {
+        co_return false;
+    }
+    busy.end();
+    if (!answer) {
+        const QString message = answer.error().message();
+        engine->reportError(name, preference, chatErrorReport(message), message);
+        co_return false;
+    }
+    if (!captured.isEmpty()) {
+        host->offerDiff(captured, *answer);
+    }
+    host->pasteIntoSource(action->retainOriginal ? captured + u' ' + *answer : *answer);
+    co_return true;
+}
+
+QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString name, QString textSelected)
+{
+    QPointer<SnippetCommands> self(this);
+    AIEngine* engine = m_services.engine;
+    WritingHost* host = engine->services().host;
+    host->recordPointer();
+    if (name.isEmpty()) {
+        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+    }
+    auto finding = findMatchingSnippet(name, textSelected);
+    std::optional<WritingAction> action = co_await std::move(finding);
+    if (!self) {
+        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+    }
+    if (!action) {
+        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+    }
+    const QString prompt = checkMarkdownCommand(action->prompt, host->capturedTextType());
+    const ModelPreference preference = snippetModel(*action);
+    if (action->openWindow && !action->isReply) {
+        ChatOpening opening;
+        opening.question = prompt + u'\n' + textSelected + u'\n' + action->out;
+        opening.hideFirst = true;
+        opening.model = preference.model;
+        opening.provider = preference.provider;
+        opening.brainName = action->brainName.value_or(QString());
+        host->openChat(opening);
+        co_return QString();
+    }
+    WritingAction checked = *action;
+    checked.prompt = prompt;
+    const QString thread = action->isReply ? host->frontApplicationMessages() : QString();
+    const QString request
+        = checkMarkdownCommand(snippetRequestText(checked, textSelected, thread), host->capturedTextType());
+    const double temperature = action->snippetTemp && *action->snippetTemp != 0 ? *action->snippetTemp : 0.3;
+    if (!AIProviderFactory::isChatModel(preference)) {
+        auto completing = engine->getCompletionDataAsync(preference, request, temperature, QString(), 1000, QString());
+        co_return co_await std::move(completing);
+    }
+    BusyTicket busy = engine->beginBusy();
+    auto asking = engine->returnChatResponse(preference, request, QString(), temperature);
+    Result<QString> answer = co_await std::move(asking);
+    if (!answer) {
+        co_return answer;
+    }
+    co_return action->retainOriginal ? textSelected + u' ' + *answer : *answer;
+}
+
+QCoro::Task<bool> SnippetCommands::findTopicSimilarity(QString first, QString second, ModelPreference modelPref)
+{
+    const QString prompt = topicSimilarityPrompt(first, second);
+    auto asking = m_services.engine->askModel(modelPref, prompt, prompt, 0.5);
+    const Result<QString> answer = co_await std::move(asking);
+    co_return answer && answer->toLower().contains(u"yes");
+}
+
+} // namespace corvane

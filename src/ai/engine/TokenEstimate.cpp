@@ -1,0 +1,86 @@
+#include "ai/engine/TokenEstimate.h"
+
+#include "platform/LanguageId.h"
+#include "redaction/TextRanges.h"
+
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+#include <map>
+
+namespace corvane {
+
+namespace tokenEstimateDetail {
+
+constexpr qsizetype languageWindow = 500;
+
+// Identifiers spell a few codes their own way: CLD2 says "iw" for Hebrew and "zh" for simplified
+// Chinese.
+QString canonicalCode(const QString& code)
+{
+    if (code == u"iw") {
+        return QStringLiteral("he");
+    }
+    if (code == u"zh" || code == u"zh-CN" || code == u"zh-Hans") {
+        return QStringLiteral("zh");
+    }
+    if (code == u"zh-TW" || code == u"zh-Hant") {
+        return QStringLiteral("zh-Hant");
+    }
+    return code;
+}
+
+} // namespace tokenEstimateDetail
+
+double charactersPerToken(const std::optional<QString>& languageCode)
+{
+    if (!languageCode) {
+        return 3.0;
+    }
+    static const std::map<QString, double> ratios {
+        { QStringLiteral("ja"), 1.5 },
+        { QStringLiteral("ko"), 1.5 },
+        { QStringLiteral("zh"), 1.5 },
+        { QStringLiteral("zh-Hant"), 1.5 },
+        { QStringLiteral("ar"), 2.0 },
+        { QStringLiteral("he"), 2.0 },
+        { QStringLiteral("th"), 2.0 },
+        { QStringLiteral("hi"), 2.0 },
+        { QStringLiteral("en"), 4.0 },
+        { QStringLiteral("fr"), 4.0 },
+        { QStringLiteral("de"), 4.0 },
+        { QStringLiteral("es"), 4.0 },
+        { QStringLiteral("it"), 4.0 },
+        { QStringLiteral("pt"), 4.0 },
+    };
+    auto it = ratios.find(tokenEstimateDetail::canonicalCode(*languageCode));
+    return it == ratios.end() ? 3.0 : it->second;
+}
+
+QString firstGraphemes(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) {
+            return text;
+        }
+        end = next;
+    }
+    return text.left(end);
+}
+
+int estimateTokenCount(const QString& text, const LanguageIdentifier* language)
+{
+    if (text.isEmpty()) {
+        return 0;
+    }
+    std::optional<QString> code;
+    if (language) {
+        code = language->dominantLanguage(firstGraphemes(text, tokenEstimateDetail::languageWindow));
+    }
+    return int(std::ceil(double(graphemeCount(text)) / charactersPerToken(code)));
+}
+
+} // namespace corvane

@@ -1,0 +1,152 @@
+#include "ai/engine/WebContext.h"
+
+#include "ai/engine/TokenEstimate.h"
+#include "foundation/DebugLog.h"
+
+#include <QTextBoundaryFinder>
+
+#include <limits>
+
+namespace corvane {
+
+namespace webContextDetail {
+
+constexpr int directAnswerAllowance = 1500;
+constexpr qsizetype shortestPage = 101;
+constexpr std::size_t pagesUsed = 3;
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) {
+        ++start;
+    }
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
+QString contextBlock(int number, const QString& text, const QString& source)
+{
+    return QStringLiteral("Context ") + QString::number(number) + QStringLiteral(": ") + text
+        + QStringLiteral("\n\nSource: ") + source + QStringLiteral("\n\n");
+}
+
+} // namespace webContextDetail
+
+QString findSearchIntent(const QString& input)
+{
+    return input.toLower().contains(u'?') ? QStringLiteral("QA") : QStringLiteral("Research");
+}
+
+QString leadingSentencesWithin(const QString& text, int allowedTokens, const LanguageIdentifier* language)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text);
+    QString cut;
+    int used = 0;
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QString sentence = webContextDetail::trimSpacesAndTabs(text.mid(start, end - start));
+        start = end;
+        const int tokens = estimateTokenCount(sentence, language);
+        if (used + tokens > allowedTokens) {
+            break;
+        }
+        cut += sentence + u' ';
+        used += tokens;
+    }
+    return webContextDetail::trimSpacesAndTabs(cut);
+}
+
+QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens,
+    const LanguageIdentifier* language)
+{
+    using namespace webContextDetail;
+    int allowance = allowedTokens;
+    if (intent == u"QA" || intent == u"Transactional") {
+        allowance = directAnswerAllowance;
+        print("new allowedTokens QA", allowance);
+    } else if (intent != u"Research" && intent != u"Commercial") {
+        return {};
+    }
+    QString result;
+    int total = 0;
+    int number = 1;
+    const WebPageRecord* smallest = nullptr;
+    int smallestTokens = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < pages.size() && i < pagesUsed; ++i) {
+        const WebPageRecord& page = pages[i];
+        if (page.content.isEmpty() || page.source.isEmpty()) {
+            continue;
+        }
+        if (page.content.size() < shortestPage) {
+            print("Sentence is smaller or empty");
+            continue;
+        }
+        const int tokens = estimateTokenCount(page.content, language);
+        if (tokens < smallestTokens) {
+            smallest = &page;
+            smallestTokens = tokens;
+        }
+        total += tokens;
+        if (total < allowance) {
+            result += contextBlock(number++, page.content, page.source);
+        } else {
+            print("Skipping context url, tokens", total);
+        }
+    }
+    if (result.isEmpty() && smallest) {
+        print("Final string empty**", total);
+        const QString text = estimateTokenCount(smallest->content, language) > allowance
+            ? leadingSentencesWithin(smallest->content, allowance, language)
+            : smallest->content;
+        result = contextBlock(1, text, smallest->source);
+    }
+    return result;
+}
+
+WebSearchForChat::WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
+    PdfTextReader pdfText, WebAddressGuard::Resolver resolver)
+    : m_http(&http)
+    , m_settings(std::move(settings))
+    , m_language(language)
+    , m_pdfText(std::move(pdfText))
+    , m_resolver(std::move(resolver))
+{ }
+
+QCoro::Task<QString> WebSearchForChat::getWebSearch(QString question, int allowedTokens) const
+{
+    return run(m_http, m_settings, m_language, m_pdfText, m_resolver, std::move(question), allowedTokens);
+}
+
+QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, WebSearchSettings settings,
+    const LanguageIdentifier* language, PdfTextReader pdfText, WebAddressGuard::Resolver resolver, QString question,
+    int allowedTokens)
+{
+    SearchEngineParser parser(*http, settings, std::move(pdfText), std::move(resolver));
+    print("allowedTokens", allowedTokens);
+    auto searching = parser.searchDuckDuckGo(question);
+    Result<QList<SearchHit>> hits = co_await std::move(searching);
+    if (!hits) {
+        print("Error: ", hits.error().message());
+        co_return QString();
+    }
+    QStringList urls;
+    for (const SearchHit& hit : *hits) {
+        if (urls.size() == qsizetype(webContextDetail::pagesUsed)) {
+            break;
+        }
+        urls.append(hit.target(settings.resultsPage).toString());
+    }
+    auto fetching = parser.processURLs(urls);
+    co_await std::move(fetching);
+    const QString intent = findSearchIntent(question);
+    print("intent**", intent);
+    const QString context = layoutWebContext(parser.sourceData(), intent, allowedTokens, language);
+    print("Web final length", context.size());
+    co_return context;
+}
+
+} // namespace corvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ai/engine/WebSearch.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+namespace corvane {
+
+class HttpClient;
+class LanguageIdentifier;
+
+/// "QA" when the question holds a question mark anywhere, otherwise "Research".
+QString findSearchIntent(const QString& input);
+
+/// Numbered web contexts ("Context n: …\n\nSource: …\n\n") from the first three pages, within the
+/// token allowance of the intent: "QA" and "Transactional" get 1500 tokens whatever was asked,
+/// "Research" and "Commercial" the caller's allowance, any other intent nothing. Pages under 101
+/// characters are passed over. Every page's estimate counts toward the total, so once one is left
+/// out every later one is too. When none fits, the smallest page alone is used, cut to its leading
+/// sentences that fit.
+QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens,
+    const LanguageIdentifier* language);
+
+/// The leading sentences of `text` (each trimmed of spaces and tabs, followed by one space) whose
+/// estimates together stay within `allowedTokens`; the result trimmed of spaces and tabs.
+QString leadingSentencesWithin(const QString& text, int allowedTokens, const LanguageIdentifier* language);
+
+/// The web context of a chat question: a search, the first three hits fetched and read, laid out
+/// by `layoutWebContext`. A failed search gives the empty text. GUI thread.
+class WebSearchForChat
+{
+public:
+    WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
+        PdfTextReader pdfText = {}, WebAddressGuard::Resolver resolver = {});
+
+    QCoro::Task<QString> getWebSearch(QString question, int allowedTokens) const;
+
+    const WebSearchSettings& settings() const { return m_settings; }
+    void setSettings(WebSearchSettings settings) { m_settings = std::move(settings); }
+
+private:
+    static QCoro::Task<QString> run(HttpClient* http, WebSearchSettings settings, const LanguageIdentifier* language,
+        PdfTextReader pdfText, WebAddressGuard::Resolver resolver, QString question, int allowedTokens);
+
+    HttpClient* m_http;
+    WebSearchSettings m_settings;
+    const LanguageIdentifier* m_language;
+    PdfTextReader m_pdfText;
+    WebAddressGuard::Resolver m_resolver;
+};
+
+} // namespace corvane

@@ -1,0 +1,358 @@
+#include "ai/engine/WebSearch.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "text/HtmlQuery.h"
+#include "text/HtmlToMarkdown.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+namespace corvane {
+
+namespace webSearchDetail {
+
+const QByteArray searchUserAgent = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like "
+                                   "Gecko) Chrome/93.0.4577.82 Safari/537.36";
+const QByteArray pageUserAgent = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like "
+                                 "Gecko) Chrome/123.0.0.0 Safari/537.36";
+
+AppError fetchError(WebFetchError code, QString message)
+{
+    return AppError(webFetchErrorDomain, int(code), std::move(message));
+}
+
+// Browser-like fields; no "Accept-Encoding", which would switch off the network layer's own
+// decompression.
+void addBrowserHeaders(HttpRequest& request, const QByteArray& userAgent)
+{
+    request.setHeader("User-Agent", userAgent);
+    request.setHeader("Accept",
+        "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
+        "application/signed-exchange;v=b3;q=0.9");
+    request.setHeader("Accept-Language", "en-US,en;q=0.9");
+    request.setHeader("Upgrade-Insecure-Requests", "1");
+}
+
+std::optional<QString> strictUtf8(const QByteArray& body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QList<QHostAddress> systemResolve(const QString& host)
+{
+    return QHostInfo::fromName(host).addresses();
+}
+
+} // namespace webSearchDetail
+
+WebSearchSettings WebSearchSettings::fromSettings(const KeyValueStore* settings)
+{
+    WebSearchSettings result;
+    if (!settings) {
+        return result;
+    }
+    const QUrl page(settings->stringValue(resultsPageKey), QUrl::StrictMode);
+    if (page.isValid() && page.scheme() == u"https" && !page.host().isEmpty()) {
+        result.resultsPage = page;
+    }
+    for (const QString& host : settings->stringListValue(typedHostsKey)) {
+        result.userTypedHosts.append(host.trimmed().toLower());
+    }
+    return result;
+}
+
+// ---- hits ----
+
+QUrl SearchHit::target(const QUrl& resultsPage) const
+{
+    const QUrl link = resultsPage.resolved(QUrl(url));
+    if (!link.isValid()) {
+        return {};
+    }
+    const QString destination = QUrlQuery(link).queryItemValue(QStringLiteral("uddg"), QUrl::FullyDecoded);
+    if (link.host() == resultsPage.host() && !destination.isEmpty()) {
+        return QUrl(destination, QUrl::StrictMode);
+    }
+    return link;
+}
+
+// ---- address guard ----
+
+WebAddressGuard::WebAddressGuard(QStringList userTypedHosts, Resolver resolver)
+    : m_userTypedHosts(std::move(userTypedHosts))
+    , m_resolver(resolver ? std::move(resolver) : Resolver(webSearchDetail::systemResolve))
+{ }
+
+bool WebAddressGuard::isInternal(const QHostAddress& address)
+{
+    if (address.isLoopback() || address.isNull() || address.isLinkLocal() || address.isMulticast()
+        || address.isBroadcast() || address.isSiteLocal() || address.isUniqueLocalUnicast()) {
+        return true;
+    }
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (!mapped) {
+        return address == QHostAddress(QHostAddress::AnyIPv6);
+    }
+    const auto inRange = [v4](quint32 network, int bits) {
+        return (v4 >> (32 - bits)) == (network >> (32 - bits));
+    };
+    return inRange(0x00000000, 8) // "this network"
+        || inRange(0x0A000000, 8) || inRange(0xAC100000, 12) || inRange(0xC0A80000, 16) // private
+        || inRange(0x64400000, 10) // shared address space (carrier NAT)
+        || inRange(0x7F000000, 8) || inRange(0xA9FE0000, 16); // loopback, link-local
+}
+
+QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::refusedAddress, QStringLiteral("Only http and https pages are read.")));
+    }
+    const QString host = url.host().toLower();
+    if (host.isEmpty()) {
+        co_return Failure(
+            webSearchDetail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
+    }
+    if (m_userTypedHosts.contains(host, Qt::CaseInsensitive)) {
+        co_return Result<void>();
+    }
+    QList<QHostAddress> addresses;
+    if (QHostAddress literal(host); !literal.isNull()) {
+        addresses.append(literal);
+    } else if (host == u"localhost" || host.endsWith(u".localhost")) {
+        addresses.append(QHostAddress(QHostAddress::LocalHost));
+    } else {
+        auto resolving = offload([resolver = m_resolver, host] { return resolver(host); });
+        addresses = co_await std::move(resolving);
+    }
+    if (addresses.isEmpty()) {
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::unresolvedHost, QStringLiteral("The page's host could not be found.")));
+    }
+    for (const QHostAddress& address : addresses) {
+        if (isInternal(address)) {
+            co_return Failure(webSearchDetail::fetchError(WebFetchError::refusedAddress,
+                QStringLiteral(
+                    "Pages on this computer or the local network are read only when you type their address.")));
+        }
+    }
+    co_return Result<void>();
+}
+
+// ---- parser ----
+
+struct SearchEngineParser::Shared
+{
+    HttpClient* http = nullptr;
+    WebSearchSettings settings;
+    PdfTextReader pdfText;
+    WebAddressGuard guard;
+};
+
+SearchEngineParser::SearchEngineParser(
+    HttpClient& http, WebSearchSettings settings, PdfTextReader pdfText, WebAddressGuard::Resolver resolver)
+    : m_settings(settings)
+    , m_shared(std::make_shared<Shared>(Shared {
+          &http, settings, std::move(pdfText), WebAddressGuard(settings.userTypedHosts, std::move(resolver)) }))
+{ }
+
+QString SearchEngineParser::encodeQuery(const QString& query)
+{
+    QString encoded;
+    for (qsizetype i = 0; i < query.size();) {
+        const char32_t codePoint = query.at(i).isHighSurrogate() && i + 1 < query.size()
+            ? QChar::surrogateToUcs4(query.at(i), query.at(i + 1))
+            : char32_t(query.at(i).unicode());
+        const qsizetype width = codePoint > 0xFFFF ? 2 : 1;
+        const QString character = query.mid(i, width);
+        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint)) {
+            encoded += character;
+        } else {
+            encoded += QString::fromLatin1(character.toUtf8().toPercentEncoding(QByteArray(), "-._~"));
+        }
+        i += width;
+    }
+    return encoded;
+}
+
+QList<SearchHit> SearchEngineParser::parseResultsPage(const QString& html, const QUrl& resultsPage)
+{
+    const HtmlQueryDocument document(html);
+    const QString adClick = QStringLiteral("https://") + resultsPage.host() + QStringLiteral("/y.js");
+    QList<SearchHit> hits;
+    for (const HtmlQueryDocument::Element& container : document.select(QStringLiteral(".results_links"))) {
+        const QList<HtmlQueryDocument::Element> links = document.select(QStringLiteral("h2 a"), container);
+        if (links.isEmpty()) {
+            continue;
+        }
+        const QList<HtmlQueryDocument::Element> snippets
+            = document.select(QStringLiteral(".result__snippet"), container);
+        SearchHit hit;
+        hit.title = document.text(links.first());
+        hit.url = document.attribute(links.first(), "href");
+        hit.desc = snippets.isEmpty() ? QString() : document.text(snippets.first());
+        const QUrl link = resultsPage.resolved(QUrl(hit.url));
+        const bool advertisement
+            = (hit.url.contains(adClick) || (link.host() == resultsPage.host() && link.path() == u"/y.js"))
+            && QUrlQuery(link).hasQueryItem(QStringLiteral("ad_domain"));
+        if (!advertisement) {
+            hits.append(hit);
+        }
+    }
+    return hits;
+}
+
+QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QString query)
+{
+    QUrl address = m_settings.resultsPage;
+    address.setQuery(QStringLiteral("q=") + encodeQuery(query), QUrl::StrictMode);
+    if (!address.isValid()) {
+        co_return Failure(webSearchDetail::fetchError(WebFetchError::invalidQuery, QStringLiteral("URL string error")));
+    }
+    print("searchDuckDuckGo query length", query.size());
+    HttpRequest request = HttpRequest::get(address);
+    webSearchDetail::addBrowserHeaders(request, webSearchDetail::searchUserAgent);
+    request.timeout = m_settings.searchTimeout;
+    request.maxResponseBytes = m_settings.maxResultsPageBytes;
+    HttpClient* http = m_shared->http;
+    auto sending = http->send(std::move(request));
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        print("ERR*10-", response.error().message());
+        co_return Failure(response.error());
+    }
+    if (!response->isSuccess()) {
+        co_return Failure(AppError(httpErrorDomain, int(HttpError::HttpStatus),
+            QStringLiteral("The search engine answered with status %1.").arg(response->status)));
+    }
+    const std::optional<QString> html
+        = response->body.isEmpty() ? std::nullopt : webSearchDetail::strictUtf8(response->body);
+    if (!html) {
+        co_return Failure(webSearchDetail::fetchError(
+            WebFetchError::unreadableResults, QStringLiteral("The search engine's answer could not be read.")));
+    }
+    QList<SearchHit> hits = parseResultsPage(*html, m_settings.resultsPage);
+    if (hits.isEmpty() && html->contains(u"Unfortunately, bots use DuckDuckGo too")) {
+        co_return Failure(webSearchDetail::fetchError(WebFetchError::botCheck,
+            QStringLiteral("The search engine declined to answer automated searches for now. Try again later.")));
+    }
+    print("searchResults", hits.size());
+    co_return hits;
+}
+
+QCoro::Task<QString> SearchEngineParser::fetchWebPage(QString urlString)
+{
+    return fetchPage(m_shared, std::move(urlString));
+}
+
+QCoro::Task<QString> SearchEngineParser::fetchPage(std::shared_ptr<Shared> shared, QString urlString)
+{
+    QUrl url(urlString, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        co_return QString();
+    }
+    const QDeadlineTimer deadline(shared->settings.pageTimeout);
+    for (int hop = 0;; ++hop) {
+        auto checking = shared->guard.check(url);
+        Result<void> allowed = co_await std::move(checking);
+        if (!allowed) {
+            print("fetchWebPage refused", allowed.error().message());
+            co_return QString();
+        }
+        HttpRequest request = HttpRequest::get(url);
+        webSearchDetail::addBrowserHeaders(request, webSearchDetail::pageUserAgent);
+        request.urlFromOutside = true;
+        request.followRedirects = false;
+        request.maxResponseBytes = shared->settings.maxPageBytes;
+        request.timeout = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+        auto sending = shared->http->send(std::move(request));
+        Result<HttpResponse> response = co_await std::move(sending);
+        if (!response) {
+            print("ERR*10-", response.error().message());
+            co_return QString();
+        }
+        if (webSearchDetail::isRedirect(response->status)) {
+            const QUrl next = url.resolved(QUrl(QString::fromUtf8(response->header("Location"))));
+            if (hop + 1 > shared->settings.maxRedirects || !next.isValid()) {
+                print("fetchWebPage stopped at a redirect");
+                co_return QString();
+            }
+            url = next;
+            continue;
+        }
+        if (!response->isSuccess()) {
+            print("fetchWebPage status", response->status);
+            co_return QString();
+        }
+        const QString contentType = QString::fromLatin1(response->header("Content-Type")).toLower();
+        if (contentType.contains(u"application/pdf") && !response->body.isEmpty()) {
+            if (!shared->pdfText) {
+                co_return QString();
+            }
+            auto reading = shared->pdfText(response->body);
+            co_return co_await std::move(reading);
+        }
+        if (contentType.contains(u"application/pdf") || contentType.contains(u"image/")
+            || contentType.contains(u"application/octet-stream")) {
+            print("Skipping non-HTML content: ", contentType);
+            co_return QString();
+        }
+        print("GOT Data bytes", response->body.size());
+        co_return webSearchDetail::strictUtf8(response->body).value_or(QString::fromLatin1(response->body));
+    }
+}
+
+QCoro::Task<void> SearchEngineParser::fetchInto(
+    std::shared_ptr<Shared> shared, QString url, std::shared_ptr<std::vector<WebPageRecord>> records)
+{
+    auto fetching = fetchPage(shared, url);
+    const QString page = co_await std::move(fetching);
+    if (page.isEmpty()) {
+        co_return;
+    }
+    const QString readable = getReadableContent(page);
+    print("Text Web page length", readable.size());
+    records->push_back(WebPageRecord { url, readable });
+}
+
+QCoro::Task<void> SearchEngineParser::processURLs(QStringList urls)
+{
+    auto records = std::make_shared<std::vector<WebPageRecord>>();
+    std::vector<QCoro::Task<void>> running;
+    for (const QString& url : urls) {
+        const QUrl parsed(url, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.isRelative()) {
+            continue;
+        }
+        running.push_back(fetchInto(m_shared, url, records));
+    }
+    for (QCoro::Task<void>& task : running) {
+        co_await std::move(task);
+    }
+    print("All urls done", records->size());
+    m_sourceData = std::move(*records);
+}
+
+QString SearchEngineParser::getReadableContent(const QString& html)
+{
+    return readablePageMarkdown(html);
+}
+
+} // namespace corvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "text/Markdown.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace corvane {
+
+/// How the main window's chat is opened with a question.
+struct ChatOpening
+{
+    QString question;
+    bool hideFirst = false;
+    QString model;
+    QString provider;
+    QString brainName;
+    double temperature = 0.5;
+    QString segmentIcon = QStringLiteral("dashboard");
+    QString selectedContent = QStringLiteral("file");
+    QString initialSourceTab = QStringLiteral("All");
+};
+
+/// A command-palette item that shows a snippet's result in the palette's preview.
+struct PaletteSnippetItem
+{
+    QString name;
+    QString imageName = QStringLiteral("book");
+};
+
+/// The template windows' fields that answers fill.
+struct TemplateOutput
+{
+    QString outputText;
+    QString outputSubject;
+    QString inputOutline;
+    bool operator==(const TemplateOutput&) const = default;
+};
+
+/// The application shell's side of the writing features: the busy indicators, the windows, and
+/// the front application the selected text came from. The engine never reaches a window itself.
+/// GUI thread.
+class WritingHost
+{
+public:
+    virtual ~WritingHost() = default;
+
+    /// The busy indicators (template spinner, pulsing status icon, loading panel at the pointer)
+    /// on or off. The engine counts its commands and calls this only when the first starts and
+    /// when the last ends.
+    virtual void setBusy(bool busy) = 0;
+    /// Remembers where the pointer is, for the loading panel and the difference view.
+    virtual void recordPointer() = 0;
+
+    virtual void openGenericWindow(const QString& title, const QString& message) = 0;
+    /// The error window ("Backend Error", …); `image` names its picture or is empty.
+    virtual void openErrorWindow(const QString& title, const QString& message, const QString& image) = 0;
+    virtual void openPresentationWindow(const QString& title) = 0;
+    virtual void openRepurposeWindow(const QString& title, const QString& message) = 0;
+    /// Reads the front window (application, page address) first, then opens the reply window.
+    virtual void openReplyEmailWindow(const QString& title, const QString& message) = 0;
+    virtual void openChat(const ChatOpening& opening) = 0;
+    virtual void openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item) = 0;
+    /// Builds a presentation from a model answer.
+    virtual void callPresentation(const QString& answer, const QString& title) = 0;
+    /// The template windows show these fields now.
+    virtual void showTemplateOutput(const TemplateOutput& output) = 0;
+
+    /// Brings the source window back and pastes the text into its focused field.
+    virtual void pasteIntoSource(const QString& text) = 0;
+    /// Offers the word difference between the user's text and the new one beside the text.
+    virtual void offerDiff(const QString& original, const QString& changed) = 0;
+    /// The selected text of the front application (recording that application and its page);
+    /// empty when nothing is selected.
+    virtual QCoro::Task<QString> captureSelection() = 0;
+    /// The kind of the last captured text.
+    virtual PasteType capturedTextType() const = 0;
+    /// The open e-mail thread or page text of the recorded front application; empty when unreadable.
+    virtual QString frontApplicationMessages() = 0;
+    /// The title of the front application's focused window.
+    virtual QString activeWindowTitle() = 0;
+    /// The recorded front application and its page address.
+    virtual QString activeApp() const = 0;
+    virtual QString activeUrl() const = 0;
+};
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ai/engine/WritingHost.h"
+#include "platform/desktop/PlatformServices.h"
+
+namespace corvane {
+
+/// The writing features' side of the shell until the result windows exist: failures and result
+/// texts go through the alert service, answers are put on the clipboard for the user to paste,
+/// and the selection is the desktop's selected text (the clipboard where there is none).
+/// GUI thread.
+class ShellWritingHost : public WritingHost
+{
+public:
+    explicit ShellWritingHost(PlatformServices platform);
+
+    void setBusy(bool busy) override;
+    void recordPointer() override { }
+    void openGenericWindow(const QString& title, const QString& message) override;
+    void openErrorWindow(const QString& title, const QString& message, const QString& image) override;
+    void openPresentationWindow(const QString& title) override;
+    void openRepurposeWindow(const QString& title, const QString& message) override;
+    void openReplyEmailWindow(const QString& title, const QString& message) override;
+    void openChat(const ChatOpening& opening) override;
+    void openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item) override;
+    void callPresentation(const QString& answer, const QString& title) override;
+    void showTemplateOutput(const TemplateOutput& output) override { m_output = output; }
+    void pasteIntoSource(const QString& text) override;
+    void offerDiff(const QString&, const QString&) override { }
+    QCoro::Task<QString> captureSelection() override;
+    PasteType capturedTextType() const override { return PasteType::Plain; }
+    QString frontApplicationMessages() override { return {}; }
+    QString activeWindowTitle() override { return {}; }
+    QString activeApp() const override { return {}; }
+    QString activeUrl() const override { return {}; }
+
+    bool isBusy() const { return m_busy; }
+    const TemplateOutput& templateOutput() const { return m_output; }
+
+private:
+    void notShownYet(const QString& what);
+
+    PlatformServices m_platform;
+    bool m_busy = false;
+    TemplateOutput m_output;
+};
+
+} // namespace corvane

@@ -1,0 +1,249 @@
+#include "ai/engine/SnippetCommands.h"
+#include "ai/engine/BrainContext.h"
+#include "store/BrainRecords.h"
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+using async_test::awaitResult;
+
+namespace {
+
+SnippetItem snippet(QString title, std::optional<QString> instruction)
+{
+    SnippetItem item;
+    item.title = std::move(title);
+    item.instruction = std::move(instruction);
+    return item;
+}
+
+class ContextRetrieval : public BrainRetrieval
+{
+public:
+    QString context;
+    QStringList questions;
+    QStringList brains;
+    bool isProcessing() const override { return false; }
+    QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest) override { co_return {}; }
+    QCoro::Task<QString> enhancedContext(
+        QString uniqueName, QString question, ModelPreference, std::optional<BrainItemNew>) override
+    {
+        brains << uniqueName;
+        questions << question;
+        co_return QString(context);
+    }
+};
+
+} // namespace
+
+TEST(SnippetRequestTest, ReplySnippetsCarryTheThreadAndTheHintOnlyWhenThereIsOne)
+{
+    WritingAction reply;
+    reply.isReply = true;
+    reply.prompt = QStringLiteral("P");
+    EXPECT_EQ(snippetRequestText(reply, QString(), QStringLiteral("THREAD")),
+        QStringLiteral("P\n\nHere is the current email thread to use to write the email reply. Write only the reply "
+                       "body, i.e exclude subject in the output:\nTHREAD\n\n\n\nMy reply:"));
+    EXPECT_TRUE(snippetRequestText(reply, QStringLiteral("say no"), QStringLiteral("THREAD"))
+                    .endsWith(u"THREAD\n\n\n Use this hint to reply:say no\n\nMy reply:"));
+    WritingAction normal;
+    normal.prompt = QStringLiteral("P");
+    normal.out = QStringLiteral("O");
+    EXPECT_EQ(snippetRequestText(normal, QStringLiteral("T"), QString()), u"P\nT\nO");
+}
+
+TEST(SnippetRequestTest, OnlyTheUsersOwnTonesAskForTheWritingStyle)
+{
+    EXPECT_FALSE(isCustomTone(QString()));
+    EXPECT_FALSE(isCustomTone(QStringLiteral("Casual")));
+    EXPECT_FALSE(isCustomTone(QStringLiteral("-NONE-")));
+    EXPECT_TRUE(isCustomTone(QStringLiteral("casual")));
+    EXPECT_TRUE(isCustomTone(QStringLiteral("My voice")));
+}
+
+class SnippetCommandsTest : public ::testing::Test, public EngineFixture
+{
+protected:
+    SnippetCommandsTest()
+    {
+        SnippetCommands::Services services;
+        services.engine = engine.get();
+        services.snippets = [this] {
+            return rows;
+        };
+        services.findBrain = [this](const QString& uniqueName) -> std::optional<BrainItemNew> {
+            if (brain && removeSpecialCharsFromString(brain->name.value_or(QString())) == uniqueName) {
+                return brain;
+            }
+            return std::nullopt;
+        };
+        services.retrieval = &retrieval;
+        commands = std::make_unique<SnippetCommands>(services);
+        host.selection = QStringLiteral("Dear Alice, see you.");
+    }
+
+    std::optional<WritingAction> find(const QString& title, const QString& text = QStringLiteral("question"))
+    {
+        return awaitResult(commands->findMatchingSnippet(title, text));
+    }
+
+    QList<SnippetItem> rows;
+    std::optional<BrainItemNew> brain;
+    ContextRetrieval retrieval;
+    std::unique_ptr<SnippetCommands> commands;
+};
+
+TEST_F(SnippetCommandsTest, TheFirstSnippetOfTheTitleWithAnInstructionIsUsed)
+{
+    rows = { snippet(QStringLiteral("Polish"), QString()), snippet(QStringLiteral("Polish"), QStringLiteral("Second")),
+        snippet(QStringLiteral("Polish"), QStringLiteral("Third")) };
+    rows[1].tone = QStringLiteral("Casual");
+    rows[1].brain = QStringLiteral("NONE");
+    const std::optional<WritingAction> action = find(QStringLiteral("Polish"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->prompt, u"I want you to respond in a Casual tone.\n\n\nNow, Second\n");
+    EXPECT_TRUE(action->out.isEmpty());
+    EXPECT_EQ(action->parent, u"Snippets");
+    EXPECT_FALSE(action->brainName);
+    EXPECT_FALSE(find(QStringLiteral("polish")));
+    EXPECT_TRUE(retrieval.questions.isEmpty());
+}
+
+TEST_F(SnippetCommandsTest, ABrainSnippetCarriesTheBrainsInstructionAroundItsContext)
+{
+    rows = { snippet(QStringLiteral("Ask"), QStringLiteral("Answer it")) };
+    rows[0].brain = QStringLiteral("My Notes!");
+    rows[0].tone = QStringLiteral("My voice");
+    const std::optional<WritingAction> withoutRecord = find(QStringLiteral("Ask"), QStringLiteral("  what now?\n"));
+    ASSERT_TRUE(withoutRecord);
+    EXPECT_EQ(retrieval.brains, QStringList { QStringLiteral("mynotes") });
+    EXPECT_EQ(retrieval.questions, QStringList { QStringLiteral("what now?") });
+    EXPECT_EQ(
+        withoutRecord->prompt, genericSystemMessage() + QStringLiteral("\n <Context></Context>\n\nNow, Answer it\n"));
+    EXPECT_EQ(withoutRecord->out, u"\n\nResponse (in my writing style):\n");
+    EXPECT_EQ(withoutRecord->brainName, QStringLiteral("My Notes!"));
+
+    brain = BrainItemNew();
+    brain->name = QStringLiteral("My Notes");
+    brain->systemHeadline = QStringLiteral("Be brief.");
+    retrieval.context = QStringLiteral("CTX");
+    EXPECT_TRUE(find(QStringLiteral("Ask"))->prompt.startsWith(u"Be brief.\n <Context>CTX</Context>\n\nNow, "));
+}
+
+TEST_F(SnippetCommandsTest, AReplyBrainSnippetAsksWithTheThreadAndAddsContextOnlyWhenFound)
+{
+    rows = { snippet(QStringLiteral("Reply"), QStringLiteral("Reply politely")) };
+    rows[0].brain = QStringLiteral("work");
+    rows[0].isReply = true;
+    EXPECT_EQ(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt, u"\n\nNow, Reply politely\n");
+    host.thread = QStringLiteral("  From Bob: are we on?  ");
+    retrieval.context = QStringLiteral("Meeting at 3");
+    EXPECT_EQ(find(QStringLiteral("Reply"), QStringLiteral("hint"))->prompt,
+        u"Use the following content as the context to reply to the email. \n <Context>Meeting at 3</Context>\n\nNow, "
+        u"Reply politely\n");
+    EXPECT_EQ(
+        retrieval.questions, (QStringList { QStringLiteral("hint"), QStringLiteral("  From Bob: are we on?  ") }));
+}
+
+TEST_F(SnippetCommandsTest, TheSnippetsOwnModelIsAskedThroughRedactionAndTheAnswerWrittenBack)
+{
+    server.on("POST", groqPath, ScriptedResponse::json(wholeReply(QStringLiteral("Hello PERSON_1, see you soon."))));
+    rows = { snippet(QStringLiteral("Friendlier"), QStringLiteral("Make it friendlier")) };
+    rows[0].modelPreference = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.1-8b-instant") };
+    rows[0].preserveText = true;
+    rows[0].snippetTemp = 0.9;
+    defaults->setValue(QStringLiteral("diffTimeout"), 5);
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Friendlier"))));
+
+    ASSERT_EQ(server.requestsTo("POST", groqPath).size(), 1u);
+    EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
+    EXPECT_EQ(server.requestsTo("POST", groqPath)[0].header("Authorization"), "Bearer sk-groq");
+    const QString sent = sentUserText(groqPath);
+    // A prompt without Markdown is taken as plain text, and plain requests are trimmed.
+    EXPECT_EQ(sent, u"Now, Make it friendlier\n\nDear PERSON_1, see you.");
+    EXPECT_FALSE(sent.contains(u"Alice"));
+    EXPECT_DOUBLE_EQ(sentBody(groqPath)["temperature"].get<double>(), 0.5);
+    EXPECT_EQ(host.pasted, QStringList { QStringLiteral("Dear Alice, see you. Hello Alice, see you soon.") });
+    ASSERT_EQ(host.diffs.size(), 1u);
+    EXPECT_EQ(host.busyChanges, (QStringList { QStringLiteral("on"), QStringLiteral("off") }));
+}
+
+TEST_F(SnippetCommandsTest, AFailedSnippetRequestIsReportedAndEndsTheBusyState)
+{
+    server.on(
+        "POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"overloaded"}})"), 503));
+    rows = { snippet(QStringLiteral("S"), QStringLiteral("Do it")) };
+    rows[0].modelPreference = openAI();
+    EXPECT_FALSE(awaitResult(commands->snippetProcess(QStringLiteral("S"))));
+    EXPECT_TRUE(host.pasted.isEmpty());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].title, u"Backend Error");
+    EXPECT_FALSE(engine->isBusy());
+
+    EXPECT_FALSE(awaitResult(commands->snippetProcess(QStringLiteral("Missing"))));
+    EXPECT_FALSE(awaitResult(commands->snippetProcess(QString())));
+    EXPECT_FALSE(engine->isBusy());
+}
+
+TEST_F(SnippetCommandsTest, AWindowSnippetOpensThePaletteOnItself)
+{
+    rows = { snippet(QStringLiteral("Explore"), QStringLiteral("Explore it")) };
+    rows[0].newWindow = true;
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Explore"))));
+    EXPECT_EQ(host.palettes, QStringList { QStringLiteral("Explore|Dear Alice, see you.") });
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(engine->isBusy());
+}
+
+TEST_F(SnippetCommandsTest, ACompletionStyleSnippetGoesThroughTheWritingEntry)
+{
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("Done."))));
+    rows = { snippet(QStringLiteral("Old"), QStringLiteral("Rewrite")) };
+    rows[0].modelPreference = openAI(QStringLiteral("gpt-3.5-turbo-instruct"));
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Old"))));
+    EXPECT_DOUBLE_EQ(sentBody(completionsPath)["temperature"].get<double>(), 0.2);
+    EXPECT_EQ(host.pasted, QStringList { QStringLiteral("Done.") });
+}
+
+TEST_F(SnippetCommandsTest, ASnippetOnAGivenTextReturnsTheAnswerOrTheError)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Summary."))));
+    server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500));
+    rows = { snippet(QStringLiteral("Sum"), QStringLiteral("Summarise")) };
+    rows[0].modelPreference = openAI();
+    const Result<QString> answer
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("Transcript")));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, u"Summary.");
+    // A temperature of 0 means "none chosen".
+    EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.3);
+
+    const Result<QString> failed
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(awaitResult(commands->snippetCompletionProcess(QStringLiteral("Nope"), QStringLiteral("T"))));
+    EXPECT_FALSE(engine->isBusy());
+
+    rows[0].newWindow = true;
+    const Result<QString> windowed
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Sum"), QStringLiteral("T")));
+    ASSERT_TRUE(windowed);
+    EXPECT_TRUE(windowed->isEmpty());
+    ASSERT_EQ(host.chats.size(), 1u);
+    EXPECT_TRUE(host.chats[0].hideFirst);
+    EXPECT_EQ(host.chats[0].question, u"Now, Summarise\nT\n");
+}
+
+TEST_F(SnippetCommandsTest, TopicSimilarityReadsAYesAnywhere)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("YES."))));
+    server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("No"))));
+    server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral("{}"), 500));
+    EXPECT_TRUE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
+    EXPECT_TRUE(sentSystemText().endsWith(u"Text 1:a||Text 2: b||Result:"));
+    EXPECT_FALSE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
+    EXPECT_FALSE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
+}
