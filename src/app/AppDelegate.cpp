@@ -4,6 +4,8 @@
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/LaunchSettings.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -76,6 +78,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
     openMainStore();
+    registerIndexingServices();
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
@@ -103,6 +106,21 @@ void AppDelegate::openMainStore()
     const ObjectStore& main = m_stores->main();
     if (!main.isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
+    }
+}
+
+void AppDelegate::registerIndexingServices()
+{
+    if (m_environment.indexing) {
+        m_services.registerService<IndexingHub>(m_environment.indexing->hub);
+    }
+    m_services.registerService<FilePathHub>(m_environment.brainPaths);
+    // A service missing here would otherwise fail its first caller much later, far from the cause.
+    if (Result<void> complete = m_services.requireAll<IndexingHub, FilePathHub>(); !complete) {
+        print(complete.error().message());
+        if (QPointer<AlertService> alerts = m_environment.platform.alerts.get()) {
+            alerts->showWarning(QStringLiteral("Indexing is not available"), complete.error().message());
+        }
     }
 }
 

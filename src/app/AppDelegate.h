@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "foundation/ServiceRegistry.h"
 
 #include <QObject>
 
@@ -29,6 +30,8 @@ public:
     const AppEnvironment& environment() const { return m_environment; }
     /// The object stores; each opens on first use (the main one during the launch).
     StoreStacks& stores() { return *m_stores; }
+    /// The services registered at launch (the indexing hub and the brain folder paths).
+    const ServiceRegistry& services() const { return m_services; }
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
@@ -38,9 +41,12 @@ Q_SIGNALS:
 
 private:
     void openMainStore();
+    /// Registers the indexing services and checks that every one the program resolves is there.
+    void registerIndexingServices();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
+    ServiceRegistry m_services;
     bool m_launched = false;
 };
 

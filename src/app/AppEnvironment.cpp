@@ -59,6 +59,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.parsers = makeParsers(environment.platform);
     environment.composeRedaction();
     environment.composeAIServices();
+    environment.composeIndexing();
     return environment;
 }
 

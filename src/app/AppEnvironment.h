@@ -15,6 +15,8 @@
 namespace corvane {
 
 class AIProviderFactory;
+class FilePathHub;
+struct IndexingRunServices;
 class DynamicAIVM;
 class ChatCompleter;
 class ChunkReranker;
@@ -39,6 +41,16 @@ struct AppEnvironment
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
+
+    // ---- the indexing pipeline (see `composeIndexing`) ----
+    /// Where brain data lives.
+    std::shared_ptr<FilePathHub> brainPaths;
+    /// The indexing hub with its lock, the parsers and the change tests: what a run is started
+    /// with (`indexBrain`). The brain controller starts runs; the launch registers the hub.
+    std::shared_ptr<IndexingRunServices> indexing;
+    /// Builds the pipeline over `parsers`, `http`, the settings and the platform's secrets and
+    /// thumbnails. Needs `defaults`; uses `http` when set.
+    void composeIndexing();
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;

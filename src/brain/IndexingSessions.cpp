@@ -141,6 +141,12 @@ bool IndexingSessions::hasSession(const QString& folderName, const ModelPreferen
     return session(sessionKey(folderName, preference)) != nullptr;
 }
 
+qsizetype IndexingSessions::sessionChunkCount(const QString& folderName, const ModelPreference& preference) const
+{
+    std::shared_ptr<Session> current = session(sessionKey(folderName, preference));
+    return current ? current->store->chunkCount() : -1;
+}
+
 Result<void> IndexingSessions::startSession(const QString& folderName, const ModelPreference& preference)
 {
     auto fresh = std::make_shared<Session>();
