@@ -56,8 +56,11 @@ inline std::shared_ptr<Embedder> scriptedEmbedder(
 {
     EmbeddingEndpoints endpoints;
     endpoints.openAIBase = server.baseUrl();
-    endpoints.providerKey = [](AIProviderEnum) { return SecretString(QStringLiteral("sk-test")); };
-    endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>) {};
+    endpoints.providerKey = [](AIProviderEnum) {
+        return SecretString(QStringLiteral("sk-test"));
+    };
+    endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>) {
+    };
     return std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints));
 }
 
