@@ -190,6 +190,10 @@ TEST_F(IndexingPipelineTest, ARunAfterOneFileChangedAndOneWasDeletedTouchesOnlyT
     EXPECT_EQ(row(QStringLiteral("main.py")).isLoaded, rawValue(FileLoadedType::DeletedInAutoSync));
     EXPECT_FALSE(row(QStringLiteral("main.py")).md5Data.has_value());
     EXPECT_EQ(row(QStringLiteral("guide.md")).isLoaded, rawValue(FileLoadedType::Indexed));
+
+    const IndexingReport third = index();
+    EXPECT_EQ(third.removed, 0) << "a file removed once is not removed again";
+    EXPECT_EQ(third.indexed, 0);
 }
 
 TEST_F(IndexingPipelineTest, AnUnchangedFolderIsNotParsedOrEmbeddedAgain)

@@ -28,6 +28,13 @@ void setStatus(BrainFiles& row, FileLoadedType status)
     row.isLoaded = rawValue(status);
 }
 
+bool isRemovedAlready(const BrainFiles& row)
+{
+    const FileLoadedType status = statusOf(row);
+    return status == FileLoadedType::DeletedInAutoSync
+        || (status == FileLoadedType::NotIndexed && row.error == goneFileText);
+}
+
 FileLoadedType statusOf(const BrainFiles& row)
 {
     return fileLoadedTypeFromRaw(row.isLoaded).value_or(FileLoadedType::NotIndexed);
@@ -35,7 +42,7 @@ FileLoadedType statusOf(const BrainFiles& row)
 
 } // namespace indexingrun_detail
 
-namespace {
+namespace indexingrun_walk {
 
 const QString deletedText = QStringLiteral("File is deleted in AutoSync");
 
@@ -86,6 +93,10 @@ void visit(BrainFileGraph& graph, Walk& walk, const QUuid& key, bool topLevel)
         print("Permission Issue");
     }
     if (!admitted && row.isFile) {
+        if (isRemovedAlready(row)) {
+            walk.filtered.append(key);
+            return;
+        }
         // A top-level file that is gone: its chunks go, and it is not shown indexed.
         markForRemoval(graph.edit(key));
         walk.filtered.append(key);
@@ -123,6 +134,9 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
         co_return false;
     }
     if (!checkFileOrFolderExists(path)) {
+        if (isRemovedAlready(row)) {
+            co_return false;
+        }
         markForRemoval(graph.edit(key));
         co_return true;
     }
@@ -216,7 +230,9 @@ QCoro::Task<void> examineInto(std::shared_ptr<IndexingRun::State> state, QUuid k
     }
 }
 
-} // namespace
+} // namespace indexingrun_walk
+
+using namespace indexingrun_walk;
 
 QCoro::Task<bool> IndexingRun::processIndividualFile(QUuid file)
 {

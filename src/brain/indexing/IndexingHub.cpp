@@ -92,7 +92,9 @@ IndexingLease::IndexingLease(IndexingLease&& other) noexcept
 IndexingLease& IndexingLease::operator=(IndexingLease&& other) noexcept
 {
     if (this != &other) {
-        release();
+        if (Result<void> saved = release(); !saved) {
+            print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+        }
         m_state = std::move(other.m_state);
         other.m_state.reset();
         m_token = other.m_token;
@@ -170,7 +172,8 @@ Result<IndexingLease> IndexingHub::acquireLock(
     }
     if (m_services.sessions) {
         if (Result<void> opened = m_services.sessions->startSession(lease.safeName(), lease.preference()); !opened) {
-            lease.release();
+            // Nothing was added to the brain: the release only frees the lock.
+            static_cast<void>(lease.release());
             return opened.error();
         }
     }

@@ -22,7 +22,71 @@ namespace corvane {
 using namespace indexing;
 using namespace indexingrun_detail;
 
-namespace {
+void IndexingTimings::record(IndexingPhase phase, Clock::time_point start, Clock::time_point end)
+{
+    std::lock_guard lock(m_mutex);
+    m_intervals[phase].emplace_back(start, end);
+}
+
+std::chrono::nanoseconds IndexingTimings::busy(IndexingPhase phase) const
+{
+    std::vector<Interval> intervals;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_intervals.find(phase);
+        if (found != m_intervals.end()) {
+            intervals = found->second;
+        }
+    }
+    return unionOf(std::move(intervals));
+}
+
+std::chrono::nanoseconds IndexingTimings::unionOf(std::vector<Interval> intervals)
+{
+    std::sort(intervals.begin(), intervals.end());
+    std::chrono::nanoseconds total { 0 };
+    std::optional<Interval> current;
+    for (const Interval& interval : intervals) {
+        if (current && interval.first <= current->second) {
+            current->second = std::max(current->second, interval.second);
+            continue;
+        }
+        if (current) {
+            total += current->second - current->first;
+        }
+        current = interval;
+    }
+    if (current) {
+        total += current->second - current->first;
+    }
+    return total;
+}
+
+namespace indexingrun_triage {
+
+/// Times one step while it lives, when the run keeps timings.
+class PhaseTimer
+{
+public:
+    PhaseTimer(std::shared_ptr<IndexingTimings> timings, IndexingPhase phase)
+        : m_timings(std::move(timings))
+        , m_phase(phase)
+        , m_start(IndexingTimings::Clock::now())
+    { }
+    ~PhaseTimer()
+    {
+        if (m_timings) {
+            m_timings->record(m_phase, m_start, IndexingTimings::Clock::now());
+        }
+    }
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+private:
+    std::shared_ptr<IndexingTimings> m_timings;
+    IndexingPhase m_phase;
+    IndexingTimings::Clock::time_point m_start;
+};
 
 /// Shared by one triage call and everything it starts: once the deadline has passed, nothing
 /// started by the call writes a record or starts an indexing call any more.
@@ -34,7 +98,6 @@ struct Batch
 const QString failedToParse = QStringLiteral("Failed to parse file content.");
 const QString passwordText
     = QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.");
-const QString goneText = QStringLiteral("The file no longer exists.");
 const QString timedOutText = QStringLiteral("Indexing this file took too long; it was not indexed.");
 
 void settle(BrainFiles& row, FileLoadedType status, std::optional<QString> error)
@@ -87,6 +150,7 @@ QCoro::Task<void> recordIndexed(
             files.append(FileFacts { key, graph.path(key) });
         }
     }
+    PhaseTimer timer(state->services.timings, IndexingPhase::Record);
     std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
     // Hashes, sizes and previews of the whole group in one trip to the pool, each file on its own thread.
     auto measuring = offload([files, preview]() mutable {
@@ -177,10 +241,12 @@ QCoro::Task<void> indexGroup(
             files.append(metadataFor(graph, key, parsed.texts.value(graph.path(key)).text));
         }
         std::shared_ptr<BaseParser> parser = parsed.parser;
+        std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Index);
         auto indexing
             = state->services.hub->services().sessions->indexBatch(state->lease->safeName(), state->lease->preference(),
                 files, [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); });
         const IndexBatchResult result = co_await std::move(indexing);
+        timer.reset();
         if (batch->ended) {
             co_return;
         }
@@ -220,8 +286,10 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     for (const QUuid& key : std::as_const(keys)) {
         paths.append(state->graph->path(key));
     }
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
     auto parsing = state->services.parsers->process(paths, type, title);
     ParserResult parsed = co_await std::move(parsing);
+    timer.reset();
     auto indexing = indexGroup(state, keys, std::move(parsed), batch);
     co_await std::move(indexing);
 }
@@ -244,8 +312,10 @@ QCoro::Task<void> parseIntegrationItems(
         auto reading = state->services.credentials->token(integration);
         token = co_await std::move(reading);
     }
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
     auto parsing = state->services.parsers->process(infos, token);
     ParserResult parsed = co_await std::move(parsing);
+    timer.reset();
     auto indexing = indexGroup(state, keys, std::move(parsed), batch);
     co_await std::move(indexing);
 }
@@ -279,7 +349,7 @@ QCoro::Task<void> removeGone(std::shared_ptr<IndexingRun::State> state, QList<QU
         if (row.canSync) {
             settle(row, FileLoadedType::DeletedInAutoSync, QStringLiteral("File is deleted in AutoSync"));
         } else {
-            settle(row, FileLoadedType::NotIndexed, goneText);
+            settle(row, FileLoadedType::NotIndexed, goneFileText);
         }
         ++state->report->removed;
     }
@@ -295,7 +365,9 @@ QCoro::Task<void> parseWebLinks(
     co_await std::move(working);
 }
 
-} // namespace
+} // namespace indexingrun_triage
+
+using namespace indexingrun_triage;
 
 IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingLease> lease,
     std::shared_ptr<BrainFileGraph> graph, IndexingRequest request)
@@ -422,8 +494,10 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
 QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
 {
     std::shared_ptr<State> state = m_state;
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Collect);
     auto collecting = getAllValidFiles(roots);
     const Collection collection = co_await std::move(collecting);
+    timer.reset();
     state->report->filtered = collection.filtered;
     state->report->toIndex = collection.toIndex;
     const int size = std::max(1, state->request.batchSize);
@@ -463,7 +537,10 @@ QCoro::Task<Result<IndexingReport>> indexBrain(
     IndexingRun run(services, lease, graph, request);
     auto running = run.run(roots);
     IndexingReport report = co_await std::move(running);
-    if (Result<void> saved = lease->release(); !saved) {
+    std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
+    Result<void> saved = lease->release();
+    timer.reset();
+    if (!saved) {
         co_return saved.error();
     }
     trackLog(QStringLiteral("Indexing.End"));

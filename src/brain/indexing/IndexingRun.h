@@ -14,8 +14,11 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -39,6 +42,37 @@ public:
     virtual QCoro::Task<std::optional<bool>> noteChanged(QDateTime savedDate, QString noteId);
 };
 
+/// The steps of a run whose time is worth knowing.
+enum class IndexingPhase
+{
+    Collect,
+    Parse,
+    /// Splitting, embedding and adding to the brain's session.
+    Index,
+    /// Hashes, sizes and previews of indexed files.
+    Record,
+    Remove,
+    /// Writing the brain's three files.
+    Save,
+};
+
+/// Where a run spent its time: the intervals of each step (several may overlap). Thread-safe.
+class IndexingTimings
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using Interval = std::pair<Clock::time_point, Clock::time_point>;
+
+    void record(IndexingPhase phase, Clock::time_point start, Clock::time_point end);
+    /// The wall time during which at least one interval of the phase was running.
+    std::chrono::nanoseconds busy(IndexingPhase phase) const;
+    static std::chrono::nanoseconds unionOf(std::vector<Interval> intervals);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<IndexingPhase, std::vector<Interval>> m_intervals;
+};
+
 /// Everything a run reads besides its brain's rows.
 struct IndexingRunServices
 {
@@ -51,6 +85,8 @@ struct IndexingRunServices
     std::function<std::optional<QByteArray>(const QString& path)> previewImage;
     /// The speech-to-text model the user chose ("WhisperAudioModel"); empty when none.
     std::function<QString()> speechModel;
+    /// Receives the time of each step; none in the program.
+    std::shared_ptr<IndexingTimings> timings;
 };
 
 /// What a run was asked to do; captured when it starts.

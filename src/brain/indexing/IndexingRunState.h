@@ -46,7 +46,12 @@ template<typename Item, typename Job> QCoro::Task<void> forEachLimited(QList<Ite
     co_await std::move(joining);
 }
 
+/// What a file that is gone and was taken out of the index says when it may not be synchronised.
+inline const QString goneFileText = QStringLiteral("The file no longer exists.");
+
 void setStatus(BrainFiles& row, indexing::FileLoadedType status);
+/// A file that is gone and whose chunks were already taken out: nothing is left to do for it.
+bool isRemovedAlready(const BrainFiles& row);
 indexing::FileLoadedType statusOf(const BrainFiles& row);
 
 } // namespace indexingrun_detail
