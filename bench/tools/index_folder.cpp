@@ -1,5 +1,5 @@
 // bench-deps: corvane_brain corvane_store
-// index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY]
+// index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY] [--batch-size N]
 // Indexes a folder into a brain kept in BRAIN_DIR through the program's pipeline (the brain-file
 // records in the object store, change detection, the document parsers, the embeddings client, the
 // vector index, the chunk store and the full-text store) against an OpenAI-compatible embeddings
@@ -42,6 +42,14 @@ long peakKiB()
     return usage.ru_maxrss;
 }
 
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 /// The embeddings client, timing how long the run waits for the service.
 class TimedEmbedder : public Embedder
 {
@@ -73,6 +81,8 @@ struct Options
     QString model = QStringLiteral("text-embedding-3-small");
     QString provider = QStringLiteral("OpenAI");
     QString key = qEnvironmentVariable("OPENAI_API_KEY", QStringLiteral("not-needed"));
+    /// Files handed to the triage at a time; the brain controller's batch when not given.
+    int batchSize = IndexingRequest().batchSize;
 };
 
 std::optional<Options> parseArguments(const QStringList& arguments)
@@ -90,6 +100,8 @@ std::optional<Options> parseArguments(const QStringList& arguments)
             options.provider = arguments[++i];
         } else if (argument == u"--key" && hasValue) {
             options.key = arguments[++i];
+        } else if (argument == u"--batch-size" && hasValue) {
+            options.batchSize = std::max(1, arguments[++i].toInt());
         } else if (argument.startsWith(u"--")) {
             return std::nullopt;
         } else {
@@ -197,6 +209,7 @@ QCoro::Task<int> run(Options options)
 
     IndexingRequest request { brain.brainId.value_or(brain.objectId).toString(QUuid::WithoutBraces), brainName,
         preference };
+    request.batchSize = options.batchSize;
     auto indexing = indexBrain(services, request, graph, roots);
     Result<IndexingReport> report = co_await std::move(indexing);
     if (!report) {
@@ -214,22 +227,26 @@ QCoro::Task<int> run(Options options)
     }
     const double total = double(clock.nsecsElapsed()) / 1e9;
     const IndexingTimings& t = *services.timings;
-    const double embedding = seconds(IndexingTimings::unionOf(*waits));
-    const double indexStep = seconds(t.busy(IndexingPhase::Index));
-    const double writing = seconds(t.busy(IndexingPhase::Save)) + seconds(t.busy(IndexingPhase::Remove))
-        + std::max(0.0, indexStep - embedding);
+    // The index step is the embeddings pass (paced requests and the service's answers) with the
+    // in-memory additions; writing is what reaches the disk (the save of the brain's three files,
+    // removals).
+    const double service = seconds(IndexingTimings::unionOf(*waits));
+    const double embeddings = seconds(t.busy(IndexingPhase::Index));
+    const double writing = seconds(t.busy(IndexingPhase::Save)) + seconds(t.busy(IndexingPhase::Remove));
     const double parsing = seconds(t.busy(IndexingPhase::Parse));
     const double examining = seconds(t.busy(IndexingPhase::Collect)) + seconds(t.busy(IndexingPhase::Record));
     const double mb = double(folderBytes(options.folder)) / 1e6;
     const int files = report->indexed + report->failed + report->skipped + report->removed;
     std::printf("files_indexed=%d files_failed=%d files_skipped=%d files_removed=%d chunks=%lld\n", report->indexed,
         report->failed, report->skipped, report->removed, qlonglong(report->chunks));
-    std::printf("time_s=%.3f peak_rss_kib=%ld cores=%d folder_mb=%.2f files_per_s=%.1f mb_per_s=%.2f\n", total,
-        peakKiB(), QThread::idealThreadCount(), mb, total > 0 ? files / total : 0.0, total > 0 ? mb / total : 0.0);
-    std::printf("busy_s: parsing=%.3f embeddings_wait=%.3f writing=%.3f examining_and_hashing=%.3f\n", parsing,
-        embedding, writing, examining);
-    std::printf("share_of_time: parsing=%.0f%% embeddings_wait=%.0f%% writing=%.0f%% (steps overlap)\n",
-        100 * parsing / total, 100 * embedding / total, 100 * writing / total);
+    std::printf(
+        "time_s=%.3f cpu_s=%.3f peak_rss_kib=%ld cores=%d folder_mb=%.2f files_per_s=%.1f mb_per_s=%.2f\n", total,
+        cpuSeconds(), peakKiB(), QThread::idealThreadCount(), mb, total > 0 ? files / total : 0.0,
+        total > 0 ? mb / total : 0.0);
+    std::printf("busy_s: parsing=%.3f embeddings=%.3f (service answering %.3f) writing=%.3f examining_and_hashing=%.3f\n",
+        parsing, embeddings, service, writing, examining);
+    std::printf("share_of_time: parsing=%.0f%% embeddings=%.0f%% writing=%.0f%% (steps overlap)\n",
+        100 * parsing / total, 100 * embeddings / total, 100 * writing / total);
     co_return 0;
 }
 
@@ -248,7 +265,8 @@ int main(int argc, char** argv)
     const std::optional<Options> options = parseArguments(app.arguments());
     if (!options) {
         std::fprintf(stderr,
-            "usage: index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY]\n");
+            "usage: index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY] "
+            "[--batch-size N]\n");
         return 2;
     }
     int exitCode = 1;

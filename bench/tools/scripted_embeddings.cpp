@@ -3,7 +3,7 @@
 // A scripted OpenAI-compatible embeddings server on 127.0.0.1 for measuring indexing without a
 // network: POST /v1/embeddings answers one vector per text (derived from the text's MD5, so equal
 // texts get equal vectors), after MS milliseconds when asked. Prints its address, then serves until
-// it is stopped.
+// it is stopped. It announces a limit of 5,000 requests a minute, as a paid service tier does.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -77,7 +77,9 @@ void serve(QTcpSocket* socket, Settings settings)
                 status = "404 Not Found";
                 answer = R"({"error":{"message":"no such route"}})";
             }
-            const QByteArray reply = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+            // The limit header a real service sends; without it the client keeps its cautious default pace.
+            const QByteArray reply = "HTTP/1.1 " + status
+                + "\r\nContent-Type: application/json\r\nx-ratelimit-limit-requests: 5000\r\nContent-Length: "
                 + QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
             QPointer<QTcpSocket> target(socket);
             QTimer::singleShot(settings.delayMs, socket, [target, reply] {
