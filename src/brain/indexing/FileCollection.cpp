@@ -128,12 +128,16 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
     if (status == FileLoadedType::YetToDeleteInAutoSync && row.progressStatus == 1.0 && row.error == deletedText) {
         co_return true;
     }
-    if (!isSupportedFile(path)) {
+    const QString integration = graph.integrationType(key);
+    // Items of sources that are not on disk are judged by their source alone: the file system
+    // would call every one of them gone.
+    const bool remoteItem = integration == u"notion" || integration == u"googleDrive";
+    if (!remoteItem && !isSupportedFile(path)) {
         setStatus(graph.edit(key), FileLoadedType::UnSupported);
         graph.edit(key).progressStatus = 1.0;
         co_return false;
     }
-    if (!checkFileOrFolderExists(path)) {
+    if (!remoteItem && !checkFileOrFolderExists(path)) {
         if (isRemovedAlready(row)) {
             co_return false;
         }
@@ -141,7 +145,6 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
         co_return true;
     }
     const QString type = row.type.value_or(QString());
-    const QString integration = graph.integrationType(key);
     std::shared_ptr<SourceChangeChecks> checks = state->services.checks;
     if (type == brainfile::typeWebURL) {
         auto asking = checks->pageModifiedDate(path);
