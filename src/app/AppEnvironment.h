@@ -43,7 +43,7 @@ struct AppEnvironment
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
 
     // ---- the indexing pipeline (see `composeIndexing`) ----
-    /// Where brain data lives.
+    /// Where brain data lives; the user's data folder unless set before `composeIndexing`.
     std::shared_ptr<FilePathHub> brainPaths;
     /// The indexing hub with its lock, the parsers and the change tests: what a run is started
     /// with (`indexBrain`). The brain controller starts runs; the launch registers the hub.

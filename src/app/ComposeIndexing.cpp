@@ -37,8 +37,10 @@ std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QStrin
 void AppEnvironment::composeIndexing()
 {
     std::shared_ptr<UserDefaults> settings = defaults;
-    brainPaths = std::make_shared<FilePathHub>(FilePathHub::defaultLocations(
-        [settings] { return settings && settings->boolValue(QStringLiteral("brainStorage")); }));
+    if (!brainPaths) {
+        brainPaths = std::make_shared<FilePathHub>(FilePathHub::defaultLocations(
+            [settings] { return settings && settings->boolValue(QStringLiteral("brainStorage")); }));
+    }
     if (!http) {
         http = std::make_shared<HttpClient>();
     }

@@ -1,5 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "app/AppDelegate.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
 
 #include "ai/factory/DynamicAIVM.h"
 
@@ -123,4 +125,36 @@ TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].body.contains("jane.roe@example.org"));
     EXPECT_TRUE(sent[0].body.contains("invoice"));
+}
+
+TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    TestPlatformServices platform = makeTestPlatformServices();
+    environment.platform = platform.services;
+    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.brainPaths
+        = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
+    environment.parsers = AppEnvironment::makeParsers(environment.platform);
+    environment.composeIndexing();
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
+    ASSERT_TRUE(hub.ok());
+    EXPECT_EQ(hub->get(), delegate.environment().indexing->hub.get()) << "every caller reaches the one lock";
+    EXPECT_TRUE(delegate.services().require<FilePathHub>().ok());
+    EXPECT_TRUE(platform.alerts->banners().isEmpty());
+
+    AppEnvironment bare;
+    bare.defaults = UserDefaults::createTemporary();
+    TestPlatformServices barePlatform = makeTestPlatformServices();
+    bare.platform = barePlatform.services;
+    bare.storeFolder = folder.filePath(QStringLiteral("bare"));
+    AppDelegate incomplete(std::move(bare));
+    incomplete.applicationDidFinishLaunching();
+    ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
+    EXPECT_EQ(barePlatform.alerts->banners().front().message, QStringLiteral("Dependency not registered: IndexingHub"));
 }
