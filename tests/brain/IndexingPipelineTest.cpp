@@ -45,6 +45,9 @@ protected:
         parserServices.scheduler = std::make_shared<ParseScheduler>();
         services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
         services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+        services.previewImage = [](const QString& path) -> std::optional<QByteArray> {
+            return path.endsWith(u".pdf") ? std::optional<QByteArray>(QByteArrayLiteral("png")) : std::nullopt;
+        };
 
         QDir().mkpath(docs());
         writeFile(docs() + QStringLiteral("/notes.txt"),
@@ -149,6 +152,22 @@ TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFiles
     EXPECT_EQ(row(QStringLiteral("locked.pdf")).error,
         QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect."));
     EXPECT_EQ(row(QStringLiteral("archive.xyz")).isLoaded, rawValue(FileLoadedType::UnSupported));
+    EXPECT_EQ(row(QStringLiteral("report.pdf")).nsPreviewData, QByteArrayLiteral("png"));
+    EXPECT_FALSE(row(QStringLiteral("notes.txt")).nsPreviewData.has_value());
+}
+
+TEST_F(IndexingPipelineTest, OldDocumentsOfFilesThatAreGoneLeaveTheBrainWithItsFilesInStep)
+{
+    index();
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/main.py")));
+    const QStringList paths { docs() + QStringLiteral("/main.py"), docs() + QStringLiteral("/notes.txt"),
+        QStringLiteral("https://example.com/gone"), QStringLiteral("x-coredata://ABC/ICNote/p1") };
+    Result<qsizetype> removed = checkAndRemoveOldDocs(*sessions, paths, QStringLiteral("research"), model);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_GT(*removed, 0);
+    auto store = openConsistentBrain();
+    EXPECT_FALSE(sources(*store).contains(QStringLiteral("main.py")));
+    EXPECT_TRUE(sources(*store).contains(QStringLiteral("notes.txt")));
 }
 
 TEST_F(IndexingPipelineTest, ARunAfterOneFileChangedAndOneWasDeletedTouchesOnlyThoseTwo)

@@ -523,6 +523,24 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     co_return report;
 }
 
+Result<qsizetype> checkAndRemoveOldDocs(
+    IndexingSessions& sessions, const QStringList& paths, const QString& safeName, const ModelPreference& preference)
+{
+    QStringList gone;
+    for (const QString& path : paths) {
+        if (!path.startsWith(u"https://") && !path.startsWith(u"http://") && !isNotePath(path)
+            && !QFileInfo::exists(path)) {
+            gone.append(path);
+        }
+    }
+    if (gone.isEmpty()) {
+        return qsizetype(0);
+    }
+    Result<qsizetype> removed = sessions.removeOldDocs(safeName, preference, gone);
+    print("All old docs removal operations completed");
+    return removed;
+}
+
 QCoro::Task<Result<IndexingReport>> indexBrain(
     IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots)
 {
