@@ -3,6 +3,7 @@
 // parsing as the triage runs it (every group of a batch at once), and the whole run into a brain
 // with an embeddings client that answers at once, so what is measured is the program's own work.
 // The figure with a scripted embeddings server over HTTP comes from bench/tools/index_folder.
+#include "ProcessUsage.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
 #include "brain/IndexingSessions.h"
@@ -22,19 +23,20 @@
 
 #include <QCoro/QCoroTask>
 
-#include <sys/resource.h>
-
 namespace {
 
 using namespace corvane;
+using bench::cpuSeconds;
+using bench::peakKiB;
 
 QTemporaryDir& folder()
 {
     static QTemporaryDir dir;
     static const bool made = [] {
         QProcess script;
-        script.start(QStringLiteral("python3"), { QStringLiteral(CORVANE_SOURCE_DIR "/bench/tools/make_mixed_folder.py"),
-                                                    dir.filePath(QStringLiteral("docs")), QStringLiteral("1000") });
+        script.start(QStringLiteral("python3"),
+            { QStringLiteral(CORVANE_SOURCE_DIR "/bench/tools/make_mixed_folder.py"),
+                dir.filePath(QStringLiteral("docs")), QStringLiteral("1000") });
         return script.waitForFinished(300000) && script.exitCode() == 0;
     }();
     if (!made) {
@@ -55,14 +57,6 @@ QStringList files(qint64* bytes)
     }
     paths.sort();
     return paths;
-}
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 /// Vectors derived from each text, answered at once.
@@ -136,8 +130,10 @@ void ParseMixedFolder(benchmark::State& state)
             state.SkipWithError("a file of the folder did not parse");
         }
     }
-    state.counters["files_per_s"] = benchmark::Counter(double(paths.size()) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["MB_per_s"] = benchmark::Counter(double(bytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["files_per_s"]
+        = benchmark::Counter(double(paths.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MB_per_s"]
+        = benchmark::Counter(double(bytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cores_busy"] = cpu / wall;
     state.counters["cores"] = QThread::idealThreadCount();
 }
@@ -156,7 +152,8 @@ void IndexMixedFolder(benchmark::State& state)
         QTemporaryDir brains;
         auto pacer = std::make_shared<EmbeddingRateLimiterManager>(
             EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
-        pacer->updateRateLimitFromHeaders(model, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("5000") } });
+        pacer->updateRateLimitFromHeaders(
+            model, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("5000") } });
         auto embedder = std::make_shared<InstantEmbedder>();
         auto sessions = std::make_shared<IndexingSessions>(
             brains.path(), [embedder](const ModelPreference&) { return embedder; }, pacer);
@@ -181,16 +178,16 @@ void IndexMixedFolder(benchmark::State& state)
             state.SkipWithError("the folder was not indexed whole");
         }
     }
-    state.counters["files_per_s"] = benchmark::Counter(double(paths.size()) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["MB_per_s"] = benchmark::Counter(double(bytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["files_per_s"]
+        = benchmark::Counter(double(paths.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MB_per_s"]
+        = benchmark::Counter(double(bytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cores_busy"] = cpu / wall;
     const double last = std::chrono::duration<double>(timings->busy(IndexingPhase::Parse)).count();
     state.counters["parse_s_last"] = last;
     state.counters["index_s_last"] = std::chrono::duration<double>(timings->busy(IndexingPhase::Index)).count();
     state.counters["save_s_last"] = std::chrono::duration<double>(timings->busy(IndexingPhase::Save)).count();
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MiB"] = double(peakKiB()) / 1024.0;
 }
 BENCHMARK(IndexMixedFolder)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -6,6 +6,7 @@
 // server at URL ("<URL>/v1/embeddings"). Prints files indexed, failed, skipped and removed, the
 // brain's chunks, time, peak memory and where the time went. Running it again indexes only what
 // changed in the folder since.
+#include "../ProcessUsage.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
@@ -29,26 +30,12 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace corvane;
+using bench::cpuSeconds;
+using bench::peakKiB;
 
 namespace {
-
-long peakKiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 /// The embeddings client, timing how long the run waits for the service.
 class TimedEmbedder : public Embedder
@@ -239,11 +226,11 @@ QCoro::Task<int> run(Options options)
     const int files = report->indexed + report->failed + report->skipped + report->removed;
     std::printf("files_indexed=%d files_failed=%d files_skipped=%d files_removed=%d chunks=%lld\n", report->indexed,
         report->failed, report->skipped, report->removed, qlonglong(report->chunks));
-    std::printf(
-        "time_s=%.3f cpu_s=%.3f peak_rss_kib=%ld cores=%d folder_mb=%.2f files_per_s=%.1f mb_per_s=%.2f\n", total,
-        cpuSeconds(), peakKiB(), QThread::idealThreadCount(), mb, total > 0 ? files / total : 0.0,
+    std::printf("time_s=%.3f cpu_s=%.3f peak_rss_kib=%ld cores=%d folder_mb=%.2f files_per_s=%.1f mb_per_s=%.2f\n",
+        total, cpuSeconds(), peakKiB(), QThread::idealThreadCount(), mb, total > 0 ? files / total : 0.0,
         total > 0 ? mb / total : 0.0);
-    std::printf("busy_s: parsing=%.3f embeddings=%.3f (service answering %.3f) writing=%.3f examining_and_hashing=%.3f\n",
+    std::printf(
+        "busy_s: parsing=%.3f embeddings=%.3f (service answering %.3f) writing=%.3f examining_and_hashing=%.3f\n",
         parsing, embeddings, service, writing, examining);
     std::printf("share_of_time: parsing=%.0f%% embeddings=%.0f%% writing=%.0f%% (steps overlap)\n",
         100 * parsing / total, 100 * embeddings / total, 100 * writing / total);

@@ -22,12 +22,7 @@ class IndexingHubTest : public ::testing::Test
 protected:
     IndexingHubTest()
     {
-        indexingtest::serveEmbeddings(server);
-        auto embedder = indexingtest::scriptedEmbedder(http, server, model);
-        sessions = std::make_shared<IndexingSessions>(
-            dir.path(), [embedder](const ModelPreference&) { return embedder; },
-            std::make_shared<EmbeddingRateLimiterManager>(
-                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        sessions = indexingtest::scriptedSessions(dir.path(), server, http, model);
         hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [this](const QString& brain) {
                                                                      ended.append(brain);
                                                                  } });

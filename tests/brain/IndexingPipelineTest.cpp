@@ -35,12 +35,7 @@ class IndexingPipelineTest : public ::testing::Test
 protected:
     IndexingPipelineTest()
     {
-        serveEmbeddings(server);
-        auto pacer = std::make_shared<EmbeddingRateLimiterManager>(
-            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
-        auto embedder = scriptedEmbedder(http, server, model);
-        sessions = std::make_shared<IndexingSessions>(
-            brains(), [embedder](const ModelPreference&) { return embedder; }, pacer);
+        sessions = scriptedSessions(brains(), server, http, model);
         ParserServices parserServices;
         parserServices.scheduler = std::make_shared<ParseScheduler>();
         services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });

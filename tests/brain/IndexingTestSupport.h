@@ -3,6 +3,7 @@
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/HttpClient.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
 #include "index/vector/ClientEmbedder.h"
 #include "support/ScriptedServer.h"
 
@@ -62,6 +63,19 @@ inline std::shared_ptr<Embedder> scriptedEmbedder(
     endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>) {
     };
     return std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints));
+}
+
+/// Indexing sessions over `brainsDirectory` that embed through the scripted server (which this
+/// starts serving), paced by a pacer of their own so no test waits on another's pace.
+inline std::shared_ptr<IndexingSessions> scriptedSessions(const QString& brainsDirectory, test::ScriptedServer& server,
+    std::shared_ptr<HttpClient> http, const ModelPreference& preference)
+{
+    serveEmbeddings(server);
+    auto embedder = scriptedEmbedder(std::move(http), server, preference);
+    return std::make_shared<IndexingSessions>(
+        brainsDirectory, [embedder](const ModelPreference&) { return embedder; },
+        std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)

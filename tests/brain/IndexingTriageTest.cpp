@@ -70,12 +70,7 @@ class IndexingTriageTest : public ::testing::Test
 protected:
     IndexingTriageTest()
     {
-        indexingtest::serveEmbeddings(server);
-        auto embedder = indexingtest::scriptedEmbedder(http, server, model);
-        sessions = std::make_shared<IndexingSessions>(
-            dir.path(), [embedder](const ModelPreference&) { return embedder; },
-            std::make_shared<EmbeddingRateLimiterManager>(
-                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        sessions = indexingtest::scriptedSessions(dir.path(), server, http, model);
         ParserServices parserServices;
         parserServices.scheduler = std::make_shared<ParseScheduler>();
         services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
