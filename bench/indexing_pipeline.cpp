@@ -112,10 +112,19 @@ QCoro::Task<int> parseAll(std::shared_ptr<ParserCaller> caller, QStringList path
     co_return parsed;
 }
 
+/// Argument 0: the whole folder; 1: its PDFs only; 2: everything but its PDFs.
 void ParseMixedFolder(benchmark::State& state)
 {
     qint64 bytes = 0;
-    const QStringList paths = files(&bytes);
+    QStringList paths = files(&bytes);
+    if (state.range(0) != 0) {
+        const bool pdfs = state.range(0) == 1;
+        paths.removeIf([pdfs](const QString& path) { return path.endsWith(u".pdf") != pdfs; });
+        bytes = 0;
+        for (const QString& path : std::as_const(paths)) {
+            bytes += QFileInfo(path).size();
+        }
+    }
     auto caller = std::make_shared<ParserCaller>(parsers());
     double cpu = 0;
     double wall = 0;
@@ -137,7 +146,7 @@ void ParseMixedFolder(benchmark::State& state)
     state.counters["cores_busy"] = cpu / wall;
     state.counters["cores"] = QThread::idealThreadCount();
 }
-BENCHMARK(ParseMixedFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ParseMixedFolder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void IndexMixedFolder(benchmark::State& state)
 {

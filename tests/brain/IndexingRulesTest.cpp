@@ -151,11 +151,14 @@ TEST(BrainPathsTest, RemovingABrainTakesOnlyItsOwnFolderAndProgressFile)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("outside/keep.txt"))));
 }
 
-TEST(ParserLimitsTest, HeavyParsersAreHeldBackAndLightOnesUseEveryCore)
+TEST(ParserLimitsTest, EveryParserButTranscriptionCanUseEveryCore)
 {
-    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("PDFParser"), 8), 2);
-    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("pdfparser"), 8), 8) << "names compare exactly";
-    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("ImageParser"), 16), 4);
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("PDFParser"), 1), 2);
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("PDFParser"), 8), 8);
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("AudiosPDFParser"), 8), 2);
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("audiospdfparser"), 8), 8) << "names compare exactly";
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("ImageParser"), 2), 4);
+    EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("ImageParser"), 16), 16);
     EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("NotionAPI"), 8), 10);
     EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("AppleNotesParser"), 8), 1);
     EXPECT_EQ(defaultConcurrentTasks(QStringLiteral("TXTParser"), 4), 6);
@@ -164,8 +167,9 @@ TEST(ParserLimitsTest, HeavyParsersAreHeldBackAndLightOnesUseEveryCore)
 
     ParseScheduler scheduler;
     applyParserLimits(scheduler, 8);
-    EXPECT_EQ(scheduler.limit(formatName(FileFormat::Pdf)), 2);
-    EXPECT_EQ(scheduler.limit(formatName(FileFormat::Xlsx)), 4);
+    EXPECT_EQ(scheduler.limit(formatName(FileFormat::Pdf)), 8);
+    EXPECT_EQ(scheduler.limit(formatName(FileFormat::Audio)), 2);
+    EXPECT_EQ(scheduler.limit(formatName(FileFormat::Xlsx)), 8);
     EXPECT_EQ(scheduler.limit(formatName(FileFormat::PlainText)), 8);
     EXPECT_EQ(scheduler.limit(formatName(FileFormat::Docx)), 8);
 }

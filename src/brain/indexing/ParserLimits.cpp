@@ -9,11 +9,17 @@ int defaultConcurrentTasks(const QString& parserTypeName, int cores)
     if (parserTypeName == u"AppleNotesParser") {
         return 1;
     }
-    if (parserTypeName == u"AudiosPDFParser" || parserTypeName == u"PDFParser") {
+    // Transcription runs threads of its own and holds a model in memory per file.
+    if (parserTypeName == u"AudiosPDFParser") {
         return 2;
     }
+    // PDFs, pictures and workbooks are the heavy reads: at least their old allowance, and every
+    // core where there are more, so that a folder of them keeps the whole machine busy.
+    if (parserTypeName == u"PDFParser") {
+        return std::max(2, cores);
+    }
     if (parserTypeName == u"ImageParser" || parserTypeName == u"XLSXParser") {
-        return 4;
+        return std::max(4, cores);
     }
     if (parserTypeName == u"NotionAPI") {
         return 10;

@@ -17,10 +17,10 @@ enum class ParserWorkload
     Light,
 };
 
-/// How many files of one parser type may be parsed at the same moment, program-wide: PDFs and
-/// audio 2, images and spreadsheets 4, Notion pages 10, notes 1; every other parser 6, or every
-/// core of the machine where it has more (reading text is light, and a batch of text files should
-/// keep every core busy). Names compare exactly.
+/// How many files of one parser type may be parsed at the same moment, program-wide: audio 2,
+/// notes 1, Notion pages 10; PDFs at least 2, images and spreadsheets at least 4, every other
+/// parser at least 6, and each of these every core of the machine where it has more, so that a
+/// folder of any kind keeps the whole machine busy. Names compare exactly.
 int defaultConcurrentTasks(const QString& parserTypeName, int cores);
 int defaultConcurrentTasks(ParserWorkload workload);
 
