@@ -1,6 +1,7 @@
 #include "brain/IndexingSessions.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/split/TextSplitter.h"
@@ -189,20 +190,28 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
         result.error = QStringLiteral("No indexing session is running for this brain.");
         co_return result;
     }
-    QMap<QString, DocumentList> bySource;
+    // Each file is cut on a worker of its own, so a batch of large texts keeps every core busy.
+    std::vector<std::pair<QString, QCoro::Task<DocumentList>>> cutting;
     for (const FileMetadata& file : files) {
         if (file.content.trimmed().isEmpty() || isParseFailureText(file.content)) {
             trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
             continue;
         }
-        DocumentList chunks;
-        for (const Document& chunk : splitter(file)) {
-            if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
-                chunks.append(chunk);
+        cutting.emplace_back(file.path, offload([splitter, file] {
+            DocumentList chunks;
+            for (const Document& chunk : splitter(file)) {
+                if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
+                    chunks.append(chunk);
+                }
             }
-        }
+            return chunks;
+        }));
+    }
+    QMap<QString, DocumentList> bySource;
+    for (auto& [path, task] : cutting) {
+        DocumentList chunks = co_await std::move(task);
         if (!chunks.isEmpty()) {
-            bySource.insert(file.path, chunks);
+            bySource.insert(path, std::move(chunks));
         }
     }
     std::shared_ptr<VectorStore> store = current->store;

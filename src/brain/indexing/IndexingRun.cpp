@@ -152,23 +152,28 @@ QCoro::Task<void> recordIndexed(
     }
     PhaseTimer timer(state->services.timings, IndexingPhase::Record);
     std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
-    // Hashes, sizes and previews of the whole group in one trip to the pool, each file on its own thread.
-    auto measuring = offload([files, preview]() mutable {
-        for (FileFacts& file : files) {
-            Result<QByteArray> digest = computeMD5Sync(file.path, hashLimitsFor(file.path));
+    // Hashes, sizes and previews, each file on a worker of its own.
+    std::vector<QCoro::Task<FileFacts>> measuring;
+    for (const FileFacts& file : std::as_const(files)) {
+        measuring.push_back(offload([file, preview] {
+            FileFacts facts = file;
+            Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
             if (digest) {
-                file.md5 = *digest;
+                facts.md5 = *digest;
             } else {
                 print("MD5 failed with code ", digest.error().code());
             }
-            file.sizeKiB = calculateTotalFileSizeInKB({ file.path });
+            facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
             if (preview) {
-                file.preview = preview(file.path);
+                facts.preview = preview(facts.path);
             }
-        }
-        return files;
-    });
-    const QList<FileFacts> measured = co_await std::move(measuring);
+            return facts;
+        }));
+    }
+    QList<FileFacts> measured;
+    for (QCoro::Task<FileFacts>& task : measuring) {
+        measured.append(co_await std::move(task));
+    }
     if (batch->ended) {
         co_return;
     }
