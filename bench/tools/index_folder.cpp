@@ -13,12 +13,12 @@
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
+#include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
 #include "index/vector/ClientEmbedder.h"
 #include "ingest/ParseScheduler.h"
 #include "store/ObjectStore.h"
-#include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 
 #include <QCoreApplication>
@@ -148,26 +148,27 @@ QCoro::Task<int> run(Options options)
     } else {
         brain = found->first();
     }
-    QList<QUuid> roots;
-    auto loaded = BrainFileGraph::loadBrain(context, brain, roots);
-    if (!loaded) {
-        std::fprintf(stderr, "index_folder: %s\n", qPrintable(loaded.error().describe()));
-        co_return 1;
-    }
-    auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded));
-    if (roots.isEmpty()) {
-        auto entry = BrainFileHub::getAllLocalFiles(options.folder, {});
-        if (!entry || !entry->has_value()) {
-            std::fprintf(stderr, "index_folder: the folder could not be read\n");
+    if (found->isEmpty()) {
+        // The brain's record exists before its first run, as the brain controller's brains do.
+        if (Result<void> saved = context.save(); !saved) {
+            std::fprintf(stderr, "index_folder: %s\n", qPrintable(saved.error().describe()));
             co_return 1;
+        }
+    }
+    const QString folder = options.folder;
+    PrepareRoots prepare = [folder](BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
+        if (!roots.isEmpty()) {
+            // Files added to the folder since the last run join it; the run finds the changed and the gone.
+            return BrainFileHub::checkTheFoldersSync(graph, roots, std::nullopt, {});
+        }
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        if (!entry || !entry->has_value()) {
+            return {};
         }
         BrainFileHub::LocalRowOptions rowOptions;
         rowOptions.isAutoSync = true;
-        roots = { BrainFileHub::addLocalRows(*graph, **entry, rowOptions) };
-    } else {
-        // Files added to the folder since the last run join it; the run finds the changed and the gone.
-        roots = BrainFileHub::checkTheFoldersSync(*graph, roots, std::nullopt, {});
-    }
+        return { BrainFileHub::addLocalRows(graph, **entry, rowOptions) };
+    };
 
     const ModelPreference preference { options.provider, options.model };
     auto http = std::make_shared<HttpClient>();
@@ -197,19 +198,10 @@ QCoro::Task<int> run(Options options)
     IndexingRequest request { brain.brainId.value_or(brain.objectId).toString(QUuid::WithoutBraces), brainName,
         preference };
     request.batchSize = options.batchSize;
-    auto indexing = indexBrain(services, request, graph, roots);
+    auto indexing = indexStoredBrain(services, request, &store, brain, prepare);
     Result<IndexingReport> report = co_await std::move(indexing);
     if (!report) {
         std::fprintf(stderr, "index_folder: %s\n", qPrintable(report.error().describe()));
-        co_return 1;
-    }
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
-        std::fprintf(stderr, "index_folder: %s\n", qPrintable(committed.error().describe()));
-        co_return 1;
-    }
-    context.setRelated(relationships::brainFiles, brain.objectId, roots);
-    if (Result<void> saved = context.save(); !saved) {
-        std::fprintf(stderr, "index_folder: %s\n", qPrintable(saved.error().describe()));
         co_return 1;
     }
     const double total = double(clock.nsecsElapsed()) / 1e9;

@@ -4,10 +4,13 @@
 #include "brain/BrainFileSync.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
+#include "brain/indexing/StoredBrainIndexing.h"
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +232,40 @@ TEST_F(IndexingPipelineTest, AnEmbeddingsFailureMarksTheBatchAndWritesNothingOfI
     EXPECT_EQ(row(QStringLiteral("notes.txt")).isLoaded, rawValue(FileLoadedType::BackEndIssue));
     EXPECT_FALSE(row(QStringLiteral("notes.txt")).error.value_or(QString()).isEmpty());
     EXPECT_TRUE(sources(*openConsistentBrain()).isEmpty());
+}
+
+TEST_F(IndexingPipelineTest, WhatARunLearnsIsSavedWithTheBrainSoTheNextRunStartsFromIt)
+{
+    const QString stores = dir.filePath(QStringLiteral("stores"));
+    BrainItemNew brain;
+    {
+        ObjectStore store { mainStoreDefinition(), mainStoreProfile(), stores };
+        brain.name = QStringLiteral("Research!");
+        store.viewContext().insert(brain);
+        ASSERT_TRUE(store.viewContext().save().ok());
+    }
+    const QString folder = docs();
+    PrepareRoots addFolder = [folder](BrainFileGraph& rows, QList<QUuid> roots) -> QList<QUuid> {
+        if (!roots.isEmpty()) {
+            return roots;
+        }
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        return { BrainFileHub::addLocalRows(rows, **entry, {}) };
+    };
+    IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+    const auto runOnce = [&] {
+        // A store opened afresh for each run: what the run learned must come from the file.
+        ObjectStore store { mainStoreDefinition(), mainStoreProfile(), stores };
+        return awaitResult(indexStoredBrain(services, request, &store, brain, addFolder));
+    };
+    Result<IndexingReport> first = runOnce();
+    ASSERT_TRUE(first.ok()) << first.error().describe().toStdString();
+    EXPECT_EQ(first->indexed, 9);
+    Result<IndexingReport> second = runOnce();
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->indexed, 0) << "unchanged files are known as indexed from the saved rows";
+    EXPECT_EQ(second->failed, 2);
+    openConsistentBrain();
 }
 
 } // namespace corvane::indexing_pipeline_test
