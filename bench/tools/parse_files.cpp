@@ -2,6 +2,7 @@
 // parse_files [--text] [--password PW] [--no-ocr] FILE...
 // Runs the program's parser dispatch on each file and prints its outcome (parsed, failed with its
 // error, refused), characters, time and the process's peak memory so far; with --text the text too.
+#include "../ProcessUsage.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
@@ -11,20 +12,11 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace corvane;
+using bench::peakKiB;
 
-namespace {
-
-long peakKiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
+namespace { } // namespace
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,8 @@
 #include "brain/BrainItemHub.h"
 #include "chat/ChatThreads.h"
 #include "chat/ThreadTitles.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -149,6 +151,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
     openMainStore();
+    registerIndexingServices();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
@@ -312,6 +315,21 @@ void AppDelegate::connectAIEntriesToStore()
     entries.brainSource = [main] {
         return appDelegateDetail::rowsOf<BrainItemNew>(main);
     };
+}
+
+void AppDelegate::registerIndexingServices()
+{
+    if (m_environment.indexing) {
+        m_services.registerService<IndexingHub>(m_environment.indexing->hub);
+    }
+    m_services.registerService<FilePathHub>(m_environment.brainPaths);
+    // A service missing here would otherwise fail its first caller much later, far from the cause.
+    if (Result<void> complete = m_services.requireAll<IndexingHub, FilePathHub>(); !complete) {
+        print(complete.error().message());
+        if (QPointer<AlertService> alerts = m_environment.platform.alerts.get()) {
+            alerts->showWarning(QStringLiteral("Indexing is not available"), complete.error().message());
+        }
+    }
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "foundation/ServiceRegistry.h"
 
 #include <QObject>
 
@@ -38,6 +39,8 @@ public:
     /// The chat session's threads over the chat store, opened at launch (or on first use when the
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
+    /// The services registered at launch (the indexing hub and the brain folder paths).
+    const ServiceRegistry& services() const { return m_services; }
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
@@ -56,16 +59,18 @@ Q_SIGNALS:
 
 private:
     void openMainStore();
+    /// Registers the indexing services and checks that every one the program resolves is there.
+    void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
-
-    int m_pendingJobs = 0;
-    std::unique_ptr<SnippetsManager> m_snippets;
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
+    ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
+    std::unique_ptr<SnippetsManager> m_snippets;
+    int m_pendingJobs = 0;
     bool m_launched = false;
 };
 

@@ -148,6 +148,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();
+    environment.composeIndexing();
     return environment;
 }
 

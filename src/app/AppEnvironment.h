@@ -20,6 +20,8 @@ namespace corvane {
 
 class AIEntries;
 class AIProviderFactory;
+class FilePathHub;
+struct IndexingRunServices;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
@@ -61,6 +63,16 @@ struct AppEnvironment
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.
     std::shared_ptr<EmbeddingRateLimiterManager> embeddingPacer;
+
+    // ---- the indexing pipeline (see `composeIndexing`) ----
+    /// Where brain data lives; the user's data folder unless set before `composeIndexing`.
+    std::shared_ptr<FilePathHub> brainPaths;
+    /// The indexing hub with its lock, the parsers and the change tests: what a run is started
+    /// with (`indexBrain`). The brain controller starts runs; the launch registers the hub.
+    std::shared_ptr<IndexingRunServices> indexing;
+    /// Builds the pipeline over `parsers`, `http`, the settings and the platform's secrets and
+    /// thumbnails. Needs `defaults`; uses `http` when set.
+    void composeIndexing();
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;

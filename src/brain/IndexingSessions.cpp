@@ -1,6 +1,7 @@
 #include "brain/IndexingSessions.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/split/TextSplitter.h"
@@ -148,6 +149,12 @@ bool IndexingSessions::hasSession(const QString& folderName, const ModelPreferen
     return session(sessionKey(folderName, preference)) != nullptr;
 }
 
+qsizetype IndexingSessions::sessionChunkCount(const QString& folderName, const ModelPreference& preference) const
+{
+    std::shared_ptr<Session> current = session(sessionKey(folderName, preference));
+    return current ? current->store->chunkCount() : -1;
+}
+
 Result<void> IndexingSessions::startSession(const QString& folderName, const ModelPreference& preference)
 {
     auto fresh = std::make_shared<Session>();
@@ -190,20 +197,28 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
         result.error = QStringLiteral("No indexing session is running for this brain.");
         co_return result;
     }
-    QMap<QString, DocumentList> bySource;
+    // Each file is cut on a worker of its own, so a batch of large texts keeps every core busy.
+    std::vector<std::pair<QString, QCoro::Task<DocumentList>>> cutting;
     for (const FileMetadata& file : files) {
         if (file.content.trimmed().isEmpty() || isParseFailureText(file.content)) {
             trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
             continue;
         }
-        DocumentList chunks;
-        for (const Document& chunk : splitter(file)) {
-            if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
-                chunks.append(chunk);
+        cutting.emplace_back(file.path, offload([splitter, file] {
+            DocumentList chunks;
+            for (const Document& chunk : splitter(file)) {
+                if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
+                    chunks.append(chunk);
+                }
             }
-        }
+            return chunks;
+        }));
+    }
+    QMap<QString, DocumentList> bySource;
+    for (auto& [path, task] : cutting) {
+        DocumentList chunks = co_await std::move(task);
         if (!chunks.isEmpty()) {
-            bySource.insert(file.path, chunks);
+            bySource.insert(path, std::move(chunks));
         }
     }
     std::shared_ptr<VectorStore> store = current->store;

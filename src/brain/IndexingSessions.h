@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/indexing/FileMetadata.h"
 #include "foundation/Result.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
@@ -17,13 +18,6 @@
 #include <shared_mutex>
 
 namespace corvane {
-
-/// One parsed file handed to indexing.
-struct FileMetadata
-{
-    QString path;
-    QString content;
-};
 
 /// The chunks of a parsed file: the parsers' default cut (500 characters, no overlap), each chunk
 /// with a fresh id, its text's MD5 and its position in the file.
@@ -74,6 +68,8 @@ public:
     /// Saves everything the session added and releases its store.
     Result<void> endSession(const QString& folderName, const ModelPreference& preference);
     bool hasSession(const QString& folderName, const ModelPreference& preference) const;
+    /// The chunks of the session's brain, saved or not; -1 without a session.
+    qsizetype sessionChunkCount(const QString& folderName, const ModelPreference& preference) const;
 
     /// Splits and indexes one batch of parsed files into the session's brain. Files whose parse
     /// gave nothing or an error text keep what was indexed before. Always reports every key.

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "foundation/AppError.h"
+#include "foundation/Result.h"
+
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
 
 namespace corvane {
+
+/// The error domain of the service registry: code 1, a service that was never registered.
+inline const QString serviceRegistryErrorDomain = QStringLiteral("ServiceRegistry");
+
+namespace detail {
+/// The plain name of a type ("IndexingHub"), without its namespaces.
+QString plainTypeName(const std::type_info& type);
+} // namespace detail
 
 /// The services of the running program, looked up by type. Only the composition root (the
 /// application delegate and `main`) uses it, to build the parts it then passes services to by
@@ -31,12 +44,39 @@ public:
         return std::static_pointer_cast<Interface>(found->second);
     }
 
+    /// The service registered for `Interface`, or the error "Dependency not registered: <name>".
+    template<typename Interface> Result<std::shared_ptr<Interface>> require() const
+    {
+        if (std::shared_ptr<Interface> found = resolve<Interface>()) {
+            return found;
+        }
+        return AppError(serviceRegistryErrorDomain, 1,
+            QStringLiteral("Dependency not registered: ") + detail::plainTypeName(typeid(Interface)));
+    }
+
+    /// Checks at start-up that every listed service is there, so that a missing one stops the
+    /// launch with its name instead of failing the first caller that asks for it later.
+    template<typename... Interfaces> Result<void> requireAll() const
+    {
+        Result<void> outcome;
+        ((outcome = outcome ? checked<Interfaces>() : outcome), ...);
+        return outcome;
+    }
+
     template<typename Interface> bool contains() const
     {
         return m_services.contains(std::type_index(typeid(Interface)));
     }
 
 private:
+    template<typename Interface> Result<void> checked() const
+    {
+        if (Result<std::shared_ptr<Interface>> found = require<Interface>(); !found) {
+            return found.error();
+        }
+        return {};
+    }
+
     std::map<std::type_index, std::shared_ptr<void>> m_services;
 };
 

@@ -23,13 +23,6 @@ namespace corvane {
 
 namespace {
 
-/// Poppler's text extraction shares state across documents; one page is read at a time.
-std::mutex& textLayerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 void silencePoppler()
 {
     static std::once_flag once;
@@ -46,11 +39,9 @@ QString fromUstring(const poppler::ustring& text)
 /// Words of the text layer as runs, each followed by what separates it from the next word.
 QList<PdfTextRun> pageRuns(const poppler::page& page)
 {
-    std::vector<poppler::text_box> words;
-    {
-        std::lock_guard lock(textLayerMutex());
-        words = page.text_list(poppler::page::text_list_include_font);
-    }
+    // Each document has its own text output; Poppler guards what documents share (its global
+    // parameters and caches) itself, so pages of different documents are read at the same time.
+    const std::vector<poppler::text_box> words = page.text_list(poppler::page::text_list_include_font);
     QList<PdfTextRun> runs;
     runs.reserve(qsizetype(words.size()));
     for (size_t i = 0; i < words.size(); ++i) {

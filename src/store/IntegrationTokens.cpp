@@ -64,4 +64,23 @@ QCoro::Task<Result<int>> moveIntegrationTokensToSecretStore(ObjectStore& mainSto
     co_return moved;
 }
 
+IntegrationCredentials::IntegrationCredentials(SecretStore* secrets)
+    : m_secrets(secrets)
+{ }
+
+QCoro::Task<SecretString> IntegrationCredentials::token(QUuid integration)
+{
+    if (!m_secrets) {
+        co_return SecretString();
+    }
+    auto reading
+        = m_secrets->get(integrationTokenService, integrationTokenAccount(integration.toString(QUuid::WithoutBraces)));
+    Result<std::optional<SecretString>> stored = co_await std::move(reading);
+    if (!stored) {
+        print(QStringLiteral("Could not read an integration token: ") + stored.error().describe());
+        co_return SecretString();
+    }
+    co_return stored->value_or(SecretString());
+}
+
 } // namespace corvane

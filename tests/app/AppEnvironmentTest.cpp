@@ -1,5 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "app/AppDelegate.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/cloud/RequestSigning.h"
@@ -239,4 +241,34 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     ASSERT_FALSE(platform.alerts->banners().isEmpty());
     EXPECT_EQ(platform.alerts->banners().last().title, u"Backend Error");
     EXPECT_TRUE(platform.alerts->banners().last().message.contains(u"The service is down."));
+TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    TestPlatformServices platform = makeTestPlatformServices();
+    environment.platform = platform.services;
+    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.brainPaths
+        = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
+    environment.parsers = AppEnvironment::makeParsers(environment.platform);
+    environment.composeIndexing();
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
+    ASSERT_TRUE(hub.ok());
+    EXPECT_EQ(hub->get(), delegate.environment().indexing->hub.get()) << "every caller reaches the one lock";
+    EXPECT_TRUE(delegate.services().require<FilePathHub>().ok());
+    EXPECT_TRUE(platform.alerts->banners().isEmpty());
+
+    AppEnvironment bare;
+    bare.defaults = UserDefaults::createTemporary();
+    TestPlatformServices barePlatform = makeTestPlatformServices();
+    bare.platform = barePlatform.services;
+    bare.storeFolder = folder.filePath(QStringLiteral("bare"));
+    AppDelegate incomplete(std::move(bare));
+    incomplete.applicationDidFinishLaunching();
+    ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
+    EXPECT_EQ(barePlatform.alerts->banners().front().message, QStringLiteral("Dependency not registered: IndexingHub"));
 }

@@ -39,5 +39,26 @@ TEST(ServiceRegistryTest, ResolvesByInterfaceAndLaterRegistrationReplaces)
     EXPECT_EQ(registry.resolve<Greeter>()->id(), 2);
 }
 
+struct Clock
+{
+};
+
+TEST(ServiceRegistryTest, AMissingServiceIsNamedWhenTheLaunchChecksForIt)
+{
+    ServiceRegistry registry;
+    auto greeter = std::make_shared<GreeterA>();
+    registry.registerService<Greeter>(greeter);
+    Result<std::shared_ptr<Greeter>> found = registry.require<Greeter>();
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->get(), greeter.get()) << "the very instance, not a copy";
+    EXPECT_TRUE((registry.requireAll<Greeter>().ok()));
+
+    Result<void> complete = registry.requireAll<Greeter, Clock>();
+    ASSERT_FALSE(complete.ok());
+    EXPECT_EQ(complete.error().message(), QStringLiteral("Dependency not registered: Clock"));
+    registry.registerService<Clock>(nullptr);
+    EXPECT_FALSE((registry.requireAll<Greeter, Clock>().ok())) << "an empty registration is no service";
+}
+
 } // namespace service_registry_test
 } // namespace corvane

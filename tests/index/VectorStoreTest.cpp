@@ -346,6 +346,64 @@ TEST_F(VectorStoreTest, DeletingSourcesEmptiesAllThreeStores)
     EXPECT_EQ(fullText.getDocumentCount(), 1);
 }
 
+TEST_F(VectorStoreTest, FullTextDeletionsWaitForTheSaveThatWritesTheOtherTwoFiles)
+{
+    auto store = openStore();
+    ASSERT_TRUE(add(*store,
+        { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("a1"), QStringLiteral("a2") }) },
+            { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("b1"), QStringLiteral("b2") }) } })
+                    .ok());
+    ASSERT_TRUE(store->saveLocal().ok());
+    // A source removed outright, and another whose changed text replaces one of its chunks.
+    ASSERT_TRUE(store->deleteSources({ QStringLiteral("/a") }).ok());
+    ASSERT_TRUE(add(*store,
+        { { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("b1"), QStringLiteral("b3") }) } })
+                    .ok());
+    BM25 fullText;
+    ASSERT_TRUE(fullText.initialize(folder()).ok());
+    EXPECT_EQ(fullText.getDocumentCount(), 4) << "\"docs.sqlite\" still agrees with the files on disk";
+    store.reset();
+    // Dropped without a save, as a crash would: the three files on disk are the last save's, and agree.
+    auto reopened = openStore();
+    EXPECT_FALSE(reopened->needsReindex().has_value());
+    EXPECT_EQ(reopened->chunkCount(), 4);
+
+    ASSERT_TRUE(reopened->deleteSources({ QStringLiteral("/a") }).ok());
+    ASSERT_TRUE(add(*reopened,
+        { { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("b1"), QStringLiteral("b3") }) } })
+                    .ok());
+    ASSERT_TRUE(reopened->saveLocal().ok());
+    expectAlignedOnDisk();
+    EXPECT_EQ(fullText.getDocumentCount(), 2);
+    EXPECT_EQ(fullText.bm25Query(QStringLiteral("a1")).size(), 0);
+    EXPECT_EQ(fullText.bm25Query(QStringLiteral("b2")).size(), 0);
+    EXPECT_EQ(fullText.bm25Query(QStringLiteral("b3")).size(), 1);
+}
+
+TEST_F(VectorStoreTest, AFullTextStoreThatDisagreesWithTheOtherTwoAsksForReindexing)
+{
+    {
+        auto store = openStore();
+        ASSERT_TRUE(add(*store,
+            { { QStringLiteral("/a"),
+                chunksOf(QStringLiteral("/a"), { QStringLiteral("a1"), QStringLiteral("a2") }) } })
+                        .ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+    }
+    {
+        BM25 fullText;
+        ASSERT_TRUE(fullText.initialize(folder()).ok());
+        ASSERT_TRUE(fullText.deleteBySource({ QStringLiteral("/a") }).ok());
+    }
+    auto reopened = openStore();
+    ASSERT_TRUE(reopened->needsReindex().has_value());
+    EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
+    reopened.reset();
+
+    ASSERT_TRUE(QFile::remove(folder() + u'/' + BM25::databaseFileName));
+    EXPECT_TRUE(openStore()->needsReindex().has_value()) << "a missing full-text store disagrees as well";
+}
+
 TEST_F(VectorStoreTest, ConcurrentRemovalsKeepBothSidesAligned)
 {
     auto store = openStore();

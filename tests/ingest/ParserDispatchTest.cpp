@@ -358,3 +358,31 @@ TEST_F(OldWordDocumentTest, TheConverterIsUsedAndItsFailureOrTimeOutFallsBackToT
 }
 
 } // namespace corvane::parser_dispatch_test
+
+namespace corvane::parser_dispatch_concurrency_test {
+
+// Many documents read at once must read exactly as one at a time: the PDF text layer of each
+// document is its own, and a shared one would show here as mixed-up words or a crash.
+TEST(ParserDispatchConcurrencyTest, PdfsReadSideBySideReadAsTheyDoAlone)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 48; ++i) {
+        const QString path = dir.filePath(QStringLiteral("copy%1.pdf").arg(i));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/report.pdf"), path));
+        paths.append(path);
+    }
+    ParserServices services;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    services.scheduler->setLimit(formatName(FileFormat::Pdf), 8);
+    ParserDispatch parsers(services);
+    const ParseOutcome alone = parsers.parseFile(paths.front());
+    ASSERT_TRUE(alone.parsed());
+    const QList<ParsedFile> together = async_test::awaitResult(parsers.parseFiles(paths, ParseMode::Background));
+    ASSERT_EQ(together.size(), paths.size());
+    for (const ParsedFile& file : together) {
+        EXPECT_EQ(file.outcome.text, alone.text) << file.path.toStdString();
+    }
+}
+
+} // namespace corvane::parser_dispatch_concurrency_test

@@ -24,6 +24,7 @@ struct ScriptedServer::State
     std::condition_variable stopSignal;
     bool stopping = false;
     std::map<std::pair<QByteArray, QString>, std::deque<ScriptedResponse>> script;
+    std::map<std::pair<QByteArray, QString>, ScriptedServer::Responder> responders;
     std::vector<RecordedRequest> received;
 
     /// Waits for `duration` unless the server stops first; returns false when it is stopping.
@@ -73,6 +74,19 @@ struct ScriptedServer::State
         const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
 
         std::optional<ScriptedResponse> scripted = take(recorded.method, recorded.path);
+        if (!scripted) {
+            Responder responder;
+            {
+                std::lock_guard lock(mutex);
+                auto found = responders.find({ recorded.method, recorded.path });
+                if (found != responders.end()) {
+                    responder = found->second;
+                }
+            }
+            if (responder) {
+                scripted = responder(recorded);
+            }
+        }
         if (!scripted) {
             reply.status = 404;
             reply.set_content("no script for " + request.method + ' ' + request.path, "text/plain");
@@ -211,6 +225,12 @@ void ScriptedServer::on(const QByteArray& method, const QString& path, ScriptedR
 {
     std::lock_guard lock(m_state->mutex);
     m_state->script[{ method.toUpper(), path }].push_back(std::move(response));
+}
+
+void ScriptedServer::respond(const QByteArray& method, const QString& path, Responder respond)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->responders[{ method.toUpper(), path }] = std::move(respond);
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const

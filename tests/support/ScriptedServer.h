@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,12 @@ public:
     QUrl url(const QString& path) const;
 
     void on(const QByteArray& method, const QString& path, ScriptedResponse response);
+
+    /// Answers every request for a method and path with what `respond` makes of it (a service whose
+    /// answer depends on the request, such as one vector per text sent). It runs on the server's
+    /// threads, several at once; queued `on()` responses for the same route are used first.
+    using Responder = std::function<ScriptedResponse(const RecordedRequest&)>;
+    void respond(const QByteArray& method, const QString& path, Responder respond);
 
     /// Loads exchanges recorded in a JSON file and queues them as `on()` would:
     ///   {"exchanges": [{"request": {"method": "POST", "path": "/v1/chat/completions"},

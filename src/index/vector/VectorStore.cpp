@@ -320,6 +320,9 @@ VectorStore::VectorStore(QString folder, Options options)
         m_reindex = storeError(
             VectorStoreError::NeedsReindex, QStringLiteral("The chunk store of this brain could not be read."));
     }
+    if (!m_reindex) {
+        m_reindex = checkFullText();
+    }
     if (m_options.skipFAISS) {
         print("BM25-only mode: Skipping FAISS index initialization");
         return;
@@ -526,14 +529,8 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
         m_pendingFullText.erase(std::remove_if(m_pendingFullText.begin(), m_pendingFullText.end(),
                                     [&](const Document& d) { return staleIds.contains(d.id); }),
             m_pendingFullText.end());
-        BM25 fullText;
-        Result<void> opened = fullText.initialize(m_folder);
-        Result<int> deleted = opened ? fullText.deleteByIds(staleIds) : Result<int>(opened.error());
-        if (!deleted) {
-            // The rows are gone from the index and the chunk store; full-text hits on them are
-            // dropped by retrieval, which only keeps ids the chunk store still has.
-            print("Error deleting documents by IDs: ", deleted.error());
-        }
+        // Staged like the other two files: "docs.sqlite" changes only when the save writes them all.
+        m_pendingFullTextIdDeletes.append(staleIds);
     }
     DocumentList added;
     for (Document chunk : embedded.chunks) {
@@ -585,24 +582,64 @@ Result<qsizetype> VectorStore::deleteSources(const QStringList& sources)
     m_pendingFullText.erase(std::remove_if(m_pendingFullText.begin(), m_pendingFullText.end(),
                                 [&](const Document& d) { return sources.contains(d.source()); }),
         m_pendingFullText.end());
-    BM25 fullText;
-    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
-        return opened.error();
-    }
-    if (Result<int> deleted = fullText.deleteBySource(sources); !deleted) {
-        return deleted.error();
+    // Written by the next save together with the index and the chunk store; until then the three
+    // files on disk still agree with each other.
+    for (const QString& source : sources) {
+        if (!m_pendingFullTextSourceDeletes.contains(source)) {
+            m_pendingFullTextSourceDeletes.append(source);
+        }
     }
     return removed;
 }
 
+std::optional<AppError> VectorStore::checkFullText() const
+{
+    const QString database = m_folder + u'/' + BM25::databaseFileName;
+    if (!QFile::exists(database)) {
+        if (m_chunks->size() == 0) {
+            return std::nullopt;
+        }
+        return storeError(VectorStoreError::NeedsReindex,
+            QStringLiteral("The full-text store of this brain is missing; the brain needs to be indexed again."));
+    }
+    BM25 fullText;
+    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
+        return storeError(
+            VectorStoreError::NeedsReindex, QStringLiteral("The full-text store of this brain could not be read."));
+    }
+    const qint64 rows = fullText.getDocumentCount();
+    if (rows != m_chunks->size()) {
+        return storeError(VectorStoreError::NeedsReindex,
+            QStringLiteral(
+                "The full-text store holds %1 rows but the chunk store %2; the brain needs to be indexed again.")
+                .arg(rows)
+                .arg(m_chunks->size()));
+    }
+    return std::nullopt;
+}
+
 Result<void> VectorStore::insertPendingFullText()
 {
-    if (m_pendingFullText.isEmpty()) {
+    if (m_pendingFullText.isEmpty() && m_pendingFullTextSourceDeletes.isEmpty()
+        && m_pendingFullTextIdDeletes.isEmpty()) {
         return {};
     }
     BM25 fullText;
     if (Result<void> opened = fullText.initialize(m_folder); !opened) {
         return opened.error();
+    }
+    // Deletions first: a source removed and indexed again in one session keeps its new rows.
+    if (!m_pendingFullTextSourceDeletes.isEmpty()) {
+        if (Result<int> deleted = fullText.deleteBySource(m_pendingFullTextSourceDeletes); !deleted) {
+            return deleted.error();
+        }
+        m_pendingFullTextSourceDeletes.clear();
+    }
+    if (!m_pendingFullTextIdDeletes.isEmpty()) {
+        if (Result<int> deleted = fullText.deleteByIds(m_pendingFullTextIdDeletes); !deleted) {
+            return deleted.error();
+        }
+        m_pendingFullTextIdDeletes.clear();
     }
     for (qsizetype start = 0; start < m_pendingFullText.size(); start += maxBM25BatchSize) {
         Result<InsertOutcome> inserted = fullText.insertDocuments(m_pendingFullText.mid(start, maxBM25BatchSize));

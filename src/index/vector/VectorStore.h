@@ -133,10 +133,12 @@ public:
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(
         QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false);
 
-    /// Removes every chunk of the sources from the three stores. Returns the rows removed.
+    /// Removes every chunk of the sources from the three stores: at once from the index and the
+    /// chunk store in memory, and from the full-text store at the next save, which writes all three.
+    /// Returns the rows removed.
     Result<qsizetype> deleteSources(const QStringList& sources);
 
-    /// Writes the pending full-text rows (slices of 1,000), then "index.faiss", then "index.json",
+    /// Writes the pending full-text deletions and rows (slices of 1,000), then "index.faiss", then "index.json",
     /// each through a temporary file renamed into place. A failure is returned and what is pending
     /// stays pending; a full disk is reported with the storage-full message.
     Result<void> saveLocal();
@@ -165,6 +167,8 @@ private:
     Result<void> ensureWritable() const;
     Result<void> ensureDimension(int dimension);
     Result<void> insertPendingFullText();
+    /// Why "docs.sqlite" disagrees with the chunk store; nothing when they agree.
+    std::optional<AppError> checkFullText() const;
     Result<void> writeAll();
     std::shared_ptr<EmbeddingRateLimiterManager> pacer() const;
 
@@ -175,6 +179,8 @@ private:
     std::shared_ptr<WriteVectorWrapper> m_writer;
     std::optional<AppError> m_reindex;
     DocumentList m_pendingFullText;
+    QStringList m_pendingFullTextSourceDeletes;
+    QStringList m_pendingFullTextIdDeletes;
     bool m_closed = false;
 };
 

@@ -1,0 +1,125 @@
+// bench-deps: corvane_foundation
+// scripted_embeddings [--port P] [--dimension D] [--delay-ms MS]
+// A scripted OpenAI-compatible embeddings server on 127.0.0.1 for measuring indexing without a
+// network: POST /v1/embeddings answers one vector per text (derived from the text's MD5, so equal
+// texts get equal vectors), after MS milliseconds when asked. Prints its address, then serves until
+// it is stopped. It announces a limit of 5,000 requests a minute, as a paid service tier does.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+struct Settings
+{
+    int dimension = 384;
+    int delayMs = 0;
+};
+
+QByteArray embeddingsAnswer(const QByteArray& body, int dimension)
+{
+    const QJsonArray input = QJsonDocument::fromJson(body).object().value(QStringLiteral("input")).toArray();
+    QJsonArray data;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QByteArray hash = QCryptographicHash::hash(input[i].toString().toUtf8(), QCryptographicHash::Md5);
+        QJsonArray vector;
+        for (int d = 0; d < dimension; ++d) {
+            vector.append(double(quint8(hash[d % hash.size()]) ^ quint8(d)) / 255.0);
+        }
+        data.append(QJsonObject { { QStringLiteral("object"), QStringLiteral("embedding") },
+            { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), vector } });
+    }
+    const QJsonObject usage { { QStringLiteral("prompt_tokens"), int(input.size()) },
+        { QStringLiteral("total_tokens"), int(input.size()) } };
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("object"), QStringLiteral("list") }, { QStringLiteral("data"), data },
+            { QStringLiteral("model"), QStringLiteral("scripted") }, { QStringLiteral("usage"), usage } })
+        .toJson(QJsonDocument::Compact);
+}
+
+/// Reads HTTP/1.1 requests with a Content-Length body off one connection and answers each in turn.
+void serve(QTcpSocket* socket, Settings settings)
+{
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, settings] {
+        buffer->append(socket->readAll());
+        while (true) {
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0) {
+                return;
+            }
+            const QByteArray head = buffer->left(headerEnd);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n')) {
+                if (line.toLower().startsWith("content-length:")) {
+                    length = line.mid(15).trimmed().toLongLong();
+                }
+            }
+            if (buffer->size() < headerEnd + 4 + length) {
+                return;
+            }
+            const QByteArray requestLine = head.left(head.indexOf("\r\n"));
+            const QByteArray body = buffer->mid(headerEnd + 4, length);
+            buffer->remove(0, headerEnd + 4 + length);
+            QByteArray status = "200 OK";
+            QByteArray answer;
+            if (requestLine.startsWith("POST /v1/embeddings")) {
+                answer = embeddingsAnswer(body, settings.dimension);
+            } else {
+                status = "404 Not Found";
+                answer = R"({"error":{"message":"no such route"}})";
+            }
+            // The limit header a real service sends; without it the client keeps its cautious default pace.
+            const QByteArray reply = "HTTP/1.1 " + status
+                + "\r\nContent-Type: application/json\r\nx-ratelimit-limit-requests: 5000\r\nContent-Length: "
+                + QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
+            QPointer<QTcpSocket> target(socket);
+            QTimer::singleShot(settings.delayMs, socket, [target, reply] {
+                if (target) {
+                    target->write(reply);
+                }
+            });
+        }
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Settings settings;
+    quint16 port = 0;
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == u"--port") {
+            port = quint16(arguments[i + 1].toUInt());
+        } else if (arguments[i] == u"--dimension") {
+            settings.dimension = arguments[i + 1].toInt();
+        } else if (arguments[i] == u"--delay-ms") {
+            settings.delayMs = arguments[i + 1].toInt();
+        }
+    }
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, port)) {
+        std::fprintf(stderr, "scripted_embeddings: cannot listen: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, settings] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            serve(socket, settings);
+        }
+    });
+    std::printf("http://127.0.0.1:%u\n", server.serverPort());
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,69 @@
+#include "app/AppEnvironment.h"
+
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
+#include "brain/indexing/ParserLimits.h"
+#include "foundation/HttpClient.h"
+#include "index/vector/ClientEmbedder.h"
+#include "ingest/ParseScheduler.h"
+#include "platform/desktop/Thumbnail.h"
+#include "store/IntegrationTokens.h"
+
+#include <QBuffer>
+#include <QThread>
+
+namespace corvane {
+
+namespace {
+// The preview box of a brain file, in pixels at the usual scale.
+constexpr QSize previewBox { 300, 300 };
+
+std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QString& path)
+{
+    const QImage image = generator.thumbnail(path, previewBox);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return png;
+}
+} // namespace
+
+void AppEnvironment::composeIndexing()
+{
+    std::shared_ptr<UserDefaults> settings = defaults;
+    if (!brainPaths) {
+        brainPaths = std::make_shared<FilePathHub>(FilePathHub::defaultLocations(
+            [settings] { return settings && settings->boolValue(QStringLiteral("brainStorage")); }));
+    }
+    if (!http) {
+        http = std::make_shared<HttpClient>();
+    }
+    std::shared_ptr<HttpClient> client = http;
+    auto sessions = std::make_shared<IndexingSessions>(
+        brainPaths->getBrainsDirectory(), [client](const ModelPreference& preference) -> std::shared_ptr<Embedder> {
+            return std::make_shared<ClientEmbedder>(
+                std::make_shared<OpenAIAPI>(client, preference, EmbeddingEndpoints {}));
+        });
+    indexing = std::make_shared<IndexingRunServices>();
+    indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, {} });
+    if (parsers) {
+        indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());
+    }
+    indexing->parsers = std::make_shared<ParserCaller>(parsers);
+    indexing->credentials = std::make_shared<IntegrationCredentials>(platform.secrets.get());
+    auto thumbnails = std::make_shared<ImageFileThumbnails>();
+    indexing->previewImage = [thumbnails](const QString& path) {
+        return previewPng(*thumbnails, path);
+    };
+    indexing->speechModel = [settings] {
+        return settings ? settings->stringValue(QStringLiteral("WhisperAudioModel")) : QString();
+    };
+}
+
+} // namespace corvane

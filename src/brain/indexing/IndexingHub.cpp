@@ -1,0 +1,243 @@
+#include "brain/indexing/IndexingHub.h"
+
+#include "brain/IndexingSessions.h"
+#include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "store/BrainRecords.h"
+
+namespace corvane {
+
+namespace indexinghub_detail {
+
+struct LockState
+{
+    mutable std::mutex mutex;
+    bool held = false;
+    /// Which acquisition holds the lock; a lease from an earlier one can no longer release it.
+    quint64 token = 0;
+    QString brainId;
+    QString brainName;
+    QString embedModel;
+    QString embedProvider;
+    bool paused = false;
+    bool autoSync = false;
+    IndexingHubServices services;
+
+    /// Frees the lock if `owner` still holds it; the saved session's outcome.
+    Result<void> release(quint64 owner, const QString& safeName, const ModelPreference& preference)
+    {
+        QString brainName;
+        QString brainId;
+        {
+            std::lock_guard lock(mutex);
+            if (!held || token != owner) {
+                return {};
+            }
+            brainName = this->brainName;
+            brainId = this->brainId;
+        }
+        // The session is saved while the lock is still held, so no other brain can start before
+        // this one's files are written.
+        Result<void> saved;
+        if (services.sessions) {
+            print("Going to call end session for a brain");
+            saved = services.sessions->endSession(safeName, preference);
+        }
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+            paused = false;
+            autoSync = false;
+            this->brainId.clear();
+            this->brainName.clear();
+        }
+        if (services.synced) {
+            services.synced->remove(brainBeingIndexedKey);
+            services.synced->synchronize();
+        }
+        if (!brainName.isEmpty() && services.runEnded) {
+            services.runEnded(brainName);
+        }
+        return saved;
+    }
+};
+
+} // namespace indexinghub_detail
+
+using indexinghub_detail::LockState;
+
+IndexingLease::IndexingLease(std::shared_ptr<LockState> state, quint64 token, QString brainId, QString brainName,
+    ModelPreference preference, bool autoSync)
+    : m_state(std::move(state))
+    , m_token(token)
+    , m_brainId(std::move(brainId))
+    , m_brainName(std::move(brainName))
+    , m_safeName(removeSpecialCharsFromString(m_brainName))
+    , m_preference(std::move(preference))
+    , m_autoSync(autoSync)
+{ }
+
+IndexingLease::IndexingLease(IndexingLease&& other) noexcept
+    : m_state(std::move(other.m_state))
+    , m_token(other.m_token)
+    , m_brainId(std::move(other.m_brainId))
+    , m_brainName(std::move(other.m_brainName))
+    , m_safeName(std::move(other.m_safeName))
+    , m_preference(std::move(other.m_preference))
+    , m_autoSync(other.m_autoSync)
+{
+    other.m_state.reset();
+}
+
+IndexingLease& IndexingLease::operator=(IndexingLease&& other) noexcept
+{
+    if (this != &other) {
+        if (Result<void> saved = release(); !saved) {
+            print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+        }
+        m_state = std::move(other.m_state);
+        other.m_state.reset();
+        m_token = other.m_token;
+        m_brainId = std::move(other.m_brainId);
+        m_brainName = std::move(other.m_brainName);
+        m_safeName = std::move(other.m_safeName);
+        m_preference = std::move(other.m_preference);
+        m_autoSync = other.m_autoSync;
+    }
+    return *this;
+}
+
+IndexingLease::~IndexingLease()
+{
+    if (Result<void> saved = release(); !saved) {
+        print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+    }
+}
+
+bool IndexingLease::isHeld() const
+{
+    if (!m_state) {
+        return false;
+    }
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held && m_state->token == m_token;
+}
+
+Result<void> IndexingLease::release()
+{
+    std::shared_ptr<LockState> state = std::move(m_state);
+    m_state.reset();
+    if (!state) {
+        return {};
+    }
+    return state->release(m_token, m_safeName, m_preference);
+}
+
+IndexingHub::IndexingHub(IndexingHubServices services)
+    : m_services(services)
+    , m_state(std::make_shared<LockState>())
+{
+    m_state->services = std::move(services);
+}
+
+IndexingHub::~IndexingHub() = default;
+
+Result<IndexingLease> IndexingHub::acquireLock(
+    std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync)
+{
+    if (!brainId || brainId->isEmpty()) {
+        print("Brain name empty");
+        return AppError(indexingErrorDomain, int(IndexingError::NoBrain), QStringLiteral("No brain was given."));
+    }
+    quint64 token = 0;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->held) {
+            return AppError(indexingErrorDomain, int(IndexingError::Busy),
+                QStringLiteral("Brain is currently updating, please wait for it to complete."));
+        }
+        token = ++m_state->token;
+        m_state->held = true;
+        m_state->paused = false;
+        m_state->brainId = *brainId;
+        m_state->brainName = name;
+        m_state->embedModel = embedModel;
+        m_state->embedProvider = embedProvider;
+        m_state->autoSync = isAutoSync;
+    }
+    IndexingLease lease(m_state, token, *brainId, name, ModelPreference { embedProvider, embedModel }, isAutoSync);
+    if (m_services.synced) {
+        m_services.synced->setValue(brainBeingIndexedKey, *brainId);
+        m_services.synced->synchronize();
+    }
+    if (m_services.sessions) {
+        if (Result<void> opened = m_services.sessions->startSession(lease.safeName(), lease.preference()); !opened) {
+            // Nothing was added to the brain: the release only frees the lock.
+            static_cast<void>(lease.release());
+            return opened.error();
+        }
+    }
+    return lease;
+}
+
+bool IndexingHub::isAcquired() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held;
+}
+
+bool IndexingHub::pause()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->held) {
+        m_state->paused = true;
+    }
+    return true;
+}
+
+bool IndexingHub::isPaused() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->paused;
+}
+
+QString IndexingHub::getEmbedModel() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->embedModel;
+}
+
+QString IndexingHub::getEmbedProvider() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->embedProvider;
+}
+
+ModelPreference IndexingHub::getModelPreference() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return ModelPreference { m_state->embedProvider, m_state->embedModel };
+}
+
+QString IndexingHub::getprogressingBrainID() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held ? m_state->brainId : QString();
+}
+
+QString IndexingHub::getBrainName() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held ? m_state->brainName : QString();
+}
+
+bool IndexingHub::canChatWith(const std::optional<QString>& brainId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->held) {
+        return true;
+    }
+    return !brainId || *brainId != m_state->brainId;
+}
+
+} // namespace corvane

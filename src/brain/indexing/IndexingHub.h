@@ -1,0 +1,125 @@
+#pragma once
+
+#include "foundation/AppError.h"
+#include "foundation/Result.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace corvane {
+
+class IndexingSessions;
+class SyncedKeyValueStore;
+
+/// The error domain of the indexing hub.
+inline const QString indexingErrorDomain = QStringLiteral("Indexing");
+enum class IndexingError : int
+{
+    /// The lock was asked for without a brain.
+    NoBrain = 1,
+    /// Another brain is being indexed.
+    Busy = 2,
+    /// The run ended before this step could finish.
+    RunEnded = 3,
+};
+
+/// The key of the synced store that names the brain being indexed while a run holds the lock.
+inline const QString brainBeingIndexedKey = QStringLiteral("brainIDBeingIndexed");
+
+namespace indexinghub_detail {
+struct LockState;
+}
+
+/// Proof that its holder indexes one brain: only the holder can end the run, and ending it (or
+/// dropping the lease on any path, an error or an early return included) saves the brain's
+/// session and frees the lock. Move-only; GUI thread.
+class IndexingLease
+{
+public:
+    IndexingLease(IndexingLease&& other) noexcept;
+    IndexingLease& operator=(IndexingLease&& other) noexcept;
+    IndexingLease(const IndexingLease&) = delete;
+    IndexingLease& operator=(const IndexingLease&) = delete;
+    ~IndexingLease();
+
+    bool isHeld() const;
+    const QString& brainId() const { return m_brainId; }
+    const QString& brainName() const { return m_brainName; }
+    /// The brain's safe name: its key in the vector store and the stem of its folders.
+    const QString& safeName() const { return m_safeName; }
+    const ModelPreference& preference() const { return m_preference; }
+    bool isAutoSync() const { return m_autoSync; }
+
+    /// Saves what the run indexed (the brain's three files together) and frees the lock. The save's
+    /// outcome; harmless when repeated (later calls do nothing and succeed).
+    Result<void> release();
+
+private:
+    friend class IndexingHub;
+    IndexingLease(std::shared_ptr<indexinghub_detail::LockState> state, quint64 token, QString brainId,
+        QString brainName, ModelPreference preference, bool autoSync);
+
+    std::shared_ptr<indexinghub_detail::LockState> m_state;
+    quint64 m_token = 0;
+    QString m_brainId;
+    QString m_brainName;
+    QString m_safeName;
+    ModelPreference m_preference;
+    bool m_autoSync = false;
+};
+
+/// What the hub reaches outside itself.
+struct IndexingHubServices
+{
+    /// The vector-store sessions the runs index into.
+    std::shared_ptr<IndexingSessions> sessions;
+    /// Receives "brainIDBeingIndexed" while a run holds the lock; absent in tests that need none.
+    std::shared_ptr<SyncedKeyValueStore> synced;
+    /// Told when a brain's run ends, so a chat that started it can post its message.
+    std::function<void(const QString& brainName)> runEnded;
+};
+
+/// The indexing pipeline's one service object: the lock that lets one brain at a time be indexed,
+/// and the queries screens make against it. Taking the lock opens the brain's vector-store
+/// session; the lease it hands back ends it. Thread-safe: one mutex guards the state, and the test
+/// of the lock and its take are one step under it.
+class IndexingHub
+{
+public:
+    explicit IndexingHub(IndexingHubServices services);
+    ~IndexingHub();
+
+    /// Takes the lock for the brain and opens its session. Fails with `NoBrain` without an
+    /// identifier, with `Busy` while any brain (this one included) holds the lock, and with the
+    /// store's error when the brain's files disagree (the lock is then free again).
+    Result<IndexingLease> acquireLock(std::optional<QString> brainId, QString name, QString embedModel,
+        QString embedProvider, bool isAutoSync = false);
+
+    bool isAcquired() const;
+    /// Asks the running run to pause; true always, effective only while the lock is held.
+    bool pause();
+    bool resume() { return true; }
+    bool isPaused() const;
+    /// The last run's embedding choice (kept after its lock is released).
+    QString getEmbedModel() const;
+    QString getEmbedProvider() const;
+    ModelPreference getModelPreference() const;
+    /// The brain holding the lock; empty when none.
+    QString getprogressingBrainID() const;
+    QString getBrainName() const;
+    /// False only for the brain whose index is being rewritten right now.
+    bool canChatWith(const std::optional<QString>& brainId) const;
+
+    const IndexingHubServices& services() const { return m_services; }
+
+private:
+    IndexingHubServices m_services;
+    std::shared_ptr<indexinghub_detail::LockState> m_state;
+};
+
+} // namespace corvane

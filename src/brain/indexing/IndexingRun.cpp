@@ -1,0 +1,573 @@
+#include "brain/indexing/IndexingRun.h"
+
+#include "brain/BrainFileHub.h"
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/ChangeDetection.h"
+#include "brain/indexing/FileTypeRules.h"
+#include "brain/indexing/IndexingRunState.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/Timeout.h"
+#include "foundation/UsageLog.h"
+#include "ingest/PdfReader.h"
+#include "store/IntegrationTokens.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QThread>
+
+namespace corvane {
+
+using namespace indexing;
+using namespace indexingrun_detail;
+
+void IndexingTimings::record(IndexingPhase phase, Clock::time_point start, Clock::time_point end)
+{
+    std::lock_guard lock(m_mutex);
+    m_intervals[phase].emplace_back(start, end);
+}
+
+std::chrono::nanoseconds IndexingTimings::busy(IndexingPhase phase) const
+{
+    std::vector<Interval> intervals;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_intervals.find(phase);
+        if (found != m_intervals.end()) {
+            intervals = found->second;
+        }
+    }
+    return unionOf(std::move(intervals));
+}
+
+std::chrono::nanoseconds IndexingTimings::unionOf(std::vector<Interval> intervals)
+{
+    std::sort(intervals.begin(), intervals.end());
+    std::chrono::nanoseconds total { 0 };
+    std::optional<Interval> current;
+    for (const Interval& interval : intervals) {
+        if (current && interval.first <= current->second) {
+            current->second = std::max(current->second, interval.second);
+            continue;
+        }
+        if (current) {
+            total += current->second - current->first;
+        }
+        current = interval;
+    }
+    if (current) {
+        total += current->second - current->first;
+    }
+    return total;
+}
+
+namespace indexingrun_triage {
+
+/// Times one step while it lives, when the run keeps timings.
+class PhaseTimer
+{
+public:
+    PhaseTimer(std::shared_ptr<IndexingTimings> timings, IndexingPhase phase)
+        : m_timings(std::move(timings))
+        , m_phase(phase)
+        , m_start(IndexingTimings::Clock::now())
+    { }
+    ~PhaseTimer()
+    {
+        if (m_timings) {
+            m_timings->record(m_phase, m_start, IndexingTimings::Clock::now());
+        }
+    }
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+private:
+    std::shared_ptr<IndexingTimings> m_timings;
+    IndexingPhase m_phase;
+    IndexingTimings::Clock::time_point m_start;
+};
+
+/// Shared by one triage call and everything it starts: once the deadline has passed, nothing
+/// started by the call writes a record or starts an indexing call any more.
+struct Batch
+{
+    bool ended = false;
+};
+
+const QString failedToParse = QStringLiteral("Failed to parse file content.");
+const QString passwordText
+    = QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.");
+const QString timedOutText = QStringLiteral("Indexing this file took too long; it was not indexed.");
+
+void settle(BrainFiles& row, FileLoadedType status, std::optional<QString> error)
+{
+    setStatus(row, status);
+    row.error = std::move(error);
+    row.progressStatus = 1.0;
+}
+
+std::optional<IntegrationType> integrationOf(const BrainFileGraph& graph, const QUuid& key)
+{
+    return integrationTypeFromRaw(graph.integrationType(key));
+}
+
+FileMetadata metadataFor(const BrainFileGraph& graph, const QUuid& key, const QString& content)
+{
+    const BrainFiles& row = graph.row(key);
+    const QString path = row.path.value_or(QString());
+    FileMetadata metadata { path, content };
+    metadata.urlTitle = row.urlTitle;
+    metadata.urlDescription = row.urlDescription;
+    metadata.fileType = brainFileTypeFromRaw(row.type.value_or(QString())).value_or(BrainFileType::File);
+    metadata.integrationType = integrationOf(graph, key);
+    metadata.fileName = path.section(u'/', -1);
+    return metadata;
+}
+
+struct FileFacts
+{
+    QUuid key;
+    QString path;
+    std::optional<QByteArray> md5;
+    qint32 sizeKiB = 0;
+    std::optional<QByteArray> preview;
+};
+
+/// After a successful index call: the final state of each file, with what the next run compares
+/// against (digest and update time for files, the page date for pages).
+QCoro::Task<void> recordIndexed(
+    std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, std::shared_ptr<Batch> batch)
+{
+    BrainFileGraph& graph = *state->graph;
+    QList<FileFacts> files;
+    QList<QUuid> pages;
+    for (const QUuid& key : std::as_const(keys)) {
+        const QString type = graph.row(key).type.value_or(QString());
+        if (type == brainfile::typeWebURL) {
+            pages.append(key);
+        } else if (type != brainfile::typeIntegrations && !isNotePath(graph.path(key))) {
+            files.append(FileFacts { key, graph.path(key) });
+        }
+    }
+    PhaseTimer timer(state->services.timings, IndexingPhase::Record);
+    std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
+    // Hashes, sizes and previews, each file on a worker of its own.
+    std::vector<QCoro::Task<FileFacts>> measuring;
+    for (const FileFacts& file : std::as_const(files)) {
+        measuring.push_back(offload([file, preview] {
+            FileFacts facts = file;
+            Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
+            if (digest) {
+                facts.md5 = *digest;
+            } else {
+                print("MD5 failed with code ", digest.error().code());
+            }
+            facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
+            if (preview) {
+                facts.preview = preview(facts.path);
+            }
+            return facts;
+        }));
+    }
+    QList<FileFacts> measured;
+    for (QCoro::Task<FileFacts>& task : measuring) {
+        measured.append(co_await std::move(task));
+    }
+    if (batch->ended) {
+        co_return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const FileFacts& file : measured) {
+        BrainFiles& row = graph.edit(file.key);
+        row.md5Data = file.md5;
+        row.fileSize = file.sizeKiB;
+        if (file.preview) {
+            row.nsPreviewData = file.preview;
+        }
+    }
+    for (const QUuid& key : std::as_const(keys)) {
+        BrainFiles& row = graph.edit(key);
+        row.updateTime = now;
+        if (row.type == brainfile::typeIntegrations) {
+            row.fileSize = 0;
+        }
+    }
+    for (const QUuid& key : std::as_const(pages)) {
+        auto asking = state->services.checks->pageModifiedDate(graph.path(key));
+        const std::optional<QDateTime> date = co_await std::move(asking);
+        if (batch->ended) {
+            co_return;
+        }
+        graph.edit(key).timeStamp = date;
+    }
+}
+
+/// Interprets one parsed group and indexes what parsed: failures are marked (never indexed), the
+/// rest go to the brain's session in one call, replacing what each file had there.
+QCoro::Task<void> indexGroup(
+    std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, ParserResult parsed, std::shared_ptr<Batch> batch)
+{
+    if (batch->ended) {
+        co_return;
+    }
+    BrainFileGraph& graph = *state->graph;
+    QSet<QString> seen;
+    QHash<QUuid, QUuid> duplicates;
+    QHash<QString, QUuid> firstByPath;
+    QList<QUuid> updated;
+    QList<QUuid> others;
+    for (const QUuid& key : std::as_const(keys)) {
+        const QString path = graph.path(key);
+        const QString normal = BrainFileHub::normalizePath(path);
+        if (seen.contains(normal)) {
+            trackLog(QStringLiteral("Brain.Indexing.DuplicateFileSkipped"),
+                { { QStringLiteral("fileType"), QStringLiteral("textImage") } });
+            duplicates.insert(key, firstByPath.value(normal));
+            continue;
+        }
+        seen.insert(normal);
+        firstByPath.insert(normal, key);
+        const ParseOutcome outcome = parsed.texts.value(path, ParseOutcome::failed(failedToParse));
+        if (outcome.parsed()) {
+            (statusOf(graph.row(key)) == FileLoadedType::UpdatedIndex ? updated : others).append(key);
+        } else if (outcome.reason == QStringView(pdfLockedReason)) {
+            settle(graph.edit(key), FileLoadedType::NotIndexed, passwordText);
+        } else {
+            print("Failed to parse file content.");
+            settle(
+                graph.edit(key), FileLoadedType::NotIndexed, outcome.reason.isEmpty() ? failedToParse : outcome.reason);
+        }
+    }
+    const QList<QUuid> toIndex = updated + others;
+    if (!toIndex.isEmpty()) {
+        QList<FileMetadata> files;
+        for (const QUuid& key : toIndex) {
+            files.append(metadataFor(graph, key, parsed.texts.value(graph.path(key)).text));
+        }
+        std::shared_ptr<BaseParser> parser = parsed.parser;
+        std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Index);
+        auto indexing
+            = state->services.hub->services().sessions->indexBatch(state->lease->safeName(), state->lease->preference(),
+                files, [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); });
+        const IndexBatchResult result = co_await std::move(indexing);
+        timer.reset();
+        if (batch->ended) {
+            co_return;
+        }
+        if (!result.error.isEmpty()) {
+            trackLog(QStringLiteral("Brain.Indexing.Error"),
+                { { QStringLiteral("info"), result.error.left(1200) },
+                    { QStringLiteral("model"),
+                        QString(state->lease->preference().model + u' ' + state->lease->preference().provider) } });
+            for (const QUuid& key : toIndex) {
+                settle(graph.edit(key), FileLoadedType::BackEndIssue, result.error);
+            }
+        } else {
+            for (const QUuid& key : toIndex) {
+                settle(graph.edit(key), FileLoadedType::Indexed, QString());
+            }
+            auto recording = recordIndexed(state, toIndex, batch);
+            co_await std::move(recording);
+        }
+    }
+    if (batch->ended) {
+        co_return;
+    }
+    // A file listed twice shares the outcome of its first listing.
+    for (auto it = duplicates.cbegin(); it != duplicates.cend(); ++it) {
+        const BrainFiles first = graph.row(it.value());
+        BrainFiles& row = graph.edit(it.key());
+        row.isLoaded = first.isLoaded;
+        row.error = first.error;
+        row.progressStatus = 1.0;
+    }
+}
+
+QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, UploadType type,
+    std::optional<QString> title, std::shared_ptr<Batch> batch)
+{
+    QStringList paths;
+    for (const QUuid& key : std::as_const(keys)) {
+        paths.append(state->graph->path(key));
+    }
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
+    auto parsing = state->services.parsers->process(paths, type, title);
+    ParserResult parsed = co_await std::move(parsing);
+    timer.reset();
+    auto indexing = indexGroup(state, keys, std::move(parsed), batch);
+    co_await std::move(indexing);
+}
+
+QCoro::Task<void> parseIntegrationItems(
+    std::shared_ptr<IndexingRun::State> state, QUuid integration, QList<QUuid> keys, std::shared_ptr<Batch> batch)
+{
+    BrainFileGraph& graph = *state->graph;
+    QList<IntegrationUploadInfo> infos;
+    for (const QUuid& key : std::as_const(keys)) {
+        IntegrationUploadInfo info;
+        info.filePath = graph.path(key);
+        info.integrationType = integrationOf(graph, key);
+        info.integrationID = integration.toString(QUuid::WithoutBraces);
+        info.integrationName = graph.row(key).urlTitle;
+        infos.append(info);
+    }
+    SecretString token;
+    if (state->services.credentials) {
+        auto reading = state->services.credentials->token(integration);
+        token = co_await std::move(reading);
+    }
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
+    auto parsing = state->services.parsers->process(infos, token);
+    ParserResult parsed = co_await std::move(parsing);
+    timer.reset();
+    auto indexing = indexGroup(state, keys, std::move(parsed), batch);
+    co_await std::move(indexing);
+}
+
+/// Takes the chunks of files that are gone out of the brain; the session's brain is saved with all
+/// three of its files.
+QCoro::Task<void> removeGone(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, std::shared_ptr<Batch> batch)
+{
+    BrainFileGraph& graph = *state->graph;
+    QStringList paths;
+    for (const QUuid& key : std::as_const(keys)) {
+        paths.append(graph.path(key));
+    }
+    std::shared_ptr<IndexingSessions> sessions = state->services.hub->services().sessions;
+    const QString brain = state->lease->safeName();
+    const ModelPreference preference = state->lease->preference();
+    auto removing
+        = offload([sessions, brain, preference, paths] { return sessions->removeOldDocs(brain, preference, paths); });
+    const Result<qsizetype> removed = co_await std::move(removing);
+    if (batch->ended) {
+        co_return;
+    }
+    for (const QUuid& key : std::as_const(keys)) {
+        BrainFiles& row = graph.edit(key);
+        if (!removed) {
+            // The chunks are still there: the file stays marked for removal and is tried again.
+            row.error = removed.error().message();
+            continue;
+        }
+        row.md5Data.reset();
+        if (row.canSync) {
+            settle(row, FileLoadedType::DeletedInAutoSync, QStringLiteral("File is deleted in AutoSync"));
+        } else {
+            settle(row, FileLoadedType::NotIndexed, goneFileText);
+        }
+        ++state->report->removed;
+    }
+}
+
+QCoro::Task<void> parseWebLinks(
+    std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, std::shared_ptr<Batch> batch)
+{
+    // At most three pages are fetched, parsed and indexed at a time.
+    auto working = forEachLimited(keys, 3, [state, batch](QUuid key) {
+        return parseAndIndex(state, { key }, UploadType::WebURL, state->graph->row(key).urlTitle, batch);
+    });
+    co_await std::move(working);
+}
+
+} // namespace indexingrun_triage
+
+using namespace indexingrun_triage;
+
+IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingLease> lease,
+    std::shared_ptr<BrainFileGraph> graph, IndexingRequest request)
+    : m_state(std::make_shared<State>())
+    , m_report(std::make_shared<IndexingReport>())
+{
+    m_state->services = std::move(services);
+    m_state->lease = std::move(lease);
+    m_state->graph = std::move(graph);
+    m_state->request = std::move(request);
+    m_state->report = m_report;
+}
+
+QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
+{
+    std::shared_ptr<State> state = m_state;
+    BrainFileGraph& graph = *state->graph;
+    const bool autoSync = state->request.type == IndexingType::AutoSync;
+    QMap<UploadType, QList<QUuid>> groups;
+    QMap<QUuid, QList<QUuid>> integrationGroups;
+    QList<QUuid> gone;
+    QList<QUuid> pending;
+    for (const QUuid& key : std::as_const(batchKeys)) {
+        if (!graph.contains(key)) {
+            continue;
+        }
+        const BrainFiles& row = graph.row(key);
+        const QString path = row.path.value_or(QString());
+        if (!row.id) {
+            print("Warning: BrainFile without ID found, skipping");
+            continue;
+        }
+        const FileLoadedType status = statusOf(row);
+        if (status == FileLoadedType::YetToDeleteInAutoSync) {
+            gone.append(key);
+            continue;
+        }
+        const bool isIntegration = row.type == brainfile::typeIntegrations && row.externalIntegration;
+        const UploadType type = getFileType(path, isIntegration);
+        if (type == UploadType::Integration && !row.isFile && !isSupportedFile(path)) {
+            settle(graph.edit(key), FileLoadedType::Indexed, row.error);
+            continue;
+        }
+        if (type == UploadType::WebURL && status == FileLoadedType::NoTranscription) {
+            graph.edit(key).progressStatus = 1.0;
+            continue;
+        }
+        if (type == UploadType::TextAudio) {
+            const QString model = state->services.speechModel ? state->services.speechModel() : QString();
+            if (model.isEmpty()) {
+                if (!autoSync) {
+                    trackLog(QStringLiteral("Brain.Indexing.WhisperAudioModel.Error"),
+                        { { QStringLiteral("info"), QStringLiteral("WhisperAudioModel is empty") } });
+                }
+                settle(graph.edit(key), FileLoadedType::DownloadWhisperModel, row.error);
+                continue;
+            }
+            if (autoSync) {
+                // Audio is not transcribed during automatic sync; it keeps its state (never
+                // "indexed" without a transcript) until a run by the user reaches it.
+                graph.edit(key).progressStatus = 1.0;
+                continue;
+            }
+        }
+        const bool parseable = isSupportedFile(path) || (type == UploadType::Integration && row.isFile);
+        if (parseable && status == FileLoadedType::Indexed) {
+            graph.edit(key).progressStatus = 1.0;
+            continue;
+        }
+        if (!parseable) {
+            const QString extension = lowerExtension(path);
+            trackLog(QStringLiteral("Brain.Indexing.File.unSupported"), { { QStringLiteral("info"), extension } });
+            settle(graph.edit(key), FileLoadedType::UnSupported,
+                QStringLiteral("File Extension .") + extension
+                    + QStringLiteral(" is not supported by Corvane. Please convert it to a supported format."));
+            continue;
+        }
+        graph.edit(key).progressStatus = 0.0;
+        pending.append(key);
+        if (type == UploadType::Integration) {
+            integrationGroups[*row.externalIntegration].append(key);
+        } else {
+            groups[type].append(key);
+        }
+    }
+    if (pending.isEmpty() && gone.isEmpty()) {
+        print("Triage completed");
+        co_return batchKeys;
+    }
+    auto batch = std::make_shared<Batch>();
+    std::vector<QCoro::Task<void>> work;
+    if (!gone.isEmpty()) {
+        work.push_back(removeGone(state, gone, batch));
+    }
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (it.key() == UploadType::WebURL) {
+            work.push_back(parseWebLinks(state, it.value(), batch));
+        } else {
+            work.push_back(parseAndIndex(state, it.value(), it.key(), std::nullopt, batch));
+        }
+    }
+    for (auto it = integrationGroups.cbegin(); it != integrationGroups.cend(); ++it) {
+        work.push_back(parseIntegrationItems(state, it.key(), it.value(), batch));
+    }
+    CancelToken token;
+    auto joining = withTimeout(joinAll(std::move(work)), state->request.batchDeadline, token);
+    try {
+        co_await std::move(joining);
+    } catch (const AppException& timedOut) {
+        batch->ended = true;
+        print("Parsing timed out; the batch is completed without the files still running");
+        trackLog(QStringLiteral("Brain.Indexing.Timeout"),
+            { { QStringLiteral("brainID"), state->request.brainId },
+                { QStringLiteral("fileCount"), QString::number(pending.size()) } });
+        for (const QUuid& key : std::as_const(pending)) {
+            if (graph.row(key).progressStatus < 1.0) {
+                settle(graph.edit(key), FileLoadedType::NotIndexed, timedOutText);
+            }
+        }
+    }
+    co_return batchKeys;
+}
+
+QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
+{
+    std::shared_ptr<State> state = m_state;
+    std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Collect);
+    auto collecting = getAllValidFiles(roots);
+    const Collection collection = co_await std::move(collecting);
+    timer.reset();
+    state->report->filtered = collection.filtered;
+    state->report->toIndex = collection.toIndex;
+    const int size = std::max(1, state->request.batchSize);
+    for (qsizetype start = 0; start < collection.toIndex.size(); start += size) {
+        if (state->services.hub->isPaused()) {
+            print("Indexing paused");
+            break;
+        }
+        auto triage = preIndex(collection.toIndex.mid(start, size));
+        co_await std::move(triage);
+    }
+    IndexingReport& report = *state->report;
+    report.skipped = state->examined - int(collection.toIndex.size());
+    for (const QUuid& key : collection.toIndex) {
+        const FileLoadedType status = statusOf(state->graph->row(key));
+        if (status == FileLoadedType::Indexed) {
+            ++report.indexed;
+        }
+    }
+    report.failed = int(collection.toIndex.size()) - report.indexed - report.removed;
+    report.chunks = state->services.hub->services().sessions->sessionChunkCount(
+        state->lease->safeName(), state->lease->preference());
+    co_return report;
+}
+
+Result<qsizetype> checkAndRemoveOldDocs(
+    IndexingSessions& sessions, const QStringList& paths, const QString& safeName, const ModelPreference& preference)
+{
+    QStringList gone;
+    for (const QString& path : paths) {
+        if (!path.startsWith(u"https://") && !path.startsWith(u"http://") && !isNotePath(path)
+            && !QFileInfo::exists(path)) {
+            gone.append(path);
+        }
+    }
+    if (gone.isEmpty()) {
+        return qsizetype(0);
+    }
+    Result<qsizetype> removed = sessions.removeOldDocs(safeName, preference, gone);
+    print("All old docs removal operations completed");
+    return removed;
+}
+
+QCoro::Task<Result<IndexingReport>> indexBrain(
+    IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots)
+{
+    Result<IndexingLease> taken = services.hub->acquireLock(request.brainId, request.brainName, request.embedding.model,
+        request.embedding.provider, request.type == IndexingType::AutoSync);
+    if (!taken) {
+        co_return taken.error();
+    }
+    trackLog(QStringLiteral("Indexing.Start"));
+    // Held by the run; whatever ends the run (an error included) releases the lock with the lease.
+    auto lease = std::make_shared<IndexingLease>(std::move(*taken));
+    IndexingRun run(services, lease, graph, request);
+    auto running = run.run(roots);
+    IndexingReport report = co_await std::move(running);
+    std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
+    Result<void> saved = lease->release();
+    timer.reset();
+    if (!saved) {
+        co_return saved.error();
+    }
+    trackLog(QStringLiteral("Indexing.End"));
+    co_return report;
+}
+
+} // namespace corvane

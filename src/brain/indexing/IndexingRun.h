@@ -1,0 +1,177 @@
+#pragma once
+
+#include "brain/BrainFileGraph.h"
+#include "brain/indexing/DocumentParsers.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingVocabulary.h"
+#include "foundation/Secret.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QList>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+class IntegrationCredentials;
+class IndexingSessions;
+
+/// The change tests that belong to a source rather than to the file system: web pages and
+/// connected sources. The program's web and integration parts supply them; this base answers as a
+/// source that cannot be asked (a page without a date counts as changed, a Notion or notes item
+/// that cannot be asked keeps its state, a Drive file as unchanged).
+class SourceChangeChecks
+{
+public:
+    virtual ~SourceChangeChecks() = default;
+    /// The page's modification date; nothing when it has none or gives no answer in 30 seconds.
+    virtual QCoro::Task<std::optional<QDateTime>> pageModifiedDate(QString url);
+    /// Whether the Notion page changed after `lastUpdate`; nothing when it could not be asked.
+    virtual QCoro::Task<std::optional<bool>> notionPageChanged(
+        SecretString token, QString pageId, QDateTime lastUpdate);
+    virtual QCoro::Task<bool> driveFileChanged(QString connectionId, QString path, QDateTime lastUpdate);
+    /// Whether the note changed after `savedDate`; nothing when the notes app could not be asked.
+    virtual QCoro::Task<std::optional<bool>> noteChanged(QDateTime savedDate, QString noteId);
+};
+
+/// The steps of a run whose time is worth knowing.
+enum class IndexingPhase
+{
+    Collect,
+    Parse,
+    /// Splitting, embedding and adding to the brain's session.
+    Index,
+    /// Hashes, sizes and previews of indexed files.
+    Record,
+    Remove,
+    /// Writing the brain's three files.
+    Save,
+};
+
+/// Where a run spent its time: the intervals of each step (several may overlap). Thread-safe.
+class IndexingTimings
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using Interval = std::pair<Clock::time_point, Clock::time_point>;
+
+    void record(IndexingPhase phase, Clock::time_point start, Clock::time_point end);
+    /// The wall time during which at least one interval of the phase was running.
+    std::chrono::nanoseconds busy(IndexingPhase phase) const;
+    static std::chrono::nanoseconds unionOf(std::vector<Interval> intervals);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<IndexingPhase, std::vector<Interval>> m_intervals;
+};
+
+/// Everything a run reads besides its brain's rows.
+struct IndexingRunServices
+{
+    std::shared_ptr<IndexingHub> hub;
+    std::shared_ptr<ParserCaller> parsers;
+    std::shared_ptr<SourceChangeChecks> checks = std::make_shared<SourceChangeChecks>();
+    /// Tokens of connected sources; without it every source is asked without a token.
+    std::shared_ptr<IntegrationCredentials> credentials;
+    /// The PNG preview picture of an indexed file (any thread); none leaves previews as they were.
+    std::function<std::optional<QByteArray>(const QString& path)> previewImage;
+    /// The speech-to-text model the user chose ("WhisperAudioModel"); empty when none.
+    std::function<QString()> speechModel;
+    /// Receives the time of each step; none in the program.
+    std::shared_ptr<IndexingTimings> timings;
+};
+
+/// What a run was asked to do; captured when it starts.
+struct IndexingRequest
+{
+    QString brainId;
+    QString brainName;
+    ModelPreference embedding;
+    indexing::IndexingType type = indexing::IndexingType::Manual;
+    /// Files handed to the triage at a time (10; 25 for full-text-only brains).
+    int batchSize = 10;
+    /// How long the parsing and indexing of one batch may take; late results are dropped.
+    std::chrono::milliseconds batchDeadline { std::chrono::seconds(6000) };
+};
+
+/// What a run did, in counts of files.
+struct IndexingReport
+{
+    /// Examined and found unchanged.
+    int skipped = 0;
+    int indexed = 0;
+    int failed = 0;
+    /// Removed from the index because they are gone.
+    int removed = 0;
+    /// Chunks in the brain once the run's work is in (saved by the lease's release).
+    qsizetype chunks = -1;
+    /// Examined top-level rows, and the files that were (re)indexed or removed.
+    QList<QUuid> filtered;
+    QList<QUuid> toIndex;
+};
+
+/// Progress of a collection walk: a fraction and a message.
+using CollectionProgress = std::function<void(double fraction, const QString& message)>;
+
+/// One indexing run over one brain's rows, under a lease of the hub's lock. Every row is read and
+/// written on the GUI thread through `graph`; the heavy steps (hashing, parsing, embedding, writing)
+/// run off it. Nothing is saved to the object store here: the caller commits `graph`.
+class IndexingRun
+{
+public:
+    IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingLease> lease,
+        std::shared_ptr<BrainFileGraph> graph, IndexingRequest request);
+
+    /// Walks the rows under `roots` and examines every file: the examined top-level rows, and the
+    /// files (any depth) that must be parsed again or removed.
+    struct Collection
+    {
+        QList<QUuid> filtered;
+        QList<QUuid> toIndex;
+    };
+    QCoro::Task<Collection> getAllValidFiles(QList<QUuid> roots, QStringList updatedFilePath = {},
+        CollectionProgress progress = {}, std::function<bool()> cancelled = {});
+
+    /// Decides for one file whether it must be parsed again and writes its state; true when it must.
+    QCoro::Task<bool> processIndividualFile(QUuid file);
+
+    /// Parses and indexes one batch: files that need no parsing are settled at once, the rest are
+    /// parsed by group, indexed, and their outcome written. After the batch deadline, what is still
+    /// running is dropped (marked failed, nothing written later). The batch's rows.
+    QCoro::Task<QList<QUuid>> preIndex(QList<QUuid> batch);
+
+    /// The whole road: collection, then the triage batch after batch. Counts of what happened.
+    QCoro::Task<IndexingReport> run(QList<QUuid> roots);
+
+    const IndexingReport& report() const { return *m_report; }
+
+    /// The run's shared state (for its own steps).
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::shared_ptr<IndexingReport> m_report;
+};
+
+/// Takes out of the brain the chunks of the listed files that no longer exist on disk (web
+/// addresses and notes are never judged gone), through the brain's session when one runs; the
+/// brain's three files are saved together. How many chunks went.
+Result<qsizetype> checkAndRemoveOldDocs(IndexingSessions& sessions, const QStringList& paths, const QString& safeName,
+    const ModelPreference& preference);
+
+/// The whole run for the brain controller: takes the lock for the brain (refused while another
+/// brain is indexed), runs, and releases the lock on every path, saving the brain's three files
+/// together. The rows' new states are in `graph` for the caller to commit.
+QCoro::Task<Result<IndexingReport>> indexBrain(
+    IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots);
+
+} // namespace corvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "brain/indexing/IndexingRun.h"
+
+#include <coroutine>
+#include <deque>
+#include <vector>
+
+namespace corvane {
+
+struct IndexingRun::State
+{
+    IndexingRunServices services;
+    std::shared_ptr<IndexingLease> lease;
+    std::shared_ptr<BrainFileGraph> graph;
+    IndexingRequest request;
+    std::shared_ptr<IndexingReport> report;
+    /// Files examined by the collection.
+    int examined = 0;
+};
+
+namespace indexingrun_detail {
+
+/// Awaits every task; they were started when they were made, so they run side by side.
+QCoro::Task<void> joinAll(std::vector<QCoro::Task<void>> tasks);
+
+template<typename Item, typename Job> QCoro::Task<void> drainQueue(std::shared_ptr<std::deque<Item>> queue, Job job)
+{
+    while (!queue->empty()) {
+        Item item = queue->front();
+        queue->pop_front();
+        auto working = job(item);
+        co_await std::move(working);
+    }
+}
+
+/// Runs `job(item)` for every item with at most `limit` at a time. GUI thread.
+template<typename Item, typename Job> QCoro::Task<void> forEachLimited(QList<Item> items, int limit, Job job)
+{
+    auto queue = std::make_shared<std::deque<Item>>(items.begin(), items.end());
+    std::vector<QCoro::Task<void>> workers;
+    for (int i = 0; i < std::max(1, limit) && i < int(items.size()); ++i) {
+        workers.push_back(drainQueue<Item, Job>(queue, job));
+    }
+    auto joining = joinAll(std::move(workers));
+    co_await std::move(joining);
+}
+
+/// What a file that is gone and was taken out of the index says when it may not be synchronised.
+inline const QString goneFileText = QStringLiteral("The file no longer exists.");
+
+void setStatus(BrainFiles& row, indexing::FileLoadedType status);
+/// A file that is gone and whose chunks were already taken out: nothing is left to do for it.
+bool isRemovedAlready(const BrainFiles& row);
+indexing::FileLoadedType statusOf(const BrainFiles& row);
+
+} // namespace indexingrun_detail
+
+} // namespace corvane

@@ -1,0 +1,133 @@
+#include "brain/indexing/LinkRules.h"
+
+#include "foundation/DebugLog.h"
+#include "text/MessageReaders.h"
+
+#include <QUrl>
+
+namespace corvane::indexing {
+
+namespace {
+const QString noteMarker = QStringLiteral("x-coredata://");
+const QString diagramMarker = QStringLiteral("{{mermaid}}");
+} // namespace
+
+bool isYoutubeUrl(const QString& link)
+{
+    const QString lower = link.toLower();
+    return lower.contains(u"youtube") || lower.contains(videoShortLinkHost);
+}
+
+bool isYouTubeWatchURL(const QString& link)
+{
+    const QString lower = link.toLower();
+    if (lower.contains(u"watch?v=") && lower.contains(videoSiteDomain)) {
+        print("[YouTube Detection] Matched regular YouTube URL");
+        return true;
+    }
+    if (lower.contains(videoShortLinkHost + u'/')) {
+        const QUrl url(lower);
+        if (url.isValid() && url.path().size() > 1) {
+            print("[YouTube Detection] Matched shortened YouTube URL");
+            return true;
+        }
+    }
+    print("[YouTube Detection] URL is NOT a YouTube watch URL");
+    return false;
+}
+
+std::optional<QString> extractYouTubeIDFromShortenedURL(const QString& link)
+{
+    const QUrl url(link);
+    if (!url.isValid() || url.host() != videoShortLinkHost || url.path().isEmpty()) {
+        return std::nullopt;
+    }
+    // The path of a parsed address never holds its query; "?" can only come from an encoded one.
+    return url.path().mid(1).section(u'?', 0, 0);
+}
+
+std::optional<QString> extractVideoId(const QString& link)
+{
+    if (std::optional<QString> shortened = extractYouTubeIDFromShortenedURL(link)) {
+        return shortened;
+    }
+    return corvane::extractVideoId(link);
+}
+
+bool isAppleNotesFile(const QString& path)
+{
+    return path.contains(u"x-coredata:");
+}
+
+std::optional<QString> extractNoteIDFromCoreDataPath(const QString& path)
+{
+    const qsizetype at = path.indexOf(noteMarker);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    return path.mid(at);
+}
+
+QString extractDirectoryPathFromAppleNotesPath(const QString& path)
+{
+    const qsizetype at = path.indexOf(noteMarker);
+    if (at >= 0) {
+        QString folder = path.left(at);
+        while (folder.startsWith(u'/')) {
+            folder.remove(0, 1);
+        }
+        while (folder.endsWith(u'/')) {
+            folder.chop(1);
+        }
+        return folder;
+    }
+    QString parent = path.section(u'/', 0, -2);
+    if (parent.startsWith(u'/')) {
+        parent.remove(0, 1);
+    }
+    return parent;
+}
+
+QString getSynthesisSystemMessage()
+{
+    return QStringLiteral(
+        "You are an intelligent personal assistant bot that provides insightful answers based on the context "
+        "provided. Use the following content as the context throughout this conversation.\n\n"
+        "SYNTHESIS MODE (for theme, insight, and interpretation questions):\n"
+        "- Synthesize a reasonable interpretation based on patterns across the provided context\n"
+        "- You may generalize from recurring ideas, but do not introduce facts not in the material\n"
+        "- Phrase with confidence: \"Based on the material, the dominant theme appears to be...\" or \"The key "
+        "insights from this content are...\"\n"
+        "- Avoid excessive hedging like \"I cannot definitively state\" - provide your best synthesis based on the "
+        "patterns you observe\n"
+        "- If you notice recurring concepts or ideas across multiple chunks, this repetition signals thematic "
+        "importance\n\n"
+        "If the context doesn't contain enough information to form a reasonable synthesis, explain what specific "
+        "information would be needed.\n"
+        "Do not hallucinate or add external knowledge. Provide well-articulated, insightful responses.");
+}
+
+QList<ContentSegment> extractMermaidDiagrams(const QString& reply)
+{
+    QList<ContentSegment> segments;
+    QString rest = reply;
+    while (!rest.isEmpty()) {
+        const qsizetype marker = rest.indexOf(diagramMarker);
+        if (marker < 0) {
+            if (const QString text = rest.trimmed(); !text.isEmpty()) {
+                segments.append({ ContentSegment::Kind::Text, text });
+            }
+            break;
+        }
+        if (const QString before = rest.left(marker).trimmed(); !before.isEmpty()) {
+            segments.append({ ContentSegment::Kind::Text, before });
+        }
+        const qsizetype blank = rest.indexOf(QStringLiteral("\n\n"), marker + diagramMarker.size());
+        const qsizetype end = blank < 0 ? rest.size() : blank;
+        segments.append({ ContentSegment::Kind::Mermaid, rest.mid(marker, end - marker).trimmed() });
+        rest = blank < 0 ? QString() : rest.mid(end);
+    }
+    return segments;
+}
+
+} // namespace corvane::indexing

@@ -1,0 +1,157 @@
+#include "IndexingTestSupport.h"
+
+#include "brain/indexing/IndexingHub.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "index/document/DocumentManager.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+namespace corvane::indexing_hub_test {
+
+using async_test::awaitResult;
+
+class IndexingHubTest : public ::testing::Test
+{
+protected:
+    IndexingHubTest()
+    {
+        sessions = indexingtest::scriptedSessions(dir.path(), server, http, model);
+        hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [this](const QString& brain) {
+                                                                     ended.append(brain);
+                                                                 } });
+    }
+
+    Result<IndexingLease> take(const QString& id, const QString& name)
+    {
+        return hub->acquireLock(id, name, model.model, model.provider);
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedServer server;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+    std::shared_ptr<IndexingSessions> sessions;
+    std::shared_ptr<SyncedKeyValueStore> synced
+        = std::make_shared<SyncedKeyValueStore>(dir.filePath(QStringLiteral("synced.json")));
+    std::shared_ptr<IndexingHub> hub;
+    QStringList ended;
+};
+
+TEST_F(IndexingHubTest, ASecondBrainIsRefusedWhileTheFirstHoldsTheLock)
+{
+    Result<IndexingLease> first = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_TRUE(first.ok());
+    Result<IndexingLease> second = take(QStringLiteral("B"), QStringLiteral("Beta"));
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.error().code(), int(IndexingError::Busy));
+    EXPECT_EQ(second.error().message(), QStringLiteral("Brain is currently updating, please wait for it to complete."));
+    EXPECT_FALSE(sessions->hasSession(QStringLiteral("beta"), model)) << "a refused brain opens no session";
+    EXPECT_EQ(hub->getprogressingBrainID(), QStringLiteral("A"));
+    EXPECT_EQ(hub->getBrainName(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(take(QStringLiteral("A"), QStringLiteral("Alpha")).ok()) << "the holder cannot take it twice either";
+
+    ASSERT_TRUE(first->release().ok());
+    Result<IndexingLease> later = take(QStringLiteral("B"), QStringLiteral("Beta"));
+    ASSERT_TRUE(later.ok());
+    EXPECT_EQ(hub->getprogressingBrainID(), QStringLiteral("B"));
+}
+
+TEST_F(IndexingHubTest, OnlyTheHoldersLeaseReleasesAndAStaleLeaseCannotFreeTheNextRun)
+{
+    Result<IndexingLease> first = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_TRUE(first.ok());
+    IndexingLease alpha = std::move(*first);
+    EXPECT_FALSE(first->isHeld()) << "a moved-from lease holds nothing";
+    EXPECT_TRUE(first->release().ok());
+    EXPECT_TRUE(hub->isAcquired()) << "releasing a moved-from lease frees nothing";
+
+    ASSERT_TRUE(alpha.release().ok());
+    Result<IndexingLease> beta = take(QStringLiteral("B"), QStringLiteral("Beta"));
+    ASSERT_TRUE(beta.ok());
+    EXPECT_TRUE(alpha.release().ok());
+    EXPECT_TRUE(beta->isHeld()) << "Alpha's second release must not end Beta's run";
+    EXPECT_EQ(hub->getprogressingBrainID(), QStringLiteral("B"));
+}
+
+TEST_F(IndexingHubTest, ALeaseDroppedOnAnyPathSavesTheBrainAndFreesTheLock)
+{
+    {
+        Result<IndexingLease> lease = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+        ASSERT_TRUE(lease.ok());
+        EXPECT_EQ(synced->stringValue(brainBeingIndexedKey), QStringLiteral("A"));
+        IndexBatchResult added = awaitResult(sessions->indexBatch(QStringLiteral("alpha"), model,
+            { FileMetadata { QStringLiteral("/notes.txt"), QStringLiteral("alpha beta gamma") } }));
+        ASSERT_TRUE(added.error.isEmpty()) << added.error.toStdString();
+        // Leaves the scope without a release, as an early return or an exception would.
+    }
+    EXPECT_FALSE(hub->isAcquired());
+    EXPECT_TRUE(hub->getBrainName().isEmpty());
+    EXPECT_FALSE(synced->contains(brainBeingIndexedKey));
+    EXPECT_EQ(ended, QStringList { QStringLiteral("Alpha") });
+    EXPECT_EQ(DocumentManager(sessions->brainFolder(QStringLiteral("alpha")) + QStringLiteral("/index.json")).size(), 1)
+        << "the session was saved when the lease went";
+    EXPECT_EQ(hub->getEmbedModel(), model.model) << "the last run's embedding choice stays readable";
+}
+
+TEST_F(IndexingHubTest, ConcurrentTakersGetTheLockExactlyOnce)
+{
+    auto plain = std::make_shared<IndexingHub>(IndexingHubServices {});
+    std::atomic<int> winners { 0 };
+    std::vector<std::thread> threads;
+    std::vector<std::optional<IndexingLease>> leases(8);
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            Result<IndexingLease> lease = plain->acquireLock(QString::number(i), QStringLiteral("brain"), {}, {});
+            if (lease.ok()) {
+                ++winners;
+                leases[i].emplace(std::move(*lease));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(winners.load(), 1);
+}
+
+TEST_F(IndexingHubTest, ABrainWithoutIdOrWithDisagreeingFilesLeavesTheLockFree)
+{
+    Result<IndexingLease> none = hub->acquireLock(std::nullopt, QStringLiteral("Alpha"), model.model, model.provider);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().code(), int(IndexingError::NoBrain));
+    EXPECT_FALSE(hub->isAcquired());
+
+    const QString folder = sessions->brainFolder(QStringLiteral("alpha"));
+    indexingtest::writeFile(folder + QStringLiteral("/index.json"), "not a chunk store");
+    Result<IndexingLease> broken = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_FALSE(broken.ok());
+    EXPECT_FALSE(hub->isAcquired()) << "a brain that needs indexing from scratch does not keep the lock";
+    EXPECT_TRUE(take(QStringLiteral("B"), QStringLiteral("Beta")).ok());
+}
+
+TEST_F(IndexingHubTest, ChatIsRefusedOnlyWithTheBrainBeingRewritten)
+{
+    EXPECT_TRUE(hub->canChatWith(QStringLiteral("A")));
+    EXPECT_TRUE(hub->canChatWith(std::nullopt));
+    Result<IndexingLease> lease = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_TRUE(lease.ok());
+    EXPECT_FALSE(hub->canChatWith(QStringLiteral("A")));
+    EXPECT_TRUE(hub->canChatWith(QStringLiteral("B")));
+    EXPECT_TRUE(hub->canChatWith(std::nullopt));
+    EXPECT_TRUE(hub->pause());
+    EXPECT_TRUE(hub->isPaused());
+    ASSERT_TRUE(lease->release().ok());
+    EXPECT_FALSE(hub->isPaused());
+    EXPECT_TRUE(hub->pause());
+    EXPECT_FALSE(hub->isPaused()) << "a pause asked while no run holds the lock is ignored";
+    EXPECT_TRUE(hub->canChatWith(QStringLiteral("A")));
+}
+
+} // namespace corvane::indexing_hub_test

@@ -1,0 +1,271 @@
+#include "IndexingTestSupport.h"
+
+#include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
+#include "brain/indexing/StoredBrainIndexing.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
+#include "index/fulltext/BM25.h"
+#include "index/vector/VectorStore.h"
+#include "ingest/ParserDispatch.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace corvane::indexing_pipeline_test {
+
+using async_test::awaitResult;
+using namespace indexing;
+using namespace indexingtest;
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/") + name;
+}
+
+/// A folder of mixed documents indexed into a brain through the program's own parts: the document
+/// parsers, the splitter, the embeddings client against a scripted server, the vector index, the
+/// chunk store and the full-text store.
+class IndexingPipelineTest : public ::testing::Test
+{
+protected:
+    IndexingPipelineTest()
+    {
+        sessions = scriptedSessions(brains(), server, http, model);
+        ParserServices parserServices;
+        parserServices.scheduler = std::make_shared<ParseScheduler>();
+        services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+        services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+        services.previewImage = [](const QString& path) -> std::optional<QByteArray> {
+            return path.endsWith(u".pdf") ? std::optional<QByteArray>(QByteArrayLiteral("png")) : std::nullopt;
+        };
+
+        QDir().mkpath(docs());
+        writeFile(docs() + QStringLiteral("/notes.txt"),
+            "Quarterly planning notes.\n\nThe roadmap covers search, sync and sharing.\n");
+        writeFile(docs() + QStringLiteral("/main.py"), "def main():\n    print('hello from the script')\n");
+        writeFile(docs() + QStringLiteral("/empty.txt"), "");
+        writeFile(docs() + QStringLiteral("/archive.xyz"), "not a document kind the program reads");
+        for (const QString& name : { QStringLiteral("guide.md"), QStringLiteral("letter.docx"),
+                 QStringLiteral("deck.pptx"), QStringLiteral("numbers.xlsx"), QStringLiteral("report.pdf"),
+                 QStringLiteral("table.csv"), QStringLiteral("data.json"), QStringLiteral("locked.pdf") }) {
+            EXPECT_TRUE(QFile::copy(fixture(name), docs() + u'/' + name)) << name.toStdString();
+        }
+        auto entry = BrainFileHub::getAllLocalFiles(docs(), {});
+        EXPECT_TRUE(entry.ok() && entry->has_value());
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = true;
+        root = BrainFileHub::addLocalRows(*graph, **entry, options);
+    }
+
+    QString brains() const { return dir.path() + QStringLiteral("/brains"); }
+    QString docs() const { return dir.path() + QStringLiteral("/docs"); }
+    QString brainFolder() const { return sessions->brainFolder(QStringLiteral("research")); }
+
+    IndexingReport index()
+    {
+        IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+        Result<IndexingReport> report = awaitResult(indexBrain(services, request, graph, { root }));
+        EXPECT_TRUE(report.ok()) << (report.ok() ? std::string() : report.error().describe().toStdString());
+        return report.ok() ? *report : IndexingReport();
+    }
+
+    const BrainFiles& row(const QString& name) const
+    {
+        for (const QUuid& key : BrainFileHub::getBrainFileArray(*graph, root)) {
+            if (graph->path(key).endsWith(u'/' + name)) {
+                return graph->row(key);
+            }
+        }
+        static BrainFiles none;
+        ADD_FAILURE() << "no row for " << name.toStdString();
+        return none;
+    }
+
+    /// Opens the brain as retrieval would and checks that its three files agree.
+    std::shared_ptr<VectorStore> openConsistentBrain()
+    {
+        VectorStore::Options options;
+        options.preference = model;
+        auto store = VectorStore::open(brainFolder(), options);
+        EXPECT_FALSE(store->needsReindex().has_value())
+            << (store->needsReindex() ? store->needsReindex()->describe().toStdString() : std::string());
+        BM25 fullText;
+        EXPECT_TRUE(fullText.initialize(brainFolder()).ok());
+        EXPECT_EQ(store->vectorCount(), store->chunkCount());
+        EXPECT_EQ(fullText.getDocumentCount(), store->chunkCount());
+        return store;
+    }
+
+    QSet<QString> sources(const VectorStore& store) const
+    {
+        QSet<QString> found;
+        for (const Document& chunk : store.documents()) {
+            found.insert(chunk.source().section(u'/', -1));
+        }
+        return found;
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedServer server;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+    std::shared_ptr<IndexingSessions> sessions;
+    IndexingRunServices services;
+    std::shared_ptr<BrainFileGraph> graph = std::make_shared<BrainFileGraph>();
+    QUuid root;
+};
+
+TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFilesAgree)
+{
+    const IndexingReport report = index();
+    EXPECT_FALSE(services.hub->isAcquired()) << "the run releases the lock when it ends";
+
+    const QSet<QString> readable { QStringLiteral("notes.txt"), QStringLiteral("main.py"), QStringLiteral("guide.md"),
+        QStringLiteral("letter.docx"), QStringLiteral("deck.pptx"), QStringLiteral("numbers.xlsx"),
+        QStringLiteral("report.pdf"), QStringLiteral("table.csv"), QStringLiteral("data.json") };
+    auto store = openConsistentBrain();
+    EXPECT_EQ(sources(*store), readable);
+    EXPECT_EQ(report.indexed, readable.size());
+    EXPECT_EQ(report.failed, 2) << "the empty file and the locked PDF";
+    EXPECT_EQ(report.chunks, store->chunkCount());
+    for (const QString& name : readable) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(row(name).isLoaded, rawValue(FileLoadedType::Indexed));
+        EXPECT_EQ(row(name).progressStatus, 1.0);
+        EXPECT_TRUE(row(name).md5Data.has_value());
+        EXPECT_TRUE(row(name).updateTime.has_value());
+    }
+    // Failures are failures: marked, with a reason, and nothing of them in the brain.
+    EXPECT_EQ(row(QStringLiteral("empty.txt")).isLoaded, rawValue(FileLoadedType::NotIndexed));
+    EXPECT_FALSE(row(QStringLiteral("empty.txt")).error.value_or(QString()).isEmpty());
+    EXPECT_EQ(row(QStringLiteral("locked.pdf")).isLoaded, rawValue(FileLoadedType::NotIndexed));
+    EXPECT_EQ(row(QStringLiteral("locked.pdf")).error,
+        QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect."));
+    EXPECT_EQ(row(QStringLiteral("archive.xyz")).isLoaded, rawValue(FileLoadedType::UnSupported));
+    EXPECT_EQ(row(QStringLiteral("report.pdf")).nsPreviewData, QByteArrayLiteral("png"));
+    EXPECT_FALSE(row(QStringLiteral("notes.txt")).nsPreviewData.has_value());
+}
+
+TEST_F(IndexingPipelineTest, OldDocumentsOfFilesThatAreGoneLeaveTheBrainWithItsFilesInStep)
+{
+    index();
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/main.py")));
+    const QStringList paths { docs() + QStringLiteral("/main.py"), docs() + QStringLiteral("/notes.txt"),
+        QStringLiteral("https://example.com/gone"), QStringLiteral("x-coredata://ABC/ICNote/p1") };
+    Result<qsizetype> removed = checkAndRemoveOldDocs(*sessions, paths, QStringLiteral("research"), model);
+    ASSERT_TRUE(removed.ok());
+    EXPECT_GT(*removed, 0);
+    auto store = openConsistentBrain();
+    EXPECT_FALSE(sources(*store).contains(QStringLiteral("main.py")));
+    EXPECT_TRUE(sources(*store).contains(QStringLiteral("notes.txt")));
+}
+
+TEST_F(IndexingPipelineTest, ARunAfterOneFileChangedAndOneWasDeletedTouchesOnlyThoseTwo)
+{
+    index();
+    const qsizetype embeddedBefore = embeddedTexts(server).size();
+    ASSERT_GT(embeddedBefore, 0);
+
+    const QByteArray changed = "Revised planning notes.\n\nSearch ships first; sharing moves to spring.\n";
+    writeFile(docs() + QStringLiteral("/notes.txt"), changed);
+    QFile notes(docs() + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(notes.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    notes.close();
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/main.py")));
+
+    const IndexingReport second = index();
+    EXPECT_EQ(second.indexed, 1);
+    EXPECT_EQ(second.removed, 1);
+    EXPECT_EQ(second.failed, 2) << "the files that failed before are tried again, and fail again";
+
+    // Only the changed file's new text went to the embeddings service.
+    const QStringList sent = embeddedTexts(server).mid(embeddedBefore);
+    ASSERT_FALSE(sent.isEmpty());
+    for (const QString& text : sent) {
+        EXPECT_TRUE(QString::fromUtf8(changed).contains(text.trimmed())) << text.toStdString();
+    }
+
+    auto store = openConsistentBrain();
+    EXPECT_FALSE(sources(*store).contains(QStringLiteral("main.py")));
+    // The changed file's chunks were replaced, not added beside the old ones.
+    QStringList notesChunks;
+    for (const Document& chunk : store->documents()) {
+        if (chunk.source().endsWith(u"/notes.txt")) {
+            notesChunks.append(chunk.text());
+        }
+    }
+    EXPECT_EQ(notesChunks.join(u'\n').simplified(), QString::fromUtf8(changed).simplified());
+    EXPECT_EQ(row(QStringLiteral("main.py")).isLoaded, rawValue(FileLoadedType::DeletedInAutoSync));
+    EXPECT_FALSE(row(QStringLiteral("main.py")).md5Data.has_value());
+    EXPECT_EQ(row(QStringLiteral("guide.md")).isLoaded, rawValue(FileLoadedType::Indexed));
+
+    const IndexingReport third = index();
+    EXPECT_EQ(third.removed, 0) << "a file removed once is not removed again";
+    EXPECT_EQ(third.indexed, 0);
+}
+
+TEST_F(IndexingPipelineTest, AnUnchangedFolderIsNotParsedOrEmbeddedAgain)
+{
+    index();
+    const qsizetype embeddedBefore = embeddedTexts(server).size();
+    const IndexingReport second = index();
+    EXPECT_EQ(second.indexed, 0);
+    EXPECT_EQ(second.removed, 0);
+    EXPECT_EQ(embeddedTexts(server).size(), embeddedBefore);
+    openConsistentBrain();
+}
+
+TEST_F(IndexingPipelineTest, AnEmbeddingsFailureMarksTheBatchAndWritesNothingOfIt)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"),
+        test::ScriptedResponse::json(R"({"error":{"message":"The model is not available","type":"invalid"}})", 400));
+    index();
+    EXPECT_EQ(row(QStringLiteral("notes.txt")).isLoaded, rawValue(FileLoadedType::BackEndIssue));
+    EXPECT_FALSE(row(QStringLiteral("notes.txt")).error.value_or(QString()).isEmpty());
+    EXPECT_TRUE(sources(*openConsistentBrain()).isEmpty());
+}
+
+TEST_F(IndexingPipelineTest, WhatARunLearnsIsSavedWithTheBrainSoTheNextRunStartsFromIt)
+{
+    const QString stores = dir.filePath(QStringLiteral("stores"));
+    BrainItemNew brain;
+    {
+        ObjectStore store { mainStoreDefinition(), mainStoreProfile(), stores };
+        brain.name = QStringLiteral("Research!");
+        store.viewContext().insert(brain);
+        ASSERT_TRUE(store.viewContext().save().ok());
+    }
+    const QString folder = docs();
+    PrepareRoots addFolder = [folder](BrainFileGraph& rows, QList<QUuid> roots) -> QList<QUuid> {
+        if (!roots.isEmpty()) {
+            return roots;
+        }
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        return { BrainFileHub::addLocalRows(rows, **entry, {}) };
+    };
+    IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+    const auto runOnce = [&] {
+        // A store opened afresh for each run: what the run learned must come from the file.
+        ObjectStore store { mainStoreDefinition(), mainStoreProfile(), stores };
+        return awaitResult(indexStoredBrain(services, request, &store, brain, addFolder));
+    };
+    Result<IndexingReport> first = runOnce();
+    ASSERT_TRUE(first.ok()) << first.error().describe().toStdString();
+    EXPECT_EQ(first->indexed, 9);
+    Result<IndexingReport> second = runOnce();
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->indexed, 0) << "unchanged files are known as indexed from the saved rows";
+    EXPECT_EQ(second->failed, 2);
+    openConsistentBrain();
+}
+
+} // namespace corvane::indexing_pipeline_test

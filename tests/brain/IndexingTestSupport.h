@@ -1,0 +1,89 @@
+#pragma once
+
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/IndexingRun.h"
+#include "foundation/HttpClient.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
+#include "index/vector/ClientEmbedder.h"
+#include "support/ScriptedServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+namespace corvane::indexingtest {
+
+/// The OpenAI embeddings route on a scripted server: one vector per text sent, derived from the
+/// text, so the same text always gets the same vector.
+inline void serveEmbeddings(test::ScriptedServer& server, int dimension = 8)
+{
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [dimension](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
+        nlohmann::json data = nlohmann::json::array();
+        int index = 0;
+        for (const auto& text : body.at("input")) {
+            const QByteArray hash
+                = QCryptographicHash::hash(QByteArray::fromStdString(text.get<std::string>()), QCryptographicHash::Md5);
+            nlohmann::json vector = nlohmann::json::array();
+            for (int d = 0; d < dimension; ++d) {
+                vector.push_back(double(quint8(hash[d % hash.size()])) / 255.0);
+            }
+            data.push_back({ { "object", "embedding" }, { "index", index++ }, { "embedding", vector } });
+        }
+        const nlohmann::json answer { { "object", "list" }, { "data", data }, { "model", "scripted" },
+            { "usage", { { "prompt_tokens", index }, { "total_tokens", index } } } };
+        return test::ScriptedResponse::json(QByteArray::fromStdString(answer.dump()));
+    });
+}
+
+/// The texts the server was asked to embed, in the order they arrived.
+inline QStringList embeddedTexts(const test::ScriptedServer& server)
+{
+    QStringList texts;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/embeddings"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
+        for (const auto& text : body.at("input")) {
+            texts.append(QString::fromStdString(text.get<std::string>()));
+        }
+    }
+    return texts;
+}
+
+/// The embeddings client of the program pointed at the scripted server.
+inline std::shared_ptr<Embedder> scriptedEmbedder(
+    std::shared_ptr<HttpClient> http, const test::ScriptedServer& server, const ModelPreference& preference)
+{
+    EmbeddingEndpoints endpoints;
+    endpoints.openAIBase = server.baseUrl();
+    endpoints.providerKey = [](AIProviderEnum) {
+        return SecretString(QStringLiteral("sk-test"));
+    };
+    endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>) {
+    };
+    return std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints));
+}
+
+/// Indexing sessions over `brainsDirectory` that embed through the scripted server (which this
+/// starts serving), paced by a pacer of their own so no test waits on another's pace.
+inline std::shared_ptr<IndexingSessions> scriptedSessions(const QString& brainsDirectory, test::ScriptedServer& server,
+    std::shared_ptr<HttpClient> http, const ModelPreference& preference)
+{
+    serveEmbeddings(server);
+    auto embedder = scriptedEmbedder(std::move(http), server, preference);
+    return std::make_shared<IndexingSessions>(
+        brainsDirectory, [embedder](const ModelPreference&) { return embedder; },
+        std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace corvane::indexingtest

@@ -1,0 +1,323 @@
+#include "BrainFileTestSupport.h"
+#include "IndexingTestSupport.h"
+
+#include "brain/indexing/IndexingRun.h"
+#include "foundation/CallbackAwaitable.h"
+#include "index/document/DocumentManager.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
+#include "platform/InMemorySecretStore.h"
+#include "store/IntegrationTokens.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace corvane::indexing_triage_test {
+
+using async_test::awaitResult;
+using brainfiletest::leaf;
+using namespace indexing;
+
+/// A parser of another part of the program (web pages, connected sources): a text per input,
+/// answered after `delay`; the token it was made with is kept.
+class ScriptedParser : public BaseParser
+{
+public:
+    explicit ScriptedParser(std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+        : m_delay(delay)
+    { }
+    QString typeName() const override { return QStringLiteral("WebParser"); }
+    QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString>) override
+    {
+        ++calls;
+        if (m_delay.count() > 0) {
+            auto waiting = awaitCallback<void>(
+                [delay = m_delay](Completion<void> done) { QTimer::singleShot(delay, [done] { done(); }); });
+            co_await std::move(waiting);
+        }
+        ParsedTexts texts;
+        for (const QString& path : paths) {
+            texts.insert(path, ParseOutcome::fromText(QStringLiteral("Page text of ") + path));
+        }
+        co_return texts;
+    }
+    int calls = 0;
+
+private:
+    std::chrono::milliseconds m_delay;
+};
+
+/// Records what the examination asked the sources, and answers as scripted.
+class RecordingChecks : public SourceChangeChecks
+{
+public:
+    QCoro::Task<std::optional<bool>> notionPageChanged(SecretString token, QString pageId, QDateTime) override
+    {
+        tokens.append(token.reveal());
+        pages.append(pageId);
+        co_return notionAnswer;
+    }
+    QStringList tokens;
+    QStringList pages;
+    std::optional<bool> notionAnswer = true;
+};
+
+class IndexingTriageTest : public ::testing::Test
+{
+protected:
+    IndexingTriageTest()
+    {
+        sessions = indexingtest::scriptedSessions(dir.path(), server, http, model);
+        ParserServices parserServices;
+        parserServices.scheduler = std::make_shared<ParseScheduler>();
+        services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+        services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+        services.checks = checks;
+        services.credentials = std::make_shared<IntegrationCredentials>(&secrets);
+    }
+
+    IndexingRun makeRun(IndexingType type = IndexingType::Manual)
+    {
+        Result<IndexingLease> taken
+            = services.hub->acquireLock(QStringLiteral("b1"), QStringLiteral("Brain"), model.model, model.provider);
+        EXPECT_TRUE(taken.ok());
+        lease = std::make_shared<IndexingLease>(std::move(*taken));
+        IndexingRequest request { QStringLiteral("b1"), QStringLiteral("Brain"), model, type };
+        request.batchDeadline = deadline;
+        return IndexingRun(services, lease, graph, request);
+    }
+
+    QString file(const QString& name, const QByteArray& text)
+    {
+        const QString path = dir.filePath(name);
+        indexingtest::writeFile(path, text);
+        return path;
+    }
+
+    qint16 status(const QUuid& key) const { return graph->row(key).isLoaded; }
+
+    QTemporaryDir dir;
+    test::ScriptedServer server;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+    std::shared_ptr<IndexingSessions> sessions;
+    std::shared_ptr<RecordingChecks> checks = std::make_shared<RecordingChecks>();
+    InMemorySecretStore secrets;
+    IndexingRunServices services;
+    std::shared_ptr<BrainFileGraph> graph = std::make_shared<BrainFileGraph>();
+    std::shared_ptr<IndexingLease> lease;
+    std::chrono::milliseconds deadline { std::chrono::seconds(60) };
+};
+
+TEST_F(IndexingTriageTest, FilesThatNeedNoParsingAreSettledAtOnce)
+{
+    const QUuid unsupported = leaf(*graph, file(QStringLiteral("model.bin"), "data"));
+    const QUuid noExtension = leaf(*graph, file(QStringLiteral("README"), "data"));
+    const QUuid done = leaf(*graph, file(QStringLiteral("done.txt"), "kept"), rawValue(FileLoadedType::Indexed));
+    const QUuid noTranscript = leaf(*graph, QStringLiteral("https://video.example/watch?v=1"),
+        rawValue(FileLoadedType::NoTranscription), brainfile::typeWebURL);
+    IndexingRun run = makeRun();
+    const QList<QUuid> batch { unsupported, noExtension, done, noTranscript };
+    EXPECT_EQ(awaitResult(run.preIndex(batch)), batch);
+    EXPECT_EQ(status(unsupported), rawValue(FileLoadedType::UnSupported));
+    EXPECT_EQ(graph->row(unsupported).error,
+        QStringLiteral("File Extension .bin is not supported by Corvane. Please convert it to a supported format."));
+    EXPECT_EQ(graph->row(noExtension).error,
+        QStringLiteral("File Extension . is not supported by Corvane. Please convert it to a supported format."));
+    EXPECT_EQ(status(done), rawValue(FileLoadedType::Indexed));
+    EXPECT_EQ(status(noTranscript), rawValue(FileLoadedType::NoTranscription));
+    for (const QUuid& key : batch) {
+        EXPECT_EQ(graph->row(key).progressStatus, 1.0);
+    }
+    EXPECT_TRUE(indexingtest::embeddedTexts(server).isEmpty());
+}
+
+TEST_F(IndexingTriageTest, AudioIsNeverMarkedIndexedWithoutATranscript)
+{
+    struct Case
+    {
+        const char* name;
+        IndexingType type;
+        QString model;
+        FileLoadedType expected;
+    };
+    const Case cases[] = {
+        { "automatic run without a speech model", IndexingType::AutoSync, QString(),
+            FileLoadedType::DownloadWhisperModel },
+        { "automatic run with a speech model", IndexingType::AutoSync, QStringLiteral("base"),
+            FileLoadedType::NotIndexed },
+        { "manual run without a speech model", IndexingType::Manual, QString(), FileLoadedType::DownloadWhisperModel },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUuid audio = leaf(*graph, file(QStringLiteral("talk.mp3"), "ID3"));
+        services.speechModel = [m = c.model] {
+            return m;
+        };
+        IndexingRun run = makeRun(c.type);
+        awaitResult(run.preIndex({ audio }));
+        EXPECT_EQ(status(audio), rawValue(c.expected));
+        EXPECT_EQ(graph->row(audio).progressStatus, 1.0);
+        lease.reset();
+    }
+}
+
+TEST_F(IndexingTriageTest, WebAddressesGoThroughTheWebParserThatIsPluggedIn)
+{
+    auto web = std::make_shared<ScriptedParser>();
+    services.parsers->setWebParserFactory([web] { return web; });
+    const QUuid page = leaf(
+        *graph, QStringLiteral("https://example.com/a"), rawValue(FileLoadedType::NotIndexed), brainfile::typeWebURL);
+    const QUuid other = leaf(
+        *graph, QStringLiteral("http://example.com/b"), rawValue(FileLoadedType::NotIndexed), brainfile::typeWebURL);
+    IndexingRun run = makeRun();
+    awaitResult(run.preIndex({ page, other }));
+    EXPECT_EQ(web->calls, 2) << "one link at a time";
+    EXPECT_EQ(status(page), rawValue(FileLoadedType::Indexed));
+    EXPECT_EQ(status(other), rawValue(FileLoadedType::Indexed));
+    EXPECT_TRUE(indexingtest::embeddedTexts(server).contains(QStringLiteral("Page text of https://example.com/a")));
+}
+
+TEST_F(IndexingTriageTest, WithoutAWebParserAddressesFailAndTheRunStillCompletes)
+{
+    const QUuid page = leaf(
+        *graph, QStringLiteral("https://example.com/a"), rawValue(FileLoadedType::Indexed), brainfile::typeWebURL);
+    graph->edit(page).isLoaded = rawValue(FileLoadedType::UpdatedIndex);
+    IndexingRun run = makeRun();
+    awaitResult(run.preIndex({ page }));
+    EXPECT_EQ(status(page), rawValue(FileLoadedType::NotIndexed));
+    EXPECT_EQ(graph->row(page).progressStatus, 1.0);
+}
+
+TEST_F(IndexingTriageTest, AfterTheDeadlineLateResultsAreDroppedAndNothingIsWritten)
+{
+    auto slow = std::make_shared<ScriptedParser>(std::chrono::milliseconds(400));
+    services.parsers->setWebParserFactory([slow] { return slow; });
+    deadline = std::chrono::milliseconds(50);
+    const QUuid page = leaf(*graph, QStringLiteral("https://example.com/slow"), rawValue(FileLoadedType::NotIndexed),
+        brainfile::typeWebURL);
+    IndexingRun run = makeRun();
+    awaitResult(run.preIndex({ page }));
+    EXPECT_EQ(status(page), rawValue(FileLoadedType::NotIndexed));
+    EXPECT_EQ(graph->row(page).error, QStringLiteral("Indexing this file took too long; it was not indexed."));
+    EXPECT_EQ(graph->row(page).progressStatus, 1.0);
+
+    // Let the parse finish after the run has given up on it.
+    async_test::processEventsUntil([&] { return slow->calls == 1; });
+    QEventLoop settle;
+    QTimer::singleShot(700, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_EQ(status(page), rawValue(FileLoadedType::NotIndexed)) << "the late result wrote nothing";
+    EXPECT_FALSE(graph->row(page).updateTime.has_value());
+    EXPECT_TRUE(indexingtest::embeddedTexts(server).isEmpty()) << "the late text was not indexed";
+    EXPECT_EQ(sessions->sessionChunkCount(QStringLiteral("brain"), model), 0);
+}
+
+TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesTokenFromOnePlace)
+{
+    const QUuid integration = QUuid::createUuid();
+    graph->setIntegrationType(integration, QStringLiteral("notion"));
+    awaitResult(
+        secrets.set(integrationTokenService, integrationTokenAccount(integration.toString(QUuid::WithoutBraces)),
+            SecretString(QStringLiteral("secret-notion-token"))));
+    QStringList parserTokens;
+    services.parsers->setIntegrationParserFactory(
+        [&parserTokens](IntegrationType, SecretString token, std::optional<QString>) -> std::shared_ptr<BaseParser> {
+            parserTokens.append(token.reveal());
+            return std::make_shared<ScriptedParser>();
+        });
+    BrainFiles row;
+    row.id = QUuid::createUuid();
+    row.path = QStringLiteral("notion-page-abc123");
+    row.type = brainfile::typeIntegrations;
+    row.isFile = true;
+    row.isLoaded = rawValue(FileLoadedType::Indexed);
+    row.updateTime = QDateTime::currentDateTimeUtc();
+    row.externalIntegration = integration;
+    const QUuid item = graph->add(row);
+
+    IndexingRun run = makeRun();
+    EXPECT_TRUE(awaitResult(run.processIndividualFile(item)));
+    EXPECT_EQ(checks->tokens, QStringList { QStringLiteral("secret-notion-token") });
+    EXPECT_EQ(checks->pages, QStringList { QStringLiteral("abc123") });
+    EXPECT_EQ(status(item), rawValue(FileLoadedType::UpdatedIndex));
+    awaitResult(run.preIndex({ item }));
+    EXPECT_EQ(parserTokens, QStringList { QStringLiteral("secret-notion-token") });
+    EXPECT_EQ(status(item), rawValue(FileLoadedType::Indexed));
+}
+
+TEST_F(IndexingTriageTest, EachFileIsJudgedByTheTestForItsKindOfSource)
+{
+    const QString kept = file(QStringLiteral("kept.txt"), "unchanged text");
+    const QString edited = file(QStringLiteral("edited.txt"), "new text");
+    struct Case
+    {
+        const char* name;
+        QString path;
+        FileLoadedType before;
+        QString type;
+        std::optional<QDateTime> updateTime;
+        FileLoadedType after;
+        bool queued;
+    };
+    const QDateTime future = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const Case cases[] = {
+        { "indexed and untouched since", kept, FileLoadedType::Indexed, brainfile::typeFile, future,
+            FileLoadedType::Indexed, false },
+        { "indexed, then changed", edited, FileLoadedType::Indexed, brainfile::typeFile, past,
+            FileLoadedType::UpdatedIndex, true },
+        { "failed before", kept, FileLoadedType::BackEndIssue, brainfile::typeFile, future,
+            FileLoadedType::BackEndIssue, true },
+        { "gone from disk", dir.filePath(QStringLiteral("gone.txt")), FileLoadedType::Indexed, brainfile::typeFile,
+            future, FileLoadedType::YetToDeleteInAutoSync, true },
+        { "a kind the program does not read", file(QStringLiteral("x.bin"), "b"), FileLoadedType::NotIndexed,
+            brainfile::typeFile, std::nullopt, FileLoadedType::UnSupported, false },
+        { "a video without transcript", QStringLiteral("https://video.example/watch?v=2"),
+            FileLoadedType::NoTranscription, brainfile::typeYouTube, std::nullopt, FileLoadedType::NoTranscription,
+            false },
+        { "a page never indexed", QStringLiteral("https://example.com/new"), FileLoadedType::NotIndexed,
+            brainfile::typeWebURL, std::nullopt, FileLoadedType::UpdatedIndex, true },
+        { "an indexed page that gives no date", QStringLiteral("https://example.com/old"), FileLoadedType::Indexed,
+            brainfile::typeWebURL, past, FileLoadedType::UpdatedIndex, true },
+    };
+    IndexingRun run = makeRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUuid key = leaf(*graph, c.path, rawValue(c.before), c.type);
+        graph->edit(key).updateTime = c.updateTime;
+        graph->edit(key).md5Data = QByteArray(16, 'x');
+        graph->edit(key).canSync = true;
+        EXPECT_EQ(awaitResult(run.processIndividualFile(key)), c.queued);
+        EXPECT_EQ(status(key), rawValue(c.after));
+    }
+}
+
+TEST_F(IndexingTriageTest, TheWalkVisitsAPathOnceReportsProgressAndStopsWhenCancelled)
+{
+    const QUuid a = leaf(*graph, file(QStringLiteral("a.txt"), "a"));
+    const QUuid again = leaf(*graph, dir.filePath(QStringLiteral("a.txt")));
+    const QUuid b = leaf(*graph, file(QStringLiteral("b.txt"), "b"));
+    const QUuid folder = brainfiletest::folder(*graph, dir.path(), { b });
+    IndexingRun run = makeRun();
+    QList<double> fractions;
+    const IndexingRun::Collection collection = awaitResult(run.getAllValidFiles(
+        { a, again, folder }, {}, [&fractions](double fraction, const QString&) { fractions.append(fraction); }));
+    EXPECT_EQ(collection.filtered, (QList<QUuid> { a, folder }));
+    EXPECT_EQ(collection.toIndex, (QList<QUuid> { a, b }));
+    EXPECT_EQ(graph->row(folder).fileCount, 1);
+    ASSERT_GE(fractions.size(), 3);
+    EXPECT_EQ(fractions.front(), 0.0);
+    EXPECT_EQ(fractions.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+
+    const IndexingRun::Collection cancelled
+        = awaitResult(run.getAllValidFiles({ a, folder }, {}, {}, [] { return true; }));
+    EXPECT_TRUE(cancelled.filtered.isEmpty());
+    EXPECT_TRUE(cancelled.toIndex.isEmpty());
+}
+
+} // namespace corvane::indexing_triage_test
