@@ -1,6 +1,7 @@
 #include "ai/factory/AIProviderFactory.h"
 
 #include "ai/factory/CompatibleChatProvider.h"
+#include "ai/local/LocalServerMakers.h"
 #include "foundation/DebugLog.h"
 #include "text/MessageReaders.h"
 
@@ -128,6 +129,7 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
             registerMaker(kind, ProviderKeySource::none, providerFactoryDetail::notAvailableYet());
         }
     }
+    localServers::registerMakers(*this);
 }
 
 void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)

@@ -252,11 +252,15 @@ protected:
     /// The request of the next call, for the adapters' `setHeaders()` and `setURLRequest()`.
     HttpRequest& requestInPreparation() { return m_urlRequest; }
 
+    /// A service on this computer: the conversation leaves unredacted. Adapters whose address the
+    /// user chooses say no for an address elsewhere.
+    virtual bool isLocalService() const;
+    /// The messages as they may leave: redacted unless the service is local.
+    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
+
 private:
     void mergeWithLastMessage(const QString& role, const QString& content);
     wire::Message userMessageForHistory(const QString& userText) const;
-    bool isLocalService() const;
-    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
     void applyPlaceholderSystemPromptIfNeeded();
 
     struct SendPolicy;
