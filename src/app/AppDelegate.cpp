@@ -3,6 +3,7 @@
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -92,6 +93,9 @@ void AppDelegate::applicationDidFinishLaunching()
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
         modelMigrations::intializeModels(stores);
+    }
+    if (m_environment.offline) {
+        m_environment.offline->runAtLaunch();
     }
     Q_EMIT didFinishLaunching();
 }

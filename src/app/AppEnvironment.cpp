@@ -3,6 +3,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/ProviderChatCompleter.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/HttpClient.h"
@@ -14,6 +15,8 @@
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
+
+#include <QStandardPaths>
 
 namespace corvane {
 
@@ -48,6 +51,24 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     modelCatalogue = std::make_shared<DynamicAIVM>();
+    composeOfflineRuntime();
+}
+
+void AppEnvironment::composeOfflineRuntime()
+{
+    const QString data
+        = !storeFolder.isEmpty() ? storeFolder : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    OfflineRuntime::Services services;
+    services.dataFolder = data;
+    services.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    services.settings = defaults.get();
+    services.http = http.get();
+    services.clock = platform.clock;
+    services.alerts = platform.alerts.get();
+    services.pluginPaths = RuntimeInterop::defaultPaths();
+    offline = std::make_shared<OfflineRuntime>(std::move(services));
+    providerFactory->registerMaker(
+        AIProviderEnum::corvaneOffline, ProviderKeySource::none, corvaneOfflineMaker(offline->onDevice));
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -20,6 +20,7 @@ class ChatCompleter;
 class ChunkReranker;
 class HttpClient;
 class LanguageIdentifier;
+class OfflineRuntime;
 class ProviderRedactor;
 struct ProviderEnvironment;
 
@@ -62,10 +63,14 @@ struct AppEnvironment
     std::shared_ptr<ChunkReranker> chunkReranker;
     /// The remote model catalogue, downloaded at launch.
     std::shared_ptr<DynamicAIVM> modelCatalogue;
+    /// The on-device runtime ("Corvane Offline"): model states, downloads, crash recovery.
+    std::shared_ptr<OfflineRuntime> offline;
 
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+    /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
+    void composeOfflineRuntime();
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -35,8 +35,10 @@ QString OfflineTelemetry::phaseName(Phase phase)
         return QStringLiteral("idle_unload_skipped");
     case Phase::crashMarkerFound:
         return QStringLiteral("crash_marker_found");
-    case Phase::recoveryReset:
-        return QStringLiteral("recovery_reset");
+    case Phase::recovery:
+        return QStringLiteral("recovery");
+    case Phase::metalCachePurged:
+        return QStringLiteral("metal_cache_purged");
     case Phase::launch:
         return QStringLiteral("launch");
     }

@@ -39,7 +39,8 @@ public:
         idleUnload,
         idleUnloadSkipped,
         crashMarkerFound,
-        recoveryReset,
+        recovery,
+        metalCachePurged,
         launch,
     };
     static QString phaseName(Phase phase);

@@ -20,14 +20,6 @@ using corvane::async_test::awaitResult;
 
 namespace {
 
-/// Sixteen gigabytes, a processor with AVX2.
-DeviceFacts capableMachine()
-{
-    return DeviceFacts { QStringLiteral("x86_64"),
-        QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
-        QStringLiteral("MemTotal:       16777216 kB\nMemFree:        1000 kB\n"), QStringLiteral("6.1.0-test") };
-}
-
 OfflineModel runtimeModel(const char* id, int memory = 1024)
 {
     OfflineModel model;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/offline/ChatEngine.h"
+#include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineTelemetry.h"
 
 #include <QLibrary>
@@ -19,6 +20,14 @@ inline QString testRuntimePath()
 inline QString minimalRuntimePath()
 {
     return QStringLiteral(CORVANE_TEST_RUNTIME_MINIMAL);
+}
+
+/// Sixteen gigabytes and a processor with AVX2: the on-device runtime may run.
+inline DeviceFacts capableMachine()
+{
+    return DeviceFacts { QStringLiteral("x86_64"),
+        QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+        QStringLiteral("MemTotal:       16777216 kB\nMemFree:        1000 kB\n"), QStringLiteral("6.1.0-test") };
 }
 
 /// How many engines of the test runtime exist right now.
