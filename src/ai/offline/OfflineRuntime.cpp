@@ -38,8 +38,17 @@ OfflineRuntime::OfflineRuntime(Services services)
     stateServices.telemetry = &telemetry;
     stateServices.device = &device;
     stateServices.matrix = &matrix;
-    // No embedding or own-format chat engine ships for this platform: such loads fail with a clear
-    // reason until one is installed.
+    // No embedding engine ships for this platform, and a model runner only where one is given:
+    // other loads fail with a clear reason.
+    if (m_services.modelRunner) {
+        auto makeRunner = m_services.modelRunner;
+        KeyValueStore* settings = m_services.settings;
+        const OfflineModelCatalogue* models = &catalogue;
+        stateServices.makeLocalChatEngine = [makeRunner, settings, models](const OfflineModel& model) {
+            return std::make_shared<LocalChatEngine>(makeRunner(), settings, models->localModelPath(model),
+                model.contextWindow.value_or(4096), model.maxTokens.value_or(512));
+        };
+    }
     states = std::make_unique<OfflineModelStateManager>(stateServices);
     if (m_services.http) {
         downloads = std::make_unique<OfflineModelDownloadManager>(&catalogue, m_services.http, m_services.clock);

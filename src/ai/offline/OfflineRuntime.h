@@ -2,6 +2,7 @@
 
 #include "ai/offline/CorvaneOfflineProvider.h"
 #include "ai/offline/DeviceInfo.h"
+#include "ai/offline/LocalChatEngine.h"
 #include "ai/offline/OfflineCompatMatrix.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelCatalogue.h"
@@ -40,6 +41,8 @@ public:
         AlertService* alerts = nullptr;
         QStringList pluginPaths;
         DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
+        /// The runner of chat models in their own package format; none ships, so absent.
+        std::function<std::shared_ptr<ModelRunner>()> modelRunner;
     };
 
     explicit OfflineRuntime(Services services);
