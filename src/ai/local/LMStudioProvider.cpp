@@ -16,10 +16,7 @@ LMStudioProvider::LMStudioProvider(
 
 BaseAIProvider::Options LMStudioProvider::defaults()
 {
-    Options options;
-    options.model = QStringLiteral("some-model");
-    options.systemPrompt = QStringLiteral("You are a helpful assistant, answer precisely.");
-    return options;
+    return serverDefaults();
 }
 
 std::shared_ptr<BaseAIProvider> LMStudioProvider::clone() const

@@ -38,6 +38,14 @@ LocalServerProvider::LocalServerProvider(
     }
 }
 
+BaseAIProvider::Options LocalServerProvider::serverDefaults()
+{
+    Options options;
+    options.model = QStringLiteral("some-model");
+    options.systemPrompt = QStringLiteral("You are a helpful assistant, answer precisely.");
+    return options;
+}
+
 void LocalServerProvider::updateCerdentials(const QString& apiKey, const QString& apiUrl)
 {
     setAPIKey(apiKey);

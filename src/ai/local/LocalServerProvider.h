@@ -81,6 +81,8 @@ public:
 
 protected:
     LocalServerProvider(const LocalServerProvider& other) = default;
+    /// The settings both servers' adapters start from.
+    static Options serverDefaults();
     /// The width by the model's name, for a model not probed yet.
     virtual int namedEmbeddingDimension(const QString& model) const = 0;
     static bool isFireworksRoot(const QString& root);

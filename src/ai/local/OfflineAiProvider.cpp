@@ -76,10 +76,7 @@ OfflineAiProvider::OfflineAiProvider(
 
 BaseAIProvider::Options OfflineAiProvider::defaults()
 {
-    Options options;
-    options.model = QStringLiteral("some-model");
-    options.systemPrompt = QStringLiteral("You are a helpful assistant, answer precisely.");
-    return options;
+    return serverDefaults();
 }
 
 std::shared_ptr<BaseAIProvider> OfflineAiProvider::clone() const
@@ -237,6 +234,13 @@ nlohmann::json OfflineAiProvider::toolRequestMessages(
     return list;
 }
 
+nlohmann::json OfflineAiProvider::toolRequestBody(nlohmann::json messages) const
+{
+    // Tool turns are never streamed and take no repeat penalty.
+    return { { "model", wire::toStd(getModelMatch(model())) }, { "messages", std::move(messages) }, { "stream", false },
+        { "options", { { "temperature", temperature() }, { "num_predict", 4096 } } } };
+}
+
 QCoro::Task<Result<wire::OllamaToolCallingResponse>> OfflineAiProvider::postToolRequest(
     std::shared_ptr<OfflineAiProvider> self, nlohmann::json body)
 {
@@ -268,12 +272,8 @@ QCoro::Task<Result<ToolCallResponse>> OfflineAiProvider::sendMessageWithTools(
     auto self = std::static_pointer_cast<OfflineAiProvider>(shared_from_this());
     m_pendingToolTurn.reset();
     const QString userText = redactForToolCalling(message);
-    nlohmann::json body;
-    body["model"] = wire::toStd(getModelMatch(model()));
-    body["messages"] = toolRequestMessages(userText, systemPrompt);
+    nlohmann::json body = toolRequestBody(toolRequestMessages(userText, systemPrompt));
     body["tools"] = buildToolsArray(tools);
-    body["stream"] = false;
-    body["options"] = { { "temperature", temperature() }, { "num_predict", 4096 } };
     auto posting = postToolRequest(self, std::move(body));
     Result<wire::OllamaToolCallingResponse> reply = co_await std::move(posting);
     if (!reply) {
@@ -306,12 +306,7 @@ QCoro::Task<Result<QString>> OfflineAiProvider::sendToolResult(QString, QString,
                 { { "name", wire::toStd(turn.call.function.name) },
                     { "arguments", turn.call.function.arguments } } } } }) } });
     messages.push_back({ { "role", "tool" }, { "content", wire::toStd(redactForToolCalling(content)) } });
-    nlohmann::json body;
-    body["model"] = wire::toStd(getModelMatch(model()));
-    body["messages"] = std::move(messages);
-    body["stream"] = false;
-    body["options"] = { { "temperature", temperature() }, { "num_predict", 4096 } };
-    auto posting = postToolRequest(self, std::move(body));
+    auto posting = postToolRequest(self, toolRequestBody(std::move(messages)));
     Result<wire::OllamaToolCallingResponse> reply = co_await std::move(posting);
     if (!reply) {
         co_return reply.error();

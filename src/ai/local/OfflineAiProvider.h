@@ -61,6 +61,7 @@ private:
         wire::OllamaToolCall call;
     };
 
+    nlohmann::json toolRequestBody(nlohmann::json messages) const;
     nlohmann::json toolRequestMessages(const QString& userText, const std::optional<QString>& systemPrompt);
     static QCoro::Task<Result<wire::OllamaToolCallingResponse>> postToolRequest(
         std::shared_ptr<OfflineAiProvider> self, nlohmann::json body);
