@@ -191,10 +191,8 @@ bool OfflineCrashGuard::isQuarantined(const QString& modelId) const
     return !isSafeModeOverridden() && quarantinedModelIds().contains(modelId);
 }
 
-void OfflineCrashGuard::addToQuarantine(const QString& modelId)
+void OfflineCrashGuard::storeQuarantine(const QSet<QString>& ids)
 {
-    QSet<QString> ids = quarantinedModelIds();
-    ids.insert(modelId);
     if (m_settings) {
         QStringList list(ids.begin(), ids.end());
         list.sort();
@@ -202,15 +200,18 @@ void OfflineCrashGuard::addToQuarantine(const QString& modelId)
     }
 }
 
+void OfflineCrashGuard::addToQuarantine(const QString& modelId)
+{
+    QSet<QString> ids = quarantinedModelIds();
+    ids.insert(modelId);
+    storeQuarantine(ids);
+}
+
 void OfflineCrashGuard::clearQuarantine(const QString& modelId)
 {
     QSet<QString> ids = quarantinedModelIds();
     ids.remove(modelId);
-    if (m_settings) {
-        QStringList list(ids.begin(), ids.end());
-        list.sort();
-        m_settings->setValue(quarantineKey, list);
-    }
+    storeQuarantine(ids);
 }
 
 void OfflineCrashGuard::clearAllQuarantine()

@@ -78,6 +78,8 @@ public:
 
 private:
     void addToQuarantine(const QString& modelId);
+    /// Kept as a sorted list: the stored form carries no order of its own.
+    void storeQuarantine(const QSet<QString>& ids);
 
     QString m_folder;
     KeyValueStore* m_settings;
