@@ -94,6 +94,18 @@ void OfflineRuntime::runAtLaunch()
     states->startTimers();
 }
 
+void OfflineRuntime::deleteModel(const OfflineModel& model)
+{
+    if (states->isModelLoaded(model.id)) {
+        states->unloadModel(model.id);
+    }
+    if (downloads) {
+        downloads->deleteModel(model);
+    }
+    states->setState(OfflineModelState::notDownloaded, model.id);
+    print(QStringLiteral("Model ") + model.id + QStringLiteral(" deleted and state reset"));
+}
+
 void OfflineRuntime::registerErrorHook()
 {
     if (m_errorHookRegistered) {

@@ -52,6 +52,8 @@ public:
     /// crash marker of the last run (its model quarantined when it died loading), the runtime's
     /// error hook, and the state timers.
     void runAtLaunch();
+    /// Unloads the model if it is loaded, removes its files and marks it not downloaded.
+    void deleteModel(const OfflineModel& model);
 
     DeviceInfo device;
     OfflineTelemetry telemetry;

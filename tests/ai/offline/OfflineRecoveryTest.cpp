@@ -14,13 +14,6 @@ using namespace corvane::test;
 
 namespace {
 
-void touchFile(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
-
 class OfflineRecovery : public ::testing::Test
 {
 protected:

@@ -4,6 +4,9 @@
 #include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineTelemetry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
@@ -28,6 +31,14 @@ inline DeviceFacts capableMachine()
     return DeviceFacts { QStringLiteral("x86_64"),
         QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
         QStringLiteral("MemTotal:       16777216 kB\nMemFree:        1000 kB\n"), QStringLiteral("6.1.0-test") };
+}
+
+/// Creates an empty file, with its folders.
+inline void touchFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
 }
 
 /// How many engines of the test runtime exist right now.
