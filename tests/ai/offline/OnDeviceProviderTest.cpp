@@ -115,6 +115,27 @@ TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
     EXPECT_EQ(alerts.questions().size(), 2);
 }
 
+TEST_F(OnDevice, ALoadThatFailsAfterTheQuestionShowsWhyAndPointsToTheReset)
+{
+    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("qwen3:4b") });
+    OfflineModelLoadingAlert alert(&runtime.catalogue, runtime.states.get(), &alerts);
+    EXPECT_FALSE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("not-a-model"))));
+    EXPECT_TRUE(alerts.questions().isEmpty());
+
+    alerts.setNextAnswer(QStringLiteral("Load Model"));
+    EXPECT_FALSE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
+    ASSERT_EQ(alerts.banners().size(), 1);
+    EXPECT_EQ(alerts.banners()[0].kind, BannerKind::Error);
+    EXPECT_TRUE(alerts.banners()[0].message.contains(u"Reset Offline AI"));
+
+    runtime.recovery.resetOfflineAI();
+    alerts.setNextAnswer(QStringLiteral("Load Model"));
+    EXPECT_TRUE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
+    // Already loaded: no question.
+    EXPECT_TRUE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
+    EXPECT_EQ(alerts.questions().size(), 2);
+}
+
 TEST_F(OnDevice, WithNoRuntimeInstalledTheProviderSaysItIsUnavailable)
 {
     OfflineRuntime without(servicesFor({ folder.filePath(QStringLiteral("missing.so")) }));
