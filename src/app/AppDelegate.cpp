@@ -5,6 +5,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
 #include "app/LaunchJobs.h"
 #include "brain/BrainItemHub.h"
@@ -169,6 +170,9 @@ void AppDelegate::applicationDidFinishLaunching()
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
         modelMigrations::intializeModels(stores);
+    }
+    if (m_environment.offline) {
+        m_environment.offline->runAtLaunch();
     }
     runStoreLaunchJobs(firstRun);
     Q_EMIT didFinishLaunching();

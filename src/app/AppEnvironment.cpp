@@ -5,6 +5,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/ProviderChatCompleter.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderTimeouts.h"
@@ -31,6 +32,8 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+
+#include <QStandardPaths>
 
 namespace corvane {
 
@@ -94,6 +97,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeAIEntries(timeouts.generation);
+    composeOfflineRuntime();
 }
 
 namespace appEnvironmentDetail {
@@ -134,6 +138,23 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     };
     services.clock = platform.clock;
     aiEntries = std::make_shared<AIEntries>(services);
+}
+
+void AppEnvironment::composeOfflineRuntime()
+{
+    const QString data
+        = !storeFolder.isEmpty() ? storeFolder : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    OfflineRuntime::Services services;
+    services.dataFolder = data;
+    services.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    services.settings = defaults.get();
+    services.http = http.get();
+    services.clock = platform.clock;
+    services.alerts = platform.alerts.get();
+    services.pluginPaths = RuntimeInterop::defaultPaths();
+    offline = std::make_shared<OfflineRuntime>(std::move(services));
+    providerFactory->registerMaker(
+        AIProviderEnum::corvaneOffline, ProviderKeySource::none, corvaneOfflineMaker(offline->onDevice));
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -31,6 +31,7 @@ class LanguageIdentifier;
 class NotificationCenter;
 class PListManager;
 class RedactionStatsManager;
+class OfflineRuntime;
 class ProviderRedactor;
 class WritingHost;
 struct ProviderEnvironment;
@@ -98,6 +99,8 @@ struct AppEnvironment
     std::shared_ptr<ChunkReranker> chunkReranker;
     /// The remote model catalogue, downloaded at launch.
     std::shared_ptr<DynamicAIVM> modelCatalogue;
+    /// The on-device runtime ("Corvane Offline"): model states, downloads, crash recovery.
+    std::shared_ptr<OfflineRuntime> offline;
 
     /// The shell's side of the writing features (busy indicators, windows, the front application).
     std::shared_ptr<WritingHost> writingHost;
@@ -110,6 +113,8 @@ struct AppEnvironment
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
     /// The entries over the AI layer; part of `composeAIServices`.
     void composeAIEntries(std::chrono::milliseconds generationTimeout);
+    /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
+    void composeOfflineRuntime();
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -2,6 +2,7 @@
 
 #include "ai/cloud/CloudProviderMakers.h"
 #include "ai/factory/CompatibleChatProvider.h"
+#include "ai/local/LocalServerMakers.h"
 #include "foundation/DebugLog.h"
 #include "text/MessageReaders.h"
 
@@ -130,6 +131,7 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
         }
     }
     cloudProviders::registerMakers(*this);
+    localServers::registerMakers(*this);
 }
 
 void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)

@@ -265,10 +265,15 @@ protected:
     /// address keeps the previous one) is refused rather than sent.
     Result<void> checkKeyDestination() const;
 
+    /// A service on this computer: the conversation leaves unredacted. Adapters whose address the
+    /// user chooses say no for an address elsewhere.
+    virtual bool isLocalService() const;
+    /// The messages as they may leave: redacted unless the service is local.
+    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
+
 private:
     void mergeWithLastMessage(const QString& role, const QString& content);
     wire::Message userMessageForHistory(const QString& userText) const;
-    bool isLocalService() const;
     void applyPlaceholderSystemPromptIfNeeded();
 
     struct SendPolicy;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ai/factory/AIProviderFactory.h"
+
+namespace corvane::localServers {
+
+/// "Offline AI" at the address saved for it, else the recipe's, else port 11434 of this computer.
+Result<std::shared_ptr<BaseAIProvider>> makeOfflineAiProvider(ProviderRecipe recipe);
+/// "Custom AI" at the address saved for it, else the recipe's, else port 1234 of this computer.
+Result<std::shared_ptr<BaseAIProvider>> makeLMStudioProvider(ProviderRecipe recipe);
+/// Both rows, each with the key saved for that service.
+void registerMakers(AIProviderFactory& factory);
+
+} // namespace corvane::localServers

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+enum class OfflineModelType
+{
+    chat,
+    embedding,
+};
+
+namespace offlineModelType {
+QString rawValue(OfflineModelType type);
+QString displayName(OfflineModelType type);
+std::optional<OfflineModelType> fromRawValue(const QString& raw);
+} // namespace offlineModelType
+
+enum class OfflineModelState
+{
+    notDownloaded,
+    downloading,
+    downloaded,
+    compiling,
+    loading,
+    loaded,
+    error,
+};
+
+namespace offlineModelState {
+QString rawValue(OfflineModelState state);
+QString displayName(OfflineModelState state);
+/// The case name ("notDownloaded", "loaded"), for log lines.
+QString caseName(OfflineModelState state);
+std::optional<OfflineModelState> fromRawValue(const QString& raw);
+/// False in the three passing states (downloading, compiling, loading).
+bool isActionable(OfflineModelState state);
+bool isTransient(OfflineModelState state);
+} // namespace offlineModelState
+
+/// One on-device model the program offers. "Runtime" models (`isMLXModel`) are run, and their
+/// files kept, by the on-device runtime; the others are files this program downloads.
+struct OfflineModel
+{
+    QString id;
+    QString name;
+    QString description;
+    OfflineModelType type = OfflineModelType::chat;
+    QString version;
+    QString modelFileName;
+    std::optional<QString> vocabFileName;
+    QString modelDownloadURL;
+    std::optional<QString> vocabDownloadURL;
+    qint64 fileSizeBytes = 0;
+    int memoryUsageMB = 0;
+    std::optional<int> embeddingDimension;
+    std::optional<int> contextWindow;
+    std::optional<int> maxTokens;
+    bool supportsStreaming = false;
+    std::optional<QString> tokenizerType;
+    bool supportsMultilingual = false;
+    std::optional<int> maxSequenceLength;
+    bool isMLXModel = false;
+    std::optional<QString> huggingFaceModelId;
+    /// The SHA-256 of the model file, hex, where the catalogue knows it: downloads are checked
+    /// against it.
+    std::optional<QString> modelSha256;
+
+    bool operator==(const OfflineModel&) const = default;
+
+    QString memoryUsageFormatted() const { return QString::number(memoryUsageMB) + QStringLiteral(" MB"); }
+
+    QByteArray toJson() const;
+    static Result<OfflineModel> fromJson(const QByteArray& json);
+};
+
+/// The built-in list of on-device models and where their files live: "<root>/CorvaneModels/chat"
+/// and "<root>/CorvaneModels/embedding", the root being the program's data folder.
+class OfflineModelCatalogue
+{
+public:
+    explicit OfflineModelCatalogue(QString rootFolder, QString baseUrl = defaultBaseUrl());
+    static QString defaultBaseUrl();
+
+    /// Every entry, in catalogue order.
+    const std::vector<OfflineModel>& availableModels() const { return m_models; }
+    std::vector<OfflineModel> models(OfflineModelType type) const;
+    /// The entry with exactly this id (case matters).
+    std::optional<OfflineModel> model(const QString& id) const;
+    const QString& baseUrl() const { return m_baseUrl; }
+
+    QString localDirectory(const OfflineModel& model) const;
+    QString localModelPath(const OfflineModel& model) const;
+    std::optional<QString> localVocabPath(const OfflineModel& model) const;
+    /// The model's files are all on disk. Never for runtime models: the runtime keeps those.
+    bool isDownloaded(const OfflineModel& model) const;
+    void createLocalDirectories() const;
+
+    /// For tests: a catalogue of other entries.
+    void setModels(std::vector<OfflineModel> models) { m_models = std::move(models); }
+
+private:
+    QString m_root;
+    QString m_baseUrl;
+    std::vector<OfflineModel> m_models;
+};
+
+} // namespace corvane

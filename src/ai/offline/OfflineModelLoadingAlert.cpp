@@ -1,0 +1,57 @@
+#include "ai/offline/OfflineModelLoadingAlert.h"
+
+#include "ai/offline/OfflineModelStateManager.h"
+#include "platform/AlertService.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+OfflineModelLoadingAlert::OfflineModelLoadingAlert(
+    const OfflineModelCatalogue* catalogue, OfflineModelStateManager* states, AlertService* alerts)
+    : m_catalogue(catalogue)
+    , m_states(states)
+    , m_alerts(alerts)
+{ }
+
+QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString modelId)
+{
+    const std::optional<OfflineModel> model = m_catalogue ? m_catalogue->model(modelId) : std::nullopt;
+    if (!model || !m_states || !m_alerts) {
+        co_return false;
+    }
+    if (m_states->getState(modelId) == OfflineModelState::loaded) {
+        co_return true;
+    }
+    QPointer<OfflineModelStateManager> states(m_states);
+    QPointer<AlertService> alerts(m_alerts);
+    AlertQuestion question { QStringLiteral("Chat Model Not Loaded"),
+        QStringLiteral("To chat with your Duzev Arizi, you need '") + model->name
+            + QStringLiteral("' running. Would you like to load it now?"),
+        { QStringLiteral("Load Model"), QStringLiteral("Cancel") }, AlertStyle::Warning };
+    auto asking = m_alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    if (answer.index != 0 || !states) {
+        co_return false;
+    }
+    // The load is awaited itself rather than polled, so a load already under way elsewhere is
+    // recognised at once by its state instead of after a long wait.
+    auto loading = states->loadModel(*model);
+    co_await std::move(loading);
+    if (!states) {
+        co_return false;
+    }
+    if (states->getState(modelId) == OfflineModelState::loaded) {
+        co_return true;
+    }
+    if (alerts) {
+        const auto error = states->lastLoadErrorByModel().find(modelId);
+        alerts->showBanner(Banner { BannerKind::Error, QStringLiteral("Failed to Load Model"),
+            error != states->lastLoadErrorByModel().end()
+                ? error->second
+                : QStringLiteral("The model '") + model->name + QStringLiteral("' could not be loaded.") });
+    }
+    co_return false;
+}
+
+} // namespace corvane

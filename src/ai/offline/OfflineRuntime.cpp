@@ -1,0 +1,137 @@
+#include "ai/offline/OfflineRuntime.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/UsageLog.h"
+#include "platform/AlertService.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace corvane {
+
+namespace {
+QString runtimeFolder(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("offline-runtime"));
+}
+} // namespace
+
+OfflineRuntime::OfflineRuntime(Services services)
+    : device(services.deviceFacts)
+    , catalogue(services.dataFolder)
+    , crashGuard(runtimeFolder(services.dataFolder), services.settings, &device, &telemetry)
+    , matrix({}, &crashGuard, device.chipBrandString())
+    , runtime(services.pluginPaths)
+    , caches({ QDir(runtimeFolder(services.dataFolder)).filePath(QStringLiteral("gpu-cache")),
+                 QDir(services.cacheFolder).filePath(QStringLiteral("offline-runtime")) },
+          &telemetry)
+    , recovery(&crashGuard, &caches, &telemetry)
+    , m_services(std::move(services))
+{
+    OfflineRuntimeServices stateServices;
+    stateServices.catalogue = &catalogue;
+    stateServices.settings = m_services.settings;
+    stateServices.clock = m_services.clock;
+    stateServices.runtime = &runtime;
+    stateServices.crashGuard = &crashGuard;
+    stateServices.telemetry = &telemetry;
+    stateServices.device = &device;
+    stateServices.matrix = &matrix;
+    // No embedding engine ships for this platform, and a model runner only where one is given:
+    // other loads fail with a clear reason.
+    if (m_services.modelRunner) {
+        auto makeRunner = m_services.modelRunner;
+        KeyValueStore* settings = m_services.settings;
+        const OfflineModelCatalogue* models = &catalogue;
+        stateServices.makeLocalChatEngine = [makeRunner, settings, models](const OfflineModel& model) {
+            return std::make_shared<LocalChatEngine>(makeRunner(), settings, models->localModelPath(model),
+                model.contextWindow.value_or(4096), model.maxTokens.value_or(512));
+        };
+    }
+    states = std::make_unique<OfflineModelStateManager>(stateServices);
+    if (m_services.http) {
+        downloads = std::make_unique<OfflineModelDownloadManager>(&catalogue, m_services.http, m_services.clock);
+        QObject::connect(downloads.get(), &OfflineModelDownloadManager::downloadCompleted, states.get(),
+            &OfflineModelStateManager::handleDownloadCompletion);
+        QObject::connect(downloads.get(), &OfflineModelDownloadManager::downloadFailed, states.get(),
+            &OfflineModelStateManager::handleDownloadFailure);
+    }
+    loadingAlert = std::make_unique<OfflineModelLoadingAlert>(&catalogue, states.get(), m_services.alerts);
+    auto services_ = std::make_shared<OnDeviceServices>();
+    services_->catalogue = &catalogue;
+    services_->states = states.get();
+    services_->runtime = &runtime;
+    OfflineModelLoadingAlert* alert = loadingAlert.get();
+    services_->askToLoad = [alert](QString modelId) {
+        return alert->showModelNotLoadedAlert(std::move(modelId));
+    };
+    onDevice = services_;
+}
+
+OfflineRuntime::~OfflineRuntime() = default;
+
+void OfflineRuntime::runAtLaunch()
+{
+    caches.purgeIfNeeded(m_services.settings, device.osBuildString());
+    recovery.ingest(crashGuard.checkMarkerOnLaunch());
+    registerErrorHook();
+    KeyValueStore* settings = m_services.settings;
+    if (settings && settings->contains(lastErrorMessageKey)) {
+        const QString message = settings->stringValue(lastErrorMessageKey);
+        UsageProperties props;
+        props.insert(QStringLiteral("messageLength"), UsageValue::lengthOf(message));
+        props.insert(QStringLiteral("at"), settings->doubleValue(lastErrorAtKey, 0));
+        trackLog(QStringLiteral("MLX.PriorRunError"), props);
+        settings->remove(lastErrorMessageKey);
+        settings->remove(lastErrorAtKey);
+    }
+    const QSet<QString> quarantined = crashGuard.quarantinedModelIds();
+    telemetry.emit(OfflineTelemetry::Phase::launch, QString(), QStringLiteral("offline runtime ready"),
+        { { QStringLiteral("runtimeAvailable"), runtime.isAvailable() },
+            { QStringLiteral("hadCrashMarker"), recovery.recoveredCrash().has_value() },
+            { QStringLiteral("quarantined"), QStringList(quarantined.begin(), quarantined.end()) } });
+    states->startTimers();
+}
+
+void OfflineRuntime::deleteModel(const OfflineModel& model)
+{
+    if (states->isModelLoaded(model.id)) {
+        states->unloadModel(model.id);
+    }
+    if (downloads) {
+        downloads->deleteModel(model);
+    }
+    states->setState(OfflineModelState::notDownloaded, model.id);
+    print(QStringLiteral("Model ") + model.id + QStringLiteral(" deleted and state reset"));
+}
+
+void OfflineRuntime::registerErrorHook()
+{
+    if (m_errorHookRegistered) {
+        return;
+    }
+    m_errorHookRegistered = true;
+    QPointer<OfflineRecoveryCoordinator> coordinator(&recovery);
+    OfflineTelemetry* trail = &telemetry;
+    // The runtime reports on its own threads; the record is made on the GUI thread.
+    runtime.setErrorSink([coordinator, trail](QString message) {
+        QMetaObject::invokeMethod(
+            coordinator.data() ? static_cast<QObject*>(coordinator.data()) : QCoreApplication::instance(),
+            [coordinator, trail, message] {
+                const QString text = message.isEmpty() ? QStringLiteral("<no message>") : message;
+                UsageProperties props;
+                // The runtime's text may quote paths or prompt fragments: only its length leaves.
+                props.insert(QStringLiteral("messageLength"), UsageValue::lengthOf(text));
+                trackLog(QStringLiteral("MLX.Cpp.UncaughtError"), props);
+                trail->emit(OfflineTelemetry::Phase::loadFailed, QString(), QStringLiteral("uncaught runtime error"),
+                    { { QStringLiteral("source"), QStringLiteral("mlx.globalHandler") } });
+                if (coordinator) {
+                    coordinator->reportInSessionError(text);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ai/offline/CorvaneOfflineProvider.h"
+#include "ai/offline/DeviceInfo.h"
+#include "ai/offline/LocalChatEngine.h"
+#include "ai/offline/OfflineCompatMatrix.h"
+#include "ai/offline/OfflineCrashGuard.h"
+#include "ai/offline/OfflineModelCatalogue.h"
+#include "ai/offline/OfflineModelDownloadManager.h"
+#include "ai/offline/OfflineModelLoadingAlert.h"
+#include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/OfflineRecovery.h"
+#include "ai/offline/OfflineTelemetry.h"
+#include "ai/offline/RuntimePlugin.h"
+
+#include <memory>
+
+namespace corvane {
+
+class AlertService;
+class Clock;
+class HttpClient;
+class KeyValueStore;
+
+/// The on-device runtime of the program, built once at launch: the catalogue and its files, the
+/// runtime plug-in, model states, downloads, the crash guard and recovery. With no runtime plug-in
+/// installed everything still answers, and every on-device feature says it is unavailable.
+class OfflineRuntime
+{
+public:
+    struct Services
+    {
+        /// The program's data folder: models go under "CorvaneModels", the runtime's own files
+        /// (crash marker, GPU caches) under "offline-runtime".
+        QString dataFolder;
+        /// The runtime's cache folder.
+        QString cacheFolder;
+        KeyValueStore* settings = nullptr;
+        HttpClient* http = nullptr;
+        std::shared_ptr<const Clock> clock;
+        AlertService* alerts = nullptr;
+        QStringList pluginPaths;
+        DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
+        /// The runner of chat models in their own package format; none ships, so absent.
+        std::function<std::shared_ptr<ModelRunner>()> modelRunner;
+    };
+
+    explicit OfflineRuntime(Services services);
+    ~OfflineRuntime();
+
+    /// The launch duties, before any model loads: the GPU cache check after a system update, the
+    /// crash marker of the last run (its model quarantined when it died loading), the runtime's
+    /// error hook, and the state timers.
+    void runAtLaunch();
+    /// Unloads the model if it is loaded, removes its files and marks it not downloaded.
+    void deleteModel(const OfflineModel& model);
+
+    DeviceInfo device;
+    OfflineTelemetry telemetry;
+    OfflineModelCatalogue catalogue;
+    OfflineCrashGuard crashGuard;
+    OfflineCompatMatrix matrix;
+    RuntimeInterop runtime;
+    MetalCacheMaintainer caches;
+    OfflineRecoveryCoordinator recovery;
+    std::unique_ptr<OfflineModelStateManager> states;
+    std::unique_ptr<OfflineModelDownloadManager> downloads;
+    std::unique_ptr<OfflineModelLoadingAlert> loadingAlert;
+    std::shared_ptr<const OnDeviceServices> onDevice;
+
+    static inline const QString lastErrorMessageKey = QStringLiteral("CorvaneLastMLXErrorMessage");
+    static inline const QString lastErrorAtKey = QStringLiteral("CorvaneLastMLXErrorAt");
+
+private:
+    void registerErrorHook();
+
+    Services m_services;
+    bool m_errorHookRegistered = false;
+};
+
+} // namespace corvane

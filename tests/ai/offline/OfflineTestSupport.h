@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ai/offline/ChatEngine.h"
+#include "ai/offline/DeviceInfo.h"
+#include "ai/offline/OfflineTelemetry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
+
+#include <map>
+#include <mutex>
+
+namespace corvane::test {
+
+inline QString testRuntimePath()
+{
+    return QStringLiteral(CORVANE_TEST_RUNTIME);
+}
+
+inline QString minimalRuntimePath()
+{
+    return QStringLiteral(CORVANE_TEST_RUNTIME_MINIMAL);
+}
+
+/// Sixteen gigabytes and a processor with AVX2: the on-device runtime may run.
+inline DeviceFacts capableMachine()
+{
+    return DeviceFacts { QStringLiteral("x86_64"),
+        QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+        QStringLiteral("MemTotal:       16777216 kB\nMemFree:        1000 kB\n"), QStringLiteral("6.1.0-test") };
+}
+
+/// Creates an empty file, with its folders.
+inline void touchFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+/// How many engines of the test runtime exist right now.
+inline int liveTestEngines()
+{
+    QLibrary library(testRuntimePath());
+    auto count = reinterpret_cast<int (*)()>(library.resolve("corvane_test_live_engines"));
+    return count ? count() : -1;
+}
+
+/// Counts generations per model as the state manager would, and remembers the highest count.
+class RecordingTracker : public GenerationTracker
+{
+public:
+    void noteGenerateStart(const QString& modelId) override
+    {
+        std::lock_guard lock(mutex);
+        peak = std::max(peak, ++inFlight[modelId]);
+        ++starts;
+    }
+    void noteGenerateEnd(const QString& modelId) override
+    {
+        std::lock_guard lock(mutex);
+        --inFlight[modelId];
+    }
+    void touch(const QString&) override { }
+
+    int current(const QString& modelId)
+    {
+        std::lock_guard lock(mutex);
+        return inFlight[modelId];
+    }
+
+    std::mutex mutex;
+    std::map<QString, int> inFlight;
+    int peak = 0;
+    int starts = 0;
+};
+
+/// Keeps the breadcrumbs for the test to read.
+struct BreadcrumbLog
+{
+    std::mutex mutex;
+    std::vector<OfflineBreadcrumb> crumbs;
+
+    OfflineTelemetry::Sink sink()
+    {
+        return [this](const OfflineBreadcrumb& crumb) {
+            std::lock_guard lock(mutex);
+            crumbs.push_back(crumb);
+        };
+    }
+    QStringList phases()
+    {
+        std::lock_guard lock(mutex);
+        QStringList names;
+        for (const OfflineBreadcrumb& crumb : crumbs) {
+            names << crumb.phase;
+        }
+        return names;
+    }
+};
+
+} // namespace corvane::test
