@@ -253,9 +253,6 @@ protected:
     HttpRequest& requestInPreparation() { return m_urlRequest; }
     /// The conversation itself, for adapters that keep turns of their own (tool calls and results).
     ConversationHistory& conversation() { return *m_history; }
-    /// The messages as they may leave: redacted, with the placeholder instruction where needed.
-    std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
-
     /// The messages of a send as they leave: `generateMessages()` (system message first) with the
     /// history and the new text redacted in the scope of the current send. Adapters whose service
     /// has a body of its own build it from these.
@@ -268,7 +265,8 @@ protected:
     /// A service on this computer: the conversation leaves unredacted. Adapters whose address the
     /// user chooses say no for an address elsewhere.
     virtual bool isLocalService() const;
-    /// The messages as they may leave: redacted unless the service is local.
+    /// The messages as they may leave: redacted (unless the service is local), with the
+    /// placeholder instruction where needed.
     std::vector<wire::Message> redactedForSending(std::vector<wire::Message> messages);
 
 private:
