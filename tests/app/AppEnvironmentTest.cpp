@@ -241,6 +241,8 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     ASSERT_FALSE(platform.alerts->banners().isEmpty());
     EXPECT_EQ(platform.alerts->banners().last().title, u"Backend Error");
     EXPECT_TRUE(platform.alerts->banners().last().message.contains(u"The service is down."));
+}
+
 TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
 {
     QTemporaryDir folder;
