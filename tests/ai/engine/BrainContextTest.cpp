@@ -173,7 +173,8 @@ TEST_F(BrainContextEntryTest, RetrievesOnceWithTheBrainsSettingsAndTheModelsBudg
     EXPECT_TRUE(sent.useBM25);
     EXPECT_EQ(sent.topK, -1);
     EXPECT_DOUBLE_EQ(sent.distanceThreshold, 10.0);
-    EXPECT_EQ(sent.allowedTokens, BrainContextEntry::budgetFor(8192));
+    // The catalogue of this test knows no model: the OpenAI adapter answers its default window.
+    EXPECT_EQ(sent.allowedTokens, BrainContextEntry::budgetFor(128000));
 }
 
 TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitLowersTheBudget)
@@ -193,7 +194,7 @@ TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitLowersTheBudget)
     ASSERT_EQ(retrieval.requests.size(), 4u);
     EXPECT_EQ(retrieval.requests[0].allowedTokens, 4000);
     EXPECT_EQ(retrieval.requests[1].allowedTokens, 1000);
-    EXPECT_EQ(retrieval.requests[2].allowedTokens, BrainContextEntry::budgetFor(8192));
+    EXPECT_EQ(retrieval.requests[2].allowedTokens, BrainContextEntry::budgetFor(128000));
     EXPECT_EQ(retrieval.requests[3].allowedTokens, 0);
 }
 
