@@ -195,7 +195,7 @@ QCoro::Task<RAGResult> runPipeline(
                 }
             }
             const bool enabled = expansion || !offline;
-            RetrievalQueryAnalyzer analyzer(provider, enabled);
+            RetrievalQueryAnalyzer analyzer(provider, enabled, services.modelLimit);
             const int expansions = expansion ? int(config.queryExpansionVariations) : 0;
             auto analysing = analyzer.analyze(request.question, request.brainDescription, request.brainName, expansions,
                 expansion ? request.recentUserQuestions : QStringList(), token);

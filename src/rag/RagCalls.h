@@ -49,8 +49,9 @@ inline constexpr std::chrono::milliseconds modelCallLimit { std::chrono::seconds
 
 /// Awaits `task` until it ends, `limit` runs out (throws `timeoutError()`) or `token` is cancelled
 /// (throws the cancellation error), whichever comes first. On a lost race the task is left to
-/// finish on its own and its outcome is dropped; `token` is cancelled on a time-out so that work
-/// watching it stops. Must be awaited on the thread whose event loop completes `task`.
+/// finish on its own and its outcome is dropped. A time-out leaves `token` alone: one slow step
+/// must not stop the whole request the token belongs to. Must be awaited on the thread whose event
+/// loop completes `task`.
 template<typename T> QCoro::Task<T> guarded(QCoro::Task<T> task, std::chrono::milliseconds limit, CancelToken token)
 {
     if (token.isCancelled()) {
@@ -95,7 +96,6 @@ template<typename T> QCoro::Task<T> guarded(QCoro::Task<T> task, std::chrono::mi
         throw AppException(ragError(RagError::Cancelled));
     }
     if (race->timedOut) {
-        token.cancel();
         throw AppException(timeoutError());
     }
     if (race->exception) {

@@ -27,9 +27,11 @@ RetrievalQueryAnalyzer::AnalysisResult RetrievalQueryAnalyzer::AnalysisResult::d
     return result;
 }
 
-RetrievalQueryAnalyzer::RetrievalQueryAnalyzer(std::shared_ptr<BaseAIProvider> provider, bool isEnabled)
+RetrievalQueryAnalyzer::RetrievalQueryAnalyzer(
+    std::shared_ptr<BaseAIProvider> provider, bool isEnabled, std::chrono::milliseconds limit)
     : m_provider(std::move(provider))
     , m_enabled(isEnabled)
+    , m_limit(limit)
 { }
 
 QCoro::Task<RetrievalQueryAnalyzer::AnalysisResult> RetrievalQueryAnalyzer::analyze(QString query,
@@ -50,7 +52,7 @@ QCoro::Task<RetrievalQueryAnalyzer::AnalysisResult> RetrievalQueryAnalyzer::anal
     std::optional<AnalysisResult> parsed;
     QString failure;
     try {
-        auto sending = sendPrompt(m_provider, prompt, modelCallLimit, token);
+        auto sending = sendPrompt(m_provider, prompt, m_limit, token);
         const QString reply = co_await std::move(sending);
         parsed = parseAnalysisResponse(reply, query, maxExpansions);
         if (!parsed) {

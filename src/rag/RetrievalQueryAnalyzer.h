@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -37,7 +38,9 @@ public:
     };
 
     /// `provider` is asked as it is: the caller sets its redaction scope.
-    explicit RetrievalQueryAnalyzer(std::shared_ptr<BaseAIProvider> provider, bool isEnabled = true);
+    /// `limit` bounds the model call; past it the keyword rules decide.
+    explicit RetrievalQueryAnalyzer(std::shared_ptr<BaseAIProvider> provider, bool isEnabled = true,
+        std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     /// Never throws except for the cancellation of `token`. `maxExpansions` also caps how many
     /// alternatives are kept, however many the model returns: each one costs a search.
@@ -56,6 +59,7 @@ public:
 private:
     std::shared_ptr<BaseAIProvider> m_provider;
     bool m_enabled;
+    std::chrono::milliseconds m_limit;
 };
 
 } // namespace corvane
