@@ -73,7 +73,7 @@ QCoro::Task<RetrievalQueryAnalyzer::AnalysisResult> RetrievalQueryAnalyzer::anal
         + QStringLiteral(", confidence=") + QString::number(parsed->confidence) + QStringLiteral(", expansions=")
         + QString::number(parsed->expandedQueries.size()));
     // The question itself stays out of the event: only its length and what the analysis made of it.
-    trackLog(QStringLiteral("RAG.RetrievalQueryAnalyzer"),
+    trackLog(QStringLiteral("RAG.QueryAnalyzer"),
         { { QStringLiteral("queryLength"), qint64(query.size()) },
             { QStringLiteral("queryType"), analyzedQueryType::rawValue(parsed->queryType) },
             { QStringLiteral("confidence"), double(parsed->confidence) },
