@@ -15,6 +15,8 @@
 namespace corvane {
 
 class AIProviderFactory;
+class BrainContextService;
+class QueryEmbedder;
 class DynamicAIVM;
 class ChatCompleter;
 class ChunkReranker;
@@ -66,6 +68,17 @@ struct AppEnvironment
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+
+    // ---- brain questions (see `composeRetrieval`) ----
+    /// The context of a question from a brain: the entry the chat session, the palette and the
+    /// other brain features ask.
+    std::shared_ptr<BrainContextService> brainContext;
+
+    /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
+    /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.
+    /// `rerankGateway` is the maker's AI gateway (tests point it at a local server).
+    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory,
+        QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -199,7 +199,12 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
     QUrl url = m_services.gateway;
     url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/ai/rerank"));
     HttpRequest http = HttpRequest::post(url, writeJson(body));
-    const QByteArray key = (m_services.accessKey ? m_services.accessKey() : QString()).toUtf8();
+    QString accessKey;
+    if (m_services.accessKey) {
+        auto reading = m_services.accessKey();
+        accessKey = co_await std::move(reading);
+    }
+    const QByteArray key = accessKey.toUtf8();
     http.setHeader("Authorization", "Bearer " + key);
     http.setHeader("x-api-key", key);
     http.timeout = m_services.timeout;

@@ -61,8 +61,8 @@ public:
         HttpClient* http = nullptr;
         /// The gateway's root address; the request goes to "/ai/rerank" under it.
         QUrl gateway;
-        /// The current gateway access key, asked for at each call.
-        std::function<QString()> accessKey;
+        /// The current gateway access key, read from the secret store at each call.
+        std::function<QCoro::Task<QString>()> accessKey;
         /// Absent: redaction is off.
         ProviderRedactor* redactor = nullptr;
         /// The stored "smartSearchRankingEnabled" setting; nothing when the user never set it.

@@ -9,6 +9,7 @@
 #include "index/fulltext/ChunkReranker.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/TextRecognition.h"
+#include "rag/BrainContext.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -123,4 +124,41 @@ TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].body.contains("jane.roe@example.org"));
     EXPECT_TRUE(sent[0].body.contains("invoice"));
+}
+
+namespace {
+
+/// Question vectors that no brain of the test needs.
+class NoQueryEmbedder : public QueryEmbedder
+{
+public:
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString, ModelPreference, int) override
+    {
+        co_return AppError(QStringLiteral("API"), 500, QStringLiteral("not used"));
+    }
+};
+
+} // namespace
+
+TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices();
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    ASSERT_TRUE(environment.brainContext);
+
+    BrainItemNew brain;
+    brain.safeName = QStringLiteral("notes");
+    BrainContextRequest request;
+    request.brainName = QStringLiteral("Notes");
+    request.textSelected = QStringLiteral("what is in my notes");
+    request.brainItem = brain;
+    const BrainContextResult result
+        = awaitResult(environment.brainContext->getBrainContextEnhancedWithMetadata(request));
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_TRUE(isRagError(*result.error, RagError::BrainMissing)) << "a brain without files is reported";
 }

@@ -139,9 +139,9 @@ public:
     std::shared_ptr<HybridRetrieval> retrieval = std::make_shared<HybridRetrieval>(embedder, [](const AppError&) {});
     std::shared_ptr<BrainStoreSearch> search = std::make_shared<BrainStoreSearch>(retrieval);
     std::optional<bool> rankingSetting;
-    std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(
-        ReRankService::Services { &http, server.baseUrl(), [] { return QStringLiteral("gateway-key"); }, &redactor,
-            [this] { return rankingSetting; }, false, std::chrono::seconds(30) });
+    std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(ReRankService::Services { &http,
+        server.baseUrl(), []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, &redactor,
+        [this] { return rankingSetting; }, false, std::chrono::seconds(30) });
     std::shared_ptr<RecordingProgress> progress = std::make_shared<RecordingProgress>();
     std::vector<ModelPreference> askedModels;
 };

@@ -36,8 +36,9 @@ protected:
 
     ReRankService service(bool tovalo = false)
     {
-        return ReRankService(ReRankService::Services { &http, server.baseUrl(), [] { return QStringLiteral("k-1"); },
-            &redactor, [this] { return setting; }, tovalo, std::chrono::seconds(5) });
+        return ReRankService(ReRankService::Services { &http, server.baseUrl(),
+            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, [this] { return setting; },
+            tovalo, std::chrono::seconds(5) });
     }
 
     RerankOutcome rank(ReRankService& s, DocumentList list, ModelPreference chat, int topK = 10)
@@ -144,8 +145,8 @@ TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder
         SCOPED_TRACE(c.name);
         ScriptedServer gateway;
         gateway.on("POST", path, c.reply);
-        ReRankService s(ReRankService::Services {
-            &http, gateway.baseUrl(), [] { return QStringLiteral("k-1"); }, &redactor, {}, false });
+        ReRankService s(ReRankService::Services { &http, gateway.baseUrl(),
+            []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, {}, false });
         const RerankOutcome outcome = rank(s, list, maker);
         EXPECT_EQ(outcome.path, RerankPath::fellBack);
         EXPECT_EQ(outcome.documents, list.mid(0, 10));
