@@ -141,11 +141,13 @@ TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder
         { "not JSON", ScriptedResponse::json("<html>") },
     };
     const DocumentList list = chunks(15);
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer gateway;
-        gateway.on("POST", path, c.reply);
-        ReRankService s(ReRankService::Services { &http, gateway.baseUrl(),
+        // Each case has a gateway address of its own on the one server.
+        const QString prefix = QStringLiteral("/case%1").arg(++number);
+        server.on("POST", prefix + path, c.reply);
+        ReRankService s(ReRankService::Services { &http, server.url(prefix),
             []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, {}, false });
         const RerankOutcome outcome = rank(s, list, maker);
         EXPECT_EQ(outcome.path, RerankPath::fellBack);
