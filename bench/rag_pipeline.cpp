@@ -102,7 +102,9 @@ Brain& brain()
         QElapsedTimer building;
         building.start();
         VectorStore::Options options;
-        options.preference = embeddingModel;
+        // Built as the on-device runtime's brain, whose batches are not paced; the vectors are the
+        // same ones the questions are embedded into.
+        options.preference = ModelPreference { QStringLiteral("Corvane Offline"), QStringLiteral("hashing") };
         options.pacer = std::make_shared<EmbeddingRateLimiterManager>(
             EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
         auto store = VectorStore::open(b->folder, options);

@@ -99,9 +99,13 @@ QCoro::Task<int> askBrain(Options options)
     ReRankService::Services rerank;
     rerank.http = http.get();
     rerank.gateway = QUrl(rootOf(options.rerankUrl, QStringLiteral("/ai/rerank")));
-    rerank.accessKey = []() -> QCoro::Task<QString> { co_return qEnvironmentVariable("CORVANE_GATEWAY_KEY"); };
+    rerank.accessKey = []() -> QCoro::Task<QString> {
+        co_return qEnvironmentVariable("CORVANE_GATEWAY_KEY");
+    };
     const bool rerankOn = !options.rerankUrl.isEmpty();
-    rerank.rankingSetting = [rerankOn]() -> std::optional<bool> { return rerankOn; };
+    rerank.rankingSetting = [rerankOn]() -> std::optional<bool> {
+        return rerankOn;
+    };
     services.reranker = std::make_shared<ReRankService>(rerank);
 
     RAGConfig config = BrainContextService::configFor(options.chatModel, options.embeddingModel, options.useBM25);
@@ -148,8 +152,8 @@ QCoro::Task<int> askBrain(Options options)
         co_return 1;
     }
     const QString prompt = context.isEmpty() ? options.question
-                                             : QStringLiteral("Use the following contexts to answer.\n<Context>") + context
-            + QStringLiteral("</Context>\n\nNow, Here is the query: ") + options.question;
+                                             : QStringLiteral("Use the following contexts to answer.\n<Context>")
+            + context + QStringLiteral("</Context>\n\nNow, Here is the query: ") + options.question;
     out(QStringLiteral("\nAnswer:\n"));
     try {
         auto opening = (*chat)->sendMessageStream(prompt);
@@ -197,7 +201,9 @@ int main(int argc, char** argv)
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        const auto next = [&]() -> QString {
+            return i + 1 < args.size() ? args[++i] : QString();
+        };
         if (a == u"--chat-url") {
             options.chatUrl = next();
         } else if (a == u"--embeddings-url") {

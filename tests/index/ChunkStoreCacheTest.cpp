@@ -35,8 +35,9 @@ TEST(ChunkStoreCache, AStoreIsReadOnceWhileItsFileIsUnchangedAndAgainAfterAChang
 
     // A save renames a new file into place: another inode, and the next question sees it.
     const QString next = dir.filePath(QStringLiteral("index.json.tmp"));
-    writeStore(next, { test::chunk(QStringLiteral("a"), QStringLiteral("first"), QStringLiteral("/s")),
-                         test::chunk(QStringLiteral("b"), QStringLiteral("second"), QStringLiteral("/s")) });
+    writeStore(next,
+        { test::chunk(QStringLiteral("a"), QStringLiteral("first"), QStringLiteral("/s")),
+            test::chunk(QStringLiteral("b"), QStringLiteral("second"), QStringLiteral("/s")) });
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(next, path));
     const auto third = chunkStoreCache::load(path);

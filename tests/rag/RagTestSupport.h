@@ -124,7 +124,16 @@ inline QString lastUserText(const RecordedRequest& request)
     const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
     QString text;
     for (const auto& message : body["messages"]) {
-        if (message["role"] == "user") {
+        if (message["role"] != "user") {
+            continue;
+        }
+        // Context may travel as content blocks; the text is their concatenation.
+        if (message["content"].is_array()) {
+            text.clear();
+            for (const auto& block : message["content"]) {
+                text += QString::fromStdString(block.value("text", std::string()));
+            }
+        } else {
             text = QString::fromStdString(message["content"].get<std::string>());
         }
     }

@@ -16,7 +16,9 @@ namespace {
 
 double ndcgAt10(const DocumentList& ranked, const QJsonObject& grades)
 {
-    const auto gain = [](int grade) { return std::pow(2.0, grade) - 1.0; };
+    const auto gain = [](int grade) {
+        return std::pow(2.0, grade) - 1.0;
+    };
     double dcg = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(10, ranked.size()); ++i) {
         dcg += gain(grades.value(ranked[i].id).toInt()) / std::log2(double(i) + 2.0);
