@@ -15,6 +15,7 @@
 #include "index/vector/ClientEmbedder.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
+#include "rag/QueryTypes.h"
 #include "rag/RAGPipeline.h"
 #include "rag/ReRankService.h"
 
@@ -128,7 +129,7 @@ QCoro::Task<int> askBrain(Options options)
     }
 
     out(QStringLiteral("Question typed as %1; %2 search queries\n")
-            .arg(result.isSynthesisQuery() ? QStringLiteral("synthesis") : QStringLiteral("other"))
+            .arg(analyzedQueryType::rawValue(result.queryType))
             .arg(result.searchQueries.size()));
     out(QStringLiteral("Chunks used (%1):\n").arg(result.documents.size()));
     for (qsizetype i = 0; i < result.documents.size(); ++i) {
