@@ -105,19 +105,7 @@ namespace classifierLabel {
 
 QString rawValue(QueryType type)
 {
-    switch (type) {
-    case QueryType::factual:
-        return QStringLiteral("factual");
-    case QueryType::comparative:
-        return QStringLiteral("comparative");
-    case QueryType::exploratory:
-        return QStringLiteral("exploratory");
-    case QueryType::synthesis:
-        return QStringLiteral("synthesis");
-    case QueryType::unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
+    return queryTypeName(type);
 }
 
 std::optional<QueryType> fromRawValue(const QString& name)

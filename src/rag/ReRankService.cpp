@@ -1,5 +1,6 @@
 #include "rag/ReRankService.h"
 
+#include "ai/factory/ProviderChatCompleter.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -76,24 +77,8 @@ QString ReRankService::buildEnhancedQuery(const QString& query, const std::optio
 
 DocumentList ReRankService::normalizeScoresToRerankRange(DocumentList chunks)
 {
-    if (chunks.isEmpty()) {
-        return chunks;
-    }
-    float low = std::abs(chunks.first().relevanceScore);
-    float high = low;
-    for (const Document& chunk : chunks) {
-        low = std::min(low, std::abs(chunk.relevanceScore));
-        high = std::max(high, std::abs(chunk.relevanceScore));
-    }
-    const float range = high - low;
-    for (Document& chunk : chunks) {
-        const float normalised = range > 0 ? (std::abs(chunk.relevanceScore) - low) / range * 0.6f + 0.2f : 0.5f;
-        chunk.relevanceScore = normalised;
-        chunk.absoluteScore = normalised;
-    }
-    std::stable_sort(chunks.begin(), chunks.end(),
-        [](const Document& a, const Document& b) { return a.relevanceScore > b.relevanceScore; });
-    return chunks;
+    // The same mapping as wherever no ranking service is asked, so both roads order alike.
+    return ScoreBasedReranker::normalizeScoresToRerankRange(std::move(chunks));
 }
 
 QCoro::Task<DocumentList> ReRankService::rerank(RerankRequest request)

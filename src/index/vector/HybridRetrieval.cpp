@@ -120,23 +120,6 @@ DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager
     return textual;
 }
 
-QString queryTypeName(QueryType type)
-{
-    switch (type) {
-    case QueryType::factual:
-        return QStringLiteral("factual");
-    case QueryType::comparative:
-        return QStringLiteral("comparative");
-    case QueryType::exploratory:
-        return QStringLiteral("exploratory");
-    case QueryType::synthesis:
-        return QStringLiteral("synthesis");
-    case QueryType::unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
-}
-
 /// The road of a brain without vectors: the agentic full-text search alone, its results as found.
 QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, RetrievalRequest request)
 {
