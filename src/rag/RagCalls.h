@@ -6,8 +6,6 @@
 #include "foundation/Timeout.h"
 #include "vocabulary/ModelPreference.h"
 
-#include <QTimer>
-
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -57,53 +55,15 @@ template<typename T> QCoro::Task<T> guarded(QCoro::Task<T> task, std::chrono::mi
     if (token.isCancelled()) {
         throw AppException(ragError(RagError::Cancelled));
     }
-    auto race = std::make_shared<detail::TimeoutRace<T>>();
-    auto cancelled = std::make_shared<bool>(false);
-    {
-        auto runner = detail::runTimedTask(std::move(task), race);
-        Q_UNUSED(runner);
-    }
-    if (!race->settled) {
-        auto* timer = new QTimer;
-        const auto dropTimer = qScopeGuard([timer] {
-            timer->stop();
-            timer->deleteLater();
-        });
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [race] {
-            if (race->settled) {
-                return;
-            }
-            race->settled = true;
-            race->timedOut = true;
-            race->wake();
-        });
-        // Queued, so that a cancel from inside the awaited work never resumes this frame under it.
-        token.onCancel(timer, [race, cancelled, timer] {
-            QTimer::singleShot(0, timer, [race, cancelled] {
-                if (race->settled) {
-                    return;
-                }
-                race->settled = true;
-                *cancelled = true;
-                race->wake();
-            });
-        });
-        timer->start(limit);
-        co_await detail::TimeoutRaceAwaiter<T>(race);
-    }
-    if (*cancelled) {
+    auto racing = detail::runTimedRace(std::move(task), limit, std::optional<CancelToken>(token));
+    std::shared_ptr<detail::TimeoutRace<T>> race = co_await std::move(racing);
+    if (race->stopped) {
         throw AppException(ragError(RagError::Cancelled));
     }
     if (race->timedOut) {
         throw AppException(timeoutError());
     }
-    if (race->exception) {
-        std::rethrow_exception(race->exception);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        co_return std::move(*race->value);
-    }
+    co_return detail::raceOutcome(*race);
 }
 
 /// One prompt on a provider, bounded by `limit` and `token`. Throws as `guarded` does, and every
