@@ -14,12 +14,18 @@
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "foundation/Tasks.h"
+#include "index/embeddings/OpenAIAPI.h"
+#include "index/vector/ClientEmbedder.h"
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/HeadlessPageFetcher.h"
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageTaggerGazetteer.h"
+#include "platform/SecretStore.h"
+#include "rag/BrainContext.h"
+#include "rag/BrainStoreSearch.h"
+#include "rag/ReRankService.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
@@ -28,6 +34,7 @@
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
+#include "text/MessageReaders.h"
 #include "text/StorageFolders.h"
 
 #include <QDir>
@@ -157,6 +164,55 @@ void AppEnvironment::composeOfflineRuntime()
         AIProviderEnum::corvaneOffline, ProviderKeySource::none, corvaneOfflineMaker(offline->onDevice));
 }
 
+namespace {
+
+QCoro::Task<QString> gatewayAccessKey(std::shared_ptr<SecretStore> secrets)
+{
+    if (!secrets) {
+        co_return QString();
+    }
+    auto reading = secrets->get(accessKeyCorvaneAIService, accessKeyCorvaneAI);
+    Result<std::optional<SecretString>> key = co_await std::move(reading);
+    co_return key&&* key ? (*key)->reveal() : QString();
+}
+
+} // namespace
+
+void AppEnvironment::composeRetrieval(
+    std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory, QUrl rerankGateway)
+{
+    auto retrieval = std::make_shared<HybridRetrieval>(std::move(embedder), [](const AppError& error) {
+        print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
+    });
+    std::shared_ptr<UserDefaults> settings = defaults;
+    ReRankService::Services rerank;
+    rerank.http = http.get();
+    rerank.gateway = std::move(rerankGateway);
+    rerank.accessKey = [secrets = platform.secrets] {
+        return gatewayAccessKey(secrets);
+    };
+    rerank.redactor = redactor.get();
+    rerank.rankingSetting = [settings]() -> std::optional<bool> {
+        if (!settings || !settings->contains(ReRankService::settingKey)) {
+            return std::nullopt;
+        }
+        return settings->boolValue(ReRankService::settingKey);
+    };
+    rerank.tovaloEdition = isTovalo();
+    BrainContextServices services;
+    services.pipeline.search = std::make_shared<BrainStoreSearch>(std::move(retrieval));
+    services.pipeline.providers
+        = [factory = providerFactory](ModelPreference preference, QString prompt, double temperature) {
+              return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
+          };
+    services.pipeline.reranker = std::make_shared<ReRankService>(std::move(rerank));
+    services.pipeline.highlyConfidential = providers ? providers->highlyConfidential : std::function<bool()>();
+    services.brainsDirectory = [brainsDirectory] {
+        return brainsDirectory;
+    };
+    brainContext = std::make_shared<BrainContextService>(std::move(services));
+}
+
 AppEnvironment AppEnvironment::makeDefault()
 {
     AppEnvironment environment;
@@ -170,6 +226,10 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.composeRedaction();
     environment.composeAIServices();
     environment.composeIndexing();
+    // Question vectors come from the brain's own embedding service, as its chunks' did.
+    auto embeddings = std::make_shared<OpenAIAPI>(environment.http, ModelPreference(), EmbeddingEndpoints());
+    environment.composeRetrieval(std::make_shared<ClientEmbedder>(std::move(embeddings)),
+        getDocumentsDirectory(*environment.defaults, std::nullopt));
     return environment;
 }
 

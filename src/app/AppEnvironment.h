@@ -22,6 +22,8 @@ class AIEntries;
 class AIProviderFactory;
 class FilePathHub;
 struct IndexingRunServices;
+class BrainContextService;
+class QueryEmbedder;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
@@ -115,6 +117,17 @@ struct AppEnvironment
     void composeAIEntries(std::chrono::milliseconds generationTimeout);
     /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
     void composeOfflineRuntime();
+
+    // ---- brain questions (see `composeRetrieval`) ----
+    /// The context of a question from a brain: the entry the chat session, the palette and the
+    /// other brain features ask.
+    std::shared_ptr<BrainContextService> brainContext;
+
+    /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
+    /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.
+    /// `rerankGateway` is the maker's AI gateway (tests point it at a local server).
+    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory,
+        QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -34,6 +34,8 @@ template<typename T> struct TimeoutRace
 {
     bool settled = false;
     bool timedOut = false;
+    /// Settled by the cancellation of the token the race watches (see `awaitTimedRace`).
+    bool stopped = false;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
     std::exception_ptr exception;
     std::coroutine_handle<> waiter;
@@ -88,6 +90,78 @@ template<typename T> QCoro::Task<void> runTimedTask(QCoro::Task<T> task, std::sh
 
 } // namespace detail
 
+namespace detail {
+
+/// Waits until the race is settled: by its task, by a timer of `limit`, or (when `stop` is given)
+/// by that token's cancellation, which is queued so that a cancel made inside the awaited work
+/// never resumes the waiter under it.
+template<typename T>
+QCoro::Task<void> awaitTimedRace(
+    std::shared_ptr<TimeoutRace<T>> race, std::chrono::milliseconds limit, std::optional<CancelToken> stop)
+{
+    if (race->settled) {
+        co_return;
+    }
+    // Deleted later rather than with the frame: when the timer wins, this frame resumes inside
+    // the timer's own signal, and a timer must not be destroyed while it emits.
+    auto* timer = new QTimer;
+    const auto dropTimer = qScopeGuard([timer] {
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [race] {
+        if (race->settled) {
+            return;
+        }
+        race->settled = true;
+        race->timedOut = true;
+        race->wake();
+    });
+    if (stop) {
+        stop->onCancel(timer, [race, timer] {
+            QTimer::singleShot(0, timer, [race] {
+                if (race->settled) {
+                    return;
+                }
+                race->settled = true;
+                race->stopped = true;
+                race->wake();
+            });
+        });
+    }
+    timer->start(limit);
+    co_await TimeoutRaceAwaiter<T>(race);
+}
+
+/// Starts `task` in a race and waits for the race to settle.
+template<typename T>
+QCoro::Task<std::shared_ptr<TimeoutRace<T>>> runTimedRace(
+    QCoro::Task<T> task, std::chrono::milliseconds limit, std::optional<CancelToken> stop)
+{
+    auto race = std::make_shared<TimeoutRace<T>>();
+    {
+        auto runner = runTimedTask(std::move(task), race);
+        Q_UNUSED(runner);
+    }
+    auto waiting = awaitTimedRace(race, limit, std::move(stop));
+    co_await std::move(waiting);
+    co_return race;
+}
+
+/// The race's outcome for the awaiting side: the task's value or exception.
+template<typename T> T raceOutcome(TimeoutRace<T>& race)
+{
+    if (race.exception) {
+        std::rethrow_exception(race.exception);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*race.value);
+    }
+}
+
+} // namespace detail
+
 /// Awaits `task` for at most `limit`. When the task ends first, its value or exception is passed
 /// on and the timer is stopped. When the time runs out first, `token` is cancelled so that the task
 /// stops its own work, and an `AppException` carrying `timeoutError()` is thrown; the task's later
@@ -95,41 +169,13 @@ template<typename T> QCoro::Task<void> runTimedTask(QCoro::Task<T> task, std::sh
 /// complete on the awaiting thread, whose event loop drives the timer.
 template<typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit, CancelToken token)
 {
-    auto race = std::make_shared<detail::TimeoutRace<T>>();
-    {
-        auto runner = detail::runTimedTask(std::move(task), race);
-        Q_UNUSED(runner);
-    }
-    if (!race->settled) {
-        // Deleted later rather than with the frame: when the timer wins, this frame resumes inside
-        // the timer's own signal, and a timer must not be destroyed while it emits.
-        auto* timer = new QTimer;
-        const auto dropTimer = qScopeGuard([timer] {
-            timer->stop();
-            timer->deleteLater();
-        });
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [race] {
-            if (race->settled) {
-                return;
-            }
-            race->settled = true;
-            race->timedOut = true;
-            race->wake();
-        });
-        timer->start(limit);
-        co_await detail::TimeoutRaceAwaiter<T>(race);
-    }
+    auto racing = detail::runTimedRace(std::move(task), limit, std::nullopt);
+    std::shared_ptr<detail::TimeoutRace<T>> race = co_await std::move(racing);
     if (race->timedOut) {
         token.cancel();
         throw AppException(timeoutError());
     }
-    if (race->exception) {
-        std::rethrow_exception(race->exception);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        co_return std::move(*race->value);
-    }
+    co_return detail::raceOutcome(*race);
 }
 
 } // namespace corvane

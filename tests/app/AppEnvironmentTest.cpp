@@ -19,6 +19,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
+#include "rag/BrainContext.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -273,4 +274,41 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
     incomplete.applicationDidFinishLaunching();
     ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
     EXPECT_EQ(barePlatform.alerts->banners().front().message, QStringLiteral("Dependency not registered: IndexingHub"));
+}
+
+namespace {
+
+/// Question vectors that no brain of the test needs.
+class NoQueryEmbedder : public QueryEmbedder
+{
+public:
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString, ModelPreference, int) override
+    {
+        co_return AppError(QStringLiteral("API"), 500, QStringLiteral("not used"));
+    }
+};
+
+} // namespace
+
+TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices();
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    ASSERT_TRUE(environment.brainContext);
+
+    BrainItemNew brain;
+    brain.safeName = QStringLiteral("notes");
+    BrainContextRequest request;
+    request.brainName = QStringLiteral("Notes");
+    request.textSelected = QStringLiteral("what is in my notes");
+    request.brainItem = brain;
+    const BrainContextResult result
+        = awaitResult(environment.brainContext->getBrainContextEnhancedWithMetadata(request));
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_TRUE(isRagError(*result.error, RagError::BrainMissing)) << "a brain without files is reported";
 }

@@ -1,6 +1,7 @@
 #include "index/fulltext/BM25.h"
 
 #include "IndexTestSupport.h"
+#include "support/RankingMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +17,7 @@
 
 using namespace corvane;
 
-namespace {
-
-double ndcgAt10(const DocumentList& ranked, const QJsonObject& grades)
-{
-    auto gain = [](int grade) {
-        return std::pow(2.0, grade) - 1.0;
-    };
-    double dcg = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(10, ranked.size()); ++i) {
-        dcg += gain(grades.value(ranked[i].id).toInt()) / std::log2(double(i) + 2.0);
-    }
-    std::vector<int> ideal;
-    for (const QJsonValue& grade : grades) {
-        ideal.push_back(grade.toInt());
-    }
-    std::sort(ideal.rbegin(), ideal.rend());
-    double idcg = 0;
-    for (size_t i = 0; i < std::min<size_t>(10, ideal.size()); ++i) {
-        idcg += gain(ideal[i]) / std::log2(double(i) + 2.0);
-    }
-    return idcg > 0 ? dcg / idcg : 0;
-}
-
-} // namespace
+using test::ndcgAt10;
 
 // The ranking quality of the store's question query on a labelled collection (500 passages, 50
 // questions; tests/data/index/make_retrieval_fixture.py). Guards against ranking regressions: a

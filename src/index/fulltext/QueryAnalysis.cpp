@@ -29,6 +29,23 @@ QString trimmedOfPunctuation(const QString& text)
 
 using namespace queryanalysis_detail;
 
+QString queryTypeName(QueryType type)
+{
+    switch (type) {
+    case QueryType::factual:
+        return QStringLiteral("factual");
+    case QueryType::comparative:
+        return QStringLiteral("comparative");
+    case QueryType::exploratory:
+        return QStringLiteral("exploratory");
+    case QueryType::synthesis:
+        return QStringLiteral("synthesis");
+    case QueryType::unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
 SearchMode searchModeFor(QueryType type)
 {
     switch (type) {

@@ -36,6 +36,8 @@ enum class QuestionKind
 
 SearchMode searchModeFor(QueryType type);
 QString searchModeName(SearchMode mode);
+/// "factual", "comparative", "exploratory", "synthesis" or "unknown".
+QString queryTypeName(QueryType type);
 QString questionKindName(QuestionKind kind);
 
 struct QueryIntent

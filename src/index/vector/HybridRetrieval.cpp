@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "index/document/ChunkStoreCache.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/fulltext/BM25.h"
 #include "index/segments/RelevantSegmentExtractor.h"
@@ -56,10 +57,8 @@ DocumentList HybridRetrieval::vectorHits(
     const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks)
 {
     const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
-    const std::optional<IndexFileInfo> info = ReadIndex::inspect(indexPath);
-    // Rows can only be mapped to chunks while both files list the same number of them.
-    if (!info || info->count != chunks.size() || chunks.loadState() != DocumentManager::LoadState::Loaded) {
-        print("Vector index and chunk store disagree; no vector hits");
+    if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
+        print("Chunk store not readable; no vector hits");
         return {};
     }
     const NeighbourCounts counts
@@ -67,11 +66,17 @@ DocumentList HybridRetrieval::vectorHits(
     const bool filtered = !request.filterFilePaths.isEmpty();
     // With a filter every row is ranked and the filter applied first; the neighbour count then
     // limits the filtered hits instead of the whole brain's.
-    const int k = filtered ? int(std::max<qint64>(1, info->count)) : counts.neighbours;
-    if (k <= 0) {
+    if (!filtered && counts.neighbours <= 0) {
         return {};
     }
+    const int k = filtered ? ReadIndex::allRows : counts.neighbours;
     const SearchResult result = ReadIndex::searchIndex(indexPath, query, k);
+    // Rows can only be mapped to chunks while both files list the same number of them; the count
+    // comes from the very index that was searched.
+    if (result.rowCount != chunks.size()) {
+        print("Vector index and chunk store disagree; no vector hits");
+        return {};
+    }
     const QSet<QString> allowed(request.filterFilePaths.cbegin(), request.filterFilePaths.cend());
     DocumentList hits;
     for (qsizetype i = 0; i < result.labels.size() && hits.size() < counts.neighbours; ++i) {
@@ -113,23 +118,6 @@ DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager
         chunk.relevanceScore = rank.value(chunk.id, chunk.relevanceScore);
     }
     return textual;
-}
-
-QString queryTypeName(QueryType type)
-{
-    switch (type) {
-    case QueryType::factual:
-        return QStringLiteral("factual");
-    case QueryType::comparative:
-        return QStringLiteral("comparative");
-    case QueryType::exploratory:
-        return QStringLiteral("exploratory");
-    case QueryType::synthesis:
-        return QStringLiteral("synthesis");
-    case QueryType::unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
 }
 
 /// The road of a brain without vectors: the agentic full-text search alone, its results as found.
@@ -210,7 +198,8 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         && !modelPreference::isCustomAI(request.modelPreference)
         && !modelPreference::isCorvaneOffline(request.modelPreference);
     auto searching = offload([request, query, counts, segments] {
-        auto chunks = std::make_shared<DocumentManager>(request.folder + u'/' + DocumentManager::fileName);
+        const std::shared_ptr<const DocumentManager> chunks
+            = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
         DocumentList semantic = vectorHits(request, query, *chunks);
         DocumentList textual
             = request.useBM25 ? hybridretrieval_detail::fullTextHits(request, *chunks) : DocumentList {};

@@ -354,7 +354,7 @@ qint64 ReadIndex::fileLoads()
 SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k)
 {
     SearchResult result;
-    if (k < 1) {
+    if (k < 1 && k != allRows) {
         return result;
     }
     FileGuard file(openFile(path, "rb"), false);
@@ -390,7 +390,12 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
                   .arg(query.size()));
         return result;
     }
-    return searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k);
+    if (k == allRows) {
+        k = int(std::max<qint64>(1, std::min<qint64>(index->ntotal, std::numeric_limits<int>::max())));
+    }
+    result = searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k);
+    result.rowCount = qint64(index->ntotal);
+    return result;
 }
 
 namespace {

@@ -39,6 +39,9 @@ struct SearchResult
 {
     QList<qint64> labels;
     QList<float> distances;
+    /// The rows of the index that answered (read in the same step as the search, so a file replaced
+    /// meanwhile cannot pair one version's rows with another's count); -1 when nothing was read.
+    qint64 rowCount = -1;
 
     bool isEmpty() const { return labels.isEmpty(); }
 };
@@ -57,8 +60,12 @@ struct IndexFileInfo
 class ReadIndex
 {
 public:
-    /// Loads the file and searches the `k` nearest rows to `query`. Empty lists when the file is
-    /// missing or damaged, when the query's length is not the index's dimension, or when k < 1.
+    /// Ranks every row: a `k` of its own that the search replaces by the index's row count.
+    static constexpr int allRows = -1;
+
+    /// Loads the file and searches the `k` nearest rows to `query` (every row for `allRows`).
+    /// Empty lists when the file is missing or damaged, when the query's length is not the index's
+    /// dimension, or when k < 1 (other than `allRows`).
     static SearchResult searchIndex(const QString& path, const QList<float>& query, int k);
 
     /// The dimension and row count from the file's header, without loading the vectors; nothing

@@ -1,0 +1,237 @@
+// bench-deps: corvane_rag
+// One question through the answering pipeline on a 100,000-chunk brain, stage by stage, beside a
+// bare FAISS search plus a bare FTS5 query of the same brain in the same run. The brain is built
+// once with the index's own store and a local hashing embedder (256 dimensions), so no service is
+// asked: the question is typed by the keyword rules and ranked by the score-based path.
+// RAG_BENCH_BRAIN=<folder> keeps the brain there (built when missing) for ask_brain.
+#include "../tests/rag/HashingEmbedder.h"
+#include "foundation/CancelToken.h"
+#include "index/document/ChunkStoreCache.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
+#include "index/fulltext/BM25.h"
+#include "index/vector/VectorIndex.h"
+#include "rag/BrainStoreSearch.h"
+#include "rag/RAGPipeline.h"
+#include "rag/ReRankService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <random>
+
+using namespace corvane;
+
+namespace {
+
+constexpr int chunkCount = 100000;
+constexpr int chunksPerFile = 100;
+// A local server's model: its batches are not paced, so the brain builds quickly.
+const ModelPreference embeddingModel { QStringLiteral("Custom AI"), QStringLiteral("nomic-embed-text") };
+const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o-mini") };
+const QString question = QStringLiteral("what did the harbour committee decide about the lantern repairs");
+
+QStringList vocabulary()
+{
+    static const QStringList syllables { QStringLiteral("ka"), QStringLiteral("lo"), QStringLiteral("mi"),
+        QStringLiteral("ren"), QStringLiteral("sa"), QStringLiteral("tor"), QStringLiteral("vel"), QStringLiteral("an"),
+        QStringLiteral("dri"), QStringLiteral("po"), QStringLiteral("que"), QStringLiteral("zu") };
+    QStringList words { QStringLiteral("harbour"), QStringLiteral("committee"), QStringLiteral("lantern"),
+        QStringLiteral("repairs"), QStringLiteral("decided"), QStringLiteral("budget"), QStringLiteral("the"),
+        QStringLiteral("of"), QStringLiteral("and"), QStringLiteral("meeting") };
+    std::mt19937 random(7);
+    while (words.size() < 6000) {
+        QString word;
+        const int parts = 2 + int(random() % 3);
+        for (int p = 0; p < parts; ++p) {
+            word += syllables[random() % syllables.size()];
+        }
+        words << word;
+    }
+    return words;
+}
+
+QCoro::Task<bool> addAll(
+    std::shared_ptr<VectorStore> store, QMap<QString, DocumentList> sources, std::shared_ptr<Embedder> embedder)
+{
+    auto adding = store->addDocumentsBatch(std::move(sources), std::move(embedder));
+    const Result<AddOutcome> added = co_await std::move(adding);
+    co_return added.ok();
+}
+
+struct Brain
+{
+    QTemporaryDir temporary;
+    QString folder;
+};
+
+Brain& brain()
+{
+    static Brain* made = [] {
+        auto* b = new Brain;
+        const QString kept = qEnvironmentVariable("RAG_BENCH_BRAIN");
+        b->folder = kept.isEmpty() ? b->temporary.filePath(QStringLiteral("bench_faiss_index_corvane")) : kept;
+        if (QFileInfo::exists(b->folder + QStringLiteral("/index.json"))) {
+            return b;
+        }
+        const QStringList words = vocabulary();
+        std::mt19937 random(11);
+        QMap<QString, DocumentList> sources;
+        for (int i = 0; i < chunkCount; ++i) {
+            QStringList text;
+            for (int w = 0; w < 40; ++w) {
+                // A Zipf-like pick: common words often, rare words seldom.
+                const double u = std::uniform_real_distribution<double>(0, 1)(random);
+                text << words[qsizetype(std::pow(u, 3.0) * (words.size() - 1))];
+            }
+            const QString source = QStringLiteral("/archive/file%1.md").arg(i / chunksPerFile);
+            Document d;
+            d.id = QStringLiteral("c%1").arg(i);
+            d.content.page_content = text.join(u' ') + u'.';
+            d.content.metadata.source = source;
+            d.position = i % chunksPerFile;
+            d.md5 = chunkMd5(d.content.page_content);
+            sources[source].append(d);
+        }
+        QElapsedTimer building;
+        building.start();
+        VectorStore::Options options;
+        // Built as the on-device runtime's brain, whose batches are not paced; the vectors are the
+        // same ones the questions are embedded into.
+        options.preference = ModelPreference { QStringLiteral("Corvane Offline"), QStringLiteral("hashing") };
+        options.pacer = std::make_shared<EmbeddingRateLimiterManager>(
+            EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
+        auto store = VectorStore::open(b->folder, options);
+        auto embedder = std::make_shared<test::HashingEmbedder>();
+        const bool added = QCoro::waitFor(addAll(store, sources, embedder));
+        if (!added || !store->saveLocal().ok()) {
+            std::fprintf(stderr, "building the brain failed\n");
+            std::abort();
+        }
+        std::fprintf(stderr, "built a brain of %d chunks in %.1f s\n", chunkCount, building.elapsed() / 1000.0);
+        return b;
+    }();
+    return *made;
+}
+
+RAGPipelineServices services()
+{
+    RAGPipelineServices s;
+    s.search = std::make_shared<BrainStoreSearch>(
+        std::make_shared<HybridRetrieval>(std::make_shared<test::HashingEmbedder>(), [](const AppError&) {}));
+    // No gateway and the ranking setting never set: the score-based ranking, as for a user of another
+    // provider who has not turned smart ranking on.
+    s.reranker = std::make_shared<ReRankService>(ReRankService::Services {});
+    return s;
+}
+
+RAGRunRequest request()
+{
+    RAGRunRequest r;
+    r.uniqueName = QStringLiteral("bench");
+    r.indexFolder = brain().folder;
+    r.question = question;
+    r.modelPreference = embeddingModel;
+    r.chatModelPref = chatModel;
+    r.allowedTokens = 70000;
+    return r;
+}
+
+void BM_PipelineQuestion(benchmark::State& state)
+{
+    RAGConfig config;
+    config.verboseLogging = false;
+    RAGPipeline pipeline(config, services());
+    const RAGRunRequest r = request();
+    RAGStageTimes sum;
+    qint64 chunks = 0;
+    for (auto _ : state) {
+        auto running = pipeline.executeWithMetadata(r);
+        const RAGResult result = QCoro::waitFor(std::move(running));
+        sum.analysis += result.times.analysis;
+        sum.search += result.times.search;
+        sum.deduplication += result.times.deduplication;
+        sum.ranking += result.times.ranking;
+        sum.segments += result.times.segments;
+        sum.total += result.times.total;
+        chunks = result.documents.size();
+    }
+    const double n = double(state.iterations());
+    state.counters["analysis_ms"] = sum.analysis / n;
+    state.counters["search_ms"] = sum.search / n;
+    state.counters["dedup_ms"] = sum.deduplication / n;
+    state.counters["ranking_ms"] = sum.ranking / n;
+    state.counters["segments_ms"] = sum.segments / n;
+    state.counters["total_ms"] = sum.total / n;
+    state.counters["chunks"] = double(chunks);
+}
+BENCHMARK(BM_PipelineQuestion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareFaissPlusFts5(benchmark::State& state)
+{
+    const QString folder = brain().folder;
+    const QList<double> vector = test::HashingEmbedder::vectorFor(question);
+    const QList<float> query(vector.begin(), vector.end());
+    BM25 fullText;
+    if (!fullText.initialize(folder)) {
+        state.SkipWithError("no full-text store");
+        return;
+    }
+    QElapsedTimer clock;
+    qint64 faissNs = 0;
+    qint64 ftsNs = 0;
+    for (auto _ : state) {
+        clock.start();
+        const SearchResult hits = ReadIndex::searchIndex(folder + QStringLiteral("/index.faiss"), query, 50);
+        faissNs += clock.nsecsElapsed();
+        clock.start();
+        const DocumentList found = fullText.bm25Query(question, {}, 50, false);
+        ftsNs += clock.nsecsElapsed();
+        benchmark::DoNotOptimize(hits.labels.size() + found.size());
+    }
+    state.counters["faiss_ms"] = faissNs / 1e6 / double(state.iterations());
+    state.counters["fts5_ms"] = ftsNs / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/// The first question after the brain's files changed: index and chunk store read from disk.
+void BM_PipelineQuestionColdStores(benchmark::State& state)
+{
+    RAGConfig config;
+    config.verboseLogging = false;
+    RAGPipeline pipeline(config, services());
+    const RAGRunRequest r = request();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReadIndex::setCacheBudget(0);
+        ReadIndex::setCacheBudget(ReadIndex::defaultCacheBudget);
+        // Touching the chunk store's file makes the cache read it again.
+        const QString json = brain().folder + QStringLiteral("/index.json");
+        QFile file(json);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        file.close();
+        state.ResumeTiming();
+        auto running = pipeline.executeWithMetadata(r);
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
+    }
+}
+BENCHMARK(BM_PipelineQuestionColdStores)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    brain();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "foundation/AppError.h"
+#include "foundation/CancelToken.h"
+#include "index/segments/TokenEstimate.h"
+#include "rag/RAGPipeline.h"
+#include "store/Entities.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+/// The context of one brain question, formatted for the answer prompt.
+struct BrainContextResult
+{
+    /// Numbered context blocks; empty when nothing was retrieved.
+    QString context;
+    bool isSynthesisQuery = false;
+    /// Why there is no context when the brain could not be asked (missing, being indexed,
+    /// cancelled): for the user, never in place of context text.
+    std::optional<AppError> error;
+    /// The chunks the context was made from, in order.
+    DocumentList documents;
+    RAGStageTimes times;
+};
+
+/// One request of the brain-context entry, captured when it starts.
+struct BrainContextRequest
+{
+    /// The brain as the caller names it: "websearch" asks the web, "none" or blank asks nothing.
+    QString brainName;
+    /// Paths the question is restricted to; empty = the whole brain.
+    QStringList fileName;
+    QString textSelected;
+    /// The chat model: sets the token budget.
+    ModelPreference modelPref;
+    /// The brain's record: its index folder, embedding model and settings come from it alone.
+    std::optional<BrainItemNew> brainItem;
+    std::shared_ptr<RAGProgressDelegate> progressDelegate;
+    QStringList recentUserQuestions;
+    bool skipEntityDetection = false;
+};
+
+struct BrainContextServices
+{
+    RAGPipelineServices pipeline;
+    /// The folder holding every brain's index folder.
+    std::function<QString()> brainsDirectory;
+    /// Whether the brain with this safe name is being indexed now.
+    std::function<bool(const QString& safeName)> isIndexing;
+    /// Whether an indexing run holds the vector stores.
+    std::function<bool()> isVectorStoreBusy;
+    /// The web's results for a question, fitted to a token budget; absent: no web search here.
+    std::function<QCoro::Task<QString>(QString question, qint64 allowedTokens)> webSearch;
+    TokenEstimator estimator = scriptTokenEstimate;
+    /// The bound of one whole request.
+    std::chrono::milliseconds requestLimit { std::chrono::seconds(180) };
+};
+
+/// The one place a feature asks for the context of a question from a brain. Decides whether
+/// retrieval may run, sets the token budget from the chat model's context window, runs the
+/// retrieval pipeline (the plain hybrid search when the pipeline fails) and formats the chunks.
+///
+/// Runs on the GUI thread; every request is one coroutine with its own cancel token and bound.
+/// A brain that cannot be asked is reported through `BrainContextResult::error`, never answered
+/// from an empty context without saying so.
+class BrainContextService
+{
+public:
+    static constexpr qint64 maxAllowedTokens = 8000000;
+    static inline const QString webSearchBrain = QStringLiteral("websearch");
+
+    explicit BrainContextService(BrainContextServices services);
+
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken token = CancelToken());
+
+    /// At most `maxContexts` chunks of the pipeline's answer for `query`, with the defaults and
+    /// full-text search on, for callers that format their own context (the agent's search).
+    QCoro::Task<DocumentList> searchBrainEnhanced(BrainItemNew brain, QString query, QStringList filterFiles,
+        int maxContexts, ModelPreference chatModelPref, CancelToken token = CancelToken());
+
+    /// 55 % of the model's context window, never more than `maxAllowedTokens`.
+    static qint64 allowedTokensFor(int contextWindow);
+    /// Numbered blocks "Context n:" with title and source, within `allowedTokens` (counted on the
+    /// chunks' text). A chunk too large for what is left is skipped and the next ones still get
+    /// their chance.
+    static QString formatDocsAsContext(const DocumentList& docs, qint64 allowedTokens, const TokenEstimator& estimator);
+    /// The index folder a record names, or nothing when it names none.
+    static std::optional<QString> indexFolderOf(const BrainItemNew& brain, const QString& brainsDirectory);
+    /// Whether the folder holds a brain's index ("index.faiss" or "docs.sqlite").
+    static bool hasIndexFiles(const QString& folder);
+    /// The configuration of one brain request.
+    static RAGConfig configFor(const ModelPreference& chatModel, const ModelPreference& brainModel, bool useBM25);
+
+private:
+    std::shared_ptr<const BrainContextServices> m_services;
+};
+
+} // namespace corvane

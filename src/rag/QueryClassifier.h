@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/CancelToken.h"
+#include "index/fulltext/QueryAnalysis.h"
+#include "rag/RagCalls.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace corvane {
+
+/// Gives a search query one of five labels by asking a model for one word. Never fails: every
+/// problem ends in `unknown`. Calls share nothing, so several may run at once.
+class QueryClassifier
+{
+public:
+    /// `defaultChatModel` answers when a call names no model (the chat feature's stored choice).
+    QueryClassifier(ProviderSource providers, std::function<ModelPreference()> defaultChatModel);
+
+    /// `brainName` scopes the redaction of the query: it leaves with placeholders when that
+    /// brain's policy is on. Throws only the cancellation of `token`.
+    QCoro::Task<QueryType> classify(QString query, std::optional<ModelPreference> modelPreference,
+        std::optional<QString> brainName, CancelToken token = CancelToken());
+
+    static const QString& systemPrompt();
+    static bool isSmallModel(const ModelPreference& preference);
+    static QString buildClassificationPrompt(const QString& query, const ModelPreference& preference);
+    static std::optional<QueryType> parseClassificationResponse(const QString& reply);
+
+private:
+    ProviderSource m_providers;
+    std::function<ModelPreference()> m_defaultChatModel;
+};
+
+} // namespace corvane

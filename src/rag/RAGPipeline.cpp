@@ -1,0 +1,387 @@
+#include "rag/RAGPipeline.h"
+
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
+#include "rag/QueryTypes.h"
+#include "rag/ReRankService.h"
+#include "rag/ResultRefinement.h"
+#include "rag/RetrievalQueryAnalyzer.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace corvane {
+
+ModelPreference analysisModelFor(const ModelPreference& chatModelPref, bool highlyConfidential)
+{
+    if (!modelPreference::isCorvane(chatModelPref)) {
+        return chatModelPref;
+    }
+    return ModelPreference { chatModelPref.provider,
+        highlyConfidential ? QStringLiteral("qwen/qwen3-next-80b-a3b-instruct")
+                           : QStringLiteral("google/gemini-2.5-flash-lite") };
+}
+
+RAGPipeline::RAGPipeline(RAGConfig config, RAGPipelineServices services)
+    : m_config(std::move(config))
+    , m_services(std::move(services))
+{ }
+
+namespace {
+
+/// The run's link to the progress panel. Whatever ends the run (its last step, a cancellation, a
+/// bound running out), the panel hears that it ended, exactly once.
+class ProgressReport
+{
+public:
+    explicit ProgressReport(std::shared_ptr<RAGProgressDelegate> delegate)
+        : m_delegate(std::move(delegate))
+    { }
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
+    ~ProgressReport()
+    {
+        if (m_delegate && !m_ended) {
+            m_delegate->ragPipelineDidFail(QStringLiteral("The search stopped before it was complete."));
+        }
+    }
+
+    void start(const QString& brain) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineDidStart(brain);
+        }
+    }
+    void started(RAGStepType step) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineStepStarted(step);
+        }
+    }
+    void completed(RAGStepType step, std::optional<RAGStepDetails> details = std::nullopt) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineStepCompleted(step, details);
+        }
+    }
+    void skipped(RAGStepType step, const QString& reason) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineStepSkipped(step, reason);
+        }
+    }
+    void complete()
+    {
+        m_ended = true;
+        if (m_delegate) {
+            m_delegate->ragPipelineDidComplete();
+        }
+    }
+    void fail(const QString& reason)
+    {
+        m_ended = true;
+        if (m_delegate) {
+            m_delegate->ragPipelineDidFail(reason);
+        }
+    }
+
+private:
+    std::shared_ptr<RAGProgressDelegate> m_delegate;
+    bool m_ended = false;
+};
+
+QString failureReason(std::exception_ptr failure)
+{
+    if (isCancellation(failure)) {
+        return QStringLiteral("Stopped");
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException& e) {
+        return e.error().message();
+    } catch (...) { }
+    return QStringLiteral("The search failed.");
+}
+
+/// The pipeline's detailed lines, written only while the configuration asks for them.
+struct VerboseLog
+{
+    bool enabled = true;
+    void operator()(const QString& line) const
+    {
+        if (enabled) {
+            print(line);
+        }
+    }
+};
+
+qint64 lap(QElapsedTimer& timer)
+{
+    return timer.restart();
+}
+
+QCoro::Task<RAGResult> runPipeline(
+    RAGConfig config, RAGPipelineServices services, RAGRunRequest request, CancelToken token)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer stage;
+    stage.start();
+    RAGResult result;
+    ProgressReport progress(request.progressDelegate);
+    const VerboseLog verboseLog { config.verboseLogging };
+    verboseLog(QStringLiteral("🚀 RAG Pipeline starting (") + QString::number(request.question.size())
+        + QStringLiteral(" characters)"));
+    verboseLog(QStringLiteral("   Config: ") + config.description());
+
+    const ModelPreference& chat = request.chatModelPref;
+    if ((modelPreference::isOfflineAI(chat) || modelPreference::isCorvaneOffline(chat))
+        && services.ensureOfflineModelLoaded) {
+        print(QStringLiteral("⏳ Waiting for offline model '") + chat.model + QStringLiteral("' to load..."));
+        auto loading = services.ensureOfflineModelLoaded(chat.model);
+        const bool loaded = co_await std::move(loading);
+        if (!loaded) {
+            print("❌ Offline model failed to load - returning empty results");
+            progress.complete();
+            co_return result;
+        }
+        print("✅ Offline model loaded, continuing pipeline");
+    }
+
+    try {
+        progress.start(request.uniqueName);
+        const ModelPreference& brainModel = request.modelPreference;
+        const bool offline = modelPreference::isOfflineAI(brainModel) || modelPreference::isCorvaneOffline(brainModel);
+        bool expansion = config.enableQueryExpansion;
+        bool reranking = config.enableReranking;
+        bool segments = config.enableRSE;
+        if (modelPreference::isBM25Only(brainModel)) {
+            expansion = reranking = segments = false;
+            print("📄 BM25-only brain - skipping query expansion, reranking, and RSE");
+        } else if (offline) {
+            reranking = true;
+            segments = false;
+            print("📴 Offline model - enabling classification and LLM reranking");
+        }
+
+        // ---- analysis ----
+        progress.started(RAGStepType::queryClassification);
+        RetrievalQueryAnalyzer::AnalysisResult analysis
+            = RetrievalQueryAnalyzer::AnalysisResult::defaultResult(request.question);
+        analysis.targetChunks = 10;
+        analysis.candidateChunks = 50;
+        if (!config.enableSmartChunking) {
+            progress.completed(RAGStepType::queryClassification,
+                RAGStepDetails::queryClassification(QStringLiteral("General query"), 10));
+            progress.skipped(RAGStepType::queryExpansion, QStringLiteral("Disabled"));
+        } else {
+            const QString systemPrompt = expansion
+                ? QStringLiteral(
+                    "You are a query analysis assistant that classifies queries and generates search expansions.")
+                : QStringLiteral("You are a query analysis assistant that classifies queries.");
+            std::shared_ptr<BaseAIProvider> provider;
+            if (services.providers) {
+                const bool confidential = services.highlyConfidential && services.highlyConfidential();
+                auto making = services.providers(analysisModelFor(chat, confidential), systemPrompt, 0.5);
+                Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+                if (made) {
+                    provider = *made;
+                    // The question leaves with placeholders when the brain's redaction policy is on.
+                    provider->setRedactionBrainId(request.uniqueName);
+                    provider->setSkipRedaction(false);
+                } else {
+                    print(QStringLiteral("Query analysis has no provider: ") + made.error().describe());
+                }
+            }
+            const bool enabled = expansion || !offline;
+            RetrievalQueryAnalyzer analyzer(provider, enabled, services.modelLimit);
+            const int expansions = expansion ? int(config.queryExpansionVariations) : 0;
+            auto analysing = analyzer.analyze(request.question, request.brainDescription, request.brainName, expansions,
+                expansion ? request.recentUserQuestions : QStringList(), token);
+            analysis = co_await std::move(analysing);
+            if (!expansion) {
+                analysis.expandedQueries = QStringList { request.question };
+            }
+            verboseLog(QStringLiteral("🎯 Query analyzed: type=") + analyzedQueryType::displayName(analysis.queryType)
+                + QStringLiteral(", confidence=") + QString::number(analysis.confidence));
+            verboseLog(QStringLiteral("   Target chunks: ") + QString::number(analysis.targetChunks)
+                + QStringLiteral(", Candidates: ") + QString::number(analysis.candidateChunks));
+            progress.completed(RAGStepType::queryClassification,
+                RAGStepDetails::queryClassification(
+                    analyzedQueryType::displayName(analysis.queryType), analysis.targetChunks));
+            if (expansion && analysis.expandedQueries.size() >= 2) {
+                progress.completed(RAGStepType::queryExpansion,
+                    RAGStepDetails::queryExpansion(request.question, analysis.expandedQueries.mid(1)));
+            } else if (expansion) {
+                progress.skipped(RAGStepType::queryExpansion, QStringLiteral("No expansions needed"));
+            } else {
+                progress.skipped(RAGStepType::queryExpansion,
+                    offline ? QStringLiteral("Offline mode") : QStringLiteral("Expansion disabled"));
+            }
+        }
+        result.queryType = analysis.queryType;
+        result.searchQueries = analysis.expandedQueries;
+        result.times.analysis = lap(stage);
+
+        // ---- one search per query, one after another ----
+        progress.started(RAGStepType::hybridSearch);
+        DocumentList candidates;
+        const qsizetype queryCount = analysis.expandedQueries.size();
+        for (qsizetype i = 0; i < queryCount; ++i) {
+            verboseLog(
+                QStringLiteral("🔍 Searching (") + QString::number(i + 1) + u'/' + QString::number(queryCount) + u')');
+            RetrievalRequest search;
+            search.folder = request.indexFolder;
+            search.brainName = request.uniqueName;
+            search.question = analysis.expandedQueries[i];
+            search.modelPreference = brainModel;
+            search.chatModelPref = chat;
+            search.top_k = analysis.candidateChunks;
+            search.filterFilePaths = request.filterFilePaths;
+            search.reRank = false;
+            search.useBM25 = config.enableBM25;
+            search.distanceThreshold = config.defaultDistanceThreshold;
+            search.allowedTokens = 0;
+            search.queryType = analysis.queryType;
+            search.skipEntityDetection = request.skipEntityDetection;
+            search.brainDimension = request.brainDimension;
+            auto searching = services.search->searchWithQuery(std::move(search), token);
+            auto bounded = guarded(std::move(searching), services.searchLimit, token);
+            candidates += co_await std::move(bounded);
+        }
+        verboseLog(QStringLiteral("📦 Total documents from all queries: ") + QString::number(candidates.size()));
+        progress.completed(RAGStepType::hybridSearch,
+            RAGStepDetails::hybridSearch(int(candidates.size()), int(queryCount), previewsOf(candidates, 10)));
+        result.times.search = lap(stage);
+
+        // ---- deduplication ----
+        progress.started(RAGStepType::deduplication);
+        const DocumentList deduplicated = deduplicateDocuments(candidates);
+        verboseLog(QStringLiteral("📦 After deduplication: ") + QString::number(deduplicated.size())
+            + QStringLiteral(" chunks"));
+        progress.completed(RAGStepType::deduplication,
+            RAGStepDetails::deduplication(int(candidates.size()), int(deduplicated.size())));
+        result.times.deduplication = lap(stage);
+
+        // ---- ranking ----
+        DocumentList ranked;
+        RankedBy rankedBy = RankedBy::absoluteScore;
+        const int doubleTarget = 2 * analysis.targetChunks;
+        if (reranking && services.reranker) {
+            print("Reranking in rag pipeline");
+            progress.started(RAGStepType::reranking);
+            const QList<RAGDocumentPreview> before = previewsOf(deduplicated, 5);
+            RerankQuery query;
+            query.request.query = request.question;
+            query.request.chunks = deduplicated;
+            query.request.modelPreference = brainModel;
+            query.request.chatModelPref = chat;
+            query.request.brainDescription = request.brainDescription;
+            query.request.brainName = request.uniqueName;
+            query.request.topK = doubleTarget;
+            query.queryType = analysis.queryType;
+            try {
+                auto ranking = services.reranker->rerankWithOutcome(std::move(query), token);
+                auto bounded = guarded(std::move(ranking), services.modelLimit + std::chrono::seconds(5), token);
+                RerankOutcome outcome = co_await std::move(bounded);
+                ranked = std::move(outcome.documents);
+                // The list keeps the order of the score it was ranked by, so a later boost cannot undo it.
+                rankedBy = outcome.path == RerankPath::fellBack ? RankedBy::absoluteScore : RankedBy::relevanceScore;
+                verboseLog(QStringLiteral("✨ Reranked: ") + QString::number(deduplicated.size()) + QStringLiteral(" → ")
+                    + QString::number(ranked.size()) + QStringLiteral(" chunks"));
+                progress.completed(RAGStepType::reranking,
+                    RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName));
+            } catch (const AppException& e) {
+                if (isRagError(e.error(), RagError::Cancelled)) {
+                    throw;
+                }
+                print(QStringLiteral("⚠️ Reranking failed: ") + e.error().describe()
+                    + QStringLiteral(". Using original ranking."));
+                ranked = deduplicated;
+                progress.completed(RAGStepType::reranking);
+            }
+        } else {
+            print("Sort by existing scores");
+            ranked = deduplicated;
+            std::stable_sort(ranked.begin(), ranked.end(),
+                [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
+            if (ranked.size() > doubleTarget) {
+                ranked.resize(doubleTarget);
+            }
+            progress.skipped(RAGStepType::reranking,
+                offline ? QStringLiteral("Offline mode") : QStringLiteral("Not beneficial for query type"));
+        }
+        result.times.ranking = lap(stage);
+
+        // ---- file reference, target count ----
+        bool singleMatch = false;
+        if (analysis.referencedFileName && !analysis.referencedFileName->isEmpty()) {
+            BoostOutcome boosted = applyFileReferenceBoost(ranked, *analysis.referencedFileName, 0.5f, rankedBy);
+            if (!boosted.matchingPaths.isEmpty()) {
+                ranked = std::move(boosted.documents);
+                verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted.matchingPaths.size())
+                    + QStringLiteral(" file(s)"));
+            } else {
+                verboseLog(QStringLiteral("📎 File reference did not match any files"));
+            }
+            singleMatch = boosted.isSingleMatch;
+        }
+        const int target = effectiveTargetCount(analysis.targetChunks, request.filterFilePaths.size(),
+            analysis.queryType, analysis.isSingleDocumentQuery || singleMatch);
+
+        // ---- segments ----
+        if (segments && !ranked.isEmpty()) {
+            print("RSE running");
+            progress.started(RAGStepType::rse);
+            auto widening = services.search->applyRSE(
+                request.indexFolder, ranked, request.filterFilePaths, request.allowedTokens);
+            const DocumentList widened = co_await std::move(widening);
+            if (token.isCancelled()) {
+                throw AppException(ragError(RagError::Cancelled));
+            }
+            verboseLog(QStringLiteral("📄 RSE processed: ") + QString::number(ranked.size()) + QStringLiteral(" → ")
+                + QString::number(widened.size()) + QStringLiteral(" chunks"));
+            if (!widened.isEmpty()) {
+                ranked = widened;
+            }
+            progress.completed(RAGStepType::rse, RAGStepDetails::finalSelection(int(ranked.size())));
+        } else {
+            progress.skipped(RAGStepType::rse, offline ? QStringLiteral("Offline mode") : QStringLiteral("Disabled"));
+        }
+        result.times.segments = lap(stage);
+
+        // ---- final cut ----
+        print(QStringLiteral("effectiveTargetCount"), target);
+        result.documents = finalSelection(ranked, target, request.filterFilePaths);
+        result.times.total = total.elapsed();
+        const double seconds = result.times.total / 1000.0;
+        verboseLog(QStringLiteral("✅ RAG Pipeline complete: ") + QString::number(result.documents.size())
+            + QStringLiteral(" chunks in ") + QString::number(seconds, 'f', 2) + u's');
+        progress.complete();
+        // Counts and kinds only: the question never goes into an event.
+        trackLog(QStringLiteral("RAG.Pipeline.Complete"),
+            { { QStringLiteral("queryType"), analyzedQueryType::rawValue(result.queryType) },
+                { QStringLiteral("inputQueryLength"), qint64(request.question.size()) },
+                { QStringLiteral("expandedQueries"), qint64(queryCount) },
+                { QStringLiteral("totalCandidates"), qint64(candidates.size()) },
+                { QStringLiteral("dedupedCount"), qint64(deduplicated.size()) },
+                { QStringLiteral("finalCount"), qint64(result.documents.size()) },
+                { QStringLiteral("duration"), seconds }, { QStringLiteral("usedReranking"), reranking },
+                { QStringLiteral("usedExpansion"), expansion } });
+    } catch (...) {
+        progress.fail(failureReason(std::current_exception()));
+        throw;
+    }
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<RAGResult> RAGPipeline::executeWithMetadata(RAGRunRequest request, CancelToken token)
+{
+    // Copies: the run must not depend on this object staying alive.
+    return runPipeline(m_config, m_services, std::move(request), std::move(token));
+}
+
+} // namespace corvane

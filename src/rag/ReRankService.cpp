@@ -1,0 +1,239 @@
+#include "rag/ReRankService.h"
+
+#include "ai/factory/ProviderChatCompleter.h"
+#include "ai/provider/ProviderRedactor.h"
+#include "foundation/DebugLog.h"
+#include "foundation/HttpClient.h"
+#include "foundation/StrictJson.h"
+#include "foundation/UsageLog.h"
+#include "rag/RagCalls.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QUuid>
+
+#include <cmath>
+
+namespace corvane {
+
+ReRankService::ReRankService(Services services)
+    : m_services(std::move(services))
+{ }
+
+bool ReRankService::isSmartSearchRankingEnabled(const ModelPreference& chatModelPref) const
+{
+    if (modelPreference::isCorvane(chatModelPref)) {
+        return true;
+    }
+    // Another provider's setup, or a model on this machine: the user chose where their text goes,
+    // so the gateway sees it only once they turn the setting on.
+    const std::optional<bool> stored = m_services.rankingSetting ? m_services.rankingSetting() : std::nullopt;
+    return stored.value_or(false);
+}
+
+QString ReRankService::buildEnhancedQuery(const QString& query, const std::optional<QString>& brainDescription,
+    const std::optional<QString>& brainName, std::optional<AnalyzedQueryType> queryType,
+    const std::optional<QString>& contextHint)
+{
+    QString instruction;
+    switch (queryType.value_or(AnalyzedQueryType::unknown)) {
+    case AnalyzedQueryType::factual:
+        instruction = QStringLiteral("Find documents that DIRECTLY answer this specific question. Prioritize passages "
+                                     "that explicitly state the answer being asked for, not related context or "
+                                     "background information.");
+        break;
+    case AnalyzedQueryType::comparative:
+        instruction = QStringLiteral(
+            "Find documents that directly compare or contrast the specific subjects mentioned in the query.");
+        break;
+    case AnalyzedQueryType::list:
+    case AnalyzedQueryType::exploratory:
+        instruction
+            = QStringLiteral("Find documents that provide comprehensive coverage of the topic with specific details.");
+        break;
+    case AnalyzedQueryType::synthesis:
+        instruction = QStringLiteral("Find documents that provide key information for summarization, covering main "
+                                     "themes and important details.");
+        break;
+    case AnalyzedQueryType::howTo:
+        instruction = QStringLiteral("Find documents that explain the process or steps to accomplish what is asked.");
+        break;
+    case AnalyzedQueryType::unknown:
+        instruction = QStringLiteral("Find documents that directly answer the query. Prioritize explicit answers over "
+                                     "tangentially related information.");
+        break;
+    }
+    if (contextHint) {
+        instruction += QStringLiteral(" Focus on content from: ") + *contextHint + u'.';
+    }
+    if (brainDescription && !brainDescription->isEmpty()) {
+        instruction += QStringLiteral(" The content is from '") + brainName.value_or(QStringLiteral("documents"))
+            + QStringLiteral("'") + QStringLiteral(" which contains ") + *brainDescription + u'.';
+    } else if (brainName && !brainName->isEmpty() && brainName->toLower() != u"default") {
+        instruction += QStringLiteral(" Knowledge base: ") + *brainName + u'.';
+    }
+    return QStringLiteral("Query: ") + query + QStringLiteral(" Instruction: ") + instruction;
+}
+
+DocumentList ReRankService::normalizeScoresToRerankRange(DocumentList chunks)
+{
+    // The same mapping as wherever no ranking service is asked, so both roads order alike.
+    return ScoreBasedReranker::normalizeScoresToRerankRange(std::move(chunks));
+}
+
+QCoro::Task<DocumentList> ReRankService::rerank(RerankRequest request)
+{
+    auto ranking = rerankWithOutcome(RerankQuery { std::move(request), std::nullopt, std::nullopt });
+    RerankOutcome outcome = co_await std::move(ranking);
+    co_return std::move(outcome.documents);
+}
+
+namespace {
+
+/// The reply's order as indexes into the request, or nothing when the reply cannot be trusted:
+/// an index outside the request, one named twice, or no entry at all would leave the answer with
+/// missing or doubled context, so such a reply is treated as a failed call.
+std::optional<QList<std::pair<qsizetype, float>>> readRerankReply(const QByteArray& body, qsizetype chunkCount)
+{
+    const Result<Json> json = parseJson(body);
+    if (!json || !json->is_object()) {
+        return std::nullopt;
+    }
+    const Result<Json> data = requiredArray(*json, QStringLiteral("data"));
+    if (!data || data->empty()) {
+        return std::nullopt;
+    }
+    QList<std::pair<qsizetype, float>> order;
+    QSet<qint64> seen;
+    for (const Json& entry : *data) {
+        const Result<qint64> index = requiredInteger(entry, QStringLiteral("index"));
+        const Result<double> score = requiredDouble(entry, QStringLiteral("relevance_score"));
+        if (!index || !score) {
+            return std::nullopt;
+        }
+        if (*index < 0 || *index >= chunkCount || seen.contains(*index)) {
+            print(QStringLiteral("⚠️ Invalid rerank index: ") + QString::number(*index));
+            return std::nullopt;
+        }
+        seen.insert(*index);
+        order.append({ qsizetype(*index), float(*score) });
+    }
+    return order;
+}
+
+} // namespace
+
+QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, CancelToken token)
+{
+    const RerankRequest& request = query.request;
+    const DocumentList& chunks = request.chunks;
+    const int topK = std::max(0, request.topK);
+    const bool localChat = modelPreference::isOfflineAI(request.chatModelPref)
+        || modelPreference::isCorvaneOffline(request.chatModelPref);
+    if (localChat && !m_services.tovaloEdition) {
+        print("⏭️ Offline rerank - using score-based filtering");
+        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+    }
+    if (m_services.tovaloEdition) {
+        print("⏭️ Skipping rerank - using score-based filtering (Tovalo)");
+        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+    }
+    if (!isSmartSearchRankingEnabled(request.chatModelPref)) {
+        print("⏭️ Skipping rerank - Smart Search Ranking disabled for non-Corvane provider");
+        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+    }
+    if (chunks.isEmpty()) {
+        co_return RerankOutcome { {}, RerankPath::skipped };
+    }
+    if (chunks.size() <= topK) {
+        print(QStringLiteral("⏭️ Skipping rerank - chunk count (") + QString::number(chunks.size())
+            + QStringLiteral(") <= topK (") + QString::number(topK) + u')');
+        co_return RerankOutcome { normalizeScoresToRerankRange(chunks), RerankPath::skipped };
+    }
+    const RerankOutcome fallback { chunks.mid(0, topK), RerankPath::fellBack };
+    if (!m_services.http || !m_services.gateway.isValid()) {
+        print("❌ Rerank failed: no gateway. Falling back to original ranking.");
+        co_return fallback;
+    }
+
+    const std::optional<QString> brainName
+        = request.brainName.isEmpty() ? std::nullopt : std::optional<QString>(request.brainName);
+    QString enhanced
+        = buildEnhancedQuery(request.query, request.brainDescription, brainName, query.queryType, query.contextHint);
+    QStringList texts;
+    for (const Document& chunk : chunks) {
+        texts.append(chunk.text());
+    }
+    if (brainName && m_services.redactor && m_services.redactor->effectivePolicy(brainName).enabled) {
+        const QString scope = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        enhanced = m_services.redactor->redact(enhanced, *brainName, scope).anonymizedText;
+        for (QString& text : texts) {
+            text = m_services.redactor->redact(text, *brainName, scope).anonymizedText;
+        }
+    }
+    Json body = Json::object();
+    body["query"] = toStd(enhanced);
+    Json documents = Json::array();
+    for (const QString& text : texts) {
+        documents.push_back(toStd(text));
+    }
+    body["documents"] = std::move(documents);
+    body["model"] = toStd(modelName);
+    body["top_k"] = topK;
+
+    QUrl url = m_services.gateway;
+    url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/ai/rerank"));
+    HttpRequest http = HttpRequest::post(url, writeJson(body));
+    QString accessKey;
+    if (m_services.accessKey) {
+        auto reading = m_services.accessKey();
+        accessKey = co_await std::move(reading);
+    }
+    const QByteArray key = accessKey.toUtf8();
+    http.setHeader("Authorization", "Bearer " + key);
+    http.setHeader("x-api-key", key);
+    http.timeout = m_services.timeout;
+
+    QElapsedTimer started;
+    started.start();
+    auto sending = m_services.http->send(std::move(http), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (token.isCancelled()) {
+        throw AppException(ragError(RagError::Cancelled));
+    }
+    if (!response) {
+        print(QStringLiteral("❌ Rerank failed: ") + response.error().describe()
+            + QStringLiteral(". Falling back to original ranking."));
+        co_return fallback;
+    }
+    if (response->status != 200) {
+        print(QStringLiteral("❌ Rerank API error (") + QString::number(response->status) + QStringLiteral(")"));
+        print("⏭️ Falling back to original ranking");
+        co_return fallback;
+    }
+    const std::optional<QList<std::pair<qsizetype, float>>> order = readRerankReply(response->body, chunks.size());
+    if (!order) {
+        print("❌ Rerank failed: unusable reply. Falling back to original ranking.");
+        co_return fallback;
+    }
+    DocumentList ranked;
+    for (const auto& [index, score] : *order) {
+        Document chunk = chunks[index];
+        chunk.relevanceScore = score;
+        ranked.append(std::move(chunk));
+    }
+    if (ranked.size() > topK) {
+        ranked.resize(topK);
+    }
+    const double seconds = started.elapsed() / 1000.0;
+    print(QStringLiteral("✨ Reranked ") + QString::number(chunks.size()) + QStringLiteral(" → ")
+        + QString::number(ranked.size()) + QStringLiteral(" chunks in ") + QString::number(seconds, 'f', 2)
+        + QStringLiteral("s"));
+    trackLog(QStringLiteral("RAG.Rerank"),
+        { { QStringLiteral("inputCount"), qint64(chunks.size()) },
+            { QStringLiteral("outputCount"), qint64(ranked.size()) }, { QStringLiteral("duration"), seconds },
+            { QStringLiteral("topScore"), double(ranked.first().relevanceScore) } });
+    co_return RerankOutcome { std::move(ranked), RerankPath::reranked };
+}
+
+} // namespace corvane
