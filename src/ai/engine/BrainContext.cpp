@@ -110,7 +110,7 @@ QCoro::Task<int> BrainContextEntry::modelBudget(
     co_return budgetFor(contextSize);
 }
 
-QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextRequest request)
+QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextEntryRequest request)
 {
     const QString& brainName = request.brainName;
     if (request.textSelected.isEmpty() || trimTrailingSpaces(brainName).isEmpty() || brainName == u"none") {

@@ -101,7 +101,7 @@ public:
 /// item (the first such file's download has been requested); 0: no index file anywhere.
 int checkBrainFilePresence(const QString& brainsDirectory, const QString& uniqueName, CloudFileAvailability* cloud);
 
-struct BrainContextRequest
+struct BrainContextEntryRequest
 {
     /// The brain's name; "none" means no brain, "websearch" the web.
     QString brainName;
@@ -138,7 +138,7 @@ public:
 
     explicit BrainContextEntry(Services services);
 
-    QCoro::Task<QString> getBrainContext(BrainContextRequest request);
+    QCoro::Task<QString> getBrainContext(BrainContextEntryRequest request);
 
     /// 0.55 of a context size, truncated, at most 8,000,000.
     static int budgetFor(int contextSize);

@@ -141,11 +141,11 @@ protected:
         brain.useBM25 = true;
     }
 
-    QString ask(BrainContextRequest request) { return awaitResult(entry->getBrainContext(std::move(request))); }
+    QString ask(BrainContextEntryRequest request) { return awaitResult(entry->getBrainContext(std::move(request))); }
 
-    BrainContextRequest request(QString brainName = QStringLiteral("My Notes"))
+    BrainContextEntryRequest request(QString brainName = QStringLiteral("My Notes"))
     {
-        BrainContextRequest r;
+        BrainContextEntryRequest r;
         r.brainName = std::move(brainName);
         r.textSelected = QStringLiteral("What did I write?");
         r.modelPref = openAI(QStringLiteral("gpt-4"));
@@ -179,7 +179,7 @@ TEST_F(BrainContextEntryTest, RetrievesOnceWithTheBrainsSettingsAndTheModelsBudg
 
 TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitLowersTheBudget)
 {
-    BrainContextRequest limited = request();
+    BrainContextEntryRequest limited = request();
     limited.contextTokenSize = 4000;
     ask(limited);
     brain.contextToken = 1000;
@@ -187,7 +187,7 @@ TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitLowersTheBudget)
     brain.contextToken = 0;
     brain.name = QStringLiteral("xauto-inbox");
     ask(request());
-    BrainContextRequest noRecord = request();
+    BrainContextEntryRequest noRecord = request();
     noRecord.brainItem.reset();
     retrieval.passages = { passage(1) };
     EXPECT_TRUE(ask(noRecord).isEmpty());
@@ -203,7 +203,7 @@ TEST_F(BrainContextEntryTest, NoTextOrNoBrainAsksNothing)
     for (const QString& name : { QStringLiteral("none"), QStringLiteral("   "), QString() }) {
         EXPECT_TRUE(ask(request(name)).isEmpty());
     }
-    BrainContextRequest empty = request();
+    BrainContextEntryRequest empty = request();
     empty.textSelected.clear();
     EXPECT_TRUE(ask(empty).isEmpty());
     EXPECT_TRUE(retrieval.requests.empty());
@@ -239,7 +239,7 @@ TEST_F(BrainContextEntryTest, ABrainBeingIndexedIsNotReadWhateverFormItsNameTake
 TEST_F(BrainContextEntryTest, ABusyStoreOrMissingFilesAreToldApart)
 {
     retrieval.processing = true;
-    BrainContextRequest restricted = request();
+    BrainContextEntryRequest restricted = request();
     restricted.fileName = { QStringLiteral("a.pdf") };
     EXPECT_TRUE(ask(restricted).isEmpty());
     ASSERT_EQ(host.errors.size(), 1u);
@@ -292,7 +292,7 @@ TEST_F(BrainContextEntryTest, TheWebSearchBrainAsksTheWebWithTheModelsWholeBudge
     services.language = &language;
     BrainContextEntry entry(services);
 
-    BrainContextRequest question = request(QStringLiteral("websearch"));
+    BrainContextEntryRequest question = request(QStringLiteral("websearch"));
     question.contextTokenSize = 1; // ignored for the web
     question.textSelected = QStringLiteral("zzz facts");
     const QString context = awaitResult(entry.getBrainContext(question));
