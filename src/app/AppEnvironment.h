@@ -17,6 +17,7 @@
 
 namespace corvane {
 
+class Accessibility;
 class AIProviderFactory;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
@@ -27,6 +28,7 @@ class LanguageIdentifier;
 class NotificationCenter;
 class PListManager;
 class RedactionStatsManager;
+class SyntheticKeys;
 class ProviderRedactor;
 struct ProviderEnvironment;
 
@@ -51,6 +53,10 @@ struct AppEnvironment
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
     /// in tests that do not need it.
     std::shared_ptr<ParserDispatch> parsers;
+    /// Copy and Paste sent to the front application, and its focused element; absent in tests
+    /// that do not capture selections.
+    std::shared_ptr<SyntheticKeys> syntheticKeys;
+    std::shared_ptr<Accessibility> accessibility;
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
