@@ -1,4 +1,5 @@
 #include "app/Notifications.h"
+#include "app/AppDelegate.h"
 #include "app/LaunchAtLogin.h"
 
 #include "foundation/UserDefaults.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace corvane;
 
@@ -82,4 +84,24 @@ TEST(LaunchAtLogin, TheWishDecidesAndTheSystemIsAskedOnlyWhenItDiffers)
         EXPECT_FALSE(item.isRegistered());
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("lanuchAtLogin"))) << "the user's choice stays";
     }
+}
+
+TEST(NotificationResponder, TheLaunchMakesTheDelegateAnswerClicksOnItsNotifications)
+{
+    QTemporaryDir home;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = doubles.services;
+    environment.storeFolder = home.filePath(QStringLiteral("stores"));
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.notificationResponder(), nullptr);
+    QSignalSpy series(delegate.notificationResponder(), &NotificationResponder::onboardingSeriesRequested);
+
+    delegate.showCustomNotification(QStringLiteral("All data indexed"), QStringLiteral("Research"));
+    ASSERT_EQ(doubles.notifications->shown().size(), 1);
+    EXPECT_EQ(doubles.notifications->shown()[0].title, QStringLiteral("All data indexed"));
+    doubles.notifications->click(notificationIds::onboarding);
+    EXPECT_EQ(series.count(), 1);
 }
