@@ -7,7 +7,14 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
+#include "app/CapturedNotes.h"
+#include "app/DataMaintenance.h"
+#include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
+#include "app/Notifications.h"
+#include "app/Presentation.h"
+#include "app/SelectionCapture.h"
+#include "app/UpdateChecks.h"
 #include "brain/BrainItemHub.h"
 #include "chat/ChatThreads.h"
 #include "chat/ThreadTitles.h"
@@ -15,11 +22,14 @@
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/SafePath.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
@@ -33,7 +43,10 @@
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace corvane {
@@ -175,6 +188,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_environment.offline->runAtLaunch();
     }
     runStoreLaunchJobs(firstRun);
+    startPeriodicWork();
     Q_EMIT didFinishLaunching();
 }
 
@@ -282,6 +296,115 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     if (m_pendingJobs == 0) {
         Q_EMIT launchJobsFinished();
     }
+}
+
+void AppDelegate::startPeriodicWork()
+{
+    m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
+    if (!m_environment.http || !m_environment.platform.clock) {
+        return;
+    }
+    UpdateChecks::Services services { m_environment.http, m_environment.defaults, m_environment.platform.clock,
+        QCoreApplication::applicationVersion(), isTovalo() };
+    m_updates = std::make_unique<UpdateChecks>(std::move(services));
+    // A build without a release feed (a developer's, a distribution's own package) checks nothing.
+    if (releaseFeed::address(*m_environment.defaults).isValid()) {
+        detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
+        m_updates->startSchedule();
+    }
+}
+
+void AppDelegate::showCustomNotification(const QString& title, const QString& body)
+{
+    if (m_environment.platform.notifications) {
+        corvane::showCustomNotification(*m_environment.platform.notifications, title, body);
+    }
+}
+
+void AppDelegate::updateLanuchAtLogin()
+{
+    if (m_environment.platform.loginItem) {
+        corvane::updateLanuchAtLogin(*m_environment.defaults, *m_environment.platform.loginItem, isTovalo());
+    }
+}
+
+SelectionCapture& AppDelegate::selectionCapture()
+{
+    if (!m_selectionCapture) {
+        m_selectionCapture
+            = std::make_unique<SelectionCapture>(SelectionCapture::Services { m_environment.platform.clipboard,
+                m_environment.syntheticKeys, m_environment.accessibility, m_environment.platform.alerts });
+    }
+    return *m_selectionCapture;
+}
+
+std::optional<QString> AppDelegate::callPresentation(
+    const QString& outputData, const QString& title, const QString& filePath)
+{
+    QString path = filePath;
+    if (path.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(folder);
+        path = QDir(folder).filePath(safeFolderName(title, QStringLiteral("Presentation")) + QStringLiteral(".pptx"));
+    }
+    const Result<int> written = presentation::createPresentation(outputData, title, path);
+    if (written) {
+        return path;
+    }
+    if (m_environment.platform.alerts) {
+        const QString message = written.error().code() == presentation::Decode
+            ? QStringLiteral("Failed to parse presentation data. Please try again.\n\nError: ")
+                + written.error().message().left(256)
+            : written.error().code() == presentation::NoSlides
+            ? QStringLiteral("Could not format slides for presentation. Please check your content.")
+            : QStringLiteral("Could not save presentation: ") + written.error().message().left(256);
+        m_environment.platform.alerts->showError(QStringLiteral("Presentation error"), message);
+    }
+    return std::nullopt;
+}
+
+void AppDelegate::addTextToBrain(
+    const QString& brainName, const QString& text, const QString& appId, const QString& url, const QString& windowTitle)
+{
+    const std::optional<QString> cloudFolder
+        = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
+    const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
+    const QDateTime now
+        = m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime();
+    const Result<QString> note
+        = capturedNotes::saveNote(brains, { brainName, text, appId, url, windowTitle, now.toLocalTime() });
+    if (!note) {
+        print("Error writing markdown file: ", note.error());
+    }
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_stores->main().viewContext());
+    if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
+        Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
+        return;
+    }
+    if (m_environment.platform.alerts) {
+        m_environment.platform.alerts->showError(
+            QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+    }
+}
+
+void AppDelegate::changeOpenAIKey(const QString& key)
+{
+    print(QStringLiteral("KEY updated"));
+    if (m_updates) {
+        detach(m_updates->checkOpenAI(key), QStringLiteral("Key check"));
+    }
+}
+
+void AppDelegate::clearICloudKeyValueStore()
+{
+    detach(dataMaintenance::clearICloudKeyValueStore(m_environment.synced, m_environment.platform.alerts),
+        QStringLiteral("Clearing the synced store"));
+}
+
+void AppDelegate::deleteAllData()
+{
+    detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts),
+        QStringLiteral("Deleting all data"));
 }
 
 void AppDelegate::jobFinished()

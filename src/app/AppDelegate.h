@@ -4,13 +4,18 @@
 #include "foundation/ServiceRegistry.h"
 
 #include <QObject>
+#include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
 class SnippetsManager;
 class StoreStacks;
+class NotificationResponder;
+class SelectionCapture;
+class UpdateChecks;
 namespace chat {
 class ChatThreads;
 }
@@ -42,6 +47,31 @@ public:
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
+    /// The release and key checks with their six-hour schedule; absent until the launch has run
+    /// (and in an environment without HTTP).
+    UpdateChecks* updateChecks() const { return m_updates.get(); }
+    /// The user changed the OpenAI key: checked at once against the service.
+    void changeOpenAIKey(const QString& key);
+    /// Maintenance commands: each asks first and reports what it did.
+    void clearICloudKeyValueStore();
+    void deleteAllData();
+    /// Posts a notification at once (a later one replaces it).
+    void showCustomNotification(const QString& title, const QString& body);
+    /// Where clicks on the program's notifications go; set at launch.
+    NotificationResponder* notificationResponder() const { return m_notificationResponder.get(); }
+    /// The launch-at-login preference changed (or the launch applies it).
+    void updateLanuchAtLogin();
+    /// Takes the front application's selection and pastes replies back; made on first use.
+    SelectionCapture& selectionCapture();
+    /// Writes the model's slides as a presentation file at `filePath` (the documents folder when
+    /// empty) and returns its path; a failure is shown to the user and gives nothing.
+    std::optional<QString> callPresentation(const QString& outputData, const QString& title, const QString& filePath);
+    /// Keeps text captured from another application as a note of the brain and asks for its
+    /// indexing; a brain that is missing or shared by someone else gets the note file but an
+    /// error for the user.
+    void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
+        const QString& windowTitle);
+
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
 
@@ -56,6 +86,8 @@ Q_SIGNALS:
     /// Every launch job that reports back has done so (the run-once loads, the token move, the
     /// back-fill).
     void launchJobsFinished();
+    /// A captured note was written for the brain; its indexing is due.
+    void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
 
 private:
     void openMainStore();
@@ -64,6 +96,7 @@ private:
     void runStoreLaunchJobs(bool firstRun);
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
+    void startPeriodicWork();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
@@ -71,6 +104,9 @@ private:
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<SnippetsManager> m_snippets;
     int m_pendingJobs = 0;
+    std::unique_ptr<UpdateChecks> m_updates;
+    std::unique_ptr<NotificationResponder> m_notificationResponder;
+    std::unique_ptr<SelectionCapture> m_selectionCapture;
     bool m_launched = false;
 };
 

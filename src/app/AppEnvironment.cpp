@@ -26,6 +26,8 @@
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/ReRankService.h"
+#include "platform/SyntheticKeys.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
@@ -222,6 +224,8 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.notifications = std::make_shared<NotificationCenter>();
     environment.fileModifications = std::make_shared<PListManager>();
     environment.parsers = makeParsers(environment.platform);
+    environment.syntheticKeys = createSyntheticKeys();
+    environment.accessibility = createDesktopAccessibility(environment.platform.clipboard.get());
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();

@@ -19,6 +19,7 @@
 namespace corvane {
 
 class AIEntries;
+class Accessibility;
 class AIProviderFactory;
 class FilePathHub;
 struct IndexingRunServices;
@@ -34,6 +35,7 @@ class NotificationCenter;
 class PListManager;
 class RedactionStatsManager;
 class OfflineRuntime;
+class SyntheticKeys;
 class ProviderRedactor;
 class WritingHost;
 struct ProviderEnvironment;
@@ -59,6 +61,10 @@ struct AppEnvironment
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
     /// in tests that do not need it.
     std::shared_ptr<ParserDispatch> parsers;
+    /// Copy and Paste sent to the front application, and its focused element; absent in tests
+    /// that do not capture selections.
+    std::shared_ptr<SyntheticKeys> syntheticKeys;
+    std::shared_ptr<Accessibility> accessibility;
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);

@@ -7,6 +7,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
+#include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/PreviewImages.h"
@@ -28,6 +29,7 @@ PlatformServices makeLinuxPlatformServices()
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
     services.speech = std::make_shared<UnavailableSpeechTranscriber>();
     services.previewImages = PreviewImageCache::makeForFiles();
+    services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -55,6 +57,8 @@ TestPlatformServices makeTestPlatformServices()
         false);
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
         doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
+    doubles.notifications = std::make_shared<RecordingNotifications>();
+    doubles.services.notifications = doubles.notifications;
     return doubles;
 }
 

@@ -10,11 +10,13 @@ class Clipboard;
 class Clock;
 class InMemoryClipboard;
 class InMemorySecretStore;
+class LocalNotifications;
 class LoginItem;
 class PreviewImageCache;
 class ManualClock;
 class RecordingAnalytics;
 class RecordingLoginItem;
+class RecordingNotifications;
 class ScriptedAlertService;
 class ScriptedRecognizer;
 class ScriptedSpeechTranscriber;
@@ -39,6 +41,8 @@ struct PlatformServices
     std::shared_ptr<SpeechTranscriber> speech;
     /// Small pictures of brain files, cached for the program's life.
     std::shared_ptr<PreviewImageCache> previewImages;
+    /// Notifications the program posts itself, and the user's clicks on them.
+    std::shared_ptr<LocalNotifications> notifications;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -59,6 +63,7 @@ struct TestPlatformServices
     /// Recognises no text until a test scripts its own.
     std::shared_ptr<ScriptedRecognizer> textRecognizer;
     std::shared_ptr<ScriptedSpeechTranscriber> speech;
+    std::shared_ptr<RecordingNotifications> notifications;
     PlatformServices services;
 };
 

@@ -1,0 +1,376 @@
+#include "app/Presentation.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/StrictJson.h"
+#include "foundation/UsageLog.h"
+#include "text/ModelReplyText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace corvane::presentation {
+
+namespace {
+
+AppError failure(PresentationError code, QString message)
+{
+    return AppError(errorDomain, code, std::move(message));
+}
+
+// A member under either spelling the models use.
+const Json* member(const Json& object, const char* lower, const char* upper)
+{
+    for (const char* key : { lower, upper }) {
+        const auto found = object.find(key);
+        if (found != object.end()) {
+            return &*found;
+        }
+    }
+    return nullptr;
+}
+
+Result<QString> stringMember(const Json& object, const char* lower, const char* upper)
+{
+    const Json* value = member(object, lower, upper);
+    if (!value || !value->is_string()) {
+        return failure(Decode, QStringLiteral("Expected a string for \"%1\"").arg(QLatin1String(lower)));
+    }
+    return fromStd(value->get<std::string>());
+}
+
+QString xmlText(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    return escaped;
+}
+
+QString paragraph(const QString& text)
+{
+    return QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>%1</a:t></a:r></a:p>").arg(xmlText(text));
+}
+
+QString shape(int id, const QString& placeholder, int index, const QString& paragraphs)
+{
+    return QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"Placeholder %1\"/><p:cNvSpPr><a:spLocks "
+                          "noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"%2\" idx=\"%3\"/></p:nvPr></p:nvSpPr>"
+                          "<p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>%4</p:txBody></p:sp>")
+        .arg(id)
+        .arg(placeholder)
+        .arg(index)
+        .arg(paragraphs);
+}
+
+const char* const namespaces = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                               "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+
+QString slideXml(const QString& title, const QString& body, bool bullets)
+{
+    QString shapes = shape(2, QStringLiteral("title"), 0, paragraph(title));
+    if (bullets) {
+        QString lines;
+        for (const QString& line : body.split(u'\n')) {
+            if (!line.trimmed().isEmpty()) {
+                lines += paragraph(line.trimmed());
+            }
+        }
+        shapes += shape(3, QStringLiteral("body"), 1, lines.isEmpty() ? QStringLiteral("<a:p/>") : lines);
+    } else if (!body.isEmpty()) {
+        shapes += shape(3, QStringLiteral("subTitle"), 1, paragraph(body));
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sld %1><p:cSld><p:spTree>"
+                          "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                          "<p:grpSpPr/>%2</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
+        .arg(QLatin1String(namespaces), shapes);
+}
+
+const char* const contentTypesHead
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/ppt/presentation.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml\"/>"
+      "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml\"/>"
+      "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\"/>"
+      "<Override PartName=\"/ppt/theme/theme1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>";
+
+const char* const packageRels
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"ppt/presentation.xml\"/></Relationships>";
+
+const char* const relsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+const char* const relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+QString relationship(const QString& id, const char* type, const QString& target)
+{
+    return QStringLiteral("<Relationship Id=\"%1\" Type=\"%2%3\" Target=\"%4\"/>")
+        .arg(id, QLatin1String(relType), QLatin1String(type), target);
+}
+
+QString masterXml()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldMaster %1><p:cSld>"
+                          "<p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                          "<p:grpSpPr/></p:spTree></p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" "
+                          "accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" "
+                          "accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"
+                          "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
+                          "</p:sldMaster>")
+        .arg(QLatin1String(namespaces));
+}
+
+QString layoutXml()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldLayout %1 type=\"obj\">"
+                          "<p:cSld name=\"Title and Content\"><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/>"
+                          "<p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/></p:spTree></p:cSld>"
+                          "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>")
+        .arg(QLatin1String(namespaces));
+}
+
+QString themeXml()
+{
+    QString colours;
+    const std::pair<const char*, const char*> scheme[]
+        = { { "dk1", "000000" }, { "lt1", "FFFFFF" }, { "dk2", "1F2937" }, { "lt2", "F3F4F6" }, { "accent1", "4F46E5" },
+              { "accent2", "0EA5E9" }, { "accent3", "10B981" }, { "accent4", "F59E0B" }, { "accent5", "EF4444" },
+              { "accent6", "8B5CF6" }, { "hlink", "2563EB" }, { "folHlink", "7C3AED" } };
+    for (const auto& [name, rgb] : scheme) {
+        colours += QStringLiteral("<a:%1><a:srgbClr val=\"%2\"/></a:%1>").arg(QLatin1String(name), QLatin1String(rgb));
+    }
+    const QString fill = QStringLiteral("<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>");
+    const QString line = QStringLiteral("<a:ln w=\"9525\">%1</a:ln>").arg(fill);
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Corvane\"><a:themeElements>"
+        "<a:clrScheme name=\"Corvane\">%1</a:clrScheme><a:fontScheme name=\"Corvane\"><a:majorFont>"
+        "<a:latin typeface=\"Liberation Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:majorFont><a:minorFont>"
+        "<a:latin typeface=\"Liberation Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:minorFont>"
+        "</a:fontScheme><a:fmtScheme name=\"Corvane\"><a:fillStyleLst>%2%2%2</a:fillStyleLst>"
+        "<a:lnStyleLst>%3%3%3</a:lnStyleLst><a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle>"
+        "<a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle>"
+        "</a:effectStyleLst><a:bgFillStyleLst>%2%2%2</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>")
+        .arg(colours, fill, line);
+}
+
+struct ZipDiscard
+{
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+Result<void> addPart(zip_t* zip, const QString& name, const QByteArray& data)
+{
+    // libzip copies the bytes only at close: the buffer is handed over and freed by it.
+    void* copy = malloc(size_t(data.size()));
+    if (!copy) {
+        return failure(CannotWrite, QStringLiteral("Out of memory"));
+    }
+    memcpy(copy, data.constData(), size_t(data.size()));
+    zip_source_t* source = zip_source_buffer(zip, copy, zip_uint64_t(data.size()), 1);
+    if (!source) {
+        free(copy);
+        return failure(CannotWrite, QString::fromUtf8(zip_strerror(zip)));
+    }
+    if (zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        return failure(CannotWrite, QString::fromUtf8(zip_strerror(zip)));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<QList<Slide>> decodeSlides(const QString& modelAnswer)
+{
+    Result<Json> parsed = parseJson(cleanupJSONResult(modelAnswer));
+    if (!parsed) {
+        return failure(Decode, parsed.error().message());
+    }
+    if (!parsed.value().is_array()) {
+        return failure(Decode, QStringLiteral("Expected an array of slides"));
+    }
+    QList<Slide> slides;
+    for (const Json& item : parsed.value()) {
+        if (!item.is_object()) {
+            return failure(Decode, QStringLiteral("Expected a slide object"));
+        }
+        Slide slide;
+        Result<QString> title = stringMember(item, "title", "Title");
+        Result<QString> type = stringMember(item, "type", "Type");
+        if (!title || !type) {
+            return title ? type.error() : title.error();
+        }
+        slide.title = title.value();
+        slide.type = type.value();
+        const Json* body = member(item, "body", "Body");
+        if (body && body->is_string()) {
+            slide.body = fromStd(body->get<std::string>());
+        } else if (body && body->is_array()
+            && std::all_of(body->begin(), body->end(), [](const Json& line) { return line.is_string(); })) {
+            QStringList lines;
+            for (const Json& line : *body) {
+                lines.append(fromStd(line.get<std::string>()));
+            }
+            slide.body = lines.join(u'\n');
+        } else {
+            return failure(Decode, QStringLiteral("Expected to decode String or [String]"));
+        }
+        slides.append(std::move(slide));
+    }
+    return slides;
+}
+
+std::optional<Slide> validateSlide(Slide slide)
+{
+    slide.title = slide.title.trimmed();
+    if (slide.title.isEmpty()) {
+        print(QStringLiteral("Warning: Empty slide title, skipping"));
+        return std::nullopt;
+    }
+    if (slide.title.size() > 100) {
+        slide.title.truncate(100);
+        print(QStringLiteral("Warning: Title too long, truncated to 100 chars"));
+    }
+    slide.body.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    static const QRegularExpression numbering(QStringLiteral("(^|\\n)[ \\t]*\\d+\\.[ \\t]+"));
+    slide.body.replace(numbering, QStringLiteral("\n"));
+    // Only blanks go: a body that ends in a year or starts with a count keeps it.
+    slide.body = slide.body.trimmed();
+    return slide;
+}
+
+Result<void> writePptx(const QString& path, const QString& title, const QList<Slide>& slides)
+{
+    QList<Slide> valid;
+    for (const Slide& slide : slides) {
+        if (std::optional<Slide> checked = validateSlide(slide)) {
+            valid.append(*checked);
+        }
+    }
+    if (valid.isEmpty()) {
+        print(QStringLiteral("Error: No valid slides to create presentation"));
+        return failure(NoSlides, QStringLiteral("No valid slides"));
+    }
+    const QString temporary = path + QStringLiteral(".part");
+    QFile::remove(temporary);
+    int error = 0;
+    std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(temporary.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!zip) {
+        return failure(CannotWrite, QStringLiteral("The presentation file could not be created"));
+    }
+    // The title slide comes first, then one per valid slide.
+    QList<std::pair<QString, QString>> pages { { title.trimmed().isEmpty() ? QStringLiteral("Presentation") : title,
+        {} } };
+    QList<bool> bullets { false };
+    for (const Slide& slide : valid) {
+        pages.append({ slide.title, slide.body });
+        bullets.append(slide.type != QStringLiteral("Text"));
+    }
+    QString types = QLatin1String(contentTypesHead);
+    QString presentationRels = QLatin1String(relsHead);
+    QString slideIds;
+    presentationRels
+        += relationship(QStringLiteral("rId1"), "slideMaster", QStringLiteral("slideMasters/slideMaster1.xml"));
+    presentationRels += relationship(QStringLiteral("rId2"), "theme", QStringLiteral("theme/theme1.xml"));
+    const QString slideRels = QLatin1String(relsHead)
+        + relationship(QStringLiteral("rId1"), "slideLayout", QStringLiteral("../slideLayouts/slideLayout1.xml"))
+        + QStringLiteral("</Relationships>");
+    QList<std::pair<QString, QByteArray>> parts;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString name = QStringLiteral("slide%1.xml").arg(i + 1);
+        types += QStringLiteral(
+            "<Override PartName=\"/ppt/slides/%1\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>")
+                     .arg(name);
+        presentationRels
+            += relationship(QStringLiteral("rId%1").arg(i + 10), "slide", QStringLiteral("slides/") + name);
+        slideIds += QStringLiteral("<p:sldId id=\"%1\" r:id=\"rId%2\"/>").arg(256 + i).arg(i + 10);
+        parts.append(
+            { QStringLiteral("ppt/slides/") + name, slideXml(pages[i].first, pages[i].second, bullets[i]).toUtf8() });
+        parts.append({ QStringLiteral("ppt/slides/_rels/") + name + QStringLiteral(".rels"), slideRels.toUtf8() });
+    }
+    types += QStringLiteral("</Types>");
+    presentationRels += QStringLiteral("</Relationships>");
+    const QString presentation
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:presentation %1>"
+                         "<p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst>"
+                         "<p:sldIdLst>%2</p:sldIdLst><p:sldSz cx=\"12192000\" cy=\"6858000\"/>"
+                         "<p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>")
+              .arg(QLatin1String(namespaces), slideIds);
+    parts.append({ QStringLiteral("[Content_Types].xml"), types.toUtf8() });
+    parts.append({ QStringLiteral("_rels/.rels"), QByteArray(packageRels) });
+    parts.append({ QStringLiteral("ppt/presentation.xml"), presentation.toUtf8() });
+    parts.append({ QStringLiteral("ppt/_rels/presentation.xml.rels"), presentationRels.toUtf8() });
+    parts.append({ QStringLiteral("ppt/slideMasters/slideMaster1.xml"), masterXml().toUtf8() });
+    parts.append({ QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
+        (QLatin1String(relsHead)
+            + relationship(QStringLiteral("rId1"), "slideLayout", QStringLiteral("../slideLayouts/slideLayout1.xml"))
+            + relationship(QStringLiteral("rId2"), "theme", QStringLiteral("../theme/theme1.xml"))
+            + QStringLiteral("</Relationships>"))
+            .toUtf8() });
+    parts.append({ QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), layoutXml().toUtf8() });
+    parts.append({ QStringLiteral("ppt/slideLayouts/_rels/slideLayout1.xml.rels"),
+        (QLatin1String(relsHead)
+            + relationship(QStringLiteral("rId1"), "slideMaster", QStringLiteral("../slideMasters/slideMaster1.xml"))
+            + QStringLiteral("</Relationships>"))
+            .toUtf8() });
+    parts.append({ QStringLiteral("ppt/theme/theme1.xml"), themeXml().toUtf8() });
+    for (const auto& [name, data] : parts) {
+        if (Result<void> added = addPart(zip.get(), name, data); !added) {
+            QFile::remove(temporary);
+            return added.error();
+        }
+    }
+    if (zip_close(zip.get()) != 0) {
+        QFile::remove(temporary);
+        return failure(CannotWrite, QString::fromUtf8(zip_strerror(zip.get())));
+    }
+    zip.release();
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        return failure(CannotWrite, QStringLiteral("The presentation file could not be put in place"));
+    }
+    return {};
+}
+
+Result<int> createPresentation(const QString& modelAnswer, const QString& title, const QString& path)
+{
+    Result<QList<Slide>> slides = decodeSlides(modelAnswer);
+    if (!slides) {
+        trackLog(QStringLiteral("Presentation.Error.JSONDecode"),
+            { { QStringLiteral("info"), slides.error().message() }, { QStringLiteral("title"), title },
+                { QStringLiteral("jsonLength"), QString::number(modelAnswer.size()) } });
+        return slides.error();
+    }
+    if (slides.value().isEmpty()) {
+        trackLog(QStringLiteral("Presentation.Error"),
+            { { QStringLiteral("info"), QStringLiteral("Empty slides array") }, { QStringLiteral("title"), title } });
+        return failure(NoSlides, QStringLiteral("No slides were generated. Please try with different content."));
+    }
+    if (Result<void> written = writePptx(path, title, slides.value()); !written) {
+        trackLog(QStringLiteral("Presentation.Error.Formatting"),
+            { { QStringLiteral("info"), written.error().message() }, { QStringLiteral("title"), title } });
+        return written.error();
+    }
+    trackLog(QStringLiteral("Presentation.Saved"),
+        { { QStringLiteral("title"), title },
+            { QStringLiteral("slideCount"), QString::number(slides.value().size()) } });
+    return int(slides.value().size());
+}
+
+} // namespace corvane::presentation

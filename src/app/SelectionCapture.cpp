@@ -1,0 +1,135 @@
+#include "app/SelectionCapture.h"
+
+#include "foundation/DebugLog.h"
+#include "platform/Accessibility.h"
+#include "platform/AlertService.h"
+#include "platform/Clipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "text/HtmlToMarkdown.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTimer>
+
+namespace corvane {
+
+const QStringList& SelectionCapture::plainTextApps()
+{
+    static const QStringList apps { QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.sublimetext.3"),
+        QStringLiteral("com.github.atom"), QStringLiteral("com.barebones.bbedit"),
+        QStringLiteral("com.macromates.TextMate"), QStringLiteral("org.vim.MacVim"),
+        QStringLiteral("io.brackets.appshell"), QStringLiteral("com.donho.Notepad-Plus-Plus"),
+        QStringLiteral("com.idm.uedit32"), QStringLiteral("com.codingmonkeys.SubEthaEdit"),
+        QStringLiteral("com.microsoft.Excel"), QStringLiteral("com.apple.iWork.Numbers"),
+        QStringLiteral("org.libreoffice.calc") };
+    return apps;
+}
+
+bool SelectionCapture::plainTextPage(const QString& url)
+{
+    return url.contains(QStringLiteral("docs.google.com/spreadsheets")) || url.contains(QStringLiteral("airtable.com"));
+}
+
+std::pair<QString, PasteType> SelectionCapture::richestForm(
+    const ClipboardContent& content, const QString& appId, const QString& url)
+{
+    if (plainTextApps().contains(appId) || plainTextPage(url)) {
+        return { content.plainText, PasteType::Plain };
+    }
+    if (!content.html.isEmpty()) {
+        return { content.html, PasteType::Html };
+    }
+    if (!content.rtf.isEmpty()) {
+        return { QString::fromUtf8(content.rtf), PasteType::Rtf };
+    }
+    return { content.plainText, PasteType::Plain };
+}
+
+SelectionCapture::SelectionCapture(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{ }
+
+void SelectionCapture::restore(const ClipboardContent& previous)
+{
+    const Result<void> restored
+        = previous.isEmpty() ? m_services.clipboard->clear() : m_services.clipboard->write(previous);
+    if (!restored) {
+        print("The clipboard could not be restored: ", restored.error());
+    }
+}
+
+QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QString url)
+{
+    QPointer<SelectionCapture> self(this);
+    bool reportsSelection = false;
+    if (m_services.accessibility) {
+        if (const AccessibleElementPtr focused = m_services.accessibility->focusedElement()) {
+            const std::optional<TextRange> range = focused->selectedRange();
+            reportsSelection = range && range->length > 0;
+        }
+    }
+    const ClipboardContent previous = m_services.clipboard->read();
+    const qint64 countBefore = m_services.clipboard->changeCount();
+    if (!m_services.keys || !m_services.keys->sendCopy()) {
+        if (m_services.alerts) {
+            m_services.alerts->showError(QStringLiteral("Can't read the selection"),
+                QStringLiteral("This desktop does not let Corvane copy from other applications."));
+        }
+        co_return std::nullopt;
+    }
+    auto waiting = QCoro::sleepFor(m_services.copyDelay);
+    co_await std::move(waiting);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    const ClipboardContent copied = m_services.clipboard->read();
+    // An unchanged clipboard means the Copy found nothing to copy: what it holds is the user's
+    // own earlier content, which must never be taken for the selection.
+    const bool unchanged
+        = m_services.clipboard->changeCount() == countBefore || (!reportsSelection && copied == previous);
+    auto [raw, form] = richestForm(copied, appId, url);
+    if (unchanged || raw.trimmed().isEmpty()) {
+        restore(previous);
+        if (m_services.alerts) {
+            m_services.alerts->showInfo(
+                nothingSelectedTitle, QStringLiteral("Select some text first, then try again."));
+        }
+        co_return std::nullopt;
+    }
+    m_capture.textType = form;
+    QString text = extractCoreFormatting(raw, m_capture);
+    if (text.trimmed().isEmpty()) {
+        m_capture.textType = PasteType::Plain;
+        text = copied.plainText.isEmpty() ? raw : copied.plainText;
+    }
+    restore(previous);
+    co_return text;
+}
+
+bool SelectionCapture::pasteBack(const QString& markdown)
+{
+    ClipboardContent content;
+    switch (m_capture.textType) {
+    case PasteType::Html:
+        content.html = convertMarkdown(markdown, m_capture);
+        content.plainText = markdown;
+        break;
+    case PasteType::Rtf:
+        content.rtf = convertMarkdownToRTF(markdown).toUtf8();
+        content.plainText = markdown;
+        break;
+    case PasteType::Plain:
+        content.plainText = markdown;
+        break;
+    }
+    if (const Result<void> written = m_services.clipboard->write(content); !written) {
+        print("The reply could not be put on the clipboard: ", written.error());
+        return false;
+    }
+    return m_services.keys && m_services.keys->isAvailable() && m_services.keys->sendPaste();
+}
+
+} // namespace corvane
+
+#include "moc_SelectionCapture.cpp"

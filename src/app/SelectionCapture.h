@@ -1,0 +1,71 @@
+#pragma once
+
+#include "text/Markdown.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class Accessibility;
+class AlertService;
+class Clipboard;
+struct ClipboardContent;
+class SyntheticKeys;
+
+/// Takes the selection of the front application by a synthetic Copy, reads it in the richest
+/// form the source offers, gives the user's own clipboard back, and later pastes generated text
+/// into that application in the same form. GUI thread only.
+class SelectionCapture : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        std::shared_ptr<Clipboard> clipboard;
+        std::shared_ptr<SyntheticKeys> keys;
+        std::shared_ptr<Accessibility> accessibility;
+        std::shared_ptr<AlertService> alerts;
+        /// How long the front application gets to answer the Copy.
+        std::chrono::milliseconds copyDelay { 250 };
+    };
+
+    /// Applications whose selection is always read and written as plain text (code editors,
+    /// spreadsheets).
+    static const QStringList& plainTextApps();
+    /// Web pages that take plain text only (online spreadsheets and tables).
+    static bool plainTextPage(const QString& url);
+    /// The content in the richest form allowed for that application and page, and that form.
+    static std::pair<QString, PasteType> richestForm(
+        const ClipboardContent& content, const QString& appId, const QString& url);
+
+    explicit SelectionCapture(Services services, QObject* parent = nullptr);
+
+    /// The selected text as Markdown (HTML and RTF converted, plain text as it is); nothing when
+    /// nothing was selected, in which case the user is told and the previous clipboard content
+    /// is never passed on as if it were the selection. The user's clipboard is restored either way.
+    QCoro::Task<std::optional<QString>> getData(QString appId, QString url);
+
+    /// The form the last capture found; the next paste uses it.
+    PasteType textType() const { return m_capture.textType; }
+    /// Writes `markdown` in the form of the last capture and pastes it into the front application.
+    /// False when the desktop allows no synthetic keys (the text then stays on the clipboard).
+    bool pasteBack(const QString& markdown);
+
+    static inline const QString nothingSelectedTitle = QStringLiteral("No text selected");
+
+private:
+    void restore(const ClipboardContent& previous);
+
+    Services m_services;
+    CaptureFormat m_capture;
+};
+
+} // namespace corvane

@@ -1,0 +1,127 @@
+#include "app/SelectionCapture.h"
+
+#include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using async_test::awaitResult;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The front application: Copy puts its selection (if any) on the clipboard; Paste is recorded.
+class FrontApplication final : public SyntheticKeys
+{
+public:
+    explicit FrontApplication(std::shared_ptr<Clipboard> clipboard)
+        : m_clipboard(std::move(clipboard))
+    { }
+    bool isAvailable() const override { return true; }
+    bool sendCopy() override
+    {
+        if (selection) {
+            (void)m_clipboard->write(*selection);
+        }
+        return true;
+    }
+    bool sendPaste() override
+    {
+        pasted.append(m_clipboard->read());
+        return true;
+    }
+    std::optional<ClipboardContent> selection;
+    QList<ClipboardContent> pasted;
+
+private:
+    std::shared_ptr<Clipboard> m_clipboard;
+};
+
+class SelectionCaptureTest : public ::testing::Test
+{
+protected:
+    SelectionCaptureTest()
+    {
+        accessibility->focused = std::make_shared<ScriptedElement>();
+        (void)clipboard->write({ QStringLiteral("the user's own secret note"), {}, {} });
+    }
+    SelectionCapture make() { return SelectionCapture({ clipboard, front, accessibility, alerts, 1ms }); }
+
+    std::shared_ptr<InMemoryClipboard> clipboard = std::make_shared<InMemoryClipboard>();
+    std::shared_ptr<FrontApplication> front = std::make_shared<FrontApplication>(clipboard);
+    std::shared_ptr<ScriptedAccessibility> accessibility = std::make_shared<ScriptedAccessibility>();
+    std::shared_ptr<ScriptedAlertService> alerts = std::make_shared<ScriptedAlertService>();
+};
+
+} // namespace
+
+TEST_F(SelectionCaptureTest, NothingSelectedTellsTheUserAndNeverPassesTheOldClipboardOn)
+{
+    SelectionCapture capture = make();
+    const std::optional<QString> text = awaitResult(capture.getData(QStringLiteral("org.gnome.TextEditor"), {}));
+    EXPECT_FALSE(text.has_value());
+    ASSERT_EQ(alerts->banners().size(), 1);
+    EXPECT_EQ(alerts->banners()[0].title, SelectionCapture::nothingSelectedTitle);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
+}
+
+TEST_F(SelectionCaptureTest, ASelectionEqualToTheOldClipboardStillCountsWhenTheCopyHappened)
+{
+    front->selection = ClipboardContent { QStringLiteral("the user's own secret note"), {}, {} };
+    accessibility->focused->range = TextRange { 0, 26 };
+    SelectionCapture capture = make();
+    EXPECT_EQ(
+        awaitResult(capture.getData({}, {})), std::optional<QString>(QStringLiteral("the user's own secret note")));
+    EXPECT_TRUE(alerts->banners().isEmpty());
+}
+
+TEST_F(SelectionCaptureTest, RichSelectionsBecomeMarkdownAndTheClipboardIsGivenBack)
+{
+    front->selection
+        = ClipboardContent { QStringLiteral("Plan for Q3"), QStringLiteral("<p><b>Plan</b> for Q3</p>"), {} };
+    SelectionCapture capture = make();
+    const std::optional<QString> text = awaitResult(capture.getData(QStringLiteral("org.mozilla.firefox"), {}));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("**Plan**"))) << text->toStdString();
+    EXPECT_EQ(capture.textType(), PasteType::Html);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
+
+    ASSERT_TRUE(capture.pasteBack(QStringLiteral("**Done** for Q3")));
+    ASSERT_EQ(front->pasted.size(), 1);
+    EXPECT_TRUE(front->pasted[0].html.contains(QStringLiteral("Done")));
+}
+
+TEST_F(SelectionCaptureTest, PlainTextApplicationsAndPagesGetPlainText)
+{
+    struct Case
+    {
+        QString app;
+        QString url;
+    };
+    const Case cases[] = {
+        { QStringLiteral("com.microsoft.VSCode"), {} },
+        { QStringLiteral("org.libreoffice.calc"), {} },
+        { QStringLiteral("org.mozilla.firefox"), QStringLiteral("https://docs.google.com/spreadsheets/d/1") },
+    };
+    for (const Case& c : cases) {
+        front->selection
+            = ClipboardContent { QStringLiteral("a\tb"), QStringLiteral("<table><tr><td>a</td></tr></table>"), {} };
+        SelectionCapture capture = make();
+        EXPECT_EQ(awaitResult(capture.getData(c.app, c.url)), std::optional<QString>(QStringLiteral("a\tb")));
+        EXPECT_EQ(capture.textType(), PasteType::Plain) << c.app.toStdString();
+        ASSERT_TRUE(capture.pasteBack(QStringLiteral("**x**")));
+        EXPECT_EQ(front->pasted.last(), (ClipboardContent { QStringLiteral("**x**"), {}, {} }));
+    }
+}
+
+TEST_F(SelectionCaptureTest, WithoutSyntheticKeysTheUserIsToldAndNothingIsRead)
+{
+    SelectionCapture capture({ clipboard, std::make_shared<UnavailableSyntheticKeys>(), accessibility, alerts, 1ms });
+    EXPECT_FALSE(awaitResult(capture.getData({}, {})).has_value());
+    ASSERT_EQ(alerts->banners().size(), 1);
+    EXPECT_EQ(alerts->banners()[0].kind, BannerKind::Error);
+}
