@@ -4,10 +4,14 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 
 namespace corvane {
 
+class AppState;
+class HotKeys;
 class SnippetsManager;
 class StoreStacks;
 namespace chat {
@@ -39,6 +43,19 @@ public:
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
 
+    /// The interface state shared with the windows, and the values one action leaves for the next.
+    AppState& state() { return *m_state; }
+    /// The system-wide shortcuts; their handlers are set at launch.
+    HotKeys& hotKeys() { return *m_hotKeys; }
+    /// Registers the handlers of the named shortcuts (once, at launch).
+    void setupHotKeys();
+    /// The application now in front, by display name: listed ones pause the shortcuts.
+    void pauseHotkeys(const QString& activeApp);
+    /// Whether quitting goes ahead. Only the quit key asks first: the status menu's entry and the
+    /// session's own requests quit at once.
+    QCoro::Task<bool> applicationShouldTerminate(bool fromQuitKey);
+    static inline const QString quitQuestion = QStringLiteral("Are you sure you want to quit?");
+
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
 
@@ -54,6 +71,16 @@ Q_SIGNALS:
     /// back-fill).
     void launchJobsFinished();
 
+    // ---- windows the shortcuts and menus ask for; the shell opens them ----
+    void commandPaletteRequested();
+    /// The main window on `segment` ("chat", "home", "workflow"…).
+    void mainWindowRequested(const QString& segment);
+    void transcribeWindowRequested();
+    void emailTemplateRequested();
+    void blogTemplateRequested();
+    /// Run the built-in writing action titled `title` on the selection of the application in front.
+    void writingActionRequested(const QString& title);
+
 private:
     void openMainStore();
     void runStoreLaunchJobs(bool firstRun);
@@ -65,6 +92,8 @@ private:
     std::unique_ptr<StoreStacks> m_stores;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     bool m_launched = false;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<HotKeys> m_hotKeys;
 };
 
 } // namespace corvane

@@ -4,11 +4,13 @@
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/desktop/GlobalHotKeysX11.h"
 #include "platform/desktop/PreviewImages.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
@@ -28,6 +30,7 @@ PlatformServices makeLinuxPlatformServices()
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
     services.speech = std::make_shared<UnavailableSpeechTranscriber>();
     services.previewImages = PreviewImageCache::makeForFiles();
+    services.hotKeys = createGlobalHotKeys();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -53,8 +56,10 @@ TestPlatformServices makeTestPlatformServices()
             return Transcript { {}, QStringLiteral("No transcript was scripted.") };
         },
         false);
+    doubles.hotKeys = std::make_shared<RecordingHotKeys>();
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
-        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
+        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles(),
+        doubles.hotKeys };
     return doubles;
 }
 

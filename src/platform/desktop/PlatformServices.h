@@ -8,6 +8,8 @@ class AlertService;
 class Analytics;
 class Clipboard;
 class Clock;
+class GlobalHotKeys;
+class RecordingHotKeys;
 class InMemoryClipboard;
 class InMemorySecretStore;
 class LoginItem;
@@ -39,6 +41,8 @@ struct PlatformServices
     std::shared_ptr<SpeechTranscriber> speech;
     /// Small pictures of brain files, cached for the program's life.
     std::shared_ptr<PreviewImageCache> previewImages;
+    /// System-wide shortcuts; unavailable on Wayland and without a display.
+    std::shared_ptr<GlobalHotKeys> hotKeys;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -59,6 +63,7 @@ struct TestPlatformServices
     /// Recognises no text until a test scripts its own.
     std::shared_ptr<ScriptedRecognizer> textRecognizer;
     std::shared_ptr<ScriptedSpeechTranscriber> speech;
+    std::shared_ptr<RecordingHotKeys> hotKeys;
     PlatformServices services;
 };
 
