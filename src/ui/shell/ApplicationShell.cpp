@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -187,8 +188,15 @@ void ApplicationShell::openMainWindow(const QString& segment)
 {
     WindowSlots::Opening opening;
     opening.slot = WindowSlots::mainWindow;
-    opening.title = QStringLiteral("Corvane");
+    // Only the home and support routes may bring back the window as it is; every other route
+    // starts a fresh main view (and chat session) in the old window's place.
+    const bool reusable = segment == QLatin1String("home") || segment == QLatin1String("support");
+    opening.reuse = reusable ? WindowSlots::Reuse::Visible : WindowSlots::Reuse::Replace;
+    opening.title = QStringLiteral("Corvane Duzev Arizi");
     opening.size = QSize(1000, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        opening.size = opening.size.boundedTo(screen->availableGeometry().size());
+    }
     opening.content = [segment] {
         // The main view arrives with the main-window shell; until then the slot holds its frame.
         auto* label = new QLabel(segment);
@@ -196,10 +204,7 @@ void ApplicationShell::openMainWindow(const QString& segment)
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    QWidget* window = m_windows->open(opening);
-    if (auto* label = window->findChild<QLabel*>(QStringLiteral("mainSegment"))) {
-        label->setText(segment);
-    }
+    m_windows->open(opening);
 }
 
 namespace {

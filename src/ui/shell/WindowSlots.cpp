@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace corvane::ui {
 
 WindowSlots::WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent)
@@ -51,6 +53,7 @@ QWidget* WindowSlots::open(const Opening& opening)
 {
     setRegularMode();
     QPointer<QWidget>& slot = m_slots[opening.slot];
+    std::optional<QRect> previousGeometry;
     if (slot) {
         const bool reuse = opening.reuse == Reuse::Existing
             || (opening.reuse == Reuse::Visible && (slot->isVisible() || slot->isMinimized()));
@@ -59,6 +62,10 @@ QWidget* WindowSlots::open(const Opening& opening)
             slot->raise();
             slot->activateWindow();
             return slot;
+        }
+        // A replaced window that was on screen hands its place to the new one.
+        if (slot->isVisible()) {
+            previousGeometry = slot->geometry();
         }
         slot->removeEventFilter(this);
         slot->close();
@@ -73,7 +80,9 @@ QWidget* WindowSlots::open(const Opening& opening)
     if (opening.content) {
         layout->addWidget(opening.content());
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (previousGeometry) {
+        window->setGeometry(*previousGeometry);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.center() - QPoint(opening.size.width() / 2, opening.size.height() / 2));
     }

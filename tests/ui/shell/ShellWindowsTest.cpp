@@ -156,12 +156,21 @@ TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 
-    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T)));
-    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main) << "the open main window is reused";
-
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-slot.png")));
+
+    // The chat route always starts afresh, in the old window's place; home brings it back as it is.
+    const QRect place = main->geometry();
+    QPointer<QWidget> old = main;
+    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T)));
+    QWidget* fresh = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(fresh->geometry(), place);
+    shell->openMainWindow(QStringLiteral("home"));
+    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), fresh);
+    EXPECT_EQ(fresh->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 
 TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
