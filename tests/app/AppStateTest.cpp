@@ -3,6 +3,8 @@
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 
+#include "support/TextLists.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -10,15 +12,7 @@
 namespace corvane {
 namespace {
 
-// The expected lists, written as plain literals.
-QStringList texts(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items) {
-        out << QString::fromUtf8(item);
-    }
-    return out;
-}
+using test::texts;
 
 TEST(AppState, StartsEmpty)
 {

@@ -1,19 +1,13 @@
 #include "app/WritingActions.h"
 
+#include "support/TextLists.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane {
 namespace {
 
-// The expected lists, written as plain literals.
-QStringList texts(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items) {
-        out << QString::fromUtf8(item);
-    }
-    return out;
-}
+using test::texts;
 
 QStringList titles(const QList<Algo>& rows)
 {

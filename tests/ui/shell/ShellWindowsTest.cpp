@@ -6,6 +6,8 @@
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
 
+#include "support/TextLists.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,16 +20,6 @@
 
 namespace corvane::ui {
 namespace {
-
-// The expected lists, written as plain literals.
-QStringList buttonTexts(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items) {
-        out << QString::fromUtf8(item);
-    }
-    return out;
-}
 
 QWidget* label(const QString& text)
 {
@@ -183,7 +175,7 @@ TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
     QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->questions().size() == 1; }));
     EXPECT_EQ(alerts->questions().front().title, AppDelegate::quitQuestion);
-    EXPECT_EQ(alerts->questions().front().buttons, (buttonTexts({ "Quit", "Cancel" })));
+    EXPECT_EQ(alerts->questions().front().buttons, (test::texts({ "Quit", "Cancel" })));
     QTest::qWait(20);
 
     // Quit for real: the event loop ends with the answer.

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/ShortcutNames.h"
 
+#include "support/TextLists.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,15 +15,7 @@
 namespace corvane::ui {
 namespace {
 
-// The expected lists, written as plain literals.
-QStringList texts(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items) {
-        out << QString::fromUtf8(item);
-    }
-    return out;
-}
+using test::texts;
 
 QStringList itemTitles(const QMenu& menu)
 {
