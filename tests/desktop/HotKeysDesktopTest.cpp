@@ -21,20 +21,22 @@ void chord(std::initializer_list<const char*> keys)
 
 TEST(HotKeysDesktop, GrabbedCombinationFiresOnceOnReleaseAndNotAfterRelease)
 {
+    // Keys go nowhere while nothing has the focus; the other application in front takes them.
+    ASSERT_TRUE(desktop::Peer::instance().focus(QStringLiteral("notes")));
     std::unique_ptr<GlobalHotKeys> keys = createGlobalHotKeys();
     ASSERT_TRUE(keys->isAvailable());
     QSignalSpy released(keys.get(), &GlobalHotKeys::released);
     ASSERT_TRUE(
-        keys->grab(QStringLiteral("probe"), QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F9)));
+        keys->grab(QStringLiteral("probe"), QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F9)));
 
-    chord({ "Control_L", "Alt_L", "F9" });
+    chord({ "Control_L", "Shift_L", "F9" });
     ASSERT_TRUE(desktop::waitUntil([&] { return released.size() == 1; }));
     EXPECT_EQ(released.front().at(0).toString(), QStringLiteral("probe"));
 
     // Without its modifiers the key is not the shortcut.
     chord({ "F9" });
     keys->release(QStringLiteral("probe"));
-    chord({ "Control_L", "Alt_L", "F9" });
+    chord({ "Control_L", "Shift_L", "F9" });
     desktop::waitUntil([] { return false; }, 300);
     EXPECT_EQ(released.size(), 1);
 }

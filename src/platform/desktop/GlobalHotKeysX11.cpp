@@ -79,7 +79,31 @@ KeySym keySymFor(Qt::Key key)
     }
 }
 
-unsigned int maskFor(Qt::KeyboardModifiers modifiers)
+// The modifier bit a key sets under the current keyboard map (Alt and Super move between Mod1–Mod5
+// from one map to another); `fallback` when the key is not a modifier there.
+unsigned int modifierBit(Display* display, KeySym symbol, unsigned int fallback)
+{
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map || code == 0) {
+        if (map) {
+            XFreeModifiermap(map);
+        }
+        return fallback;
+    }
+    unsigned int bit = fallback;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            if (map->modifiermap[modifier * map->max_keypermod + i] == code) {
+                bit = 1u << modifier;
+            }
+        }
+    }
+    XFreeModifiermap(map);
+    return bit;
+}
+
+unsigned int maskFor(Display* display, Qt::KeyboardModifiers modifiers)
 {
     unsigned int mask = 0;
     if (modifiers & Qt::ShiftModifier) {
@@ -89,10 +113,10 @@ unsigned int maskFor(Qt::KeyboardModifiers modifiers)
         mask |= ControlMask;
     }
     if (modifiers & Qt::AltModifier) {
-        mask |= Mod1Mask;
+        mask |= modifierBit(display, XK_Alt_L, Mod1Mask);
     }
     if (modifiers & Qt::MetaModifier) {
-        mask |= Mod4Mask;
+        mask |= modifierBit(display, XK_Super_L, Mod4Mask);
     }
     return mask;
 }
@@ -152,7 +176,7 @@ bool X11HotKeys::grab(const QString& name, QKeyCombination combination)
         print(QStringLiteral("No key on this keyboard for the shortcut "), name);
         return false;
     }
-    const Grab grab { keycode, maskFor(combination.keyboardModifiers()) };
+    const Grab grab { keycode, maskFor(m_display.get(), combination.keyboardModifiers()) };
     Display* display = m_display.get();
     XSync(display, False);
     grabFailed = false;
@@ -199,7 +223,8 @@ void X11HotKeys::readEvents()
         XNextEvent(display, &event);
         // The press picks the grab; the release fires it, whatever modifiers were let go first.
         if (event.type == KeyPress) {
-            const unsigned int state = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+            // Lock bits (Caps, Num) are grabbed in every combination; the rest must match.
+            const unsigned int state = event.xkey.state & ~(LockMask | Mod2Mask) & 0xFF;
             m_pressed.clear();
             for (auto it = m_grabs.cbegin(); it != m_grabs.cend(); ++it) {
                 if (it->keycode == event.xkey.keycode && it->modifiers == state) {
