@@ -7,12 +7,15 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
+#include "app/AppState.h"
 #include "app/CapturedNotes.h"
 #include "app/DataMaintenance.h"
+#include "app/HotKeys.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
 #include "app/Notifications.h"
 #include "app/Presentation.h"
+#include "app/Presets.h"
 #include "app/SelectionCapture.h"
 #include "app/UpdateChecks.h"
 #include "brain/BrainItemHub.h"
@@ -30,6 +33,7 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/SecretStore.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
@@ -152,6 +156,14 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         return defaults && defaults->boolValue(QStringLiteral("brainStorage"));
     };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
+
+    m_state = std::make_unique<AppState>();
+    m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
+    std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;
+    if (!keys) {
+        keys = std::make_shared<UnavailableHotKeys>();
+    }
+    m_hotKeys = std::make_unique<HotKeys>(std::move(keys), m_environment.defaults);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -188,6 +200,14 @@ void AppDelegate::applicationDidFinishLaunching()
         m_environment.offline->runAtLaunch();
     }
     runStoreLaunchJobs(firstRun);
+    // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
+    // empty and the launch goes on, since nothing below depends on presets.
+    if (std::optional<QList<Preset>> presets = loadPresetJson(QStringLiteral("presetsData"))) {
+        m_state->presets = std::move(*presets);
+    } else {
+        print(QStringLiteral("The built-in presets could not be loaded"));
+    }
+    setupHotKeys();
     startPeriodicWork();
     Q_EMIT didFinishLaunching();
 }
@@ -462,6 +482,102 @@ void AppDelegate::registerIndexingServices()
 void AppDelegate::applicationWillTerminate()
 {
     print("applicationWillTerminate");
+    // The grabs die with the connection anyway; letting go first keeps the keys usable by the
+    // other applications while the rest of the program shuts down.
+    m_hotKeys->releaseAll();
+}
+
+void AppDelegate::setupHotKeys()
+{
+    HotKeys& keys = *m_hotKeys;
+    auto action = [this](const char* line, const char* title) {
+        return [this, line, title] {
+            print(QString::fromLatin1(line));
+            Q_EMIT writingActionRequested(QString::fromLatin1(title));
+        };
+    };
+    keys.setHandler(shortcuts::audioCmdShortcut, [this] {
+        print("Audio shortcut");
+        Q_EMIT transcribeWindowRequested();
+    });
+    keys.setHandler(shortcuts::floaterCmdShortcut, [this] {
+        print("handlehotKeyFloater");
+        Q_EMIT commandPaletteRequested();
+    });
+    print("On key up");
+    keys.setHandler(shortcuts::superCmdShortcut, [this] {
+        print("Up handlehotKeySuperCommand");
+        print("OPen zudav adiduda");
+        Q_EMIT commandPaletteRequested();
+    });
+    keys.setHandler(shortcuts::zazedEdodShortcut, [this] {
+        print("Up openChatWindow");
+        Q_EMIT mainWindowRequested(QStringLiteral("chat"));
+    });
+    keys.setHandler(shortcuts::hotKeyTranscribe, [this] {
+        print("Up for hotKeyTranscribe");
+        Q_EMIT transcribeWindowRequested();
+    });
+    keys.setHandler(shortcuts::hotKeyContinue, action("Up handlehotKeyContinue", "Continue writing"));
+    keys.setHandler(shortcuts::hotKeySmart, action("Up handlehotKeySmart", "Smart write"));
+    keys.setHandler(shortcuts::hotKeyGrammar, action("Up handlehotKeyGrammar", "Fix grammar"));
+    keys.setHandler(shortcuts::hotKeyEmail, [this] {
+        print("Up handleKeyEmail");
+        Q_EMIT emailTemplateRequested();
+    });
+    keys.setHandler(shortcuts::hotKeyBlog, [this] {
+        print("Up handleKeyBlog");
+        Q_EMIT blogTemplateRequested();
+    });
+    keys.setHandler(shortcuts::hotKeyProf, action("Up handlehotKeyProf", "Professional"));
+    keys.setHandler(shortcuts::hotKeyViral, action("Up handlehotKeyViral", "Viral mode"));
+    keys.setHandler(shortcuts::hotKeyBrevane, action("Up handlehotKeyBrevane", "Brevane mode"));
+    keys.setHandler(shortcuts::hotKeyRepurpose, action("Up handlehotKeyRepurpose", "Repurpose"));
+    keys.setHandler(shortcuts::hotKeyEmailReply, action("Up for handlehotKeyEmailReply", "Smart reply"));
+    // Pressing this one runs nothing; it is grabbed by its setting so that its keys stay the
+    // program's, as the user chose.
+    keys.setHandler(shortcuts::duzevAriziShortCut, [] {});
+
+    // Two shortcuts have a switch of their own in the settings; a value that is not a Bool counts
+    // as absent.
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    auto followSwitch = [this, defaults](const QString& setting, const QString& name) {
+        const std::optional<QVariant> stored = defaults->value(setting);
+        const bool on = !stored || stored->typeId() != QMetaType::Bool || stored->toBool();
+        m_hotKeys->setSwitchedOn(name, on);
+    };
+    const QString floaterSetting = QStringLiteral("floaterOnlyOnCmd");
+    const QString duzevSetting = QStringLiteral("duzevAriziShortCut");
+    followSwitch(floaterSetting, shortcuts::floaterCmdShortcut.name);
+    followSwitch(duzevSetting, shortcuts::duzevAriziShortCut.name);
+    connect(defaults.get(), &KeyValueStore::changed, m_hotKeys.get(),
+        [followSwitch, floaterSetting, duzevSetting](const QString& key) {
+            if (key == floaterSetting) {
+                followSwitch(floaterSetting, shortcuts::floaterCmdShortcut.name);
+            } else if (key == duzevSetting) {
+                followSwitch(duzevSetting, shortcuts::duzevAriziShortCut.name);
+            }
+        });
+}
+
+void AppDelegate::pauseHotkeys(const QString& activeApp)
+{
+    m_hotKeys->pauseHotkeys(activeApp);
+}
+
+QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
+{
+    if (!fromQuitKey) {
+        co_return true;
+    }
+    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
+    if (!alerts) {
+        co_return true;
+    }
+    auto asking = alerts->ask(
+        { quitQuestion, QString(), { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+    const AlertAnswer answer = co_await std::move(asking);
+    co_return answer.index == 0;
 }
 
 } // namespace corvane

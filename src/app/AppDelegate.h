@@ -6,11 +6,15 @@
 #include <QObject>
 #include <QUuid>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <optional>
 
 namespace corvane {
 
+class AppState;
+class HotKeys;
 class SnippetsManager;
 class StoreStacks;
 class NotificationResponder;
@@ -72,6 +76,19 @@ public:
     void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
         const QString& windowTitle);
 
+    /// The interface state shared with the windows, and the values one action leaves for the next.
+    AppState& state() { return *m_state; }
+    /// The system-wide shortcuts; their handlers are set at launch.
+    HotKeys& hotKeys() { return *m_hotKeys; }
+    /// Registers the handlers of the named shortcuts (once, at launch).
+    void setupHotKeys();
+    /// The application now in front, by display name: listed ones pause the shortcuts.
+    void pauseHotkeys(const QString& activeApp);
+    /// Whether quitting goes ahead. Only the quit key asks first: the status menu's entry and the
+    /// session's own requests quit at once.
+    QCoro::Task<bool> applicationShouldTerminate(bool fromQuitKey);
+    static inline const QString quitQuestion = QStringLiteral("Are you sure you want to quit?");
+
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
 
@@ -88,6 +105,16 @@ Q_SIGNALS:
     void launchJobsFinished();
     /// A captured note was written for the brain; its indexing is due.
     void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
+
+    // ---- windows the shortcuts and menus ask for; the shell opens them ----
+    void commandPaletteRequested();
+    /// The main window on `segment` ("chat", "home", "workflow"…).
+    void mainWindowRequested(const QString& segment);
+    void transcribeWindowRequested();
+    void emailTemplateRequested();
+    void blogTemplateRequested();
+    /// Run the built-in writing action titled `title` on the selection of the application in front.
+    void writingActionRequested(const QString& title);
 
 private:
     void openMainStore();
@@ -108,6 +135,8 @@ private:
     std::unique_ptr<NotificationResponder> m_notificationResponder;
     std::unique_ptr<SelectionCapture> m_selectionCapture;
     bool m_launched = false;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<HotKeys> m_hotKeys;
 };
 
 } // namespace corvane

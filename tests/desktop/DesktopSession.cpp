@@ -199,6 +199,13 @@ void shiftKey(bool down)
     XSync(connection(), False);
 }
 
+void key(const char* keysymName, bool down)
+{
+    XTestFakeKeyEvent(
+        connection(), XKeysymToKeycode(connection(), XStringToKeysym(keysymName)), down ? True : False, CurrentTime);
+    XSync(connection(), False);
+}
+
 void announceActiveWindow(qint64 window)
 {
     const long id = long(window);

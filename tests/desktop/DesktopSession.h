@@ -65,6 +65,8 @@ void destroyWindow(qint64 window);
 void movePointer(QPoint point);
 void leftButton(bool down);
 void shiftKey(bool down);
+/// Presses or releases the key of an X keysym name ("Control_L", "F9", "k"…).
+void key(const char* keysymName, bool down);
 /// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
 void announceActiveWindow(qint64 window);
 } // namespace x11

@@ -4,12 +4,14 @@
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/desktop/GlobalHotKeysX11.h"
 #include "platform/desktop/PreviewImages.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
@@ -30,6 +32,7 @@ PlatformServices makeLinuxPlatformServices()
     services.speech = std::make_shared<UnavailableSpeechTranscriber>();
     services.previewImages = PreviewImageCache::makeForFiles();
     services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));
+    services.hotKeys = createGlobalHotKeys();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -55,10 +58,12 @@ TestPlatformServices makeTestPlatformServices()
             return Transcript { {}, QStringLiteral("No transcript was scripted.") };
         },
         false);
+    doubles.hotKeys = std::make_shared<RecordingHotKeys>();
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
         doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
     doubles.notifications = std::make_shared<RecordingNotifications>();
     doubles.services.notifications = doubles.notifications;
+    doubles.services.hotKeys = doubles.hotKeys;
     return doubles;
 }
 

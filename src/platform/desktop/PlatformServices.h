@@ -8,6 +8,8 @@ class AlertService;
 class Analytics;
 class Clipboard;
 class Clock;
+class GlobalHotKeys;
+class RecordingHotKeys;
 class InMemoryClipboard;
 class InMemorySecretStore;
 class LocalNotifications;
@@ -43,6 +45,8 @@ struct PlatformServices
     std::shared_ptr<PreviewImageCache> previewImages;
     /// Notifications the program posts itself, and the user's clicks on them.
     std::shared_ptr<LocalNotifications> notifications;
+    /// System-wide shortcuts; unavailable on Wayland and without a display.
+    std::shared_ptr<GlobalHotKeys> hotKeys;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -64,6 +68,7 @@ struct TestPlatformServices
     std::shared_ptr<ScriptedRecognizer> textRecognizer;
     std::shared_ptr<ScriptedSpeechTranscriber> speech;
     std::shared_ptr<RecordingNotifications> notifications;
+    std::shared_ptr<RecordingHotKeys> hotKeys;
     PlatformServices services;
 };
 

@@ -1,15 +1,22 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "app/AppState.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "text/Edition.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
+#include "ui/shell/StatusBarController.h"
+#include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +39,11 @@ ApplicationShell::ApplicationShell(
         m_delegate.get(), &AppDelegate::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
     connect(m_delegate.get(), &AppDelegate::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
     connect(m_delegate.get(), &AppDelegate::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
+    m_windows = std::make_unique<WindowSlots>(m_delegate->environment().defaults);
+    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
+    connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    // The quit key of every window of the program passes here first.
+    m_application.installEventFilter(this);
     followAppearanceSetting();
     applyCorvaneTheme(m_application, m_appearance->isDark());
     connect(m_appearance.get(), &Appearance::darkChanged, this,
@@ -62,6 +74,7 @@ void ApplicationShell::followAppearanceSetting()
 
 ApplicationShell::~ApplicationShell()
 {
+    m_application.removeEventFilter(this);
     delete m_migrationNotice.data();
     delete m_progressLoader.data();
 }
@@ -124,6 +137,120 @@ void ApplicationShell::closeProgressLoader()
     if (m_progressLoader) {
         m_progressLoader->close();
     }
+}
+
+void ApplicationShell::buildStatusItem()
+{
+    if (m_statusBar) {
+        return;
+    }
+    m_statusBar = std::make_unique<StatusBarController>(m_delegate->environment().defaults, m_delegate->state());
+    connect(m_statusBar.get(), &StatusBarController::menuAction, this, &ApplicationShell::runMenuAction);
+    m_statusBar->buildStatusMenu();
+    // A menu-bar program without a status area is reached through its main window.
+    if (!m_statusBar->isTrayAvailable()) {
+        print(QStringLiteral("Status item unavailable: opening the main window"));
+        openMainWindow(QStringLiteral("home"));
+    }
+}
+
+void ApplicationShell::runMenuAction(const QString& action, const QString& title)
+{
+    if (action == QLatin1String("quit")) {
+        requestQuit(false);
+    } else if (action == QLatin1String("openHome")) {
+        openMainWindow(QStringLiteral("home"));
+    } else if (action == QLatin1String("zazedEdod")) {
+        openMainWindow(QStringLiteral("chat"));
+    } else if (action == QLatin1String("openWorkflow")) {
+        openMainWindow(QStringLiteral("workflow"));
+    } else if (action == QLatin1String("superCommandCall")) {
+        Q_EMIT m_delegate->commandPaletteRequested();
+    } else if (action == QLatin1String("expand")) {
+        Q_EMIT m_delegate->writingActionRequested(title);
+    } else if (action == QLatin1String("emailTemplate")) {
+        Q_EMIT m_delegate->emailTemplateRequested();
+    } else if (action == QLatin1String("blogTemplate")) {
+        Q_EMIT m_delegate->blogTemplateRequested();
+    } else if (action == QLatin1String("openTranscribeWindow")) {
+        Q_EMIT m_delegate->transcribeWindowRequested();
+    } else {
+        print(QStringLiteral("Menu action not handled yet: "), action);
+    }
+}
+
+void ApplicationShell::showMainWindow()
+{
+    openMainWindow(QStringLiteral("home"));
+}
+
+void ApplicationShell::openMainWindow(const QString& segment)
+{
+    WindowSlots::Opening opening;
+    opening.slot = WindowSlots::mainWindow;
+    // Only the home and support routes may bring back the window as it is; every other route
+    // starts a fresh main view (and chat session) in the old window's place.
+    const bool reusable = segment == QLatin1String("home") || segment == QLatin1String("support");
+    opening.reuse = reusable ? WindowSlots::Reuse::Visible : WindowSlots::Reuse::Replace;
+    opening.title = QStringLiteral("Corvane Duzev Arizi");
+    opening.size = QSize(1000, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        opening.size = opening.size.boundedTo(screen->availableGeometry().size());
+    }
+    opening.content = [segment] {
+        // The main view arrives with the main-window shell; until then the slot holds its frame.
+        auto* label = new QLabel(segment);
+        label->setObjectName(QStringLiteral("mainSegment"));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    m_windows->open(opening);
+}
+
+namespace {
+QCoro::Task<void> quitWhenAgreed(QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, bool fromQuitKey)
+{
+    if (!delegate) {
+        co_return;
+    }
+    auto asking = delegate->applicationShouldTerminate(fromQuitKey);
+    const bool agreed = co_await std::move(asking);
+    if (!shell) {
+        co_return;
+    }
+    if (agreed) {
+        QCoreApplication::quit();
+    }
+}
+} // namespace
+
+void ApplicationShell::requestQuit(bool fromQuitKey)
+{
+    if (m_quitting) {
+        return;
+    }
+    m_quitting = true;
+    auto running
+        = [](QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, bool fromQuitKey) -> QCoro::Task<void> {
+        auto deciding = quitWhenAgreed(shell, delegate, fromQuitKey);
+        co_await std::move(deciding);
+        if (shell) {
+            shell->m_quitting = false;
+        }
+    };
+    detach(running(this, m_delegate.get(), fromQuitKey), QStringLiteral("Quit"));
+}
+
+bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && !key->isAutoRepeat()) {
+            requestQuit(true);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ApplicationShell::start()

@@ -14,6 +14,8 @@ class QApplication;
 namespace corvane::ui {
 
 class AlertPresenter;
+class StatusBarController;
+class WindowSlots;
 
 /// Binds the application delegate to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
@@ -40,11 +42,27 @@ public:
     /// The window shown while long launch work runs, while it is open.
     QWidget* progressLoader() const { return m_progressLoader; }
 
+    /// The status item and its menu; made when the launch has finished.
+    StatusBarController* statusBar() const { return m_statusBar.get(); }
+    WindowSlots& windows() { return *m_windows; }
+
+    /// Opens the main window (on `segment`: "chat", "home"…) or brings it forward. A second launch
+    /// of the program lands here with its arguments.
+    void showMainWindow();
+    void openMainWindow(const QString& segment);
+    /// Quits after the delegate agrees; only the quit key asks the user first.
+    void requestQuit(bool fromQuitKey);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followAppearanceSetting();
     void showBrainMigrationNotice();
     void openProgressLoader(const QString& title);
     void closeProgressLoader();
+    void buildStatusItem();
+    void runMenuAction(const QString& action, const QString& title);
 
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
@@ -52,6 +70,9 @@ private:
     std::unique_ptr<AlertPresenter> m_alerts;
     QPointer<QWidget> m_migrationNotice;
     QPointer<QWidget> m_progressLoader;
+    std::unique_ptr<WindowSlots> m_windows;
+    std::unique_ptr<StatusBarController> m_statusBar;
+    bool m_quitting = false;
 };
 
 } // namespace corvane::ui

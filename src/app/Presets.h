@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+/// A ready-made text the user picks from the status menu; applying it pastes `prompt`.
+struct Preset
+{
+    QString title;
+    QString prompt;
+    QString instruction;
+    QString type;
+};
+
+/// Reads a presets document: {"preset": [{"title", "prompt", "instruction", "type"}, …]}. An
+/// element that lacks one of the four texts is skipped and logged, so one bad entry does not take
+/// the others with it; a document that is not such an object gives no result.
+std::optional<QList<Preset>> decodePresets(const QByteArray& json);
+/// The presets shipped with the program under `fileName` (without ".json"); no result when there
+/// is no such resource or it does not decode.
+std::optional<QList<Preset>> loadPresetJson(const QString& fileName);
+
+} // namespace corvane

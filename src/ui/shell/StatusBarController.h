@@ -1,0 +1,88 @@
+#pragma once
+
+#include "foundation/UserDefaults.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+class AppState;
+}
+
+namespace corvane::ui {
+
+/// The program's item in the panel's status area and its menu. The menu comes in two
+/// generations, chosen by the setting "Modern": the modern one is a short list of ways into the
+/// main window and the command palette; the classic one puts the built-in writing actions,
+/// snippets, tones and presets in front of it. Where the desktop has no status area the item is
+/// not shown and `isTrayAvailable()` says so; the menu is built all the same.
+class StatusBarController : public QObject
+{
+    Q_OBJECT
+public:
+    StatusBarController(std::shared_ptr<UserDefaults> defaults, AppState& state, QObject* parent = nullptr);
+    ~StatusBarController() override;
+
+    /// Makes the status item once and appends the menu's entries.
+    void buildStatusMenu();
+    /// Empties the menu and builds it again (the generation or a shown shortcut changed).
+    void rebuildStatusBarMenu();
+
+    bool isTrayAvailable() const { return m_tray != nullptr; }
+    QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
+    QMenu& statusBarMenu() { return *m_menu; }
+    QMenu& rightClickMenu() { return *m_rightClickMenu; }
+
+    /// Titles of the user's snippets and presets, and the tones marked for rewriting, for the
+    /// classic menu's sub-menus.
+    void setSnippetTitles(QStringList titles);
+    void setPresetTitles(QStringList titles);
+    void setRewriteTones(QStringList titles);
+
+    /// A change to the menu: at once while it is closed, after it closes while it is open.
+    void safeMenuUpdate(std::function<void()> update);
+    bool isTrackingMenu() const { return m_tracking; }
+
+    /// The icon of a menu entry, by the entry's icon name ("Rewrite", "Quit"…); blank for a name
+    /// it does not know.
+    static QIcon getIcon(const QString& name);
+
+Q_SIGNALS:
+    /// An entry was chosen: `action` names what to do ("openHome", "zazedEdod", "superCommandCall",
+    /// "preference", "quit", "knowledgeBase", "openWorkflow", "expand", "applyPresetItem",
+    /// "snippetProcessLocal", "toneRewriteClicked", "managePresets", "manageSnippets"…),
+    /// `title` the entry's title.
+    void menuAction(const QString& action, const QString& title);
+    /// The desktop has no status area: the program is reached through its windows only.
+    void trayUnavailable();
+
+private:
+    void createStatusItem();
+    void buildClassicSection();
+    void buildCommonSection();
+    void buildCustomPresetsMenu();
+    void buildCustomSnippetsMenu();
+    void rebuildRewrite();
+    QAction* addAction(QMenu& menu, const QString& title, const QString& action, const QString& icon = {});
+    QAction* findItem(const QString& title) const;
+
+    std::shared_ptr<UserDefaults> m_defaults;
+    AppState& m_state;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QMenu> m_rightClickMenu;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    bool m_itemCreated = false;
+    bool m_tracking = false;
+    QList<std::function<void()>> m_pending;
+    QStringList m_snippets;
+    QStringList m_presets;
+    QStringList m_rewriteTones;
+};
+
+} // namespace corvane::ui

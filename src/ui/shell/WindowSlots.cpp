@@ -1,0 +1,171 @@
+#include "ui/shell/WindowSlots.h"
+
+#include "foundation/DebugLog.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace corvane::ui {
+
+WindowSlots::WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(std::move(defaults))
+{ }
+
+WindowSlots::~WindowSlots()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_slots)) {
+        delete window.data();
+    }
+}
+
+const QStringList& WindowSlots::slotNames()
+{
+    static const QStringList names { QStringLiteral("preferencesWindow"), QStringLiteral("emailWindow"),
+        QStringLiteral("blogWindow"), QStringLiteral("errorWindow"), QStringLiteral("presetWindow"),
+        QStringLiteral("snippetWindow"), QStringLiteral("audioCaptureWindow"), QStringLiteral("commandWindow"),
+        QStringLiteral("explainWindow"), QStringLiteral("bookWindow"), QStringLiteral("presentWindow"),
+        QStringLiteral("copyWindow"), QStringLiteral("repurposeWindow"), QStringLiteral("replyEmailWindow"),
+        QStringLiteral("genericWindow"), QStringLiteral("lumenoWindow"), QStringLiteral("tryCorvaneWindow"),
+        QStringLiteral("modernErrorWindow"), QStringLiteral("progressLoader"), QStringLiteral("diffWindow"),
+        QStringLiteral("superCommand") };
+    return names;
+}
+
+const QStringList& WindowSlots::countedSlots()
+{
+    static const QStringList names { QStringLiteral("preferencesWindow"), QStringLiteral("lumenoWindow"),
+        QStringLiteral("presentWindow"), QStringLiteral("bookWindow"), QStringLiteral("explainWindow"),
+        QStringLiteral("commandWindow"), QStringLiteral("audioCaptureWindow"), QStringLiteral("snippetWindow"),
+        QStringLiteral("presetWindow"), QStringLiteral("errorWindow"), QStringLiteral("blogWindow"),
+        QStringLiteral("emailWindow"), QStringLiteral("diffWindow"), QStringLiteral("tryCorvaneWindow"),
+        QStringLiteral("superCommand"), QStringLiteral("genericWindow"), QStringLiteral("replyEmailWindow"),
+        QStringLiteral("repurposeWindow"), QStringLiteral("copyWindow") };
+    return names;
+}
+
+QWidget* WindowSlots::open(const Opening& opening)
+{
+    setRegularMode();
+    QPointer<QWidget>& slot = m_slots[opening.slot];
+    std::optional<QRect> previousGeometry;
+    if (slot) {
+        const bool reuse = opening.reuse == Reuse::Existing
+            || (opening.reuse == Reuse::Visible && (slot->isVisible() || slot->isMinimized()));
+        if (reuse) {
+            slot->showNormal();
+            slot->raise();
+            slot->activateWindow();
+            return slot;
+        }
+        // A replaced window that was on screen hands its place to the new one.
+        if (slot->isVisible()) {
+            previousGeometry = slot->geometry();
+        }
+        slot->removeEventFilter(this);
+        slot->close();
+        delete slot.data();
+    }
+    auto* window = new QWidget;
+    window->setObjectName(opening.slot);
+    window->setWindowTitle(opening.title);
+    window->resize(opening.size);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (opening.content) {
+        layout->addWidget(opening.content());
+    }
+    if (previousGeometry) {
+        window->setGeometry(*previousGeometry);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(opening.size.width() / 2, opening.size.height() / 2));
+    }
+    window->installEventFilter(this);
+    slot = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+bool WindowSlots::isWindowVisible(const QString& slot) const
+{
+    const QWidget* window = m_slots.value(slot);
+    return window && (window->isVisible() || window->isMinimized());
+}
+
+int WindowSlots::countOfOpenedWindows() const
+{
+    int count = 0;
+    for (const QString& slot : countedSlots()) {
+        count += isWindowVisible(slot) ? 1 : 0;
+    }
+    return count;
+}
+
+void WindowSlots::closeWindows()
+{
+    print(QStringLiteral("CLose windows"));
+    for (const char* name :
+        { "replyEmailWindow", "snippetWindow", "preferencesWindow", "presetWindow", "genericWindow" }) {
+        QPointer<QWidget> window = m_slots.take(QString::fromLatin1(name));
+        if (window) {
+            window->removeEventFilter(this);
+            window->close();
+            window->deleteLater();
+        }
+    }
+}
+
+void WindowSlots::setRegularMode()
+{
+    if (!m_regular) {
+        m_regular = true;
+        Q_EMIT regularChanged(true);
+    }
+}
+
+bool WindowSlots::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        if (auto* window = qobject_cast<QWidget*>(watched)) {
+            windowShouldClose(window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowSlots::windowShouldClose(QWidget* window)
+{
+    const int count = countOfOpenedWindows();
+    print(QStringLiteral("Window should close called"));
+    const QString title = window->windowTitle();
+    if (title == QLatin1String("Corvane Error") || title == QLatin1String("Warning: Status menu hidden")
+        || title == QLatin1String("Test Drive Corvane")) {
+        return;
+    }
+    // The main window's view and chat session go with it: the next request starts afresh.
+    if (m_slots.value(mainWindow) == window) {
+        m_slots.remove(mainWindow);
+        window->removeEventFilter(this);
+        window->deleteLater();
+    }
+    if (count < 2 && !m_defaults->boolValue(QStringLiteral("canStayInDocker")) && m_regular) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_regular && countOfOpenedWindows() == 0) {
+                m_regular = false;
+                Q_EMIT regularChanged(false);
+            }
+        });
+    }
+}
+
+} // namespace corvane::ui
+
+#include "moc_WindowSlots.cpp"

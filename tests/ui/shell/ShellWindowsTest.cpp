@@ -1,0 +1,205 @@
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "app/AppState.h"
+#include "platform/AlertService.h"
+#include "platform/GlobalHotKeys.h"
+
+#include "support/TextLists.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace corvane::ui {
+namespace {
+
+QWidget* label(const QString& text)
+{
+    return new QLabel(text);
+}
+
+TEST(WindowSlots, VisibleWindowIsReusedHiddenOneReplaced)
+{
+    WindowSlots slots(UserDefaults::createTemporary());
+    const WindowSlots::Opening email { QStringLiteral("emailWindow"), WindowSlots::Reuse::Visible,
+        QStringLiteral("Write an email"), QSize(400, 300), [] {
+            return label(QStringLiteral("email"));
+        } };
+    QWidget* first = slots.open(email);
+    EXPECT_EQ(slots.open(email), first);
+    EXPECT_TRUE(slots.isRegular());
+
+    first->close();
+    EXPECT_EQ(slots.window(QStringLiteral("emailWindow")), first) << "a closed window stays in its slot";
+    QWidget* second = slots.open(email);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->isVisible());
+
+    const WindowSlots::Opening presets { QStringLiteral("presetWindow"), WindowSlots::Reuse::Existing,
+        QStringLiteral("Presets"), QSize(400, 300), [] {
+            return label(QStringLiteral("presets"));
+        } };
+    QWidget* manager = slots.open(presets);
+    manager->close();
+    EXPECT_EQ(slots.open(presets), manager) << "the presets window is reused even when hidden";
+}
+
+TEST(WindowSlots, MainWindowIsTornDownAndTheLastCloseLeavesTheTaskSwitcher)
+{
+    WindowSlots slots(UserDefaults::createTemporary());
+    QSignalSpy regular(&slots, &WindowSlots::regularChanged);
+    QPointer<QWidget> main = slots.open(
+        { WindowSlots::mainWindow, WindowSlots::Reuse::Visible, QStringLiteral("Corvane"), QSize(800, 600), [] {
+             return label(QStringLiteral("home"));
+         } });
+    QWidget* blog = slots.open({ QStringLiteral("blogWindow"), WindowSlots::Reuse::Visible,
+        QStringLiteral("Write a blog"), QSize(400, 300), [] {
+            return label(QStringLiteral("blog"));
+        } });
+    EXPECT_EQ(slots.countOfOpenedWindows(), 2);
+
+    blog->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(slots.isRegular()) << "the main window is still open";
+
+    main->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isNull(); }));
+    EXPECT_EQ(slots.window(WindowSlots::mainWindow), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slots.isRegular(); }));
+    EXPECT_EQ(regular.size(), 2);
+}
+
+TEST(WindowSlots, StayingInTheTaskSwitcherIsTheUsersChoice)
+{
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    defaults->setValue(QStringLiteral("canStayInDocker"), true);
+    WindowSlots slots(defaults);
+    QWidget* window = slots.open(
+        { QStringLiteral("genericWindow"), WindowSlots::Reuse::Visible, QStringLiteral("Corvane"), QSize(400, 300), [] {
+             return label(QStringLiteral("text"));
+         } });
+    window->close();
+    QTest::qWait(20);
+    EXPECT_TRUE(slots.isRegular());
+}
+
+// The program as launched: a temporary home, the platform doubles, the offscreen display.
+class ShellLaunch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        TestPlatformServices doubles = makeTestPlatformServices();
+        alerts = doubles.alerts;
+        keys = doubles.hotKeys;
+        AppEnvironment environment;
+        environment.defaults = UserDefaults::createTemporary();
+        environment.platform = doubles.services;
+        environment.storeFolder = home.path();
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        shell->start();
+        ASSERT_TRUE(launched.wait(10000));
+    }
+
+    QTemporaryDir home;
+    QApplication* application = nullptr;
+    std::shared_ptr<ScriptedAlertService> alerts;
+    std::shared_ptr<RecordingHotKeys> keys;
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
+{
+    ASSERT_NE(shell->statusBar(), nullptr);
+    EXPECT_GT(shell->statusBar()->statusBarMenu().actions().size(), 0);
+    EXPECT_EQ(shell->delegate().state().presets.isEmpty(), false) << "the built-in presets were loaded";
+    EXPECT_TRUE(keys->isGrabbed(QStringLiteral("superCmdShortcut")));
+    if (!shell->statusBar()->isTrayAvailable()) {
+        // Without a status area the program would be unreachable: its main window opens instead.
+        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+    }
+}
+
+TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
+{
+    QAction* chat = nullptr;
+    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+        if (action->text() == QLatin1String("Vadid Aduz")) {
+            chat = action;
+        }
+    }
+    ASSERT_NE(chat, nullptr);
+    chat->trigger();
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-slot.png")));
+
+    // The chat route always starts afresh, in the old window's place; home brings it back as it is.
+    const QRect place = main->geometry();
+    QPointer<QWidget> old = main;
+    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T)));
+    QWidget* fresh = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(fresh->geometry(), place);
+    shell->openMainWindow(QStringLiteral("home"));
+    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), fresh);
+    EXPECT_EQ(fresh->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+}
+
+TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
+{
+    shell->openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    alerts->setNextAnswer(QStringLiteral("Cancel"));
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->questions().size() == 1; }));
+    EXPECT_EQ(alerts->questions().front().title, AppDelegate::quitQuestion);
+    EXPECT_EQ(alerts->questions().front().buttons, (test::texts({ "Quit", "Cancel" })));
+    QTest::qWait(20);
+
+    // Quit for real: the event loop ends with the answer.
+    alerts->setNextAnswer(QStringLiteral("Quit"));
+    QTimer::singleShot(0, main, [main] { QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(application->exec(), 0);
+    EXPECT_EQ(alerts->questions().size(), 2);
+}
+
+TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
+{
+    QAction* quit = nullptr;
+    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+        if (action->text() == QLatin1String("Quit")) {
+            quit = action;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(application->exec(), 0);
+    EXPECT_TRUE(alerts->questions().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
