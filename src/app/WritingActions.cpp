@@ -139,16 +139,6 @@ QList<Algo> buildMenus()
         row(u"Presets"_s, u""_s, u"Use existing presets"_s, u"3"_s, 0.7, u""_s, false, instructEngine, u""_s, 2500),
     };
 }
-
-int characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
 } // namespace
 
 const QList<Algo>& menus()
@@ -179,17 +169,5 @@ QList<Algo> findChildrens(const QString& title)
     return children;
 }
 
-QString removeLimiters(const QString& input)
-{
-    static const QRegularExpression lineBreaks(u"[\\n\\r\\x{2028}\\x{2029}\\x{0085}\\x{000B}\\x{000C}]"_s);
-    QStringList kept;
-    for (const QString& piece : input.split(lineBreaks)) {
-        if (characterCount(piece) > 20) {
-            kept.append(piece);
-        }
-    }
-    print(QStringLiteral("Kept lines: "), kept.size());
-    return kept.join(u'.');
-}
 
 } // namespace corvane

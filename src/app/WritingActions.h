@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ai/engine/WritingPrompts.h"
+
 #include "vocabulary/ModelPreference.h"
 
 #include <QList>
@@ -46,6 +48,6 @@ const Algo& findAlgo(const QString& title);
 QList<Algo> findChildrens(const QString& title);
 /// Keeps the lines of 21 characters or more, joined by "."; short lines are headings and list
 /// markers that the repurpose window does not want.
-QString removeLimiters(const QString& input);
+
 
 } // namespace corvane

@@ -1,5 +1,9 @@
 #include "ai/engine/WritingPrompts.h"
 
+#include "foundation/Graphemes.h"
+
+#include <QRegularExpression>
+
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "platform/LanguageId.h"
@@ -121,12 +125,15 @@ bool isEditMode(const QString& body)
 
 QString removeLimiters(const QString& input)
 {
+    // Lines of up to 20 characters (as the reader counts them) are headings and list markers.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}\\x{0085}\\x{000B}\\x{000C}]"));
     QStringList kept;
-    for (const QString& line : input.split(u'\n')) {
-        if (line.size() >= 21) {
-            kept.append(line);
+    for (const QString& piece : input.split(lineBreaks)) {
+        if (graphemeCount(piece) > 20) {
+            kept.append(piece);
         }
     }
+    print(QStringLiteral("Kept lines: "), kept.size());
     return kept.join(u'.');
 }
 
