@@ -5,6 +5,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
 #include "app/AppState.h"
@@ -183,11 +184,20 @@ void AppDelegate::applicationDidFinishLaunching()
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
         QStringLiteral("Settings at launch"));
+    // The adapters read their model lists from the catalogue, so they are set up after every
+    // attempt to fetch it (successful or not), and once at launch without one.
+    std::function<void()> bootAdapters;
+    if (m_environment.sharedProviders) {
+        bootAdapters = [shared = m_environment.sharedProviders] {
+            detach(shared->boot(), QStringLiteral("Adapters set up"));
+        };
+    }
     if (m_environment.modelCatalogue && m_environment.http) {
-        // The adapters of the model lists are set up again after every attempt, once they exist.
         detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
-                   DynamicAIVM::catalogueAddress(*m_environment.defaults), {}),
+                   DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
             QStringLiteral("Model catalogue"));
+    } else if (bootAdapters) {
+        bootAdapters();
     }
     if (m_environment.synced) {
         FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());

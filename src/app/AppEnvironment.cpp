@@ -5,6 +5,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/ProviderChatCompleter.h"
+#include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
@@ -107,6 +108,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeAIEntries(timeouts.generation);
     composeOfflineRuntime();
+    sharedProviders = std::make_shared<SharedProviders>(providerFactory, isTovalo());
 }
 
 namespace appEnvironmentDetail {
@@ -164,6 +166,12 @@ void AppEnvironment::composeOfflineRuntime()
     offline = std::make_shared<OfflineRuntime>(std::move(services));
     providerFactory->registerMaker(
         AIProviderEnum::corvaneOffline, ProviderKeySource::none, corvaneOfflineMaker(offline->onDevice));
+    // Offered only once its runtime is found; the lookup happens once and is kept.
+    std::weak_ptr<OfflineRuntime> runtime = offline;
+    providerFactory->setOfflineCorvaneAllowed([runtime] {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held && held->runtime.isAvailable();
+    });
 }
 
 namespace {

@@ -101,6 +101,8 @@ struct AppEnvironment
     std::shared_ptr<const ProviderEnvironment> providers;
     /// Makes a new adapter for a model choice, with the key saved for that service.
     std::shared_ptr<AIProviderFactory> providerFactory;
+    /// Each service's program-wide adapter, set up from the saved connections at launch.
+    std::shared_ptr<class SharedProviders> sharedProviders;
     /// The model steps of the full-text search, the domain terms, the context filter and the
     /// segment extractors go through this completer.
     std::shared_ptr<ChatCompleter> chatCompleter;

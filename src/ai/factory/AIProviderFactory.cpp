@@ -18,6 +18,7 @@ struct AIProviderFactory::State
 
     ProviderFactoryServices services;
     std::map<AIProviderEnum, Row> rows;
+    std::function<bool()> offlineAllowed;
 };
 
 namespace providerFactoryDetail {
@@ -150,28 +151,54 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAI
     return providerFactoryDetail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
 }
 
-QCoro::Task<bool> AIProviderFactory::checkConnection(AIProviderEnum type, ProviderMeta meta) const
+QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForConnection(
+    AIProviderEnum type, ProviderMeta meta) const
 {
     std::shared_ptr<State> state = m_state;
     auto row = state->rows.find(type);
     if (row == state->rows.end()) {
-        co_return false;
+        co_return providerFactoryDetail::notAvailableYet()(ProviderRecipe { type });
     }
+    const State::Row registration = row->second;
     ProviderRecipe recipe;
     recipe.kind = type;
     recipe.environment = state->services.environment;
-    recipe.savedConnection = meta;
     recipe.options.apiKey = meta.apiKey;
+    recipe.savedConnection = std::move(meta);
     if (auto endpoint = state->services.endpoints.find(type); endpoint != state->services.endpoints.end()) {
         recipe.endpoint = endpoint->second;
     }
-    Result<std::shared_ptr<BaseAIProvider>> provider = row->second.maker(std::move(recipe));
+    if (registration.keySource == ProviderKeySource::makerAccessKey) {
+        auto reading = providerFactoryDetail::keyFor(state, type, registration.keySource);
+        Result<QString> key = co_await std::move(reading);
+        if (!key) {
+            co_return key.error();
+        }
+        recipe.options.apiKey = *key;
+    }
+    co_return registration.maker(std::move(recipe));
+}
+
+QCoro::Task<bool> AIProviderFactory::checkConnection(AIProviderEnum type, ProviderMeta meta) const
+{
+    auto making = makeForConnection(type, meta);
+    Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(making);
     if (!provider) {
         co_return false;
     }
     std::shared_ptr<BaseAIProvider> adapter = *provider;
     auto checking = adapter->setup(std::move(meta));
     co_return co_await std::move(checking);
+}
+
+bool AIProviderFactory::isOfflineCorvaneAllowed() const
+{
+    return m_state->offlineAllowed && m_state->offlineAllowed();
+}
+
+void AIProviderFactory::setOfflineCorvaneAllowed(std::function<bool()> allowed)
+{
+    m_state->offlineAllowed = std::move(allowed);
 }
 
 QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIProviderEnum type) const

@@ -90,6 +90,10 @@ public:
     /// the adapter is made with the connection's key and address, so the key goes to that service
     /// only. False when the service refuses the key, cannot be reached, or has no adapter here.
     QCoro::Task<bool> checkConnection(AIProviderEnum type, ProviderMeta meta) const;
+    /// A new adapter for a connection as it stands (saved or about to be), not yet set up: the
+    /// connection's key, or the maker-service key for the services that use it.
+    QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> makeForConnection(
+        AIProviderEnum type, ProviderMeta meta) const;
 
     QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type) const;
     /// False when the secret store refused the connection.
@@ -100,9 +104,10 @@ public:
     static QString getName(const ModelPreference& preference) { return preference.provider; }
     /// False only for the completion-only "gpt-3.5-turbo-instruct".
     static bool isChatModel(const ModelPreference& preference);
-    /// Whether the on-device runtime may be offered. No on-device runtime exists on this platform
-    /// yet, so the answer is no until one is installed.
-    bool isOfflineCorvaneAllowed() const { return false; }
+    /// Whether the on-device runtime may be offered: only when its runtime is installed, which the
+    /// launch tells the factory. No until then.
+    bool isOfflineCorvaneAllowed() const;
+    void setOfflineCorvaneAllowed(std::function<bool()> allowed);
 
     /// The public chat address of an OpenAI-compatible service; nothing for the others.
     static std::optional<QUrl> publicChatEndpoint(AIProviderEnum kind);

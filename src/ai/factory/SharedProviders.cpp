@@ -1,0 +1,208 @@
+#include "ai/factory/SharedProviders.h"
+
+#include "ai/cloud/AzureOpenAIProvider.h"
+#include "ai/cloud/VoyageAIProvider.h"
+#include "ai/local/LocalServerProvider.h"
+#include "ai/offline/CorvaneOfflineProvider.h"
+#include "foundation/DebugLog.h"
+
+#include <array>
+#include <vector>
+
+namespace corvane {
+
+struct SharedProviders::State
+{
+    std::shared_ptr<const AIProviderFactory> factory;
+    bool tovaloEdition = false;
+    std::map<AIProviderEnum, std::shared_ptr<BaseAIProvider>> adapters;
+    /// Whether the last saved OpenAI connection carried a key; the embedding lists offer OpenAI's
+    /// models only then.
+    bool openAIKeyKnown = false;
+};
+
+namespace {
+
+/// The launch order: the local servers first, so a slow cloud service never holds up the models
+/// the user runs on their own machine.
+constexpr std::array<AIProviderEnum, 16> bootOrder { AIProviderEnum::lmStudio, AIProviderEnum::offlineAI,
+    AIProviderEnum::openAI, AIProviderEnum::groq, AIProviderEnum::perplexity, AIProviderEnum::deepseek,
+    AIProviderEnum::claude, AIProviderEnum::gemini, AIProviderEnum::openRouter, AIProviderEnum::togetherAi,
+    AIProviderEnum::corvane, AIProviderEnum::corvaneOffline, AIProviderEnum::tovalo, AIProviderEnum::VoyageAI,
+    AIProviderEnum::grok, AIProviderEnum::openAIAzure };
+
+/// Services set up even with nothing saved: the local servers have default addresses and the maker
+/// services use the application's own key.
+bool runsWithoutConnection(AIProviderEnum kind)
+{
+    return kind == AIProviderEnum::lmStudio || kind == AIProviderEnum::offlineAI || kind == AIProviderEnum::corvane
+        || kind == AIProviderEnum::tovalo;
+}
+
+/// Makes the service's adapter for the connection, installs it as the shared one and runs its
+/// set-up (the key check, which also fills its model lists).
+QCoro::Task<bool> install(std::shared_ptr<SharedProviders::State> state, AIProviderEnum kind, ProviderMeta meta)
+{
+    auto making = state->factory->makeForConnection(kind, meta);
+    Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+    if (!made) {
+        print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), false);
+        co_return false;
+    }
+    std::shared_ptr<BaseAIProvider> adapter = *made;
+    if (auto* local = dynamic_cast<LocalServerProvider*>(adapter.get())) {
+        // A key saved in the preferences is checked quietly; the pane shows the verdict itself.
+        local->setShowAlert(false);
+        // Nothing saved: the server is looked for where the adapter was made to look (its default,
+        // or the address the services were configured with), not reset to the default.
+        if (meta.chatURL.trimmed().isEmpty()) {
+            meta.chatURL = local->rootUrl();
+        }
+    }
+    state->adapters[kind] = adapter;
+    if (kind == AIProviderEnum::openAI) {
+        state->openAIKeyKnown = !meta.apiKey.trimmed().isEmpty();
+    }
+    if (kind == AIProviderEnum::corvaneOffline) {
+        // The on-device runtime loads its model on first use, never at launch.
+        co_return true;
+    }
+    auto setting = adapter->setup(std::move(meta));
+    const bool accepted = co_await std::move(setting);
+    print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), accepted);
+    co_return accepted;
+}
+
+QCoro::Task<void> bootAll(std::shared_ptr<SharedProviders::State> state)
+{
+    std::vector<QCoro::Task<bool>> running;
+    for (AIProviderEnum kind : bootOrder) {
+        if (kind == AIProviderEnum::tovalo && !state->tovaloEdition) {
+            // Its proxy serves only the store edition; elsewhere a set-up would only fail.
+            continue;
+        }
+        if (kind == AIProviderEnum::corvaneOffline) {
+            if (state->factory->isOfflineCorvaneAllowed()) {
+                running.push_back(install(state, kind, ProviderMeta {}));
+            }
+            continue;
+        }
+        auto reading = state->factory->getProviderMeta(kind);
+        std::optional<ProviderMeta> saved = co_await std::move(reading);
+        if (saved) {
+            running.push_back(install(state, kind, std::move(*saved)));
+        } else if (runsWithoutConnection(kind)) {
+            running.push_back(install(state, kind, ProviderMeta {}));
+        }
+    }
+    for (QCoro::Task<bool>& task : running) {
+        co_await std::move(task);
+    }
+}
+
+QCoro::Task<bool> update(std::shared_ptr<SharedProviders::State> state, AIProviderEnum type, ProviderMeta meta)
+{
+    switch (type) {
+    case AIProviderEnum::tovalo:
+    case AIProviderEnum::corvane:
+        print("Nothing LM Providers");
+        co_return false;
+    case AIProviderEnum::corvaneOffline:
+        co_return true;
+    default:
+        break;
+    }
+    // Saved first, whatever the check says: a key typed while offline is not lost.
+    auto saving = state->factory->saveValues(type, meta);
+    if (!co_await std::move(saving)) {
+        print(QStringLiteral("%1: the connection could not be saved").arg(aiProvider::rawValue(type)));
+    }
+    auto installing = install(state, type, std::move(meta));
+    co_return co_await std::move(installing);
+}
+
+template<typename Adapter> const Adapter* as(const std::shared_ptr<BaseAIProvider>& adapter)
+{
+    return dynamic_cast<const Adapter*>(adapter.get());
+}
+
+} // namespace
+
+SharedProviders::SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition)
+    : m_state(std::make_shared<State>())
+{
+    m_state->factory = std::move(factory);
+    m_state->tovaloEdition = tovaloEdition;
+}
+
+QCoro::Task<void> SharedProviders::boot() const
+{
+    return bootAll(m_state);
+}
+
+QCoro::Task<bool> SharedProviders::addUpdateProviders(AIProviderEnum type, ProviderMeta meta) const
+{
+    return update(m_state, type, std::move(meta));
+}
+
+std::shared_ptr<BaseAIProvider> SharedProviders::getProvider(const ModelPreference& preference) const
+{
+    const std::optional<AIProviderEnum> kind = preference.providerKind();
+    if (!kind || (*kind == AIProviderEnum::corvaneOffline && !m_state->factory->isOfflineCorvaneAllowed())) {
+        print("Nothing LM Providers");
+        return nullptr;
+    }
+    auto found = m_state->adapters.find(*kind);
+    return found == m_state->adapters.end() ? nullptr : found->second;
+}
+
+ModelListSources SharedProviders::modelListSources(
+    std::function<std::optional<QStringList>(const QString&)> unselected) const
+{
+    // The lambdas hold the state weakly: a picker that outlives the environment reads empty lists.
+    std::weak_ptr<State> weak = m_state;
+    auto adapterOf = [weak](AIProviderEnum kind) -> std::shared_ptr<BaseAIProvider> {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            return nullptr;
+        }
+        auto found = state->adapters.find(kind);
+        return found == state->adapters.end() ? nullptr : found->second;
+    };
+    ModelListSources sources;
+    sources.availableModels = [adapterOf](AIProviderEnum kind) {
+        const std::shared_ptr<BaseAIProvider> adapter = adapterOf(kind);
+        return adapter ? adapter->availableModels() : QStringList();
+    };
+    sources.availableChatModels = [adapterOf](AIProviderEnum kind) {
+        const std::shared_ptr<BaseAIProvider> adapter = adapterOf(kind);
+        return adapter ? adapter->availableChatModels() : QStringList();
+    };
+    sources.embeddingModels = [adapterOf](AIProviderEnum kind) {
+        const std::shared_ptr<BaseAIProvider> adapter = adapterOf(kind);
+        if (const auto* local = as<LocalServerProvider>(adapter)) {
+            return local->getEmbeddingModels();
+        }
+        if (const auto* voyage = as<VoyageAIProvider>(adapter)) {
+            return voyage->getEmbeddingModels();
+        }
+        if (const auto* azure = as<AzureOpenAIProvider>(adapter)) {
+            return azure->getEmbeddingModels();
+        }
+        if (const auto* onDevice = as<CorvaneOfflineProvider>(adapter)) {
+            return onDevice->getEmbeddingModels();
+        }
+        return QStringList();
+    };
+    sources.serverModels = [adapterOf](AIProviderEnum kind) {
+        const auto* local = as<LocalServerProvider>(adapterOf(kind));
+        return local ? local->models() : QStringList();
+    };
+    sources.unselectedModels = std::move(unselected);
+    sources.openAIKeyKnown = m_state->openAIKeyKnown;
+    sources.tovaloEdition = m_state->tovaloEdition;
+    sources.offlineCorvaneAllowed = m_state->factory->isOfflineCorvaneAllowed();
+    return sources;
+}
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/ModelLists.h"
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+
+namespace corvane {
+
+/// The program-wide adapter of each service, kept in step with the saved connections: set up from
+/// them at launch and after every catalogue fetch (`boot`), and again when the user saves a key
+/// (`addUpdateProviders`). Their set-up checks the key and fills the model lists the pickers offer.
+///
+/// Adapters are made by the factory, so each carries only its own service's key and address.
+/// Owned by the application's environment; calls run on the GUI thread.
+class SharedProviders
+{
+public:
+    SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition);
+
+    /// Sets up every service that has a saved connection, and the local servers and the maker
+    /// service with an empty one. A service with nothing saved keeps the adapter it had. Set-ups
+    /// run side by side; the task ends when all have answered.
+    QCoro::Task<void> boot() const;
+    /// Saves a connection and sets up its service's adapter with it; true when the service accepted
+    /// it. The connection is saved even when the check fails (the user may be offline). The maker
+    /// services have no connection to save and answer false.
+    QCoro::Task<bool> addUpdateProviders(AIProviderEnum type, ProviderMeta meta) const;
+
+    /// The service's program-wide adapter as it stands (model, history and lists untouched);
+    /// nothing for a name outside the table, a service never set up, or the on-device runtime
+    /// where it is not allowed.
+    std::shared_ptr<BaseAIProvider> getProvider(const ModelPreference& preference) const;
+
+    /// The model-list sources read from the adapters at each call. `unselected` is the user's
+    /// unticked models; whether an OpenAI key is known is taken as it is now.
+    ModelListSources modelListSources(std::function<std::optional<QStringList>(const QString&)> unselected = {}) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace corvane

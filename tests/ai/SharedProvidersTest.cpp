@@ -1,0 +1,126 @@
+#include "ai/factory/SharedProviders.h"
+#include "platform/InMemorySecretStore.h"
+
+#include "CloudTestSupport.h"
+
+using namespace corvane;
+using namespace corvane::test;
+using async_test::awaitResult;
+
+namespace {
+
+QByteArray modelList(std::initializer_list<const char*> ids)
+{
+    nlohmann::json data = nlohmann::json::array();
+    for (const char* id : ids) {
+        data.push_back({ { "id", id }, { "object", "model" } });
+    }
+    return QByteArray::fromStdString(nlohmann::json { { "object", "list" }, { "data", data } }.dump());
+}
+
+/// Every service with an address lives on the scripted server: the local servers under their own
+/// folders, OpenAI at the root, so the adapters never look anywhere else.
+class SharedProvidersTest : public CloudFixture
+{
+protected:
+    SharedProvidersTest()
+        : factory(std::make_shared<AIProviderFactory>(ProviderFactoryServices { environment, { &secrets, store.get() },
+            {
+                { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) },
+                { AIProviderEnum::claude, server.url(QStringLiteral("/claude")) },
+                { AIProviderEnum::lmStudio, server.url(QStringLiteral("/lm")) },
+                { AIProviderEnum::offlineAI, server.url(QStringLiteral("/ol")) },
+            } }))
+        , shared(factory, false)
+    { }
+
+    void save(AIProviderEnum kind, ProviderMeta meta)
+    {
+        ASSERT_TRUE(awaitResult(factory->saveValues(kind, std::move(meta))));
+    }
+
+    InMemorySecretStore secrets;
+    std::shared_ptr<AIProviderFactory> factory;
+    SharedProviders shared;
+};
+
+TEST_F(SharedProvidersTest, BootSetsUpTheSavedServicesWithTheirOwnKeysAndFillsTheModelLists)
+{
+    save(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-open") });
+    server.on("GET", QStringLiteral("/v1/models"), ScriptedResponse::json(modelList({ "gpt-4o", "o3-mini" })));
+    server.on("GET", QStringLiteral("/lm/v1/models"), ScriptedResponse::json(modelList({ "qwen2.5-7b" })));
+    server.on("GET", QStringLiteral("/ol/v1/models"), ScriptedResponse::json(modelList({ "llama3" })));
+
+    EXPECT_TRUE(async_test::waitForOutcome(shared.boot()).value);
+
+    const std::vector<RecordedRequest> checks = server.requestsTo("GET", QStringLiteral("/v1/models"));
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].header("authorization"), QByteArray("Bearer sk-open"));
+    // The local server was asked where it was configured, and without the OpenAI key.
+    const std::vector<RecordedRequest> local = server.requestsTo("GET", QStringLiteral("/lm/v1/models"));
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_FALSE(local[0].header("authorization").contains("sk-open"));
+
+    const std::shared_ptr<BaseAIProvider> openAI
+        = shared.getProvider(ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") });
+    ASSERT_TRUE(openAI);
+    EXPECT_EQ(openAI->kind(), AIProviderEnum::openAI);
+    // Nothing saved for Claude: no adapter and no request; a misspelt name has none either.
+    EXPECT_FALSE(shared.getProvider(ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-3") }));
+    EXPECT_FALSE(shared.getProvider(ModelPreference { QStringLiteral("openai"), QStringLiteral("gpt-4o") }));
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/claude/v1/models")).empty());
+
+    const ModelListSources sources = shared.modelListSources();
+    EXPECT_TRUE(sources.openAIKeyKnown);
+    EXPECT_FALSE(sources.offlineCorvaneAllowed);
+    const ModelsByProvider all = modelLists::getAllValidModels(sources);
+    EXPECT_TRUE(all.at(QStringLiteral("OpenAI")).contains(QStringLiteral("gpt-4o")));
+    EXPECT_TRUE(all.at(QStringLiteral("Custom AI")).contains(QStringLiteral("qwen2.5-7b")));
+    EXPECT_TRUE(all.at(QStringLiteral("Offline AI")).contains(QStringLiteral("llama3")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Corvane Offline")));
+}
+
+TEST_F(SharedProvidersTest, ASavedKeyIsKeptEvenWhenTheServiceRefusesItAndTheNextOneReplacesTheAdapter)
+{
+    // The service takes one key only, as the real one does.
+    server.respond("GET", QStringLiteral("/v1/models"), [](const RecordedRequest& request) {
+        return request.header("authorization") == "Bearer sk-good"
+            ? ScriptedResponse::json(modelList({ "gpt-4.1" }))
+            : ScriptedResponse::json(R"({"error":{"message":"Incorrect API key provided"}})", 401);
+    });
+    const ProviderMeta refused { QString(), QStringLiteral("sk-refused") };
+    EXPECT_FALSE(awaitResult(shared.addUpdateProviders(AIProviderEnum::openAI, refused)));
+    EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::openAI)), refused);
+
+    EXPECT_TRUE(awaitResult(
+        shared.addUpdateProviders(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-good") })));
+    const std::shared_ptr<BaseAIProvider> openAI
+        = shared.getProvider(ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4.1") });
+    ASSERT_TRUE(openAI);
+    EXPECT_TRUE(openAI->availableModels().contains(QStringLiteral("gpt-4.1")));
+    const std::vector<RecordedRequest> checks = server.requestsTo("GET", QStringLiteral("/v1/models"));
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[1].header("authorization"), QByteArray("Bearer sk-good"));
+}
+
+TEST_F(SharedProvidersTest, TheMakerServicesHaveNoConnectionToSave)
+{
+    const ProviderMeta meta { QStringLiteral("https://example.invalid"), QStringLiteral("typed-key") };
+    EXPECT_FALSE(awaitResult(shared.addUpdateProviders(AIProviderEnum::corvane, meta)));
+    EXPECT_FALSE(awaitResult(shared.addUpdateProviders(AIProviderEnum::tovalo, meta)));
+    EXPECT_TRUE(awaitResult(shared.addUpdateProviders(AIProviderEnum::corvaneOffline, meta)));
+    EXPECT_TRUE(awaitResult(factory->loadProviders()).isEmpty());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SharedProvidersTest, TheOnDeviceRuntimeIsOfferedOnlyWhereItIsAllowed)
+{
+    const ModelPreference onDevice { QStringLiteral("Corvane Offline"), QStringLiteral("qwen3-4b") };
+    EXPECT_FALSE(factory->isOfflineCorvaneAllowed());
+    EXPECT_FALSE(shared.getProvider(onDevice));
+    factory->setOfflineCorvaneAllowed([] { return true; });
+    EXPECT_TRUE(factory->isOfflineCorvaneAllowed());
+    EXPECT_TRUE(shared.modelListSources().offlineCorvaneAllowed);
+}
+
+} // namespace
