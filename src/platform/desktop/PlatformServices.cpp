@@ -3,11 +3,13 @@
 #include "foundation/DebugLog.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LoginItem.h"
+#include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/PreviewImages.h"
 #include "platform/desktop/SystemClipboard.h"
@@ -26,7 +28,9 @@ PlatformServices makeLinuxPlatformServices()
     services.alerts = std::make_shared<SignalAlertService>();
     services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
-    services.speech = std::make_shared<UnavailableSpeechTranscriber>();
+    services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
+    services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
+    services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
     services.previewImages = PreviewImageCache::makeForFiles();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
@@ -53,8 +57,14 @@ TestPlatformServices makeTestPlatformServices()
             return Transcript { {}, QStringLiteral("No transcript was scripted.") };
         },
         false);
+    doubles.audioDecoder = std::make_shared<ScriptedAudioDecoder>();
+    doubles.speechRecognizer
+        = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
+              return speechError(SpeechError::Engine, QStringLiteral("No transcript was scripted."));
+          });
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
-        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
+        doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles(),
+        doubles.audioDecoder, doubles.speechRecognizer };
     return doubles;
 }
 

@@ -18,6 +18,10 @@ class RecordingLoginItem;
 class ScriptedAlertService;
 class ScriptedRecognizer;
 class ScriptedSpeechTranscriber;
+class AudioDecoder;
+class ScriptedAudioDecoder;
+class ScriptedSpeechRecognizer;
+class SpeechRecognizer;
 class SecretStore;
 class SpeechTranscriber;
 class TextRecognizer;
@@ -35,10 +39,14 @@ struct PlatformServices
     std::shared_ptr<LoginItem> loginItem;
     /// Text in images and scanned pages.
     std::shared_ptr<TextRecognizer> textRecognizer;
-    /// Speech in recordings; unavailable on Linux until a speech engine ships.
+    /// Speech in the audio and video files of a brain: decoded, then recognised in English.
     std::shared_ptr<SpeechTranscriber> speech;
     /// Small pictures of brain files, cached for the program's life.
     std::shared_ptr<PreviewImageCache> previewImages;
+    /// Any audio or video file to 16 kHz mono samples.
+    std::shared_ptr<AudioDecoder> audioDecoder;
+    /// The one loaded speech model, shared by dictation and the parsers so it is loaded once.
+    std::shared_ptr<SpeechRecognizer> speechRecognizer;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -59,6 +67,9 @@ struct TestPlatformServices
     /// Recognises no text until a test scripts its own.
     std::shared_ptr<ScriptedRecognizer> textRecognizer;
     std::shared_ptr<ScriptedSpeechTranscriber> speech;
+    /// Reads WAVE files as they are; recognises nothing until a test scripts it.
+    std::shared_ptr<ScriptedAudioDecoder> audioDecoder;
+    std::shared_ptr<ScriptedSpeechRecognizer> speechRecognizer;
     PlatformServices services;
 };
 
