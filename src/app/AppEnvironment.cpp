@@ -6,6 +6,8 @@
 #include "ai/factory/ProviderChatCompleter.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
+#include "audio/FileTranscriber.h"
+#include "audio/SpeechModelCatalogue.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
@@ -23,6 +25,7 @@
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
+#include "text/StorageFolders.h"
 #include <QDir>
 
 namespace corvane {
@@ -97,7 +100,27 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();
+    environment.composeSpeech();
     return environment;
+}
+
+void AppEnvironment::composeSpeech(QString modelFolder)
+{
+    if (modelFolder.isEmpty()) {
+        modelFolder = getStorageDirectory() + QStringLiteral("/AudioModels");
+    }
+    speechLane = std::make_shared<SerialLane>();
+    speechModels = std::make_shared<SpeechModelCatalogue>(
+        *defaults, modelFolder, SpeechModelCatalogue::defaultBaseUrl(), platform.speechRecognizer);
+    speechModels->deleteRepeatedLargeModel();
+    std::weak_ptr<SpeechModelCatalogue> models = speechModels;
+    fileTranscriber = std::make_shared<FileTranscriber>(
+        platform.audioDecoder, platform.speechRecognizer, speechLane, [models]() -> std::optional<AppError> {
+            if (const auto catalogue = models.lock()) {
+                return catalogue->chosenModelProblem();
+            }
+            return std::nullopt;
+        });
 }
 
 std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform)

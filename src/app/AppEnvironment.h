@@ -22,6 +22,9 @@ class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
 class ChunkReranker;
+class FileTranscriber;
+class SerialLane;
+class SpeechModelCatalogue;
 class HttpClient;
 class LanguageIdentifier;
 class NotificationCenter;
@@ -87,6 +90,18 @@ struct AppEnvironment
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
+
+    // ---- speech (see `composeSpeech`) ----
+    /// One transcription at a time on the speech model, for dictation and the files of a brain.
+    std::shared_ptr<SerialLane> speechLane;
+    /// The speech models and the choice among them; downloads go to "AudioModels".
+    std::shared_ptr<SpeechModelCatalogue> speechModels;
+    /// The audio and video files of a brain, as text.
+    std::shared_ptr<FileTranscriber> fileTranscriber;
+
+    /// Builds the speech services over the platform and the user defaults; `modelFolder` empty
+    /// means "AudioModels" in the storage folder.
+    void composeSpeech(QString modelFolder = QString());
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
 #include "platform/InMemoryClipboard.h"
@@ -12,6 +13,7 @@
 #include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/QtAudioCapture.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
 
@@ -31,6 +33,7 @@ PlatformServices makeLinuxPlatformServices()
     services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
     services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
     services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
+    services.audioCapture = std::make_shared<QtAudioCapture>();
     services.previewImages = PreviewImageCache::makeForFiles();
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
@@ -58,13 +61,14 @@ TestPlatformServices makeTestPlatformServices()
         },
         false);
     doubles.audioDecoder = std::make_shared<ScriptedAudioDecoder>();
+    doubles.audioCapture = std::make_shared<ToneCapture>();
     doubles.speechRecognizer
         = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
               return speechError(SpeechError::Engine, QStringLiteral("No transcript was scripted."));
           });
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
         doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles(),
-        doubles.audioDecoder, doubles.speechRecognizer };
+        doubles.audioDecoder, doubles.speechRecognizer, doubles.audioCapture };
     return doubles;
 }
 

@@ -18,7 +18,9 @@ class RecordingLoginItem;
 class ScriptedAlertService;
 class ScriptedRecognizer;
 class ScriptedSpeechTranscriber;
+class AudioCapture;
 class AudioDecoder;
+class ToneCapture;
 class ScriptedAudioDecoder;
 class ScriptedSpeechRecognizer;
 class SpeechRecognizer;
@@ -47,6 +49,8 @@ struct PlatformServices
     std::shared_ptr<AudioDecoder> audioDecoder;
     /// The one loaded speech model, shared by dictation and the parsers so it is loaded once.
     std::shared_ptr<SpeechRecognizer> speechRecognizer;
+    /// The microphone, for dictation.
+    std::shared_ptr<AudioCapture> audioCapture;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -70,6 +74,7 @@ struct TestPlatformServices
     /// Reads WAVE files as they are; recognises nothing until a test scripts it.
     std::shared_ptr<ScriptedAudioDecoder> audioDecoder;
     std::shared_ptr<ScriptedSpeechRecognizer> speechRecognizer;
+    std::shared_ptr<ToneCapture> audioCapture;
     PlatformServices services;
 };
 
