@@ -11,6 +11,8 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderTimeouts.h"
 #include "app/ShellWritingHost.h"
+#include "audio/FileTranscriber.h"
+#include "audio/SpeechModelCatalogue.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
@@ -242,7 +244,27 @@ AppEnvironment AppEnvironment::makeDefault()
     auto embeddings = std::make_shared<OpenAIAPI>(environment.http, ModelPreference(), EmbeddingEndpoints());
     environment.composeRetrieval(std::make_shared<ClientEmbedder>(std::move(embeddings)),
         getDocumentsDirectory(*environment.defaults, std::nullopt));
+    environment.composeSpeech();
     return environment;
+}
+
+void AppEnvironment::composeSpeech(QString modelFolder)
+{
+    if (modelFolder.isEmpty()) {
+        modelFolder = getStorageDirectory() + QStringLiteral("/AudioModels");
+    }
+    speechLane = std::make_shared<SerialLane>();
+    speechModels = std::make_shared<SpeechModelCatalogue>(
+        *defaults, modelFolder, SpeechModelCatalogue::defaultBaseUrl(), platform.speechRecognizer);
+    speechModels->deleteRepeatedLargeModel();
+    std::weak_ptr<SpeechModelCatalogue> models = speechModels;
+    fileTranscriber = std::make_shared<FileTranscriber>(
+        platform.audioDecoder, platform.speechRecognizer, speechLane, [models]() -> std::optional<AppError> {
+            if (const auto catalogue = models.lock()) {
+                return catalogue->chosenModelProblem();
+            }
+            return std::nullopt;
+        });
 }
 
 std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform)

@@ -29,6 +29,9 @@ class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
 class ChunkReranker;
+class FileTranscriber;
+class SerialLane;
+class SpeechModelCatalogue;
 class HttpClient;
 class LanguageIdentifier;
 class NotificationCenter;
@@ -136,6 +139,18 @@ struct AppEnvironment
     /// `rerankGateway` is the maker's AI gateway (tests point it at a local server).
     void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory,
         QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
+
+    // ---- speech (see `composeSpeech`) ----
+    /// One transcription at a time on the speech model, for dictation and the files of a brain.
+    std::shared_ptr<SerialLane> speechLane;
+    /// The speech models and the choice among them; downloads go to "AudioModels".
+    std::shared_ptr<SpeechModelCatalogue> speechModels;
+    /// The audio and video files of a brain, as text.
+    std::shared_ptr<FileTranscriber> fileTranscriber;
+
+    /// Builds the speech services over the platform and the user defaults; `modelFolder` empty
+    /// means "AudioModels" in the storage folder.
+    void composeSpeech(QString modelFolder = QString());
 
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
 #include "platform/CallProbe.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 
 namespace corvane {
 
@@ -37,6 +44,80 @@ class UnavailableSpeechTranscriber final : public SpeechTranscriber
 public:
     bool isAvailable() const override { return false; }
     Transcript transcribe(const QString& path) override;
+};
+
+/// Errors of speech recognition (domain "speech").
+inline const QString speechErrorDomain = QStringLiteral("speech");
+enum class SpeechError
+{
+    Unavailable = 1,
+    Language = 2,
+    Engine = 3,
+    Cancelled = 4,
+    NoModel = 5,
+};
+AppError speechError(SpeechError code, QString message);
+
+/// Recognises speech in mono 16 kHz float samples. One instance holds one loaded model and runs one
+/// recognition at a time (callers on other threads wait their turn). Blocking: worker threads only.
+class SpeechRecognizer
+{
+public:
+    virtual ~SpeechRecognizer();
+    virtual bool isAvailable() const = 0;
+    /// Two-letter codes the model understands.
+    virtual QStringList languages() const = 0;
+    /// "auto" and "" leave the language to the engine; a code outside `languages()` is refused.
+    /// No speech found is an empty text, never an error; a failed run is an error, never text.
+    virtual Result<QString> recognize(std::span<const float> samples, const QString& language, const CancelToken& token)
+        = 0;
+};
+
+/// The refusal for a language the recogniser does not have, or nothing when it has it.
+std::optional<AppError> refuseLanguage(const SpeechRecognizer& recognizer, const QString& language);
+
+class AudioDecoder;
+
+/// A file's speech through a decoder and a recogniser, in the engine's automatic language: what the
+/// parsers use for the audio and video files of a brain.
+class RecognizingTranscriber final : public SpeechTranscriber
+{
+public:
+    RecognizingTranscriber(std::shared_ptr<AudioDecoder> decoder, std::shared_ptr<SpeechRecognizer> recognizer);
+    bool isAvailable() const override;
+    Transcript transcribe(const QString& path) override;
+
+private:
+    std::shared_ptr<AudioDecoder> m_decoder;
+    std::shared_ptr<SpeechRecognizer> m_recognizer;
+};
+
+/// Test double: answers from a function of the samples and language; counts calls and the most
+/// running at once.
+class ScriptedSpeechRecognizer final : public SpeechRecognizer
+{
+public:
+    using Answer = std::function<Result<QString>(std::span<const float>, const QString&)>;
+    explicit ScriptedSpeechRecognizer(
+        Answer answer, QStringList languages = { QStringLiteral("en") }, bool available = true);
+    bool isAvailable() const override { return m_available; }
+    QStringList languages() const override { return m_languages; }
+    Result<QString> recognize(
+        std::span<const float> samples, const QString& language, const CancelToken& token) override;
+
+    int calls() const { return m_probe.calls(); }
+    int mostAtOnce() const { return m_probe.mostAtOnce(); }
+    bool calledOnGuiThread() const { return m_probe.calledOnGuiThread(); }
+    /// The language of each call, in order.
+    QStringList languagesAsked() const;
+
+private:
+    Answer m_answer;
+    QStringList m_languages;
+    bool m_available;
+    CallProbe m_probe;
+    mutable std::mutex m_mutex;
+    QStringList m_asked;
 };
 
 /// Test double: transcripts from a function of the path; counts calls and the most running at once.

@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "app/AppDelegate.h"
+#include "audio/FileTranscriber.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 
@@ -312,3 +313,27 @@ TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
     ASSERT_TRUE(result.error.has_value());
     EXPECT_TRUE(isRagError(*result.error, RagError::BrainMissing)) << "a brain without files is reported";
 }
+
+namespace corvane {
+namespace {
+
+TEST(AppEnvironment, TheFilesOfABrainAreTranscribedOnlyWithAModelThatRunsHere)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeSpeech(folder.filePath(QStringLiteral("AudioModels")));
+    ASSERT_TRUE(environment.fileTranscriber);
+    EXPECT_TRUE(environment.fileTranscriber->speechModelChosen()) << "the built-in engine is the default";
+
+    environment.defaults->setValue(QStringLiteral("WhisperAudioModel"), QStringLiteral("Medium"));
+    EXPECT_FALSE(environment.fileTranscriber->speechModelChosen());
+    const Result<QString> refused = async_test::awaitResult(
+        environment.fileTranscriber->transcribeForIndexing(folder.filePath(QStringLiteral("talk.wav"))));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().message().contains(QLatin1String("unavailable on Linux")));
+}
+
+} // namespace
+} // namespace corvane

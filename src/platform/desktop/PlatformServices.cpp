@@ -3,6 +3,8 @@
 #include "foundation/DebugLog.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/AudioCapture.h"
+#include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -10,9 +12,11 @@
 #include "platform/LinuxSecretStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
+#include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/GlobalHotKeysX11.h"
 #include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/QtAudioCapture.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
 
@@ -29,7 +33,10 @@ PlatformServices makeLinuxPlatformServices()
     services.alerts = std::make_shared<SignalAlertService>();
     services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
-    services.speech = std::make_shared<UnavailableSpeechTranscriber>();
+    services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
+    services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
+    services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
+    services.audioCapture = std::make_shared<QtAudioCapture>();
     services.previewImages = PreviewImageCache::makeForFiles();
     services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));
     services.hotKeys = createGlobalHotKeys();
@@ -58,12 +65,21 @@ TestPlatformServices makeTestPlatformServices()
             return Transcript { {}, QStringLiteral("No transcript was scripted.") };
         },
         false);
+    doubles.audioDecoder = std::make_shared<ScriptedAudioDecoder>();
+    doubles.audioCapture = std::make_shared<ToneCapture>();
+    doubles.speechRecognizer
+        = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
+              return speechError(SpeechError::Engine, QStringLiteral("No transcript was scripted."));
+          });
     doubles.hotKeys = std::make_shared<RecordingHotKeys>();
     doubles.services = PlatformServices { doubles.secrets, doubles.clipboard, doubles.analytics, doubles.alerts,
         doubles.clock, doubles.loginItem, doubles.textRecognizer, doubles.speech, PreviewImageCache::makeForFiles() };
     doubles.notifications = std::make_shared<RecordingNotifications>();
     doubles.services.notifications = doubles.notifications;
     doubles.services.hotKeys = doubles.hotKeys;
+    doubles.services.audioDecoder = doubles.audioDecoder;
+    doubles.services.speechRecognizer = doubles.speechRecognizer;
+    doubles.services.audioCapture = doubles.audioCapture;
     return doubles;
 }
 

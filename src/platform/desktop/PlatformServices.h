@@ -22,6 +22,12 @@ class RecordingNotifications;
 class ScriptedAlertService;
 class ScriptedRecognizer;
 class ScriptedSpeechTranscriber;
+class AudioCapture;
+class AudioDecoder;
+class ToneCapture;
+class ScriptedAudioDecoder;
+class ScriptedSpeechRecognizer;
+class SpeechRecognizer;
 class SecretStore;
 class SpeechTranscriber;
 class TextRecognizer;
@@ -39,7 +45,7 @@ struct PlatformServices
     std::shared_ptr<LoginItem> loginItem;
     /// Text in images and scanned pages.
     std::shared_ptr<TextRecognizer> textRecognizer;
-    /// Speech in recordings; unavailable on Linux until a speech engine ships.
+    /// Speech in the audio and video files of a brain: decoded, then recognised in English.
     std::shared_ptr<SpeechTranscriber> speech;
     /// Small pictures of brain files, cached for the program's life.
     std::shared_ptr<PreviewImageCache> previewImages;
@@ -47,6 +53,12 @@ struct PlatformServices
     std::shared_ptr<LocalNotifications> notifications;
     /// System-wide shortcuts; unavailable on Wayland and without a display.
     std::shared_ptr<GlobalHotKeys> hotKeys;
+    /// Any audio or video file to 16 kHz mono samples.
+    std::shared_ptr<AudioDecoder> audioDecoder;
+    /// The one loaded speech model, shared by dictation and the parsers so it is loaded once.
+    std::shared_ptr<SpeechRecognizer> speechRecognizer;
+    /// The microphone, for dictation.
+    std::shared_ptr<AudioCapture> audioCapture;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -69,6 +81,10 @@ struct TestPlatformServices
     std::shared_ptr<ScriptedSpeechTranscriber> speech;
     std::shared_ptr<RecordingNotifications> notifications;
     std::shared_ptr<RecordingHotKeys> hotKeys;
+    /// Reads WAVE files as they are; recognises nothing until a test scripts it.
+    std::shared_ptr<ScriptedAudioDecoder> audioDecoder;
+    std::shared_ptr<ScriptedSpeechRecognizer> speechRecognizer;
+    std::shared_ptr<ToneCapture> audioCapture;
     PlatformServices services;
 };
 

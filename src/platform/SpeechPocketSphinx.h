@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/SpeechTranscription.h"
+
+#include <mutex>
+
+namespace corvane {
+
+/// The built-in English recogniser: pocketsphinx with the en-us acoustic model, language model and
+/// dictionary from the system's model folder. Loaded on first use and kept; one utterance at a time.
+class PocketSphinxRecognizer final : public SpeechRecognizer
+{
+public:
+    /// The folder holding "en-us/", "en-us.lm.bin" and "cmudict-en-us.dict".
+    explicit PocketSphinxRecognizer(QString modelFolder = defaultModelFolder());
+    ~PocketSphinxRecognizer() override;
+
+    static QString defaultModelFolder();
+
+    bool isAvailable() const override;
+    QStringList languages() const override { return { QStringLiteral("en") }; }
+    Result<QString> recognize(
+        std::span<const float> samples, const QString& language, const CancelToken& token) override;
+
+private:
+    struct Engine;
+    QString m_folder;
+    std::mutex m_mutex;
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace corvane

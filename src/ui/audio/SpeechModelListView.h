@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace corvane {
+
+class AlertService;
+class SpeechModelCatalogue;
+struct SpeechModelEntry;
+
+/// The speech models of the Audio preferences: one row per model with its name, description and
+/// progress bar, an action button whose label follows the model's state (Download, Cancel, Use,
+/// Selected, or "Unavailable on Linux" for a model no engine here can run) and, for a model on
+/// disk, a delete button that asks first. The rows follow the catalogue's changes.
+class SpeechModelListView : public QWidget
+{
+    Q_OBJECT
+public:
+    SpeechModelListView(SpeechModelCatalogue& catalogue, AlertService& alerts, QWidget* parent = nullptr);
+
+    /// The label the action button of a model shows now (for the window's own tests as well).
+    static QString actionLabel(const SpeechModelEntry& entry, const QString& chosen);
+
+private:
+    void rebuild();
+    void press(const QString& name);
+    QCoro::Task<void> confirmDelete(QString name);
+
+    SpeechModelCatalogue& m_catalogue;
+    AlertService& m_alerts;
+    QVBoxLayout* m_rows = nullptr;
+};
+
+} // namespace corvane

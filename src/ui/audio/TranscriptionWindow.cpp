@@ -1,0 +1,226 @@
+#include "ui/audio/TranscriptionWindow.h"
+
+#include "audio/TranscriptionController.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+const QString languageKey = QStringLiteral("previousSelectedAudioLanguage");
+const QString defaultLanguage = QStringLiteral("English");
+
+QList<std::pair<QString, QString>> languageTable()
+{
+    QList<std::pair<QString, QString>> table {
+        { QStringLiteral("Auto-detect"), QStringLiteral("auto") },
+        { QStringLiteral("Bengali"), QStringLiteral("bn") },
+        { QStringLiteral("Chinese"), QStringLiteral("zh") },
+        { QStringLiteral("Czech"), QStringLiteral("cs") },
+        { QStringLiteral("Danish"), QStringLiteral("da") },
+        { QStringLiteral("Dutch"), QStringLiteral("nl") },
+        { QStringLiteral("English"), QStringLiteral("en") },
+        { QStringLiteral("Finnish"), QStringLiteral("fi") },
+        { QStringLiteral("French"), QStringLiteral("fr") },
+        { QStringLiteral("German"), QStringLiteral("de") },
+        { QStringLiteral("Greek"), QStringLiteral("el") },
+        { QStringLiteral("Hebrew"), QStringLiteral("he") },
+        { QStringLiteral("Hindi"), QStringLiteral("hi") },
+        { QStringLiteral("Hungarian"), QStringLiteral("hu") },
+        { QStringLiteral("Indonesian"), QStringLiteral("id") },
+        { QStringLiteral("Italian"), QStringLiteral("it") },
+        { QStringLiteral("Japanese"), QStringLiteral("ja") },
+        { QStringLiteral("Korean"), QStringLiteral("ko") },
+        { QStringLiteral("Latin"), QStringLiteral("la") },
+        { QStringLiteral("Latvian"), QStringLiteral("lv") },
+        { QStringLiteral("Lithuanian"), QStringLiteral("lt") },
+        { QStringLiteral("Maltese"), QStringLiteral("mt") },
+        { QStringLiteral("Norwegian"), QStringLiteral("no") },
+        { QStringLiteral("Polish"), QStringLiteral("pl") },
+        { QStringLiteral("Portuguese"), QStringLiteral("pt") },
+        { QStringLiteral("Romanian"), QStringLiteral("ro") },
+        { QStringLiteral("Russian"), QStringLiteral("ru") },
+        { QStringLiteral("Spanish"), QStringLiteral("es") },
+        { QStringLiteral("Swedish"), QStringLiteral("sv") },
+        { QStringLiteral("Tamil"), QStringLiteral("ta") },
+        { QStringLiteral("Thai"), QStringLiteral("th") },
+        { QStringLiteral("Turkish"), QStringLiteral("tr") },
+        { QStringLiteral("Ukrainian"), QStringLiteral("uk") },
+    };
+    std::sort(table.begin(), table.end());
+    return table;
+}
+
+} // namespace
+
+const QList<std::pair<QString, QString>>& TranscriptionWindow::languages()
+{
+    static const QList<std::pair<QString, QString>> table = languageTable();
+    return table;
+}
+
+bool TranscriptionWindow::isSupportedFile(const QString& path)
+{
+    static const QStringList formats { QStringLiteral("mp3"), QStringLiteral("mp4"), QStringLiteral("m4a"),
+        QStringLiteral("mov"), QStringLiteral("wav") };
+    return formats.contains(QFileInfo(path).suffix().toLower());
+}
+
+TranscriptionWindow::TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("Transcribe Audio"));
+    resize(600, 480);
+    setAcceptDrops(true);
+
+    auto* layout = new QVBoxLayout(this);
+    m_faces = new QStackedWidget(this);
+    layout->addWidget(m_faces, 1);
+
+    auto* ready = new QWidget(m_faces);
+    auto* readyLayout = new QVBoxLayout(ready);
+    readyLayout->addStretch();
+    m_language = new QComboBox(ready);
+    m_language->setObjectName(QStringLiteral("language"));
+    for (const auto& [name, code] : languages()) {
+        m_language->addItem(name, code);
+    }
+    const int stored = m_language->findText(m_settings.stringValue(languageKey, defaultLanguage));
+    m_language->setCurrentIndex(stored >= 0 ? stored : m_language->findText(defaultLanguage));
+    connect(m_language, &QComboBox::currentTextChanged, this,
+        [this](const QString& name) { m_settings.setValue(languageKey, name); });
+    readyLayout->addWidget(m_language, 0, Qt::AlignHCenter);
+    m_record = new QPushButton(ready);
+    m_record->setObjectName(QStringLiteral("record"));
+    connect(m_record, &QPushButton::clicked, this, &TranscriptionWindow::toggleRecord);
+    readyLayout->addWidget(m_record, 0, Qt::AlignHCenter);
+    auto* formats = new QLabel(QStringLiteral("Drop an audio or video file: MP3, MP4, M4A, MOV, WAV"), ready);
+    formats->setAlignment(Qt::AlignCenter);
+    readyLayout->addWidget(formats);
+    readyLayout->addStretch();
+    m_faces->addWidget(ready);
+
+    auto* busy = new QLabel(QStringLiteral("Transcribing…"), m_faces);
+    busy->setAlignment(Qt::AlignCenter);
+    m_faces->addWidget(busy);
+
+    auto* result = new QWidget(m_faces);
+    auto* resultLayout = new QVBoxLayout(result);
+    m_editor = new QPlainTextEdit(result);
+    m_editor->setObjectName(QStringLiteral("transcript"));
+    resultLayout->addWidget(m_editor);
+    auto* discard = new QPushButton(QStringLiteral("New recording"), result);
+    discard->setObjectName(QStringLiteral("discard"));
+    connect(discard, &QPushButton::clicked, this, [this] { m_controller.discardTranscript(); });
+    resultLayout->addWidget(discard, 0, Qt::AlignRight);
+    m_faces->addWidget(result);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: #d33;"));
+    layout->addWidget(m_error);
+
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this);
+    connect(shortcut, &QShortcut::activated, this, &TranscriptionWindow::toggleRecord);
+
+    connect(&m_controller, &TranscriptionController::changed, this, &TranscriptionWindow::refresh);
+    refresh();
+}
+
+TranscriptionWindow::Face TranscriptionWindow::face() const
+{
+    return Face(m_faces->currentIndex());
+}
+
+QString TranscriptionWindow::languageName() const
+{
+    return m_language->currentText();
+}
+
+QString TranscriptionWindow::languageCode() const
+{
+    return m_language->currentData().toString();
+}
+
+QString TranscriptionWindow::transcript() const
+{
+    return m_editor->toPlainText();
+}
+
+void TranscriptionWindow::refresh()
+{
+    if (m_controller.isTranscribing()) {
+        m_faces->setCurrentIndex(int(Face::Transcribing));
+    } else if (!m_controller.finalText().isEmpty() && !m_controller.isRecording()) {
+        // The editor holds a copy: editing it never changes the controller's transcript.
+        if (m_shownText != m_controller.finalText()) {
+            m_shownText = m_controller.finalText();
+            m_editor->setPlainText(m_shownText);
+        }
+        m_faces->setCurrentIndex(int(Face::Result));
+    } else {
+        m_shownText.clear();
+        m_faces->setCurrentIndex(int(Face::Ready));
+    }
+    m_record->setText(m_controller.isRecording() ? QStringLiteral("Stop recording") : QStringLiteral("Record"));
+    m_language->setEnabled(!m_controller.isRecording());
+    m_error->setText(m_controller.errorText());
+    m_error->setVisible(!m_controller.errorText().isEmpty());
+}
+
+void TranscriptionWindow::toggleRecord()
+{
+    if (!m_controller.isRecording()) {
+        trackLog(QStringLiteral("Audio.Speaking"));
+    }
+    detach(m_controller.toggleRecord(languageCode()), QStringLiteral("dictation"));
+}
+
+void TranscriptionWindow::closeEvent(QCloseEvent* event)
+{
+    m_controller.close();
+    QWidget::closeEvent(event);
+}
+
+void TranscriptionWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile() && isSupportedFile(urls.first().toLocalFile())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void TranscriptionWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile() || !isSupportedFile(urls.first().toLocalFile())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    trackLog(QStringLiteral("Audio.File.Dropped"));
+    detach(m_controller.transcribeFile(urls.first().toLocalFile(), languageCode()),
+        QStringLiteral("dropped file transcription"));
+}
+
+} // namespace corvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace corvane {
+
+class KeyValueStore;
+class TranscriptionController;
+
+/// The transcription window: a ready face with the language picker and the record button, a
+/// transcribing face, and a result face whose editor holds a copy of the transcript. Audio and
+/// video files dropped on it are transcribed in the picked language. Errors from the controller
+/// (no model, no microphone, a language the model lacks, a failed run) show under the faces.
+/// Closing it stops the microphone.
+class TranscriptionWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Face
+    {
+        Ready = 0,
+        Transcribing = 1,
+        Result = 2
+    };
+
+    TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings, QWidget* parent = nullptr);
+
+    Face face() const;
+    /// The spoken language's display name ("Auto-detect", "English", …) and its code.
+    QString languageName() const;
+    QString languageCode() const;
+    /// The display names and codes the picker offers, sorted by name.
+    static const QList<std::pair<QString, QString>>& languages();
+    /// Whether a dropped file is one of the formats the window takes (by extension, any case).
+    static bool isSupportedFile(const QString& path);
+    QString transcript() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void refresh();
+    void toggleRecord();
+
+    TranscriptionController& m_controller;
+    KeyValueStore& m_settings;
+    QStackedWidget* m_faces = nullptr;
+    QComboBox* m_language = nullptr;
+    QPushButton* m_record = nullptr;
+    QLabel* m_error = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    QString m_shownText;
+};
+
+} // namespace corvane

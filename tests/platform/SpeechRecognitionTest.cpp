@@ -1,0 +1,95 @@
+#include "platform/AudioDecoder.h"
+#include "platform/SpeechPocketSphinx.h"
+#include "platform/WaveAudio.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace corvane {
+namespace {
+
+std::vector<float> tone(int samples)
+{
+    std::vector<float> out;
+    for (int i = 0; i < samples; ++i) {
+        out.push_back(0.3f * float(std::sin(2 * M_PI * 300 * i / double(speechSampleRate))));
+    }
+    return out;
+}
+
+TEST(PocketSphinx, RefusesLanguagesOtherThanEnglishByName)
+{
+    PocketSphinxRecognizer recognizer;
+    const auto german = recognizer.recognize(tone(1600), QStringLiteral("de"), CancelToken());
+    ASSERT_FALSE(german.ok());
+    EXPECT_EQ(german.error().code(), int(SpeechError::Language));
+    EXPECT_TRUE(german.error().message().contains(QLatin1String("\"de\""))) << german.error().message().toStdString();
+    EXPECT_TRUE(german.error().message().contains(QLatin1String("en")));
+}
+
+TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
+{
+    // The package script installs the model, so its absence is a broken setup, not a reason to skip.
+    PocketSphinxRecognizer recognizer;
+    ASSERT_TRUE(recognizer.isAvailable());
+    for (const QString& language : { QStringLiteral("en"), QStringLiteral("auto"), QString() }) {
+        const auto text = recognizer.recognize(tone(speechSampleRate), language, CancelToken());
+        ASSERT_TRUE(text.ok()) << text.error().message().toStdString();
+    }
+    const auto empty = recognizer.recognize({}, QStringLiteral("en"), CancelToken());
+    ASSERT_TRUE(empty.ok());
+}
+
+TEST(PocketSphinx, AMissingModelIsAnErrorNotAnEmptyTranscript)
+{
+    QTemporaryDir nowhere;
+    PocketSphinxRecognizer recognizer(nowhere.path());
+    EXPECT_FALSE(recognizer.isAvailable());
+    const auto text = recognizer.recognize(tone(1600), QStringLiteral("en"), CancelToken());
+    ASSERT_FALSE(text.ok());
+    EXPECT_EQ(text.error().code(), int(SpeechError::Unavailable));
+}
+
+TEST(RecognizingTranscriber, DecoderAndEngineFailuresAreErrorsNeverText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeWave(std::vector<std::int16_t>(3200, 100)));
+    file.close();
+
+    auto decoder = std::make_shared<ScriptedAudioDecoder>();
+    auto failing
+        = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
+              return speechError(SpeechError::Engine, QStringLiteral("The model failed."));
+          });
+    const Transcript failed = RecognizingTranscriber(decoder, failing).transcribe(path);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.text.isEmpty());
+
+    std::size_t heard = 0;
+    auto counting = std::make_shared<ScriptedSpeechRecognizer>(
+        [&](std::span<const float> samples, const QString&) -> Result<QString> {
+            heard = samples.size();
+            return QStringLiteral("hello there");
+        });
+    const Transcript good = RecognizingTranscriber(decoder, counting).transcribe(path);
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(good.text, QStringLiteral("hello there"));
+    EXPECT_EQ(heard, 3200u);
+    EXPECT_EQ(counting->languagesAsked(), QStringList { QStringLiteral("auto") })
+        << "files of a brain leave the language to the engine";
+
+    const Transcript unreadable
+        = RecognizingTranscriber(decoder, counting).transcribe(dir.filePath(QStringLiteral("gone.wav")));
+    EXPECT_FALSE(unreadable.ok());
+    EXPECT_EQ(counting->calls(), 1) << "nothing is recognised when nothing was decoded";
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,166 @@
+// The transcription window over a controller on doubles; screenshots go under the build folder
+// ("artifacts/transcription-*.png").
+#include "ui/audio/TranscriptionWindow.h"
+#include "audio/TranscriptionController.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AudioCapture.h"
+#include "platform/AudioDecoder.h"
+#include "platform/SpeechTranscription.h"
+#include "platform/WaveAudio.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+class TranscriptionWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { open(); }
+
+    void open()
+    {
+        window.reset();
+        window = std::make_unique<TranscriptionWindow>(controller, *settings);
+        window->show();
+        settle();
+    }
+
+    void settle(int rounds = 1)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void waitUntilIdle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isTranscribing(), 5000);
+        settle();
+    }
+
+    void drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Qt's application object passes drops only to the target of a drag in progress, which a
+        // test cannot start; the window's own event handler is what a real drop reaches.
+        static_cast<QObject*>(window.get())->event(&event);
+    }
+
+    void screenshot(const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(
+            window->grab().toImage().save(folder + QStringLiteral("/transcription-") + name + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
+    std::shared_ptr<ToneCapture> capture = std::make_shared<ToneCapture>();
+    std::shared_ptr<ScriptedSpeechRecognizer> recognizer = std::make_shared<ScriptedSpeechRecognizer>(
+        [](std::span<const float> samples, const QString& language) -> Result<QString> {
+            return QStringLiteral("heard %1 samples in %2").arg(samples.size()).arg(language);
+        });
+    TranscriptionController controller { TranscriptionServices { recognizer, std::make_shared<ScriptedAudioDecoder>(),
+        capture, std::make_shared<SerialLane>(), {}, dir.filePath(QStringLiteral("SoundFiles")) } };
+    std::unique_ptr<TranscriptionWindow> window;
+};
+
+TEST_F(TranscriptionWindowTest, DictationGoesFromReadyToTheResultAndTheEditorHoldsACopy)
+{
+    EXPECT_EQ(window->face(), TranscriptionWindow::Face::Ready);
+    EXPECT_EQ(window->languageName(), QStringLiteral("English")) << "English until another is picked";
+    screenshot(QStringLiteral("ready"));
+
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(capture->isRecording());
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("record"))->text(), QStringLiteral("Stop recording"));
+    capture->advance(500);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("record")), Qt::LeftButton);
+    waitUntilIdle();
+    ASSERT_EQ(window->face(), TranscriptionWindow::Face::Result);
+    EXPECT_EQ(window->transcript(), QStringLiteral("heard 8000 samples in en"));
+    screenshot(QStringLiteral("result"));
+
+    window->findChild<QPlainTextEdit*>(QStringLiteral("transcript"))->setPlainText(QStringLiteral("edited"));
+    EXPECT_EQ(controller.finalText(), QStringLiteral("heard 8000 samples in en"));
+}
+
+TEST_F(TranscriptionWindowTest, DroppedFilesOfTheKnownFormatsAreTranscribedInThePickedLanguage)
+{
+    auto* picker = window->findChild<QComboBox*>(QStringLiteral("language"));
+    picker->setCurrentText(QStringLiteral("Auto-detect"));
+    EXPECT_EQ(window->languageCode(), QStringLiteral("auto"));
+    EXPECT_EQ(settings->stringValue(QStringLiteral("previousSelectedAudioLanguage")), QStringLiteral("Auto-detect"));
+
+    const QString path = dir.filePath(QStringLiteral("Note.WAV"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeWave(std::vector<std::int16_t>(1600, 3)));
+    file.close();
+
+    drop(dir.filePath(QStringLiteral("music.aac")));
+    settle();
+    EXPECT_EQ(recognizer->calls(), 0) << "a format the window does not take is refused";
+
+    drop(path);
+    waitUntilIdle();
+    EXPECT_EQ(recognizer->calls(), 1) << controller.errorText().toStdString();
+    EXPECT_EQ(window->transcript(), QStringLiteral("heard 1600 samples in auto"));
+
+    open();
+    EXPECT_EQ(window->languageName(), QStringLiteral("Auto-detect")) << "the pick survives reopening";
+}
+
+TEST_F(TranscriptionWindowTest, ALanguageTheModelLacksIsRefusedWhereTheUserSeesIt)
+{
+    window->findChild<QComboBox*>(QStringLiteral("language"))->setCurrentText(QStringLiteral("French"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("record")), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(capture->isRecording());
+    auto* error = window->findChild<QLabel*>(QStringLiteral("error"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().contains(QLatin1String("\"fr\""))) << error->text().toStdString();
+    screenshot(QStringLiteral("refused"));
+}
+
+TEST_F(TranscriptionWindowTest, ClosingWhileRecordingStopsTheMicrophone)
+{
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("record")), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(capture->isRecording());
+    window->close();
+    EXPECT_FALSE(capture->isRecording());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("SoundFiles"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST(TranscriptionWindowFormats, TakesTheFiveFormatsInAnyCase)
+{
+    for (const char* name : { "a.mp3", "b.MP4", "c.m4a", "d.Mov", "e.wav" }) {
+        EXPECT_TRUE(TranscriptionWindow::isSupportedFile(QString::fromLatin1(name))) << name;
+    }
+    for (const char* name : { "a.aac", "b.flac", "wav", "c.wav.txt" }) {
+        EXPECT_FALSE(TranscriptionWindow::isSupportedFile(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_EQ(TranscriptionWindow::languages().size(), 33);
+    EXPECT_EQ(TranscriptionWindow::languages().first().first, QStringLiteral("Auto-detect"));
+}
+
+} // namespace
+} // namespace corvane
