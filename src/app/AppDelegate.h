@@ -9,6 +9,7 @@
 
 namespace corvane {
 
+class BrainViewModel;
 class SnippetsManager;
 class StoreStacks;
 namespace chat {
@@ -39,6 +40,8 @@ public:
     /// The chat session's threads over the chat store, opened at launch (or on first use when the
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
+    /// The brain controller over the main and chat stores; none until the main store has opened.
+    BrainViewModel* brains() { return m_brains.get(); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -62,6 +65,8 @@ private:
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
+    /// The brain controller; also keeps the redaction directory in step with the brain records.
+    void makeBrainController();
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
 
@@ -70,6 +75,7 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<SnippetsManager> m_snippets;
+    std::unique_ptr<BrainViewModel> m_brains;
     int m_pendingJobs = 0;
     bool m_launched = false;
 };
