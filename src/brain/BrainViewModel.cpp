@@ -214,7 +214,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     // already unique, where two brains' display names may reduce alike.
     request.brainName = target->safeName.value_or(target->name.value_or(QString()));
     request.embedding = { target->provider.value_or(QString()), target->model.value_or(QString()) };
-    if (isBM25Only(request.embedding)) {
+    if (modelPreference::isBM25Only(request.embedding)) {
         request.batchSize = 25;
     }
     const QStringList ignored = target->ignoreFileArray.value_or(QStringList());

@@ -140,8 +140,8 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
     Result<void> refused = vm->saveBrain(renamed);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message(), BrainViewModel::nameTakenMessage);
-    EXPECT_EQ(BrainItemHub::getBrainItem(main.viewContext(), storecodec::uuidText(*home.brainId))->value().name,
-        QStringLiteral("Home"));
+    vm->selectBrain(home.objectId);
+    EXPECT_EQ(vm->selectedBrain.get()->name, QStringLiteral("Home"));
     EXPECT_NE(work.safeName, home.safeName);
 }
 
