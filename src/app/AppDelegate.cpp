@@ -20,6 +20,7 @@
 #include "app/SelectionCapture.h"
 #include "app/UpdateChecks.h"
 #include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ChatThreads.h"
 #include "chat/ThreadTitles.h"
 #include "brain/indexing/BrainPaths.h"
@@ -36,6 +37,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/SecretStore.h"
+#include "redaction/PIIRedactor.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
 #include "store/MigrationHub.h"
@@ -262,6 +264,26 @@ chat::ChatThreads& AppDelegate::chatThreads()
     return *m_chatThreads;
 }
 
+void AppDelegate::makeBrainController()
+{
+    BrainViewModelServices services;
+    services.store = &m_stores->main();
+    services.chatStore = &m_stores->chat();
+    if (m_environment.brainPaths) {
+        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    }
+    // New brains start with full-text search only; an embedding model is the user's later choice.
+    services.embeddingModel = { QStringLiteral("OpenAI"), bm25ModelId };
+    services.indexing = m_environment.indexing;
+    if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
+        services.forgetEntityMap = [redactor](const QString& brainId) {
+            redactor->forgetBrain(brainId);
+        };
+    }
+    services.redactionBrains = m_environment.redactionBrains;
+    m_brains = std::make_unique<BrainViewModel>(std::move(services));
+}
+
 void AppDelegate::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
@@ -288,6 +310,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     }
     m_snippets = std::make_unique<SnippetsManager>(main);
     m_snippets->snippetsFetch();
+    makeBrainController();
 
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);

@@ -15,6 +15,7 @@ namespace corvane {
 
 class AppState;
 class HotKeys;
+class BrainViewModel;
 class SnippetsManager;
 class StoreStacks;
 class NotificationResponder;
@@ -48,6 +49,8 @@ public:
     /// The chat session's threads over the chat store, opened at launch (or on first use when the
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
+    /// The brain controller over the main and chat stores; none until the main store has opened.
+    BrainViewModel* brains() { return m_brains.get(); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -121,6 +124,8 @@ private:
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
+    /// The brain controller; also keeps the redaction directory in step with the brain records.
+    void makeBrainController();
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
     void startPeriodicWork();
@@ -130,6 +135,7 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<SnippetsManager> m_snippets;
+    std::unique_ptr<BrainViewModel> m_brains;
     int m_pendingJobs = 0;
     std::unique_ptr<UpdateChecks> m_updates;
     std::unique_ptr<NotificationResponder> m_notificationResponder;

@@ -70,7 +70,8 @@ void AppEnvironment::composeRedaction()
     redactionStats
         = std::make_shared<RedactionStatsManager>(std::make_shared<SqliteRedactionStatsStore>(storeFile), clock);
     services.stats = redactionStats;
-    redactor = std::make_shared<PIIProviderRedactor>(std::make_shared<PIIRedactor>(std::move(services)), settings);
+    piiRedactor = std::make_shared<PIIRedactor>(std::move(services));
+    redactor = std::make_shared<PIIProviderRedactor>(piiRedactor, settings);
 }
 
 void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)

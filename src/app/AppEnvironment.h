@@ -39,6 +39,7 @@ class PListManager;
 class RedactionStatsManager;
 class OfflineRuntime;
 class SyntheticKeys;
+class PIIRedactor;
 class ProviderRedactor;
 class WritingHost;
 struct ProviderEnvironment;
@@ -91,6 +92,8 @@ struct AppEnvironment
     /// Redaction of what leaves for an AI service. Set before `composeAIServices`; without one the
     /// providers send text as it is.
     std::shared_ptr<ProviderRedactor> redactor;
+    /// The redactor behind `redactor`: the brain controller forgets a removed brain's map in it.
+    std::shared_ptr<PIIRedactor> piiRedactor;
     /// The brains the redaction settings decide by; the store's owner refreshes it when brains change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
     /// Counts what redaction replaced, per brain, into the main store's file.

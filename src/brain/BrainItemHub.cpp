@@ -119,22 +119,7 @@ Result<void> assignSafeName(BrainItemNew& brain, StoreContext& context)
     if (!all) {
         return all.error();
     }
-    QSet<QString> taken;
-    for (const BrainItemNew& other : *all) {
-        if (other.objectId != brain.objectId && other.safeName) {
-            // Folder names are compared without case: a brains folder may live on a file system
-            // that ignores it.
-            taken.insert(other.safeName->toLower());
-        }
-    }
-    QString safe = removeSpecialCharsFromString(brain.name.value_or(QString()));
-    if (safe.isEmpty() || taken.contains(safe.toLower())) {
-        if (!brain.brainId) {
-            brain.brainId = QUuid::createUuid();
-        }
-        const QString suffix = uuidText(*brain.brainId).left(8);
-        safe = safe.isEmpty() ? QString(QStringLiteral("brain_") + suffix) : QString(safe + u'_' + suffix);
-    }
+    const QString safe = uniqueSafeName(removeSpecialCharsFromString(brain.name.value_or(QString())), brain, *all);
     brain.safeName = safe;
     return {};
 }
@@ -173,23 +158,34 @@ Result<void> removeBrain(
     if (!files) {
         return files.error();
     }
-    // Threads are matched by the brain's exact name; an empty name would match every thread that
-    // belongs to no brain.
-    if (brain.name && !brain.name->isEmpty()) {
-        FetchRequest request;
-        request.predicate = Predicate::equals(QStringLiteral("selectedBrain"), *brain.name);
-        Result<QList<BrainMessages>> threads = chatContext.fetch<BrainMessages>(request);
-        if (!threads) {
-            return threads.error();
-        }
-        for (const BrainMessages& thread : *threads) {
+    // A thread belongs to a brain by id. Threads written before brains were kept by id carry only
+    // the name; they go with the brain only while no other brain has that exact name, so removing
+    // one of two brains named alike never takes the other's conversations. An empty name would
+    // match every thread that belongs to no brain.
+    Result<QList<BrainItemNew>> brains = context.fetch<BrainItemNew>();
+    if (!brains) {
+        return brains.error();
+    }
+    const bool hasName = brain.name && !brain.name->isEmpty();
+    const bool nameIsOwn
+        = hasName && std::none_of(brains->cbegin(), brains->cend(), [&brain](const BrainItemNew& other) {
+              return other.objectId != brain.objectId && other.name == brain.name;
+          });
+    Result<QList<BrainMessages>> threads = chatContext.fetch<BrainMessages>();
+    if (!threads) {
+        return threads.error();
+    }
+    for (const BrainMessages& thread : *threads) {
+        const bool byId = thread.brainId && brain.brainId && *thread.brainId == *brain.brainId;
+        const bool byLegacyName = !thread.brainId && nameIsOwn && thread.selectedBrain == brain.name;
+        if (byId || byLegacyName) {
             chatContext.remove(thread);
         }
-        if (chatContext.hasChanges()) {
-            if (Result<void> saved = chatContext.save(); !saved) {
-                chatContext.rollback();
-                return saved;
-            }
+    }
+    if (chatContext.hasChanges()) {
+        if (Result<void> saved = chatContext.save(); !saved) {
+            chatContext.rollback();
+            return saved;
         }
     }
     if (files->has_value()) {

@@ -43,8 +43,8 @@ Result<void> saveBrain(BrainItemNew& brain, StoreContext& context);
 /// The brain's index folder under `brainsDirectory`, or nothing for a brain without a safe name.
 std::optional<QString> indexFolder(const BrainItemNew& brain, const QString& brainsDirectory);
 
-/// Removes a brain: its file rows, its chat threads (matched by its exact name; a nameless brain
-/// owns none), the record, and then its index folder and progress file. Stops at the first
+/// Removes a brain: its file rows, its chat threads (by its id; older threads without one by its
+/// exact name while no other brain has it), the record, and then its index folder and progress file. Stops at the first
 /// failure: when the chat store cannot be saved, the brain and its files stay.
 Result<void> removeBrain(
     const BrainItemNew& brain, StoreContext& context, StoreContext& chatContext, const QString& brainsDirectory);

@@ -1,5 +1,11 @@
 #include "store/BrainRecords.h"
 
+#include "store/StoreValue.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QUuid>
+
 namespace corvane {
 
 QString removeSpecialCharsFromString(const QString& text)
@@ -26,12 +32,35 @@ QString brainProgressFileName(const QString& safeName)
     return safeName + QStringLiteral("_progress");
 }
 
-void stampBrainForSave(BrainItemNew& brain)
+QString uniqueSafeName(const QString& reduced, BrainItemNew& brain, const QList<BrainItemNew>& brains)
+{
+    QSet<QString> taken;
+    for (const BrainItemNew& other : brains) {
+        if (other.objectId != brain.objectId && other.safeName) {
+            taken.insert(other.safeName->toLower());
+        }
+    }
+    if (!reduced.isEmpty() && !taken.contains(reduced.toLower())) {
+        return reduced;
+    }
+    if (!brain.brainId) {
+        brain.brainId = QUuid::createUuid();
+    }
+    const QString suffix = storecodec::uuidText(*brain.brainId).left(8);
+    return reduced.isEmpty() ? QString(QStringLiteral("brain_") + suffix) : QString(reduced + u'_' + suffix);
+}
+
+Result<void> stampBrainForSave(BrainItemNew& brain, StoreContext& context)
 {
     brain.lastUpdatedDate = QDateTime::currentDateTimeUtc();
     if (brain.safeName.value_or(QString()).isEmpty() && !brain.name.value_or(QString()).isEmpty()) {
-        brain.safeName = removeSpecialCharsFromString(*brain.name);
+        Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+        if (!all) {
+            return all.error();
+        }
+        brain.safeName = uniqueSafeName(removeSpecialCharsFromString(*brain.name), brain, *all);
     }
+    return {};
 }
 
 QString genericSystemMessage()

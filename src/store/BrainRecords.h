@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/Result.h"
 #include "store/Entities.h"
+#include "store/StoreContext.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -15,9 +19,15 @@ QString brainIndexFolderName(const QString& safeName);
 /// The brain's progress file: "<safe name>_progress".
 QString brainProgressFileName(const QString& safeName);
 
+/// The folder name for `brain` from its reduced name `reduced`: the reduced name itself unless it
+/// is empty or another of `brains` already has it (compared without case, as a brains folder may
+/// live on a file system that ignores it); then the brain's short id is added. Gives the brain an
+/// id when it has none. Every path that names a brain's folder goes through this one rule.
+QString uniqueSafeName(const QString& reduced, BrainItemNew& brain, const QList<BrainItemNew>& brains);
+
 /// What saving a brain stamps on it before the save: the time of the save, and a safe name taken
-/// from its name when it has none.
-void stampBrainForSave(BrainItemNew& brain);
+/// from its name, unique among the stored brains, when it has none.
+Result<void> stampBrainForSave(BrainItemNew& brain, StoreContext& context);
 
 /// The instruction of a brain that has none of its own.
 QString genericSystemMessage();

@@ -183,7 +183,11 @@ bool CoreDataManualMigration::startMigrationCoreDataForIsFullyLoadedAsync(StoreC
         BrainFileTree tree(context);
         QSet<QUuid> onPath;
         backfillLevel(tree, context, *files, {}, onPath);
-        stampBrainForSave(brain);
+        if (auto stamped = stampBrainForSave(brain, context); !stamped) {
+            print(stamped.error().describe());
+            allSaved = false;
+            continue;
+        }
         context.update(brain);
         if (auto saved = context.save(); !saved) {
             print(saved.error().describe());

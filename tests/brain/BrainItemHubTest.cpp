@@ -1,4 +1,5 @@
 #include "brain/BrainItemHub.h"
+#include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Predicate.h"
 #include "store/Relationships.h"
@@ -144,6 +145,21 @@ TEST_F(BrainItemHubTest, NewBrainDefaultsAndLookupByUpperCaseId)
     ASSERT_TRUE(found.ok() && found->has_value());
     EXPECT_EQ((*found)->name, QStringLiteral("Research"));
     EXPECT_FALSE(BrainItemHub::getBrainItem(main.viewContext(), id.toLower())->has_value());
+}
+
+TEST_F(BrainItemHubTest, AMigratedBrainGetsItsFolderNameThroughTheSameCollisionRule)
+{
+    const BrainItemNew work = saved(QStringLiteral("Work"));
+    // A record from an older store: a name but no folder name yet.
+    BrainItemNew older;
+    older.name = QStringLiteral("work!");
+    main.viewContext().insert(older);
+    ASSERT_TRUE(main.viewContext().save().ok());
+
+    ASSERT_TRUE(stampBrainForSave(older, main.viewContext()).ok());
+    ASSERT_TRUE(older.safeName.has_value());
+    EXPECT_NE(older.safeName->toLower(), work.safeName->toLower());
+    EXPECT_TRUE(older.safeName->startsWith(QStringLiteral("work_")));
 }
 
 } // namespace corvane::brain_item_hub_test

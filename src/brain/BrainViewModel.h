@@ -1,0 +1,136 @@
+#pragma once
+
+#include "brain/indexing/IndexingRun.h"
+#include "foundation/Observable.h"
+#include "foundation/Result.h"
+#include "store/Entities.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class BrainDirectorySnapshot;
+class ObjectStore;
+
+/// The one answer to a request to index added sources, given once.
+struct IndexingStartOutcome
+{
+    enum class Kind
+    {
+        Started,
+        Rejected,
+        NothingIndexable,
+    };
+    Kind kind = Kind::Rejected;
+    /// For `Started`: the number of sources passed in, skipped ones included.
+    int itemCount = 0;
+    /// For the other two: a text for the user.
+    QString reason;
+
+    static IndexingStartOutcome started(int itemCount) { return { Kind::Started, itemCount, {} }; }
+    static IndexingStartOutcome rejected(QString reason) { return { Kind::Rejected, 0, std::move(reason) }; }
+    static IndexingStartOutcome nothingIndexable(QString reason)
+    {
+        return { Kind::NothingIndexable, 0, std::move(reason) };
+    }
+    bool operator==(const IndexingStartOutcome&) const = default;
+};
+
+/// What the brain controller is built over.
+struct BrainViewModelServices
+{
+    QPointer<ObjectStore> store;
+    /// The conversations' store; a brain's threads go with it.
+    QPointer<ObjectStore> chatStore;
+    /// Where brain index folders and progress files live.
+    QString brainsDirectory;
+    /// The embedding model a new brain starts with.
+    ModelPreference embeddingModel;
+    /// The indexing pipeline; without it every indexing request is refused.
+    std::shared_ptr<IndexingRunServices> indexing;
+    /// Forgets a removed brain's entity map (its id as upper-case UUID text).
+    std::function<void(const QString& brainId)> forgetEntityMap;
+    /// The brains redaction decides by; refreshed whenever the brain records change.
+    std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
+};
+
+/// The brain controller: the brain list and the selected brain, the checks and saves of brain
+/// names, adding and removing brains, and indexing runs of the selected brain. Every brain surface
+/// reads it; it is the one owner of a brain's lifecycle, so the redaction directory follows it.
+/// Main thread.
+class BrainViewModel : public ObservableObject
+{
+    Q_OBJECT
+public:
+    static const QString emptyNameMessage;
+    static const QString nameTakenMessage;
+    static const QString lockHeldMessage;
+    static const QString brainNotLoadedMessage;
+    static const QString sharedByOtherMessage;
+    static const QString nothingReadableMessage;
+
+    explicit BrainViewModel(BrainViewModelServices services, QObject* parent = nullptr);
+
+    Published<QList<BrainItemNew>> brain { this };
+    Published<std::optional<BrainItemNew>> selectedBrain { this };
+    /// The brain in hand was just made by `addNewBrain` and is not saved yet.
+    Published<bool> newlyAddedBrain { this, false };
+    /// The verdict of the last name check.
+    Published<bool> canSaveData { this, false };
+    /// An indexing run of this controller is under way.
+    Published<bool> isLoading { this, false };
+    /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
+    Published<double> indexingProgress { this, 0.0 };
+    /// The last message for the brain surfaces' banner; empty when none.
+    Published<QString> bannerMessage { this };
+    Published<std::optional<IndexingReport>> lastReport { this };
+
+    /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
+    void getBrain();
+    /// Selects the brain with this record id; an unknown id clears the selection.
+    void selectBrain(const QUuid& objectId);
+    /// Puts a new, unsaved brain in hand and selects it.
+    void addNewBrain();
+
+    /// Why `name` cannot be given to the brain in hand, or an empty text when it can. New brains
+    /// and renames obey the same rule: a name whose safe form is empty is refused, and so is one
+    /// that another brain already has, or whose safe form is another brain's folder name.
+    QString nameProblem(const std::optional<QString>& name) const;
+    /// `nameProblem` as a verdict; also sets `canSaveData`.
+    bool canSaveBrain(const std::optional<QString>& name);
+
+    /// Saves `record` (the brain in hand, possibly renamed) after the name check. A new brain gets
+    /// full-text search and its folder name through the one collision rule. Selects the saved brain.
+    Result<void> saveBrain(BrainItemNew record);
+
+    /// Removes the brain with this record id: its files, its own threads (by id), its record, its
+    /// index folder, and its entity map. Another brain, even of the same name, keeps everything.
+    Result<void> removeBrain(const QUuid& objectId);
+
+    /// Adds `paths` to the selected brain and indexes it; resolves once the run has ended, with the
+    /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
+    QCoro::Task<IndexingStartOutcome> startIndexing(
+        QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+
+    /// `done / total`, 0 when there is nothing to do.
+    static double fraction(qsizetype done, qsizetype total);
+
+private:
+    void refreshRedactionBrains(const QList<BrainItemNew>& all);
+    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
+
+    BrainViewModelServices m_services;
+};
+
+} // namespace corvane
