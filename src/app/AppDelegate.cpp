@@ -273,7 +273,7 @@ void AppDelegate::makeBrainController()
         services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     }
     // New brains start with full-text search only; an embedding model is the user's later choice.
-    services.embeddingModel = { QStringLiteral("OpenAI"), bm25ModelId };
+    services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     services.indexing = m_environment.indexing;
     if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
         services.forgetEntityMap = [redactor](const QString& brainId) {
