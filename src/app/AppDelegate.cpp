@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "ai/completions/OpenAIWrapper.h"
-#include "ai/factory/AIProviderFactory.h"
 #include "ai/engine/AIEntries.h"
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
@@ -21,10 +21,10 @@
 #include "app/UpdateChecks.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
-#include "chat/ChatThreads.h"
-#include "chat/ThreadTitles.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/ChatThreads.h"
+#include "chat/ThreadTitles.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SafePath.h"
@@ -34,17 +34,17 @@
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
-#include "platform/LocalNotifications.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "redaction/PIIRedactor.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
 #include "store/MigrationHub.h"
+#include "store/ObjectStore.h"
 #include "store/OneTimeDataLoad.h"
 #include "store/PListManager.h"
 #include "store/SnippetsManager.h"
-#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 
 #include "text/Edition.h"
@@ -468,7 +468,7 @@ void AppDelegate::jobFinished()
     connectAIEntriesToStore();
 }
 
-namespace appDelegateDetail {
+namespace app_delegate_detail {
 
 // A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
 template<typename T> QList<T> rowsOf(ObjectStore* store)
@@ -477,7 +477,7 @@ template<typename T> QList<T> rowsOf(ObjectStore* store)
     return rows ? *rows : QList<T>();
 }
 
-} // namespace appDelegateDetail
+} // namespace app_delegate_detail
 
 void AppDelegate::connectAIEntriesToStore()
 {
@@ -487,13 +487,13 @@ void AppDelegate::connectAIEntriesToStore()
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
     entries.snippetSource = [main] {
-        return appDelegateDetail::rowsOf<SnippetItem>(main);
+        return app_delegate_detail::rowsOf<SnippetItem>(main);
     };
     entries.toneSource = [main] {
-        return appDelegateDetail::rowsOf<ToneItem>(main);
+        return app_delegate_detail::rowsOf<ToneItem>(main);
     };
     entries.brainSource = [main] {
-        return appDelegateDetail::rowsOf<BrainItemNew>(main);
+        return app_delegate_detail::rowsOf<BrainItemNew>(main);
     };
 }
 

@@ -15,8 +15,8 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
-#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "foundation/Tasks.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
 #include "platform/AlertService.h"
@@ -26,11 +26,11 @@
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageTaggerGazetteer.h"
 #include "platform/SecretStore.h"
+#include "platform/SyntheticKeys.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/ReRankService.h"
-#include "platform/SyntheticKeys.h"
-#include "platform/desktop/AccessibilityAtspi.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
@@ -114,7 +114,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     sharedProviders = std::make_shared<SharedProviders>(providerFactory, isTovalo());
 }
 
-namespace appEnvironmentDetail {
+namespace app_environment_detail {
 
 // A PDF page read from the web goes through the document parsers from a private temporary file.
 QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
@@ -128,7 +128,7 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
     co_return outcome.parsed() ? outcome.text : QString();
 }
 
-} // namespace appEnvironmentDetail
+} // namespace app_environment_detail
 
 void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
 {
@@ -144,7 +144,7 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     services.generationTimeout = generationTimeout;
     services.webSearch = WebSearchSettings::fromSettings(defaults.get());
     services.pdfText = [parsers = parsers](QByteArray body) {
-        return appEnvironmentDetail::pdfText(parsers, std::move(body));
+        return app_environment_detail::pdfText(parsers, std::move(body));
     };
     services.brainsDirectory = [defaults = defaults] {
         return defaults ? QDir(getDocumentsDirectory(*defaults, std::nullopt)).filePath(QStringLiteral("brains"))

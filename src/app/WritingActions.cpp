@@ -169,5 +169,4 @@ QList<Algo> findChildrens(const QString& title)
     return children;
 }
 
-
 } // namespace corvane

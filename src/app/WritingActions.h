@@ -49,5 +49,4 @@ QList<Algo> findChildrens(const QString& title);
 /// Keeps the lines of 21 characters or more, joined by "."; short lines are headings and list
 /// markers that the repurpose window does not want.
 
-
 } // namespace corvane

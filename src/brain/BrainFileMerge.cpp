@@ -6,7 +6,7 @@
 
 namespace corvane::BrainFileHub {
 
-namespace mergedetail {
+namespace merge_detail {
 
 QString hostOf(const QString& path)
 {
@@ -66,12 +66,12 @@ void recountFiles(BrainFileGraph& graph, const QUuid& folder)
     }
 }
 
-} // namespace mergedetail
+} // namespace merge_detail
 
 QList<QUuid> mergeBrainFiles(
     BrainFileGraph& graph, const QList<QUuid>& current, const QList<QUuid>& incoming, QSet<QString>& processedPaths)
 {
-    using namespace mergedetail;
+    using namespace merge_detail;
     QList<QUuid> result;
     for (const QUuid& c : current) {
         const QString currentPath = graph.path(c);
@@ -201,9 +201,9 @@ QUuid mergeSingleBrainFile(
     const std::optional<QList<QUuid>> theirs = graph.children(incoming);
     if (own && theirs) {
         const QList<QUuid> merged = mergeBrainFiles(graph, *own, *theirs, processedPaths);
-        mergedetail::assignChildren(graph, current, merged);
+        merge_detail::assignChildren(graph, current, merged);
     }
-    mergedetail::recountFiles(graph, current);
+    merge_detail::recountFiles(graph, current);
     return current;
 }
 

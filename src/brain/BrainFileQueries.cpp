@@ -6,7 +6,7 @@
 
 namespace corvane::BrainFileHub {
 
-namespace querydetail {
+namespace query_detail {
 
 bool isWebURL(const QString& path)
 {
@@ -143,11 +143,11 @@ bool enter(const BrainFileGraph& graph, const QUuid& row, QSet<QString>& visited
     return true;
 }
 
-} // namespace querydetail
+} // namespace query_detail
 
 QList<QUuid> getAllFile(const BrainFileGraph& graph, const QUuid& row, QSet<QString> loadedPath)
 {
-    if (!querydetail::enter(graph, row, loadedPath)) {
+    if (!query_detail::enter(graph, row, loadedPath)) {
         return {};
     }
     if (graph.row(row).isFile) {
@@ -180,7 +180,7 @@ QList<QUuid> filterChild(
     }
     const BrainFiles& row = graph.row(from);
     QList<QUuid> kept;
-    if (querydetail::isWebURL(row.path.value_or(QString()))) {
+    if (query_detail::isWebURL(row.path.value_or(QString()))) {
         if (row.isFile) {
             return leaves;
         }
@@ -204,31 +204,31 @@ QList<QUuid> filterChild(
 
 QStringList getLoadedFilesList(const BrainFileGraph& graph, const QUuid& row, const std::optional<QString>& path)
 {
-    return querydetail::pathsOf(graph, getLoadedFilesListAsBrainFiles(graph, row, path));
+    return query_detail::pathsOf(graph, getLoadedFilesListAsBrainFiles(graph, row, path));
 }
 
 QList<QUuid> getLoadedFilesListAsBrainFiles(
     const BrainFileGraph& graph, const QUuid& row, const std::optional<QString>& path)
 {
-    return querydetail::scopedLeaves(graph, row, path, [](qint16 s) { return s == brainfile::indexed; });
+    return query_detail::scopedLeaves(graph, row, path, [](qint16 s) { return s == brainfile::indexed; });
 }
 
 QList<QUuid> getUnloadedFileList(const BrainFileGraph& graph, const QUuid& row, const std::optional<QString>& path)
 {
-    return querydetail::scopedLeaves(graph, row, path, [](qint16 s) { return s != brainfile::indexed; });
+    return query_detail::scopedLeaves(graph, row, path, [](qint16 s) { return s != brainfile::indexed; });
 }
 
 QStringList getYetToLoadCount(const BrainFileGraph& graph, const QUuid& row, const std::optional<QString>& path)
 {
-    return querydetail::pathsOf(graph, querydetail::scopedLeaves(graph, row, path, [](qint16 s) {
+    return query_detail::pathsOf(graph, query_detail::scopedLeaves(graph, row, path, [](qint16 s) {
         return s == brainfile::notIndexed || s == brainfile::updatedIndex;
     }));
 }
 
 QStringList getUpdateInProgressCount(const BrainFileGraph& graph, const QUuid& row, const std::optional<QString>& path)
 {
-    return querydetail::pathsOf(
-        graph, querydetail::scopedLeaves(graph, row, path, [](qint16 s) { return s == brainfile::updatedIndex; }));
+    return query_detail::pathsOf(
+        graph, query_detail::scopedLeaves(graph, row, path, [](qint16 s) { return s == brainfile::updatedIndex; }));
 }
 
 int getAllFilesCount(const BrainFileGraph& graph, const QUuid& row, const QString& path)
@@ -274,7 +274,7 @@ FileLoadedStatus isFullyLoaded(const BrainFileGraph& graph, const QUuid& row)
 
 QStringList retrieveFilePaths(const BrainFileGraph& graph, const QUuid& row, QSet<QString> loadedPath)
 {
-    if (!querydetail::enter(graph, row, loadedPath)) {
+    if (!query_detail::enter(graph, row, loadedPath)) {
         return {};
     }
     if (graph.row(row).isFile) {
@@ -295,7 +295,7 @@ bool hasAnyFile(const BrainFileGraph& graph, const std::optional<QList<QUuid>>& 
         return false;
     }
     QSet<QString> visited;
-    return querydetail::hasAnyFileIn(graph, *set, visited);
+    return query_detail::hasAnyFileIn(graph, *set, visited);
 }
 
 QList<LeafWithFolders> getFilteredFilesPath(
@@ -310,7 +310,7 @@ QList<LeafWithFolders> getFilteredFilesPath(
     QList<LeafWithFolders> result;
     for (const QUuid& member : set) {
         if (graph.contains(member)) {
-            querydetail::collectWithFolders(graph, member, loadedPath, parentPaths, result);
+            query_detail::collectWithFolders(graph, member, loadedPath, parentPaths, result);
         }
     }
     return result;
@@ -328,7 +328,7 @@ FileCounts getFileCounts(const BrainFileGraph& graph, const QUuid& row, bool inc
         return { 1, done ? 1 : 0, done ? 0 : 1 };
     }
     QSet<QString> visited;
-    querydetail::countFolder(graph, row, isFromExternalIntegration(start), includeSubfolders, visited, counts);
+    query_detail::countFolder(graph, row, isFromExternalIntegration(start), includeSubfolders, visited, counts);
     return counts;
 }
 

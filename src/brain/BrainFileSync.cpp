@@ -7,7 +7,7 @@
 
 namespace corvane::BrainFileHub {
 
-namespace syncdetail {
+namespace sync_detail {
 
 QUuid addRow(BrainFileGraph& graph, const LocalEntry& entry, const LocalRowOptions& options,
     const std::optional<QUuid>& parentId, const QDateTime& now)
@@ -76,7 +76,7 @@ QList<QUuid> changeFlag(BrainFileGraph& graph, bool autoSync, const QList<QUuid>
     return result;
 }
 
-} // namespace syncdetail
+} // namespace sync_detail
 
 QUuid addLocalRows(BrainFileGraph& graph, const LocalEntry& entry, const LocalRowOptions& options)
 {
@@ -86,7 +86,7 @@ QUuid addLocalRows(BrainFileGraph& graph, const LocalEntry& entry, const LocalRo
             graph.setIntegrationType(*options.externalIntegration, options.integrationType);
         }
     }
-    return syncdetail::addRow(graph, entry, options, options.parentId, QDateTime::currentDateTimeUtc());
+    return sync_detail::addRow(graph, entry, options, options.parentId, QDateTime::currentDateTimeUtc());
 }
 
 QList<QUuid> checkTheFoldersSync(BrainFileGraph& graph, const QList<QUuid>& rows, const std::optional<QUuid>& fileId,
@@ -175,13 +175,13 @@ LeafCollection collectLeafFiles(const BrainFileGraph& graph, const QList<QUuid>&
 QList<QUuid> changeStatus(BrainFileGraph& graph, bool autoSync, const QList<QUuid>& rows,
     const std::optional<QUuid>& id, QSet<QString> loadedPath)
 {
-    return syncdetail::changeFlag(graph, autoSync, rows, id, std::move(loadedPath), syncdetail::MainRows::LeaveAlone);
+    return sync_detail::changeFlag(graph, autoSync, rows, id, std::move(loadedPath), sync_detail::MainRows::LeaveAlone);
 }
 
 QList<QUuid> changeStatusForIntegration(BrainFileGraph& graph, bool autoSync, const QList<QUuid>& rows,
     const std::optional<QUuid>& id, QSet<QString> loadedPath)
 {
-    return syncdetail::changeFlag(graph, autoSync, rows, id, std::move(loadedPath), syncdetail::MainRows::Walk);
+    return sync_detail::changeFlag(graph, autoSync, rows, id, std::move(loadedPath), sync_detail::MainRows::Walk);
 }
 
 } // namespace corvane::BrainFileHub

@@ -23,8 +23,8 @@ namespace corvane {
 /// with a fresh id, its text's MD5 and its position in the file.
 DocumentList defaultSplit(const FileMetadata& file);
 /// The chunks of a parsed file cut the way its format asks: Markdown and PDFs along their headings
-/// (with the headings as context; PDFs by their own paragraph rules), source code along its language's structure (750 characters),
-/// everything else as `defaultSplit`.
+/// (with the headings as context; PDFs by their own paragraph rules), source code along its language's structure (750
+/// characters), everything else as `defaultSplit`.
 DocumentList formatSplit(const FileMetadata& file);
 
 /// What one indexing call reports.

@@ -19,8 +19,7 @@ public:
         : m_domain(std::move(domain))
         , m_code(code)
         , m_message(std::move(message))
-    {
-    }
+    { }
 
     const QString& domain() const { return m_domain; }
     int code() const { return m_code; }
@@ -44,8 +43,7 @@ public:
     explicit AppException(AppError error)
         : m_error(std::move(error))
         , m_what(m_error.describe().toUtf8())
-    {
-    }
+    { }
     const AppError& error() const { return m_error; }
     const char* what() const noexcept override { return m_what.constData(); }
 

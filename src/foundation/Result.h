@@ -15,32 +15,26 @@ struct Failure
     AppError error;
     explicit Failure(AppError e)
         : error(std::move(e))
-    {
-    }
+    { }
     Failure(QString domain, int code, QString message)
         : error(std::move(domain), code, std::move(message))
-    {
-    }
+    { }
 };
 
 /// An expected-style value: either a `T` or the `AppError` that prevented it.
 /// Reading the value of a failed result (or the error of a successful one) is a programming error.
-template<typename T>
-class [[nodiscard]] Result
+template<typename T> class [[nodiscard]] Result
 {
 public:
     Result(T value)
         : m_state(std::in_place_index<0>, std::move(value))
-    {
-    }
+    { }
     Result(Failure failure)
         : m_state(std::in_place_index<1>, std::move(failure.error))
-    {
-    }
+    { }
     Result(AppError error)
         : m_state(std::in_place_index<1>, std::move(error))
-    {
-    }
+    { }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -86,21 +80,18 @@ private:
     std::variant<T, AppError> m_state;
 };
 
-template<>
-class [[nodiscard]] Result<void>
+template<> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;
     Result(Failure failure)
         : m_error(std::move(failure.error))
         , m_failed(true)
-    {
-    }
+    { }
     Result(AppError error)
         : m_error(std::move(error))
         , m_failed(true)
-    {
-    }
+    { }
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }

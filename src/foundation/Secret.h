@@ -16,8 +16,7 @@ public:
     SecretString() = default;
     explicit SecretString(QString value)
         : m_value(std::move(value))
-    {
-    }
+    { }
     const QString& reveal() const { return m_value; }
     bool isEmpty() const { return m_value.isEmpty(); }
     bool operator==(const SecretString& other) const = default;

@@ -16,8 +16,7 @@ Database::Database() = default;
 
 Database::Database(sqlite3* db)
     : m_db(db)
-{
-}
+{ }
 
 Database::~Database()
 {
@@ -26,8 +25,7 @@ Database::~Database()
 
 Database::Database(Database&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
-{
-}
+{ }
 
 Database& Database::operator=(Database&& other) noexcept
 {
@@ -171,8 +169,7 @@ Statement::Statement() = default;
 Statement::Statement(sqlite3_stmt* stmt, sqlite3* db)
     : m_stmt(stmt)
     , m_db(db)
-{
-}
+{ }
 
 Statement::~Statement()
 {
@@ -185,8 +182,7 @@ Statement::Statement(Statement&& other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_db(std::exchange(other.m_db, nullptr))
     , m_bindError(std::move(other.m_bindError))
-{
-}
+{ }
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
@@ -217,7 +213,8 @@ int Statement::parameterIndex(const char* name) const
 Statement& Statement::bind(int index, const QString& text)
 {
     // SQLite copies the text (SQLITE_TRANSIENT), so the temporary UTF-16 buffer may go away.
-    (void)checkBind(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
+    (void)checkBind(
+        sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -235,7 +232,8 @@ Statement& Statement::bind(int index, double value)
 
 Statement& Statement::bind(int index, const QByteArray& blob)
 {
-    (void)checkBind(sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT));
+    (void)checkBind(
+        sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -370,13 +368,11 @@ QString Statement::columnName(int column) const
 
 Transaction::Transaction(Database& db)
     : m_db(&db)
-{
-}
+{ }
 
 Transaction::Transaction(Transaction&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
-{
-}
+{ }
 
 Result<Transaction> Transaction::begin(Database& db)
 {

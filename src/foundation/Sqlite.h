@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 namespace corvane::sqlite {
 
 /// Error codes of the "sqlite" domain; `AppError::code()` carries the SQLite result code otherwise.
-enum ErrorCode {
+enum ErrorCode
+{
     NotOpen = -1,
     Misuse = -2,
 };
@@ -30,7 +31,7 @@ struct OpenOptions
     /// Write-ahead logging lets readers run while one writer works.
     bool walJournal = true;
     bool foreignKeys = true;
-    std::chrono::milliseconds busyTimeout{5000};
+    std::chrono::milliseconds busyTimeout { 5000 };
 };
 
 /// One SQLite connection. Not shared between threads: each thread opens its own (SQLite serialises
@@ -92,11 +93,7 @@ public:
     Statement& bindNull(int index);
     /// QVariant of null, bool, integer, double, string or byte array.
     Statement& bind(int index, const QVariant& value);
-    template<typename T>
-    Statement& bind(const char* name, const T& value)
-    {
-        return bind(parameterIndex(name), value);
-    }
+    template<typename T> Statement& bind(const char* name, const T& value) { return bind(parameterIndex(name), value); }
     int parameterIndex(const char* name) const;
 
     /// Advances one row: true while a row is available, false when done; an error ends the walk.

@@ -2,8 +2,8 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
-#include "ingest/PdfSections.h"
 #include "ingest/PdfLayout.h"
+#include "ingest/PdfSections.h"
 #include "platform/desktop/TextRecognition.h"
 #include "text/StringHelpers.h"
 

@@ -95,7 +95,7 @@ QString closedCauseText(const AppError& error)
 }
 } // namespace
 
-namespace storedetail {
+namespace store_detail {
 
 Result<sqlite::Database> StoreCore::openConnection() const
 {
@@ -142,7 +142,7 @@ void StoreCore::announce(StoreChanges changes)
     QMetaObject::invokeMethod(store, "emitDidSave", Qt::QueuedConnection, Q_ARG(corvane::StoreChanges, changes));
 }
 
-} // namespace storedetail
+} // namespace store_detail
 
 ObjectStore::ObjectStore(
     StoreDefinition definition, StoreProfile profile, QString folder, StoreServices services, QObject* parent)
@@ -151,7 +151,7 @@ ObjectStore::ObjectStore(
     , m_profile(std::move(profile))
     , m_folder(std::move(folder))
     , m_services(std::move(services))
-    , m_core(std::make_shared<storedetail::StoreCore>())
+    , m_core(std::make_shared<store_detail::StoreCore>())
 {
     qRegisterMetaType<corvane::StoreChanges>();
     m_core->filePath = filePath();

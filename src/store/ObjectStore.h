@@ -10,12 +10,12 @@
 
 namespace corvane {
 
-namespace storedetail {
+namespace store_detail {
 /// What a store shares with its contexts: the file, how to open it, and whether it is open. It
 /// outlives the store as long as any context holds it, so work handed to a worker never reaches
 /// into a store that is gone; it only learns that the store closed.
 struct StoreCore;
-} // namespace storedetail
+} // namespace store_detail
 
 /// One store file: opened (and migrated) when created, on the thread that creates it, which must
 /// be the GUI thread of the views that observe it. Only a file that is not a database, is corrupt
@@ -115,7 +115,7 @@ private:
     StoreProfile m_profile;
     QString m_folder;
     StoreServices m_services;
-    std::shared_ptr<storedetail::StoreCore> m_core;
+    std::shared_ptr<store_detail::StoreCore> m_core;
     QString m_quarantinedPath;
     std::optional<AppError> m_openError;
     std::unique_ptr<StoreContext> m_viewContext;

@@ -25,7 +25,7 @@ Result<void> storeCheckFields(const QStringList& known, const QStringList& used)
 }
 } // namespace
 
-StoreContext::StoreContext(std::shared_ptr<storedetail::StoreCore> core, QThread* thread)
+StoreContext::StoreContext(std::shared_ptr<store_detail::StoreCore> core, QThread* thread)
     : m_core(std::move(core))
     , m_thread(thread)
 { }

@@ -18,7 +18,7 @@ namespace corvane {
 
 class ObjectStore;
 
-namespace storedetail {
+namespace store_detail {
 struct StoreCore;
 
 template<typename T> const QStringList& columnNames()
@@ -31,7 +31,7 @@ template<typename T> const QStringList& columnNames()
     }();
     return names;
 }
-} // namespace storedetail
+} // namespace store_detail
 
 /// A scratch pad over one store, bound to one thread: the view context to the GUI thread, a
 /// background context to the first thread that uses it. Inserts, updates, deletes and relationship
@@ -77,7 +77,7 @@ public:
 
     template<typename T> Result<QList<T>> fetch(const FetchRequest& request = {})
     {
-        auto sql = selectSql(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), request);
+        auto sql = selectSql(QString::fromLatin1(T::entityName), store_detail::columnNames<T>(), request);
         if (!sql) {
             return sql.error();
         }
@@ -105,7 +105,7 @@ public:
 
     template<typename T> Result<int> count(const Predicate& predicate = {})
     {
-        return countRows(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), predicate);
+        return countRows(QString::fromLatin1(T::entityName), store_detail::columnNames<T>(), predicate);
     }
 
     /// The members of a to-many relationship in the order they were added; nothing when the set
@@ -123,7 +123,7 @@ public:
             return std::optional<QList<T>>();
         }
         QStringList columns;
-        for (const QString& c : storedetail::columnNames<T>()) {
+        for (const QString& c : store_detail::columnNames<T>()) {
             columns.append(QStringLiteral("m.\"%1\"").arg(c));
         }
         const QString sql
@@ -147,7 +147,7 @@ public:
     /// context's pending changes are not touched.
     template<typename T> Result<int> batchDelete(const Predicate& predicate)
     {
-        return deleteRows(QString::fromLatin1(T::entityName), storedetail::columnNames<T>(), predicate);
+        return deleteRows(QString::fromLatin1(T::entityName), store_detail::columnNames<T>(), predicate);
     }
 
     bool hasChanges() const { return !m_pending.empty(); }
@@ -176,7 +176,7 @@ private:
         std::function<Result<void>(StoreContext&)> apply;
     };
 
-    StoreContext(std::shared_ptr<storedetail::StoreCore> core, QThread* thread);
+    StoreContext(std::shared_ptr<store_detail::StoreCore> core, QThread* thread);
     /// After a failed save: no statement keeps a half-run state, and a connection still inside
     /// a transaction (its rollback failed) is closed, which rolls it back.
     void recoverAfterFailedSave();
@@ -184,7 +184,7 @@ private:
     template<typename T> void enqueueUpsert(const T& record, bool isNew)
     {
         const QString entity = QString::fromLatin1(T::entityName);
-        static const QString sql = upsertSql(entity, storedetail::columnNames<T>());
+        static const QString sql = upsertSql(entity, store_detail::columnNames<T>());
         enqueue(entity, record.objectId, isNew ? ChangeKind::Inserted : ChangeKind::Updated,
             [record](StoreContext& ctx) -> Result<void> {
                 auto st = ctx.statement(sql);
@@ -235,7 +235,7 @@ private:
     Result<int> deleteRows(const QString& entity, const QStringList& columns, const Predicate& predicate);
     Result<bool> relationPresent(const ToManyRelationship& relationship, const QUuid& owner);
 
-    std::shared_ptr<storedetail::StoreCore> m_core;
+    std::shared_ptr<store_detail::StoreCore> m_core;
     QThread* m_thread;
     sqlite::Database m_db;
     bool m_opened = false;

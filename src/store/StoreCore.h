@@ -7,7 +7,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace corvane::storedetail {
+namespace corvane::store_detail {
 
 struct StoreCore
 {
@@ -38,4 +38,4 @@ private:
     ObjectStore* m_owner = nullptr;
 };
 
-} // namespace corvane::storedetail
+} // namespace corvane::store_detail

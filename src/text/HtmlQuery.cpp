@@ -4,7 +4,7 @@
 
 namespace corvane {
 
-namespace htmlQueryDetail {
+namespace html_query_detail {
 
 using namespace html_detail;
 
@@ -88,7 +88,7 @@ void collect(
     }
 }
 
-} // namespace htmlQueryDetail
+} // namespace html_query_detail
 
 struct HtmlQueryDocument::Tree
 {
@@ -112,12 +112,12 @@ HtmlQueryDocument::Element HtmlQueryDocument::root() const
 QList<HtmlQueryDocument::Element> HtmlQueryDocument::select(const QString& selector, Element scope) const
 {
     QList<Element> found;
-    const std::optional<QList<htmlQueryDetail::Compound>> steps = htmlQueryDetail::parseSelector(selector);
+    const std::optional<QList<html_query_detail::Compound>> steps = html_query_detail::parseSelector(selector);
     if (!steps || !scope.node) {
         return found;
     }
     const auto* node = static_cast<const GumboNode*>(scope.node);
-    htmlQueryDetail::collect(node, *steps, node, found);
+    html_query_detail::collect(node, *steps, node, found);
     return found;
 }
 

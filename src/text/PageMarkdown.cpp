@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-namespace pageMarkdownDetail {
+namespace page_markdown_detail {
 
 using namespace html_detail;
 
@@ -186,9 +186,9 @@ private:
     int m_preformatted = 0;
 };
 
-} // namespace pageMarkdownDetail
+} // namespace page_markdown_detail
 
-using pageMarkdownDetail::PageWalker;
+using page_markdown_detail::PageWalker;
 
 struct PageMarkdownConverter::Document
 {
@@ -209,7 +209,7 @@ Result<void> PageMarkdownConverter::parse()
 {
     m_document = std::make_unique<Document>(m_rawHTML);
     QString text;
-    pageMarkdownDetail::plainText(m_document->tree.body(), text);
+    page_markdown_detail::plainText(m_document->tree.body(), text);
     m_rawText = text.simplified();
     return {};
 }

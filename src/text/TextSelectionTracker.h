@@ -2,8 +2,8 @@
 
 #include "platform/Accessibility.h"
 #include "platform/GlobalInput.h"
-#include "text/WordDiff.h"
 #include "text/WindowAutomation.h"
+#include "text/WordDiff.h"
 
 #include <QObject>
 #include <QPointF>

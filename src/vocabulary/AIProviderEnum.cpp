@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-namespace providerVocabularyDetail {
+namespace provider_vocabulary_detail {
 struct ProviderRow
 {
     const char16_t* raw;
@@ -53,8 +53,8 @@ QString fromUtf16(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-} // namespace providerVocabularyDetail
-using namespace providerVocabularyDetail;
+} // namespace provider_vocabulary_detail
+using namespace provider_vocabulary_detail;
 
 namespace aiProvider {
 

@@ -4,7 +4,7 @@
 
 namespace corvane {
 
-namespace userDefaultsKeyDetail {
+namespace user_defaults_key_detail {
 using K = UserDefaultsKey;
 using S = SettingKind;
 
@@ -78,18 +78,18 @@ const std::array<UserDefaultsKeyInfo, 60>& rows()
     } };
     return table;
 }
-} // namespace userDefaultsKeyDetail
+} // namespace user_defaults_key_detail
 
 namespace userDefaultsKey {
 
 std::span<const UserDefaultsKeyInfo> table()
 {
-    return userDefaultsKeyDetail::rows();
+    return user_defaults_key_detail::rows();
 }
 
 const UserDefaultsKeyInfo& info(UserDefaultsKey key)
 {
-    return userDefaultsKeyDetail::rows()[static_cast<std::size_t>(key)];
+    return user_defaults_key_detail::rows()[static_cast<std::size_t>(key)];
 }
 
 QString rawValue(UserDefaultsKey key)

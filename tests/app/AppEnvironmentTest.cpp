@@ -17,10 +17,10 @@
 #include "index/fulltext/ChunkReranker.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/TextRecognition.h"
+#include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
-#include "rag/BrainContext.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 

@@ -263,7 +263,8 @@ TEST_F(UpdateChecksTest, TheKeyCheckHonoursTheStatusAndTheBody)
         EXPECT_EQ(sent[0].header("Authorization"), "Bearer sk-test");
         if (c.verdict == std::optional<bool>(true)) {
             ASSERT_EQ(changed.count(), 1);
-            EXPECT_EQ(changed[0][1].toStringList(), QStringList({ QStringLiteral("gpt-4o"), QStringLiteral("gpt-4.1-mini") }));
+            EXPECT_EQ(changed[0][1].toStringList(),
+                QStringList({ QStringLiteral("gpt-4o"), QStringLiteral("gpt-4.1-mini") }));
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "DesktopSession.h"
 
-#include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/Automation.h"
-#include "platform/desktop/GlobalInputX11.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/desktop/AccessibilityAtspi.h"
+#include "platform/desktop/GlobalInputX11.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DesktopSession.h"
 
 #include "foundation/UserDefaults.h"
-#include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/Clock.h"
+#include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
 #include "text/ExpiringFlags.h"
 #include "text/TextSelectionTracker.h"
@@ -68,9 +68,8 @@ TEST_F(SelectionFloaterTest, SelectingWithTheMouseShowsTheFloaterWithTheText)
     // The click that focused the field may already have offered what an earlier test left selected
     // there; the floater that counts is the one placed where the drag ended.
     const QRectF expectedFrame = TextSelectionTracker::panelFrame(QPointF(end), true, 32);
-    ASSERT_TRUE(waitUntil([this, expectedFrame] {
-        return !panels.floaters.empty() && panels.floaters.back().frame == expectedFrame;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [this, expectedFrame] { return !panels.floaters.empty() && panels.floaters.back().frame == expectedFrame; }));
     const FloaterRequest& floater = panels.floaters.back();
     const QString selected = peer.ask(QStringLiteral("selection notes"));
     EXPECT_GE(selected.size(), TextSelectionTracker::minimumSelectionLength);

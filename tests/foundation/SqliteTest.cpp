@@ -16,7 +16,8 @@ protected:
         auto opened = Database::open(dir.filePath(QStringLiteral("test.sqlite")));
         ASSERT_TRUE(opened.ok()) << opened.error().describe().toStdString();
         db = std::move(opened).value();
-        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, data BLOB, score REAL)")).ok());
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, data BLOB, score REAL)")).ok());
     }
     QTemporaryDir dir;
     Database db;

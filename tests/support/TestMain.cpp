@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     setFolder("XDG_CACHE_HOME", "/.cache");
     setFolder("XDG_STATE_HOME", "/.local/state");
     setFolder("XDG_RUNTIME_DIR", "/runtime");
-    QFile::setPermissions(QString::fromUtf8(root + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        QString::fromUtf8(root + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!std::getenv("QT_QPA_PLATFORM")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -11,7 +11,7 @@ namespace corvane {
 using nlohmann::json;
 using wire::toQString;
 
-namespace azureDetail {
+namespace azure_detail {
 
 QString withoutTrailingSlashesOf(QString text)
 {
@@ -60,9 +60,9 @@ QStringList deploymentNames(const json& reply)
     return names;
 }
 
-} // namespace azureDetail
+} // namespace azure_detail
 
-using namespace azureDetail;
+using namespace azure_detail;
 
 AzureOpenAIProvider::AzureOpenAIProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, QString baseEndpoint)

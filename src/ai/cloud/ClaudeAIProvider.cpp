@@ -12,7 +12,7 @@ using wire::Message;
 using wire::toQString;
 using wire::toStd;
 
-namespace claudeDetail {
+namespace claude_detail {
 
 const QString claudeProviderName = QStringLiteral("Claude");
 
@@ -54,9 +54,9 @@ json messagesJson(const std::vector<Message>& messages)
     return out;
 }
 
-} // namespace claudeDetail
+} // namespace claude_detail
 
-using namespace claudeDetail;
+using namespace claude_detail;
 
 ClaudeAIProvider::ClaudeAIProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl apiBase)

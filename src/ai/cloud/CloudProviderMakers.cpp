@@ -41,7 +41,6 @@ template<typename Adapter> ProviderMaker makerOf()
     };
 }
 
-
 constexpr std::array<AIProviderEnum, 8> cloudKinds { AIProviderEnum::openAI, AIProviderEnum::grok, AIProviderEnum::groq,
     AIProviderEnum::togetherAi, AIProviderEnum::openRouter, AIProviderEnum::perplexity, AIProviderEnum::VoyageAI,
     AIProviderEnum::tovalo };

@@ -16,7 +16,7 @@ using wire::Message;
 using wire::toQString;
 using wire::toStd;
 
-namespace corvaneDetail {
+namespace corvane_detail {
 
 const QString corvaneProviderName = QStringLiteral("Corvane");
 constexpr qint64 largestContextWindow = 40000;
@@ -50,9 +50,9 @@ Result<QByteArray> withChatCompletionsToolTurns(const QByteArray& encoded)
     });
 }
 
-} // namespace corvaneDetail
+} // namespace corvane_detail
 
-using namespace corvaneDetail;
+using namespace corvane_detail;
 
 CorvaneAIProvider::CorvaneAIProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl apiBase)

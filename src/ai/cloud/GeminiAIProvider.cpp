@@ -13,7 +13,7 @@ using wire::Message;
 using wire::toQString;
 using wire::toStd;
 
-namespace geminiDetail {
+namespace gemini_detail {
 
 const QString geminiProviderName = QStringLiteral("Gemini");
 
@@ -105,9 +105,9 @@ std::optional<QString> candidateText(const json& reply, bool firstPartOnly)
     return text;
 }
 
-} // namespace geminiDetail
+} // namespace gemini_detail
 
-using namespace geminiDetail;
+using namespace gemini_detail;
 
 GeminiAIProvider::GeminiAIProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl apiBase)

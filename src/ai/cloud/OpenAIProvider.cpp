@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-namespace openAIDetail {
+namespace open_ai_detail {
 
 bool containsAnyPart(const QString& text, std::initializer_list<const char*> parts)
 {
@@ -15,9 +15,9 @@ bool containsAnyPart(const QString& text, std::initializer_list<const char*> par
 
 const QString openAICatalogueName = QStringLiteral("OpenAI");
 
-} // namespace openAIDetail
+} // namespace open_ai_detail
 
-using namespace openAIDetail;
+using namespace open_ai_detail;
 
 CompatibleService OpenAIProvider::service(QUrl root)
 {

@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-namespace openAIToolDetail {
+namespace open_ai_tool_detail {
 
 using tjson = nlohmann::json;
 
@@ -65,9 +65,9 @@ void withdrawToolResult(ConversationHistory& history, quint64 generation, const 
     });
 }
 
-} // namespace openAIToolDetail
+} // namespace open_ai_tool_detail
 
-using namespace openAIToolDetail;
+using namespace open_ai_tool_detail;
 
 bool OpenAIProvider::supportsToolCalling() const
 {

@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-namespace perplexityDetail {
+namespace perplexity_detail {
 
 using pjson = nlohmann::json;
 
@@ -64,9 +64,9 @@ std::optional<std::vector<Choice>> decodeReply(const pjson& root)
     return choices;
 }
 
-} // namespace perplexityDetail
+} // namespace perplexity_detail
 
-using namespace perplexityDetail;
+using namespace perplexity_detail;
 
 PerplexityAIProvider::PerplexityAIProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, QUrl root, std::optional<QUrl> chatAddress)

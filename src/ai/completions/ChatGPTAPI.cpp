@@ -14,7 +14,7 @@ namespace corvane {
 
 using wire::Message;
 
-namespace chatGptApiDetail {
+namespace chat_gpt_api_detail {
 
 const QString overflowHint = QStringLiteral(
     "\n\nYou can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab "
@@ -83,9 +83,9 @@ void keepRecentWithShortContext(std::vector<Message>& history)
     }
 }
 
-} // namespace chatGptApiDetail
+} // namespace chat_gpt_api_detail
 
-using namespace chatGptApiDetail;
+using namespace chat_gpt_api_detail;
 
 ChatGPTAPI::ChatGPTAPI(ChatGPTAPIServices services, Options options)
     : m_services(std::move(services))

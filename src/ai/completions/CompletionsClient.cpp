@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-namespace completionsClientDetail {
+namespace completions_client_detail {
 
 AppError decodingError(const QString& why)
 {
@@ -27,7 +27,7 @@ QString serviceMessage(const QByteArray& body)
     return message && *message ? **message : QString();
 }
 
-} // namespace completionsClientDetail
+} // namespace completions_client_detail
 
 CompletionsClient::CompletionsClient(
     HttpClient& http, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
@@ -39,7 +39,7 @@ CompletionsClient::CompletionsClient(
 
 Result<std::vector<LegacyCompletion>> CompletionsClient::decode(const QByteArray& body)
 {
-    using completionsClientDetail::decodingError;
+    using completions_client_detail::decodingError;
     Result<Json> json = parseJson(body);
     if (!json || !json->is_object()) {
         return Failure(decodingError(QStringLiteral("it is not a JSON object.")));
@@ -112,7 +112,7 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
         co_return Failure(response.error());
     }
     if (!response->isSuccess()) {
-        QString message = completionsClientDetail::serviceMessage(response->body);
+        QString message = completions_client_detail::serviceMessage(response->body);
         if (message.isEmpty()) {
             message = QStringLiteral("The completion service answered with status %1.").arg(response->status);
         }

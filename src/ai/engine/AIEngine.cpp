@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-namespace aiEngineDetail {
+namespace ai_engine_detail {
 
 const QString backendErrorTitle = QStringLiteral("Backend Error");
 
@@ -37,7 +37,7 @@ QString readable(const AppError& error)
     return error.message().isEmpty() ? QStringLiteral("The AI service did not answer.") : error.message();
 }
 
-} // namespace aiEngineDetail
+} // namespace ai_engine_detail
 
 // ---- busy state ----
 
@@ -161,7 +161,7 @@ void AIEngine::reportError(
     trackLog(QStringLiteral("AI.Error"), UsageProperties { { QStringLiteral("info"), UsageValue(info) } });
     saveLastFailedActionAndModel(commandTitle, preference);
     if (m_services.host) {
-        m_services.host->openErrorWindow(aiEngineDetail::backendErrorTitle, report.message, report.image);
+        m_services.host->openErrorWindow(ai_engine_detail::backendErrorTitle, report.message, report.image);
     }
 }
 
@@ -224,7 +224,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     if (!completions) {
         co_return Failure(completions.error());
     }
-    co_return aiEngineDetail::firstChoiceText(*completions);
+    co_return ai_engine_detail::firstChoiceText(*completions);
 }
 
 QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAction supplied,
@@ -301,7 +301,7 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
         co_return;
     }
     if (!answer) {
-        const QString message = aiEngineDetail::readable(answer.error());
+        const QString message = ai_engine_detail::readable(answer.error());
         command->busy.end();
         self->reportError(title, command->preference,
             chat ? chatErrorReport(message) : completionErrorReport(message, self->m_services.tovaloEdition), message);
@@ -322,10 +322,10 @@ QCoro::Task<void> AIEngine::runEdit(QPointer<AIEngine> self, std::shared_ptr<Com
     }
     command->busy.end();
     if (answer) {
-        self->m_services.host->pasteIntoSource(aiEngineDetail::trimmed(*answer));
+        self->m_services.host->pasteIntoSource(ai_engine_detail::trimmed(*answer));
         co_return;
     }
-    const QString description = aiEngineDetail::readable(answer.error());
+    const QString description = ai_engine_detail::readable(answer.error());
     trackLog(QStringLiteral("ERROR"), UsageProperties { { QStringLiteral("info"), UsageValue(description) } });
     trackLog(QStringLiteral("getCompletion-error"),
         UsageProperties { { QStringLiteral("info"),
@@ -335,7 +335,7 @@ QCoro::Task<void> AIEngine::runEdit(QPointer<AIEngine> self, std::shared_ptr<Com
     const QString image = description.toLower().contains(u"response could not be decoded because")
         ? QStringLiteral("OpenAIPayment")
         : QString();
-    self->m_services.host->openErrorWindow(aiEngineDetail::backendErrorTitle, description, image);
+    self->m_services.host->openErrorWindow(ai_engine_detail::backendErrorTitle, description, image);
 }
 
 void AIEngine::routeAnswer(Command& command, const QString& answer)
@@ -367,7 +367,7 @@ void AIEngine::placeAnswer(Command& command, const QString& answer)
 
 void AIEngine::handleAIResponse(const QString& title, const QString& answer, const QString& type)
 {
-    using aiEngineDetail::trimmed;
+    using ai_engine_detail::trimmed;
     TemplateOutput& output = m_templateOutput;
     if (type.contains(u"Headline")) {
         output.outputText = headlineList(answer);
@@ -413,7 +413,7 @@ QCoro::Task<void> AIEngine::getCompletionData(
     }
     busy.end();
     if (!answer) {
-        const QString message = aiEngineDetail::readable(answer.error());
+        const QString message = ai_engine_detail::readable(answer.error());
         print("Fetching  failed with error", message);
         reportError(title, modelPref,
             chat ? chatErrorReport(message) : completionErrorReport(message, m_services.tovaloEdition), message);

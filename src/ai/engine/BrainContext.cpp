@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-namespace brainContextDetail {
+namespace brain_context_detail {
 
 constexpr int budgetCap = 8'000'000;
 constexpr int unknownContextSize = 4096;
@@ -24,7 +24,7 @@ bool isRegularFile(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-} // namespace brainContextDetail
+} // namespace brain_context_detail
 
 bool isBeingIndexed(const IndexingActivity& activity, const std::optional<QUuid>& brainId, const QString& uniqueName)
 {
@@ -45,7 +45,7 @@ int checkBrainFilePresence(const QString& brainsDirectory, const QString& unique
     print("[BrainFileCheck] indexFolder exists: ", QFileInfo::exists(indexFolder));
     print("[BrainFileCheck] indexFile exists: ", QFileInfo::exists(indexFile));
     print("[BrainFileCheck] sqliteFile exists: ", QFileInfo::exists(sqliteFile));
-    if (brainContextDetail::isRegularFile(indexFile) || brainContextDetail::isRegularFile(sqliteFile)) {
+    if (brain_context_detail::isRegularFile(indexFile) || brain_context_detail::isRegularFile(sqliteFile)) {
         return 1;
     }
     if (!cloud) {
@@ -67,7 +67,7 @@ BrainContextEntry::BrainContextEntry(Services services)
 int BrainContextEntry::budgetFor(int contextSize)
 {
     const qint64 budget = qint64(0.55 * double(contextSize));
-    return int(std::min<qint64>(budget, brainContextDetail::budgetCap));
+    return int(std::min<qint64>(budget, brain_context_detail::budgetCap));
 }
 
 QString BrainContextEntry::layoutPassages(
@@ -99,7 +99,7 @@ QString BrainContextEntry::layoutPassages(
 QCoro::Task<int> BrainContextEntry::modelBudget(
     std::shared_ptr<AIProviderFactory> providers, ModelPreference preference)
 {
-    int contextSize = brainContextDetail::unknownContextSize;
+    int contextSize = brain_context_detail::unknownContextSize;
     if (providers) {
         auto creating = providers->createAIProvider(preference);
         if (Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating)) {

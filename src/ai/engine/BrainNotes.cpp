@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-namespace brainNotesDetail {
+namespace brain_notes_detail {
 
 AppError noteError(BrainNoteError code, QString message)
 {
@@ -41,11 +41,11 @@ QString fileStem(const QString& title)
     return stem;
 }
 
-} // namespace brainNotesDetail
+} // namespace brain_notes_detail
 
 Result<QString> createNote(const NoteContent& note, const QString& baseDirectory, const QDateTime& localNow)
 {
-    using brainNotesDetail::noteError;
+    using brain_notes_detail::noteError;
     // Each component made from outside text becomes one safe folder name and is joined only after
     // the result is checked to stay below the notes folder.
     const QString notesRoot = QDir(baseDirectory).filePath(QStringLiteral("notes"));
@@ -65,7 +65,7 @@ Result<QString> createNote(const NoteContent& note, const QString& baseDirectory
         return Failure(
             noteError(BrainNoteError::writeFailed, QStringLiteral("The notes folder could not be created.")));
     }
-    const QString fileName = safeFolderName(brainNotesDetail::fileStem(note.fileTitle) + u'-'
+    const QString fileName = safeFolderName(brain_notes_detail::fileStem(note.fileTitle) + u'-'
                                      + localNow.toString(QStringLiteral("dd 'at' HH_mm")),
                                  QStringLiteral("Note"))
         + QStringLiteral(".md");
@@ -109,7 +109,7 @@ QCoro::Task<void> BrainNotes::checkIndexingDone()
 
 QCoro::Task<Result<QString>> BrainNotes::fileNote(NoteContent note)
 {
-    using brainNotesDetail::noteError;
+    using brain_notes_detail::noteError;
     QPointer<BrainNotes> self(this);
     const std::optional<BrainItemNew> brain
         = m_services.findBrain ? m_services.findBrain(note.brainName) : std::optional<BrainItemNew>();

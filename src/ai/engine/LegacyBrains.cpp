@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-namespace legacyBrainsDetail {
+namespace legacy_brains_detail {
 
 std::optional<LegacyBrain> decode(const QVariant& item)
 {
@@ -31,7 +31,7 @@ std::optional<LegacyBrain> decode(const QVariant& item)
     return LegacyBrain { *id, *name, *safeName, *size, **isNew, *headline };
 }
 
-} // namespace legacyBrainsDetail
+} // namespace legacy_brains_detail
 
 Result<LegacyBrain> findMatchingBrain(
     const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id)
@@ -39,7 +39,7 @@ Result<LegacyBrain> findMatchingBrain(
     std::optional<LegacyBrain> byName;
     int sameName = 0;
     for (const QVariant& item : defaults.arrayValue(QStringLiteral("myBrains"))) {
-        const std::optional<LegacyBrain> brain = legacyBrainsDetail::decode(item);
+        const std::optional<LegacyBrain> brain = legacy_brains_detail::decode(item);
         if (!brain) {
             continue;
         }

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-namespace snippetCommandsDetail {
+namespace snippet_commands_detail {
 
 QString trimmed(const QString& text)
 {
@@ -32,7 +32,7 @@ AppError noSnippetError(const QString& title)
         QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
 }
 
-} // namespace snippetCommandsDetail
+} // namespace snippet_commands_detail
 
 QString snippetRequestText(const WritingAction& action, const QString& text, const QString& thread)
 {
@@ -76,7 +76,7 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(Q
     print("findMatchingSnippet");
     QPointer<SnippetCommands> self(this);
     const QList<SnippetItem> rows = m_services.snippets ? m_services.snippets() : QList<SnippetItem>();
-    const SnippetItem* found = snippetCommandsDetail::matchingSnippet(rows, title);
+    const SnippetItem* found = snippet_commands_detail::matchingSnippet(rows, title);
     if (!found) {
         co_return std::nullopt;
     }
@@ -101,10 +101,10 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(Q
     QString brainContext;
     if (!brainName.isEmpty() && brainName != u"none") {
         action.brainName = snippet.brain;
-        QString question = snippetCommandsDetail::trimmed(textSelected);
+        QString question = snippet_commands_detail::trimmed(textSelected);
         if (snippet.isReply) {
             const QString thread = engine->services().host->frontApplicationMessages();
-            if (!snippetCommandsDetail::trimmed(thread).isEmpty()) {
+            if (!snippet_commands_detail::trimmed(thread).isEmpty()) {
                 question = thread;
             }
         }
@@ -202,15 +202,15 @@ QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString n
     WritingHost* host = engine->services().host;
     host->recordPointer();
     if (name.isEmpty()) {
-        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+        co_return Failure(snippet_commands_detail::noSnippetError(name));
     }
     auto finding = findMatchingSnippet(name, textSelected);
     std::optional<WritingAction> action = co_await std::move(finding);
     if (!self) {
-        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+        co_return Failure(snippet_commands_detail::noSnippetError(name));
     }
     if (!action) {
-        co_return Failure(snippetCommandsDetail::noSnippetError(name));
+        co_return Failure(snippet_commands_detail::noSnippetError(name));
     }
     const QString prompt = checkMarkdownCommand(action->prompt, host->capturedTextType());
     const ModelPreference preference = snippetModel(*action);

@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-namespace tokenEstimateDetail {
+namespace token_estimate_detail {
 
 constexpr qsizetype languageWindow = 500;
 
@@ -30,7 +30,7 @@ QString canonicalCode(const QString& code)
     return code;
 }
 
-} // namespace tokenEstimateDetail
+} // namespace token_estimate_detail
 
 double charactersPerToken(const std::optional<QString>& languageCode)
 {
@@ -53,7 +53,7 @@ double charactersPerToken(const std::optional<QString>& languageCode)
         { QStringLiteral("it"), 4.0 },
         { QStringLiteral("pt"), 4.0 },
     };
-    auto it = ratios.find(tokenEstimateDetail::canonicalCode(*languageCode));
+    auto it = ratios.find(token_estimate_detail::canonicalCode(*languageCode));
     return it == ratios.end() ? 3.0 : it->second;
 }
 
@@ -78,7 +78,7 @@ int estimateTokenCount(const QString& text, const LanguageIdentifier* language)
     }
     std::optional<QString> code;
     if (language) {
-        code = language->dominantLanguage(firstGraphemes(text, tokenEstimateDetail::languageWindow));
+        code = language->dominantLanguage(firstGraphemes(text, token_estimate_detail::languageWindow));
     }
     return int(std::ceil(double(graphemeCount(text)) / charactersPerToken(code)));
 }

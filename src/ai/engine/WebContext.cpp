@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-namespace webContextDetail {
+namespace web_context_detail {
 
 constexpr int directAnswerAllowance = 1500;
 constexpr qsizetype shortestPage = 101;
@@ -34,7 +34,7 @@ QString contextBlock(int number, const QString& text, const QString& source)
         + QStringLiteral("\n\nSource: ") + source + QStringLiteral("\n\n");
 }
 
-} // namespace webContextDetail
+} // namespace web_context_detail
 
 QString findSearchIntent(const QString& input)
 {
@@ -48,7 +48,7 @@ QString leadingSentencesWithin(const QString& text, int allowedTokens, const Lan
     int used = 0;
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        const QString sentence = webContextDetail::trimSpacesAndTabs(text.mid(start, end - start));
+        const QString sentence = web_context_detail::trimSpacesAndTabs(text.mid(start, end - start));
         start = end;
         const int tokens = estimateTokenCount(sentence, language);
         if (used + tokens > allowedTokens) {
@@ -57,13 +57,13 @@ QString leadingSentencesWithin(const QString& text, int allowedTokens, const Lan
         cut += sentence + u' ';
         used += tokens;
     }
-    return webContextDetail::trimSpacesAndTabs(cut);
+    return web_context_detail::trimSpacesAndTabs(cut);
 }
 
 QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString& intent, int allowedTokens,
     const LanguageIdentifier* language)
 {
-    using namespace webContextDetail;
+    using namespace web_context_detail;
     int allowance = allowedTokens;
     if (intent == u"QA" || intent == u"Transactional") {
         allowance = directAnswerAllowance;
@@ -135,7 +135,7 @@ QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, WebSearchSettings s
     }
     QStringList urls;
     for (const SearchHit& hit : *hits) {
-        if (urls.size() == qsizetype(webContextDetail::pagesUsed)) {
+        if (urls.size() == qsizetype(web_context_detail::pagesUsed)) {
             break;
         }
         urls.append(hit.target(settings.resultsPage).toString());

@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-namespace webSearchDetail {
+namespace web_search_detail {
 
 const QByteArray searchUserAgent = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like "
                                    "Gecko) Chrome/93.0.4577.82 Safari/537.36";
@@ -58,7 +58,7 @@ QList<QHostAddress> systemResolve(const QString& host)
     return QHostInfo::fromName(host).addresses();
 }
 
-} // namespace webSearchDetail
+} // namespace web_search_detail
 
 WebSearchSettings WebSearchSettings::fromSettings(const KeyValueStore* settings)
 {
@@ -95,7 +95,7 @@ QUrl SearchHit::target(const QUrl& resultsPage) const
 
 WebAddressGuard::WebAddressGuard(QStringList userTypedHosts, Resolver resolver)
     : m_userTypedHosts(std::move(userTypedHosts))
-    , m_resolver(resolver ? std::move(resolver) : Resolver(webSearchDetail::systemResolve))
+    , m_resolver(resolver ? std::move(resolver) : Resolver(web_search_detail::systemResolve))
 { }
 
 bool WebAddressGuard::isInternal(const QHostAddress& address)
@@ -122,13 +122,13 @@ QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https") {
-        co_return Failure(webSearchDetail::fetchError(
+        co_return Failure(web_search_detail::fetchError(
             WebFetchError::refusedAddress, QStringLiteral("Only http and https pages are read.")));
     }
     const QString host = url.host().toLower();
     if (host.isEmpty()) {
         co_return Failure(
-            webSearchDetail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
+            web_search_detail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
     }
     if (m_userTypedHosts.contains(host, Qt::CaseInsensitive)) {
         co_return Result<void>();
@@ -143,12 +143,12 @@ QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
         addresses = co_await std::move(resolving);
     }
     if (addresses.isEmpty()) {
-        co_return Failure(webSearchDetail::fetchError(
+        co_return Failure(web_search_detail::fetchError(
             WebFetchError::unresolvedHost, QStringLiteral("The page's host could not be found.")));
     }
     for (const QHostAddress& address : addresses) {
         if (isInternal(address)) {
-            co_return Failure(webSearchDetail::fetchError(WebFetchError::refusedAddress,
+            co_return Failure(web_search_detail::fetchError(WebFetchError::refusedAddress,
                 QStringLiteral(
                     "Pages on this computer or the local network are read only when you type their address.")));
         }
@@ -224,11 +224,12 @@ QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QStri
     QUrl address = m_settings.resultsPage;
     address.setQuery(QStringLiteral("q=") + encodeQuery(query), QUrl::StrictMode);
     if (!address.isValid()) {
-        co_return Failure(webSearchDetail::fetchError(WebFetchError::invalidQuery, QStringLiteral("URL string error")));
+        co_return Failure(
+            web_search_detail::fetchError(WebFetchError::invalidQuery, QStringLiteral("URL string error")));
     }
     print("searchDuckDuckGo query length", query.size());
     HttpRequest request = HttpRequest::get(address);
-    webSearchDetail::addBrowserHeaders(request, webSearchDetail::searchUserAgent);
+    web_search_detail::addBrowserHeaders(request, web_search_detail::searchUserAgent);
     request.timeout = m_settings.searchTimeout;
     request.maxResponseBytes = m_settings.maxResultsPageBytes;
     HttpClient* http = m_shared->http;
@@ -243,14 +244,14 @@ QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QStri
             QStringLiteral("The search engine answered with status %1.").arg(response->status)));
     }
     const std::optional<QString> html
-        = response->body.isEmpty() ? std::nullopt : webSearchDetail::strictUtf8(response->body);
+        = response->body.isEmpty() ? std::nullopt : web_search_detail::strictUtf8(response->body);
     if (!html) {
-        co_return Failure(webSearchDetail::fetchError(
+        co_return Failure(web_search_detail::fetchError(
             WebFetchError::unreadableResults, QStringLiteral("The search engine's answer could not be read.")));
     }
     QList<SearchHit> hits = parseResultsPage(*html, m_settings.resultsPage);
     if (hits.isEmpty() && html->contains(u"Unfortunately, bots use DuckDuckGo too")) {
-        co_return Failure(webSearchDetail::fetchError(WebFetchError::botCheck,
+        co_return Failure(web_search_detail::fetchError(WebFetchError::botCheck,
             QStringLiteral("The search engine declined to answer automated searches for now. Try again later.")));
     }
     print("searchResults", hits.size());
@@ -277,7 +278,7 @@ QCoro::Task<QString> SearchEngineParser::fetchPage(std::shared_ptr<Shared> share
             co_return QString();
         }
         HttpRequest request = HttpRequest::get(url);
-        webSearchDetail::addBrowserHeaders(request, webSearchDetail::pageUserAgent);
+        web_search_detail::addBrowserHeaders(request, web_search_detail::pageUserAgent);
         request.urlFromOutside = true;
         request.followRedirects = false;
         request.maxResponseBytes = shared->settings.maxPageBytes;
@@ -288,7 +289,7 @@ QCoro::Task<QString> SearchEngineParser::fetchPage(std::shared_ptr<Shared> share
             print("ERR*10-", response.error().message());
             co_return QString();
         }
-        if (webSearchDetail::isRedirect(response->status)) {
+        if (web_search_detail::isRedirect(response->status)) {
             const QUrl next = url.resolved(QUrl(QString::fromUtf8(response->header("Location"))));
             if (hop + 1 > shared->settings.maxRedirects || !next.isValid()) {
                 print("fetchWebPage stopped at a redirect");
@@ -315,7 +316,7 @@ QCoro::Task<QString> SearchEngineParser::fetchPage(std::shared_ptr<Shared> share
             co_return QString();
         }
         print("GOT Data bytes", response->body.size());
-        co_return webSearchDetail::strictUtf8(response->body).value_or(QString::fromLatin1(response->body));
+        co_return web_search_detail::strictUtf8(response->body).value_or(QString::fromLatin1(response->body));
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace corvane {
 
-namespace writingPromptsDetail {
+namespace writing_prompts_detail {
 
 const QString openAIStatusPage = QStringLiteral("https://status.openai.com");
 const QString quotaHelpArticle = QStringLiteral("https://corvane.app/help/openai-quota");
@@ -21,7 +21,7 @@ QString trimmed(const QString& text)
     return trimmingLeadingAndTrailingSpaces(text);
 }
 
-} // namespace writingPromptsDetail
+} // namespace writing_prompts_detail
 
 const QStringList& defaultTones()
 {
@@ -114,7 +114,7 @@ QString checkMarkdownCommand(const QString& prompt, PasteType capturedType)
     adjusted.remove(QStringLiteral("Preserve the original markdown formatting and meaning."));
     adjusted.remove(QStringLiteral("I preserve the original markdown formatting."));
     adjusted.replace(QStringLiteral("(with the similar formatting)"), QStringLiteral("(with similar line breaks)"));
-    return writingPromptsDetail::trimmed(adjusted);
+    return writing_prompts_detail::trimmed(adjusted);
 }
 
 bool isEditMode(const QString& body)
@@ -141,7 +141,7 @@ WritingPrompt composeWritingPrompt(const WritingAction& action, const QString& t
     const std::optional<QString>& brainContext, const LanguageIdentifier* language, const QLocale& locale)
 {
     WritingPrompt parts;
-    parts.before = writingPromptsDetail::trimmed(text);
+    parts.before = writing_prompts_detail::trimmed(text);
     QString instruction = action.prompt;
     if (action.parent == u"Rewrite" || action.title == u"Fix grammar" || action.title == u"Continue writing") {
         instruction = languagePrompt(instruction, parts.before, language, locale);
@@ -151,8 +151,8 @@ WritingPrompt composeWritingPrompt(const WritingAction& action, const QString& t
                                                       : QString();
     if (!marker.isEmpty()) {
         const QStringList pieces = text.split(marker);
-        parts.before = writingPromptsDetail::trimmed(pieces.value(0));
-        parts.after = writingPromptsDetail::trimmed(pieces.value(1));
+        parts.before = writing_prompts_detail::trimmed(pieces.value(0));
+        parts.after = writing_prompts_detail::trimmed(pieces.value(1));
     }
     parts.prompt = instruction + parts.before + action.out;
     if (brainContext) {
@@ -191,14 +191,14 @@ ErrorReport chatErrorReport(const QString& errorText)
 {
     const QString lowered = errorText.toLower();
     if (lowered.contains(u"response could not be decoded because")) {
-        return { QStringLiteral("OpenAI server error, check out ") + writingPromptsDetail::openAIStatusPage
+        return { QStringLiteral("OpenAI server error, check out ") + writing_prompts_detail::openAIStatusPage
                 + QStringLiteral(". Adding your credit card with OpenAI will also help."),
             QStringLiteral("OpenAIPayment") };
     }
     if (lowered.contains(u"exceeded your current quota, please check your plan and billing details")) {
         return { QStringLiteral("You exceeded your OpenAI usage quota; please add your credit card with OpenAI to "
                                 "utilize the OpenAI endpoint. Check out my blog: ")
-                + writingPromptsDetail::quotaHelpArticle,
+                + writing_prompts_detail::quotaHelpArticle,
             QStringLiteral("OpenAIPayment") };
     }
     return { errorText, QString() };
@@ -220,7 +220,7 @@ QString headlineList(const QString& answer)
     QString list;
     for (const QString& line : answer.split(u'\n')) {
         const QStringList pieces = line.split(u':');
-        list += (pieces.size() > 1 ? writingPromptsDetail::trimmed(pieces[1]) : line) + u'\n';
+        list += (pieces.size() > 1 ? writing_prompts_detail::trimmed(pieces[1]) : line) + u'\n';
     }
     return list;
 }

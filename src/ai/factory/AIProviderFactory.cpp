@@ -21,7 +21,7 @@ struct AIProviderFactory::State
     std::function<bool()> offlineAllowed;
 };
 
-namespace providerFactoryDetail {
+namespace provider_factory_detail {
 
 AppError factoryError(ProviderFactoryError code, const QString& message)
 {
@@ -87,7 +87,7 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
     }
     auto row = state->rows.find(*kind);
     if (row == state->rows.end()) {
-        co_return providerFactoryDetail::notAvailableYet()(ProviderRecipe { *kind });
+        co_return provider_factory_detail::notAvailableYet()(ProviderRecipe { *kind });
     }
     const AIProviderFactory::State::Row registration = row->second;
 
@@ -116,7 +116,7 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
     co_return registration.maker(std::move(recipe));
 }
 
-} // namespace providerFactoryDetail
+} // namespace provider_factory_detail
 
 AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
     : m_state(std::make_shared<State>())
@@ -128,7 +128,7 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
                                                                              : ProviderKeySource::savedConnection;
             registerMaker(kind, source, &providerFactory::makeCompatibleProvider);
         } else {
-            registerMaker(kind, ProviderKeySource::none, providerFactoryDetail::notAvailableYet());
+            registerMaker(kind, ProviderKeySource::none, provider_factory_detail::notAvailableYet());
         }
     }
     cloudProviders::registerMakers(*this);
@@ -148,7 +148,7 @@ bool AIProviderFactory::hasMaker(AIProviderEnum kind) const
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAIProvider(
     ModelPreference preference, QString systemPrompt, double temperature) const
 {
-    return providerFactoryDetail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
+    return provider_factory_detail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
 }
 
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForConnection(
@@ -157,7 +157,7 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForC
     std::shared_ptr<State> state = m_state;
     auto row = state->rows.find(type);
     if (row == state->rows.end()) {
-        co_return providerFactoryDetail::notAvailableYet()(ProviderRecipe { type });
+        co_return provider_factory_detail::notAvailableYet()(ProviderRecipe { type });
     }
     const State::Row registration = row->second;
     ProviderRecipe recipe;
@@ -169,7 +169,7 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForC
         recipe.endpoint = endpoint->second;
     }
     if (registration.keySource == ProviderKeySource::makerAccessKey) {
-        auto reading = providerFactoryDetail::keyFor(state, type, registration.keySource);
+        auto reading = provider_factory_detail::keyFor(state, type, registration.keySource);
         Result<QString> key = co_await std::move(reading);
         if (!key) {
             co_return key.error();
@@ -302,7 +302,7 @@ Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe re
         endpoint = AIProviderFactory::publicChatEndpoint(recipe.kind);
     }
     if (!endpoint) {
-        return providerFactoryDetail::notAvailableYet()(recipe);
+        return provider_factory_detail::notAvailableYet()(recipe);
     }
     std::shared_ptr<BaseAIProvider> provider = std::make_shared<CompatibleChatProvider>(
         std::move(recipe.environment), std::move(recipe.options), recipe.kind, *endpoint);

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-namespace providerCompleterDetail {
+namespace provider_completer_detail {
 
 void throwIfCancelled(const CancelToken& cancel)
 {
@@ -36,7 +36,7 @@ QCoro::Task<QString> completeWith(
     co_return reply;
 }
 
-} // namespace providerCompleterDetail
+} // namespace provider_completer_detail
 
 ProviderChatCompleter::ProviderChatCompleter(std::shared_ptr<const AIProviderFactory> factory)
     : m_factory(std::move(factory))
@@ -44,7 +44,7 @@ ProviderChatCompleter::ProviderChatCompleter(std::shared_ptr<const AIProviderFac
 
 QCoro::Task<QString> ProviderChatCompleter::complete(CompletionRequest request, CancelToken cancel)
 {
-    return providerCompleterDetail::completeWith(m_factory, std::move(request), std::move(cancel));
+    return provider_completer_detail::completeWith(m_factory, std::move(request), std::move(cancel));
 }
 
 QCoro::Task<DocumentList> ScoreBasedReranker::rerank(RerankRequest request)

@@ -12,7 +12,7 @@ using wire::CacheControl;
 using wire::ContentBlock;
 using wire::Message;
 
-namespace providerBaseDetail {
+namespace provider_base_detail {
 
 const QString useContextPrefix = QStringLiteral("Use the following contexts to answer.\n");
 
@@ -58,9 +58,9 @@ bool containsAny(const QString& text, std::initializer_list<const char*> parts)
         parts.begin(), parts.end(), [&](const char* part) { return text.contains(QLatin1String(part)); });
 }
 
-} // namespace providerBaseDetail
+} // namespace provider_base_detail
 
-using namespace providerBaseDetail;
+using namespace provider_base_detail;
 
 BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> environment, Options options)
     : m_environment(std::move(environment))

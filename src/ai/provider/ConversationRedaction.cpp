@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-namespace conversationRedactionDetail {
+namespace conversation_redaction_detail {
 
 const QString placeholderInstruction = QStringLiteral(
     "You are analyzing documents where personally identifiable information has been replaced with typed placeholders "
@@ -18,9 +18,9 @@ QString logPrefix(const QString& logLabel)
     return QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
 }
 
-} // namespace conversationRedactionDetail
+} // namespace conversation_redaction_detail
 
-using namespace conversationRedactionDetail;
+using namespace conversation_redaction_detail;
 
 ConversationRedaction::ConversationRedaction(ProviderRedactor* redactor)
     : m_redactor(redactor)

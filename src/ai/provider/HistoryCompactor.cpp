@@ -18,7 +18,7 @@ namespace corvane {
 
 using wire::Message;
 
-namespace historyCompactorDetail {
+namespace history_compactor_detail {
 
 const QString summaryPrefix = QStringLiteral("Previous conversation summary: ");
 const QString summaryMarker = QStringLiteral("Previous conversation summary:");
@@ -96,9 +96,9 @@ void logPlainTrim(int limit)
         + QStringLiteral(" messages (no summarization)"));
 }
 
-} // namespace historyCompactorDetail
+} // namespace history_compactor_detail
 
-using namespace historyCompactorDetail;
+using namespace history_compactor_detail;
 
 HistoryCompactor::HistoryCompactor(const LanguageIdentifier* language)
     : m_language(language)

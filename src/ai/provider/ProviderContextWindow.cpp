@@ -6,16 +6,16 @@ namespace corvane {
 
 using wire::Message;
 
-namespace providerContextDetail {
+namespace provider_context_detail {
 
 const QString cheapSummaryModel = QStringLiteral("google/gemini-2.5-flash-lite");
 const QString confidentialSummaryModel = QStringLiteral("qwen/qwen3-next-80b-a3b-instruct");
 const QString summarizerSystemPrompt = QStringLiteral("You are a concise summarizer that preserves important context.");
 constexpr double summarizerTemperature = 0.3;
 
-} // namespace providerContextDetail
+} // namespace provider_context_detail
 
-using namespace providerContextDetail;
+using namespace provider_context_detail;
 
 const QString& BaseAIProvider::compactSummarySystemPrompt()
 {

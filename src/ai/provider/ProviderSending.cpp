@@ -21,7 +21,7 @@ struct BaseAIProvider::SendPolicy
     bool reconcileEndpoint = false;
 };
 
-namespace providerSendingDetail {
+namespace provider_sending_detail {
 
 const QString overflowHintText = QStringLiteral(
     "You can also configure any popular AI providers and use them to overcome this. Visit the 'AI Providers' tab in "
@@ -69,9 +69,9 @@ std::size_t dropStep(std::size_t historySize, std::size_t dropped)
     return std::min(historySize, dropped + 2);
 }
 
-} // namespace providerSendingDetail
+} // namespace provider_sending_detail
 
-using namespace providerSendingDetail;
+using namespace provider_sending_detail;
 
 QString BaseAIProvider::overflowHint() const
 {

@@ -8,7 +8,7 @@
 
 namespace corvane::launchSettings {
 
-namespace launchSettingsDetail {
+namespace launch_settings_detail {
 
 QString keyOf(UserDefaultsKey key)
 {
@@ -22,9 +22,9 @@ void setWhenAbsent(UserDefaults& defaults, UserDefaultsKey key, bool value)
     }
 }
 
-} // namespace launchSettingsDetail
+} // namespace launch_settings_detail
 
-using namespace launchSettingsDetail;
+using namespace launch_settings_detail;
 
 int chatFontSize(KeyValueStore& defaults)
 {

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-namespace legacyKeyMigrationDetail {
+namespace legacy_key_migration_detail {
 
 bool holdsLineBreak(const QString& text)
 {
@@ -29,9 +29,9 @@ void logLeftInPlace(const QString& name, const QString& reason)
     print(QStringLiteral("🔑 Legacy key \"%1\" left where it is: %2").arg(name, reason));
 }
 
-} // namespace legacyKeyMigrationDetail
+} // namespace legacy_key_migration_detail
 
-using namespace legacyKeyMigrationDetail;
+using namespace legacy_key_migration_detail;
 
 QStringList LegacyKeyMigration::keyNames()
 {

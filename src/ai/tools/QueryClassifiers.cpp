@@ -11,7 +11,7 @@
 
 namespace corvane {
 
-namespace classifierDetail {
+namespace classifier_detail {
 
 // clang-format off
 const QString toolsBlock = QStringLiteral(
@@ -334,7 +334,7 @@ QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<Mes
         followUpFallback(true, QString(), QStringLiteral("Offline classification error, defaulting to non-agentic")));
 }
 
-} // namespace classifierDetail
+} // namespace classifier_detail
 
 bool UnifiedClassificationResult::needsAgenticMode() const
 {
@@ -374,12 +374,12 @@ namespace UnifiedClassifierPrompts {
 
 const QString& firstMessageSystemPrompt()
 {
-    return classifierDetail::firstPrompt;
+    return classifier_detail::firstPrompt;
 }
 
 const QString& followUpSystemPrompt()
 {
-    return classifierDetail::followPrompt;
+    return classifier_detail::followPrompt;
 }
 
 QString firstMessageUserPrompt(const QString& query, const QString& selectedBrain)
@@ -397,7 +397,7 @@ QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& 
         turns += QStringLiteral("User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
         if (row.responseText && !row.responseText->isEmpty()) {
             bool cut = false;
-            QString reply = classifierDetail::leadingGraphemes(stripThinkingTags(*row.responseText), 2500, &cut);
+            QString reply = classifier_detail::leadingGraphemes(stripThinkingTags(*row.responseText), 2500, &cut);
             if (cut) {
                 reply += QStringLiteral("...");
             }
@@ -440,35 +440,35 @@ QCoro::Task<UnifiedClassificationResult> classify(QString query, std::vector<Mes
     std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
     if (history.empty()) {
-        return classifierDetail::firstMessage(
+        return classifier_detail::firstMessage(
             std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
     }
-    return classifierDetail::followUp(
+    return classifier_detail::followUp(
         std::move(query), std::move(history), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 QCoro::Task<UnifiedClassificationResult> classifyFirstMessage(
     QString query, QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
-    return classifierDetail::firstMessage(
+    return classifier_detail::firstMessage(
         std::move(query), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 QCoro::Task<UnifiedClassificationResult> classifyFollowUp(QString query, std::vector<MessageRow> history,
     QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
-    return classifierDetail::followUp(
+    return classifier_detail::followUp(
         std::move(query), std::move(history), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 std::optional<FirstMessageClassification> parseFirstMessageResponse(const QString& reply)
 {
-    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("needsAgenticMode"))) {
-        if (auto decoded = classifierDetail::decodeFirst(*object)) {
+    if (std::optional<QString> object = classifier_detail::objectAround(reply, QStringLiteral("needsAgenticMode"))) {
+        if (auto decoded = classifier_detail::decodeFirst(*object)) {
             return decoded;
         }
     }
-    if (auto decoded = classifierDetail::decodeFirst(reply)) {
+    if (auto decoded = classifier_detail::decodeFirst(reply)) {
         return decoded;
     }
     const QString lower = reply.toLower();
@@ -483,24 +483,25 @@ std::optional<FirstMessageClassification> parseFirstMessageResponse(const QStrin
 
 std::optional<FollowUpClassification> parseFollowUpResponse(const QString& reply)
 {
-    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("canAnswerFromContext"))) {
-        if (auto decoded = classifierDetail::decodeFollowUp(*object)) {
+    if (std::optional<QString> object
+        = classifier_detail::objectAround(reply, QStringLiteral("canAnswerFromContext"))) {
+        if (auto decoded = classifier_detail::decodeFollowUp(*object)) {
             return decoded;
         }
     }
-    return classifierDetail::decodeFollowUp(reply);
+    return classifier_detail::decodeFollowUp(reply);
 }
 
 bool validateFollowUpClassification(const FollowUpClassification& classification)
 {
     if (classification.canAnswerFromContext) {
-        if (classifierDetail::isBlank(classification.directAnswer)) {
+        if (classifier_detail::isBlank(classification.directAnswer)) {
             print("[UnifiedClassifier] Invalid: canAnswerFromContext=true but no directAnswer");
             return false;
         }
         return true;
     }
-    if (!classifierDetail::isBlank(classification.directAnswer)) {
+    if (!classifier_detail::isBlank(classification.directAnswer)) {
         print("[UnifiedClassifier] Warning: canAnswerFromContext=false but directAnswer was provided");
     }
     return true;
@@ -512,12 +513,12 @@ namespace FollowUpClassifierParser {
 
 std::optional<FollowUpDecision> parseDecision(const QString& reply)
 {
-    if (std::optional<QString> object = classifierDetail::objectAround(reply, QStringLiteral("needsMoreTools"))) {
-        if (auto decoded = classifierDetail::decodeDecision(*object)) {
+    if (std::optional<QString> object = classifier_detail::objectAround(reply, QStringLiteral("needsMoreTools"))) {
+        if (auto decoded = classifier_detail::decodeDecision(*object)) {
             return decoded;
         }
     }
-    if (auto decoded = classifierDetail::decodeDecision(reply)) {
+    if (auto decoded = classifier_detail::decodeDecision(reply)) {
         return decoded;
     }
     print("Failed to parse follow-up classifier response");
@@ -527,12 +528,12 @@ std::optional<FollowUpDecision> parseDecision(const QString& reply)
 bool validateDecision(const FollowUpDecision& decision)
 {
     if (decision.needsMoreTools) {
-        if (!classifierDetail::isBlank(decision.finalAnswer)) {
+        if (!classifier_detail::isBlank(decision.finalAnswer)) {
             print("Warning: needsMoreTools=true but finalAnswer was provided, will ignore answer");
         }
         return true;
     }
-    if (classifierDetail::isBlank(decision.finalAnswer)) {
+    if (classifier_detail::isBlank(decision.finalAnswer)) {
         print("Invalid decision: needsMoreTools=false but no finalAnswer provided");
         return false;
     }

@@ -18,7 +18,7 @@ struct ToolCallingService::State
     std::optional<QString> lastToolCallId;
 };
 
-namespace toolCallingDetail {
+namespace tool_calling_detail {
 
 using State = ToolCallingService::State;
 
@@ -111,7 +111,7 @@ QCoro::Task<QString> toolResult(std::shared_ptr<State> state, QString toolName, 
     co_return *reply;
 }
 
-} // namespace toolCallingDetail
+} // namespace tool_calling_detail
 
 ToolCallingService::ToolCallingService(
     std::shared_ptr<BaseAIProvider> provider, std::vector<ToolDescriptor> tools, bool forceFallback)
@@ -147,16 +147,16 @@ QCoro::Task<std::optional<ToolSelectionResult>> ToolCallingService::selectToolWi
     QString query, QString systemPrompt, QString scratchpad, QString conversationContext)
 {
     if (m_state->useFallback) {
-        return toolCallingDetail::fallbackSelection(
+        return tool_calling_detail::fallbackSelection(
             m_state, std::move(query), std::move(systemPrompt), std::move(scratchpad));
     }
-    return toolCallingDetail::nativeSelection(
+    return tool_calling_detail::nativeSelection(
         m_state, std::move(query), std::move(systemPrompt), std::move(scratchpad), std::move(conversationContext));
 }
 
 QCoro::Task<QString> ToolCallingService::sendToolResult(QString toolName, QString result)
 {
-    return toolCallingDetail::toolResult(m_state, std::move(toolName), std::move(result));
+    return tool_calling_detail::toolResult(m_state, std::move(toolName), std::move(result));
 }
 
 bool ToolCallingService::hasTool(const QString& name) const
@@ -191,12 +191,12 @@ std::vector<ToolDefinition> ToolCallingService::toolDefinitions() const
 std::optional<QString> ToolCallingService::extractJSON(const QString& text)
 {
     QString candidate = text;
-    const qsizetype jsonFence = text.indexOf(toolCallingDetail::fence + QStringLiteral("json"));
-    const qsizetype plainFence = text.indexOf(toolCallingDetail::fence);
+    const qsizetype jsonFence = text.indexOf(tool_calling_detail::fence + QStringLiteral("json"));
+    const qsizetype plainFence = text.indexOf(tool_calling_detail::fence);
     if (jsonFence >= 0 || plainFence >= 0) {
-        candidate = jsonFence >= 0 ? text.mid(jsonFence + toolCallingDetail::fence.size() + 4)
-                                   : text.mid(plainFence + toolCallingDetail::fence.size());
-        if (const qsizetype close = candidate.indexOf(toolCallingDetail::fence); close >= 0) {
+        candidate = jsonFence >= 0 ? text.mid(jsonFence + tool_calling_detail::fence.size() + 4)
+                                   : text.mid(plainFence + tool_calling_detail::fence.size());
+        if (const qsizetype close = candidate.indexOf(tool_calling_detail::fence); close >= 0) {
             candidate.truncate(close);
         }
     }

@@ -11,7 +11,7 @@ using nlohmann::json;
 using wire::toQString;
 using wire::toStd;
 
-namespace toolDialectsDetail {
+namespace tool_dialects_detail {
 
 json stringList(const QStringList& list)
 {
@@ -115,9 +115,9 @@ std::optional<json> parseTopObject(const QByteArray& data)
     return std::move(parsed).value();
 }
 
-} // namespace toolDialectsDetail
+} // namespace tool_dialects_detail
 
-using namespace toolDialectsDetail;
+using namespace tool_dialects_detail;
 
 namespace ToolFormatHelper {
 

@@ -165,8 +165,8 @@ private:
 /// Takes out of the brain the chunks of the listed files that no longer exist on disk (web
 /// addresses and notes are never judged gone), through the brain's session when one runs; the
 /// brain's three files are saved together. How many chunks went.
-Result<qsizetype> checkAndRemoveOldDocs(IndexingSessions& sessions, const QStringList& paths, const QString& safeName,
-    const ModelPreference& preference);
+Result<qsizetype> checkAndRemoveOldDocs(
+    IndexingSessions& sessions, const QStringList& paths, const QString& safeName, const ModelPreference& preference);
 
 /// The whole run for the brain controller: takes the lock for the brain (refused while another
 /// brain is indexed), runs, and releases the lock on every path, saving the brain's three files
