@@ -78,7 +78,10 @@ protected:
     int threadsOf(const BrainItemNew& brain)
     {
         int count = 0;
-        for (const BrainMessages& thread : *chat.viewContext().fetch<BrainMessages>()) {
+        // The fetched list is held here: iterating the temporary result's value would dangle.
+        const Result<QList<BrainMessages>> threads = chat.viewContext().fetch<BrainMessages>();
+        EXPECT_TRUE(threads.ok());
+        for (const BrainMessages& thread : threads.value()) {
             count += thread.brainId == brain.brainId ? 1 : 0;
         }
         return count;
