@@ -109,8 +109,9 @@ TEST_F(IndexingSessionsTest, FilesAreParsedOnTheWayInAndFailedOnesAreReportedNot
     EXPECT_FALSE(result.failed.contains(good));
     ASSERT_TRUE(sessions.endSession(QStringLiteral("work"), model).ok());
     QStringList sources;
-    for (const Document& d :
-        DocumentManager(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json")).documents()) {
+    // The chunk store is held here: its list is a reference into it.
+    const DocumentManager stored(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json"));
+    for (const Document& d : stored.documents()) {
         sources.append(d.source());
     }
     sources.sort();
