@@ -14,6 +14,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
 #include "brain/indexing/StoredBrainIndexing.h"
+#include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
 #include "index/vector/ClientEmbedder.h"
@@ -192,7 +193,9 @@ QCoro::Task<int> run(Options options)
     parserServices.scheduler = scheduler;
     IndexingRunServices services;
     services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
-    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    auto dispatch = std::make_shared<ParserDispatch>(parserServices);
+    services.parsers = std::make_shared<ParserCaller>(dispatch);
+    indexing::connectWebParsers(services, dispatch);
     services.timings = std::make_shared<IndexingTimings>();
 
     IndexingRequest request { brain.brainId.value_or(brain.objectId).toString(QUuid::WithoutBraces), brainName,

@@ -4,6 +4,7 @@
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
+#include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
 #include "index/vector/ClientEmbedder.h"
 #include "ingest/ParseScheduler.h"
@@ -56,6 +57,9 @@ void AppEnvironment::composeIndexing()
         indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());
     }
     indexing->parsers = std::make_shared<ParserCaller>(parsers);
+    // Pages, videos and files on the web, and HTML files, are read by the document parsers' web
+    // reader under its limits; a page's date tells the next run whether it changed.
+    indexing::connectWebParsers(*indexing, parsers);
     indexing->credentials = std::make_shared<IntegrationCredentials>(platform.secrets.get());
     auto thumbnails = std::make_shared<ImageFileThumbnails>();
     indexing->previewImage = [thumbnails](const QString& path) {

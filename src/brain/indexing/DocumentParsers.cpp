@@ -2,6 +2,11 @@
 
 #include "brain/IndexingSessions.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "ingest/TextFiles.h"
+#include "ingest/web/HtmlPageParser.h"
+
+#include <vector>
 
 namespace corvane {
 
@@ -65,6 +70,34 @@ QCoro::Task<ParsedTexts> DocumentFileParser::parseData(QStringList paths, std::o
 DocumentList DocumentFileParser::split_text(const QString& text, const QString& key) const
 {
     return formatSplit(FileMetadata { key, text });
+}
+
+QCoro::Task<DocumentList> HtmlFileParser::processHTMLWithHierarchy(QStringList paths) const
+{
+    const qint64 cap = m_parsers ? m_parsers->services().maxTextFileBytes : ParserServices {}.maxTextFileBytes;
+    std::vector<QCoro::Task<Result<QString>>> converting;
+    QStringList converted;
+    for (const QString& path : std::as_const(paths)) {
+        Result<QString> html = readUtf8File(path, cap);
+        if (!html) {
+            print(QStringLiteral("Error reading HTML file at path "), path, ": ", html.error());
+            continue;
+        }
+        converted.append(path);
+        converting.push_back(
+            offload([text = std::move(*html)] { return HtmlPageParser::extractDocumentAsMarkdown(text); }));
+    }
+    DocumentList chunks;
+    for (std::size_t i = 0; i < converting.size(); ++i) {
+        const Result<QString> markdown = co_await std::move(converting[i]);
+        const QString& path = converted[qsizetype(i)];
+        if (!markdown) {
+            print(QStringLiteral("Error processing HTML content for path "), path, ": ", markdown.error());
+            continue;
+        }
+        chunks.append(split_text(*markdown, path));
+    }
+    co_return chunks;
 }
 
 ParsedTexts completeOutcomes(ParsedTexts texts, const QStringList& paths, const QString& reason)

@@ -54,9 +54,33 @@ public:
     QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString> urlTitle) override;
     DocumentList split_text(const QString& text, const QString& key) const override;
 
-private:
+protected:
     std::shared_ptr<ParserDispatch> m_parsers;
     ParseMode m_mode;
+};
+
+/// The web addresses of a brain (pages, videos, PDFs and images on the web). The document parsers
+/// read them one after another through their web reader, and a page's Markdown is cut along its
+/// headings. A separate type so the addresses run under their own parse limit.
+class WebAddressParser : public DocumentFileParser
+{
+public:
+    using DocumentFileParser::DocumentFileParser;
+    QString typeName() const override { return QStringLiteral("WebParser"); }
+};
+
+/// The HTML files of a brain, reduced to the Markdown of the page without its furniture.
+class HtmlFileParser : public DocumentFileParser
+{
+public:
+    using DocumentFileParser::DocumentFileParser;
+    QString typeName() const override { return QStringLiteral("HTMLParser"); }
+
+    /// The chunks of the main content of every readable HTML file, each file's chunks together and
+    /// in order, files in the order given. A file that cannot be read (or is larger than the text
+    /// limit of the document parsers) or has no main content is left out; the others still
+    /// arrive. Files are read one after another and converted side by side off the GUI thread.
+    QCoro::Task<DocumentList> processHTMLWithHierarchy(QStringList paths) const;
 };
 
 /// One item of a connected source handed to its integration parser.
