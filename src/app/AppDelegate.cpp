@@ -281,6 +281,13 @@ void AppDelegate::makeBrainController()
         };
     }
     services.redactionBrains = m_environment.redactionBrains;
+    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
+        // The pickers list what the services' adapters hold now, so a key saved a moment ago
+        // shows its models at once.
+        services.modelLists = [shared] {
+            return shared->modelListSources();
+        };
+    }
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
 }
 

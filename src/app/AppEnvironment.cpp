@@ -197,6 +197,15 @@ void AppEnvironment::composeRetrieval(
     auto retrieval = std::make_shared<HybridRetrieval>(std::move(embedder), [](const AppError& error) {
         print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
     });
+    if (sharedProviders) {
+        // A question is embedded as wide as the brain's model makes its vectors: the local servers
+        // and the on-device models answer for their own, the catalogue for the rest.
+        retrieval->setModelDimensions(
+            [shared = sharedProviders, catalogue = std::weak_ptr<DynamicAIVM>(modelCatalogue)](
+                const ModelPreference& preference) {
+                return shared->embedModelDimension(preference, catalogue.lock());
+            });
+    }
     std::shared_ptr<UserDefaults> settings = defaults;
     ReRankService::Services rerank;
     rerank.http = http.get();

@@ -272,4 +272,25 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
 }
 
+ModelsByProvider BrainViewModel::embeddingModelChoices() const
+{
+    if (!m_services.modelLists) {
+        return {};
+    }
+    std::optional<ModelPreference> current;
+    if (const std::optional<BrainItemNew>& brain = selectedBrain.get();
+        brain && !brain->model.value_or(QString()).isEmpty()) {
+        current = ModelPreference { brain->provider.value_or(QString()), *brain->model };
+    }
+    return modelLists::getEmbeddingProvider(m_services.modelLists(), current);
+}
+
+ModelsByProvider BrainViewModel::chatModelChoices() const
+{
+    if (!m_services.modelLists) {
+        return {};
+    }
+    return modelLists::getAllSaveModels(m_services.modelLists(), ModelType::chatModel);
+}
+
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/factory/ModelLists.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
@@ -63,6 +64,8 @@ struct BrainViewModelServices
     std::function<void(const QString& brainId)> forgetEntityMap;
     /// The brains redaction decides by; refreshed whenever the brain records change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
+    /// What the model pickers offer, read afresh at each call; without it they offer nothing.
+    std::function<ModelListSources()> modelLists;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain
@@ -122,6 +125,14 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+
+    /// The embedding models the brain settings offer for the brain in hand: those that fit its
+    /// current choice (a brain made with a model family keeps to it), or every service's when no
+    /// brain is in hand or its choice is empty.
+    ModelsByProvider embeddingModelChoices() const;
+    /// The chat models the brain settings offer as the brain's default: the ticked chat models of
+    /// every service.
+    ModelsByProvider chatModelChoices() const;
 
     /// `done / total`, 0 when there is nothing to do.
     static double fraction(qsizetype done, qsizetype total);

@@ -12,6 +12,7 @@
 #include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -348,4 +349,46 @@ TEST_F(ProviderFactoryTest, AnAddressThatIsRefusedIsNotLogged)
     EXPECT_NE(out.find("Invalid URL for Gemini"), std::string::npos) << out;
     EXPECT_EQ(out.find("sk-secret"), std::string::npos) << out;
     EXPECT_EQ(out.find("lang.example"), std::string::npos) << out;
+}
+
+TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForItsThreeServices)
+{
+    const QString path = QStringLiteral("/v1/completions");
+    server.on("POST", path,
+        ScriptedResponse::json(R"({"id":"cmpl-1","created":1,"model":"gpt-3.5-turbo-instruct",)"
+                               R"("choices":[{"text":" Done.","index":0,"finish_reason":"stop"}]})"));
+    CompletionsClient client(http, server.baseUrl(), QStringLiteral("sk-client"));
+    for (const char* provider : { "OpenAI", "Corvane", "Tovalo" }) {
+        SCOPED_TRACE(provider);
+        const ModelPreference preference { QString::fromLatin1(provider), QStringLiteral("gpt-3.5-turbo-instruct") };
+        Result<std::vector<LegacyCompletion>> answer = awaitResult(AIProviderFactory::createAIRegularProvider(
+            preference, QStringLiteral("Finish this: the tide"), 0.3, 64, client));
+        ASSERT_TRUE(answer) << answer.error().describe().toStdString();
+        ASSERT_EQ(answer->size(), 1u);
+        EXPECT_EQ(answer->front().choices.at(0).text, QStringLiteral(" Done."));
+    }
+    const std::vector<RecordedRequest> sent = server.requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 3u);
+    const nlohmann::json body = nlohmann::json::parse(sent[0].body.toStdString());
+    EXPECT_EQ(body["model"], "gpt-3.5-turbo-instruct");
+    EXPECT_EQ(body["prompt"], "Finish this: the tide") << "no system prompt travels with it";
+    EXPECT_EQ(body["max_tokens"], 64);
+    EXPECT_DOUBLE_EQ(body["temperature"].get<double>(), 0.3);
+    EXPECT_EQ(body["n"], 1);
+    EXPECT_EQ(body["best_of"], 1);
+    EXPECT_EQ(body["user"], "");
+    EXPECT_EQ(body["presence_penalty"], 0);
+    EXPECT_EQ(body["frequency_penalty"], 0);
+    EXPECT_FALSE(body.contains("stop"));
+    EXPECT_EQ(sent[0].header("Authorization"), QByteArray("Bearer sk-client"));
+
+    for (const char* provider : { "Custom AI", "Claude", "openai", "" }) {
+        SCOPED_TRACE(provider);
+        Result<std::vector<LegacyCompletion>> refused = awaitResult(AIProviderFactory::createAIRegularProvider(
+            ModelPreference { QString::fromLatin1(provider), QStringLiteral("gpt-3.5-turbo-instruct") },
+            QStringLiteral("Finish this"), 0.5, 16, client));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().code(), int(ProviderFactoryError::notAvailable));
+    }
+    EXPECT_EQ(server.requestsTo("POST", path).size(), 3u) << "nothing is sent for the other services";
 }

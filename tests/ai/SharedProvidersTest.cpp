@@ -1,4 +1,5 @@
 #include "ai/factory/SharedProviders.h"
+#include "ai/local/LocalServerProvider.h"
 #include "platform/InMemorySecretStore.h"
 
 #include "CloudTestSupport.h"
@@ -121,6 +122,43 @@ TEST_F(SharedProvidersTest, TheOnDeviceRuntimeIsOfferedOnlyWhereItIsAllowed)
     factory->setOfflineCorvaneAllowed([] { return true; });
     EXPECT_TRUE(factory->isOfflineCorvaneAllowed());
     EXPECT_TRUE(shared.modelListSources().offlineCorvaneAllowed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SharedProvidersTest, EmbeddingWidthsComeFromTheServicesOwnAdaptersOnceTheyAreSetUp)
+{
+    const ModelPreference local { QStringLiteral("Custom AI"), QStringLiteral("my-embedder") };
+    struct Case
+    {
+        ModelPreference preference;
+        std::optional<int> width;
+    };
+    // Before any set-up: the built-in answers, and the common local width for a server not yet asked.
+    const std::vector<Case> builtIn {
+        { { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-large") }, 3072 },
+        { { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") }, 1536 },
+        { { QStringLiteral("Corvane"), QStringLiteral("advanced-context-3") }, 1024 },
+        { local, 768 },
+        { { QStringLiteral("Corvane Offline"), QStringLiteral("not-in-the-catalogue") }, 384 },
+        { { QStringLiteral("Claude"), QStringLiteral("claude-3") }, std::nullopt },
+        { { QString(), QString() }, std::nullopt },
+    };
+    for (const Case& c : builtIn) {
+        SCOPED_TRACE(QString(c.preference.provider + u'/' + c.preference.model).toStdString());
+        EXPECT_EQ(shared.embedModelDimension(c.preference, nullptr), c.width);
+    }
+
+    server.on("GET", QStringLiteral("/lm/v1/models"), ScriptedResponse::json(modelList({ "my-embedder" })));
+    server.on("POST", QStringLiteral("/lm/v1/embeddings"),
+        ScriptedResponse::json(R"({"data":[{"embedding":[0.1,0.2,0.3,0.4,0.5],"index":0}]})"));
+    EXPECT_TRUE(async_test::waitForOutcome(shared.boot()).value);
+    auto* localServer = dynamic_cast<LocalServerProvider*>(shared.getProvider(local).get());
+    ASSERT_TRUE(localServer);
+    ASSERT_TRUE(awaitResult(localServer->probeEmbeddingDimension(QStringLiteral("my-embedder"))));
+    EXPECT_EQ(shared.embedModelDimension(local, nullptr), 5) << "the width the user's server really returns";
 }
 
 } // namespace

@@ -247,4 +247,53 @@ TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
     EXPECT_DOUBLE_EQ(BrainViewModel::fraction(1, 4), 0.25);
 }
 
+TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
+{
+    EXPECT_TRUE(vm->embeddingModelChoices().empty()) << "no model lists, nothing offered";
+
+    auto unticked = std::make_shared<QStringList>();
+    BrainViewModelServices withLists = services();
+    withLists.modelLists = [unticked] {
+        ModelListSources sources;
+        sources.embeddingModels = [](AIProviderEnum kind) {
+            return kind == AIProviderEnum::VoyageAI ? QStringList { QStringLiteral("voyage-3") } : QStringList();
+        };
+        sources.availableChatModels = [](AIProviderEnum kind) {
+            return kind == AIProviderEnum::claude
+                ? QStringList { QStringLiteral("claude-haiku"), QStringLiteral("claude-opus") }
+                : QStringList();
+        };
+        sources.unselectedModels = [unticked](const QString& provider) -> std::optional<QStringList> {
+            return provider == u"Claude" ? std::optional<QStringList>(*unticked) : std::nullopt;
+        };
+        sources.openAIKeyKnown = true;
+        return sources;
+    };
+    vm = std::make_unique<BrainViewModel>(withLists);
+
+    BrainItemNew brain = created(QStringLiteral("Voyages"));
+    brain.provider = QStringLiteral("VoyageAI");
+    brain.model = QStringLiteral("voyage-3");
+    ASSERT_TRUE(vm->saveBrain(brain).ok());
+    EXPECT_EQ(vm->embeddingModelChoices(), ModelsByProvider({ { QStringLiteral("VoyageAI"), { QStringLiteral("voyage-3") } } }))
+        << "a brain keeps to its model family";
+
+    brain.provider = QStringLiteral("OpenAI");
+    brain.model = QStringLiteral("text-embedding-3-large");
+    ASSERT_TRUE(vm->saveBrain(brain).ok());
+    const ModelsByProvider large = vm->embeddingModelChoices();
+    EXPECT_EQ(large.at(QStringLiteral("OpenAI")), QStringList { QStringLiteral("text-embedding-3-large") });
+    EXPECT_FALSE(large.contains(QStringLiteral("VoyageAI")));
+
+    vm->selectBrain(QUuid());
+    const ModelsByProvider all = vm->embeddingModelChoices();
+    EXPECT_EQ(all.at(QStringLiteral("VoyageAI")), QStringList { QStringLiteral("voyage-3") });
+    EXPECT_EQ(all.at(QStringLiteral("OpenAI")).size(), 3) << "every OpenAI model once a key is known";
+
+    EXPECT_EQ(vm->chatModelChoices().at(QStringLiteral("Claude")).size(), 2);
+    *unticked = { QStringLiteral("claude-opus") };
+    EXPECT_EQ(vm->chatModelChoices().at(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") })
+        << "read afresh: a model unticked a moment ago is gone";
+}
+
 } // namespace corvane::brain_view_model_test

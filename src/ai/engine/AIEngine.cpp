@@ -214,12 +214,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
         }
     }
     CompletionsClient client(*m_services.http, service->second, key, m_services.generationTimeout);
-    LegacyCompletionRequest request;
-    request.engine = modelData.model;
-    request.prompt = prompt;
-    request.temperature = temperature;
-    request.maxTokens = tokens;
-    auto sending = client.completions(request);
+    auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
     if (!completions) {
         co_return Failure(completions.error());

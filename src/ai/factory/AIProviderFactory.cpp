@@ -151,6 +151,33 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::createAI
     return provider_factory_detail::create(m_state, std::move(preference), std::move(systemPrompt), temperature);
 }
 
+QCoro::Task<Result<std::vector<LegacyCompletion>>> AIProviderFactory::createAIRegularProvider(
+    ModelPreference providerMeta, QString prompt, double temp, int tokens, const CompletionsClient& client)
+{
+    print("createAIProvider", providerMeta.provider, providerMeta.model);
+    const std::optional<AIProviderEnum> kind = providerMeta.providerKind();
+    if (kind != AIProviderEnum::openAI && kind != AIProviderEnum::corvane && kind != AIProviderEnum::tovalo) {
+        co_return Failure(provider_factory_detail::factoryError(ProviderFactoryError::notAvailable,
+            QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not "
+                           "offer. Choose a chat model for this feature.")
+                .arg(providerMeta.model,
+                    providerMeta.provider.isEmpty() ? QStringLiteral("this service") : providerMeta.provider)));
+    }
+    print("OpenAI engine***!");
+    LegacyCompletionRequest request;
+    request.engine = providerMeta.model;
+    request.prompt = std::move(prompt);
+    request.temperature = temp;
+    request.maxTokens = tokens;
+    request.numberOfCompletions = 1;
+    request.user = QString();
+    request.presencePenalty = 0;
+    request.frequencyPenalty = 0;
+    request.bestOf = 1;
+    auto sending = client.completions(std::move(request));
+    co_return co_await std::move(sending);
+}
+
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForConnection(
     AIProviderEnum type, ProviderMeta meta) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/completions/CompletionsClient.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderConnections.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -85,6 +86,14 @@ public:
     /// formatting off whatever the feature would like (the writing features rely on both).
     QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createAIProvider(ModelPreference preference,
         QString systemPrompt = QStringLiteral("You are a helpful assistant."), double temperature = 0.5) const;
+
+    /// One request of the completion-style interface through `client`, for the completion-only
+    /// models: the preference's model as engine, `prompt` alone (no system prompt), one
+    /// completion of at most `tokens` tokens sampled at `temp`, no stop texts, an empty user, no
+    /// penalties, best of one. Only OpenAI, the maker's service and Tovalo serve it; any other
+    /// preference fails with "not available" and sends nothing.
+    static QCoro::Task<Result<std::vector<LegacyCompletion>>> createAIRegularProvider(
+        ModelPreference providerMeta, QString prompt, double temp, int tokens, const CompletionsClient& client);
 
     /// Runs the key check of the service's adapter on a connection (before or after it is saved):
     /// the adapter is made with the connection's key and address, so the key goes to that service

@@ -205,4 +205,45 @@ ModelListSources SharedProviders::modelListSources(
     return sources;
 }
 
+EmbedDimensionSources SharedProviders::embedDimensionSources(std::shared_ptr<const DynamicAIVM> catalogue) const
+{
+    std::weak_ptr<State> weak = m_state;
+    auto adapterOf = [weak](AIProviderEnum kind) -> std::shared_ptr<BaseAIProvider> {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            return nullptr;
+        }
+        auto found = state->adapters.find(kind);
+        return found == state->adapters.end() ? nullptr : found->second;
+    };
+    EmbedDimensionSources sources;
+    sources.catalogue = catalogue.get();
+    auto localWidth = [adapterOf](AIProviderEnum kind) {
+        return [adapterOf, kind](const QString& model) {
+            const auto* local = as<LocalServerProvider>(adapterOf(kind));
+            // A server never set up has not been probed: the width local servers mostly serve.
+            return local ? local->getEmbeddingDimension(model) : 768;
+        };
+    };
+    sources.customServer = localWidth(AIProviderEnum::lmStudio);
+    sources.offlineServer = localWidth(AIProviderEnum::offlineAI);
+    sources.onDevice = [adapterOf](const QString& model) -> std::optional<std::optional<int>> {
+        const auto* onDevice = as<CorvaneOfflineProvider>(adapterOf(AIProviderEnum::corvaneOffline));
+        // The catalogue holds chat and embedding models; only its embedding models have a width.
+        if (!onDevice
+            || (!onDevice->getEmbeddingModels().contains(model) && !onDevice->getChatModels().contains(model))) {
+            return std::nullopt;
+        }
+        return onDevice->getEmbeddingDimension(model);
+    };
+    return sources;
+}
+
+std::optional<int> SharedProviders::embedModelDimension(
+    const ModelPreference& preference, std::shared_ptr<const DynamicAIVM> catalogue) const
+{
+    // The catalogue is held for the length of the call: the sources only borrow it.
+    return getEmbedModelDimension(preference, embedDimensionSources(catalogue));
+}
+
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/ModelFacts.h"
 #include "ai/factory/ModelLists.h"
 
 #include <QCoro/QCoroTask>
@@ -38,6 +39,15 @@ public:
     /// The model-list sources read from the adapters at each call. `unselected` is the user's
     /// unticked models; whether an OpenAI key is known is taken as it is now.
     ModelListSources modelListSources(std::function<std::optional<QStringList>(const QString&)> unselected = {}) const;
+
+    /// Where the width of a model's vectors is learnt besides the built-in answers: the local
+    /// servers' probed widths, the on-device catalogue and the remote model catalogue (may be
+    /// null). Read from the adapters at each call; a picker or search that outlives the
+    /// environment gets the built-in answers only.
+    EmbedDimensionSources embedDimensionSources(std::shared_ptr<const DynamicAIVM> catalogue) const;
+    /// `getEmbedModelDimension` over `embedDimensionSources`.
+    std::optional<int> embedModelDimension(
+        const ModelPreference& preference, std::shared_ptr<const DynamicAIVM> catalogue) const;
 
     struct State;
 

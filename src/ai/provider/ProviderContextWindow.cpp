@@ -1,5 +1,6 @@
 #include "ai/provider/BaseAIProvider.h"
 
+#include "ai/factory/ModelFacts.h"
 #include "foundation/DebugLog.h"
 
 namespace corvane {
@@ -8,8 +9,6 @@ using wire::Message;
 
 namespace provider_context_detail {
 
-const QString cheapSummaryModel = QStringLiteral("google/gemini-2.5-flash-lite");
-const QString confidentialSummaryModel = QStringLiteral("qwen/qwen3-next-80b-a3b-instruct");
 const QString summarizerSystemPrompt = QStringLiteral("You are a concise summarizer that preserves important context.");
 constexpr double summarizerTemperature = 0.3;
 
@@ -59,7 +58,7 @@ QString BaseAIProvider::summarizerModel() const
         return m_model;
     }
     const bool confidential = m_environment && m_environment->highlyConfidential && m_environment->highlyConfidential();
-    return confidential ? confidentialSummaryModel : cheapSummaryModel;
+    return CheapUtilityModel::modelId(confidential);
 }
 
 std::shared_ptr<BaseAIProvider> BaseAIProvider::createSummarizationProvider() const

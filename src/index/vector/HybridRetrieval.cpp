@@ -171,6 +171,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         co_return DocumentList {};
     }
     int dimension = embeddingRoute::embedModelDimension(request.modelPreference);
+    if (m_modelDimensions) {
+        dimension = m_modelDimensions(request.modelPreference).value_or(0);
+    }
     if (dimension <= 0) {
         dimension = VectorStore::defaultDimension;
     }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -97,6 +98,12 @@ public:
     HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::function<void(const AppError&)> notifyFailure,
         FullTextOnlySearch fullTextOnly = {});
 
+    /// Where the width of a model's vectors is learnt (the services' own answers, the model
+    /// catalogue); without it only the well-known models have one. The brain's own width, when the
+    /// request knows it, always wins.
+    using ModelDimensions = std::function<std::optional<int>(const ModelPreference&)>;
+    void setModelDimensions(ModelDimensions dimensions) { m_modelDimensions = std::move(dimensions); }
+
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);
 
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
@@ -108,6 +115,7 @@ private:
     std::shared_ptr<QueryEmbedder> m_embedder;
     std::function<void(const AppError&)> m_notifyFailure;
     FullTextOnlySearch m_fullTextOnly;
+    ModelDimensions m_modelDimensions;
 };
 
 } // namespace corvane
