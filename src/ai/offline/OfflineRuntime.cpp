@@ -68,7 +68,8 @@ OfflineRuntime::OfflineRuntime(Services services)
         QObject::connect(downloads.get(), &OfflineModelDownloadManager::downloadFailed, states.get(),
             &OfflineModelStateManager::handleDownloadFailure);
     }
-    loadingAlert = std::make_unique<OfflineModelLoadingAlert>(&catalogue, states.get(), m_services.alerts);
+    loadingAlert = std::make_unique<OfflineModelLoadingAlert>(
+        &catalogue, states.get(), m_services.alerts, &crashGuard, &recovery);
     auto services_ = std::make_shared<OnDeviceServices>();
     services_->catalogue = &catalogue;
     services_->states = states.get();
