@@ -24,6 +24,8 @@ packages=(
   # Speech: decoding any audio or video file to 16 kHz mono, the built-in English recogniser, the microphone.
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   qt6-multimedia-dev
+  # Tokenizers of on-device text models.
+  libsentencepiece-dev
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
   poppler-utils qpdf
   fonts-inter fonts-noto-color-emoji

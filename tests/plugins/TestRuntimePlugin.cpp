@@ -6,7 +6,20 @@
 //   "slow"      every step takes a while (so tests can act while one is under way)
 //   "think"     replies open with a reasoning block
 // Built twice: complete, and with only the required functions (CORVANE_TEST_PLUGIN_MINIMAL).
+//
+// Packaged models: a package is a folder holding "model.json", the model's description plus, per
+// output, what a prediction gives for it: {"echo": "<input name>"} (that input's value as given),
+// {"value": {...}} (a fixed value in the interface's feature form) or nothing (left out). A
+// top-level "fail" text makes every prediction fail with it. Each prediction's inputs are written
+// to "last-inputs.json" in the compiled model's folder, for tests to read back.
 #include "ai/offline/RuntimePluginAbi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <atomic>
 #include <chrono>
@@ -217,6 +230,99 @@ EXPORT void corvane_engine_stream_messages(corvane_engine* engine, const corvane
         }
         chunk(context, words.back().c_str(), 1, nullptr);
     });
+}
+
+namespace {
+
+QByteArray readModelFile(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("model.json")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+struct corvane_model
+{
+    QString folder;
+    QJsonObject spec;
+};
+
+EXPORT void corvane_model_compile(
+    const char* source_path, const char* output_folder, corvane_text_fn result, void* context)
+{
+    const QString source = QString::fromUtf8(source_path);
+    const QByteArray spec = readModelFile(source);
+    if (spec.isEmpty()) {
+        result(context, nullptr, "cannot open input file: the package has no model");
+        return;
+    }
+    const QString name = QFileInfo(source).completeBaseName() + QStringLiteral(".mlmodelc");
+    const QString compiled = QDir(QString::fromUtf8(output_folder)).filePath(name);
+    QDir().mkpath(compiled);
+    QFile out(QDir(compiled).filePath(QStringLiteral("model.json")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(spec) != spec.size()) {
+        result(context, nullptr, "the compiled model could not be written");
+        return;
+    }
+    result(context, compiled.toUtf8().constData(), nullptr);
+}
+
+EXPORT corvane_model* corvane_model_open(const char* compiled_path, corvane_text_fn failure, void* context)
+{
+    const QString folder = QString::fromUtf8(compiled_path);
+    const QJsonDocument spec = QJsonDocument::fromJson(readModelFile(folder));
+    if (!spec.isObject()) {
+        failure(context, nullptr, "No such file or directory: the compiled model is missing");
+        return nullptr;
+    }
+    return new corvane_model { folder, spec.object() };
+}
+
+EXPORT void corvane_model_describe(corvane_model* model, corvane_text_fn result, void* context)
+{
+    const QJsonObject description { { QStringLiteral("inputs"), model->spec.value(u"inputs") },
+        { QStringLiteral("outputs"), model->spec.value(u"outputs") } };
+    result(context, QJsonDocument(description).toJson(QJsonDocument::Compact).constData(), nullptr);
+}
+
+EXPORT void corvane_model_predict(corvane_model* model, const char* inputs, corvane_text_fn result, void* context)
+{
+    const QByteArray given(inputs);
+    QFile record(QDir(model->folder).filePath(QStringLiteral("last-inputs.json")));
+    if (record.open(QIODevice::WriteOnly)) {
+        record.write(given);
+    }
+    if (model->spec.contains(u"fail")) {
+        result(context, nullptr, model->spec.value(u"fail").toString().toUtf8().constData());
+        return;
+    }
+    const QJsonArray features = QJsonDocument::fromJson(given).array();
+    QJsonArray output;
+    for (const QJsonValue& declared : model->spec.value(u"outputs").toArray()) {
+        const QJsonObject entry = declared.toObject();
+        const QString name = entry.value(u"name").toString();
+        QJsonObject value;
+        if (entry.contains(u"echo")) {
+            for (const QJsonValue& feature : features) {
+                if (feature.toObject().value(u"name").toString() == entry.value(u"echo").toString()) {
+                    value = feature.toObject();
+                }
+            }
+        } else if (entry.contains(u"value")) {
+            value = entry.value(u"value").toObject();
+        }
+        if (!value.isEmpty()) {
+            value.insert(QStringLiteral("name"), name);
+            output.append(value);
+        }
+    }
+    result(context, QJsonDocument(output).toJson(QJsonDocument::Compact).constData(), nullptr);
+}
+
+EXPORT void corvane_model_close(corvane_model* model)
+{
+    delete model;
 }
 
 #endif

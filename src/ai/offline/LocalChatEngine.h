@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/offline/ChatEngine.h"
+#include "ai/offline/ModelFeatures.h"
 
 #include <functional>
 #include <memory>
@@ -11,9 +12,9 @@ namespace corvane {
 class KeyValueStore;
 
 /// The model-runner layer under the engine of on-device models in their own package format: it
-/// compiles a package, loads the compiled model and runs one whole generation (decoding and
-/// sampling are the runner's). Calls are blocking; the engine makes them off the GUI thread, one at
-/// a time per runner.
+/// compiles a package, loads the compiled model, describes its inputs and outputs and runs one
+/// prediction from named input features to named output features. Calls are blocking; the engine
+/// makes them off the GUI thread, one at a time per runner.
 class ModelRunner
 {
 public:
@@ -22,8 +23,9 @@ public:
     virtual Result<QString> compileModel(const QString& sourcePath) = 0;
     virtual Result<void> load(const QString& compiledPath) = 0;
     virtual void unload() = 0;
-    /// The reply to the laid-out prompt, at most `maxTokens` long.
-    virtual Result<QString> generate(const QString& prompt, double temperature, qint64 maxTokens) = 0;
+    /// The loaded model's inputs and outputs; empty before a load.
+    virtual ModelDescription description() const = 0;
+    virtual Result<FeatureProvider> predict(const FeatureProvider& inputs) = 0;
 };
 
 inline const QString chatEngineErrorDomain = QStringLiteral("ChatEngineError");
@@ -69,7 +71,23 @@ public:
     static qint64 estimateTokenCount(const QString& text);
     static QStringList chunksOf(const QString& reply);
 
+    /// The model's input features for the laid-out prompt: the chosen text input, the masks and
+    /// positions the model declares, and the sampling values it asks for.
+    Result<FeatureProvider> prepareInput(const QString& prompt, double temperature) const;
+    /// The reply text in the prediction's output features.
+    Result<QString> extractResponse(const FeatureProvider& output) const;
+    /// Word positions, not vocabulary ids: the k-th word gets k; no words give the single token 1.
+    static std::vector<qint32> tokenizePrompt(const QString& text);
+    static QString detokenizeOutput(const MultiArray& array);
+    static Result<MultiArray> createCausalMask(qint64 seqLen);
+    static Result<MultiArray> createCausalMaskWithConstraint(qint64 seqLen, const MultiArrayConstraint& constraint);
+    static inline const qint64 defaultTopK = 50;
+    static inline const double defaultTopP = 0.9;
+
 private:
+    static Result<FeatureProvider> prepareInputFor(
+        const ModelDescription& description, qint64 maxTokens, const QString& prompt, double temperature);
+    static Result<QString> extractResponseFor(const ModelDescription& description, const FeatureProvider& output);
     Result<QString> compileModelIfNeeded();
     static QCoro::Task<Result<QString>> generateKept(
         std::shared_ptr<LocalChatEngine> self, QString prompt, double temperature, bool useHistory);
@@ -82,6 +100,8 @@ private:
     qint64 m_contextWindow;
     qint64 m_maxTokens;
     bool m_loaded = false;
+    /// What the loaded model declares, read once per load.
+    ModelDescription m_description;
     std::vector<wire::Message> m_history;
     /// One runner call at a time: loads and generations never overlap inside the runner.
     std::shared_ptr<std::mutex> m_runnerMutex = std::make_shared<std::mutex>();

@@ -1,17 +1,22 @@
 #include "ai/offline/OfflineModelLoadingAlert.h"
 
+#include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/OfflineRecovery.h"
 #include "platform/AlertService.h"
 
 #include <QPointer>
 
 namespace corvane {
 
-OfflineModelLoadingAlert::OfflineModelLoadingAlert(
-    const OfflineModelCatalogue* catalogue, OfflineModelStateManager* states, AlertService* alerts)
+OfflineModelLoadingAlert::OfflineModelLoadingAlert(const OfflineModelCatalogue* catalogue,
+    OfflineModelStateManager* states, AlertService* alerts, const OfflineCrashGuard* crashGuard,
+    OfflineRecoveryCoordinator* recovery)
     : m_catalogue(catalogue)
     , m_states(states)
     , m_alerts(alerts)
+    , m_crashGuard(crashGuard)
+    , m_recovery(recovery)
 { }
 
 QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString modelId)
@@ -44,14 +49,28 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     if (states->getState(modelId) == OfflineModelState::loaded) {
         co_return true;
     }
-    if (alerts) {
-        const auto error = states->lastLoadErrorByModel().find(modelId);
-        alerts->showBanner(Banner { BannerKind::Error, QStringLiteral("Failed to Load Model"),
-            error != states->lastLoadErrorByModel().end()
-                ? error->second
-                : QStringLiteral("The model '") + model->name + QStringLiteral("' could not be loaded.") });
+    if (!alerts) {
+        co_return false;
     }
-    co_return false;
+    const auto error = states->lastLoadErrorByModel().find(modelId);
+    const QString reason = error != states->lastLoadErrorByModel().end()
+        ? error->second
+        : QStringLiteral("The model '") + model->name + QStringLiteral("' could not be loaded.");
+    if (!m_crashGuard || !m_recovery || !m_crashGuard->isQuarantined(modelId)) {
+        alerts->showBanner(Banner { BannerKind::Error, QStringLiteral("Failed to Load Model"), reason });
+        co_return false;
+    }
+    // The refusal names the reset as the way out; it is offered right here.
+    auto offering = alerts->ask(AlertQuestion { QStringLiteral("Failed to Load Model"), reason,
+        { resetButton, QStringLiteral("Cancel") }, AlertStyle::Warning });
+    const AlertAnswer reset = co_await std::move(offering);
+    if (reset.index != 0 || !states) {
+        co_return false;
+    }
+    m_recovery->resetOfflineAI();
+    auto again = states->loadModel(*model);
+    co_await std::move(again);
+    co_return states && states->getState(modelId) == OfflineModelState::loaded;
 }
 
 } // namespace corvane

@@ -38,17 +38,28 @@ OfflineRuntime::OfflineRuntime(Services services)
     stateServices.telemetry = &telemetry;
     stateServices.device = &device;
     stateServices.matrix = &matrix;
-    // No embedding engine ships for this platform, and a model runner only where one is given:
-    // other loads fail with a clear reason.
-    if (m_services.modelRunner) {
-        auto makeRunner = m_services.modelRunner;
-        KeyValueStore* settings = m_services.settings;
-        const OfflineModelCatalogue* models = &catalogue;
-        stateServices.makeLocalChatEngine = [makeRunner, settings, models](const OfflineModel& model) {
-            return std::make_shared<LocalChatEngine>(makeRunner(), settings, models->localModelPath(model),
-                model.contextWindow.value_or(4096), model.maxTokens.value_or(512));
+    // No embedding engine ships for this platform. Packaged chat models run through the given
+    // runner, else through the runtime plug-in where it can run them; other loads fail with a
+    // clear reason.
+    std::function<std::shared_ptr<ModelRunner>()> makeRunner = m_services.modelRunner;
+    if (!makeRunner) {
+        RuntimeInterop* interop = &runtime;
+        const QString compiled = QDir(runtimeFolder(m_services.dataFolder)).filePath(QStringLiteral("compiled-models"));
+        makeRunner = [interop, compiled] {
+            return interop->createModelRunner(compiled);
         };
     }
+    KeyValueStore* settings = m_services.settings;
+    const OfflineModelCatalogue* models = &catalogue;
+    stateServices.makeLocalChatEngine
+        = [makeRunner, settings, models](const OfflineModel& model) -> std::shared_ptr<ChatEngine> {
+        std::shared_ptr<ModelRunner> runner = makeRunner();
+        if (!runner) {
+            return nullptr;
+        }
+        return std::make_shared<LocalChatEngine>(std::move(runner), settings, models->localModelPath(model),
+            model.contextWindow.value_or(4096), model.maxTokens.value_or(512));
+    };
     states = std::make_unique<OfflineModelStateManager>(stateServices);
     if (m_services.http) {
         downloads = std::make_unique<OfflineModelDownloadManager>(&catalogue, m_services.http, m_services.clock);
@@ -57,7 +68,8 @@ OfflineRuntime::OfflineRuntime(Services services)
         QObject::connect(downloads.get(), &OfflineModelDownloadManager::downloadFailed, states.get(),
             &OfflineModelStateManager::handleDownloadFailure);
     }
-    loadingAlert = std::make_unique<OfflineModelLoadingAlert>(&catalogue, states.get(), m_services.alerts);
+    loadingAlert = std::make_unique<OfflineModelLoadingAlert>(
+        &catalogue, states.get(), m_services.alerts, &crashGuard, &recovery);
     auto services_ = std::make_shared<OnDeviceServices>();
     services_->catalogue = &catalogue;
     services_->states = states.get();

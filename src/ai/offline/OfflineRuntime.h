@@ -41,7 +41,7 @@ public:
         AlertService* alerts = nullptr;
         QStringList pluginPaths;
         DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
-        /// The runner of chat models in their own package format; none ships, so absent.
+        /// The runner of chat models in their own package format; absent, the runtime plug-in's.
         std::function<std::shared_ptr<ModelRunner>()> modelRunner;
     };
 

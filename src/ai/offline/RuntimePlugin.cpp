@@ -1,5 +1,6 @@
 #include "ai/offline/RuntimePlugin.h"
 
+#include "ai/offline/RuntimeModelRunner.h"
 #include "foundation/DebugLog.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ AppError runtimeError(RuntimeError code)
             QStringLiteral("generateStreamingResponseForMessages method not implemented"));
     case RuntimeError::runtimeFailure:
         return AppError(runtimeErrorDomain, int(code), QStringLiteral("The on-device runtime failed."));
+    case RuntimeError::compileMissing:
+        return AppError(runtimeErrorDomain, int(code), QStringLiteral("Model compilation not implemented"));
     case RuntimeError::noResponse:
         return AppError(runtimeErrorDomain, int(code), QStringLiteral("No response generated"));
     }
@@ -157,6 +160,11 @@ std::shared_ptr<RuntimePlugin> RuntimePlugin::open(const QStringList& paths)
         plugin->clearHistory = resolved<corvane_engine_clear_history_fn>(*library, "corvane_engine_clear_history");
         plugin->destroy = resolved<corvane_engine_destroy_fn>(*library, "corvane_engine_destroy");
         plugin->setErrorSink = resolved<corvane_runtime_set_error_sink_fn>(*library, "corvane_runtime_set_error_sink");
+        plugin->modelCompile = resolved<corvane_model_compile_fn>(*library, "corvane_model_compile");
+        plugin->modelOpen = resolved<corvane_model_open_fn>(*library, "corvane_model_open");
+        plugin->modelDescribe = resolved<corvane_model_describe_fn>(*library, "corvane_model_describe");
+        plugin->modelPredict = resolved<corvane_model_predict_fn>(*library, "corvane_model_predict");
+        plugin->modelClose = resolved<corvane_model_close_fn>(*library, "corvane_model_close");
         print("On-device runtime loaded");
         return plugin;
     }
@@ -341,6 +349,15 @@ std::shared_ptr<RuntimeEngineBridge> RuntimeInterop::createEngine(
         return nullptr;
     }
     return std::make_shared<RuntimeEngineBridge>(m_plugin, engine);
+}
+
+std::shared_ptr<ModelRunner> RuntimeInterop::createModelRunner(const QString& compiledFolder)
+{
+    if (!isAvailable() || !m_plugin->runsModels()) {
+        print("On-device runtime cannot run packaged models");
+        return nullptr;
+    }
+    return std::make_shared<RuntimeModelRunner>(m_plugin, compiledFolder);
 }
 
 } // namespace corvane

@@ -18,6 +18,8 @@ class QLibrary;
 
 namespace corvane {
 
+class ModelRunner;
+
 /// Errors of the runtime layer and of the engines over it.
 inline const QString runtimeErrorDomain = QStringLiteral("com.corvane.mlx");
 
@@ -30,6 +32,7 @@ enum class RuntimeError
     streamingMissing = 1004,
     /// An error text the runtime reported.
     runtimeFailure = 1005,
+    compileMissing = 1006,
     noResponse = 2001,
 };
 
@@ -50,6 +53,14 @@ struct RuntimePlugin
     corvane_engine_clear_history_fn clearHistory = nullptr;
     corvane_engine_destroy_fn destroy = nullptr;
     corvane_runtime_set_error_sink_fn setErrorSink = nullptr;
+    corvane_model_compile_fn modelCompile = nullptr;
+    corvane_model_open_fn modelOpen = nullptr;
+    corvane_model_describe_fn modelDescribe = nullptr;
+    corvane_model_predict_fn modelPredict = nullptr;
+    corvane_model_close_fn modelClose = nullptr;
+
+    /// Whether models in their own package format can be opened and run.
+    bool runsModels() const { return modelOpen && modelDescribe && modelPredict; }
 
     /// The first path that loads and speaks this program's interface version; nothing otherwise.
     static std::shared_ptr<RuntimePlugin> open(const QStringList& paths);
@@ -119,6 +130,9 @@ public:
         const QString& modelId, const QString& modelPath, qint64 contextWindow, qint64 maxTokens);
     /// Where failures the runtime catches outside a request go; called on any thread.
     void setErrorSink(std::function<void(QString message)> sink);
+    /// A runner of models in their own package format that compiles into `compiledFolder`, or
+    /// nothing when the runtime is missing or cannot run such models.
+    std::shared_ptr<ModelRunner> createModelRunner(const QString& compiledFolder);
 
 private:
     struct Sink;

@@ -50,6 +50,30 @@ typedef void (*corvane_engine_clear_history_fn)(corvane_engine* engine);
 typedef void (*corvane_engine_destroy_fn)(corvane_engine* engine);
 typedef void (*corvane_runtime_set_error_sink_fn)(corvane_error_sink_fn sink, void* context);
 
+/* Models in their own package format, run one prediction at a time from named input features to
+ * named output features. Unlike the engine functions these are synchronous: each answers through
+ * its callback before it returns, and Corvane calls them off its GUI thread, one at a time per model.
+ *
+ * Descriptions and features cross as UTF-8 JSON:
+ *   description  {"inputs": [F...], "outputs": [F...]}, F = {"name", "type", "optional",
+ *                and for arrays "shape": [sizes], "dataType": code}
+ *   features     [V...], V = {"name", "type", and by type "int64" | "double" | "string" |
+ *                "shape" + "dataType" + "values" (row-major) | "dictionary": [[key, number]...]}
+ * Feature types: 1 int64, 2 double, 3 string, 4 image, 5 multi-array, 6 dictionary, 7 sequence,
+ * 8 state. Array data types: int32 131104, float16 65552, float32 65568, float64 65600. */
+typedef struct corvane_model corvane_model;
+/* Exactly one of `text` and `error` is set. */
+typedef void (*corvane_text_fn)(void* context, const char* text, const char* error);
+/* Answers the compiled model's location, inside `output_folder`. */
+typedef void (*corvane_model_compile_fn)(
+    const char* source_path, const char* output_folder, corvane_text_fn result, void* context);
+/* NULL, after a call of `failure`, when the model cannot be opened. */
+typedef corvane_model* (*corvane_model_open_fn)(const char* compiled_path, corvane_text_fn failure, void* context);
+typedef void (*corvane_model_describe_fn)(corvane_model* model, corvane_text_fn result, void* context);
+typedef void (*corvane_model_predict_fn)(
+    corvane_model* model, const char* inputs, corvane_text_fn result, void* context);
+typedef void (*corvane_model_close_fn)(corvane_model* model);
+
 #ifdef __cplusplus
 }
 #endif

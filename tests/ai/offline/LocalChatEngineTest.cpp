@@ -38,13 +38,22 @@ public:
         return {};
     }
     void unload() override { loadedFrom.clear(); }
-    Result<QString> generate(const QString& prompt, double, qint64) override
+    ModelDescription description() const override
     {
+        return ModelDescription { { FeatureDescription { QStringLiteral("prompt"), FeatureType::string } },
+            { FeatureDescription { QStringLiteral("generated_text"), FeatureType::string } } };
+    }
+    Result<FeatureProvider> predict(const FeatureProvider& inputs) override
+    {
+        const QString prompt = inputs.featureValue(QStringLiteral("prompt"))->stringValue;
         prompts << prompt;
-        if (reply) {
-            return *reply;
+        if (failure) {
+            return AppError(QStringLiteral("predictor"), 7, *failure);
         }
-        return QString(QStringLiteral("echo ") + prompt.section(u'\n', -2, -2));
+        FeatureProvider output;
+        output.add(QStringLiteral("generated_text"),
+            FeatureValue::ofString(reply ? *reply : QStringLiteral("echo ") + prompt.section(u'\n', -2, -2)));
+        return output;
     }
 
     QString folder;
@@ -53,6 +62,7 @@ public:
     QString loadedFrom;
     QStringList prompts;
     std::optional<QString> reply;
+    std::optional<QString> failure;
 };
 
 class LocalChat : public ::testing::Test
@@ -130,6 +140,19 @@ TEST_F(LocalChat, RepliesNeedALoadedModelAndAreNeverEmpty)
     Result<QString> empty = awaitResult(chat->generateResponse(QStringLiteral("again"), 0.7, true));
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().code(), int(ChatEngineError::generationFailed));
+    EXPECT_EQ(chat->history().size(), 2u);
+
+    // A failed prediction records nothing; one that needs state the engine cannot give says so.
+    runner->reply.reset();
+    runner->failure = QStringLiteral("the device is busy");
+    Result<QString> busy = awaitResult(chat->generateResponse(QStringLiteral("again"), 0.7, true));
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error(), AppError(QStringLiteral("predictor"), 7, QStringLiteral("the device is busy")));
+    runner->failure = QStringLiteral("Missing input keyCache");
+    Result<QString> stateful = awaitResult(chat->generateResponse(QStringLiteral("again"), 0.7, true));
+    ASSERT_FALSE(stateful);
+    EXPECT_EQ(stateful.error().code(), int(ChatEngineError::modelLoadFailed));
+    EXPECT_TRUE(stateful.error().message().contains(u"non-stateful model variant"));
     EXPECT_EQ(chat->history().size(), 2u);
 }
 

@@ -118,22 +118,36 @@ TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
 TEST_F(OnDevice, ALoadThatFailsAfterTheQuestionShowsWhyAndPointsToTheReset)
 {
     settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("qwen3:4b") });
-    OfflineModelLoadingAlert alert(&runtime.catalogue, runtime.states.get(), &alerts);
+    OfflineModelLoadingAlert& alert = *runtime.loadingAlert;
     EXPECT_FALSE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("not-a-model"))));
     EXPECT_TRUE(alerts.questions().isEmpty());
 
+    // The quarantined model is refused; the refusal offers the reset, declined here.
     alerts.setNextAnswer(QStringLiteral("Load Model"));
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
     EXPECT_FALSE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
-    ASSERT_EQ(alerts.banners().size(), 1);
-    EXPECT_EQ(alerts.banners()[0].kind, BannerKind::Error);
-    EXPECT_TRUE(alerts.banners()[0].message.contains(u"Reset Offline AI"));
+    ASSERT_EQ(alerts.questions().size(), 2);
+    EXPECT_TRUE(alerts.questions()[1].message.contains(u"Reset Offline AI"));
+    EXPECT_TRUE(settings->contains(OfflineCrashGuard::quarantineKey));
 
-    runtime.recovery.resetOfflineAI();
+    // Taken: the quarantine goes and the model loads.
     alerts.setNextAnswer(QStringLiteral("Load Model"));
+    alerts.setNextAnswer(OfflineModelLoadingAlert::resetButton);
     EXPECT_TRUE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
+    EXPECT_FALSE(settings->contains(OfflineCrashGuard::quarantineKey));
+    EXPECT_TRUE(runtime.states->isModelLoaded(QStringLiteral("qwen3:4b")));
     // Already loaded: no question.
     EXPECT_TRUE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
-    EXPECT_EQ(alerts.questions().size(), 2);
+    EXPECT_EQ(alerts.questions().size(), 4);
+
+    // Any other failure is a banner with its reason.
+    OfflineModelLoadingAlert plain(&runtime.catalogue, runtime.states.get(), &alerts);
+    runtime.states->unloadModel(QStringLiteral("qwen3:4b"));
+    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("qwen3:4b") });
+    alerts.setNextAnswer(QStringLiteral("Load Model"));
+    EXPECT_FALSE(awaitResult(plain.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));
+    ASSERT_EQ(alerts.banners().size(), 1);
+    EXPECT_EQ(alerts.banners()[0].kind, BannerKind::Error);
 }
 
 TEST_F(OnDevice, WithNoRuntimeInstalledTheProviderSaysItIsUnavailable)
