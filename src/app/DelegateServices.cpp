@@ -90,11 +90,13 @@ QMap<QString, QString> getGeneralEngineDic(FeatureModelStorage& models)
 
 QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition)
 {
+    // Stored by its case name or by its display name, depending on the version that wrote it.
     const QString stored = defaults.read<QString>(QStringLiteral("aiEngine")).valueOr(QString());
-    if (stored == QLatin1String("openAI")) {
+    if (stored == QLatin1String("openAI") || stored == QLatin1String("OpenAI")) {
         return QStringLiteral("OpenAI");
     }
-    if (stored == QLatin1String("tovaloAI") || (stored.isEmpty() && tovaloEdition)) {
+    if (stored == QLatin1String("tovaloAI") || stored == QLatin1String("Tovalo AI")
+        || (stored.isEmpty() && tovaloEdition)) {
         return QStringLiteral("Tovalo AI");
     }
     return QStringLiteral("Corvane AI");

@@ -29,7 +29,7 @@ WritingAction DynamicMenus::toneRewriteAction(const ToneItem& tone)
     action.title = QStringLiteral("Tone rewrite");
     action.prompt = prompt;
     action.temperature = 0.2;
-    action.engine = OpenAIWrapper::defaultChatModel;
+    action.engine = openAIWrapper::defaultChatModel;
     action.out = QStringLiteral("\nRephrased (in my writing style):");
     action.maxTokens = 2500;
     return action;

@@ -15,6 +15,12 @@
 namespace corvane {
 namespace {
 
+QString property(const UsageProperties& properties, const QString& key)
+{
+    const auto found = properties.constFind(key);
+    return found == properties.cend() ? QString() : found->toString();
+}
+
 BrainMessages thread(std::optional<QString> systemMsg, int minute)
 {
     BrainMessages messages;
@@ -54,7 +60,7 @@ TEST(DelegateSwitchesTest, AutoSyncSwitchedOffIsRecordedAtEveryCall)
     QStringList events;
     installUsageLog(std::make_shared<UsageLog>([] { return true; },
         [&events](const QString& name, const UsageProperties& properties) {
-            events << name + u':' + properties.value(QStringLiteral("reason")).toString();
+            events << name + u':' + property(properties, QStringLiteral("reason"));
         }));
     EXPECT_TRUE(delegateServices::autoSyncAllowed(*defaults));
     defaults->setValue(delegateServices::autoSyncDisableKey, true);
@@ -98,16 +104,16 @@ TEST_F(AnalyticsProfileTest, SixBaseKeysAndOneKeyPerChosenFeatureModel)
     EXPECT_EQ(bare.keys(),
         (QStringList { QStringLiteral("AiEngine"), QStringLiteral("AppVersion"), QStringLiteral("Provider"),
             QStringLiteral("StorageType"), QStringLiteral("UserRole"), QStringLiteral("userICloudID") }));
-    EXPECT_EQ(bare.value(QStringLiteral("Provider")).toString(), u"Corvane");
-    EXPECT_EQ(bare.value(QStringLiteral("StorageType")).toString(), u"Local Storage");
+    EXPECT_EQ(property(bare, QStringLiteral("Provider")), u"Corvane");
+    EXPECT_EQ(property(bare, QStringLiteral("StorageType")), u"Local Storage");
 
     models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, QStringLiteral("accuracyRewrite"));
     defaults->setValue(QStringLiteral("brainStorage"), true);
     const UsageProperties chosen = analyticsProfile::userProfile(
         { QStringLiteral("2.4.0"), QStringLiteral("Tovalo AI"), true, {} }, *defaults, models);
-    EXPECT_EQ(chosen.value(QStringLiteral("Rewrite")).toString(), u"gpt-4o - OpenAI");
-    EXPECT_EQ(chosen.value(QStringLiteral("Provider")).toString(), u"Tovalo");
-    EXPECT_EQ(chosen.value(QStringLiteral("StorageType")).toString(), u"iCloud Storage");
+    EXPECT_EQ(property(chosen, QStringLiteral("Rewrite")), u"gpt-4o - OpenAI");
+    EXPECT_EQ(property(chosen, QStringLiteral("Provider")), u"Tovalo");
+    EXPECT_EQ(property(chosen, QStringLiteral("StorageType")), u"iCloud Storage");
 }
 
 TEST_F(AnalyticsProfileTest, TheProfileIsSentOnlyWhileAnalyticsIsAllowed)

@@ -66,8 +66,9 @@ ResolvedMainWindow resolve(const MainWindowRequest& request)
     // The panes belong to the preferences; an unnamed one is the first, "General".
     resolved.preference = request.preferenceLeftSideTypeRawValue.isEmpty() ? QStringLiteral("General")
                                                                            : request.preferenceLeftSideTypeRawValue;
-    resolved.selectedContent
-        = brainFileTypeFromRaw(request.selectedContent) ? request.selectedContent : rawValue(BrainFileType::file);
+    resolved.selectedContent = indexing::brainFileTypeFromRaw(request.selectedContent)
+        ? request.selectedContent
+        : rawValue(indexing::BrainFileType::File);
     for (SourceCategory category :
         { SourceCategory::all, SourceCategory::local, SourceCategory::apps, SourceCategory::web }) {
         if (rawValue(category) == request.initialSourceTab) {
@@ -361,7 +362,8 @@ QWidget* WindowOpeners::openErrorWindow(const QString& title, const QString& msg
         layout->addWidget(heading);
         auto* message = new ErrorMessageView(state->errorText(), view);
         message->setObjectName(QStringLiteral("errorMessage"));
-        layout->addWidget(message, 1);
+        layout->addWidget(message, 0, Qt::AlignHCenter);
+        layout->addStretch(1);
         return view;
     };
     return m_services.windows->open(opening);

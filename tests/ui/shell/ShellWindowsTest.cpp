@@ -9,6 +9,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
+#include "store/StoreStacks.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -238,6 +239,8 @@ protected:
         environment.defaults = UserDefaults::createTemporary();
         environment.platform = doubles.services;
         environment.storeFolder = home.path();
+        // The classic menu: the one with the snippet and rewrite sub-menus.
+        environment.defaults->setValue(QStringLiteral("Modern"), false);
         host = std::make_shared<ShellWritingHost>(doubles.services);
         environment.writingHost = host;
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));

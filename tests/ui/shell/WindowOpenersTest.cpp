@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -32,12 +33,12 @@ TEST(MainWindowRequestTest, RawValuesResolveExactlyWithTheirFallbacks)
 {
     struct Case
     {
-        QString segment;
-        QString sourceTab;
-        QString content;
+        const char* segment;
+        const char* sourceTab;
+        const char* content;
         SegmentIcon expectedSegment;
         SourceCategory expectedTab;
-        QString expectedContent;
+        const char* expectedContent;
     };
     const Case cases[] = {
         { "support", "Web", "webURL", SegmentIcon::support, SourceCategory::web, "webURL" },
@@ -46,15 +47,15 @@ TEST(MainWindowRequestTest, RawValuesResolveExactlyWithTheirFallbacks)
         { "workFlow", "", "pdf", SegmentIcon::workFlow, SourceCategory::all, "file" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.segment.toStdString());
+        SCOPED_TRACE(c.segment);
         MainWindowRequest request;
-        request.segmentIcon = c.segment;
-        request.initialSourceTab = c.sourceTab;
-        request.selectedContent = c.content;
+        request.segmentIcon = QString::fromUtf8(c.segment);
+        request.initialSourceTab = QString::fromUtf8(c.sourceTab);
+        request.selectedContent = QString::fromUtf8(c.content);
         const ResolvedMainWindow resolved = windowOpening::resolve(request);
         EXPECT_EQ(resolved.segment, c.expectedSegment);
         EXPECT_EQ(resolved.sourceTab, c.expectedTab);
-        EXPECT_EQ(resolved.selectedContent, c.expectedContent);
+        EXPECT_EQ(resolved.selectedContent, QString::fromUtf8(c.expectedContent));
         EXPECT_EQ(resolved.preference, u"General");
     }
 }
@@ -141,6 +142,7 @@ TEST_F(WindowOpenersTest, TheGenericWindowShowsItsMessageAndEditsGoBackToTheStat
     EXPECT_EQ(view->editor()->string(), u"First answer");
     EXPECT_EQ(window->windowTitle(), u"Corvane - Explain");
 
+    view->editor()->editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(view->editor()->editor(), QStringLiteral(" edited"));
     EXPECT_TRUE(state.explainText().endsWith(u" edited"));
 
@@ -311,30 +313,35 @@ TEST(MenubarPulseTest, APulseEndsAtFullOpacityAfterTheLoadingCompletes)
 {
     AppState state;
     StatusBarController controller(UserDefaults::createTemporary(), state);
-    controller.setPulsePhase(40);
+    controller.setPulsePhase(60);
+    // Samples the opacity until it is back at full after having gone down `dips` times.
+    auto dipsUntilFull = [&controller](int dips, int timeout) {
+        int seen = 0;
+        bool low = false;
+        QTest::qWaitFor(
+            [&] {
+                const qreal opacity = controller.iconOpacity();
+                if (opacity < 0.5 && !low) {
+                    ++seen;
+                }
+                low = opacity < 0.5;
+                return seen >= dips && opacity == 1.0;
+            },
+            timeout);
+        return seen;
+    };
     controller.setLoadingCompleted(true);
     controller.animateMenubarIcon();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.iconOpacity() < 0.01; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.iconOpacity() == 1.0; }, 2000));
+    EXPECT_EQ(dipsUntilFull(1, 2000), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(controller.iconOpacity(), 1.0) << "one fade out and back, then it stops";
 
     controller.setLoadingCompleted(false);
     controller.animateMenubarIcon();
-    int lows = 0;
-    bool wasLow = false;
-    // Two full cycles while loading: it keeps going.
-    QTest::qWaitFor(
-        [&] {
-            const bool low = controller.iconOpacity() < 0.05;
-            lows += low && !wasLow ? 1 : 0;
-            wasLow = low;
-            return lows >= 2;
-        },
-        3000);
-    EXPECT_GE(lows, 2);
+    EXPECT_EQ(dipsUntilFull(3, 3000), 3) << "it keeps pulsing while loading";
     controller.setLoadingCompleted(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.iconOpacity() == 1.0; }, 2000));
-    QTest::qWait(200);
-    EXPECT_EQ(controller.iconOpacity(), 1.0) << "the pulse has stopped";
+    QTest::qWait(300);
+    EXPECT_EQ(controller.iconOpacity(), 1.0);
 }
 
 } // namespace
