@@ -1,7 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "ai/completions/OpenAIWrapper.h"
+#include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/SnippetCommands.h"
+#include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -9,8 +13,9 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
 #include "app/AppState.h"
-#include "app/CapturedNotes.h"
 #include "app/DataMaintenance.h"
+#include "app/DelegateServices.h"
+#include "app/DynamicMenus.h"
 #include "app/HotKeys.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
@@ -179,6 +184,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    // Decided before any brain folder is resolved, since it says where brain data lives.
+    checkIcloudSaveoption();
     openMainStore();
     registerIndexingServices();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
@@ -235,6 +242,7 @@ void AppDelegate::openMainStore()
         return;
     }
     chatThreads();
+    fetchSystemMessages();
 }
 
 chat::ChatThreads& AppDelegate::chatThreads()
@@ -291,6 +299,45 @@ void AppDelegate::makeBrainController()
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
 }
 
+namespace app_delegate_detail {
+
+// The selection is taken first; with nothing selected the capture has told the user and no
+// request is made.
+QCoro::Task<void> runOnSelection(std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action)
+{
+    auto capturing = host->captureSelection();
+    const QString text = co_await std::move(capturing);
+    if (text.isEmpty()) {
+        co_return;
+    }
+    auto running = entries->engine().getCompletion(QString(), text, std::move(action));
+    co_await std::move(running);
+}
+
+} // namespace app_delegate_detail
+
+void AppDelegate::makeDynamicMenus()
+{
+    DynamicMenus::Services services;
+    services.store = &m_stores->main();
+    services.state = m_state.get();
+    services.hotKeys = m_hotKeys.get();
+    services.settings = m_environment.defaults.get();
+    std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
+    std::shared_ptr<WritingHost> host = m_environment.writingHost;
+    if (entries && host) {
+        services.runWritingAction = [entries, host](WritingAction action) {
+            detach(app_delegate_detail::runOnSelection(entries, host.get(), std::move(action)),
+                QStringLiteral("Tone rewrite"));
+        };
+        services.runSnippet = [entries](QString title) {
+            detach(entries->snippets().snippetProcess(std::move(title)), QStringLiteral("Snippet"));
+        };
+    }
+    m_menus = std::make_unique<DynamicMenus>(std::move(services));
+    m_menus->buildAll();
+}
+
 void AppDelegate::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
@@ -318,6 +365,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     m_snippets = std::make_unique<SnippetsManager>(main);
     m_snippets->snippetsFetch();
     makeBrainController();
+    makeDynamicMenus();
 
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
@@ -361,12 +409,14 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
 void AppDelegate::startPeriodicWork()
 {
     m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
+    scheduleAutoSync();
     if (!m_environment.http || !m_environment.platform.clock) {
         return;
     }
     UpdateChecks::Services services { m_environment.http, m_environment.defaults, m_environment.platform.clock,
         QCoreApplication::applicationVersion(), isTovalo() };
     m_updates = std::make_unique<UpdateChecks>(std::move(services));
+    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
     // A build without a release feed (a developer's, a distribution's own package) checks nothing.
     if (releaseFeed::address(*m_environment.defaults).isValid()) {
         detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
@@ -432,7 +482,7 @@ void AppDelegate::addTextToBrain(
     const QDateTime now
         = m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime();
     const Result<QString> note
-        = capturedNotes::saveNote(brains, { brainName, text, appId, url, windowTitle, now.toLocalTime() });
+        = createNote(NoteContent { text, appId, brainName, windowTitle, url }, brains, now.toLocalTime());
     if (!note) {
         print("Error writing markdown file: ", note.error());
     }
@@ -465,6 +515,66 @@ void AppDelegate::deleteAllData()
 {
     detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts),
         QStringLiteral("Deleting all data"));
+}
+
+void AppDelegate::fetchSystemMessages()
+{
+    FetchRequest request;
+    request.sort = { SortOrder { QStringLiteral("dateUpdated"), false } };
+    Result<QList<BrainMessages>> threads = m_stores->chat().viewContext().fetch<BrainMessages>(request);
+    if (!threads) {
+        print("DEBUG: Some error occured while fetching");
+        return;
+    }
+    m_systemMessageList = delegateServices::systemMessages(std::move(*threads));
+}
+
+QString AppDelegate::getLastFailedActionAndModel()
+{
+    return delegateServices::getLastFailedActionAndModel(*m_environment.defaults);
+}
+
+void AppDelegate::scheduleAutoSync()
+{
+    if (!delegateServices::autoSyncAllowed(*m_environment.defaults)) {
+        return;
+    }
+    if (!m_autoSync) {
+        m_autoSync = new QTimer(this);
+        m_autoSync->setInterval(std::chrono::seconds(delegateServices::autoSyncIntervalSeconds));
+        connect(m_autoSync, &QTimer::timeout, this, [this] {
+            print("SCHEDULE");
+            Q_EMIT autoSyncDue();
+        });
+    }
+    m_autoSync->start();
+}
+
+bool AppDelegate::isAutoSyncScheduled() const
+{
+    return m_autoSync && m_autoSync->isActive();
+}
+
+void AppDelegate::checkIcloudSaveoption()
+{
+    const bool cloudAccount = m_environment.brainFolders && m_environment.brainFolders->ubiquityContainer.has_value();
+    delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
+}
+
+void AppDelegate::saveUserProfile()
+{
+    if (!m_environment.synced || !m_environment.platform.analytics) {
+        return;
+    }
+    FeatureModelStorage models(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+    // The stores have no cloud account on this desktop, so the account identity stays empty.
+    const analyticsProfile::ProfileInputs inputs { QCoreApplication::applicationVersion(),
+        analyticsProfile::selectedAiEngineName(*m_environment.defaults, isTovalo()), isTovalo(), QString() };
+    const UsageProperties profile = analyticsProfile::userProfile(inputs, *m_environment.defaults, models);
+    // The switch is read at every call: a profile built while analytics is off is dropped.
+    if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+        m_environment.platform.analytics->send(QStringLiteral("$set"), profile);
+    }
 }
 
 void AppDelegate::jobFinished()

@@ -4,6 +4,7 @@
 #include "foundation/ServiceRegistry.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -14,6 +15,7 @@
 namespace corvane {
 
 class AppState;
+class DynamicMenus;
 class HotKeys;
 class BrainViewModel;
 class SnippetsManager;
@@ -79,6 +81,24 @@ public:
     void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
         const QString& windowTitle);
 
+    /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
+    DynamicMenus* dynamicMenus() const { return m_menus.get(); }
+
+    // ---- background services ----
+    /// The system messages the chat offers, the default first; empty until the first fetch.
+    const QStringList& systemMessageList() const { return m_systemMessageList; }
+    /// Rebuilds `systemMessageList` from the chat threads; a failed read keeps the previous list.
+    void fetchSystemMessages();
+    /// The failed AI action kept for the support e-mail, taken once.
+    QString getLastFailedActionAndModel();
+    /// Brain auto-sync every four hours unless the global switch is off.
+    void scheduleAutoSync();
+    bool isAutoSyncScheduled() const;
+    /// First run only: brain data goes to the cloud folder when there is one.
+    void checkIcloudSaveoption();
+    /// Tells the analytics service the user's profile, when the user allows analytics.
+    void saveUserProfile();
+
     /// The interface state shared with the windows, and the values one action leaves for the next.
     AppState& state() { return *m_state; }
     /// The system-wide shortcuts; their handlers are set at launch.
@@ -118,6 +138,8 @@ Q_SIGNALS:
     void blogTemplateRequested();
     /// Run the built-in writing action titled `title` on the selection of the application in front.
     void writingActionRequested(const QString& title);
+    /// The four-hourly brain auto-sync is due.
+    void autoSyncDue();
 
 private:
     void openMainStore();
@@ -129,6 +151,7 @@ private:
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
     void startPeriodicWork();
+    void makeDynamicMenus();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
@@ -143,6 +166,9 @@ private:
     bool m_launched = false;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
+    std::unique_ptr<DynamicMenus> m_menus;
+    QStringList m_systemMessageList;
+    QTimer* m_autoSync = nullptr;
 };
 
 } // namespace corvane

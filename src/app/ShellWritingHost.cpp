@@ -14,18 +14,25 @@ void ShellWritingHost::setBusy(bool busy)
 {
     m_busy = busy;
     print("Writing command busy", busy);
+    if (m_hooks.busyChanged) {
+        m_hooks.busyChanged(busy);
+    }
 }
 
 void ShellWritingHost::openGenericWindow(const QString& title, const QString& message)
 {
-    if (m_platform.alerts) {
+    if (m_hooks.openGenericWindow) {
+        m_hooks.openGenericWindow(title, message);
+    } else if (m_platform.alerts) {
         m_platform.alerts->showInfo(title, message);
     }
 }
 
 void ShellWritingHost::openErrorWindow(const QString& title, const QString& message, const QString&)
 {
-    if (m_platform.alerts) {
+    if (m_hooks.openErrorWindow) {
+        m_hooks.openErrorWindow(title, message);
+    } else if (m_platform.alerts) {
         m_platform.alerts->showError(title, message);
     }
 }
@@ -35,18 +42,31 @@ void ShellWritingHost::notShownYet(const QString& what)
     print("No window for this yet:", what);
 }
 
-void ShellWritingHost::openPresentationWindow(const QString&)
+void ShellWritingHost::openPresentationWindow(const QString& title)
 {
+    if (m_hooks.openPresentationWindow) {
+        m_hooks.openPresentationWindow(title);
+        return;
+    }
     notShownYet(QStringLiteral("presentation"));
 }
 
-void ShellWritingHost::openRepurposeWindow(const QString&, const QString&)
+void ShellWritingHost::openRepurposeWindow(const QString& title, const QString& message)
 {
+    if (m_hooks.openRepurposeWindow) {
+        m_hooks.openRepurposeWindow(title, message);
+        return;
+    }
     notShownYet(QStringLiteral("repurpose"));
 }
 
-void ShellWritingHost::openReplyEmailWindow(const QString&, const QString&)
+void ShellWritingHost::openReplyEmailWindow(const QString& title, const QString& message)
 {
+    if (m_hooks.openReplyEmailWindow) {
+        // The text reached here through a writing command, not a mail reader: an e-mail reply.
+        m_hooks.openReplyEmailWindow(title, message, QStringLiteral("Email"));
+        return;
+    }
     notShownYet(QStringLiteral("reply"));
 }
 

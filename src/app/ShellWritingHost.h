@@ -3,6 +3,8 @@
 #include "ai/engine/WritingHost.h"
 #include "platform/desktop/PlatformServices.h"
 
+#include <functional>
+
 namespace corvane {
 
 /// The writing features' side of the shell until the result windows exist: failures and result
@@ -12,7 +14,20 @@ namespace corvane {
 class ShellWritingHost : public WritingHost
 {
 public:
+    /// The shell's windows, once it is up; a hook left empty falls back to the alerts.
+    struct WindowHooks
+    {
+        std::function<void(const QString& title, const QString& message)> openGenericWindow;
+        std::function<void(const QString& title, const QString& message)> openErrorWindow;
+        std::function<void(const QString& title, const QString& message)> openRepurposeWindow;
+        std::function<void(const QString& title, const QString& message, const QString& type)> openReplyEmailWindow;
+        std::function<void(const QString& title)> openPresentationWindow;
+        /// A writing request started (true) or ended (false).
+        std::function<void(bool busy)> busyChanged;
+    };
+
     explicit ShellWritingHost(PlatformServices platform);
+    void setWindowHooks(WindowHooks hooks) { m_hooks = std::move(hooks); }
 
     void setBusy(bool busy) override;
     void recordPointer() override { }
@@ -41,6 +56,7 @@ private:
     void notShownYet(const QString& what);
 
     PlatformServices m_platform;
+    WindowHooks m_hooks;
     bool m_busy = false;
     TemplateOutput m_output;
 };

@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     }
 
     corvane::ui::ApplicationShell shell(application, corvane::AppEnvironment::makeDefault());
-    QObject::connect(
-        &instance, &corvane::SingleInstance::requestReceived, &shell, &corvane::ui::ApplicationShell::showMainWindow);
+    QObject::connect(&instance, &corvane::SingleInstance::requestReceived, &shell,
+        &corvane::ui::ApplicationShell::applicationShouldHandleReopen);
     shell.start();
     return application.exec();
 }

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace corvane {
 
@@ -65,10 +66,15 @@ Result<QString> createNote(const NoteContent& note, const QString& baseDirectory
         return Failure(
             noteError(BrainNoteError::writeFailed, QStringLiteral("The notes folder could not be created.")));
     }
-    const QString fileName = safeFolderName(brain_notes_detail::fileStem(note.fileTitle) + u'-'
-                                     + localNow.toString(QStringLiteral("dd 'at' HH_mm")),
-                                 QStringLiteral("Note"))
-        + QStringLiteral(".md");
+    const QString stem = safeFolderName(
+        brain_notes_detail::fileStem(note.fileTitle) + u'-' + localNow.toString(QStringLiteral("dd 'at' HH_mm")),
+        QStringLiteral("Note"));
+    // Two captures from one window within a minute share a name; the later one must not replace
+    // the earlier note.
+    QString fileName = stem + QStringLiteral(".md");
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(fileName)); ++n) {
+        fileName = stem + QStringLiteral(" %1.md").arg(n);
+    }
     Result<QString> path = childPath(folder, fileName);
     if (!path) {
         return Failure(noteError(BrainNoteError::writeFailed, path.error().message()));

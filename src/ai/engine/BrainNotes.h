@@ -48,7 +48,8 @@ enum class BrainNoteError
 };
 
 /// Writes a note as Markdown under `baseDirectory`/"notes"/brain/"yyyy_MM"/application, named after
-/// the first 35 characters of its title and the time ("… -17 at 09_05.md"). Every folder and file
+/// the first 35 characters of its title and the time ("… -17 at 09_05.md"); a name already taken
+/// gets a number (" 2.md") rather than replacing the earlier note. Every folder and file
 /// name made from outside text stays inside the notes folder, whatever the text holds. The file is
 /// written atomically; its path or the error comes back.
 Result<QString> createNote(const NoteContent& note, const QString& baseDirectory, const QDateTime& localNow);

@@ -1,17 +1,23 @@
 #include "ui/shell/ApplicationShell.h"
 
 #include "app/AppState.h"
+#include "app/DynamicMenus.h"
+#include "app/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "text/Edition.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
+#include "ui/shell/GenericView.h"
+#include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
+#include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +46,27 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
     connect(m_delegate.get(), &AppDelegate::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
     m_windows = std::make_unique<WindowSlots>(m_delegate->environment().defaults);
+    WindowOpeners::Services openers;
+    openers.windows = m_windows.get();
+    openers.state = &m_delegate->state();
+    openers.defaults = m_delegate->environment().defaults;
+    if (std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost) {
+        openers.activeApp = [host] {
+            return host->activeApp();
+        };
+    }
+    openers.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    m_openers = std::make_unique<WindowOpeners>(std::move(openers));
+    connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
+        if (m_statusBar) {
+            m_statusBar->setLoadingCompleted(true);
+        }
+    });
+    connectWritingHost();
+    connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
+    connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
     // The quit key of every window of the program passes here first.
@@ -114,20 +141,10 @@ void ApplicationShell::openProgressLoader(const QString& title)
     }
     auto* window = new QWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Corvane"));
     window->resize(480, 300);
-    auto* label = new QLabel(title, window);
-    label->setObjectName(QStringLiteral("progressTitle"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    auto* bar = new QProgressBar(window);
-    bar->setRange(0, 0);
     auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->addStretch(1);
-    layout->addWidget(label);
-    layout->addWidget(bar);
-    layout->addStretch(1);
+    layout->addWidget(new ProgressLoaderViewCaller(title, window));
     m_progressLoader = window;
     window->show();
 }
@@ -146,6 +163,16 @@ void ApplicationShell::buildStatusItem()
     }
     m_statusBar = std::make_unique<StatusBarController>(m_delegate->environment().defaults, m_delegate->state());
     connect(m_statusBar.get(), &StatusBarController::menuAction, this, &ApplicationShell::runMenuAction);
+    // The tone, snippet and preset sub-menus follow the store's lists from here on.
+    if (DynamicMenus* menus = m_delegate->dynamicMenus()) {
+        m_statusBar->setRewriteTones(menus->rewriteToneTitles());
+        m_statusBar->setSnippetTitles(menus->getSnipps());
+        m_statusBar->setPresetTitles(menus->presetTitles());
+        StatusBarController* bar = m_statusBar.get();
+        connect(menus, &DynamicMenus::rewriteTonesChanged, bar, &StatusBarController::setRewriteTones);
+        connect(menus, &DynamicMenus::snippetsChanged, bar, &StatusBarController::setSnippetTitles);
+        connect(menus, &DynamicMenus::presetsChanged, bar, &StatusBarController::setPresetTitles);
+    }
     m_statusBar->buildStatusMenu();
     // A menu-bar program without a status area is reached through its main window.
     if (!m_statusBar->isTrayAvailable()) {
@@ -158,10 +185,20 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
 {
     if (action == QLatin1String("quit")) {
         requestQuit(false);
+    } else if (action == QLatin1String("knowledgeBase")) {
+        m_openers->openHelp();
+    } else if (action == QLatin1String("preference")) {
+        m_openers->openPreferencesWindow();
+    } else if (action == QLatin1String("managePresets")) {
+        m_openers->openPresetsWindow();
+    } else if (action == QLatin1String("openBookTemplate")) {
+        m_openers->openBookWindow(title, QString());
+    } else if (action == QLatin1String("copyTemplate")) {
+        m_openers->openCopyTemplate();
     } else if (action == QLatin1String("openHome")) {
         openMainWindow(QStringLiteral("home"));
     } else if (action == QLatin1String("zazedEdod")) {
-        openMainWindow(QStringLiteral("chat"));
+        m_openers->zazedEdod();
     } else if (action == QLatin1String("openWorkflow")) {
         openMainWindow(QStringLiteral("workflow"));
     } else if (action == QLatin1String("superCommandCall")) {
@@ -172,6 +209,10 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         Q_EMIT m_delegate->emailTemplateRequested();
     } else if (action == QLatin1String("blogTemplate")) {
         Q_EMIT m_delegate->blogTemplateRequested();
+    } else if (action == QLatin1String("toneRewriteClicked") && m_delegate->dynamicMenus()) {
+        m_delegate->dynamicMenus()->toneRewriteClicked(title);
+    } else if (action == QLatin1String("snippetProcessLocal") && m_delegate->dynamicMenus()) {
+        m_delegate->dynamicMenus()->snippetProcessLocal(title);
     } else if (action == QLatin1String("openTranscribeWindow")) {
         Q_EMIT m_delegate->transcribeWindowRequested();
     } else {
@@ -184,27 +225,78 @@ void ApplicationShell::showMainWindow()
     openMainWindow(QStringLiteral("home"));
 }
 
+void ApplicationShell::applicationShouldHandleReopen()
+{
+    if (m_windows->countOfOpenedWindows() == 0) {
+        m_openers->zazedEdod();
+    }
+}
+
 void ApplicationShell::openMainWindow(const QString& segment)
 {
-    WindowSlots::Opening opening;
-    opening.slot = WindowSlots::mainWindow;
-    // Only the home and support routes may bring back the window as it is; every other route
-    // starts a fresh main view (and chat session) in the old window's place.
-    const bool reusable = segment == QLatin1String("home") || segment == QLatin1String("support");
-    opening.reuse = reusable ? WindowSlots::Reuse::Visible : WindowSlots::Reuse::Replace;
-    opening.title = QStringLiteral("Corvane Duzev Arizi");
-    opening.size = QSize(1000, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        opening.size = opening.size.boundedTo(screen->availableGeometry().size());
+    MainWindowRequest request;
+    request.segmentIcon = segment;
+    m_openers->openLumenoView(request);
+}
+
+void ApplicationShell::connectWritingHost()
+{
+    auto* host = dynamic_cast<ShellWritingHost*>(m_delegate->environment().writingHost.get());
+    if (!host) {
+        return;
     }
-    opening.content = [segment] {
-        // The main view arrives with the main-window shell; until then the slot holds its frame.
-        auto* label = new QLabel(segment);
-        label->setObjectName(QStringLiteral("mainSegment"));
-        label->setAlignment(Qt::AlignCenter);
-        return label;
+    QPointer<ApplicationShell> self(this);
+    ShellWritingHost::WindowHooks hooks;
+    hooks.openGenericWindow = [self](const QString& title, const QString& message) {
+        if (self) {
+            self->m_openers->openGenericWindow(title, message);
+        }
     };
-    m_windows->open(opening);
+    hooks.openErrorWindow = [self](const QString& title, const QString& message) {
+        if (self) {
+            self->m_openers->openErrorWindow(title, message);
+        }
+    };
+    hooks.openRepurposeWindow = [self](const QString& title, const QString& message) {
+        if (self) {
+            self->m_openers->openRepurposeWindow(title, message);
+        }
+    };
+    hooks.openReplyEmailWindow = [self](const QString& title, const QString& message, const QString& type) {
+        if (self) {
+            self->m_openers->openReplyEmailWindow(title, message, type);
+        }
+    };
+    hooks.openPresentationWindow = [self](const QString& title) {
+        if (self) {
+            self->m_openers->openPresentationWindow(title);
+        }
+    };
+    hooks.busyChanged = [self](bool busy) {
+        if (self) {
+            self->writingBusyChanged(busy);
+        }
+    };
+    host->setWindowHooks(std::move(hooks));
+}
+
+void ApplicationShell::writingBusyChanged(bool busy)
+{
+    std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost;
+    if (busy) {
+        if (m_statusBar) {
+            m_statusBar->setLoadingCompleted(false);
+            m_statusBar->animateMenubarIcon();
+        }
+        print("Showing loading panel");
+        m_openers->loadingPanel().show(
+            host ? host->activeApp() : QString(), host ? host->activeUrl() : QString(), QCursor::pos());
+        return;
+    }
+    if (m_statusBar) {
+        m_statusBar->setLoadingCompleted(true);
+    }
+    m_openers->loadingPanel().closeIt();
 }
 
 namespace {

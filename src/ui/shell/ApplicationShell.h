@@ -15,6 +15,7 @@ namespace corvane::ui {
 
 class AlertPresenter;
 class StatusBarController;
+class WindowOpeners;
 class WindowSlots;
 
 /// Binds the application delegate to the running QApplication: puts the program's look on it
@@ -45,11 +46,16 @@ public:
     /// The status item and its menu; made when the launch has finished.
     StatusBarController* statusBar() const { return m_statusBar.get(); }
     WindowSlots& windows() { return *m_windows; }
+    /// The openers of every window of the program.
+    WindowOpeners& openers() { return *m_openers; }
 
     /// Opens the main window (on `segment`: "chat", "home"…) or brings it forward. A second launch
     /// of the program lands here with its arguments.
     void showMainWindow();
     void openMainWindow(const QString& segment);
+    /// The program was started again while running (or its icon clicked): with no window open,
+    /// the main window opens on the chat route; otherwise nothing changes.
+    void applicationShouldHandleReopen();
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);
 
@@ -63,6 +69,8 @@ private:
     void closeProgressLoader();
     void buildStatusItem();
     void runMenuAction(const QString& action, const QString& title);
+    void connectWritingHost();
+    void writingBusyChanged(bool busy);
 
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
@@ -71,6 +79,7 @@ private:
     QPointer<QWidget> m_migrationNotice;
     QPointer<QWidget> m_progressLoader;
     std::unique_ptr<WindowSlots> m_windows;
+    std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
     bool m_quitting = false;
 };

@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QVariantAnimation>
 
 namespace corvane::ui {
 
@@ -405,6 +407,52 @@ void StatusBarController::rebuildRewrite()
         rewrite->disconnect(this);
         delete rewrite->menu();
         rewrite->setMenu(sub);
+    });
+}
+
+void StatusBarController::setIconOpacity(qreal opacity)
+{
+    m_iconOpacity = opacity;
+    if (!m_tray) {
+        return;
+    }
+    // The status area shows a picture, not a layer: the faded icon is drawn anew.
+    const QIcon full = statusItemImage();
+    QPixmap faded(24, 24);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, full.pixmap(24, 24));
+    painter.end();
+    m_tray->setIcon(QIcon(faded));
+}
+
+void StatusBarController::fade(qreal to, std::function<void()> then)
+{
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(m_pulsePhase);
+    animation->setStartValue(m_iconOpacity);
+    animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { setIconOpacity(value.toReal()); });
+    connect(animation, &QVariantAnimation::finished, this, std::move(then));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void StatusBarController::animateMenubarIcon()
+{
+    fade(0.0, [this] {
+        if (m_loadingCompleted) {
+            setIconOpacity(1.0);
+            return;
+        }
+        fade(1.0, [this] {
+            if (m_loadingCompleted) {
+                setIconOpacity(1.0);
+                return;
+            }
+            animateMenubarIcon();
+        });
     });
 }
 

@@ -45,6 +45,16 @@ public:
     void setPresetTitles(QStringList titles);
     void setRewriteTones(QStringList titles);
 
+    /// The icon pulses (fades out and back in) until `setLoadingCompleted(true)`; the pulse ends at
+    /// the next phase boundary, at full opacity. Another call while one runs starts a second pulse.
+    void animateMenubarIcon();
+    void setLoadingCompleted(bool completed) { m_loadingCompleted = completed; }
+    bool loadingCompleted() const { return m_loadingCompleted; }
+    /// The icon's opacity now (1 fully shown).
+    qreal iconOpacity() const { return m_iconOpacity; }
+    /// How long one fade takes.
+    void setPulsePhase(int milliseconds) { m_pulsePhase = milliseconds; }
+
     /// A change to the menu: at once while it is closed, after it closes while it is open.
     void safeMenuUpdate(std::function<void()> update);
     bool isTrackingMenu() const { return m_tracking; }
@@ -77,6 +87,12 @@ private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QMenu> m_rightClickMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    void fade(qreal to, std::function<void()> then);
+    void setIconOpacity(qreal opacity);
+
+    bool m_loadingCompleted = true;
+    qreal m_iconOpacity = 1.0;
+    int m_pulsePhase = 750;
     bool m_itemCreated = false;
     bool m_tracking = false;
     QList<std::function<void()>> m_pending;

@@ -51,7 +51,9 @@ const QStringList& WindowSlots::countedSlots()
 
 QWidget* WindowSlots::open(const Opening& opening)
 {
-    setRegularMode();
+    if (opening.regularMode) {
+        setRegularMode();
+    }
     QPointer<QWidget>& slot = m_slots[opening.slot];
     std::optional<QRect> previousGeometry;
     if (slot) {
@@ -71,7 +73,7 @@ QWidget* WindowSlots::open(const Opening& opening)
         slot->close();
         delete slot.data();
     }
-    auto* window = new QWidget;
+    auto* window = new QWidget(nullptr, Qt::Window | opening.flags);
     window->setObjectName(opening.slot);
     window->setWindowTitle(opening.title);
     window->resize(opening.size);
@@ -80,7 +82,9 @@ QWidget* WindowSlots::open(const Opening& opening)
     if (opening.content) {
         layout->addWidget(opening.content());
     }
-    if (previousGeometry) {
+    if (opening.geometry) {
+        window->setGeometry(*opening.geometry);
+    } else if (previousGeometry) {
         window->setGeometry(*previousGeometry);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane::ui {
 
@@ -40,6 +41,13 @@ public:
         QSize size;
         /// Builds the window's content; the slot owns the window made around it.
         std::function<QWidget*()> content;
+        /// Opening brings the program into the task switcher (a few small windows do not).
+        bool regularMode = true;
+        /// Where the window goes; centred on the screen when absent (or where a replaced visible
+        /// window was).
+        std::optional<QRect> geometry;
+        /// Extra window flags (a panel that floats, a tool window).
+        Qt::WindowFlags flags;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);

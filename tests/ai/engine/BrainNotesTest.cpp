@@ -76,6 +76,25 @@ TEST(NoteFileTest, TheNoteIsDatedAndCarriesItsSource)
     EXPECT_EQ(QString::fromUtf8(file.readAll()), u"[Source](https://example.org/a)\n\n# Plans: Q2 / draft\n\nBody");
 }
 
+TEST(NoteFileTest, TheSameTitleInOneMinuteKeepsBothNotes)
+{
+    QTemporaryDir base;
+    const QDateTime when(QDate(2026, 3, 7), QTime(9, 5));
+    NoteContent note { QStringLiteral("first"), QStringLiteral("com.example.Mail"), QStringLiteral("Work"),
+        QStringLiteral("Inbox"), QString() };
+    const Result<QString> first = createNote(note, base.path(), when);
+    note.text = QStringLiteral("second");
+    const Result<QString> second = createNote(note, base.path(), when.addSecs(30));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(second->endsWith(u"Inbox-07 at 09_05 2.md")) << second->toStdString();
+    QFile a(*first);
+    QFile b(*second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll().endsWith("first"));
+    EXPECT_TRUE(b.readAll().endsWith("second"));
+}
+
 class BrainNotesTest : public ::testing::Test, public EngineFixture
 {
 protected:

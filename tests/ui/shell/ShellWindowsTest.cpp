@@ -3,8 +3,15 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "app/AppState.h"
+#include "app/DynamicMenus.h"
+#include "app/ShellWritingHost.h"
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+#include "store/StoreStacks.h"
+#include "ui/shell/MyLoadingPanel.h"
+#include "ui/shell/WindowOpeners.h"
 
 #include "support/TextLists.h"
 
@@ -199,6 +206,140 @@ TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
     QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(application->exec(), 0);
     EXPECT_TRUE(alerts->questions().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+// The program launched over a main store that already holds the user's snippets and tones.
+class SeededShellLaunch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            ObjectStore seed(mainStoreDefinition(), mainStoreProfile(), home.path());
+            ASSERT_TRUE(seed.isLoaded());
+            SnippetItem snippet;
+            snippet.title = QStringLiteral("Sign-off");
+            snippet.instruction = QStringLiteral("Add my sign-off");
+            seed.viewContext().insert(snippet);
+            ToneItem tone;
+            tone.title = QStringLiteral("Formal");
+            tone.showAsRewrite = true;
+            seed.viewContext().insert(tone);
+            ASSERT_TRUE(seed.viewContext().save());
+        }
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        TestPlatformServices doubles = makeTestPlatformServices();
+        AppEnvironment environment;
+        environment.defaults = UserDefaults::createTemporary();
+        environment.platform = doubles.services;
+        environment.storeFolder = home.path();
+        // The classic menu: the one with the snippet and rewrite sub-menus.
+        environment.defaults->setValue(QStringLiteral("Modern"), false);
+        host = std::make_shared<ShellWritingHost>(doubles.services);
+        environment.writingHost = host;
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        shell->start();
+        ASSERT_TRUE(launched.wait(10000));
+    }
+
+    static QStringList titles(const QMenu& menu)
+    {
+        QStringList list;
+        for (const QAction* item : menu.actions()) {
+            list << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        return list;
+    }
+    QMenu* submenu(const QString& title)
+    {
+        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+            if (item->text() == title) {
+                return item->menu();
+            }
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir home;
+    std::shared_ptr<ShellWritingHost> host;
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+TEST_F(SeededShellLaunch, TheStatusMenuListsTheStoresSnippetsAndTonesAndFollowsLaterChanges)
+{
+    ASSERT_NE(shell->statusBar(), nullptr);
+    QMenu* snippets = submenu(QStringLiteral("Snippets"));
+    ASSERT_NE(snippets, nullptr);
+    EXPECT_EQ(titles(*snippets),
+        (QStringList { QStringLiteral("Add or Manage"), QStringLiteral("-"), QStringLiteral("Sign-off") }));
+    QMenu* rewrite = submenu(QStringLiteral("Rewrite"));
+    ASSERT_NE(rewrite, nullptr);
+    EXPECT_TRUE(titles(*rewrite).contains(QStringLiteral("Formal")));
+    EXPECT_EQ(shell->delegate().state().tonesState(), QStringList { QStringLiteral("Formal") });
+    EXPECT_EQ(shell->delegate().state().brainsState(), QStringList { QStringLiteral("Web Search") });
+
+    SnippetItem added;
+    added.title = QStringLiteral("Apology");
+    shell->delegate().stores().main().viewContext().insert(added);
+    ASSERT_TRUE(shell->delegate().stores().main().viewContext().save());
+    shell->delegate().dynamicMenus()->buildCustomSnippetsMenu();
+    EXPECT_TRUE(titles(*submenu(QStringLiteral("Snippets"))).contains(QStringLiteral("Apology")));
+
+    QMenu& menu = shell->statusBar()->statusBarMenu();
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QMenu* shown = submenu(QStringLiteral("Snippets"));
+    shown->popup(QPoint(menu.width(), 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shown->grab().save(folder + QStringLiteral("/status-menu-snippets.png")));
+    shown->hide();
+    menu.hide();
+}
+
+TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenTheirWindows)
+{
+    host->setBusy(true);
+    ASSERT_NE(shell->statusBar(), nullptr);
+    EXPECT_FALSE(shell->statusBar()->loadingCompleted());
+    EXPECT_TRUE(shell->openers().loadingPanel().isVisible());
+    host->setBusy(false);
+    EXPECT_TRUE(shell->statusBar()->loadingCompleted());
+    EXPECT_FALSE(shell->openers().loadingPanel().isVisible());
+
+    host->openGenericWindow(QStringLiteral("Corvane - Explain"), QStringLiteral("The answer"));
+    QWidget* generic = shell->windows().window(QStringLiteral("genericWindow"));
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(shell->delegate().state().explainText(), u"The answer");
+    host->openErrorWindow(QStringLiteral("Please wait"), QStringLiteral("Busy"), QString());
+    EXPECT_NE(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)
+{
+    const bool trayless = !shell->statusBar()->isTrayAvailable();
+    if (trayless) {
+        // Without a status area the main window is already open: a second launch changes nothing.
+        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        shell->applicationShouldHandleReopen();
+        EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main);
+        main->close();
+        QTest::qWait(20);
+    }
+    shell->applicationShouldHandleReopen();
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), u"chat");
+    shell->applicationShouldHandleReopen();
+    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main);
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#include "app/DelegateServices.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/settings/LaunchSettings.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace delegateServices {
+
+QStringList systemMessages(QList<BrainMessages> threads)
+{
+    std::stable_sort(threads.begin(), threads.end(), [](const BrainMessages& a, const BrainMessages& b) {
+        return a.dateUpdated.value_or(QDateTime()) > b.dateUpdated.value_or(QDateTime());
+    });
+    QStringList list { defaultSystemMessage };
+    for (const BrainMessages& thread : threads) {
+        const QString message = thread.systemMsg.value_or(QString());
+        if (!list.contains(message)) {
+            list.append(message);
+        }
+    }
+    return list;
+}
+
+QString getLastFailedActionAndModel(KeyValueStore& defaults)
+{
+    return launchSettings::takeLastFailedActionAndModel(defaults).value_or(QString());
+}
+
+bool autoSyncAllowed(const KeyValueStore& defaults)
+{
+    if (defaults.read<bool>(autoSyncDisableKey).valueOr(false)) {
+        print("Auto sync is disabled by global switch");
+        trackLog(QStringLiteral("Brain.AutoSync.Disabled"),
+            { { QStringLiteral("reason"), QStringLiteral("globalSwitch") } });
+        return false;
+    }
+    return true;
+}
+
+void checkIcloudSaveoption(KeyValueStore& defaults, bool cloudAccountSignedIn)
+{
+    if (!defaults.contains(brainStorageKey)) {
+        defaults.setValue(brainStorageKey, cloudAccountSignedIn);
+    }
+}
+
+} // namespace delegateServices
+
+namespace analyticsProfile {
+
+const QList<std::pair<QString, QString>>& engineTable()
+{
+    static const QList<std::pair<QString, QString>> table {
+        { QStringLiteral("Rewrite"), QStringLiteral("accuracyRewrite") },
+        { QStringLiteral("Continue Writing"), QStringLiteral("accuracyContinue") },
+        { QStringLiteral("Grammar"), QStringLiteral("accuracyGrammar") },
+        { QStringLiteral("Smart Write"), QStringLiteral("accuracySmart") },
+        { QStringLiteral("Content"), QStringLiteral("accuracyContent") },
+        { QStringLiteral("Snippets"), QStringLiteral("accuracySnippet") },
+        { QStringLiteral("Utility"), QStringLiteral("accuracyUtility") },
+        { QStringLiteral("Translate"), QStringLiteral("accuracyTranslate") },
+        { QStringLiteral("Zudav Adiduda"), QStringLiteral("accuracySuperCommand") },
+        { QStringLiteral("Chat Model"), QStringLiteral("accuracyZazedEdod") },
+        { QStringLiteral("Duzev Arizi Model"), QStringLiteral("indexingModel") },
+    };
+    return table;
+}
+
+QMap<QString, QString> getGeneralEngineDic(FeatureModelStorage& models)
+{
+    QMap<QString, QString> engines;
+    for (const auto& [key, feature] : engineTable()) {
+        print("GET ENGINE", feature);
+        const std::optional<ModelPreference> chosen = models.getSelection(feature);
+        if (!chosen) {
+            print("NOt found for", feature);
+            continue;
+        }
+        if (!chosen->provider.isEmpty()) {
+            engines.insert(key, chosen->model + QStringLiteral(" - ") + chosen->provider);
+        }
+    }
+    return engines;
+}
+
+QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition)
+{
+    // Stored by its case name or by its display name, depending on the version that wrote it.
+    const QString stored = defaults.read<QString>(QStringLiteral("aiEngine")).valueOr(QString());
+    if (stored == QLatin1String("openAI") || stored == QLatin1String("OpenAI")) {
+        return QStringLiteral("OpenAI");
+    }
+    if (stored == QLatin1String("tovaloAI") || stored == QLatin1String("Tovalo AI")
+        || (stored.isEmpty() && tovaloEdition)) {
+        return QStringLiteral("Tovalo AI");
+    }
+    return QStringLiteral("Corvane AI");
+}
+
+UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& defaults, FeatureModelStorage& models)
+{
+    print("VVV", inputs.appVersion);
+    UsageProperties properties {
+        { QStringLiteral("AppVersion"), inputs.appVersion },
+        { QStringLiteral("AiEngine"), inputs.aiEngine },
+        { QStringLiteral("Provider"), inputs.tovaloEdition ? QStringLiteral("Tovalo") : QStringLiteral("Corvane") },
+        { QStringLiteral("userICloudID"), inputs.cloudUserId },
+        { QStringLiteral("UserRole"), defaults.read<QString>(QStringLiteral("userRole")).valueOr(QString()) },
+        { QStringLiteral("StorageType"),
+            defaults.read<bool>(delegateServices::brainStorageKey).valueOr(false) ? QStringLiteral("iCloud Storage")
+                                                                                  : QStringLiteral("Local Storage") },
+    };
+    const QMap<QString, QString> engines = getGeneralEngineDic(models);
+    for (auto it = engines.cbegin(); it != engines.cend(); ++it) {
+        properties.insert(it.key(), it.value());
+    }
+    return properties;
+}
+
+} // namespace analyticsProfile
+
+} // namespace corvane

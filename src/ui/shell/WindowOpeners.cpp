@@ -1,0 +1,479 @@
+#include "ui/shell/WindowOpeners.h"
+
+#include "app/AppState.h"
+#include "brain/indexing/IndexingVocabulary.h"
+#include "foundation/DebugLog.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/ErrorViews.h"
+#include "ui/shell/GenericView.h"
+#include "ui/shell/MyLoadingPanel.h"
+#include "ui/shell/WindowSlots.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace corvane::ui {
+
+QString rawValue(SegmentIcon segment)
+{
+    switch (segment) {
+    case SegmentIcon::dashboard:
+        return QStringLiteral("dashboard");
+    case SegmentIcon::home:
+        return QStringLiteral("home");
+    case SegmentIcon::chat:
+        return QStringLiteral("chat");
+    case SegmentIcon::workFlow:
+        return QStringLiteral("workFlow");
+    case SegmentIcon::preference:
+        return QStringLiteral("preference");
+    case SegmentIcon::support:
+        return QStringLiteral("support");
+    }
+    return QStringLiteral("chat");
+}
+
+QString rawValue(SourceCategory category)
+{
+    switch (category) {
+    case SourceCategory::all:
+        return QStringLiteral("All");
+    case SourceCategory::local:
+        return QStringLiteral("Local");
+    case SourceCategory::apps:
+        return QStringLiteral("Apps");
+    case SourceCategory::web:
+        return QStringLiteral("Web");
+    }
+    return QStringLiteral("All");
+}
+
+namespace windowOpening {
+
+ResolvedMainWindow resolve(const MainWindowRequest& request)
+{
+    ResolvedMainWindow resolved;
+    for (SegmentIcon segment : { SegmentIcon::dashboard, SegmentIcon::home, SegmentIcon::chat, SegmentIcon::workFlow,
+             SegmentIcon::preference, SegmentIcon::support }) {
+        if (rawValue(segment) == request.segmentIcon) {
+            resolved.segment = segment;
+        }
+    }
+    // The panes belong to the preferences; an unnamed one is the first, "General".
+    resolved.preference = request.preferenceLeftSideTypeRawValue.isEmpty() ? QStringLiteral("General")
+                                                                           : request.preferenceLeftSideTypeRawValue;
+    resolved.selectedContent = indexing::brainFileTypeFromRaw(request.selectedContent)
+        ? request.selectedContent
+        : rawValue(indexing::BrainFileType::File);
+    for (SourceCategory category :
+        { SourceCategory::all, SourceCategory::local, SourceCategory::apps, SourceCategory::web }) {
+        if (rawValue(category) == request.initialSourceTab) {
+            resolved.sourceTab = category;
+        }
+    }
+    return resolved;
+}
+
+bool needsRebuild(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
+{
+    const bool reusableRoute = resolved.segment == SegmentIcon::home || resolved.segment == SegmentIcon::support;
+    return !reusableRoute || !request.preferenceLeftSideTypeRawValue.isEmpty() || !request.brainName.isEmpty()
+        || request.currentID.has_value() || !request.question.isEmpty();
+}
+
+const QStringList& chromiumBrowsers()
+{
+    static const QStringList browsers { QStringLiteral("com.google.Chrome"), QStringLiteral("com.google.Chrome.beta"),
+        QStringLiteral("com.google.Chrome.dev"), QStringLiteral("com.google.Chrome.canary"),
+        QStringLiteral("com.brave.Browser"), QStringLiteral("com.brave.Browser.beta"),
+        QStringLiteral("com.brave.Browser.nightly"), QStringLiteral("com.microsoft.edgemac"),
+        QStringLiteral("com.microsoft.edgemac.Beta"), QStringLiteral("com.microsoft.edgemac.Dev"),
+        QStringLiteral("com.microsoft.edgemac.Canary"), QStringLiteral("com.mighty.app"),
+        QStringLiteral("com.ghostbrowser.gb1"), QStringLiteral("com.bookry.wavebox"),
+        QStringLiteral("com.pushplaylabs.sidekick"), QStringLiteral("com.operasoftware.Opera"),
+        QStringLiteral("com.operasoftware.OperaNext"), QStringLiteral("com.operasoftware.OperaDeveloper"),
+        QStringLiteral("com.vivaldi.Vivaldi"), QStringLiteral("company.thebrowser.Browser") };
+    return browsers;
+}
+
+QString replyKind(const QString& type, const QString& activeApp)
+{
+    if (type == QLatin1String("Gmail") && chromiumBrowsers().contains(activeApp)) {
+        return QStringLiteral("Email");
+    }
+    return type;
+}
+
+TemplateHeights templateHeights(std::optional<int> visibleHeight)
+{
+    if (!visibleHeight) {
+        return { 360, 360, 300, 360 };
+    }
+    const int h = *visibleHeight;
+    return { std::min(h - 40, 600), std::min(h - 40, 500), std::min(h - 100, 560), std::min(h - 40, 650) };
+}
+
+QRect replyPanelRect(std::optional<QSize> screen)
+{
+    if (!screen) {
+        return QRect(-5000, 0, 500, 0);
+    }
+    return QRect(screen->width() - 5000, int(screen->height() * 0.25), 500, screen->height());
+}
+
+} // namespace windowOpening
+
+namespace window_openers_detail {
+
+// A surface whose view arrives with its own part of the program: the slot, size and state
+// hand-over are in place, the window says what it is for.
+QWidget* placeholderView(const QString& name, const QString& detail = {})
+{
+    auto* view = new QWidget;
+    auto* layout = new QVBoxLayout(view);
+    layout->setAlignment(Qt::AlignCenter);
+    CorvaneText* heading = makeKitText(KitTextStyle::header, name, view);
+    heading->setObjectName(QStringLiteral("surfaceName"));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    if (!detail.isEmpty()) {
+        CorvaneText* body = makeKitText(KitTextStyle::body, detail, view);
+        body->setObjectName(QStringLiteral("surfaceDetail"));
+        body->setWordWrap(true);
+        body->setAlignment(Qt::AlignCenter);
+        layout->addWidget(body);
+    }
+    return view;
+}
+
+std::optional<QRect> visibleFrame()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        return screen->availableGeometry();
+    }
+    return std::nullopt;
+}
+
+} // namespace window_openers_detail
+
+using window_openers_detail::placeholderView;
+
+WindowOpeners::WindowOpeners(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{ }
+
+WindowOpeners::~WindowOpeners() = default;
+
+MyLoadingPanel& WindowOpeners::loadingPanel()
+{
+    if (!m_loadingPanel) {
+        m_loadingPanel = std::make_unique<MyLoadingPanel>();
+    }
+    return *m_loadingPanel;
+}
+
+QWidget* WindowOpeners::openLumenoView(const MainWindowRequest& request)
+{
+    const ResolvedMainWindow resolved = windowOpening::resolve(request);
+    WindowSlots::Opening opening;
+    opening.slot = WindowSlots::mainWindow;
+    opening.reuse
+        = windowOpening::needsRebuild(request, resolved) ? WindowSlots::Reuse::Replace : WindowSlots::Reuse::Visible;
+    opening.title = QStringLiteral("Corvane Duzev Arizi");
+    const std::optional<QRect> frame = window_openers_detail::visibleFrame();
+    opening.size = frame ? frame->size() : QSize();
+    if (frame) {
+        opening.geometry = *frame;
+    }
+    if (opening.reuse == WindowSlots::Reuse::Replace) {
+        // A fresh main view starts a fresh chat session; nothing of the last answer stays.
+        m_services.state->setOutputText(QString());
+        // A window that was on screen hands its frame to the new one.
+        if (m_services.windows->isWindowVisible(WindowSlots::mainWindow)) {
+            opening.geometry.reset();
+        }
+    }
+    const QString route = rawValue(resolved.segment);
+    const QString pane = resolved.preference;
+    const QString brain = request.brainName;
+    opening.content = [route, pane, brain] {
+        // The main view arrives with the main-window shell; until then the slot holds its frame.
+        QWidget* view = placeholderView(
+            QStringLiteral("Corvane"), route == QLatin1String("preference") ? pane : (brain.isEmpty() ? route : brain));
+        auto* label = new QLabel(route, view);
+        label->setObjectName(QStringLiteral("mainSegment"));
+        label->hide();
+        return view;
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::zazedEdod()
+{
+    MainWindowRequest request;
+    request.segmentIcon = QStringLiteral("chat");
+    return openLumenoView(request);
+}
+
+QWidget* WindowOpeners::openPreferencesWindow(const QString& pane)
+{
+    MainWindowRequest request;
+    request.segmentIcon = QStringLiteral("preference");
+    request.preferenceLeftSideTypeRawValue = pane;
+    request.initialSourceTab = QStringLiteral("All");
+    return openLumenoView(request);
+}
+
+QWidget* WindowOpeners::openAudioModelWindow()
+{
+    return openPreferencesWindow(QStringLiteral("Audio"));
+}
+
+QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg, const QString& type)
+{
+    print("Opening replying email window");
+    m_services.state->setInputText(msg);
+    m_services.state->setOutputText(QString());
+    m_services.state->previousAppPID = m_services.frontmostPid ? m_services.frontmostPid() : 0;
+    const QString kind = windowOpening::replyKind(type, m_services.activeApp ? m_services.activeApp() : QString());
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("replyEmailWindow");
+    opening.reuse = WindowSlots::Reuse::Replace;
+    opening.size = QSize(500, 600);
+    opening.flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+    // The panel's first rectangle lies beyond the screen's right edge; its content sizes it, and
+    // it is then put at the right-hand side of the visible screen, a quarter of the way down.
+    if (const std::optional<QRect> frame = window_openers_detail::visibleFrame()) {
+        const QRect first = windowOpening::replyPanelRect(frame->size());
+        const int height = std::min(first.height() / 2, 600);
+        opening.geometry = QRect(
+            frame->right() - first.width() - 20, frame->top() + first.y() / 2, first.width(), std::max(height, 300));
+    }
+    opening.content = [kind, msg] {
+        return placeholderView(kind == QLatin1String("Email") ? QStringLiteral("Reply") : kind, msg.left(400));
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openBookWindow(const QString&, const QString& msg)
+{
+    print("Book window", msg.left(80));
+    if (m_services.windows->window(QStringLiteral("bookWindow"))
+        && m_services.windows->window(QStringLiteral("bookWindow"))->isVisible()) {
+        QWidget* open = m_services.windows->window(QStringLiteral("bookWindow"));
+        open->raise();
+        return open;
+    }
+    m_services.state->setOutputText(QString());
+    m_services.state->setOutputSubject(QString());
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("bookWindow");
+    opening.reuse = WindowSlots::Reuse::Replace;
+    opening.title = QStringLiteral("Corvane - Read a book");
+    opening.size = QSize(600, 480);
+    opening.content = [] {
+        return placeholderView(QStringLiteral("Read a book"));
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openGenericWindow(const QString& title, const QString& msg)
+{
+    // Written before the reuse test: an open window shows the new text too.
+    m_services.state->setExplainText(msg);
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("genericWindow");
+    opening.title = title;
+    opening.size = QSize(800, 600);
+    AppState* state = m_services.state;
+    opening.content = [state] {
+        state->setOutputText(QString());
+        return new GenericView(*state);
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openRepurposeWindow(const QString& title, const QString& msg)
+{
+    m_services.state->setInputText(msg);
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("repurposeWindow");
+    opening.title = title;
+    opening.size = QSize(800, 600);
+    AppState* state = m_services.state;
+    opening.content = [state] {
+        state->setOutputText(QString());
+        return placeholderView(QStringLiteral("Repurpose"), state->inputText().left(400));
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& msg)
+{
+    m_services.state->setExplainText(msg);
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("explainWindow");
+    opening.title = title;
+    opening.size = QSize(480, 300);
+    AppState* state = m_services.state;
+    opening.content = [state] {
+        return new GenericView(*state);
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openPresentationWindow(const QString& title)
+{
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("presentWindow");
+    opening.title = QStringLiteral("Corvane - ") + title;
+    opening.size = QSize(450, 250);
+    AppState* state = m_services.state;
+    opening.content = [state, title] {
+        state->setOutputText(QString());
+        return placeholderView(title);
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openErrorWindow(const QString& title, const QString& msg)
+{
+    // An error ends whatever the user was waiting for.
+    Q_EMIT loadingCompleted();
+    loadingPanel().closeIt();
+    m_services.state->setErrorText(msg);
+    m_services.state->setErrorTitle(title);
+    print("ERROR WINDOW", msg);
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("errorWindow");
+    opening.title = title;
+    opening.size = QSize(480, 300);
+    AppState* state = m_services.state;
+    opening.content = [state] {
+        auto* view = new QWidget;
+        auto* layout = new QVBoxLayout(view);
+        CorvaneText* heading = makeKitText(KitTextStyle::header, state->errorTitle(), view);
+        heading->setObjectName(QStringLiteral("errorTitle"));
+        layout->addWidget(heading);
+        auto* message = new ErrorMessageView(state->errorText(), view);
+        message->setObjectName(QStringLiteral("errorMessage"));
+        layout->addWidget(message, 0, Qt::AlignHCenter);
+        layout->addStretch(1);
+        return view;
+    };
+    return m_services.windows->open(opening);
+}
+
+bool WindowOpeners::errorWindowCheck()
+{
+    QWidget* error = m_services.windows->window(QStringLiteral("errorWindow"));
+    if (error && error->isVisible()) {
+        error->raise();
+        return true;
+    }
+    return false;
+}
+
+QWidget* WindowOpeners::openPresetsWindow()
+{
+    if (QWidget* existing = m_services.windows->window(QStringLiteral("presetWindow"))) {
+        print("windo exists");
+        existing->show();
+        existing->raise();
+        return existing;
+    }
+    // A visible error is answered first; the presets open on the next request.
+    if (errorWindowCheck()) {
+        return nullptr;
+    }
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("presetWindow");
+    opening.reuse = WindowSlots::Reuse::Existing;
+    opening.title = QStringLiteral("Manage Presets");
+    opening.size = QSize(480, 300);
+    opening.content = [] {
+        return placeholderView(QStringLiteral("Manage Presets"));
+    };
+    return m_services.windows->open(opening);
+}
+
+void WindowOpeners::checkAndOpenCorvaneTry()
+{
+    if (m_services.defaults->boolValue(QStringLiteral("corvaneTry"))) {
+        return;
+    }
+    m_services.defaults->setValue(QStringLiteral("corvaneTry"), true);
+    openCorvaneTryView();
+}
+
+QWidget* WindowOpeners::openCorvaneTryView()
+{
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("tryCorvaneWindow");
+    opening.size = QSize(480, 300);
+    opening.regularMode = false;
+    opening.content = [] {
+        return placeholderView(QStringLiteral("Try Corvane"));
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openTemplate(const QString& slot, const QString& name, int width, int height)
+{
+    m_services.state->setOutputText(QString());
+    m_services.state->setOutputSubject(QString());
+    WindowSlots::Opening opening;
+    opening.slot = slot;
+    opening.title = QStringLiteral("Corvane - ") + name;
+    opening.size = QSize(width, height);
+    opening.content = [name] {
+        return placeholderView(name);
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openEmailTemplate()
+{
+    const std::optional<QRect> frame = window_openers_detail::visibleFrame();
+    const windowOpening::TemplateHeights heights
+        = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
+    QWidget* window = openTemplate(QStringLiteral("emailWindow"), QStringLiteral("Email"), 900, heights.emailCreated);
+    if (window) {
+        window->resize(900, heights.emailContent);
+    }
+    return window;
+}
+
+QWidget* WindowOpeners::openBlogTemplate()
+{
+    const std::optional<QRect> frame = window_openers_detail::visibleFrame();
+    const windowOpening::TemplateHeights heights
+        = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
+    return openTemplate(QStringLiteral("blogWindow"), QStringLiteral("Blog"), 1000, heights.blog);
+}
+
+QWidget* WindowOpeners::openCopyTemplate()
+{
+    const std::optional<QRect> frame = window_openers_detail::visibleFrame();
+    const windowOpening::TemplateHeights heights
+        = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
+    return openTemplate(QStringLiteral("copyWindow"), QStringLiteral("Copy"), 1000, heights.copy);
+}
+
+bool WindowOpeners::openHelp()
+{
+    const QUrl address(m_services.defaults->stringValue(supportSiteKey), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty() || !m_services.openUrl) {
+        return false;
+    }
+    return m_services.openUrl(address);
+}
+
+} // namespace corvane::ui
+
+#include "moc_WindowOpeners.cpp"

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "foundation/UserDefaults.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class AppState;
+}
+
+namespace corvane::ui {
+
+class MyLoadingPanel;
+class WindowSlots;
+
+/// The routes of the main window.
+enum class SegmentIcon
+{
+    dashboard,
+    home,
+    chat,
+    workFlow,
+    preference,
+    support,
+};
+/// The source tabs the main window can open on.
+enum class SourceCategory
+{
+    all,
+    local,
+    apps,
+    web,
+};
+QString rawValue(SegmentIcon segment);
+QString rawValue(SourceCategory category);
+
+/// What the main window is opened with; every road into it (menus, shortcuts, the palette,
+/// notifications) fills the fields it knows and leaves the rest at their defaults.
+struct MainWindowRequest
+{
+    QString question;
+    bool hideFirst = false;
+    /// Used only together with `provider`.
+    QString model;
+    QString brainName;
+    std::optional<QUuid> currentID;
+    std::optional<QString> currentTitle;
+    std::optional<QString> provider;
+    double temp = 0.5;
+    QString preferenceLeftSideTypeRawValue;
+    QString segmentIcon = QStringLiteral("dashboard");
+    std::optional<QUuid> snippetID;
+    bool showBrainOnOpen = false;
+    bool isFromSnippetPreview = false;
+    QString selectedContent = QStringLiteral("file");
+    QString initialSourceTab = QStringLiteral("all");
+};
+
+/// The request's raw values resolved (exact, case-sensitive matches; unknown values fall back).
+struct ResolvedMainWindow
+{
+    SegmentIcon segment = SegmentIcon::chat;
+    /// The preference pane; "General", the first pane, when none was named.
+    QString preference;
+    /// The file-type filter's raw value ("file" unless one of the known types).
+    QString selectedContent;
+    SourceCategory sourceTab = SourceCategory::all;
+};
+
+namespace windowOpening {
+
+ResolvedMainWindow resolve(const MainWindowRequest& request);
+/// Only the home and support routes with nothing else asked for may bring back the open window.
+bool needsRebuild(const MainWindowRequest& request, const ResolvedMainWindow& resolved);
+/// A Gmail reply captured in a Chromium-family browser is answered as an ordinary e-mail.
+QString replyKind(const QString& type, const QString& activeApp);
+const QStringList& chromiumBrowsers();
+
+/// Heights of the template windows for a visible screen height (none without a screen).
+struct TemplateHeights
+{
+    int emailCreated;
+    int emailContent;
+    int blog;
+    int copy;
+};
+TemplateHeights templateHeights(std::optional<int> visibleHeight);
+/// The reply panel's first rectangle for a screen size (none without a screen).
+QRect replyPanelRect(std::optional<QSize> screen);
+
+} // namespace windowOpening
+
+/// The openers of the program's windows: each hands its input to the shared state, then re-uses
+/// its slot's window by the slot's rule or builds a new one. GUI thread.
+class WindowOpeners : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        WindowSlots* windows = nullptr;
+        AppState* state = nullptr;
+        std::shared_ptr<UserDefaults> defaults;
+        /// The application whose text was captured last (its identifier).
+        std::function<QString()> activeApp;
+        /// The process id of the application in front; 0 when unknown.
+        std::function<qint64()> frontmostPid;
+        /// Opens an address in the desktop's browser.
+        std::function<bool(const QUrl&)> openUrl;
+    };
+
+    explicit WindowOpeners(Services services, QObject* parent = nullptr);
+    ~WindowOpeners() override;
+
+    QWidget* openLumenoView(const MainWindowRequest& request);
+    /// The main window on the chat route, everything else at its default.
+    QWidget* zazedEdod();
+    QWidget* openPreferencesWindow(const QString& pane = QStringLiteral("General"));
+    QWidget* openAudioModelWindow();
+
+    QWidget* openReplyEmailWindow(const QString& title, const QString& msg, const QString& type);
+    QWidget* openBookWindow(const QString& title, const QString& msg);
+    QWidget* openGenericWindow(const QString& title, const QString& msg);
+    QWidget* openRepurposeWindow(const QString& title, const QString& msg);
+    QWidget* openExplainWindow(const QString& title, const QString& msg);
+    QWidget* openPresentationWindow(const QString& title);
+    QWidget* openErrorWindow(const QString& title, const QString& msg);
+    /// Whether a visible error window was brought forward.
+    bool errorWindowCheck();
+    QWidget* openPresetsWindow();
+    /// The try-it window, once per user.
+    void checkAndOpenCorvaneTry();
+    QWidget* openCorvaneTryView();
+    QWidget* openEmailTemplate();
+    QWidget* openBlogTemplate();
+    QWidget* openCopyTemplate();
+    /// The maker's support site (the setting "supportSiteAddress"); false when it does not parse.
+    bool openHelp();
+
+    /// The mark shown next to the pointer while a writing command runs.
+    MyLoadingPanel& loadingPanel();
+
+    static inline const QString supportSiteKey = QStringLiteral("supportSiteAddress");
+
+Q_SIGNALS:
+    /// An error window opens: a running generation is over as far as the user is concerned.
+    void loadingCompleted();
+
+private:
+    QWidget* openTemplate(const QString& slot, const QString& name, int width, int height);
+
+    Services m_services;
+    std::unique_ptr<MyLoadingPanel> m_loadingPanel;
+};
+
+} // namespace corvane::ui
