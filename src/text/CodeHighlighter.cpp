@@ -43,6 +43,8 @@ struct Grammar
     bool keyStrings = false;
     /// Keywords are recognised only as the first word of a line (Dockerfile instructions).
     bool keywordsAtLineStart = false;
+    /// Keywords recognised anywhere all the same.
+    QSet<QString> keywordsAnywhere;
     GrammarStyle style = GrammarStyle::Code;
     /// Strong signs of the language for detection: each match adds to its score.
     QList<QRegularExpression> signatures;
@@ -334,6 +336,7 @@ QHash<QString, Grammar> makeGrammars()
                                     "workdir arg onbuild stopsignal healthcheck shell as");
         dockerfile.caseInsensitiveKeywords = true;
         dockerfile.keywordsAtLineStart = true;
+        dockerfile.keywordsAnywhere = words("as");
         dockerfile.lineComments = { QStringLiteral("#") };
         dockerfile.variablePrefix = u'$';
         dockerfile.signatures = patterns(
@@ -607,12 +610,15 @@ void tokenizeCode(const Grammar& grammar, bool plainText, const QString& code, P
             while (next < n && (code[next] == u' ' || code[next] == u'\t')) {
                 ++next;
             }
-            const bool afterDot = i > 0 && code[i - 1] == u'.';
-            const bool keyword = isKeyword(grammar, word) && (!grammar.keywordsAtLineStart || atLineStart);
+            const bool afterDot
+                = i > 0 && (code[i - 1] == u'.' || (i > 1 && code[i - 1] == u'>' && code[i - 2] == u'-'));
+            const bool keyword = isKeyword(grammar, word)
+                && (!grammar.keywordsAtLineStart || atLineStart || grammar.keywordsAnywhere.contains(word.toLower()));
             if (keyword) {
                 sink.token(word, TokenKind::Keyword);
             } else if (next < n
-                && (code[next] == u'(' || (code[next] == u'!' && next + 1 < n && code[next + 1] == u'('))) {
+                && (code[next] == u'('
+                    || (code[next] == u'!' && next + 1 < n && QStringView(u"([{").contains(code[next + 1])))) {
                 sink.token(word, TokenKind::Call);
             } else if (afterDot) {
                 sink.token(word, TokenKind::Property);
@@ -770,7 +776,7 @@ void tokenizeLines(GrammarStyle style, const Grammar& grammar, const QString& co
             if (m.hasMatch()) {
                 sink.mixed(m.captured(1));
                 sink.token(m.captured(2), TokenKind::Property);
-                sink.plain(m.captured(3).trimmed());
+                sink.mixed(m.captured(3));
                 rest = line.mid(m.capturedEnd(3));
             }
             tokenizeCode(grammar, false, rest, sink);

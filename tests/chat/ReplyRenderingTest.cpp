@@ -126,7 +126,7 @@ TEST(ReplySegmentsTest, DeepNesting)
     const Case cases[] = {
         { "- top\n     - five spaces", false },
         { "- top\n      - six spaces", true },
-        { "intro\n    - four and two trailing  ", true },
+        { "intro\n    - four and two trailing  \nend", true },
         { "text\n      1) numbered", true },
         { "text\n      12. numbered", true },
         { "text\n      \xE2\x80\xA2 bullet", true },

@@ -199,7 +199,7 @@ QString byteCountLabel(qint64 bytes)
 {
     // Decimal units with at most one decimal, as the desktop's file managers write sizes; the
     // smallest unit is KB, so a few bytes read "1 KB" rather than a byte count.
-    auto format = [](double value, const char* unit) {
+    auto format = [](double value, const char* unit) -> QString {
         const double rounded = value >= 100 ? std::round(value) : std::round(value * 10) / 10;
         return QString::number(rounded, 'f', rounded == std::floor(rounded) ? 0 : 1) + u' ' + QLatin1String(unit);
     };

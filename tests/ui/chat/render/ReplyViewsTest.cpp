@@ -2,6 +2,7 @@
 #include "chat/render/RAGProgressState.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
+#include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/ContextCardsView.h"
 #include "ui/chat/render/DiagramRenderer.h"
@@ -546,4 +547,92 @@ TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
     EXPECT_EQ(model.scrollToContextIndex, 3);
     EXPECT_EQ(model.contentList, contexts);
     EXPECT_EQ(model.contextDisplayIndices.value(11), 12);
+}
+
+namespace {
+
+class ScriptedBrainChecker : public BrainFileChecker
+{
+public:
+    bool downloadBrainFiles(const QString& brain) override
+    {
+        downloads.fetchAndAddRelaxed(1);
+        lastBrain = brain;
+        return accept;
+    }
+    std::optional<QString> validateBrainFilesSync(const QString&, bool) override
+    {
+        checks.fetchAndAddRelaxed(1);
+        return verdict;
+    }
+    bool accept = true;
+    std::optional<QString> verdict;
+    QAtomicInt downloads;
+    QAtomicInt checks;
+    QString lastBrain;
+};
+
+} // namespace
+
+TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAreDropped)
+{
+    QString message = QStringLiteral(
+        "Brain file is stored in iCloud but not downloaded locally. Tap 'Download Files' to download.");
+    QString selected = QStringLiteral("Work");
+    BrainErrorBinding binding { [&] { return message; }, [&](const QString& text) { message = text; },
+        [&] {
+            return selected;
+        } };
+    ScriptedBrainChecker checker;
+    ChatBrainErrorView banner(binding, QStringLiteral("Work"), &checker);
+    banner.setDelays(20, 10);
+    banner.show();
+    EXPECT_FALSE(banner.downloadButton()->isHidden());
+    struct Case
+    {
+        const char* text;
+        bool download;
+    };
+    for (const Case& c : { Case { "Brain file appears to be evicted from local storage.", true },
+             Case { "Brain directory is missing. Please re-index this brain.", false },
+             Case { "Brain file 'index.json' is missing from brain directory.", false },
+             Case { "Not downloaded yet", false } }) {
+        SCOPED_TRACE(c.text);
+        message = QString::fromUtf8(c.text);
+        banner.refresh();
+        EXPECT_EQ(!banner.downloadButton()->isHidden(), c.download);
+    }
+
+    // An accepted download is followed by a re-check; usable files clear the message.
+    message = QStringLiteral("Brain file is stored in iCloud but not downloaded locally.");
+    banner.refresh();
+    banner.downloadButton()->click();
+    EXPECT_TRUE(banner.isDownloading());
+    EXPECT_FALSE(banner.retryButton()->isEnabled());
+    ASSERT_TRUE(processEventsUntil([&] { return message.isEmpty() && !banner.isRefreshing(); }));
+    EXPECT_EQ(checker.downloads.loadRelaxed(), 1);
+    EXPECT_EQ(checker.lastBrain, QStringLiteral("Work"));
+
+    // A refused request says so, and the Download button goes.
+    checker.accept = false;
+    message = QStringLiteral("Brain file appears to be evicted from local storage.");
+    banner.refresh();
+    banner.downloadFiles();
+    ASSERT_TRUE(processEventsUntil([&] { return !banner.isDownloading(); }));
+    EXPECT_EQ(message, QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
+    EXPECT_TRUE(banner.downloadButton()->isHidden());
+
+    // The user moves to another brain while the re-check runs: its verdict stays out of that
+    // brain's message.
+    checker.verdict = QStringLiteral("Brain directory is missing. Please re-index this brain.");
+    message = QStringLiteral("Another brain's problem");
+    banner.refreshBrain();
+    selected = QStringLiteral("Personal");
+    ASSERT_TRUE(processEventsUntil([&] { return !banner.isRefreshing(); }));
+    EXPECT_EQ(message, QStringLiteral("Another brain's problem"));
+
+    // Dismiss writes the empty message.
+    selected = QStringLiteral("Work");
+    banner.dismissButton()->click();
+    EXPECT_TRUE(message.isEmpty());
 }
