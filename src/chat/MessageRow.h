@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/ChatRecordFormats.h"
+#include "redaction/PIIRedactor.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -37,6 +38,10 @@ struct MessageRow
     std::optional<QByteArray> actionCard;
     std::optional<QList<HappyChip>> happyChips;
     bool isAssistantReply = false;
+
+    // For drawing the reply.
+    /// What was replaced by placeholders before the question left the machine; none when nothing.
+    std::optional<RedactionSummary> redactionSummary;
 };
 
 } // namespace corvane::chat

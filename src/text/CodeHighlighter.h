@@ -30,7 +30,9 @@ struct CodePiece
 namespace CodeTokenizer {
 /// The tokenizer's name for a language name or alias ("C++" → "cpp"); nothing when unknown.
 std::optional<QString> canonicalLanguage(const QString& name);
-/// The known language whose keywords the code uses most ("plaintext" when none).
+/// Every language with a grammar of its own, by its canonical name.
+QStringList knownLanguages();
+/// The language whose telltale constructs the code shows most ("plaintext" when none).
 QString detectLanguage(const QString& code);
 std::vector<CodePiece> tokenize(const QString& code, const QString& language);
 /// Feeds the pieces of `code` to a builder of `format`.
@@ -52,7 +54,8 @@ public:
         = 0;
 };
 
-/// The program's highlighter over `CodeTokenizer`; themes "qtcreator-dark" and "default".
+/// The program's highlighter over `CodeTokenizer`; themes "qtcreator-dark" and "default", and the
+/// chat's code-block themes "corvane-dark" and "corvane-light".
 class TokenCodeHighlighter final : public CodeHighlighter
 {
 public:

@@ -108,7 +108,7 @@ TEST(CodeHighlighterTest, TokenizerKinds)
             QStringLiteral("call=f"), QStringLiteral("string=\"s\""), QStringLiteral("comment=// c"),
             QStringLiteral("type=Foo"), QStringLiteral("property=bar"), QStringLiteral("number=42") }));
     EXPECT_EQ(CodeTokenizer::detectLanguage(QStringLiteral("def f(self):\n    return None")), QStringLiteral("python"));
-    EXPECT_EQ(CodeTokenizer::canonicalLanguage(QStringLiteral("TypeScript")), QStringLiteral("javascript"));
+    EXPECT_EQ(CodeTokenizer::canonicalLanguage(QStringLiteral("TypeScript")), QStringLiteral("typescript"));
     EXPECT_EQ(CodeTokenizer::canonicalLanguage(QStringLiteral("klingon")), std::nullopt);
 }
 

@@ -1,0 +1,169 @@
+#include "chat/render/ReplySegments.h"
+
+#include "foundation/Graphemes.h"
+#include "text/ModelReplyText.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace corvane::chat {
+
+QList<ContentSegment> extractMermaidDiagrams(const QString& text)
+{
+    QList<ContentSegment> pieces;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype marker = text.indexOf(mermaidMarker, at);
+        if (marker < 0) {
+            const QString rest = text.mid(at).trimmed();
+            if (!rest.isEmpty()) {
+                pieces.append({ false, rest });
+            }
+            break;
+        }
+        const QString before = text.mid(at, marker - at).trimmed();
+        if (!before.isEmpty()) {
+            pieces.append({ false, before });
+        }
+        qsizetype end = text.indexOf(QStringLiteral("\n\n"), marker + mermaidMarker.size());
+        if (end < 0) {
+            end = text.size();
+        }
+        pieces.append({ true, text.mid(marker, end - marker).trimmed() });
+        at = end;
+    }
+    return pieces;
+}
+
+ProcessedReply processReplyText(const QString& text)
+{
+    ProcessedReply result;
+    const ThinkingSplit split = extractThinkingContent(text);
+    if (!split.thoughts.isEmpty()) {
+        result.combinedThinking = split.thoughts.join(QStringLiteral("\n\n"));
+        result.segments.append(MessageSegmentMD::make(MessageSegmentType::Kind::Thinking, *result.combinedThinking));
+    }
+    for (const ContentSegment& piece : extractMermaidDiagrams(split.remaining)) {
+        if (piece.isMermaid) {
+            result.segments.append(MessageSegmentMD::make(MessageSegmentType::Kind::Mermaid, piece.text));
+        } else if (!piece.text.isEmpty()) {
+            result.segments.append(MessageSegmentMD::make(MessageSegmentType::Kind::Text, piece.text));
+        }
+    }
+    return result;
+}
+
+bool hasSignificantContentChange(const QString& lastProcessed, const QString& next)
+{
+    if (next == lastProcessed) {
+        return false;
+    }
+    const qsizetype lastCount = graphemeCount(lastProcessed);
+    const qsizetype nextCount = graphemeCount(next);
+    if (std::abs(nextCount - lastCount) > 50) {
+        return true;
+    }
+    if (nextCount < 100) {
+        return true;
+    }
+    if (!next.startsWith(lastProcessed)) {
+        return true;
+    }
+    // The old text is a prefix in code units, so its grapheme count cuts the new text there too.
+    return graphemeCount(next.mid(lastProcessed.size()).trimmed()) > 20;
+}
+
+bool hasDeepNesting(const QString& text)
+{
+    static const QRegularExpression numbered(QStringLiteral("^\\d+[.)]\\s"));
+    static const QRegularExpression bullet(QStringLiteral("^[-*+•]\\s"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return false;
+    }
+    for (const QString& line : trimmed.split(u'\n')) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        qsizetype start = 0;
+        qsizetype end = line.size();
+        auto blank = [](QChar c) {
+            return c == u' ' || c == u'\t';
+        };
+        while (start < end && blank(line[start])) {
+            ++start;
+        }
+        while (end > start && blank(line[end - 1])) {
+            --end;
+        }
+        const QString content = line.mid(start, end - start);
+        const qsizetype indentation = graphemeCount(line) - graphemeCount(content);
+        if (numbered.match(content).hasMatch()) {
+            if (indentation >= 6) {
+                return true;
+            }
+            continue;
+        }
+        if (bullet.match(content).hasMatch() && indentation >= 6) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString userBubbleText(const QString& sendText)
+{
+    QString text = sendText;
+    static const QString contextEnd = QStringLiteral("</Context>");
+    if (sendText.contains(contextEnd)) {
+        text = sendText.split(contextEnd).constLast();
+        while (text.startsWith(u'\n') || text.startsWith(u'\r')) {
+            text.remove(0, 1);
+        }
+        while (text.endsWith(u'\n') || text.endsWith(u'\r')) {
+            text.chop(1);
+        }
+        if (text.startsWith(QStringLiteral("Now, "))) {
+            text.remove(0, 5);
+        }
+    }
+    return text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+}
+
+QString cleanedReplyText(const QString& text)
+{
+    static const QRegularExpression block(
+        QStringLiteral("<Thinking(JSON)?>.*?</Thinking(JSON)?>"), QRegularExpression::DotMatchesEverythingOption);
+    QString result = text;
+    for (;;) {
+        const QRegularExpressionMatch match = block.match(result);
+        if (!match.hasMatch()) {
+            return result;
+        }
+        result.remove(match.capturedStart(), match.capturedLength());
+    }
+}
+
+bool showsNoContextPill(const MessageRow& message, bool isLastMessage, bool isInstructionOnlyBrain)
+{
+    return isLastMessage && message.contexts.isEmpty() && !message.isWorkFlow && !message.isAgenticMode
+        && !message.isAssistantReply && !message.responseText.contains(QStringLiteral("<Thinking>"))
+        && !isInstructionOnlyBrain;
+}
+
+bool isOpenableWebLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+QString sourceLinkLabel(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty()) {
+        return QStringLiteral("Link");
+    }
+    return parsed.host().replace(QStringLiteral("www."), QString());
+}
+
+} // namespace corvane::chat

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "chat/render/ChatRenderModel.h"
+#include "ui/chat/render/RenderCommon.h"
+
+#include <QHash>
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+class DiagramRenderer;
+class MessageRowView;
+
+/// The turns of the shown thread, one row each, centred at no more than 800 wide. Rows keep their
+/// identity while their turn stays in the list, so a streaming reply redraws only its own row.
+class MessageListView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    MessageListView(
+        chat::ChatRenderModel* model, RenderServices services, DiagramRenderer* diagrams, QWidget* parent = nullptr);
+
+    QList<MessageRowView*> rows() const;
+    MessageRowView* row(const QUuid& id) const { return m_rows.value(id); }
+
+private:
+    void syncRows();
+
+    chat::ChatRenderModel* m_model;
+    RenderServices m_services;
+    DiagramRenderer* m_diagrams;
+    QWidget* m_column = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QHash<QUuid, MessageRowView*> m_rows;
+};
+
+} // namespace corvane::ui

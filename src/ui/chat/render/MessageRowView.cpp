@@ -1,0 +1,677 @@
+#include "ui/chat/render/MessageRowView.h"
+
+#include "chat/render/RAGProgressState.h"
+#include "chat/render/ReplyFooterRules.h"
+#include "foundation/DebugLog.h"
+#include "text/ModelReplyText.h"
+#include "ui/chat/render/CodeBlockView.h"
+#include "ui/chat/render/ContextCardsView.h"
+#include "ui/chat/render/DiagramRenderer.h"
+#include "ui/chat/render/FileArtifactsView.h"
+#include "ui/chat/render/RAGProgressView.h"
+#include "ui/chat/render/ReplyDocument.h"
+#include "ui/chat/render/ResponseMessageActions.h"
+#include "ui/chat/render/SmartRedactionBadge.h"
+#include "ui/chat/render/ThinkingAIView.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace message_row_detail {
+
+const QString helpArticlePath
+    = QStringLiteral("/debugging/rfazR5HGf5RWBuHjd1WKVW/no-context-found/4z7vg3V1EqtNfF9HkMnHff");
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            delete widget;
+        } else if (QLayout* child = item->layout()) {
+            clearLayout(child);
+            delete child;
+            continue;
+        }
+        delete item;
+    }
+}
+
+/// A text segment drawn as Markdown: prose documents and code cards in their order.
+QWidget* markdownView(const QString& content, int fontSize, const RenderServices& services, QWidget* parent)
+{
+    const bool dark = darkAppearance();
+    ReplyTheme theme;
+    theme.fontSize = fontSize;
+    theme.dark = dark;
+    theme.textColor = CorvaneTheme::Text::primary().resolve(dark);
+    theme.linkColor = CorvaneTheme::Text::link().resolve(dark);
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("markdownSegment"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(0);
+    for (const ReplyBlock& block : buildReplyBlocks(content, theme)) {
+        if (block.isCode) {
+            auto* code = new CodeBlockView(block.code, block.language, fontSize, services, box);
+            layout->addWidget(code);
+            layout->addSpacing(static_cast<int>(fontSize * 0.8));
+            continue;
+        }
+        auto* text = new AutoHeightTextView(box);
+        text->setSharedDocument(block.document);
+        QObject::connect(text, &QTextBrowser::anchorClicked, text, [services](const QUrl& url) {
+            if (chat::isOpenableWebLink(url) && services.openUrl) {
+                services.openUrl(url);
+            }
+        });
+        layout->addWidget(text);
+    }
+    return box;
+}
+
+AutoHeightTextView* plainTextView(const QString& content, int fontSize, QColor color, QWidget* parent)
+{
+    auto* view = new AutoHeightTextView(parent);
+    view->document()->setDefaultFont(pixelFont(fontSize));
+    view->setPlainText(content);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Text, color);
+    view->setPalette(palette);
+    view->setContentsMargins(0, 4, 0, 4);
+    return view;
+}
+
+} // namespace message_row_detail
+
+MessageRowView::MessageRowView(
+    chat::ChatRenderModel* model, QUuid messageId, RenderServices services, DiagramRenderer* diagrams, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_id(messageId)
+    , m_services(std::move(services))
+    , m_diagrams(diagrams)
+{
+    setObjectName(QStringLiteral("messageRow"));
+    setMaximumWidth(800);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_bubble = new QWidget(this);
+    m_layout->addWidget(m_bubble);
+    new QVBoxLayout(m_bubble);
+
+    m_reply = new QWidget(this);
+    m_reply->setObjectName(QStringLiteral("reply"));
+    m_replyLayout = new QVBoxLayout(m_reply);
+    m_replyLayout->setContentsMargins(0, 15, 0, 5);
+    m_replyLayout->setSpacing(5);
+    m_assistantLabel = new QWidget(m_reply);
+    new QHBoxLayout(m_assistantLabel);
+    m_header = new QWidget(m_reply);
+    new QHBoxLayout(m_header);
+    m_ragHolder = new QWidget(m_reply);
+    auto* ragLayout = new QVBoxLayout(m_ragHolder);
+    ragLayout->setContentsMargins(0, 0, 0, 8);
+    m_body = new QWidget(m_reply);
+    m_body->setObjectName(QStringLiteral("replyBody"));
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(15, 10, 15, 10);
+    m_bodyLayout->setSpacing(0);
+    m_extras = new QWidget(m_reply);
+    new QVBoxLayout(m_extras);
+    m_extras->layout()->setContentsMargins(15, 0, 15, 0);
+    m_footer = new QWidget(m_reply);
+    auto* footerLayout = new QVBoxLayout(m_footer);
+    footerLayout->setContentsMargins(10, 0, 10, 0);
+    footerLayout->setSpacing(8);
+    for (QWidget* region : { m_assistantLabel, m_header, m_ragHolder, m_body, m_extras, m_footer }) {
+        m_replyLayout->addWidget(region);
+    }
+    m_layout->addWidget(m_reply);
+
+    if (m_model) {
+        connect(m_model, &chat::ChatRenderModel::messageChanged, this, &MessageRowView::onMessageChanged);
+        connect(m_model, &chat::ChatRenderModel::messagesReset, this, [this] {
+            if (!message()) {
+                hide();
+                return;
+            }
+            rebuildChrome();
+            refreshRagPanel();
+        });
+        connect(m_model, &chat::ChatRenderModel::fontSizeChanged, this, [this] {
+            const chat::MessageRow* turn = message();
+            m_chromeKey.clear();
+            m_bubbleKey.clear();
+            rebuildBubble();
+            rebuildChrome();
+            if (turn && !turn->responseText.isEmpty()) {
+                // Segment views carry their sizes: a new pass rebuilds them all.
+                message_row_detail::clearLayout(m_bodyLayout);
+                m_slots.clear();
+                m_offlineText = nullptr;
+                startPass(turn->responseText, 0);
+            }
+        });
+        connect(m_model, &chat::ChatRenderModel::streamingChanged, this, &MessageRowView::onStreamingChanged);
+        connect(m_model, &chat::ChatRenderModel::ragProgressStateChanged, this, &MessageRowView::refreshRagPanel);
+    }
+    if (const chat::MessageRow* turn = message()) {
+        m_lastText = turn->responseText;
+        m_lastInteracting = turn->isInteractingWithChatGPT;
+        rebuildBubble();
+        rebuildChrome();
+        refreshRagPanel();
+        // The first pass is published at once so that the row's first paint shows the reply.
+        if (!(m_model->isOfflineModel() && turn->isInteractingWithChatGPT)) {
+            const chat::ProcessedReply reply = chat::processReplyText(turn->responseText);
+            publish(reply, turn->responseText);
+        } else {
+            rebuildSegments();
+        }
+    }
+    refreshActionsOpacity();
+}
+
+MessageRowView::~MessageRowView() = default;
+
+const chat::MessageRow* MessageRowView::message() const
+{
+    return m_model ? m_model->message(m_id) : nullptr;
+}
+
+bool MessageRowView::isLastRow() const
+{
+    return m_model && m_model->indexOf(m_id) == m_model->messages().size() - 1;
+}
+
+ThinkingAIView* MessageRowView::thinkingView() const
+{
+    return m_body->findChild<ThinkingAIView*>();
+}
+
+void MessageRowView::onMessageChanged(const QUuid& id)
+{
+    if (id != m_id) {
+        return;
+    }
+    const chat::MessageRow* turn = message();
+    if (!turn) {
+        return;
+    }
+    ++m_ownChanges;
+    rebuildBubble();
+    const bool textChanged = turn->responseText != m_lastText;
+    const bool interactingChanged = turn->isInteractingWithChatGPT != m_lastInteracting;
+    m_lastText = turn->responseText;
+    m_lastInteracting = turn->isInteractingWithChatGPT;
+    if (textChanged || interactingChanged) {
+        onTextChanged(interactingChanged);
+    }
+    rebuildChrome();
+}
+
+void MessageRowView::onTextChanged(bool interactingChanged)
+{
+    const chat::MessageRow* turn = message();
+    const bool offline = m_model->isOfflineModel();
+    const bool interacting = turn->isInteractingWithChatGPT;
+    if (interactingChanged && !interacting) {
+        // The reply is complete: the last pass runs now, whatever it changed.
+        if (offline) {
+            startPass(turn->responseText, 100);
+        } else {
+            process(turn->responseText);
+        }
+        return;
+    }
+    if (offline && interacting) {
+        refreshOfflineText();
+        return;
+    }
+    if (interacting && !chat::hasSignificantContentChange(m_lastProcessed, turn->responseText)) {
+        return;
+    }
+    startPass(turn->responseText, 0);
+}
+
+void MessageRowView::startPass(const QString& text, int delayMs)
+{
+    // A newer pass replaces a pending one; one already running still publishes.
+    const quint64 generation = ++m_generation;
+    QTimer::singleShot(delayMs, this, [this, text, generation] {
+        if (generation == m_generation) {
+            process(text);
+        }
+    });
+}
+
+void MessageRowView::process(const QString& text)
+{
+    const chat::ProcessedReply reply = chat::processReplyText(text);
+    QTimer::singleShot(0, this, [this, reply, text] { publish(reply, text); });
+}
+
+void MessageRowView::publish(const chat::ProcessedReply& reply, const QString& text)
+{
+    ++m_passes;
+    m_segments = reply.segments;
+    m_lastProcessed = text;
+    if (reply.combinedThinking) {
+        m_combinedThinking = *reply.combinedThinking;
+    }
+    rebuildSegments();
+}
+
+void MessageRowView::refreshOfflineText()
+{
+    const chat::MessageRow* turn = message();
+    const bool dark = darkAppearance();
+    const QString text = extractThinkingContent(turn ? turn->responseText : QString()).remaining;
+    if (!m_offlineText) {
+        m_offlineText = message_row_detail::plainTextView(
+            text, m_model->fontSize(), dark ? QColor::fromRgbF(0.84f, 0.84f, 0.84f) : QColor(Qt::black), m_body);
+        m_offlineText->setObjectName(QStringLiteral("offlineStreamingText"));
+        m_bodyLayout->insertWidget(0, m_offlineText);
+    } else {
+        m_offlineText->setPlainText(text);
+        m_offlineText->fitHeight();
+    }
+    for (const SegmentSlot& slot : m_slots) {
+        slot.widget->hide();
+    }
+    m_offlineText->show();
+}
+
+void MessageRowView::rebuildSegments()
+{
+    const chat::MessageRow* turn = message();
+    if (!turn) {
+        return;
+    }
+    if (m_model->isOfflineModel() && turn->isInteractingWithChatGPT) {
+        refreshOfflineText();
+        return;
+    }
+    if (m_offlineText) {
+        m_offlineText->hide();
+    }
+    if (m_showRawData && !m_selectionMode && m_showRawData()) {
+        for (const chat::MessageSegmentMD& segment : m_segments) {
+            if (segment.type.kind == chat::MessageSegmentType::Kind::Text) {
+                m_selectionMode = true;
+                m_selectionSegment = segment.id;
+                break;
+            }
+        }
+    }
+    const int offset = m_offlineText ? 1 : 0;
+    for (qsizetype i = 0; i < m_segments.size(); ++i) {
+        const chat::MessageSegmentMD& segment = m_segments[i];
+        const bool plain = segment.type.kind == chat::MessageSegmentType::Kind::Text
+            && ((m_selectionMode && m_selectionSegment == segment.id) || chat::hasDeepNesting(segment.content));
+        if (i < m_slots.size()) {
+            SegmentSlot& slot = m_slots[i];
+            if (slot.kind == segment.type.kind && slot.plain == plain
+                && (slot.content == segment.content || slot.kind == chat::MessageSegmentType::Kind::Thinking)) {
+                if (slot.kind == chat::MessageSegmentType::Kind::Thinking) {
+                    static_cast<ThinkingAIView*>(slot.widget)->setThinkingContent(m_combinedThinking);
+                    slot.content = segment.content;
+                }
+                slot.widget->show();
+                continue;
+            }
+            delete slot.widget;
+            slot = { segment.type.kind, segment.content, plain, makeSegmentView(segment, plain) };
+            m_bodyLayout->insertWidget(static_cast<int>(i) + offset, slot.widget);
+            continue;
+        }
+        SegmentSlot slot { segment.type.kind, segment.content, plain, makeSegmentView(segment, plain) };
+        m_bodyLayout->insertWidget(static_cast<int>(i) + offset, slot.widget);
+        m_slots.append(slot);
+    }
+    while (m_slots.size() > m_segments.size()) {
+        delete m_slots.takeLast().widget;
+    }
+}
+
+QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, bool plain)
+{
+    ++m_segmentViewsMade;
+    const int fontSize = m_model->fontSize();
+    switch (segment.type.kind) {
+    case chat::MessageSegmentType::Kind::Text:
+        if (plain) {
+            auto* view = message_row_detail::plainTextView(
+                segment.content, fontSize, CorvaneTheme::Text::primary().resolve(darkAppearance()), m_body);
+            view->setObjectName(QStringLiteral("plainSegment"));
+            return view;
+        }
+        return message_row_detail::markdownView(segment.content, fontSize, m_services, m_body);
+    case chat::MessageSegmentType::Kind::Thinking: {
+        auto* holder = new ThinkingAIView(fontSize, m_services, m_body);
+        const QString brain = m_model->selectedBrain();
+        holder->setBrainName(brain == u"default" ? QString() : brain);
+        const bool streaming = m_model->isThreadStreaming();
+        m_thinkingBlink = streaming;
+        m_thinkingExpanded = m_thinkingExpanded || (streaming && isLastRow());
+        holder->setBlink(m_thinkingBlink);
+        holder->setExpanded(m_thinkingExpanded);
+        holder->setThinkingContent(m_combinedThinking);
+        connect(
+            holder, &ThinkingAIView::expandedChanged, this, [this](bool expanded) { m_thinkingExpanded = expanded; });
+        return holder;
+    }
+    case chat::MessageSegmentType::Kind::Mermaid: {
+        auto* card = new QFrame(m_body);
+        card->setObjectName(QStringLiteral("diagramCard"));
+        card->setStyleSheet(
+            QStringLiteral("QFrame#diagramCard { background: %1; border-radius: 14px; }")
+                .arg(AssetColor::lumenoSecondaryBgColor().resolve(darkAppearance()).name(QColor::HexArgb)));
+        auto* layout = new QVBoxLayout(card);
+        layout->setContentsMargins(15, 10, 15, 10);
+        if (m_diagrams) {
+            RenderServices services = m_services;
+            layout->addWidget(m_diagrams->createDiagramView(
+                diagramSource(segment.content), QStringLiteral("default"),
+                [services](const QByteArray& svg) { saveDiagram(svg, services); }, card));
+        }
+        return card;
+    }
+    case chat::MessageSegmentType::Kind::CodeBlock:
+        break;
+    }
+    auto* nothing = new QWidget(m_body);
+    nothing->setFixedHeight(0);
+    return nothing;
+}
+
+void MessageRowView::onStreamingChanged()
+{
+    const bool streaming = m_model->isThreadStreaming();
+    m_thinkingBlink = streaming;
+    if (streaming && isLastRow()) {
+        m_thinkingExpanded = true;
+    }
+    if (ThinkingAIView* thinking = thinkingView()) {
+        thinking->setBlink(m_thinkingBlink);
+        thinking->setExpanded(m_thinkingExpanded);
+    }
+    refreshRagPanel();
+}
+
+void MessageRowView::toggleSelectionMode()
+{
+    if (m_selectionMode) {
+        m_selectionMode = false;
+        m_selectionSegment.reset();
+    } else {
+        const auto first = std::find_if(m_segments.cbegin(), m_segments.cend(),
+            [](const chat::MessageSegmentMD& s) { return s.type.kind == chat::MessageSegmentType::Kind::Text; });
+        if (first == m_segments.cend()) {
+            return;
+        }
+        m_selectionMode = true;
+        m_selectionSegment = first->id;
+    }
+    rebuildSegments();
+}
+
+void MessageRowView::rebuildBubble()
+{
+    const chat::MessageRow* turn = message();
+    const QString key = turn ? turn->sendText + QString::number(m_model->fontSize()) : QString();
+    if (key == m_bubbleKey) {
+        return;
+    }
+    m_bubbleKey = key;
+    message_row_detail::clearLayout(m_bubble->layout());
+    m_bubble->setVisible(turn && !turn->sendText.isEmpty());
+    if (!turn || turn->sendText.isEmpty()) {
+        return;
+    }
+    const bool dark = darkAppearance();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(120, 0, 0, 0);
+    row->addStretch(1);
+    auto* text = plainLabel(chat::userBubbleText(turn->sendText), m_model->fontSize(),
+        CorvaneTheme::Text::primary().resolve(dark), QFont::Normal, m_bubble);
+    text->setObjectName(QStringLiteral("userBubble"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 6px 10px; }")
+                            .arg(CorvaneTheme::Primary::subtle().resolve(dark).name(QColor::HexArgb)));
+    row->addWidget(text);
+    static_cast<QVBoxLayout*>(m_bubble->layout())->addLayout(row);
+    // The hover menu's row keeps its height while hidden, so the reply does not jump.
+    static_cast<QVBoxLayout*>(m_bubble->layout())->addSpacing(30);
+}
+
+void MessageRowView::rebuildChrome()
+{
+    using namespace message_row_detail;
+    const chat::MessageRow* turn = message();
+    if (!turn) {
+        return;
+    }
+    const int index = m_model->indexOf(m_id);
+    const bool last = isLastRow();
+    QStringList key { QString::number(m_model->fontSize()), QString::number(turn->isAssistantReply),
+        QString::number(turn->redactionSummary ? turn->redactionSummary->totalCount : 0),
+        QString::number(turn->isInteractingWithChatGPT), QString::number(turn->responseText.isEmpty()),
+        QString::number(last), m_model->selectedBrain(), turn->contexts.join(u'\x1f'),
+        turn->fileArtifacts ? turn->fileArtifacts->join(u'\x1f') : QString(), QString::number(index) };
+    if (turn->sourceUrls) {
+        for (const chat::SourceLink& link : *turn->sourceUrls) {
+            key << link.title << link.url;
+        }
+    }
+    if (turn->happyChips) {
+        for (const chat::HappyChip& chip : *turn->happyChips) {
+            key << chip.label;
+        }
+    }
+    const QString joined = key.join(u'\x1e');
+    if (joined == m_chromeKey) {
+        return;
+    }
+    m_chromeKey = joined;
+    const bool dark = darkAppearance();
+    const int fontSize = m_model->fontSize();
+
+    // Assistant label.
+    clearLayout(m_assistantLabel->layout());
+    m_assistantLabel->setVisible(turn->isAssistantReply);
+    if (turn->isAssistantReply) {
+        auto* row = static_cast<QHBoxLayout*>(m_assistantLabel->layout());
+        row->setContentsMargins(10, 0, 10, 0);
+        row->setSpacing(8);
+        auto* avatar = plainLabel(QStringLiteral("C"), 13, Qt::white, QFont::DemiBold, m_assistantLabel);
+        avatar->setFixedSize(24, 24);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 7px; color: white; }")
+                                  .arg(CorvaneTheme::Primary::p500().resolve(dark).name()));
+        row->addWidget(avatar);
+        row->addWidget(plainLabel(QStringLiteral("Corvane"), std::max(11, fontSize - 2),
+            AssetColor::secondaryTextLumeno().resolve(dark), QFont::Normal, m_assistantLabel));
+        row->addStretch(1);
+    }
+
+    // Header: the selection toggle and the redaction badge.
+    clearLayout(m_header->layout());
+    auto* header = static_cast<QHBoxLayout*>(m_header->layout());
+    header->setContentsMargins(10, 5, 10, 2);
+    auto* toggle = new QPushButton(QStringLiteral("Selection"), m_header);
+    toggle->setObjectName(QStringLiteral("selectionToggle"));
+    toggle->setFlat(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setFont(pixelFont(std::max(9, fontSize - 3), QFont::Medium));
+    connect(toggle, &QPushButton::clicked, this, &MessageRowView::toggleSelectionMode);
+    header->addWidget(toggle);
+    header->addStretch(1);
+    if (turn->redactionSummary && turn->redactionSummary->totalCount > 0) {
+        header->addWidget(new SmartRedactionBadge(*turn->redactionSummary, m_header));
+    }
+
+    // Source links and files.
+    clearLayout(m_extras->layout());
+    if (turn->sourceUrls && !turn->sourceUrls->isEmpty()) {
+        auto* links = new QHBoxLayout;
+        links->setContentsMargins(0, 12, 0, 12);
+        links->setSpacing(8);
+        for (const chat::SourceLink& link : *turn->sourceUrls) {
+            auto* button = new QPushButton(chat::sourceLinkLabel(link.url), m_extras);
+            button->setObjectName(QStringLiteral("sourceLink"));
+            button->setToolTip(link.title);
+            button->setIcon(symbolIcon(QStringLiteral("globe"), QColor(0x4A, 0x7E, 0xB5), fontSize - 2));
+            button->setFont(pixelFont(fontSize - 1, QFont::Normal, QString()));
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 14px; "
+                               "padding: 6px 12px; color: %3; }")
+                    .arg(AssetColor::contentCardLumeno().resolve(dark).name(QColor::HexArgb),
+                        withOpacity(KitColor::gray().resolve(dark), 0.3).name(QColor::HexArgb),
+                        KitColor::primary().resolve(dark).name()));
+            connect(button, &QPushButton::clicked, this, [this, url = link.url] {
+                const QUrl parsed(url, QUrl::StrictMode);
+                if (chat::isOpenableWebLink(parsed) && m_services.openUrl) {
+                    m_services.openUrl(parsed);
+                }
+            });
+            links->addWidget(button);
+        }
+        links->addStretch(1);
+        static_cast<QVBoxLayout*>(m_extras->layout())->addLayout(links);
+    }
+    if (turn->fileArtifacts && !turn->fileArtifacts->isEmpty()) {
+        m_extras->layout()->addWidget(new FileArtifactsView(*turn->fileArtifacts, fontSize, m_services, m_extras));
+    }
+
+    // Footer.
+    clearLayout(m_footer->layout());
+    auto* footer = static_cast<QVBoxLayout*>(m_footer->layout());
+    if (turn->happyChips && !turn->happyChips->isEmpty()) {
+        auto* chips = new QHBoxLayout;
+        chips->setSpacing(6);
+        for (const chat::HappyChip& chip : *turn->happyChips) {
+            auto* button = new QPushButton(chip.label, m_footer);
+            button->setObjectName(QStringLiteral("followUpChip"));
+            button->setCursor(Qt::PointingHandCursor);
+            connect(button, &QPushButton::clicked, this, [this, command = chip.command] {
+                if (m_model) {
+                    Q_EMIT m_model->commandRequested(command);
+                }
+            });
+            chips->addWidget(button);
+        }
+        chips->addStretch(1);
+        footer->addLayout(chips);
+    }
+    if (!turn->isInteractingWithChatGPT) {
+        const bool defaultBrain = m_model->selectedBrain() == u"default";
+        if (!turn->contexts.isEmpty()) {
+            const QUuid id = m_id;
+            QPointer<chat::ChatRenderModel> model = m_model;
+            footer->addWidget(new ContextCardsView(
+                chat::formatContexts(turn->contexts), fontSize,
+                [model, id](int contextIndex) {
+                    if (model) {
+                        model->openContextSidebar(id, contextIndex);
+                    }
+                },
+                m_footer));
+        } else if (!defaultBrain && chat::showsNoContextPill(*turn, last, m_model->isInstructionOnlyBrain())) {
+            auto* pill = new QPushButton(QStringLiteral("No context found"), m_footer);
+            pill->setObjectName(QStringLiteral("noContextPill"));
+            pill->setFlat(true);
+            pill->setCursor(Qt::PointingHandCursor);
+            pill->setIcon(
+                symbolIcon(QStringLiteral("exclamationmark.triangle"), KitColor::alertColor().resolve(dark), 12));
+            pill->setFont(pixelFont(12, QFont::Light));
+            pill->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }")
+                                    .arg(KitColor::alertColor().resolve(dark).name()));
+            connect(pill, &QPushButton::clicked, this, [this] {
+                const QUrl article = m_services.supportSite.resolved(QUrl(message_row_detail::helpArticlePath));
+                if (chat::isOpenableWebLink(article) && m_services.openUrl && m_services.openUrl(article)) {
+                    print("default browser was successfully opened");
+                }
+            });
+            auto* row = new QHBoxLayout;
+            row->addWidget(pill);
+            row->addStretch(1);
+            footer->addLayout(row);
+        }
+    }
+    m_actions = nullptr;
+    if (!turn->responseText.isEmpty()) {
+        QPointer<chat::ChatRenderModel> model = m_model;
+        m_actions = new ResponseMessageActions(
+            turn->responseText, m_id,
+            [model](QUuid id) {
+                if (model) {
+                    Q_EMIT model->deleteRequested(id, true);
+                }
+            },
+            m_services, m_footer);
+        auto* effect = new QGraphicsOpacityEffect(m_actions);
+        m_actions->setGraphicsEffect(effect);
+        footer->addWidget(m_actions);
+    }
+    m_footer->setVisible(footer->count() > 0);
+    refreshActionsOpacity();
+}
+
+void MessageRowView::refreshRagPanel()
+{
+    message_row_detail::clearLayout(m_ragHolder->layout());
+    const chat::MessageRow* turn = message();
+    chat::RAGProgressState* state = m_model ? m_model->ragProgressState() : nullptr;
+    const bool show = turn && state && isLastRow() && !turn->isAgenticMode;
+    m_ragHolder->setVisible(show);
+    if (show) {
+        m_ragHolder->layout()->addWidget(new RAGProgressView(state, m_model->fontSize(), m_services, m_ragHolder));
+    }
+}
+
+void MessageRowView::refreshActionsOpacity()
+{
+    const chat::MessageRow* turn = message();
+    const bool interacting = m_model && m_model->isInteracting();
+    if (m_actions) {
+        static_cast<QGraphicsOpacityEffect*>(m_actions->graphicsEffect())->setOpacity(m_hovered ? 1.0 : 0.0);
+    }
+    if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
+        const bool visible = m_hovered && !interacting && turn && !turn->responseText.isEmpty();
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toggle->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(toggle);
+            toggle->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(visible ? 1.0 : 0.0);
+    }
+}
+
+void MessageRowView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    m_hovered = true;
+    refreshActionsOpacity();
+}
+
+void MessageRowView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_hovered = false;
+    refreshActionsOpacity();
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "chat/render/ChatRenderModel.h"
+#include "chat/render/ReplySegments.h"
+#include "ui/chat/render/RenderCommon.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace corvane::ui {
+
+class DiagramRenderer;
+class ThinkingAIView;
+
+/// One chat turn: the user's message as a bubble on the right and the reply below it (assistant
+/// label, header with the selection toggle and redaction badge, retrieval progress on the last
+/// turn, the body cut into text, diagram and thinking segments, source links, files, context cards
+/// and the reply actions). The row follows its own turn in the model: a change to another turn
+/// never touches it, and a growing reply is cut again only when it changed enough.
+class MessageRowView : public QWidget
+{
+    Q_OBJECT
+public:
+    MessageRowView(chat::ChatRenderModel* model, QUuid messageId, RenderServices services, DiagramRenderer* diagrams,
+        QWidget* parent = nullptr);
+    ~MessageRowView() override;
+
+    QUuid messageId() const { return m_id; }
+    const QList<chat::MessageSegmentMD>& messageSegments() const { return m_segments; }
+    const QString& lastProcessedContent() const { return m_lastProcessed; }
+    const QString& combinedThinking() const { return m_combinedThinking; }
+    bool isInSelectionMode() const { return m_selectionMode; }
+
+    /// How many times the row reacted to a change of its own turn, and how many processing passes
+    /// it published (for tests and measurements of redraw economy).
+    int ownChangeCount() const { return m_ownChanges; }
+    int passCount() const { return m_passes; }
+    /// Segment views made since the row was created (a reused view is not counted again).
+    int segmentViewsMade() const { return m_segmentViewsMade; }
+
+    /// The selection toggle: plain source text for the first text segment, or back.
+    void toggleSelectionMode();
+    ThinkingAIView* thinkingView() const;
+    /// Reads the "showRawData" preference afresh each time the reply is built.
+    void setShowRawData(std::function<bool()> reader) { m_showRawData = std::move(reader); }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct SegmentSlot
+    {
+        chat::MessageSegmentType::Kind kind;
+        QString content;
+        bool plain = false;
+        QWidget* widget = nullptr;
+    };
+
+    const chat::MessageRow* message() const;
+    void onMessageChanged(const QUuid& id);
+    void onStreamingChanged();
+    void onTextChanged(bool interactingChanged);
+    void startPass(const QString& text, int delayMs);
+    void process(const QString& text);
+    void publish(const chat::ProcessedReply& reply, const QString& text);
+    void rebuildSegments();
+    QWidget* makeSegmentView(const chat::MessageSegmentMD& segment, bool plain);
+    void rebuildChrome();
+    void rebuildBubble();
+    void refreshOfflineText();
+    void refreshActionsOpacity();
+    void refreshRagPanel();
+    bool isLastRow() const;
+
+    QPointer<chat::ChatRenderModel> m_model;
+    QUuid m_id;
+    RenderServices m_services;
+    DiagramRenderer* m_diagrams;
+    std::function<bool()> m_showRawData;
+
+    // What the row last drew of its turn.
+    QString m_lastText;
+    bool m_lastInteracting = false;
+    QString m_chromeKey;
+    QString m_bubbleKey;
+
+    QList<chat::MessageSegmentMD> m_segments;
+    QList<SegmentSlot> m_slots;
+    QString m_lastProcessed;
+    QString m_combinedThinking;
+    quint64 m_generation = 0;
+    bool m_selectionMode = false;
+    std::optional<QUuid> m_selectionSegment;
+    bool m_thinkingExpanded = false;
+    bool m_thinkingBlink = false;
+    bool m_hovered = false;
+    int m_ownChanges = 0;
+    int m_passes = 0;
+    int m_segmentViewsMade = 0;
+
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_bubble = nullptr;
+    QWidget* m_reply = nullptr;
+    QVBoxLayout* m_replyLayout = nullptr;
+    QWidget* m_assistantLabel = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_ragHolder = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    AutoHeightTextView* m_offlineText = nullptr;
+    QWidget* m_extras = nullptr;
+    QWidget* m_footer = nullptr;
+    QWidget* m_actions = nullptr;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,224 @@
+#include "ui/chat/render/RenderCommon.h"
+
+#include "platform/Clipboard.h"
+#include "ui/theme/CorvaneTheme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace corvane::ui {
+
+RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts, QStringList artifactFolders)
+{
+    RenderServices services;
+    services.clipboard = clipboard;
+    services.alerts = alerts;
+    services.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    services.openFile = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.chooseSaveLocation = [](const QString& proposedName, const QString& filter) {
+        return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, filter);
+    };
+    services.artifactFolders = std::move(artifactFolders);
+    return services;
+}
+
+QFont pixelFont(int pixelSize, QFont::Weight weight, const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(pixelFont(pixelSize, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+bool darkAppearance()
+{
+    return CorvaneTheme::isDarkAppearance();
+}
+
+AutoHeightTextView::AutoHeightTextView(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextBrowserInteraction);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    document()->setDocumentMargin(0);
+}
+
+void AutoHeightTextView::setSharedDocument(std::shared_ptr<QTextDocument> document)
+{
+    m_document = std::move(document);
+    setDocument(m_document.get());
+    fitHeight();
+}
+
+int AutoHeightTextView::heightForWidth(int width) const
+{
+    QTextDocument* doc = document();
+    const qreal old = doc->textWidth();
+    doc->setTextWidth(std::max(1, width));
+    const int height = static_cast<int>(std::ceil(doc->size().height()));
+    doc->setTextWidth(old);
+    return height + 2;
+}
+
+QSize AutoHeightTextView::sizeHint() const
+{
+    const int available = std::max(width(), 200);
+    return { static_cast<int>(std::ceil(document()->idealWidth())), heightForWidth(available) };
+}
+
+QSize AutoHeightTextView::minimumSizeHint() const
+{
+    return { 50, heightForWidth(std::max(width(), 200)) };
+}
+
+QVariant AutoHeightTextView::loadResource(int, const QUrl&)
+{
+    // Nothing a reply names is ever loaded: no remote image can learn that the reply was read.
+    return {};
+}
+
+void AutoHeightTextView::resizeEvent(QResizeEvent* event)
+{
+    QTextBrowser::resizeEvent(event);
+    fitHeight();
+}
+
+void AutoHeightTextView::fitHeight()
+{
+    document()->setTextWidth(std::max(1, viewport()->width()));
+    const int height = static_cast<int>(std::ceil(document()->size().height())) + 2;
+    if (height != this->height()) {
+        setFixedHeight(height);
+    }
+}
+
+void ClickableFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT clicked();
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+BusyRing::BusyRing(int size, QColor color, bool animated, QWidget* parent)
+    : QWidget(parent)
+    , m_color(std::move(color))
+{
+    setFixedSize(size, size);
+    if (animated) {
+        m_spin = new QVariantAnimation(this);
+        m_spin->setStartValue(0.0);
+        m_spin->setEndValue(360.0);
+        m_spin->setDuration(1000);
+        m_spin->setLoopCount(-1);
+        connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_angle = value.toReal();
+            update();
+        });
+    }
+}
+
+void BusyRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = std::max(2.0, width() / 12.0);
+    const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
+    QConicalGradient gradient(box.center(), -m_angle);
+    gradient.setColorAt(0, m_color);
+    gradient.setColorAt(0.7, withOpacity(m_color, 0.15));
+    gradient.setColorAt(1, withOpacity(m_color, 0));
+    painter.setPen(QPen(QBrush(gradient), pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(box, static_cast<int>(-m_angle * 16), static_cast<int>(0.7 * 360 * 16));
+}
+
+void BusyRing::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_spin) {
+        m_spin->start();
+    }
+}
+
+void BusyRing::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_spin) {
+        m_spin->stop();
+    }
+}
+
+StatusMark::StatusMark(Kind kind, int size, QColor color, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_color(std::move(color))
+{
+    setFixedSize(size, size);
+}
+
+void StatusMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    switch (m_kind) {
+    case Kind::Done: {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(box);
+        QPen pen(Qt::white, std::max(1.5, width() / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const qreal w = box.width();
+        const QPointF o = box.topLeft();
+        painter.drawPolyline(QPolygonF {
+            o + QPointF(w * 0.28, w * 0.52), o + QPointF(w * 0.44, w * 0.68), o + QPointF(w * 0.72, w * 0.36) });
+        break;
+    }
+    case Kind::Pending:
+        painter.setPen(QPen(m_color, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+        break;
+    case Kind::Failed: {
+        painter.setPen(QPen(m_color, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+        const QRectF inner
+            = box.adjusted(box.width() * 0.33, box.height() * 0.33, -box.width() * 0.33, -box.height() * 0.33);
+        painter.drawLine(inner.topLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomLeft());
+        break;
+    }
+    }
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVariantAnimation>
+
+#include <functional>
+
+namespace corvane {
+class Clipboard;
+class AlertService;
+} // namespace corvane
+
+namespace corvane::ui {
+
+/// The desktop facilities the message views call. Each may be left empty in a view that does not
+/// need it; tests hand in recording ones.
+struct RenderServices
+{
+    Clipboard* clipboard = nullptr;
+    AlertService* alerts = nullptr;
+    /// Opens a web address in the browser. Only http and https addresses are ever handed to it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// Opens a file with its default application.
+    std::function<bool(const QString& path)> openFile;
+    /// Asks where to save a file (proposed name, file-type filter); empty when cancelled.
+    std::function<QString(const QString& proposedName, const QString& filter)> chooseSaveLocation;
+    /// Folders whose files a reply may offer to open: the program's own output folders.
+    QStringList artifactFolders;
+    /// The maker's support site; the help article on missing context lies under it.
+    QUrl supportSite;
+    /// Animations run (off in tests, so screenshots are stable).
+    bool animations = true;
+};
+
+/// The desktop's own implementations.
+RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts, QStringList artifactFolders);
+
+/// A label for outside text: never interpreted as rich text.
+QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight = QFont::Normal,
+    QWidget* parent = nullptr);
+QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal, const QString& family = QStringLiteral("Inter"));
+bool darkAppearance();
+
+/// A read-only rich-text view as tall as its text for the width it is given. It fetches nothing:
+/// every resource the text names (images above all) reads as missing, and a click on a link is
+/// reported, never followed inside the view.
+class AutoHeightTextView : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit AutoHeightTextView(QWidget* parent = nullptr);
+    /// Takes the document over (the view keeps it alive).
+    void setSharedDocument(std::shared_ptr<QTextDocument> document);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QVariant loadResource(int type, const QUrl& name) override;
+    /// Makes the view exactly as tall as its text at the current width.
+    void fitHeight();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::shared_ptr<QTextDocument> m_document;
+};
+
+/// A frame that reports a click anywhere on it.
+class ClickableFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+/// The spinning ring of work in progress; turns only while shown.
+class BusyRing : public QWidget
+{
+    Q_OBJECT
+public:
+    BusyRing(int size, QColor color, bool animated, QWidget* parent = nullptr);
+    qreal angle() const { return m_angle; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QColor m_color;
+    qreal m_angle = 0;
+    QVariantAnimation* m_spin = nullptr;
+};
+
+/// A round status mark: a filled circle with a check, a ring, or a cross.
+class StatusMark : public QWidget
+{
+public:
+    enum class Kind
+    {
+        Done,
+        Pending,
+        Failed,
+    };
+    StatusMark(Kind kind, int size, QColor color, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind m_kind;
+    QColor m_color;
+};
+
+} // namespace corvane::ui

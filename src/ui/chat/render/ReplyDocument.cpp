@@ -1,0 +1,546 @@
+#include "ui/chat/render/ReplyDocument.h"
+
+#include "chat/render/ReplySegments.h"
+
+#include <md4c.h>
+
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <vector>
+
+namespace corvane::ui {
+
+QFont ReplyTheme::bodyFont() const
+{
+    QFont font(bodyFamily);
+    font.setPixelSize(fontSize);
+    return font;
+}
+
+QFont ReplyTheme::headingFont(int level) const
+{
+    QFont font = bodyFont();
+    switch (level) {
+    case 1:
+        font.setPixelSize(fontSize + 4);
+        font.setWeight(QFont::DemiBold);
+        break;
+    case 2:
+        font.setPixelSize(fontSize + 2);
+        font.setWeight(QFont::Medium);
+        break;
+    case 3:
+        font.setPixelSize(fontSize + 1);
+        font.setWeight(QFont::Medium);
+        break;
+    default:
+        font.setWeight(QFont::Bold);
+        break;
+    }
+    return font;
+}
+
+int ReplyTheme::headingSpacing(int level) const
+{
+    return level == 1 ? 12 : level == 2 ? 8 : level == 3 ? 4 : 4;
+}
+
+namespace reply_document_detail {
+
+QString decodeEntity(const QString& entity)
+{
+    static const QHash<QString, QString> named {
+        { QStringLiteral("&amp;"), QStringLiteral("&") },
+        { QStringLiteral("&lt;"), QStringLiteral("<") },
+        { QStringLiteral("&gt;"), QStringLiteral(">") },
+        { QStringLiteral("&quot;"), QStringLiteral("\"") },
+        { QStringLiteral("&apos;"), QStringLiteral("'") },
+        { QStringLiteral("&nbsp;"), QString(QChar(0xA0)) },
+        { QStringLiteral("&copy;"), QString(QChar(0xA9)) },
+        { QStringLiteral("&mdash;"), QString(QChar(0x2014)) },
+        { QStringLiteral("&ndash;"), QString(QChar(0x2013)) },
+        { QStringLiteral("&hellip;"), QString(QChar(0x2026)) },
+    };
+    if (const auto it = named.constFind(entity); it != named.constEnd()) {
+        return *it;
+    }
+    if (entity.startsWith(u"&#")) {
+        bool ok = false;
+        const QString digits = entity.mid(2, entity.size() - 3);
+        const uint code = digits.startsWith(u'x') || digits.startsWith(u'X') ? digits.mid(1).toUInt(&ok, 16)
+                                                                             : digits.toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+            const char32_t c = code;
+            return QString::fromUcs4(&c, 1);
+        }
+    }
+    return entity;
+}
+
+QString attributeText(const MD_ATTRIBUTE& attribute)
+{
+    QString text;
+    for (unsigned i = 0; attribute.substr_offsets && attribute.substr_offsets[i] < attribute.size; ++i) {
+        const MD_OFFSET begin = attribute.substr_offsets[i];
+        const MD_OFFSET end = attribute.substr_offsets[i + 1];
+        const QString piece = QString::fromUtf8(attribute.text + begin, end - begin);
+        text += attribute.substr_types[i] == MD_TEXT_ENTITY ? decodeEntity(piece) : piece;
+    }
+    return text;
+}
+
+struct Builder
+{
+    const ReplyTheme* theme = nullptr;
+    QList<ReplyBlock> blocks;
+    std::shared_ptr<QTextDocument> document;
+    QTextCursor cursor;
+    bool blockUsed = false;
+
+    // Inline state.
+    int bold = 0;
+    int italic = 0;
+    int strike = 0;
+    int image = 0;
+    std::vector<std::optional<QString>> links;
+    int heading = 0;
+
+    // Block state.
+    struct ListLevel
+    {
+        bool ordered = false;
+        unsigned start = 1;
+        QTextList* list = nullptr;
+    };
+    std::vector<ListLevel> lists;
+    bool pendingItem = false;
+    int quoteDepth = 0;
+    QTextTable* table = nullptr;
+    int tableRow = -1;
+    int tableColumn = -1;
+    bool inCodeFence = false;
+    bool inIndentedCode = false;
+    std::optional<QString> fenceLanguage;
+    QString fenceText;
+
+    void ensureDocument()
+    {
+        if (!document) {
+            document = std::make_shared<QTextDocument>();
+            document->setDefaultFont(theme->bodyFont());
+            document->setDocumentMargin(0);
+            cursor = QTextCursor(document.get());
+            blockUsed = false;
+        }
+    }
+
+    void finishDocument()
+    {
+        if (document) {
+            if (!document->isEmpty()) {
+                ReplyBlock block;
+                block.document = std::move(document);
+                blocks.append(std::move(block));
+            }
+            document.reset();
+            lists.clear();
+        }
+    }
+
+    QTextBlockFormat paragraphFormat() const
+    {
+        QTextBlockFormat format;
+        format.setTopMargin(0);
+        format.setBottomMargin(8);
+        format.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+        format.setIndent(quoteDepth);
+        return format;
+    }
+
+    /// Starts a new block for a paragraph-like element, unless a list item has just opened one.
+    void startBlock(const QTextBlockFormat& format, const QTextCharFormat& charFormat)
+    {
+        ensureDocument();
+        if (table) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(charFormat);
+            return;
+        }
+        if (pendingItem) {
+            pendingItem = false;
+            QTextBlockFormat merged = cursor.blockFormat();
+            merged.setLineHeight(format.lineHeight(), format.lineHeightType());
+            cursor.setBlockFormat(merged);
+            cursor.setCharFormat(charFormat);
+            return;
+        }
+        if (blockUsed) {
+            cursor.insertBlock(format, charFormat);
+        } else {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(charFormat);
+            cursor.setCharFormat(charFormat);
+        }
+        blockUsed = true;
+    }
+
+    QTextCharFormat charFormat() const
+    {
+        QTextCharFormat format;
+        QFont font = heading > 0 ? theme->headingFont(heading) : theme->bodyFont();
+        if (bold > 0) {
+            font.setWeight(QFont::Bold);
+        }
+        font.setItalic(italic > 0);
+        font.setStrikeOut(strike > 0);
+        format.setFont(font);
+        if (theme->textColor.isValid()) {
+            format.setForeground(theme->textColor);
+        }
+        if (!links.empty() && links.back() && image == 0) {
+            format.setAnchor(true);
+            format.setAnchorHref(*links.back());
+            format.setForeground(theme->linkColor.isValid() ? theme->linkColor : QColor(0x4A, 0x7E, 0xB5));
+            format.setFontUnderline(true);
+        }
+        return format;
+    }
+
+    void insertText(const QString& text, QTextCharFormat format)
+    {
+        ensureDocument();
+        if (!blockUsed && !table) {
+            startBlock(paragraphFormat(), format);
+        }
+        cursor.insertText(text, format);
+    }
+
+    void codeSpan(const QString& text)
+    {
+        QTextCharFormat format = charFormat();
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPixelSize(std::max(10, theme->fontSize - 1));
+        format.setFont(mono);
+        format.setBackground(theme->dark ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 18));
+        insertText(text, format);
+    }
+};
+
+int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
+{
+    auto& b = *static_cast<Builder*>(userdata);
+    switch (type) {
+    case MD_BLOCK_DOC:
+        break;
+    case MD_BLOCK_QUOTE:
+        ++b.quoteDepth;
+        break;
+    case MD_BLOCK_UL:
+    case MD_BLOCK_OL: {
+        Builder::ListLevel level;
+        level.ordered = type == MD_BLOCK_OL;
+        if (level.ordered) {
+            level.start = static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start;
+        }
+        b.lists.push_back(level);
+        break;
+    }
+    case MD_BLOCK_LI: {
+        b.ensureDocument();
+        Builder::ListLevel& level = b.lists.back();
+        QTextBlockFormat format;
+        format.setTopMargin(4);
+        format.setBottomMargin(8);
+        QTextCharFormat chars = b.charFormat();
+        if (b.blockUsed) {
+            b.cursor.insertBlock(format, chars);
+        } else {
+            b.cursor.setBlockFormat(format);
+            b.cursor.setBlockCharFormat(chars);
+        }
+        b.blockUsed = true;
+        if (!level.list) {
+            QTextListFormat listFormat;
+            const int depth = static_cast<int>(b.lists.size()) - 1;
+            listFormat.setStyle(level.ordered ? QTextListFormat::ListDecimal
+                    : depth == 0              ? QTextListFormat::ListDisc
+                    : depth == 1              ? QTextListFormat::ListCircle
+                                              : QTextListFormat::ListSquare);
+            listFormat.setIndent(static_cast<int>(b.lists.size()) + b.quoteDepth);
+            level.list = b.cursor.createList(listFormat);
+        } else {
+            level.list->add(b.cursor.block());
+        }
+        b.pendingItem = true;
+        break;
+    }
+    case MD_BLOCK_HR: {
+        b.ensureDocument();
+        QTextBlockFormat format;
+        format.setProperty(
+            QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+        format.setBottomMargin(8);
+        b.startBlock(format, b.charFormat());
+        b.blockUsed = true;
+        break;
+    }
+    case MD_BLOCK_H: {
+        b.heading = static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
+        QTextBlockFormat format;
+        format.setHeadingLevel(b.heading);
+        format.setTopMargin(b.heading <= 2 ? 6 : 2);
+        format.setBottomMargin(b.theme->headingSpacing(b.heading));
+        format.setIndent(b.quoteDepth);
+        b.startBlock(format, b.charFormat());
+        break;
+    }
+    case MD_BLOCK_CODE: {
+        auto* code = static_cast<MD_BLOCK_CODE_DETAIL*>(detail);
+        if (code->fence_char != 0 && !b.table) {
+            b.finishDocument();
+            b.inCodeFence = true;
+            b.fenceText.clear();
+            const QString info = attributeText(code->info).trimmed();
+            // A fence without any info string has no language; an info string names one.
+            b.fenceLanguage = info.isEmpty() ? std::nullopt : std::optional(attributeText(code->lang));
+        } else {
+            b.inIndentedCode = true;
+            QTextBlockFormat format;
+            format.setBottomMargin(8);
+            format.setIndent(b.quoteDepth + 1);
+            b.startBlock(format, b.charFormat());
+        }
+        break;
+    }
+    case MD_BLOCK_HTML:
+    case MD_BLOCK_P:
+        b.startBlock(b.paragraphFormat(), b.charFormat());
+        break;
+    case MD_BLOCK_TABLE: {
+        auto* table = static_cast<MD_BLOCK_TABLE_DETAIL*>(detail);
+        b.ensureDocument();
+        if (b.blockUsed) {
+            b.cursor.insertBlock();
+        }
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(b.theme->dark ? QColor(255, 255, 255, 60) : QColor(0, 0, 0, 50));
+        format.setCellPadding(6);
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        format.setBottomMargin(8);
+        const int rows = static_cast<int>(table->head_row_count + table->body_row_count);
+        b.table = b.cursor.insertTable(std::max(1, rows), std::max(1, static_cast<int>(table->col_count)), format);
+        b.tableRow = -1;
+        break;
+    }
+    case MD_BLOCK_THEAD:
+    case MD_BLOCK_TBODY:
+        break;
+    case MD_BLOCK_TR:
+        ++b.tableRow;
+        b.tableColumn = -1;
+        break;
+    case MD_BLOCK_TH:
+    case MD_BLOCK_TD: {
+        ++b.tableColumn;
+        if (b.table && b.tableRow < b.table->rows() && b.tableColumn < b.table->columns()) {
+            QTextTableCell cell = b.table->cellAt(b.tableRow, b.tableColumn);
+            b.cursor = cell.firstCursorPosition();
+            if (type == MD_BLOCK_TH) {
+                ++b.bold;
+                QTextCharFormat background;
+                background.setBackground(b.theme->dark ? QColor(255, 255, 255, 20) : QColor(0, 0, 0, 10));
+                cell.setFormat(background);
+            }
+            const auto align = static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align;
+            QTextBlockFormat format = b.cursor.blockFormat();
+            format.setAlignment(align == MD_ALIGN_CENTER ? Qt::AlignHCenter
+                    : align == MD_ALIGN_RIGHT            ? Qt::AlignRight
+                                                         : Qt::AlignLeft);
+            b.cursor.setBlockFormat(format);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+int leaveBlock(MD_BLOCKTYPE type, void*, void* userdata)
+{
+    auto& b = *static_cast<Builder*>(userdata);
+    switch (type) {
+    case MD_BLOCK_QUOTE:
+        --b.quoteDepth;
+        break;
+    case MD_BLOCK_UL:
+    case MD_BLOCK_OL:
+        b.lists.pop_back();
+        b.pendingItem = false;
+        break;
+    case MD_BLOCK_LI:
+        b.pendingItem = false;
+        break;
+    case MD_BLOCK_H:
+        b.heading = 0;
+        break;
+    case MD_BLOCK_CODE:
+        if (b.inCodeFence) {
+            b.inCodeFence = false;
+            ReplyBlock block;
+            block.isCode = true;
+            block.language = b.fenceLanguage;
+            block.code = b.fenceText.endsWith(u'\n') ? b.fenceText.chopped(1) : b.fenceText;
+            b.blocks.append(std::move(block));
+        }
+        b.inIndentedCode = false;
+        break;
+    case MD_BLOCK_TH:
+        --b.bold;
+        break;
+    case MD_BLOCK_TABLE:
+        if (b.table) {
+            b.cursor = b.table->lastCursorPosition();
+            b.cursor.movePosition(QTextCursor::NextBlock);
+            b.table = nullptr;
+            b.blockUsed = false;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
+{
+    auto& b = *static_cast<Builder*>(userdata);
+    switch (type) {
+    case MD_SPAN_EM:
+        ++b.italic;
+        break;
+    case MD_SPAN_STRONG:
+        ++b.bold;
+        break;
+    case MD_SPAN_DEL:
+        ++b.strike;
+        break;
+    case MD_SPAN_A: {
+        const QUrl url(attributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href), QUrl::StrictMode);
+        b.links.push_back(chat::isOpenableWebLink(url) ? std::optional(url.toString()) : std::nullopt);
+        break;
+    }
+    case MD_SPAN_IMG:
+        ++b.image;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int leaveSpan(MD_SPANTYPE type, void*, void* userdata)
+{
+    auto& b = *static_cast<Builder*>(userdata);
+    switch (type) {
+    case MD_SPAN_EM:
+        --b.italic;
+        break;
+    case MD_SPAN_STRONG:
+        --b.bold;
+        break;
+    case MD_SPAN_DEL:
+        --b.strike;
+        break;
+    case MD_SPAN_A:
+        if (!b.links.empty()) {
+            b.links.pop_back();
+        }
+        break;
+    case MD_SPAN_IMG:
+        --b.image;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
+{
+    auto& b = *static_cast<Builder*>(userdata);
+    const QString piece = QString::fromUtf8(text, size);
+    if (b.inCodeFence) {
+        b.fenceText += piece;
+        return 0;
+    }
+    switch (type) {
+    case MD_TEXT_NULLCHAR:
+        b.insertText(QString(QChar(0xFFFD)), b.charFormat());
+        break;
+    case MD_TEXT_BR:
+    case MD_TEXT_SOFTBR:
+        // Soft breaks are drawn as line breaks, as the model wrote them.
+        b.insertText(QString(QChar::LineSeparator), b.charFormat());
+        break;
+    case MD_TEXT_ENTITY:
+        b.insertText(decodeEntity(piece), b.charFormat());
+        break;
+    case MD_TEXT_CODE:
+        if (b.inIndentedCode) {
+            QTextCharFormat format = b.charFormat();
+            QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            mono.setPixelSize(std::max(10, b.theme->fontSize - 1));
+            format.setFont(mono);
+            QString line = piece;
+            line.replace(u'\n', QChar::LineSeparator);
+            b.insertText(line, format);
+        } else {
+            b.codeSpan(piece);
+        }
+        break;
+    default:
+        b.insertText(piece, b.charFormat());
+        break;
+    }
+    return 0;
+}
+
+} // namespace reply_document_detail
+
+QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& theme)
+{
+    using namespace reply_document_detail;
+    Builder builder;
+    builder.theme = &theme;
+    MD_PARSER parser {};
+    parser.abi_version = 0;
+    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
+    parser.enter_block = enterBlock;
+    parser.leave_block = leaveBlock;
+    parser.enter_span = enterSpan;
+    parser.leave_span = leaveSpan;
+    parser.text = onText;
+    const QByteArray utf8 = markdown.toUtf8();
+    if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0) {
+        // The parser only fails when out of memory; the text is still shown, unformatted.
+        ReplyBlock block;
+        block.document = std::make_shared<QTextDocument>();
+        block.document->setDefaultFont(theme.bodyFont());
+        block.document->setPlainText(markdown);
+        return { block };
+    }
+    builder.finishDocument();
+    return builder.blocks;
+}
+
+} // namespace corvane::ui

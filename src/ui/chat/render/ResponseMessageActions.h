@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/chat/render/RenderCommon.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace corvane::ui {
+
+/// The row under a reply: copy (the reply without its thinking blocks, as plain text and HTML),
+/// delete (hands the turn's id back at once) and, when an export view is supplied and the reply
+/// has text, export.
+class ResponseMessageActions : public QWidget
+{
+    Q_OBJECT
+public:
+    ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
+        RenderServices services, QWidget* parent = nullptr);
+
+    QToolButton* copyButton() const { return m_copy; }
+    QToolButton* deleteButton() const { return m_delete; }
+    bool isCopyConfirmed() const { return m_copied; }
+    void copy();
+
+private:
+    void tint(QToolButton* button, bool confirmed);
+
+    QString m_text;
+    QUuid m_id;
+    std::function<void(QUuid)> m_deleteAction;
+    RenderServices m_services;
+    bool m_dark;
+    bool m_copied = false;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,638 @@
+#include "chat/render/ChatRenderModel.h"
+#include "chat/render/RAGProgressState.h"
+#include "platform/AlertService.h"
+#include "platform/InMemoryClipboard.h"
+#include "ui/chat/render/ChatBrainErrorView.h"
+#include "ui/chat/render/CodeBlockView.h"
+#include "ui/chat/render/ContextCardsView.h"
+#include "ui/chat/render/DiagramRenderer.h"
+#include "ui/chat/render/FileArtifactsView.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/render/MessageRowView.h"
+#include "ui/chat/render/RAGProgressView.h"
+#include "ui/chat/render/ReplyDocument.h"
+#include "ui/chat/render/ResponseMessageActions.h"
+#include "ui/chat/render/SmartRedactionBadge.h"
+#include "ui/chat/render/ThinkingAIView.h"
+
+#include "../ViewTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextTable>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::ui;
+using corvane::ui::viewtest::processEventsUntil;
+using corvane::ui::viewtest::settle;
+
+namespace {
+
+QString thinkingUpdate(const char* type, const QString& key, const QString& payload)
+{
+    return QStringLiteral(
+        "<ThinkingJSON>{\"id\":\"%1\",\"type\":\"%2\",\"timestamp\":\"2026-01-02T03:04:05Z\",\"%3\":%4}</ThinkingJSON>")
+        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), QString::fromLatin1(type), key, payload);
+}
+
+QString thinkingStep(const QString& id, const QString& message, bool completed)
+{
+    return thinkingUpdate(completed ? "stepCompleted" : "stepStarted", QStringLiteral("stepData"),
+        QStringLiteral("{\"stepId\":\"%1\",\"message\":\"%2\",\"isCompleted\":%3}")
+            .arg(id, message, completed ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+const QString richReply = QStringLiteral(
+    "# Quarterly summary\n"
+    "Sales grew in every region.\nThe second line stays its own line.\n\n"
+    "## Highlights\n"
+    "- Revenue up **12%**\n"
+    "- Costs *flat*\n"
+    "  - nested detail\n"
+    "1. First step\n"
+    "2. Second step with [the report](https://example.com/report) and [a file](file:///etc/passwd)\n\n"
+    "| Region | Growth |\n|---|---:|\n| North | 14% |\n| South | 9% |\n\n"
+    "```cpp\n#include <vector>\nint total(const std::vector<int>& v) {\n    return v.size(); // count\n}\n```\n\n"
+    "{{mermaid}}graph TD\n  A[Start] --> B[Finish]\n\n"
+    "![tracker](https://tracker.example/pixel.png) That is all.");
+
+struct RecordingServices
+{
+    InMemoryClipboard clipboard;
+    QList<QUrl> opened;
+    QStringList openedFiles;
+    QString saveAnswer;
+
+    RenderServices services()
+    {
+        RenderServices s;
+        s.clipboard = &clipboard;
+        s.openUrl = [this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        s.openFile = [this](const QString& path) {
+            openedFiles.append(path);
+            return true;
+        };
+        s.chooseSaveLocation = [this](const QString&, const QString&) {
+            return saveAnswer;
+        };
+        s.animations = false;
+        s.supportSite = QUrl(QStringLiteral("https://support.example.org"));
+        return s;
+    }
+};
+
+QString artifactDir()
+{
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void saveShot(QWidget& widget, const QString& name)
+{
+    const QImage shot = widget.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QDir(artifactDir()).filePath(name)));
+}
+
+int codeBlocksHighlighted(QWidget& root)
+{
+    int done = 0;
+    for (CodeBlockView* block : root.findChildren<CodeBlockView*>()) {
+        done += block->isHighlighting() ? 0 : 1;
+    }
+    return done;
+}
+
+class ReplyViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    RecordingServices recorder;
+    chat::ChatRenderModel model;
+    SourceDiagramRenderer diagrams { 14 };
+};
+
+} // namespace
+
+TEST_F(ReplyViewsTest, FullReplyScreenshot)
+{
+    QTemporaryDir folder;
+    const QString chart = folder.filePath(QStringLiteral("growth chart.png"));
+    QImage picture(320, 160, QImage::Format_RGB32);
+    picture.fill(QColor(0x6E, 0x6C, 0xA8));
+    ASSERT_TRUE(picture.save(chart));
+
+    chat::RAGProgressState rag;
+    rag.startPipeline(QStringLiteral("Research"));
+    rag.stepCompleted(chat::RAGStepType::queryClassification);
+    rag.stepSkipped(chat::RAGStepType::queryExpansion, QStringLiteral("short"));
+    rag.stepStarted(chat::RAGStepType::hybridSearch);
+    rag.stepCompleted(chat::RAGStepType::hybridSearch, chat::RAGStepDetails { {}, 8, {} });
+
+    chat::MessageRow turn;
+    turn.sendText = QStringLiteral("<Context>docs</Context>\nNow, how did the quarter go?");
+    turn.responseText = thinkingStep(QStringLiteral("s1"), QStringLiteral("brain search"), true)
+        + thinkingUpdate("documentsFound", QStringLiteral("documentsData"),
+            QStringLiteral(
+                "{\"fileNames\":[\"report.pdf\",\"notes.md\",\"sales.xlsx\",\"old.docx\"],\"totalCount\":4}"))
+        + thinkingStep(QStringLiteral("s2"), QStringLiteral("reading files"), true) + u'\n' + richReply;
+    turn.contexts = { QStringLiteral("Revenue grew 12% over the quarter.\nSource: /docs/Q3 report.pdf"),
+        QStringLiteral("North region beat its target.\nSource: https://www.example.com/north"),
+        QStringLiteral("Team notes from the review.\nSource: /notes/review.md") };
+    turn.fileArtifacts = QStringList { chart };
+    turn.sourceUrls
+        = QList<chat::SourceLink> { { QStringLiteral("Report"), QStringLiteral("https://www.example.com/report") } };
+    RedactionSummary summary;
+    summary.items = { { QStringLiteral("Ada Lovelace"), QStringLiteral("[PERSON_1]"), PIIEntityType::person },
+        { QStringLiteral("ada@example.com"), QStringLiteral("[EMAIL_1]"), PIIEntityType::email },
+        { QStringLiteral("Charles"), QStringLiteral("[PERSON_2]"), PIIEntityType::person } };
+    summary.totalCount = 3;
+    turn.redactionSummary = summary;
+    model.setFontSize(14);
+    model.setSelectedBrain(QStringLiteral("Research"));
+    model.setMessages({ turn });
+    model.setRagProgressState(&rag);
+
+    RenderServices services = recorder.services();
+    services.artifactFolders = { folder.path() };
+    MessageListView list(&model, services, &diagrams);
+    list.resize(900, 2600);
+    list.show();
+    MessageRowView* row = list.row(turn.id);
+    ASSERT_NE(row, nullptr);
+    ThinkingAIView* thinking = row->thinkingView();
+    ASSERT_NE(thinking, nullptr);
+    thinking->setExpanded(true);
+    ASSERT_TRUE(processEventsUntil([&] { return codeBlocksHighlighted(list) == 2; }));
+    settle();
+
+    // Bubble: only the question.
+    auto* bubble = row->findChild<QLabel*>(QStringLiteral("userBubble"));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->text(), QStringLiteral("how did the quarter go?"));
+
+    // Body: thinking first, then text, diagram (fallback), text.
+    QStringList kinds;
+    for (const chat::MessageSegmentMD& segment : row->messageSegments()) {
+        kinds.append(QString::number(static_cast<int>(segment.type.kind)));
+    }
+    EXPECT_EQ(kinds.join(u','), QStringLiteral("2,1,3,1"));
+    EXPECT_EQ(thinking->titleText(), QStringLiteral("Research complete"));
+    EXPECT_EQ(thinking->subtitleText(), QStringLiteral("Research"));
+    EXPECT_NE(list.findChild<QLabel*>(QStringLiteral("diagramNote")), nullptr);
+
+    // Headings, soft breaks, lists, the table and the code card.
+    QList<AutoHeightTextView*> texts;
+    for (AutoHeightTextView* view : list.findChildren<AutoHeightTextView*>()) {
+        if (view->objectName() != u"code") {
+            texts.append(view);
+        }
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    QTextDocument* first = texts.first()->document();
+    EXPECT_EQ(first->firstBlock().blockFormat().headingLevel(), 1);
+    EXPECT_EQ(first->firstBlock().charFormat().font().pixelSize(), 18);
+    EXPECT_TRUE(first->findBlockByNumber(1).text().contains(QChar::LineSeparator)) << "soft break kept as a line break";
+    EXPECT_NE(first->findBlockByNumber(3).textList(), nullptr);
+    bool table = false;
+    for (QTextFrame* frame : first->rootFrame()->childFrames()) {
+        table = table || qobject_cast<QTextTable*>(frame);
+    }
+    EXPECT_TRUE(table);
+    const QList<CodeBlockView*> codes = list.findChildren<CodeBlockView*>();
+    ASSERT_EQ(codes.size(), 2) << "the reply's code and the diagram's source";
+    CodeBlockView* cpp = codes[0]->languageLabel() == u"cpp" ? codes[0] : codes[1];
+    EXPECT_EQ(cpp->languageLabel(), QStringLiteral("cpp"));
+    QSet<QRgb> colours;
+    for (QTextBlock block = cpp->codeView()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            colours.insert(it.fragment().charFormat().foreground().color().rgb());
+        }
+    }
+    EXPECT_GE(colours.size(), 3) << "keywords, strings, comments and plain text coloured apart";
+
+    // Header, footer and files.
+    auto* badge = list.findChild<SmartRedactionBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->labelText(), QStringLiteral("3 items redacted"));
+    EXPECT_EQ(list.findChildren<ClickableFrame*>(QStringLiteral("contextCard")).size(), 3);
+    auto* artifactName = list.findChild<QLabel*>(QStringLiteral("artifactName"));
+    ASSERT_NE(artifactName, nullptr);
+    EXPECT_EQ(artifactName->text(), QStringLiteral("growth chart"));
+    EXPECT_NE(list.findChild<QLabel*>(QStringLiteral("artifactPreview")), nullptr);
+    auto* progress = list.findChild<RAGProgressView*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->titleText(), QStringLiteral("Thinking..."));
+    EXPECT_EQ(progress->subtitleText(), QStringLiteral("Research · 8 chunks"));
+    EXPECT_EQ(progress->stepTexts(),
+        (QStringList { QStringLiteral("Understanding your question"),
+            QStringLiteral("Searching your files|8 relevant sections found"), QStringLiteral("Writing answer") }));
+
+    list.resize(900, list.widget()->sizeHint().height() + 40);
+    settle();
+    saveShot(*list.widget(), QStringLiteral("reply-full.png"));
+}
+
+TEST_F(ReplyViewsTest, LinksOpenOnlyOnTheWebAndImagesAreNeverFetched)
+{
+    ReplyTheme theme;
+    const QList<ReplyBlock> blocks
+        = buildReplyBlocks(QStringLiteral("[web](https://example.com/a) [local](file:///etc/passwd) [rel](docs/x.md) "
+                                          "[script](javascript:alert(1)) ![img](https://tracker.example/p.png)"),
+            theme);
+    ASSERT_EQ(blocks.size(), 1);
+    QStringList anchors;
+    QString text;
+    for (QTextBlock block = blocks[0].document->begin(); block.isValid(); block = block.next()) {
+        text += block.text();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor()) {
+                anchors.append(it.fragment().charFormat().anchorHref());
+            }
+            EXPECT_FALSE(it.fragment().charFormat().isImageFormat());
+        }
+    }
+    EXPECT_EQ(anchors, QStringList { QStringLiteral("https://example.com/a") });
+    EXPECT_EQ(text, QStringLiteral("web local rel script img"));
+
+    AutoHeightTextView view;
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
+                     .isValid());
+
+    chat::MessageRow turn;
+    turn.responseText = QStringLiteral("See [web](https://example.com/a).");
+    turn.sourceUrls = QList<chat::SourceLink> { { QStringLiteral("Local"), QStringLiteral("file:///etc/passwd") },
+        { QStringLiteral("Web"), QStringLiteral("https://www.example.org/page") } };
+    model.setMessages({ turn });
+    MessageRowView row(&model, turn.id, recorder.services(), &diagrams);
+    row.resize(700, 400);
+    row.show();
+    settle();
+    auto* markdown = row.findChild<AutoHeightTextView*>();
+    ASSERT_NE(markdown, nullptr);
+    Q_EMIT markdown->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    Q_EMIT markdown->anchorClicked(QUrl(QStringLiteral("https://example.com/a")));
+    const QList<QPushButton*> sources = row.findChildren<QPushButton*>(QStringLiteral("sourceLink"));
+    ASSERT_EQ(sources.size(), 2);
+    EXPECT_EQ(sources[0]->text(), QStringLiteral("Link"));
+    EXPECT_EQ(sources[1]->text(), QStringLiteral("example.org"));
+    sources[0]->click();
+    sources[1]->click();
+    EXPECT_EQ(recorder.opened,
+        (QList<QUrl> {
+            QUrl(QStringLiteral("https://example.com/a")), QUrl(QStringLiteral("https://www.example.org/page")) }));
+}
+
+TEST_F(ReplyViewsTest, CopyPutsPlainTextAndHtml)
+{
+    ResponseMessageActions actions(QStringLiteral("**Answer**<Thinking>secret\nsteps</Thinking> done"),
+        QUuid::createUuid(), {}, recorder.services());
+    actions.copyButton()->click();
+    const ClipboardContent content = recorder.clipboard.read();
+    EXPECT_EQ(content.plainText, QStringLiteral("**Answer** done"));
+    EXPECT_TRUE(content.html.contains(QStringLiteral("<strong>Answer</strong>"))
+        || content.html.contains(QStringLiteral("<b>Answer</b>")))
+        << content.html.toStdString();
+    EXPECT_FALSE(content.html.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(actions.isCopyConfirmed());
+
+    QUuid deleted;
+    const QUuid id = QUuid::createUuid();
+    ResponseMessageActions withDelete(
+        QStringLiteral("x"), id, [&](QUuid which) { deleted = which; }, recorder.services());
+    withDelete.deleteButton()->click();
+    EXPECT_EQ(deleted, id);
+
+    CodeBlockView code(QStringLiteral("let x = 1"), QStringLiteral("swift"), 14, recorder.services());
+    code.copyButton()->click();
+    EXPECT_EQ(recorder.clipboard.read().plainText, QStringLiteral("let x = 1"));
+    EXPECT_TRUE(code.isCopyConfirmed());
+    ASSERT_TRUE(processEventsUntil([&] { return !code.isCopyConfirmed(); }));
+}
+
+TEST_F(ReplyViewsTest, FilesOpenOnlyFromOurFoldersAndFailedSavesAreReported)
+{
+    QTemporaryDir ours;
+    QTemporaryDir elsewhere;
+    auto write = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    const QString report = ours.filePath(QStringLiteral("report.txt"));
+    const QString script = ours.filePath(QStringLiteral("run.sh"));
+    const QString entry = ours.filePath(QStringLiteral("app.desktop"));
+    const QString outside = elsewhere.filePath(QStringLiteral("other.txt"));
+    write(report, "report");
+    write(script, "#!/bin/sh\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write(entry, "[Desktop Entry]\n");
+    write(outside, "x");
+    QFile::link(outside, ours.filePath(QStringLiteral("link.txt")));
+    const QStringList folders { ours.path() };
+    EXPECT_TRUE(mayOpenArtifact(report, folders));
+    EXPECT_FALSE(mayOpenArtifact(script, folders)) << "executable";
+    EXPECT_FALSE(mayOpenArtifact(entry, folders)) << "desktop entry";
+    EXPECT_FALSE(mayOpenArtifact(outside, folders)) << "outside our folders";
+    EXPECT_FALSE(mayOpenArtifact(ours.filePath(QStringLiteral("link.txt")), folders)) << "a link leading outside";
+    EXPECT_FALSE(mayOpenArtifact(ours.filePath(QStringLiteral("gone.txt")), folders));
+
+    class RecordingAlerts : public AlertService
+    {
+    public:
+        void showBanner(Banner banner) override { banners.append(banner.title); }
+        QCoro::Task<AlertAnswer> ask(AlertQuestion) override { co_return AlertAnswer {}; }
+        QStringList banners;
+    } alerts;
+    RenderServices services = recorder.services();
+    services.alerts = &alerts;
+    services.artifactFolders = folders;
+    FileArtifactsView strip({ report, script }, 14, services);
+    strip.open(report);
+    strip.open(script);
+    EXPECT_EQ(recorder.openedFiles, QStringList { report });
+
+    // Replacing an existing file works; a copy that cannot be written is reported.
+    const QString target = elsewhere.filePath(QStringLiteral("saved.txt"));
+    write(target, "old content");
+    recorder.saveAnswer = target;
+    strip.download(report);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("report"));
+    EXPECT_TRUE(alerts.banners.isEmpty());
+    recorder.saveAnswer = elsewhere.filePath(QStringLiteral("missing-folder/inside/saved.txt"));
+    strip.download(report);
+    EXPECT_EQ(alerts.banners, QStringList { QStringLiteral("The file could not be saved") });
+    EXPECT_FALSE(copyArtifact(ours.filePath(QStringLiteral("gone.txt")), target).isEmpty());
+}
+
+TEST_F(ReplyViewsTest, FailedOrStoppedRunsAreNotReportedAsComplete)
+{
+    ThinkingAIView panel(14, recorder.services());
+    panel.setBlink(true);
+    panel.setThinkingContent(thinkingStep(QStringLiteral("a"), QStringLiteral("brain search"), false));
+    EXPECT_TRUE(panel.isVisible() || panel.hasThinkingContent());
+    EXPECT_EQ(panel.titleText(), QStringLiteral("Thinking with your Brain"));
+    EXPECT_EQ(panel.badgeText(), QStringLiteral("●  Working"));
+    panel.setBlink(false);
+    EXPECT_EQ(panel.titleText(), QStringLiteral("Research stopped"));
+    ThinkingAIView failed(14, recorder.services());
+    failed.setThinkingContent(thinkingStep(QStringLiteral("a"), QStringLiteral("search"), true)
+        + thinkingUpdate(
+            "error", QStringLiteral("errorData"), QStringLiteral("{\"message\":\"The brain could not be read\"}")));
+    EXPECT_EQ(failed.titleText(), QStringLiteral("Research failed"));
+    EXPECT_EQ(failed.badgeText(), QStringLiteral("●  Error"));
+    ThinkingAIView done(14, recorder.services());
+    done.setThinkingContent(thinkingStep(QStringLiteral("a"), QStringLiteral("search"), true));
+    EXPECT_EQ(done.titleText(), QStringLiteral("Research complete"));
+    EXPECT_TRUE(thinkingSubtitle(QStringLiteral("default"), 1234, 1)
+        == (QStringList { QStringLiteral("1,234 documents"), QStringLiteral("1 page") }));
+
+    ThinkingAIView blank(14, recorder.services());
+    blank.setBlink(true);
+    blank.setThinkingContent(QStringLiteral("   \n"));
+    EXPECT_FALSE(blank.hasThinkingContent());
+}
+
+TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncrementally)
+{
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 3; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1 with `code` and **bold**.").arg(i);
+        turns.append(turn);
+    }
+    chat::MessageRow live;
+    live.sendText = QStringLiteral("Research this");
+    live.responseText = QString();
+    live.isInteractingWithChatGPT = true;
+    turns.append(live);
+    model.setMessages(turns);
+    model.setThreadStreaming(true);
+    model.setInteracting(true);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(800, 900);
+    list.show();
+    settle();
+    QList<int> before;
+    QList<int> made;
+    for (MessageRowView* row : list.rows()) {
+        before.append(row->ownChangeCount());
+        made.append(row->segmentViewsMade());
+    }
+
+    const int pieces = 600;
+    QString thinking;
+    for (int i = 0; i < pieces; ++i) {
+        QString piece;
+        if (i < 100) {
+            piece = thinkingStep(
+                QStringLiteral("step%1").arg(i % 20), QStringLiteral("search step %1").arg(i % 20), i >= 20);
+            thinking += piece;
+        } else {
+            piece = QStringLiteral("word%1 ").arg(i);
+        }
+        model.appendToReply(live.id, piece);
+        QCoreApplication::processEvents();
+    }
+    chat::MessageRow finished = *model.message(live.id);
+    finished.isInteractingWithChatGPT = false;
+    model.updateMessage(finished);
+    model.setThreadStreaming(false);
+    settle();
+
+    const QList<MessageRowView*> rows = list.rows();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->ownChangeCount(), before[i]) << "another turn's pieces never reach this row";
+        EXPECT_EQ(rows[i]->segmentViewsMade(), made[i]);
+    }
+    MessageRowView* streamed = rows[3];
+    EXPECT_EQ(streamed->ownChangeCount(), pieces + 1);
+    EXPECT_LT(streamed->passCount(), pieces / 2) << "small growth is not cut again";
+    EXPECT_EQ(streamed->lastProcessedContent(), model.message(live.id)->responseText) << "the final text is always cut";
+    ThinkingAIView* panel = streamed->thinkingView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->digest().steps().size(), 20);
+    EXPECT_LT(panel->digest().lastParsedLength(), 2000) << "the panel parses what was added, not the whole text";
+    EXPECT_EQ(panel->titleText(), QStringLiteral("Research complete"));
+    // The thinking panel survived every pass: its view was made once.
+    int thinkingPanels = 0;
+    for (const chat::MessageSegmentMD& segment : streamed->messageSegments()) {
+        thinkingPanels += segment.type.kind == chat::MessageSegmentType::Kind::Thinking ? 1 : 0;
+    }
+    EXPECT_EQ(thinkingPanels, 1);
+    EXPECT_EQ(list.findChildren<ThinkingAIView*>().size(), 1);
+}
+
+TEST_F(ReplyViewsTest, RedactionPopoverGroupsAndExpands)
+{
+    RedactionSummary summary;
+    for (int i = 0; i < 4; ++i) {
+        summary.items.append(
+            { QStringLiteral("Person %1").arg(i), QStringLiteral("[PERSON_%1]").arg(i), PIIEntityType::person });
+    }
+    summary.items.append({ QStringLiteral("a@b.c"), QStringLiteral("[EMAIL_1]"), PIIEntityType::email });
+    summary.totalCount = 5;
+    const auto groups = groupedEntities(summary);
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].first, PIIEntityType::person);
+    EXPECT_EQ(piiShortLabel(PIIEntityType::email, 1), QStringLiteral("Email"));
+    EXPECT_EQ(piiShortLabel(PIIEntityType::email, 0), QStringLiteral("Emails"));
+    EXPECT_EQ(piiShortLabel(PIIEntityType::nhsNumber, 5), QStringLiteral("NHS"));
+
+    QWidget host;
+    host.resize(400, 100);
+    SmartRedactionBadge badge(summary, &host);
+    badge.move(200, 10);
+    host.show();
+    EXPECT_EQ(badge.labelText(), QStringLiteral("5 items redacted"));
+    badge.click();
+    ASSERT_NE(badge.popover(), nullptr);
+    SmartRedactionPopover* popover = badge.popover();
+    auto originals = [&] {
+        return popover->findChildren<QLabel*>(QStringLiteral("redactedOriginal")).size();
+    };
+    EXPECT_EQ(originals(), 4) << "three people and the email";
+    auto* more = popover->findChild<QPushButton*>(QStringLiteral("moreButton"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), QStringLiteral("+ 1 more"));
+    popover->toggle(PIIEntityType::person);
+    EXPECT_EQ(originals(), 5);
+    EXPECT_EQ(popover->findChild<QPushButton*>(QStringLiteral("moreButton"))->text(), QStringLiteral("Show less"));
+    settle();
+    saveShot(*popover, QStringLiteral("redaction-popover.png"));
+    popover->close();
+}
+
+TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
+{
+    QStringList contexts;
+    for (int i = 0; i < 12; ++i) {
+        contexts.append(QStringLiteral("Passage %1\nSource: /docs/file%1.pdf").arg(i));
+    }
+    QList<int> taps;
+    ContextCardsView strip(chat::formatContexts(contexts), 14, [&](int index) { taps.append(index); });
+    const QList<ClickableFrame*> tiles = strip.tiles();
+    ASSERT_EQ(tiles.size(), 10);
+    EXPECT_EQ(tiles.last()->objectName(), QStringLiteral("contextOverflow"));
+    Q_EMIT tiles.last()->clicked();
+    EXPECT_TRUE(taps.isEmpty()) << "reported after the tap handler returns";
+    settle();
+    EXPECT_EQ(taps, QList<int> { 9 });
+
+    chat::MessageRow turn;
+    turn.responseText = QStringLiteral("done");
+    turn.contexts = contexts;
+    model.setMessages({ turn });
+    model.openContextSidebar(turn.id, 3);
+    EXPECT_TRUE(model.showRightSidebar);
+    EXPECT_EQ(model.scrollToContextIndex, 3);
+    EXPECT_EQ(model.contentList, contexts);
+    EXPECT_EQ(model.contextDisplayIndices.value(11), 12);
+}
+
+namespace {
+
+class ScriptedBrainChecker : public BrainFileChecker
+{
+public:
+    bool downloadBrainFiles(const QString& brain) override
+    {
+        downloads.fetchAndAddRelaxed(1);
+        lastBrain = brain;
+        return accept;
+    }
+    std::optional<QString> validateBrainFilesSync(const QString&, bool) override
+    {
+        checks.fetchAndAddRelaxed(1);
+        return verdict;
+    }
+    bool accept = true;
+    std::optional<QString> verdict;
+    QAtomicInt downloads;
+    QAtomicInt checks;
+    QString lastBrain;
+};
+
+} // namespace
+
+TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAreDropped)
+{
+    QString message = QStringLiteral(
+        "Brain file is stored in iCloud but not downloaded locally. Tap 'Download Files' to download.");
+    QString selected = QStringLiteral("Work");
+    BrainErrorBinding binding { [&] { return message; }, [&](const QString& text) { message = text; },
+        [&] {
+            return selected;
+        } };
+    ScriptedBrainChecker checker;
+    ChatBrainErrorView banner(binding, QStringLiteral("Work"), &checker);
+    banner.setDelays(20, 10);
+    banner.show();
+    EXPECT_FALSE(banner.downloadButton()->isHidden());
+    struct Case
+    {
+        const char* text;
+        bool download;
+    };
+    for (const Case& c : { Case { "Brain file appears to be evicted from local storage.", true },
+             Case { "Brain directory is missing. Please re-index this brain.", false },
+             Case { "Brain file 'index.json' is missing from brain directory.", false },
+             Case { "Not downloaded yet", false } }) {
+        SCOPED_TRACE(c.text);
+        message = QString::fromUtf8(c.text);
+        banner.refresh();
+        EXPECT_EQ(!banner.downloadButton()->isHidden(), c.download);
+    }
+
+    // An accepted download is followed by a re-check; usable files clear the message.
+    message = QStringLiteral("Brain file is stored in iCloud but not downloaded locally.");
+    banner.refresh();
+    banner.downloadButton()->click();
+    EXPECT_TRUE(banner.isDownloading());
+    EXPECT_FALSE(banner.retryButton()->isEnabled());
+    ASSERT_TRUE(processEventsUntil([&] { return message.isEmpty() && !banner.isRefreshing(); }));
+    EXPECT_EQ(checker.downloads.loadRelaxed(), 1);
+    EXPECT_EQ(checker.lastBrain, QStringLiteral("Work"));
+
+    // A refused request says so, and the Download button goes.
+    checker.accept = false;
+    message = QStringLiteral("Brain file appears to be evicted from local storage.");
+    banner.refresh();
+    banner.downloadFiles();
+    ASSERT_TRUE(processEventsUntil([&] { return !banner.isDownloading(); }));
+    EXPECT_EQ(message, QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
+    EXPECT_TRUE(banner.downloadButton()->isHidden());
+
+    // The user moves to another brain while the re-check runs: its verdict stays out of that
+    // brain's message.
+    checker.verdict = QStringLiteral("Brain directory is missing. Please re-index this brain.");
+    message = QStringLiteral("Another brain's problem");
+    banner.refreshBrain();
+    selected = QStringLiteral("Personal");
+    ASSERT_TRUE(processEventsUntil([&] { return !banner.isRefreshing(); }));
+    EXPECT_EQ(message, QStringLiteral("Another brain's problem"));
+
+    // Dismiss writes the empty message.
+    selected = QStringLiteral("Work");
+    banner.dismissButton()->click();
+    EXPECT_TRUE(message.isEmpty());
+}
