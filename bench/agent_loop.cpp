@@ -49,7 +49,7 @@ class BigResultTool : public ReActTool
 public:
     QString name() const override { return QStringLiteral("WebSearch"); }
     QString description() const override { return QStringLiteral("Searches"); }
-    QString inputSchema() const override { return QStringLiteral(R"({"query": "Search words (string, required)"})"); }
+    QString inputSchema() const override { return QStringLiteral(R"x({"query": "Search words (string, required)"})x"); }
     bool takesNoInput() const override
     {
         return false;

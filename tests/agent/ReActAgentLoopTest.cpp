@@ -250,3 +250,34 @@ TEST_F(ReActAgentLoop, AnOnDeviceModelThatNeverAnswersTimesOutAndItsLateReplyIsD
     // The earlier step stays in the scratchpad.
     EXPECT_EQ(agent.scratchpad().size(), 1);
 }
+
+TEST_F(ReActAgentLoop, OfflineRulesRunOneCalculationThenAnswer)
+{
+    script({ chatReply(u"It is 100."_s) });
+    auto options = textOptions(5);
+    options.isOfflineProvider = true;
+    auto provider = this->provider();
+    ReActAgent agent({ std::make_shared<ReActCalculatorTool>() }, provider, options);
+    auto outcome = runAgent(agent, u"What is 25 * 4?"_s);
+    ASSERT_FALSE(outcome.failed()) << outcome.appError().describe().toStdString();
+    ASSERT_EQ(outcome.value->steps.size(), 1);
+    EXPECT_EQ(outcome.value->steps[0].action, u"Calculator"_s);
+    EXPECT_EQ(outcome.value->steps[0].observation, u"Result: 100.0"_s);
+    EXPECT_EQ(outcome.value->finalAnswer, u"It is 100."_s);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ReActAgentLoop, OfflineToolFailuresEndTheRun)
+{
+    auto broken = std::make_shared<FakeTool>(
+        u"Calculator"_s, [](const QString&) -> Result<ReActToolResult> { return reActToolError(u"broken"_s); },
+        u"{\"expression\": \"Expression (string, required)\"}"_s);
+    auto options = textOptions(5);
+    options.isOfflineProvider = true;
+    ReActAgent agent({ broken }, provider(), options);
+    auto outcome = runAgent(agent, u"What is 25 * 4?"_s);
+    ASSERT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.appError().message(), u"broken"_s);
+    EXPECT_EQ(broken->inputs.size(), 1);
+    EXPECT_TRUE(server.requests().empty());
+}
