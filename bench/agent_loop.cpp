@@ -50,10 +50,7 @@ public:
     QString name() const override { return QStringLiteral("WebSearch"); }
     QString description() const override { return QStringLiteral("Searches"); }
     QString inputSchema() const override { return QStringLiteral(R"x({"query": "Search words (string, required)"})x"); }
-    bool takesNoInput() const override
-    {
-        return false;
-    }
+    bool takesNoInput() const override { return false; }
     QCoro::Task<Result<ReActToolResult>> run(QString, StatusSink*) override
     {
         static const QString page = [] {
