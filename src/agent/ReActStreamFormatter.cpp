@@ -16,9 +16,18 @@ template<class... Ts> struct Overloaded : Ts...
     using Ts::operator()...;
 };
 
+/// Text from outside (a page, a file, the model's parameters) may spell the panel's own markers;
+/// a gap after "<" keeps it from opening or closing a block, so it cannot spill into the answer.
+QString withoutMarkers(QString text)
+{
+    static const QRegularExpression markers(
+        QStringLiteral("<(/?)(Thinking)"), QRegularExpression::CaseInsensitiveOption);
+    return text.replace(markers, QStringLiteral("< \\1\\2"));
+}
+
 QString wrap(const QString& text)
 {
-    return thinkingOpen + text + thinkingClose;
+    return thinkingOpen + withoutMarkers(text) + thinkingClose;
 }
 
 /// The structured record of the thinking panel: id, type, timestamp and one payload.
@@ -131,7 +140,9 @@ QString ReActStreamFormatter::formatJSON(const UpdateType& event)
     if (!json) {
         return format(event);
     }
-    return thinkingJsonOpen + writeJsonString(*json) + thinkingJsonClose;
+    // "<\/" reads back as "</": the record stays the same JSON, and no text inside it can close the block.
+    return thinkingJsonOpen + writeJsonString(*json).replace(QStringLiteral("</"), QStringLiteral("<\\/"))
+        + thinkingJsonClose;
 }
 
 QString ReActStreamFormatter::summarizeObservation(const QString& observation)

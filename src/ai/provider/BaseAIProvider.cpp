@@ -395,6 +395,15 @@ void BaseAIProvider::deleteHistoryList()
     m_history->clear();
 }
 
+void BaseAIProvider::truncateHistory(std::size_t count)
+{
+    std::vector<Message> messages = m_history->messages();
+    if (messages.size() > count) {
+        messages.resize(count);
+        m_history->replace(std::move(messages));
+    }
+}
+
 std::vector<Message> BaseAIProvider::history() const
 {
     return m_history->messages();

@@ -170,6 +170,9 @@ public:
     void appendToHistoryList(const QString& userText, const QString& responseText);
     void updateHistory(const std::vector<MessageRow>& rows);
     void deleteHistoryList();
+    /// Keeps the oldest `count` messages and drops the rest: the agent's own exchanges after the
+    /// conversation it was started with.
+    void truncateHistory(std::size_t count);
     std::vector<wire::Message> history() const;
     /// Changes every time the history is replaced or cleared, so work that read it before an await
     /// can tell whether it still describes the same conversation.

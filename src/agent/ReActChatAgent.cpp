@@ -1,0 +1,281 @@
+#include "agent/ReActChatAgent.h"
+
+#include "agent/ReActAgent.h"
+#include "agent/ReActPromptTemplates.h"
+#include "ai/local/OfflineAiProvider.h"
+#include "ai/offline/CorvaneOfflineProvider.h"
+#include "ai/provider/BaseAIProvider.h"
+#include "ai/tools/QueryClassifiers.h"
+#include "ai/tools/ToolIntentMatcher.h"
+#include "foundation/DebugLog.h"
+#include "store/BrainRecords.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::agent {
+
+namespace chat_agent_detail {
+
+QString withoutThinking(const QString& text)
+{
+    static const QRegularExpression blocks(
+        u"<Thinking(JSON)?>.*?</Thinking(JSON)?>"_s, QRegularExpression::DotMatchesEverythingOption);
+    return QString(text).remove(blocks).trimmed();
+}
+
+QCoro::Task<void> sendOrThrow(std::shared_ptr<StatusSink> sink, QString text)
+{
+    if (!sink) {
+        co_return;
+    }
+    Result<void> sent = co_await sink->update(std::move(text));
+    if (!sent.ok()) {
+        throw AppException(sent.error());
+    }
+}
+
+TextStream finishedStream(std::optional<QString> answer, std::optional<AppError> error)
+{
+    TextStreamPair pair = openTextStream();
+    if (error) {
+        pair.writer.fail(*error);
+    } else {
+        pair.writer.send(answer.value_or(QString()));
+        pair.writer.finish();
+    }
+    return std::move(pair.stream);
+}
+
+} // namespace chat_agent_detail
+
+using namespace chat_agent_detail;
+
+ReActChatAgent::ReActChatAgent(std::shared_ptr<BaseAIProvider> aiProvider, QString selectedBrain,
+    AgentToolMaker makeTool, std::shared_ptr<const ReActAgentServices> services, int maxIterations,
+    bool useSmartToolFiltering)
+    : m_aiProvider(std::move(aiProvider))
+    , m_selectedBrain(std::move(selectedBrain))
+    , m_makeTool(std::move(makeTool))
+    , m_services(services ? std::move(services) : std::make_shared<const ReActAgentServices>())
+    , m_maxIterations(maxIterations)
+    , m_useSmartToolFiltering(useSmartToolFiltering)
+{ }
+
+ReActChatAgent::~ReActChatAgent() = default;
+
+bool ReActChatAgent::isOfflineProvider() const
+{
+    return dynamic_cast<const OfflineAiProvider*>(m_aiProvider.get()) != nullptr
+        || dynamic_cast<const CorvaneOfflineProvider*>(m_aiProvider.get()) != nullptr;
+}
+
+QList<std::shared_ptr<ReActTool>> ReActChatAgent::getToolsForQuery(const QString& query, CancelToken cancel) const
+{
+    const QStringList names = m_useSmartToolFiltering ? ToolIntentMatcher::filteredToolNames(query, m_selectedBrain)
+                                                      : ToolIntentMatcher::allToolNames(m_selectedBrain);
+    const bool offline = isOfflineProvider();
+    QList<std::shared_ptr<ReActTool>> tools;
+    int removed = 0;
+    for (const QString& name : names) {
+        if (offline && internetTools.contains(name)) {
+            ++removed;
+            continue;
+        }
+        if (auto tool = m_makeTool ? m_makeTool(name, cancel) : nullptr) {
+            tools << tool;
+        }
+    }
+    if (removed > 0) {
+        print(u"📴 Offline mode: filtered out internet tools ("_s + QString::number(removed) + u" removed), "_s
+            + QString::number(tools.size()) + u" tools available"_s);
+    }
+    return tools;
+}
+
+void ReActChatAgent::stop()
+{
+    print(u"🛑 ReActChatAgent stop requested"_s);
+    m_cancel.cancel();
+    if (m_currentAgent) {
+        m_currentAgent->stop();
+    }
+}
+
+QString ReActChatAgent::formatExecutionAsResponse(const ReActAgentExecution& execution)
+{
+    static const QRegularExpression lineBreak(u"[\\n\\r\\x{2028}\\x{2029}\\x{85}\\x0B\\x0C]"_s);
+    QString out = u"I performed the following actions:\n\n"_s;
+    int number = 0;
+    for (const ReActAgentStep& step : execution.steps) {
+        const QString firstLine = step.observation.section(lineBreak, 0, 0);
+        out += QString::number(++number) + u". "_s + step.thought + u"\n"_s;
+        out += u"   - Used "_s + step.action + u" tool\n"_s;
+        out += u"   - Result: "_s + firstLine + u"\n\n"_s;
+    }
+    return out + u"Based on these actions, I've gathered the information shown above."_s;
+}
+
+std::vector<wire::Message> ReActChatAgent::prepareAgentHistory(
+    const std::vector<AgentTurn>& turns, int tokenLimit, const BaseAIProvider* provider)
+{
+    int limit = tokenLimit;
+    if (provider) {
+        const int window = provider->getMaxtokenFor(provider->model());
+        limit = std::min(limit, int(double(window) * 0.2));
+        print(u"AgentHistoryManager: Using dynamic token limit of "_s + QString::number(limit) + u" (20% of "_s
+            + QString::number(window) + u" context window)"_s);
+    }
+    std::vector<wire::Message> out;
+    int used = 0;
+    for (auto it = turns.rbegin(); it != turns.rend(); ++it) {
+        const QString reply = withoutThinking(it->responseText.value_or(QString()));
+        const int cost = provider ? provider->calculateTokenCount(it->sendText) + provider->calculateTokenCount(reply)
+                                  : int(it->sendText.size() / 4) + int(reply.size() / 4);
+        if (used + cost > limit) {
+            break;
+        }
+        used += cost;
+        out.insert(out.begin(), wire::Message(u"assistant"_s, reply));
+        out.insert(out.begin(), wire::Message(u"user"_s, it->sendText));
+    }
+    return out;
+}
+
+QStringList ReActChatAgent::buildContexts(const DocumentList& documents)
+{
+    QStringList out;
+    for (const Document& document : documents) {
+        QString text;
+        if (document.content.metadata.context) {
+            text += u"Title:"_s + *document.content.metadata.context + u"\n"_s;
+        }
+        text += u" "_s + document.content.page_content;
+        if (!document.content.metadata.source.isEmpty()) {
+            text += u"\n\nSource: "_s + document.content.metadata.source;
+        }
+        out << text;
+    }
+    return out;
+}
+
+QCoro::Task<std::optional<FollowUpDecision>> ReActChatAgent::classifyAndAnswerFollowUp(QString query,
+    std::vector<AgentTurn> conversationHistory, QString selectedBrain, std::shared_ptr<StatusSink> statusUpdate)
+{
+    if (conversationHistory.empty()) {
+        print(u"No conversation history, skipping follow-up classification"_s);
+        co_return std::nullopt;
+    }
+    print(u"Running follow-up classifier for a query of "_s + QString::number(query.size()) + u" characters"_s);
+    co_await sendOrThrow(statusUpdate, u"<Thinking>Analyzing query context...</Thinking>"_s);
+    auto classifier = m_aiProvider->copyWithFreshHistory();
+    classifier->updateSystemMsg(ReActPromptTemplates::followUpClassifierSystemPrompt());
+    std::vector<MessageRow> rows;
+    for (const AgentTurn& turn : conversationHistory) {
+        rows.push_back({ turn.sendText, turn.responseText });
+    }
+    QString reply;
+    try {
+        reply = co_await classifier->sendMessage(
+            ReActPromptTemplates::followUpClassifierPrompt(query, rows, selectedBrain));
+    } catch (const AppException& e) {
+        print(u"Error running classifier: "_s + e.error().message() + u", falling back to full agent"_s);
+        co_return std::nullopt;
+    }
+    auto decision = FollowUpClassifierParser::parseDecision(reply);
+    if (!decision) {
+        print(u"Failed to parse classifier response, falling back to full agent"_s);
+        co_return std::nullopt;
+    }
+    if (!FollowUpClassifierParser::validateDecision(*decision)) {
+        print(u"Invalid classifier decision, falling back to full agent"_s);
+        co_return std::nullopt;
+    }
+    print(u"✅ Classifier decision: needsMoreTools="_s + (decision->needsMoreTools ? u"true"_s : u"false"_s));
+    co_return decision;
+}
+
+QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString query, QString selectedBrain,
+    std::vector<AgentTurn> conversationHistory, std::shared_ptr<StatusSink> statusUpdate)
+{
+    const QString brain = removeSpecialCharsFromString(selectedBrain);
+    const bool offline = isOfflineProvider();
+    print(u"📴 [ReActChatAgent] processQueryWithHistory START - isOffline="_s + (offline ? u"true"_s : u"false"_s)
+        + u", historyCount="_s + QString::number(conversationHistory.size()));
+
+    bool force = false;
+    if (!conversationHistory.empty() && !offline) {
+        auto decision = co_await classifyAndAnswerFollowUp(query, conversationHistory, brain, statusUpdate);
+        if (!decision) {
+            print(u"⚠️ Classifier failed or returned nil, proceeding with full ReAct agent"_s);
+        } else if (!decision->needsMoreTools && decision->finalAnswer && !decision->finalAnswer->isEmpty()) {
+            print(u"✅ Answering from conversation history (no tools needed)"_s);
+            co_await sendOrThrow(statusUpdate, u"<Thinking>Generating response from context...</Thinking>"_s);
+            co_return ReActChatResponse { finishedStream(*decision->finalAnswer, std::nullopt), std::nullopt,
+                std::nullopt };
+        } else {
+            print(u"⚙️ Tools needed, proceeding with full ReAct agent"_s);
+            force = true;
+        }
+    } else if (!conversationHistory.empty()) {
+        print(u"📴 [ReActChatAgent] Skipping follow-up classifier for offline model, always using tools"_s);
+        force = true;
+    } else if (!brain.isEmpty() && brain != u"default") {
+        print(u"🧠 First message on brain '"_s + brain + u"' — forcing BrainSearch"_s);
+        force = true;
+    }
+
+    print(u"Executing full ReAct agent with tool selection..."_s);
+    auto agentProvider
+        = m_aiProvider->copyWithConversationHistory(prepareAgentHistory(conversationHistory, 4000, nullptr));
+    const QString prevQuestion = conversationHistory.empty() ? QString() : conversationHistory.back().sendText;
+    QString conversationContext;
+    if (force) {
+        print(u"🔄 Skipping old context - classifier requires fresh tools for new topic"_s);
+    } else if (!conversationHistory.empty() && !conversationHistory.back().contexts.isEmpty()) {
+        const QStringList& contexts = conversationHistory.back().contexts;
+        conversationContext = u"PREVIOUS BRAIN CONTENT:\n"_s + contexts.join(u"\n\n---\n\n"_s);
+        print(u"📚 Including "_s + QString::number(contexts.size()) + u" contexts from conversation history"_s);
+    }
+    const QList<std::shared_ptr<ReActTool>> tools = getToolsForQuery(query, m_cancel);
+
+    ReActAgent::Options options;
+    options.maxIterations = m_maxIterations;
+    options.selectedBrain = brain;
+    options.prevQuestion = prevQuestion;
+    options.isOfflineProvider = offline;
+    m_currentAgent = std::make_unique<ReActAgent>(tools, agentProvider, options, *m_services);
+
+    std::optional<ReActAgentExecution> execution;
+    std::optional<AppError> error;
+    try {
+        co_await sendOrThrow(statusUpdate, u"<Thinking>Analyzing your query...</Thinking>"_s);
+        execution = co_await m_currentAgent->run(query, conversationContext, force, statusUpdate, m_cancel);
+        print(u"Execution artifacts count: "_s + QString::number(execution->artifacts.size()));
+    } catch (const AppException& e) {
+        error = e.error();
+    }
+    if (error && statusUpdate) {
+        try {
+            co_await statusUpdate->update(u"<Thinking>"_s + error->message() + u"</Thinking>"_s);
+        } catch (...) {
+            // The answer's error already carries the message.
+        }
+    }
+    std::optional<QString> answer;
+    if (!error && !execution) {
+        error = reActToolError(u"No execution result"_s);
+    } else if (execution) {
+        answer = execution->finalAnswer ? *execution->finalAnswer : formatExecutionAsResponse(*execution);
+    }
+    std::optional<QVariantMap> artifacts;
+    if (execution && !execution->artifacts.isEmpty()) {
+        artifacts = execution->artifacts;
+    }
+    m_aiProvider->deleteHistoryList();
+    m_currentAgent.reset();
+    co_return ReActChatResponse { finishedStream(answer, error), artifacts, agentProvider->lastRedactionSummary() };
+}
+
+} // namespace corvane::agent

@@ -1,0 +1,342 @@
+#include "agent/tools/ReActWebTools.h"
+
+#include "agent/AgentTextHelpers.h"
+#include "agent/ReActStreamFormatter.h"
+#include "foundation/DebugLog.h"
+#include "index/document/Document.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::agent {
+
+namespace web_tools_detail {
+
+QString hostLabel(const QString& address)
+{
+    const QUrl url(address);
+    return url.isValid() && !url.host().isEmpty() ? url.host() : address;
+}
+
+QString cut(const QString& text, qint64 limit)
+{
+    const qint64 bounded = std::max<qint64>(0, limit);
+    const QString head = graphemePrefix(text, bounded);
+    if (head.size() == text.size()) {
+        return text;
+    }
+    return head + u"... [content truncated, showing first "_s + QString::number(bounded) + u" characters]"_s;
+}
+
+QCoro::Task<void> sendAction(StatusSink* status, std::optional<QString> file, int index, int total, QString text)
+{
+    if (!status) {
+        co_return;
+    }
+    try {
+        const QString formatted = ReActStreamFormatter::formatJSON(
+            update::CurrentAction { std::move(file), index, total, std::move(text) });
+        co_await status->update(formatted);
+    } catch (...) {
+        // A status line is never worth the page.
+    }
+}
+
+Result<std::optional<qint64>> optionalCount(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return std::optional<qint64>();
+    }
+    if (!found->is_number_integer()) {
+        return AppError(jsonErrorDomain, int(JsonError::WrongType),
+            u"The member \""_s + QString::fromUtf8(key) + u"\" is not an integer."_s);
+    }
+    return std::optional<qint64>(found->get<qint64>());
+}
+
+} // namespace web_tools_detail
+
+using namespace web_tools_detail;
+
+QStringList WebToolAccess::typedHosts(const QString& text)
+{
+    static const QRegularExpression address(
+        u"(?:https?://|www\\.)[^\\s<>\"']+"_s, QRegularExpression::CaseInsensitiveOption);
+    QStringList hosts;
+    auto matches = address.globalMatch(text);
+    while (matches.hasNext()) {
+        QString found = matches.next().captured();
+        if (found.startsWith(u"www."_s, Qt::CaseInsensitive)) {
+            found.prepend(u"https://"_s);
+        }
+        const QString host = QUrl(found).host().toLower();
+        if (!host.isEmpty() && !hosts.contains(host)) {
+            hosts << host;
+        }
+    }
+    return hosts;
+}
+
+WebToolAccess WebToolAccess::forChat(
+    HttpClient& http, WebSearchSettings settings, const QString& userText, CancelToken cancel, PdfTextReader pdfText)
+{
+    settings.userTypedHosts.append(typedHosts(userText));
+    auto parser = std::make_shared<SearchEngineParser>(http, settings, std::move(pdfText));
+    WebToolAccess access;
+    access.cancel = cancel;
+    access.fetchPage = [parser](QString url) -> QCoro::Task<QString> {
+        auto keep = parser;
+        co_return co_await keep->fetchWebPage(std::move(url));
+    };
+    access.search = [parser](QString query) -> QCoro::Task<Result<QList<SearchHit>>> {
+        auto keep = parser;
+        Result<QList<SearchHit>> hits = co_await keep->searchDuckDuckGo(std::move(query));
+        if (hits.ok()) {
+            // The engine's links are its own redirects; the tools read and cite the destination.
+            for (SearchHit& hit : *hits) {
+                if (const QUrl target = hit.target(keep->settings().resultsPage); target.isValid()) {
+                    hit.url = target.toString();
+                }
+            }
+        }
+        co_return hits;
+    };
+    return access;
+}
+
+QCoro::Task<QMap<QString, QString>> fetchPageContents(WebToolAccess access, QStringList urls, StatusSink* status)
+{
+    QMap<QString, QString> contents;
+    const int total = int(urls.size());
+    for (int i = 0; i < total; ++i) {
+        if (access.cancel.isCancelled()) {
+            break;
+        }
+        const QString label = hostLabel(urls[i]);
+        co_await sendAction(status, label, i + 1, total, u"Fetching "_s + label);
+        contents.insert(urls[i], co_await access.fetchPage(urls[i]));
+    }
+    co_return contents;
+}
+
+QString WebFetchInput::schema()
+{
+    return u"{\n    \"urls\": \"Array of URLs to fetch and parse (array of strings, required)\",\n    \"maxContentLength\": \"Maximum characters of content to return per URL (number, optional - default: 5000)\"\n}\nExample: {\"urls\": [\"https://example.com/article\"]}"_s;
+}
+
+Result<WebFetchInput> WebFetchInput::decode(const Json& object)
+{
+    if (!object.is_object()) {
+        return AppError(jsonErrorDomain, int(JsonError::NotAnObject), u"The input is not an object."_s);
+    }
+    const auto urls = object.find("urls");
+    if (urls == object.end() || urls->is_null()) {
+        return AppError(jsonErrorDomain, int(JsonError::Missing), u"The member \"urls\" is missing."_s);
+    }
+    if (!urls->is_array()) {
+        return AppError(jsonErrorDomain, int(JsonError::WrongType), u"The member \"urls\" is not an array."_s);
+    }
+    WebFetchInput input;
+    for (const Json& url : *urls) {
+        if (!url.is_string()) {
+            return AppError(jsonErrorDomain, int(JsonError::WrongType), u"An entry of \"urls\" is not text."_s);
+        }
+        input.urls << fromStd(url.get<std::string>());
+    }
+    auto length = optionalCount(object, "maxContentLength");
+    if (!length.ok()) {
+        return length.error();
+    }
+    input.maxContentLength = *length;
+    return input;
+}
+
+ReActWebFetchTool::ReActWebFetchTool(WebToolAccess access)
+    : m_access(std::move(access))
+{ }
+
+QString ReActWebFetchTool::name() const
+{
+    return u"WebFetch"_s;
+}
+
+QString ReActWebFetchTool::description() const
+{
+    return u"Fetches and parses content from specific URLs provided by the user. Use when the user provides a URL and asks about its content. Supports regular web pages, YouTube URLs (extracts transcript), and PDF/image URLs."_s;
+}
+
+QStringList ReActWebFetchTool::validUrls(const QStringList& urls)
+{
+    QStringList valid;
+    for (QString url : urls) {
+        url = url.trimmed();
+        if (url.startsWith(u"www."_s)) {
+            url.prepend(u"https://"_s);
+        }
+        const QUrl parsed(url, QUrl::StrictMode);
+        const QString scheme = parsed.scheme().toLower();
+        if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty()) {
+            continue;
+        }
+        if (valid.size() == maxFetchedPages) {
+            print(u"WebFetch: addresses beyond the page limit left out"_s);
+            break;
+        }
+        valid << url;
+    }
+    return valid;
+}
+
+QString ReActWebFetchTool::formatFetchResults(
+    const QStringList& urls, const QMap<QString, QString>& pageContents, qint64 maxContentLength)
+{
+    QString out = u"Web Fetch Results:\n\n"_s;
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        out += u"Page "_s + QString::number(i + 1) + u":\n"_s;
+        out += u"URL: "_s + urls[i] + u"\n"_s;
+        out += u"Domain: "_s + hostLabel(urls[i]) + u"\n"_s;
+        const QString content = pageContents.value(urls[i]);
+        if (!content.isEmpty()) {
+            out += u"Content: "_s + cut(content, maxContentLength) + u"\n"_s;
+        } else {
+            out += u"Content: Error - could not fetch or parse content from this URL\n"_s;
+        }
+        out += u"\n"_s;
+    }
+    return out;
+}
+
+QCoro::Task<Result<ReActToolResult>> ReActWebFetchTool::execute(WebFetchInput input, StatusSink* status)
+{
+    if (input.urls.isEmpty()) {
+        co_return ReActToolResult { u"Error: No URLs provided"_s, std::nullopt };
+    }
+    const QStringList urls = validUrls(input.urls);
+    if (urls.isEmpty()) {
+        co_return ReActToolResult { u"Error: No valid URLs found in input"_s, std::nullopt };
+    }
+    print(u"WebFetch: "_s + QString::number(urls.size()) + u" page(s)"_s);
+    co_await sendAction(
+        status, std::nullopt, 0, int(urls.size()), u"Fetching "_s + QString::number(urls.size()) + u" web page(s)"_s);
+    const QMap<QString, QString> contents = co_await fetchPageContents(m_access, urls, status);
+    QVariantList sources;
+    for (const QString& url : urls) {
+        sources << QVariantMap { { u"title"_s, hostLabel(url) }, { u"url"_s, url } };
+    }
+    co_return ReActToolResult { formatFetchResults(urls, contents, input.maxContentLength.value_or(5000)),
+        QVariantMap { { sourceUrlsArtifact, sources } } };
+}
+
+QString WebSearchInput::schema()
+{
+    return u"{\n    \"query\": \"Search query string (string)\",\n    \"maxResults\": \"Maximum number of articles to fetch (number, optional - default: 2), only for deep answers, use 3 or more. \",\n    \"siteFilter\": \"Limit search to specific domain (string, optional - e.g. 'example.com')\"\n}\nExample: {\"query\": \"latest AI news\", \"maxResults\": 2}"_s;
+}
+
+Result<WebSearchInput> WebSearchInput::decode(const Json& object)
+{
+    auto query = requiredString(object, u"query"_s);
+    if (!query.ok()) {
+        return query.error();
+    }
+    auto maxResults = optionalCount(object, "maxResults");
+    if (!maxResults.ok()) {
+        return maxResults.error();
+    }
+    auto site = optionalString(object, u"siteFilter"_s);
+    if (!site.ok()) {
+        return site.error();
+    }
+    return WebSearchInput { *query, *maxResults, *site };
+}
+
+ReActWebSearchTool::ReActWebSearchTool(WebToolAccess access)
+    : m_access(std::move(access))
+{ }
+
+QString ReActWebSearchTool::name() const
+{
+    return u"WebSearch"_s;
+}
+
+QString ReActWebSearchTool::description() const
+{
+    return u"Searches the web using DuckDuckGo and fetches content from the results. Returns parsed content from top search results. Use only if user has explicitly asked for web search or online data."_s;
+}
+
+QString ReActWebSearchTool::formatSearchResults(
+    const QString& query, const QList<SearchHit>& hits, const QMap<QString, QString>& pageContents, int maxResults)
+{
+    QString out = u"Web Search Results for '"_s + query + u"':\n\n"_s;
+    for (qsizetype i = 0; i < hits.size() && i < maxResults; ++i) {
+        const SearchHit& hit = hits[i];
+        out += u"Result "_s + QString::number(i + 1) + u":\n"_s;
+        out += u"Title: "_s + hit.title + u"\n"_s;
+        out += u"URL: "_s + hit.url + u"\n"_s;
+        const QString content = pageContents.value(hit.url);
+        if (!content.isEmpty()) {
+            out += u"Content: "_s + cut(content, 3000) + u"\n"_s;
+        } else {
+            out += u"Description: "_s + hit.desc + u"\n"_s;
+        }
+        out += u"\n"_s;
+    }
+    return out;
+}
+
+QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput input, StatusSink* status)
+{
+    const QString query = input.query.trimmed();
+    print(u"Executing Web Search Tool with a query of "_s + QString::number(query.size()) + u" characters"_s);
+    if (query.isEmpty()) {
+        co_return ReActToolResult { u"Error: Empty search query"_s, std::nullopt };
+    }
+    // A model may ask for any count; the run reads a handful of pages at most.
+    const int wanted = int(std::clamp<qint64>(input.maxResults.value_or(2), 1, maxFetchedPages));
+    QString searchText = query;
+    if (input.siteFilter && !input.siteFilter->isEmpty()) {
+        searchText += u" site:"_s + *input.siteFilter;
+    }
+    co_await sendAction(
+        status, std::nullopt, 0, wanted, u"Searching web for '"_s + graphemePrefix(query, 30) + u"...'"_s);
+    Result<QList<SearchHit>> hits = co_await m_access.search(searchText);
+    if (!hits.ok()) {
+        co_return ReActToolResult { u"Error performing web search: "_s + hits.error().message(), std::nullopt };
+    }
+    print(u"web search react: "_s + QString::number(hits->size()) + u" hits"_s);
+    if (hits->isEmpty()) {
+        co_return ReActToolResult { u"No search results found for query: '"_s + query + u"'"_s, std::nullopt };
+    }
+    const QList<SearchHit> used = hits->mid(0, wanted);
+    QStringList urls;
+    for (const SearchHit& hit : used) {
+        urls << hit.url;
+    }
+    co_await sendAction(
+        status, std::nullopt, 0, int(urls.size()), u"Fetching "_s + QString::number(urls.size()) + u" web pages"_s);
+    // Only addresses the fetcher may read are handed to it; the others keep their snippet.
+    const QStringList fetchable = ReActWebFetchTool::validUrls(urls);
+    const QMap<QString, QString> contents = co_await fetchPageContents(m_access, fetchable, status);
+    QVariantList sources;
+    DocumentList documents;
+    for (const SearchHit& hit : used) {
+        sources << QVariantMap { { u"title"_s, hit.title }, { u"url"_s, hit.url } };
+        Document document;
+        document.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString text = !contents.isEmpty() && contents.contains(hit.url) ? contents.value(hit.url) : hit.desc;
+        document.content.page_content = text.left(1500);
+        document.content.metadata.source = hit.url;
+        document.content.metadata.context = hit.title;
+        documents << document;
+    }
+    QVariantMap artifacts { { sourceUrlsArtifact, sources } };
+    if (!documents.isEmpty()) {
+        artifacts.insert(brainContextArtifact, QVariant::fromValue(documents));
+    }
+    co_return ReActToolResult { formatSearchResults(query, *hits, contents, wanted), artifacts };
+}
+
+} // namespace corvane::agent

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "agent/ReActTool.h"
+#include "ai/engine/WebSearch.h"
+#include "foundation/CancelToken.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace corvane::agent {
+
+/// How the web tools reach the network. The pages of a run are fetched through the program's
+/// guarded fetcher; local and private addresses only for hosts the user typed in this chat.
+struct WebToolAccess
+{
+    /// One page's readable text; empty when it cannot be read or the address is refused.
+    std::function<QCoro::Task<QString>(QString url)> fetchPage;
+    std::function<QCoro::Task<Result<QList<SearchHit>>>(QString query)> search;
+    CancelToken cancel;
+
+    /// The program's fetcher and search engine; `userText` is what the user wrote in this chat,
+    /// whose hosts are the only local ones that may be fetched.
+    static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& userText,
+        CancelToken cancel, PdfTextReader pdfText = {});
+    /// The hosts of the web addresses in `text`, lower-cased.
+    static QStringList typedHosts(const QString& text);
+};
+
+/// Pages one run may fetch at most; addresses beyond are left out.
+inline constexpr int maxFetchedPages = 10;
+
+struct WebFetchInput
+{
+    QStringList urls;
+    std::optional<qint64> maxContentLength;
+    static QString schema();
+    static Result<WebFetchInput> decode(const Json& object);
+};
+
+/// Reads web addresses the user gave in the conversation.
+class ReActWebFetchTool : public TypedTool<WebFetchInput>
+{
+public:
+    explicit ReActWebFetchTool(WebToolAccess access);
+    QString name() const override;
+    QString description() const override;
+
+    /// The addresses that may be fetched: trimmed, "www." given https, only http and https with a
+    /// host, at most `maxFetchedPages`.
+    static QStringList validUrls(const QStringList& urls);
+    static QString formatFetchResults(
+        const QStringList& urls, const QMap<QString, QString>& pageContents, qint64 maxContentLength);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(WebFetchInput input, StatusSink* status) override;
+
+private:
+    WebToolAccess m_access;
+};
+
+/// Fetches each address in turn, with a status line per page; shared by both web tools.
+QCoro::Task<QMap<QString, QString>> fetchPageContents(WebToolAccess access, QStringList urls, StatusSink* status);
+
+struct WebSearchInput
+{
+    QString query;
+    std::optional<qint64> maxResults;
+    std::optional<QString> siteFilter;
+    static QString schema();
+    static Result<WebSearchInput> decode(const Json& object);
+};
+
+/// Searches the web and reads the top results.
+class ReActWebSearchTool : public TypedTool<WebSearchInput>
+{
+public:
+    explicit ReActWebSearchTool(WebToolAccess access);
+    QString name() const override;
+    QString description() const override;
+
+    static QString formatSearchResults(
+        const QString& query, const QList<SearchHit>& hits, const QMap<QString, QString>& pageContents, int maxResults);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(WebSearchInput input, StatusSink* status) override;
+
+private:
+    WebToolAccess m_access;
+};
+
+} // namespace corvane::agent

@@ -1,0 +1,136 @@
+#include "AgentTestSupport.h"
+
+#include "agent/tools/ReActWebTools.h"
+#include "index/document/Document.h"
+
+using namespace corvane;
+using namespace corvane::agent;
+using namespace corvane::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ScriptedResponse page(const char* text)
+{
+    ScriptedResponse response;
+    response.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    response.body = QByteArray("<html><head><title>T</title></head><body><article><p>") + text
+        + QByteArray("</p></article></body></html>");
+    return response;
+}
+
+} // namespace
+
+class ReActWebTools : public AgentFixture
+{
+protected:
+    ReActToolResult fetch(const QString& userText, const QString& parameters)
+    {
+        WebSearchSettings settings;
+        settings.resultsPage = server.url(u"/html"_s);
+        ReActWebFetchTool tool(WebToolAccess::forChat(http, settings, userText, CancelToken()));
+        auto result = async_test::awaitResult(tool.run(parameters));
+        EXPECT_TRUE(result.ok());
+        return result.ok() ? *result : ReActToolResult {};
+    }
+    int pageRequests() const
+    {
+        int count = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            count += request.path.startsWith(u"/page"_s) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(ReActWebTools, FetchesAnAddressTheUserTyped)
+{
+    server.on("GET", u"/page"_s, page("The tide is high at noon and low at six in the evening, every day."));
+    const QString url = server.url(u"/page"_s).toString();
+    const ReActToolResult result
+        = fetch(u"What does "_s + url + u" say?"_s, u"{\"urls\": [\""_s + url + u"\"], \"maxContentLength\": 20}"_s);
+    EXPECT_TRUE(result.content.startsWith(
+        u"Web Fetch Results:\n\nPage 1:\nURL: "_s + url + u"\nDomain: 127.0.0.1\nContent: "_s))
+        << result.content.toStdString();
+    EXPECT_TRUE(result.content.contains(u"... [content truncated, showing first 20 characters]\n\n"_s));
+    ASSERT_TRUE(result.artifacts.has_value());
+    const QVariantList sources = result.artifacts->value(sourceUrlsArtifact).toList();
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].toMap().value(u"url"_s).toString(), url);
+}
+
+TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
+{
+    server.on("GET", u"/page"_s, page("secret internal page"));
+    const QString local = server.url(u"/page"_s).toString();
+    struct Case
+    {
+        const char* name;
+        QString parameters;
+        const char* expected;
+    };
+    const std::vector<Case> cases {
+        { "a local address the model picked", u"{\"urls\": [\""_s + local + u"\"]}"_s,
+            "Content: Error - could not fetch or parse content from this URL" },
+        { "a file address", u"{\"urls\": [\"file:///etc/passwd\"]}"_s, "Error: No valid URLs found in input" },
+        { "a script address", u"{\"urls\": [\"javascript:alert(1)\"]}"_s, "Error: No valid URLs found in input" },
+        { "no address at all", u"{\"urls\": []}"_s, "Error: No URLs provided" },
+        { "an empty entry", u"{\"urls\": [\"  \"]}"_s, "Error: No valid URLs found in input" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReActToolResult result = fetch(u"Please summarise the article I read today."_s, c.parameters);
+        EXPECT_TRUE(result.content.contains(QString::fromUtf8(c.expected))) << result.content.toStdString();
+        EXPECT_FALSE(result.content.contains(u"secret"_s));
+    }
+    EXPECT_EQ(pageRequests(), 0);
+}
+
+TEST_F(ReActWebTools, ReadsTenPagesAtMost)
+{
+    server.on("GET", u"/page"_s, page("Some readable text for the page, long enough to count as content here."));
+    QStringList urls;
+    for (int i = 0; i < 14; ++i) {
+        urls << u"\""_s + server.url(u"/page"_s + QString::number(i)).toString() + u"\""_s;
+        server.on("GET", u"/page"_s + QString::number(i), page("Some readable text for the page, long enough."));
+    }
+    const QString typed = server.url(u"/"_s).toString();
+    const ReActToolResult result = fetch(typed, u"{\"urls\": ["_s + urls.join(u", "_s) + u"]}"_s);
+    EXPECT_EQ(result.content.count(u"Page "_s), maxFetchedPages);
+    EXPECT_EQ(pageRequests(), maxFetchedPages);
+}
+
+TEST_F(ReActWebTools, TypedHostsComeFromTheUsersOwnText)
+{
+    EXPECT_EQ(WebToolAccess::typedHosts(u"see http://LocalHost:8080/x and www.example.org/a, not ftp://other"_s),
+        (QStringList { u"localhost"_s, u"www.example.org"_s }));
+}
+
+TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)
+{
+    WebToolAccess access;
+    access.search = [](QString) -> QCoro::Task<Result<QList<SearchHit>>> {
+        co_return QList<SearchHit> { { u"One"_s, u"https://one.example/a"_s, u"first snippet"_s },
+            { u"Two"_s, u"file:///etc/passwd"_s, u"second snippet"_s },
+            { u"Three"_s, u"https://three.example"_s, u"x"_s } };
+    };
+    auto fetched = std::make_shared<QStringList>();
+    access.fetchPage = [fetched](QString url) -> QCoro::Task<QString> {
+        fetched->append(url);
+        co_return u"page text of "_s + url;
+    };
+    ReActWebSearchTool tool(access);
+    auto result = async_test::awaitResult(tool.run(u"{\"query\": \"  tides  \", \"maxResults\": -3}"_s));
+    ASSERT_TRUE(result.ok());
+    // A negative count is read as one.
+    EXPECT_EQ(result->content,
+        u"Web Search Results for 'tides':\n\nResult 1:\nTitle: One\nURL: https://one.example/a\nContent: page text of https://one.example/a\n\n"_s);
+    auto second = async_test::awaitResult(tool.run(u"{\"query\": \"tides\", \"maxResults\": 2}"_s));
+    ASSERT_TRUE(second.ok());
+    EXPECT_TRUE(
+        second->content.contains(u"Result 2:\nTitle: Two\nURL: file:///etc/passwd\nDescription: second snippet\n"_s));
+    EXPECT_EQ(*fetched, (QStringList { u"https://one.example/a"_s, u"https://one.example/a"_s }));
+    const DocumentList documents = second->artifacts->value(brainContextArtifact).value<DocumentList>();
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(documents[1].text(), u"second snippet"_s);
+}
