@@ -38,6 +38,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "redaction/PIIRedactor.h"
+#include "redaction/RedactionStats.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
 #include "store/MigrationHub.h"
@@ -278,6 +279,11 @@ void AppDelegate::makeBrainController()
     if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
         services.forgetEntityMap = [redactor](const QString& brainId) {
             redactor->forgetBrain(brainId);
+        };
+    }
+    if (std::shared_ptr<RedactionStatsManager> stats = m_environment.redactionStats) {
+        services.forgetStatistics = [stats](const QUuid& brainId) {
+            return stats->forget(brainId);
         };
     }
     services.redactionBrains = m_environment.redactionBrains;

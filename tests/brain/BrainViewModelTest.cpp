@@ -49,6 +49,10 @@ protected:
         s.forgetEntityMap = [this](const QString& brainId) {
             forgotten.append(brainId);
         };
+        s.forgetStatistics = [this](const QUuid& brainId) -> Result<void> {
+            statisticsForgotten.append(brainId);
+            return {};
+        };
         s.redactionBrains = directory;
         return s;
     }
@@ -98,6 +102,7 @@ protected:
     std::shared_ptr<IndexingRunServices> indexing = std::make_shared<IndexingRunServices>();
     std::shared_ptr<BrainDirectorySnapshot> directory = std::make_shared<BrainDirectorySnapshot>();
     QStringList forgotten;
+    QList<QUuid> statisticsForgotten;
     std::unique_ptr<BrainViewModel> vm;
 };
 
@@ -153,7 +158,7 @@ TEST_F(BrainViewModelTest, SavingListsTheBrainAndFillsTheRedactionDirectory)
     const BrainItemNew saved = created(QStringLiteral("Research"));
     EXPECT_FALSE(vm->newlyAddedBrain.get());
     EXPECT_TRUE(saved.useBM25) << "a new brain starts with full-text search";
-    EXPECT_EQ(saved.safeName, QStringLiteral("Research"));
+    EXPECT_EQ(saved.safeName, QStringLiteral("research")) << "folder names are lower-case";
     ASSERT_EQ(vm->brain.get().size(), 1);
     EXPECT_EQ(vm->brain.get().front().objectId, saved.objectId);
     ASSERT_EQ(directory->brains().size(), 1);
@@ -165,7 +170,7 @@ TEST_F(BrainViewModelTest, SavingListsTheBrainAndFillsTheRedactionDirectory)
     renamed.name = QStringLiteral("Lab");
     ASSERT_TRUE(vm->saveBrain(renamed).ok());
     EXPECT_EQ(directory->brains().front().name, QStringLiteral("Lab"));
-    EXPECT_EQ(vm->selectedBrain.get()->safeName, QStringLiteral("Research")) << "the folder stays with the brain";
+    EXPECT_EQ(vm->selectedBrain.get()->safeName, QStringLiteral("research")) << "the folder stays with the brain";
 }
 
 TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThreadsFolderAndEntityMap)
@@ -190,6 +195,7 @@ TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThread
     EXPECT_TRUE(QDir(*BrainItemHub::indexFolder(first, brainsDirectory())).exists());
     EXPECT_FALSE(QDir(*BrainItemHub::indexFolder(second, brainsDirectory())).exists());
     EXPECT_EQ(forgotten, QStringList { storecodec::uuidText(*second.brainId) });
+    EXPECT_EQ(statisticsForgotten, QList<QUuid> { *second.brainId });
     EXPECT_FALSE(vm->selectedBrain.get().has_value());
     ASSERT_EQ(directory->brains().size(), 1);
     EXPECT_EQ(directory->brains().front().brainId, *first.brainId);
