@@ -1,3 +1,4 @@
+#include "BrainFileTestSupport.h"
 #include "IndexingTestSupport.h"
 
 #include "brain/BrainItemHub.h"
@@ -6,6 +7,7 @@
 #include "ingest/ParserDispatch.h"
 #include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
+#include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
@@ -21,6 +23,11 @@
 namespace corvane::brain_view_model_test {
 
 using async_test::awaitResult;
+
+void awaitDone(QCoro::Task<void> task)
+{
+    EXPECT_FALSE(async_test::waitForOutcome(std::move(task)).failed());
+}
 using namespace indexingtest;
 
 /// A controller over a temporary main store, chat store and brains folder, with the indexing
@@ -89,6 +96,24 @@ protected:
             count += thread.brainId == brain.brainId ? 1 : 0;
         }
         return count;
+    }
+
+    /// Stores `graph` as the brain's files, `roots` being its top level.
+    void storeFiles(const BrainItemNew& brain, BrainFileGraph& graph, const QList<QUuid>& roots)
+    {
+        StoreContext& context = main.viewContext();
+        ASSERT_TRUE(graph.commit(context, roots).ok());
+        context.setRelated(relationships::brainFiles, brain.objectId, roots);
+        ASSERT_TRUE(context.save().ok());
+    }
+
+    QUuid integration(const QString& type)
+    {
+        ExternalIntegration record;
+        record.integrationType = type;
+        main.viewContext().insert(record);
+        EXPECT_TRUE(main.viewContext().save().ok());
+        return record.objectId;
     }
 
     QTemporaryDir dir;
@@ -244,6 +269,167 @@ TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
         awaitResult(vm->startIndexing({ empty })), IndexingStartOutcome::rejected(BrainViewModel::lockHeldMessage));
     EXPECT_FALSE(vm->isLoading.get());
     EXPECT_EQ(vm->bannerMessage.get(), BrainViewModel::lockHeldMessage);
+}
+
+TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Sources"));
+    BrainFileGraph graph;
+    const QDateTime older = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const QUuid a = leaf(graph, QStringLiteral("/docs/a.txt"));
+    graph.edit(a).updateTime = older;
+    const QUuid b = leaf(graph, QStringLiteral("/docs/b.txt"));
+    graph.edit(b).updateTime = older.addDays(2);
+    const QUuid docs = folder(graph, QStringLiteral("/docs"), { a, b, leaf(graph, QStringLiteral("/docs/c.txt")) });
+    const QUuid captured = leaf(graph, QStringLiteral("/notes/1.md"), brainfile::notIndexed, QStringLiteral("Notes"));
+    const QUuid note = leaf(graph, QStringLiteral("/notes/2.md"), brainfile::notIndexed, brainfile::typeNotes);
+    const QUuid notion = integration(QStringLiteral("notion"));
+    const QUuid appleNotes = integration(QStringLiteral("appleNotes"));
+    QList<QUuid> roots { docs, captured, note };
+    for (const QUuid& source : { notion, notion, appleNotes }) {
+        const QUuid row = leaf(graph, QStringLiteral("integration-") + QUuid::createUuid().toString(),
+            brainfile::notIndexed, brainfile::typeIntegrations);
+        graph.edit(row).externalIntegration = source;
+        roots.append(row);
+    }
+    storeFiles(brain, graph, roots);
+
+    awaitDone(vm->refreshConnectedSources());
+    const QList<ConnectedSource>& sources = vm->cachedConnectedSources.get();
+    ASSERT_EQ(sources.size(), 5);
+    const ConnectedSource& files = sources[0];
+    EXPECT_EQ(files.brainFileType, indexing::BrainFileType::File);
+    EXPECT_EQ(files.fileCount, 3);
+    EXPECT_EQ(files.folderCount, 1);
+    EXPECT_EQ(files.lastSynced, older.addDays(2));
+    EXPECT_EQ(sources[2].fileCount, 2) << "older captured notes count with the new kind";
+    EXPECT_EQ(sources[1].fileCount, 0);
+    EXPECT_FALSE(sources[1].lastSynced.has_value());
+    EXPECT_EQ(sources[4].integrationNames, (QStringList { QStringLiteral("Apple Notes"), QStringLiteral("Notion") }));
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 8);
+    EXPECT_EQ(vm->getNotesCountForSelectedBrain(), 2);
+    EXPECT_EQ(vm->getPagesCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->getSourcesCountForSelectedBrain(), 2);
+    EXPECT_EQ(vm->computeConnectedSources().size(), 5);
+}
+
+TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
+{
+    using namespace brainfiletest;
+    const BrainItemNew first = created(QStringLiteral("First"));
+    BrainFileGraph graph;
+    storeFiles(first, graph, { leaf(graph, QStringLiteral("/a.txt")) });
+    const BrainItemNew second = created(QStringLiteral("Second"));
+
+    vm->selectBrain(first.objectId);
+    auto late = vm->refreshConnectedSources();
+    vm->selectBrain(second.objectId);
+    awaitDone(std::move(late));
+    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty()) << "the first brain's figures never show for the second";
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+}
+
+TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Counted"));
+    const QUuid id = *brain.brainId;
+    BrainFileGraph graph;
+    const QUuid inner = folder(
+        graph, QStringLiteral("/d"), { leaf(graph, QStringLiteral("/d/1")), leaf(graph, QStringLiteral("/d/2")) });
+    BrainFiles root;
+    root.path = brainfile::mainPath;
+    const QUuid mainRoot = graph.add(root, QList<QUuid> { inner, leaf(graph, QStringLiteral("/d/1")) });
+    storeFiles(brain, graph, { mainRoot });
+
+    EXPECT_EQ(vm->getTotalFileCountForBrain(id), 0) << "nothing cached yet: 0 while the count runs";
+    EXPECT_TRUE(vm->isBrainFileCountLoading(id));
+    auto joined = vm->loadTotalFileCountForBrain(id, true);
+    EXPECT_EQ(awaitResult(std::move(joined)), 2) << "the second path of a file counts once";
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
+    EXPECT_FALSE(vm->isBrainFileCountLoading(id));
+    EXPECT_FALSE(vm->selectedBrainHasContent()) << "content is judged by the top level, where only the root is";
+
+    // A count invalidated while it runs still answers its caller but leaves the cache empty.
+    auto stale = vm->loadTotalFileCountForBrain(id, true);
+    vm->invalidateBrainFileCount(id);
+    EXPECT_EQ(awaitResult(std::move(stale)), 2);
+    EXPECT_FALSE(vm->cachedTotalFileCountForBrain(id).has_value());
+
+    // Cancelling keeps a cached figure; an unknown brain counts 0.
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(id)), 2);
+    vm->cancelBrainFileCountLoad(id);
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
+    const QUuid unknown = QUuid::createUuid();
+    awaitDone(vm->preloadBrainFileCounts({ unknown, id }));
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(unknown), 0);
+    vm->invalidateAllBrainFileCounts();
+    EXPECT_TRUE(vm->cachedBrainFileCounts.get().isEmpty());
+}
+
+TEST_F(BrainViewModelTest, ACountThatReachesTheBoundSaysSo)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Large"));
+    BrainFileGraph graph;
+    QList<QUuid> roots;
+    for (int i = 0; i < BrainViewModel::brainFileCountBound + 5; ++i) {
+        roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
+    }
+    storeFiles(brain, graph, roots);
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*brain.brainId)), BrainViewModel::brainFileCountBound);
+    EXPECT_TRUE(vm->boundedBrainFileCountIDs.get().contains(*brain.brainId));
+}
+
+TEST_F(BrainViewModelTest, ABrainWithOnlyItsMainRootHasNoContent)
+{
+    const BrainItemNew brain = created(QStringLiteral("Empty"));
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+    BrainFileGraph graph;
+    BrainFiles root;
+    root.path = brainfile::mainPath;
+    const QUuid mainRoot = graph.add(root, QList<QUuid> {});
+    storeFiles(brain, graph, { mainRoot });
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+    storeFiles(brain, graph, { mainRoot, brainfiletest::leaf(graph, QStringLiteral("/x.txt")) });
+    EXPECT_TRUE(vm->selectedBrainHasContent());
+    vm->selectBrain(QUuid());
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+}
+
+TEST_F(BrainViewModelTest, DownloadBannersOnePerModelAndTheSelectedBrainsModel)
+{
+    const QString modelId = QStringLiteral("on-device-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString otherId = modelId + QStringLiteral("-other");
+    BrainItemNew brain = created(QStringLiteral("Offline"));
+    brain.provider = QStringLiteral("Corvane Offline");
+    brain.model = modelId;
+    ASSERT_TRUE(vm->saveBrain(brain).ok());
+    BrainViewModel second(services());
+
+    vm->handleOfflineModelDownloadStarted(modelId, QString());
+    vm->handleOfflineModelDownloadStarted(modelId, QStringLiteral("Tiny"));
+    second.handleOfflineModelDownloadStarted(modelId, QStringLiteral("Tiny"));
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    EXPECT_EQ(
+        vm->errorListView.get().front().message, QStringLiteral("Downloading ") + modelId + QStringLiteral("..."));
+    EXPECT_EQ(vm->errorListView.get().front().type, LumenoErrorType::info);
+    EXPECT_TRUE(second.errorListView.get().isEmpty()) << "the banner shows once, wherever it showed first";
+    EXPECT_TRUE(vm->isSelectedBrainModelDownloading());
+
+    vm->handleOfflineModelDownloadCompleted(modelId);
+    second.handleOfflineModelDownloadCompleted(modelId);
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    EXPECT_EQ(vm->errorListView.get().front().message, QStringLiteral("Offline model ready!"));
+    EXPECT_EQ(vm->errorListView.get().front().autoDismissAfter, 5.0);
+    EXPECT_TRUE(second.errorListView.get().isEmpty());
+    EXPECT_FALSE(vm->isSelectedBrainModelDownloading());
+
+    vm->handleOfflineModelDownloadFailed(otherId);
+    EXPECT_EQ(vm->errorListView.get().back().message, QStringLiteral("Offline model download failed"));
+    EXPECT_EQ(vm->errorListView.get().back().type, LumenoErrorType::error);
+    EXPECT_FALSE(vm->errorListView.get().back().autoDismissAfter.has_value());
 }
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
