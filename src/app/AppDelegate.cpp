@@ -52,6 +52,8 @@
 #include "text/StorageFolders.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -286,6 +288,15 @@ void AppDelegate::makeBrainController()
             return stats->forget(brainId);
         };
     }
+    services.openUrl = m_openUrl;
+    services.revealPath = [](const QString& path) {
+        // The file managers' common interface selects the item in its folder.
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("ShowItems"));
+        call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
+        return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+    };
     services.redactionBrains = m_environment.redactionBrains;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
 }

@@ -6,6 +6,7 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
+#include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/DebugLog.h"
@@ -17,6 +18,7 @@
 
 #include <QCoroFuture>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPromise>
@@ -619,6 +621,46 @@ bool BrainViewModel::selectedBrainHasContent() const
     }
     return std::any_of((*rows)->cbegin(), (*rows)->cend(),
         [](const BrainFiles& row) { return row.path.value_or(QString()) != brainfile::mainPath; });
+}
+
+bool BrainViewModel::isOpenableWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+BrainViewModel::OpenedAs BrainViewModel::openBrainFile(const BrainFiles& file)
+{
+    const QString path = file.path.value_or(QString());
+    if (file.type == brainfile::typeIntegrations && file.externalIntegration && m_services.store) {
+        Result<std::optional<ExternalIntegration>> source
+            = m_services.store->viewContext().fetchObject<ExternalIntegration>(*file.externalIntegration);
+        if (source && source->has_value() && (*source)->integrationType == QStringLiteral("appleNotes")) {
+            print("Notes of the Notes app cannot be opened on this system");
+            return OpenedAs::Nothing;
+        }
+    }
+    const bool looksWeb = indexing::isWebURL(path) || path.contains(u"http://") || path.contains(u"https://");
+    if (looksWeb) {
+        // Stored addresses come from crawled pages too: only a web address goes to the desktop.
+        const QUrl url(path, QUrl::StrictMode);
+        if (isOpenableWebAddress(url)) {
+            return m_services.openUrl && m_services.openUrl(url) ? OpenedAs::WebPage : OpenedAs::Nothing;
+        }
+    }
+    return showInFinder(path) ? OpenedAs::FileLocation : OpenedAs::Nothing;
+}
+
+bool BrainViewModel::showInFinder(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_services.revealPath && m_services.revealPath(absolute)) {
+        return true;
+    }
+    return m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(QFileInfo(absolute).absolutePath()));
 }
 
 } // namespace corvane

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -68,6 +69,10 @@ struct BrainViewModelServices
     std::function<void(const QString& brainId)> forgetEntityMap;
     /// Forgets a removed brain's redaction statistics.
     std::function<Result<void>(const QUuid& brainId)> forgetStatistics;
+    /// Opens an address with the desktop's default application; false when nothing opened it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// Shows a local path selected in the file manager; false when none could.
+    std::function<bool(const QString& path)> revealPath;
     /// The brains redaction decides by; refreshed whenever the brain records change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
 };
@@ -142,6 +147,22 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+
+    /// How `openBrainFile` dealt with a file.
+    enum class OpenedAs
+    {
+        Nothing,
+        WebPage,
+        FileLocation,
+    };
+    /// Opens a brain file: a web page in the browser, anything else by showing its location. A
+    /// stored address opens only when it is an http or https address; other schemes ("file:",
+    /// "javascript:") are never handed to the desktop. Notes of the Notes app cannot open here.
+    OpenedAs openBrainFile(const BrainFiles& file);
+    /// Shows the path in the file manager, or else opens the folder that holds it.
+    bool showInFinder(const QString& path);
+    /// Only http and https addresses with a host.
+    static bool isOpenableWebAddress(const QUrl& url);
 
     // Downloads of on-device models: one banner per model while it downloads, shared by every
     // controller, then a success or an error banner.

@@ -432,6 +432,65 @@ TEST_F(BrainViewModelTest, DownloadBannersOnePerModelAndTheSelectedBrainsModel)
     EXPECT_FALSE(vm->errorListView.get().back().autoDismissAfter.has_value());
 }
 
+TEST_F(BrainViewModelTest, StoredAddressesOpenOnlyAsWebPages)
+{
+    QList<QUrl> opened;
+    QStringList revealed;
+    BrainViewModelServices withDesktop = services();
+    withDesktop.openUrl = [&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    };
+    withDesktop.revealPath = [&revealed](const QString& path) {
+        revealed.append(path);
+        return true;
+    };
+    BrainViewModel desktop(withDesktop);
+    const QUuid notes = integration(QStringLiteral("appleNotes"));
+
+    struct Case
+    {
+        const char* path;
+        BrainViewModel::OpenedAs as;
+        bool appleNote = false;
+    };
+    const Case cases[] = {
+        { "https://example.com/page", BrainViewModel::OpenedAs::WebPage },
+        { "http://example.com/a?b=c", BrainViewModel::OpenedAs::WebPage },
+        // Text that merely holds an address is never opened as one.
+        { "javascript:alert(1)//https://example.com", BrainViewModel::OpenedAs::FileLocation },
+        { "file:///etc/passwd?https://x", BrainViewModel::OpenedAs::FileLocation },
+        { "https://", BrainViewModel::OpenedAs::FileLocation },
+        { "/home/me/docs/a.txt", BrainViewModel::OpenedAs::FileLocation },
+        { "https://example.com/note", BrainViewModel::OpenedAs::Nothing, true },
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        revealed.clear();
+        BrainFiles file;
+        file.path = QString::fromUtf8(c.path);
+        if (c.appleNote) {
+            file.type = brainfile::typeIntegrations;
+            file.externalIntegration = notes;
+        }
+        EXPECT_EQ(desktop.openBrainFile(file), c.as) << c.path;
+        EXPECT_EQ(opened.size(), c.as == BrainViewModel::OpenedAs::WebPage ? 1 : 0) << c.path;
+        for (const QUrl& url : opened) {
+            EXPECT_TRUE(url.scheme() == u"http" || url.scheme() == u"https") << c.path;
+        }
+        EXPECT_EQ(revealed.size(), c.as == BrainViewModel::OpenedAs::FileLocation ? 1 : 0) << c.path;
+    }
+
+    // Without a file manager answering, the holding folder opens instead.
+    withDesktop.revealPath = [](const QString&) {
+        return false;
+    };
+    BrainViewModel plain(withDesktop);
+    opened.clear();
+    EXPECT_TRUE(plain.showInFinder(QStringLiteral("/home/me/docs/a.txt")));
+    EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/home/me/docs")) });
+}
+
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
 {
     EXPECT_EQ(BrainViewModel::fraction(0, 0), 0.0);
