@@ -6,11 +6,14 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
+#include "brain/FolderStatuses.h"
+#include "brain/IndexingSessions.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
@@ -42,6 +45,50 @@ Result<std::optional<BrainItemNew>> brainWithId(StoreContext& context, const QUu
         }
     }
     return std::optional<BrainItemNew>();
+}
+
+/// Takes out of the tree every row whose path is one of `paths`, at any depth, and with a row
+/// its whole subtree; returns the rows taken out.
+QList<QUuid> detachRows(BrainFileGraph& graph, QList<QUuid>& roots, const QSet<QString>& paths, const QSet<QUuid>& keys)
+{
+    QList<QUuid> removed;
+    QSet<QUuid> visited;
+    const auto doomed = [&](const QUuid& key) {
+        return keys.contains(key) || (graph.contains(key) && paths.contains(graph.row(key).path.value_or(QString())));
+    };
+    std::function<void(const QUuid&)> takeSubtree = [&](const QUuid& key) {
+        if (visited.contains(key) || !graph.contains(key)) {
+            return;
+        }
+        visited.insert(key);
+        removed.append(key);
+        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
+            takeSubtree(child);
+        }
+    };
+    QSet<QUuid> walked;
+    std::function<QList<QUuid>(const QList<QUuid>&)> prune = [&](const QList<QUuid>& members) {
+        QList<QUuid> kept;
+        for (const QUuid& key : members) {
+            if (doomed(key)) {
+                takeSubtree(key);
+                continue;
+            }
+            kept.append(key);
+            if (graph.contains(key) && !walked.contains(key)) {
+                walked.insert(key);
+                if (const std::optional<QList<QUuid>> children = graph.children(key)) {
+                    const QList<QUuid> left = prune(*children);
+                    if (left.size() != children->size()) {
+                        graph.setChildren(key, left);
+                    }
+                }
+            }
+        }
+        return kept;
+    };
+    roots = prune(roots);
+    return removed;
 }
 
 /// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
@@ -87,6 +134,7 @@ struct BrainViewModel::FileCountJob
     QFuture<int> future = promise->future();
 };
 
+const QString BrainViewModel::fileNotRemovedTitle = QStringLiteral("File not removed");
 const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
 const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
 const QString BrainViewModel::lockHeldMessage
@@ -165,6 +213,11 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
 {
     newlyAddedBrain.set(false);
     selectedBrain.set(storedBrain(objectId));
+    // The previous brain's figures never show under this one, not even until the count ends.
+    cachedConnectedSources.set({});
+    if (selectedBrain.get()) {
+        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    }
 }
 
 void BrainViewModel::addNewBrain()
@@ -256,8 +309,12 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
             print("The removed brain's redaction statistics stay: ", forgotten.error());
         }
     }
+    if (record->brainId) {
+        invalidateBrainFileCount(*record->brainId);
+    }
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
+        cachedConnectedSources.set({});
     }
     getBrain();
     return {};
@@ -349,7 +406,14 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     indexingProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
+    if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
+        print("Folder states were not derived: ", derived.error());
+    }
+    if (target->brainId) {
+        invalidateBrainFileCount(*target->brainId);
+    }
     getBrain();
+    detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
 }
 
@@ -661,6 +725,139 @@ bool BrainViewModel::showInFinder(const QString& path)
         return true;
     }
     return m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(QFileInfo(absolute).absolutePath()));
+}
+
+Result<void> BrainViewModel::removeFileFromBrain(
+    QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile)
+{
+    const auto fail = [this](int code, const QString& message) -> Result<void> {
+        bannerMessage.set(message);
+        return AppError(QStringLiteral("Corvane.Brain"), code, message);
+    };
+    const std::optional<BrainItemNew> target
+        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    if (!target || !m_services.store) {
+        return fail(3, brainNotLoadedMessage);
+    }
+    print("removeFileFromBrain", fileName.size());
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
+    if (!graph) {
+        return fail(4, graph.error().message());
+    }
+    QSet<QUuid> folderKeys;
+    if (paths.isEmpty() && brainFile) {
+        if (brainFile->isFile) {
+            paths.append(brainFile->path.value_or(QString()));
+        } else {
+            paths = BrainFileHub::getLoadedFilesList(*graph, brainFile->objectId, brainFile->path);
+            // The folder goes with its files; left behind it would list nothing it holds.
+            folderKeys.insert(brainFile->objectId);
+        }
+    }
+    if (paths.isEmpty() && folderKeys.isEmpty()) {
+        paths.append(fileName);
+    }
+
+    isLoading.set(true);
+    showFileDupModal.set(true);
+    isDeletingFiles.set(true);
+    deletionProgressTotal.set(int(paths.size()));
+    deletionProgressCurrent.set(0);
+    deletionProgressFileName.set(QString());
+    const auto finish = [this] {
+        isLoading.set(false);
+        showFileDupModal.set(false);
+        isDeletingFiles.set(false);
+        deletionProgressCurrent.set(0);
+        deletionProgressTotal.set(0);
+        deletionProgressFileName.set(QString());
+    };
+
+    // Chunks and records leave together: under the lock, so no run writes the brain meanwhile,
+    // and records only once their chunks are gone, so nothing listed as indexed lacks its text.
+    std::optional<IndexingLease> lease;
+    if (m_services.indexing && m_services.indexing->hub) {
+        const QString name = target->safeName.value_or(target->name.value_or(QString()));
+        Result<IndexingLease> taken
+            = m_services.indexing->hub->acquireLock(storecodec::uuidText(target->brainId.value_or(target->objectId)),
+                name, target->model.value_or(QString()), target->provider.value_or(QString()));
+        if (!taken) {
+            finish();
+            const bool busy
+                = taken.error().domain() == indexingErrorDomain && taken.error().code() == int(IndexingError::Busy);
+            return fail(5, busy ? lockHeldMessage : taken.error().message());
+        }
+        lease.emplace(std::move(*taken));
+        const QStringList sources = paths;
+        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
+            lease->safeName(), lease->preference(), sources);
+        if (removed) {
+            print("Done removing from index...", *removed);
+        }
+        if (Result<void> saved = lease->release(); removed && !saved) {
+            removed = saved.error();
+        }
+        if (!removed) {
+            finish();
+            trackLog(
+                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
+            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
+        }
+    }
+
+    const QSet<QString> doomedPaths(paths.cbegin(), paths.cend());
+    int position = 0;
+    for (const QString& path : std::as_const(paths)) {
+        deletionProgressCurrent.set(++position);
+        deletionProgressFileName.set(QFileInfo(path).fileName());
+    }
+    const QList<QUuid> removedRows = brain_view_model_detail::detachRows(*graph, roots, doomedPaths, folderKeys);
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
+        context.rollback();
+        finish();
+        return fail(4, committed.error().message());
+    }
+    context.setRelated(relationships::brainFiles, target->objectId, roots);
+    for (const QUuid& key : removedRows) {
+        context.remove(graph->row(key));
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        finish();
+        return fail(4, saved.error().message());
+    }
+    if (target->brainId) {
+        invalidateBrainFileCount(*target->brainId);
+    }
+    finish();
+    getBrain();
+    return {};
+}
+
+Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
+{
+    const std::optional<BrainItemNew> brainRecord = storedBrain(objectId);
+    if (!brainRecord || !m_services.store) {
+        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brainRecord, roots);
+    if (!graph) {
+        return graph.error();
+    }
+    FolderStatuses::updateAllFolderStatuses(*graph, roots, QDateTime::currentDateTimeUtc());
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
+        context.rollback();
+        return committed;
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
 }
 
 } // namespace corvane

@@ -118,6 +118,13 @@ public:
     /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
     Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
 
+    /// A removal of files from the selected brain is running, and how far it is.
+    Published<bool> isDeletingFiles { this, false };
+    Published<bool> showFileDupModal { this, false };
+    Published<int> deletionProgressCurrent { this, 0 };
+    Published<int> deletionProgressTotal { this, 0 };
+    Published<QString> deletionProgressFileName { this };
+
     /// The bound of one count's walk, in rows visited.
     static constexpr int brainFileCountBound = 10000;
 
@@ -147,6 +154,15 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+
+    /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
+    /// folder with everything below it). Their chunks and their records go together under the
+    /// indexing lock, wherever in the tree the records sit: when the lock is held elsewhere or the
+    /// chunks cannot be removed, no record changes and the error says why. No other file's state
+    /// is touched.
+    Result<void> removeFileFromBrain(
+        QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
+    static const QString fileNotRemovedTitle;
 
     /// How `openBrainFile` dealt with a file.
     enum class OpenedAs
@@ -199,6 +215,9 @@ public:
     void invalidateAllBrainFileCounts();
     /// The selected brain holds a row other than its "Main" root.
     bool selectedBrainHasContent() const;
+
+    /// Derives the states of the brain's folders from their files and saves them.
+    Result<void> refreshFolderStatuses(const QUuid& objectId);
 
     /// `done / total`, 0 when there is nothing to do.
     static double fraction(qsizetype done, qsizetype total);

@@ -4,6 +4,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
@@ -326,7 +327,9 @@ TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
     auto late = vm->refreshConnectedSources();
     vm->selectBrain(second.objectId);
     awaitDone(std::move(late));
-    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty()) << "the first brain's figures never show for the second";
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "the first brain's figures never show for the second";
+    awaitDone(vm->refreshConnectedSources());
+    EXPECT_EQ(vm->cachedConnectedSources.get().size(), 5);
     EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
 }
 
@@ -489,6 +492,110 @@ TEST_F(BrainViewModelTest, StoredAddressesOpenOnlyAsWebPages)
     opened.clear();
     EXPECT_TRUE(plain.showInFinder(QStringLiteral("/home/me/docs/a.txt")));
     EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/home/me/docs")) });
+}
+
+/// The brain's rows by file name, read from the store.
+QHash<QString, BrainFiles> rowsByName(ObjectStore& store)
+{
+    QHash<QString, BrainFiles> rows;
+    const Result<QList<BrainFiles>> all = store.viewContext().fetch<BrainFiles>();
+    for (const BrainFiles& row : all.value()) {
+        rows.insert(row.path.value_or(QString()).section(u'/', -1), row);
+    }
+    return rows;
+}
+
+TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordTogether)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    writeFile(docs + QStringLiteral("/deep/old.txt"), "Old notes about the archive.\n");
+    const BrainItemNew brain = created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_EQ(vm->lastReport.get()->indexed, 3);
+
+    const auto chunkSources = [&] {
+        VectorStore::Options options;
+        options.preference = model;
+        auto store = VectorStore::open(*BrainItemHub::indexFolder(brain, brainsDirectory()), options);
+        QSet<QString> found;
+        for (const Document& chunk : store->documents()) {
+            found.insert(chunk.source().section(u'/', -1));
+        }
+        return found;
+    };
+    ASSERT_EQ(chunkSources(),
+        (QSet<QString> { QStringLiteral("plan.txt"), QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
+    QHash<QString, BrainFiles> rows = rowsByName(main);
+    const qint16 todoState = rows.value(QStringLiteral("todo.md")).isLoaded;
+
+    std::optional<int> totalSeen;
+    vm->deletionProgressTotal.subscribe(vm.get(), [&totalSeen](int total) {
+        if (total > 0) {
+            totalSeen = total;
+        }
+    });
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt"))).ok());
+    EXPECT_EQ(totalSeen, 1);
+    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_FALSE(vm->isLoading.get());
+    EXPECT_EQ(chunkSources(), (QSet<QString> { QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
+    rows = rowsByName(main);
+    EXPECT_FALSE(rows.contains(QStringLiteral("plan.txt"))) << "the nested record leaves with its chunks";
+    EXPECT_EQ(rows.value(QStringLiteral("todo.md")).isLoaded, todoState) << "a file left in place keeps its state";
+
+    // A folder goes with everything below it.
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("deep"), rows.value(QStringLiteral("deep"))).ok());
+    EXPECT_EQ(chunkSources(), QSet<QString> { QStringLiteral("todo.md") });
+    rows = rowsByName(main);
+    EXPECT_FALSE(rows.contains(QStringLiteral("deep")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("old.txt")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("docs")));
+}
+
+TEST_F(BrainViewModelTest, ARemovalRefusedByTheLockChangesNothing)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const QHash<QString, BrainFiles> before = rowsByName(main);
+
+    Result<IndexingLease> held
+        = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
+    ASSERT_TRUE(held.ok());
+    Result<void> removed
+        = vm->removeFileFromBrain({ before.value(QStringLiteral("plan.txt")).path.value() }, QString());
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error().message(), BrainViewModel::lockHeldMessage);
+    EXPECT_FALSE(vm->isLoading.get());
+    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_EQ(rowsByName(main).keys().size(), before.keys().size());
+    EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
+}
+
+TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    const BrainItemNew other = created(QStringLiteral("Other"));
+    const BrainItemNew indexed = created(QStringLiteral("Indexed"));
+
+    bool started = false;
+    auto run = vm->startIndexing({ docs }, [&](IndexingStartOutcome outcome) {
+        started = outcome.kind == IndexingStartOutcome::Kind::Started;
+        // The user moves on while the run goes on.
+        vm->selectBrain(other.objectId);
+    });
+    const IndexingStartOutcome outcome = awaitResult(std::move(run));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_TRUE(vm->selectedBrain.get().has_value());
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, other.objectId) << "the run never takes the selection back";
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*indexed.brainId)), 1);
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*other.brainId)), 0);
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
 }
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
