@@ -43,6 +43,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "redaction/PIIRedactor.h"
+#include "redaction/RedactionStats.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
 #include "store/MigrationHub.h"
@@ -56,6 +57,8 @@
 #include "text/StorageFolders.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -288,6 +291,20 @@ void AppDelegate::makeBrainController()
             redactor->forgetBrain(brainId);
         };
     }
+    if (std::shared_ptr<RedactionStatsManager> stats = m_environment.redactionStats) {
+        services.forgetStatistics = [stats](const QUuid& brainId) {
+            return stats->forget(brainId);
+        };
+    }
+    services.openUrl = m_openUrl;
+    services.revealPath = [](const QString& path) {
+        // The file managers' common interface selects the item in its folder.
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("ShowItems"));
+        call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
+        return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+    };
     services.redactionBrains = m_environment.redactionBrains;
     if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
         // The pickers list what the services' adapters hold now, so a key saved a moment ago

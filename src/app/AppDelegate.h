@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,8 @@ public:
     chat::ChatThreads& chatThreads();
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
+    /// The desktop's opener of addresses (set by the views' shell before launch).
+    void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::unique_ptr<BrainViewModel> m_brains;
+    std::function<bool(const QUrl&)> m_openUrl;
     int m_pendingJobs = 0;
     std::unique_ptr<UpdateChecks> m_updates;
     std::unique_ptr<NotificationResponder> m_notificationResponder;

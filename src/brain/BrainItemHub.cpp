@@ -41,15 +41,15 @@ QString genericSystemMessage()
 
 QString removeSpecialCharsFromString(const QString& text)
 {
-    QString kept;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.'
-            || u == u'_') {
-            kept.append(c);
-        }
-    }
-    return kept;
+    // One rule for the whole program: the indexing pipeline and every reader find a brain's folder
+    // through the store's reduction, which lower-cases, so a second rule here would name folders
+    // that removal then misses on a case-sensitive file system.
+    return corvane::removeSpecialCharsFromString(text);
+}
+
+QString folderKey(const BrainItemNew& brain)
+{
+    return corvane::removeSpecialCharsFromString(brain.safeName.value_or(QString()));
 }
 
 Result<QList<BrainItemNew>> getBrainItems(StoreContext& context)
@@ -144,10 +144,11 @@ Result<void> saveBrain(BrainItemNew& brain, StoreContext& context)
 
 std::optional<QString> indexFolder(const BrainItemNew& brain, const QString& brainsDirectory)
 {
-    if (!brain.safeName || brain.safeName->isEmpty()) {
+    const QString key = folderKey(brain);
+    if (key.isEmpty()) {
         return std::nullopt;
     }
-    return brainsDirectory + u'/' + *brain.safeName + QStringLiteral("_faiss_index_corvane");
+    return brainsDirectory + u'/' + brainIndexFolderName(key);
 }
 
 Result<void> removeBrain(
@@ -200,7 +201,7 @@ Result<void> removeBrain(
     }
     if (std::optional<QString> folder = indexFolder(brain, brainsDirectory)) {
         QDir(*folder).removeRecursively();
-        QFile::remove(brainsDirectory + u'/' + *brain.safeName + QStringLiteral("_progress"));
+        QFile::remove(brainsDirectory + u'/' + brainProgressFileName(folderKey(brain)));
     }
     return {};
 }

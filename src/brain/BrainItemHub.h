@@ -18,8 +18,12 @@ namespace BrainItemHub {
 /// The default answering instruction copied into every new brain.
 QString genericSystemMessage();
 
-/// The name with every character removed that is not an ASCII letter, an ASCII digit, "." or "_".
+/// The name with every character removed that is not an ASCII letter, an ASCII digit, "." or "_",
+/// lower-cased: the one rule by which brain folders are named.
 QString removeSpecialCharsFromString(const QString& text);
+/// The key of the brain's index folder and progress file: its stored safe name under the one rule.
+/// Older records keep a safe name with capitals; their folders were always made lower-cased.
+QString folderKey(const BrainItemNew& brain);
 
 /// The brains to show: names absent, "change me" or beginning with "xauto" (any case) are hidden;
 /// one brain per case-insensitive name (the latest update wins); sorted by name in code-point

@@ -1,17 +1,140 @@
 #include "brain/BrainViewModel.h"
 
+#include "ai/offline/OfflineModelDownloadManager.h"
+#include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
+#include "brain/FolderStatuses.h"
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
+#include "store/Relationships.h"
 #include "store/StoreValue.h"
+
+#include <QCoroFuture>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QPromise>
 
 namespace corvane {
 
+namespace brain_view_model_detail {
+
+Q_LOGGING_CATEGORY(brainCountLog, "Corvane.BrainCount")
+
+/// The brain record with this brain id, read in `context`.
+Result<std::optional<BrainItemNew>> brainWithId(StoreContext& context, const QUuid& brainId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    for (const BrainItemNew& record : *all) {
+        if (record.brainId == brainId) {
+            return std::optional<BrainItemNew>(record);
+        }
+    }
+    return std::optional<BrainItemNew>();
+}
+
+/// Takes out of the tree every row whose path is one of `paths`, at any depth, and with a row
+/// its whole subtree; returns the rows taken out.
+QList<QUuid> detachRows(BrainFileGraph& graph, QList<QUuid>& roots, const QSet<QString>& paths, const QSet<QUuid>& keys)
+{
+    QList<QUuid> removed;
+    QSet<QUuid> visited;
+    const auto doomed = [&](const QUuid& key) {
+        return keys.contains(key) || (graph.contains(key) && paths.contains(graph.row(key).path.value_or(QString())));
+    };
+    std::function<void(const QUuid&)> takeSubtree = [&](const QUuid& key) {
+        if (visited.contains(key) || !graph.contains(key)) {
+            return;
+        }
+        visited.insert(key);
+        removed.append(key);
+        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
+            takeSubtree(child);
+        }
+    };
+    QSet<QUuid> walked;
+    std::function<QList<QUuid>(const QList<QUuid>&)> prune = [&](const QList<QUuid>& members) {
+        QList<QUuid> kept;
+        for (const QUuid& key : members) {
+            if (doomed(key)) {
+                takeSubtree(key);
+                continue;
+            }
+            kept.append(key);
+            if (graph.contains(key) && !walked.contains(key)) {
+                walked.insert(key);
+                if (const std::optional<QList<QUuid>> children = graph.children(key)) {
+                    const QList<QUuid> left = prune(*children);
+                    if (left.size() != children->size()) {
+                        graph.setChildren(key, left);
+                    }
+                }
+            }
+        }
+        return kept;
+    };
+    roots = prune(roots);
+    return removed;
+}
+
+/// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
+/// context is touched while counting.
+BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString idText = storecodec::uuidText(brainId);
+    Result<std::optional<BrainItemNew>> brain = brainWithId(context, brainId);
+    if (!brain) {
+        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
+            qPrintable(brain.error().message()));
+        return {};
+    }
+    if (!brain->has_value()) {
+        return {};
+    }
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
+    if (!graph) {
+        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
+            qPrintable(graph.error().message()));
+        return {};
+    }
+    const BrainFileHub::CountTraversalSummary summary
+        = BrainFileHub::countFilteredFiles(*graph, roots, BrainViewModel::brainFileCountBound);
+    qCDebug(brainCountLog, "Loaded brain count for %s in %f ms, files: %d, visited: %d, limitHit: %d",
+        qPrintable(idText), double(clock.nsecsElapsed()) / 1e6, summary.totalFiles, summary.visitedNodes,
+        int(summary.hitTraversalLimit));
+    return summary;
+}
+
+} // namespace brain_view_model_detail
+
+QHash<QString, QUuid> BrainViewModel::s_downloadingToastIds;
+
+/// A count under way for one brain; whoever asks meanwhile waits for its future.
+struct BrainViewModel::FileCountJob
+{
+    QUuid brainId;
+    std::shared_ptr<QPromise<int>> promise = std::make_shared<QPromise<int>>();
+    QFuture<int> future = promise->future();
+};
+
+const QString BrainViewModel::fileNotRemovedTitle = QStringLiteral("File not removed");
 const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
 const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
 const QString BrainViewModel::lockHeldMessage
@@ -90,6 +213,11 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
 {
     newlyAddedBrain.set(false);
     selectedBrain.set(storedBrain(objectId));
+    // The previous brain's figures never show under this one, not even until the count ends.
+    cachedConnectedSources.set({});
+    if (selectedBrain.get()) {
+        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    }
 }
 
 void BrainViewModel::addNewBrain()
@@ -175,8 +303,18 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     if (m_services.forgetEntityMap && record->brainId) {
         m_services.forgetEntityMap(storecodec::uuidText(*record->brainId));
     }
+    if (m_services.forgetStatistics && record->brainId) {
+        // The brain is gone either way; figures left behind only inflate the totals.
+        if (Result<void> forgotten = m_services.forgetStatistics(*record->brainId); !forgotten) {
+            print("The removed brain's redaction statistics stay: ", forgotten.error());
+        }
+    }
+    if (record->brainId) {
+        invalidateBrainFileCount(*record->brainId);
+    }
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
+        cachedConnectedSources.set({});
     }
     getBrain();
     return {};
@@ -268,7 +406,14 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     indexingProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
+    if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
+        print("Folder states were not derived: ", derived.error());
+    }
+    if (target->brainId) {
+        invalidateBrainFileCount(*target->brainId);
+    }
     getBrain();
+    detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
 }
 
@@ -291,6 +436,449 @@ ModelsByProvider BrainViewModel::chatModelChoices() const
         return {};
     }
     return modelLists::getAllSaveModels(m_services.modelLists(), ModelType::chatModel);
+}
+
+void BrainViewModel::setupOfflineModelDownloadObservers(const OfflineModelDownloadManager* downloads)
+{
+    if (!downloads) {
+        return;
+    }
+    connect(downloads, &OfflineModelDownloadManager::downloadStarted, this,
+        &BrainViewModel::handleOfflineModelDownloadStarted, Qt::QueuedConnection);
+    connect(downloads, &OfflineModelDownloadManager::downloadCompleted, this,
+        &BrainViewModel::handleOfflineModelDownloadCompleted, Qt::QueuedConnection);
+    connect(downloads, &OfflineModelDownloadManager::downloadFailed, this,
+        &BrainViewModel::handleOfflineModelDownloadFailed, Qt::QueuedConnection);
+}
+
+void BrainViewModel::handleOfflineModelDownloadStarted(const QString& modelId, const QString& modelName)
+{
+    if (modelId.isEmpty() || s_downloadingToastIds.contains(modelId)) {
+        return;
+    }
+    LumenoErrorItem banner;
+    banner.message
+        = QStringLiteral("Downloading ") + (modelName.isEmpty() ? modelId : modelName) + QStringLiteral("...");
+    banner.type = LumenoErrorType::info;
+    s_downloadingToastIds.insert(modelId, banner.id);
+    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+}
+
+void BrainViewModel::handleOfflineModelDownloadCompleted(const QString& modelId)
+{
+    const auto found = s_downloadingToastIds.constFind(modelId);
+    if (found == s_downloadingToastIds.constEnd()) {
+        return;
+    }
+    const QUuid shown = *found;
+    s_downloadingToastIds.remove(modelId);
+    errorListView.update([&shown](QList<LumenoErrorItem>& list) {
+        list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == shown; });
+        list.append({ QUuid::createUuid(), QStringLiteral("Offline model ready!"), LumenoErrorType::success, 5.0 });
+    });
+}
+
+void BrainViewModel::handleOfflineModelDownloadFailed(const QString& modelId)
+{
+    std::optional<QUuid> shown;
+    if (const auto found = s_downloadingToastIds.constFind(modelId); found != s_downloadingToastIds.constEnd()) {
+        shown = *found;
+        s_downloadingToastIds.remove(modelId);
+    }
+    errorListView.update([&shown](QList<LumenoErrorItem>& list) {
+        if (shown) {
+            list.removeIf([&shown](const LumenoErrorItem& item) { return item.id == *shown; });
+        }
+        list.append({ QUuid::createUuid(), QStringLiteral("Offline model download failed"), LumenoErrorType::error,
+            std::nullopt });
+    });
+}
+
+bool BrainViewModel::isSelectedBrainModelDownloading() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return brain && brain->provider == QStringLiteral("Corvane Offline") && brain->model
+        && s_downloadingToastIds.contains(*brain->model);
+}
+
+QCoro::Task<void> BrainViewModel::refreshConnectedSources()
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || !brain->brainId || !m_services.store) {
+        co_return;
+    }
+    const QUuid brainId = *brain->brainId;
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    QPointer<BrainViewModel> self(this);
+    auto computing = offload([context, brainId]() -> QList<ConnectedSource> {
+        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
+        if (!record || !record->has_value()) {
+            return {};
+        }
+        Result<QList<ConnectedSource>> sources = computeConnectedSourcesForBrain(*context, **record);
+        return sources ? *sources : QList<ConnectedSource>();
+    });
+    QList<ConnectedSource> sources = co_await std::move(computing);
+    // A count made for a brain that is no longer on screen would show another brain's figures.
+    if (!self || !selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
+        co_return;
+    }
+    cachedConnectedSources.set(std::move(sources));
+}
+
+QList<ConnectedSource> BrainViewModel::computeConnectedSources() const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return {};
+    }
+    Result<QList<ConnectedSource>> sources
+        = computeConnectedSourcesForBrain(m_services.store->viewContext(), *selectedBrain.get());
+    return sources ? *sources : QList<ConnectedSource>();
+}
+
+int BrainViewModel::getDocumentsCountForSelectedBrain() const
+{
+    int total = 0;
+    for (const ConnectedSource& source : cachedConnectedSources.get()) {
+        total += source.fileCount;
+    }
+    return total;
+}
+
+int BrainViewModel::getPagesCountForSelectedBrain() const
+{
+    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::WebURL);
+    return source ? source->fileCount : 0;
+}
+
+int BrainViewModel::getSourcesCountForSelectedBrain() const
+{
+    const ConnectedSource* source
+        = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Integrations);
+    return source ? int(source->integrationNames.size()) : 0;
+}
+
+int BrainViewModel::getNotesCountForSelectedBrain() const
+{
+    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Notes);
+    return source ? source->fileCount : 0;
+}
+
+int BrainViewModel::getTotalFileCountForBrain(const QUuid& brainId)
+{
+    if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
+        return *cached;
+    }
+    loadBrainFileCountIfNeeded(brainId);
+    return 0;
+}
+
+std::optional<int> BrainViewModel::cachedTotalFileCountForBrain(const QUuid& brainId) const
+{
+    const auto found = cachedBrainFileCounts.get().constFind(brainId);
+    return found == cachedBrainFileCounts.get().constEnd() ? std::nullopt : std::optional<int>(*found);
+}
+
+bool BrainViewModel::isBrainFileCountLoading(const QUuid& brainId) const
+{
+    return loadingBrainFileCountIDs.get().contains(brainId);
+}
+
+QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh)
+{
+    const QString idText = storecodec::uuidText(brainId);
+    if (!forceRefresh) {
+        if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
+            qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache hit for %s: %d", qPrintable(idText),
+                *cached);
+            co_return *cached;
+        }
+    }
+    if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+        qCDebug(
+            brain_view_model_detail::brainCountLog, "Joining in-flight brain count request for %s", qPrintable(idText));
+        QFuture<int> future = running->future;
+        co_return co_await std::move(future);
+    }
+    qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache miss for %s", qPrintable(idText));
+    auto job = std::make_shared<FileCountJob>();
+    job->brainId = brainId;
+    job->promise->start();
+    m_brainFileCountTasks.insert(brainId, job);
+    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
+    QFuture<int> future = job->future;
+    auto running = runFileCount(job);
+    detach(std::move(running), QStringLiteral("Brain file count"));
+    co_return co_await std::move(future);
+}
+
+QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job)
+{
+    BrainFileHub::CountTraversalSummary summary;
+    if (m_services.store) {
+        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+        const QUuid brainId = job->brainId;
+        QPointer<BrainViewModel> self(this);
+        auto counting
+            = offload([context, brainId] { return brain_view_model_detail::countBrainFiles(*context, brainId); });
+        summary = co_await std::move(counting);
+        // Only the count the table still holds may write: a cancelled or invalidated one, or one a
+        // newer count replaced, would put back a figure the files no longer match.
+        if (self && m_brainFileCountTasks.value(brainId) == job) {
+            m_brainFileCountTasks.remove(brainId);
+            cachedBrainFileCounts.update(
+                [&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
+            boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
+                if (summary.hitTraversalLimit) {
+                    ids.insert(brainId);
+                } else {
+                    ids.remove(brainId);
+                }
+            });
+            loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+        }
+    }
+    job->promise->addResult(summary.totalFiles);
+    job->promise->finish();
+}
+
+void BrainViewModel::loadBrainFileCountIfNeeded(const QUuid& brainId)
+{
+    auto loading = loadTotalFileCountForBrain(brainId, false);
+    detach(std::move(loading), QStringLiteral("Brain file count"));
+}
+
+QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
+{
+    QPointer<BrainViewModel> self(this);
+    constexpr qsizetype batchSize = 5;
+    for (qsizetype start = 0; start < brainIds.size(); start += batchSize) {
+        QList<QFuture<int>> batch;
+        for (const QUuid& brainId : brainIds.mid(start, batchSize)) {
+            if (!self) {
+                co_return;
+            }
+            if (cachedTotalFileCountForBrain(brainId)) {
+                continue;
+            }
+            loadBrainFileCountIfNeeded(brainId);
+            if (std::shared_ptr<FileCountJob> running = m_brainFileCountTasks.value(brainId)) {
+                batch.append(running->future);
+            }
+        }
+        for (QFuture<int>& future : batch) {
+            co_await std::move(future);
+        }
+    }
+}
+
+void BrainViewModel::cancelBrainFileCountLoad(const QUuid& brainId)
+{
+    m_brainFileCountTasks.remove(brainId);
+    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+}
+
+void BrainViewModel::invalidateBrainFileCount(const QUuid& brainId)
+{
+    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
+    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+    cancelBrainFileCountLoad(brainId);
+}
+
+void BrainViewModel::invalidateAllBrainFileCounts()
+{
+    cachedBrainFileCounts.set({});
+    boundedBrainFileCountIDs.set({});
+    m_brainFileCountTasks.clear();
+    loadingBrainFileCountIDs.set({});
+}
+
+bool BrainViewModel::selectedBrainHasContent() const
+{
+    if (!selectedBrain.get() || !m_services.store) {
+        return false;
+    }
+    StoreContext& context = m_services.store->viewContext();
+    Result<std::optional<QList<BrainFiles>>> rows
+        = context.related<BrainFiles>(relationships::brainFiles, selectedBrain.get()->objectId);
+    if (!rows || !rows->has_value()) {
+        return false;
+    }
+    return std::any_of((*rows)->cbegin(), (*rows)->cend(),
+        [](const BrainFiles& row) { return row.path.value_or(QString()) != brainfile::mainPath; });
+}
+
+bool BrainViewModel::isOpenableWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+BrainViewModel::OpenedAs BrainViewModel::openBrainFile(const BrainFiles& file)
+{
+    const QString path = file.path.value_or(QString());
+    if (file.type == brainfile::typeIntegrations && file.externalIntegration && m_services.store) {
+        Result<std::optional<ExternalIntegration>> source
+            = m_services.store->viewContext().fetchObject<ExternalIntegration>(*file.externalIntegration);
+        if (source && source->has_value() && (*source)->integrationType == QStringLiteral("appleNotes")) {
+            print("Notes of the Notes app cannot be opened on this system");
+            return OpenedAs::Nothing;
+        }
+    }
+    const bool looksWeb = indexing::isWebURL(path) || path.contains(u"http://") || path.contains(u"https://");
+    if (looksWeb) {
+        // Stored addresses come from crawled pages too: only a web address goes to the desktop.
+        const QUrl url(path, QUrl::StrictMode);
+        if (isOpenableWebAddress(url)) {
+            return m_services.openUrl && m_services.openUrl(url) ? OpenedAs::WebPage : OpenedAs::Nothing;
+        }
+    }
+    return showInFinder(path) ? OpenedAs::FileLocation : OpenedAs::Nothing;
+}
+
+bool BrainViewModel::showInFinder(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_services.revealPath && m_services.revealPath(absolute)) {
+        return true;
+    }
+    return m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(QFileInfo(absolute).absolutePath()));
+}
+
+Result<void> BrainViewModel::removeFileFromBrain(
+    QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile)
+{
+    const auto fail = [this](int code, const QString& message) -> Result<void> {
+        bannerMessage.set(message);
+        return AppError(QStringLiteral("Corvane.Brain"), code, message);
+    };
+    const std::optional<BrainItemNew> target
+        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    if (!target || !m_services.store) {
+        return fail(3, brainNotLoadedMessage);
+    }
+    print("removeFileFromBrain", fileName.size());
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
+    if (!graph) {
+        return fail(4, graph.error().message());
+    }
+    QSet<QUuid> folderKeys;
+    if (paths.isEmpty() && brainFile) {
+        if (brainFile->isFile) {
+            paths.append(brainFile->path.value_or(QString()));
+        } else {
+            paths = BrainFileHub::getLoadedFilesList(*graph, brainFile->objectId, brainFile->path);
+            // The folder goes with its files; left behind it would list nothing it holds.
+            folderKeys.insert(brainFile->objectId);
+        }
+    }
+    if (paths.isEmpty() && folderKeys.isEmpty()) {
+        paths.append(fileName);
+    }
+
+    isLoading.set(true);
+    showFileDupModal.set(true);
+    isDeletingFiles.set(true);
+    deletionProgressTotal.set(int(paths.size()));
+    deletionProgressCurrent.set(0);
+    deletionProgressFileName.set(QString());
+    const auto finish = [this] {
+        isLoading.set(false);
+        showFileDupModal.set(false);
+        isDeletingFiles.set(false);
+        deletionProgressCurrent.set(0);
+        deletionProgressTotal.set(0);
+        deletionProgressFileName.set(QString());
+    };
+
+    // Chunks and records leave together: under the lock, so no run writes the brain meanwhile,
+    // and records only once their chunks are gone, so nothing listed as indexed lacks its text.
+    std::optional<IndexingLease> lease;
+    if (m_services.indexing && m_services.indexing->hub) {
+        const QString name = target->safeName.value_or(target->name.value_or(QString()));
+        Result<IndexingLease> taken
+            = m_services.indexing->hub->acquireLock(storecodec::uuidText(target->brainId.value_or(target->objectId)),
+                name, target->model.value_or(QString()), target->provider.value_or(QString()));
+        if (!taken) {
+            finish();
+            const bool busy
+                = taken.error().domain() == indexingErrorDomain && taken.error().code() == int(IndexingError::Busy);
+            return fail(5, busy ? lockHeldMessage : taken.error().message());
+        }
+        lease.emplace(std::move(*taken));
+        const QStringList sources = paths;
+        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
+            lease->safeName(), lease->preference(), sources);
+        if (removed) {
+            print("Done removing from index...", *removed);
+        }
+        if (Result<void> saved = lease->release(); removed && !saved) {
+            removed = saved.error();
+        }
+        if (!removed) {
+            finish();
+            trackLog(
+                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
+            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
+        }
+    }
+
+    const QSet<QString> doomedPaths(paths.cbegin(), paths.cend());
+    int position = 0;
+    for (const QString& path : std::as_const(paths)) {
+        deletionProgressCurrent.set(++position);
+        deletionProgressFileName.set(QFileInfo(path).fileName());
+    }
+    const QList<QUuid> removedRows = brain_view_model_detail::detachRows(*graph, roots, doomedPaths, folderKeys);
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
+        context.rollback();
+        finish();
+        return fail(4, committed.error().message());
+    }
+    context.setRelated(relationships::brainFiles, target->objectId, roots);
+    for (const QUuid& key : removedRows) {
+        context.remove(graph->row(key));
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        finish();
+        return fail(4, saved.error().message());
+    }
+    if (target->brainId) {
+        invalidateBrainFileCount(*target->brainId);
+    }
+    finish();
+    getBrain();
+    return {};
+}
+
+Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
+{
+    const std::optional<BrainItemNew> brainRecord = storedBrain(objectId);
+    if (!brainRecord || !m_services.store) {
+        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brainRecord, roots);
+    if (!graph) {
+        return graph.error();
+    }
+    FolderStatuses::updateAllFolderStatuses(*graph, roots, QDateTime::currentDateTimeUtc());
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
+        context.rollback();
+        return committed;
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
 }
 
 } // namespace corvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/ConnectedSource.h"
+#include "brain/LumenoErrorItem.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
@@ -9,10 +11,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -23,6 +28,7 @@ namespace corvane {
 
 class BrainDirectorySnapshot;
 class ObjectStore;
+class OfflineModelDownloadManager;
 
 /// The one answer to a request to index added sources, given once.
 struct IndexingStartOutcome
@@ -62,6 +68,12 @@ struct BrainViewModelServices
     std::shared_ptr<IndexingRunServices> indexing;
     /// Forgets a removed brain's entity map (its id as upper-case UUID text).
     std::function<void(const QString& brainId)> forgetEntityMap;
+    /// Forgets a removed brain's redaction statistics.
+    std::function<Result<void>(const QUuid& brainId)> forgetStatistics;
+    /// Opens an address with the desktop's default application; false when nothing opened it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// Shows a local path selected in the file manager; false when none could.
+    std::function<bool(const QString& path)> revealPath;
     /// The brains redaction decides by; refreshed whenever the brain records change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
     /// What the model pickers offer, read afresh at each call; without it they offer nothing.
@@ -98,6 +110,26 @@ public:
     /// The last message for the brain surfaces' banner; empty when none.
     Published<QString> bannerMessage { this };
     Published<std::optional<IndexingReport>> lastReport { this };
+    /// The banners of the brain surfaces, oldest first.
+    Published<QList<LumenoErrorItem>> errorListView { this };
+    /// What the selected brain holds per kind of source.
+    Published<QList<ConnectedSource>> cachedConnectedSources { this };
+    /// Files per brain id, as last counted.
+    Published<QHash<QUuid, int>> cachedBrainFileCounts { this };
+    /// Brains whose count is being made.
+    Published<QSet<QUuid>> loadingBrainFileCountIDs { this };
+    /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
+    Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
+
+    /// A removal of files from the selected brain is running, and how far it is.
+    Published<bool> isDeletingFiles { this, false };
+    Published<bool> showFileDupModal { this, false };
+    Published<int> deletionProgressCurrent { this, 0 };
+    Published<int> deletionProgressTotal { this, 0 };
+    Published<QString> deletionProgressFileName { this };
+
+    /// The bound of one count's walk, in rows visited.
+    static constexpr int brainFileCountBound = 10000;
 
     /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
     void getBrain();
@@ -133,6 +165,69 @@ public:
     /// The chat models the brain settings offer as the brain's default: the ticked chat models of
     /// every service.
     ModelsByProvider chatModelChoices() const;
+    /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
+    /// folder with everything below it). Their chunks and their records go together under the
+    /// indexing lock, wherever in the tree the records sit: when the lock is held elsewhere or the
+    /// chunks cannot be removed, no record changes and the error says why. No other file's state
+    /// is touched.
+    Result<void> removeFileFromBrain(
+        QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
+    static const QString fileNotRemovedTitle;
+
+    /// How `openBrainFile` dealt with a file.
+    enum class OpenedAs
+    {
+        Nothing,
+        WebPage,
+        FileLocation,
+    };
+    /// Opens a brain file: a web page in the browser, anything else by showing its location. A
+    /// stored address opens only when it is an http or https address; other schemes ("file:",
+    /// "javascript:") are never handed to the desktop. Notes of the Notes app cannot open here.
+    OpenedAs openBrainFile(const BrainFiles& file);
+    /// Shows the path in the file manager, or else opens the folder that holds it.
+    bool showInFinder(const QString& path);
+    /// Only http and https addresses with a host.
+    static bool isOpenableWebAddress(const QUrl& url);
+
+    // Downloads of on-device models: one banner per model while it downloads, shared by every
+    // controller, then a success or an error banner.
+    void setupOfflineModelDownloadObservers(const OfflineModelDownloadManager* downloads);
+    void handleOfflineModelDownloadStarted(const QString& modelId, const QString& modelName);
+    void handleOfflineModelDownloadCompleted(const QString& modelId);
+    void handleOfflineModelDownloadFailed(const QString& modelId);
+    /// The selected brain embeds with an on-device model that is downloading now.
+    bool isSelectedBrainModelDownloading() const;
+
+    /// Recounts the selected brain's sources off the GUI thread. A result that arrives after
+    /// another brain was selected is dropped.
+    QCoro::Task<void> refreshConnectedSources();
+    /// The selected brain's sources counted now, on this thread; the cache is left alone.
+    QList<ConnectedSource> computeConnectedSources() const;
+    int getDocumentsCountForSelectedBrain() const;
+    int getPagesCountForSelectedBrain() const;
+    int getSourcesCountForSelectedBrain() const;
+    int getNotesCountForSelectedBrain() const;
+
+    /// The cached count, else 0 while a count is started.
+    int getTotalFileCountForBrain(const QUuid& brainId);
+    std::optional<int> cachedTotalFileCountForBrain(const QUuid& brainId) const;
+    bool isBrainFileCountLoading(const QUuid& brainId) const;
+    /// The brain's count from the cache, from the count already running for it, or from a new
+    /// count. A forced load recounts unless a count is running, which it joins.
+    QCoro::Task<int> loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh = false);
+    void loadBrainFileCountIfNeeded(const QUuid& brainId);
+    /// Counts the brains five at a time, a batch after the other.
+    QCoro::Task<void> preloadBrainFileCounts(QList<QUuid> brainIds);
+    /// Stops waiting for the brain's running count: its result will not reach the cache.
+    void cancelBrainFileCountLoad(const QUuid& brainId);
+    void invalidateBrainFileCount(const QUuid& brainId);
+    void invalidateAllBrainFileCounts();
+    /// The selected brain holds a row other than its "Main" root.
+    bool selectedBrainHasContent() const;
+
+    /// Derives the states of the brain's folders from their files and saves them.
+    Result<void> refreshFolderStatuses(const QUuid& objectId);
 
     /// `done / total`, 0 when there is nothing to do.
     static double fraction(qsizetype done, qsizetype total);
@@ -141,7 +236,13 @@ private:
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
+    struct FileCountJob;
+    QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);
+
     BrainViewModelServices m_services;
+    QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;
+    /// Banner per model id of the downloads under way, for every controller.
+    static QHash<QString, QUuid> s_downloadingToastIds;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "chat/SuggestedQuestions.h"
 
+#include "brain/DemoSupportBrain.h"
 #include "chat/ChatThreadStore.h"
 #include "store/BrainRecords.h"
 
@@ -7,14 +8,11 @@ namespace corvane::chat {
 
 QList<SuggestedQuestion> demoSupportQuestions()
 {
-    return {
-        { QStringLiteral("How do I connect Apple Notes to Corvane?"),
-            QStringLiteral("Steps to index your Apple Notes into a Duzev Arizi.") },
-        { QStringLiteral("How does auto-sync keep my brain up to date?"),
-            QStringLiteral("How Corvane automatically re-indexes your connected sources.") },
-        { QStringLiteral("How do I get help or contact Corvane support?"),
-            QStringLiteral("Where to reach the team and find support articles.") },
-    };
+    QList<SuggestedQuestion> questions;
+    for (const DemoSupportBrain::TryAskingQuestion& question : DemoSupportBrain::tryAskingQuestions()) {
+        questions.append({ question.title, question.subtitle });
+    }
+    return questions;
 }
 
 QList<SuggestedQuestion> roleBasedQuestions(const QString& userRole, bool isFromBrain)
@@ -46,10 +44,7 @@ QList<SuggestedQuestion> getQuestionsToDisplay(
     bool fromBrain, const QString& sessionBrain, const QuestionSources& sources)
 {
     if (fromBrain) {
-        const bool isDemo = !sessionBrain.isEmpty()
-            && (sessionBrain.toLower() == demoSupportBrainName.toLower()
-                || removeSpecialCharsFromString(sessionBrain) == removeSpecialCharsFromString(demoSupportBrainName));
-        if (isDemo) {
+        if (DemoSupportBrain::isDemoBrain(sessionBrain)) {
             return demoSupportQuestions();
         }
         if (sessionBrain != defaultBrainName && sources.cachedQuestions) {

@@ -173,6 +173,19 @@ Result<QList<RedactionStatsRecord>> SqliteRedactionStatsStore::all() const
     }
     return records;
 }
+Result<void> SqliteRedactionStatsStore::remove(const QUuid& brainId)
+{
+    auto db = detail::openRedactionStats(m_path);
+    if (!db) {
+        return db.error();
+    }
+    auto statement = db.value().prepare(QStringLiteral("DELETE FROM redaction_stats WHERE brain_id = ?"));
+    if (!statement) {
+        return statement.error();
+    }
+    statement.value().bind(1, brainId.toString(QUuid::WithoutBraces));
+    return statement.value().run();
+}
 
 /// What the manager shares with the writes it hands to workers: everything a write touches.
 struct RedactionStatsManager::Counts
@@ -299,6 +312,18 @@ bool RedactionStatsManager::hasPending() const
 {
     std::lock_guard lock(m_counts->mutex);
     return !m_counts->pending.isEmpty();
+}
+
+Result<void> RedactionStatsManager::forget(const QUuid& brainId)
+{
+    // Holding the write order lock: a flush already under way finishes first (and a failed one has
+    // put its counts back), so what is dropped here cannot reappear.
+    std::lock_guard flushLock(m_counts->flushMutex);
+    {
+        std::lock_guard lock(m_counts->mutex);
+        m_counts->pending.remove(brainId);
+    }
+    return m_counts->store->remove(brainId);
 }
 
 void RedactionStatsManager::flushIfDue()

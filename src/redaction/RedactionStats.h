@@ -58,6 +58,8 @@ public:
     /// does so for the whole batch at once or not at all.
     virtual Result<void> add(const QHash<QUuid, RedactionCategoryCounts>& batch, const QDateTime& now) = 0;
     virtual Result<QList<RedactionStatsRecord>> all() const = 0;
+    /// Deletes the brain's record; a brain without one is no error.
+    virtual Result<void> remove(const QUuid& brainId) = 0;
 };
 
 /// The "redaction_stats" table in the main store file: one row per brain, merged by an upsert inside
@@ -73,6 +75,7 @@ public:
 
     Result<void> add(const QHash<QUuid, RedactionCategoryCounts>& batch, const QDateTime& now) override;
     Result<QList<RedactionStatsRecord>> all() const override;
+    Result<void> remove(const QUuid& brainId) override;
 
 private:
     QString m_path;
@@ -102,6 +105,9 @@ public:
     /// Flushes when the quiet period has passed since the last increment, else looks again then.
     void flushIfDue();
     bool hasPending() const;
+    /// A brain was removed: drops its pending counts and deletes its record, after any write
+    /// already running, so nothing of it is written back later.
+    Result<void> forget(const QUuid& brainId);
 
     /// Read off the calling thread; resume on it.
     QCoro::Task<AggregatedRedactionStats> aggregatedStats() const;

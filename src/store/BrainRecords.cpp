@@ -46,7 +46,7 @@ QString uniqueSafeName(const QString& reduced, BrainItemNew& brain, const QList<
     if (!brain.brainId) {
         brain.brainId = QUuid::createUuid();
     }
-    const QString suffix = storecodec::uuidText(*brain.brainId).left(8);
+    const QString suffix = storecodec::uuidText(*brain.brainId).left(8).toLower();
     return reduced.isEmpty() ? QString(QStringLiteral("brain_") + suffix) : QString(reduced + u'_' + suffix);
 }
 

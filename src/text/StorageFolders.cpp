@@ -40,22 +40,43 @@ QString getStorageDirectory()
 
 Result<std::optional<BrainItemNew>> getBrainObject(const QString& name, StoreContext& context)
 {
-    FetchRequest request;
-    request.predicate = Predicate::equals(QStringLiteral("safeName"), removeSpecialCharsFromString(name));
-    request.limit = 2;
-    auto brains = context.fetch<BrainItemNew>(request);
+    auto brains = context.fetch<BrainItemNew>();
     if (!brains.ok()) {
         print("Fetch crashed", brains.error());
         return brains.error();
     }
-    if (brains->size() > 1) {
+    const auto ambiguous = [] {
         return Failure(brainLookupErrorDomain, static_cast<int>(BrainLookupError::AmbiguousName),
             QStringLiteral("More than one brain has this name; rename one of them."));
+    };
+    // Most exact first. Reducing the text is the last resort: two brains whose names reduce alike
+    // have different stored folder names, and a reduced lookup could otherwise land on the other one.
+    QList<BrainItemNew> byName;
+    QList<BrainItemNew> byFolder;
+    QList<BrainItemNew> byReduction;
+    const QString reduced = removeSpecialCharsFromString(name);
+    for (const BrainItemNew& brain : *brains) {
+        const QString stored = brain.safeName.value_or(QString());
+        if (brain.name && *brain.name == name) {
+            byName.append(brain);
+        }
+        if (brain.safeName && stored.compare(name, Qt::CaseInsensitive) == 0) {
+            byFolder.append(brain);
+        }
+        if ((brain.safeName && removeSpecialCharsFromString(stored) == reduced)
+            || (brain.name && removeSpecialCharsFromString(*brain.name) == reduced)) {
+            byReduction.append(brain);
+        }
     }
-    if (brains->isEmpty()) {
-        return std::optional<BrainItemNew>();
+    for (const QList<BrainItemNew>* found : { &byName, &byFolder, &byReduction }) {
+        if (found->size() > 1) {
+            return ambiguous();
+        }
+        if (found->size() == 1) {
+            return std::optional<BrainItemNew>(found->first());
+        }
     }
-    return std::optional<BrainItemNew>(brains->first());
+    return std::optional<BrainItemNew>();
 }
 
 QList<BrainItemNew> brainsToSync(const QString& name, const QList<BrainItemNew>& brains)

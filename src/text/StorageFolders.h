@@ -33,9 +33,11 @@ QString getDocumentsDirectory(const KeyValueStore& settings, const std::optional
 /// created when missing; returned even when creating it failed.
 QString getStorageDirectory();
 
-/// The brain whose safe name is that of `name` (letters, digits, "." and "_" kept, lower-cased;
-/// a name of symbols only looks up the empty safe name). Nothing when there is none; an
-/// `AmbiguousName` failure when several brains share it, so no caller acts on the wrong one.
+/// The brain that `name` names: the one with exactly that display name, else the one whose stored
+/// folder name it is, else the one whose folder name or display name reduces to what `name` reduces
+/// to (letters, digits, "." and "_" kept, lower-cased). Nothing when there is none; an
+/// `AmbiguousName` failure when the first rule that finds any finds several, so no caller acts on
+/// the wrong brain.
 Result<std::optional<BrainItemNew>> getBrainObject(const QString& name, StoreContext& context);
 
 /// The brains a scheduled sync touches, in store order: with a name, the brain with exactly that

@@ -1,4 +1,5 @@
 #include "brain/BrainItemHub.h"
+#include "brain/indexing/BrainPaths.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Predicate.h"
@@ -89,7 +90,7 @@ TEST_F(BrainItemHubTest, ListHidesPlaceholdersKeepsTheLatestPerNameAndSortsByCod
 TEST_F(BrainItemHubTest, NamesThatReduceAlikeGetTheirOwnIndexFolders)
 {
     const BrainItemNew first = saved(QStringLiteral("My Notes (2024)"));
-    EXPECT_EQ(first.safeName, QStringLiteral("MyNotes2024"));
+    EXPECT_EQ(first.safeName, QStringLiteral("mynotes2024"));
     const BrainItemNew second = saved(QStringLiteral("MyNotes 2024"));
     const BrainItemNew cyrillic = saved(QStringLiteral("Заметки"));
     const BrainItemNew greek = saved(QStringLiteral("Σημειώσεις"));
@@ -160,6 +161,32 @@ TEST_F(BrainItemHubTest, AMigratedBrainGetsItsFolderNameThroughTheSameCollisionR
     ASSERT_TRUE(older.safeName.has_value());
     EXPECT_NE(older.safeName->toLower(), work.safeName->toLower());
     EXPECT_TRUE(older.safeName->startsWith(QStringLiteral("work_")));
+}
+
+TEST_F(BrainItemHubTest, RemovalFindsTheFoldersTheIndexingPipelineMade)
+{
+    // The pipeline names a brain's folder and progress file from the name it is given; a record
+    // saved before names were lower-cased still carries its capitals.
+    const FilePathHub paths({ dir.path(), {}, {} });
+    ASSERT_EQ(paths.getBrainsDirectory(), brainsDirectory());
+    BrainItemNew fresh = saved(QStringLiteral("Notes"));
+    BrainItemNew older = BrainItemHub::getNewBrain(QStringLiteral("Old Plans"), { QStringLiteral("OpenAI"), {} });
+    older.safeName = QStringLiteral("OldPlans");
+    ASSERT_TRUE(BrainItemHub::saveBrain(older, main.viewContext()).ok());
+    EXPECT_EQ(older.safeName, QStringLiteral("OldPlans")) << "a stored folder name is never rewritten";
+
+    for (const BrainItemNew& brain : { fresh, older }) {
+        const QString folder = paths.getFaissIndexCorvanePath(*brain.safeName);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_EQ(BrainItemHub::indexFolder(brain, brainsDirectory()), folder);
+        QFile progress(paths.getProgressPath(*brain.safeName));
+        ASSERT_TRUE(progress.open(QIODevice::WriteOnly));
+        progress.close();
+        ASSERT_TRUE(BrainItemHub::removeBrain(brain, main.viewContext(), chat.viewContext(), brainsDirectory()).ok());
+        EXPECT_FALSE(QDir(folder).exists()) << brain.safeName->toStdString();
+        EXPECT_FALSE(QFile::exists(progress.fileName())) << brain.safeName->toStdString();
+    }
+    EXPECT_TRUE(QDir(brainsDirectory()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
 } // namespace corvane::brain_item_hub_test

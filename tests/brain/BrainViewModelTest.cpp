@@ -1,11 +1,14 @@
+#include "BrainFileTestSupport.h"
 #include "IndexingTestSupport.h"
 
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
+#include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
@@ -21,6 +24,11 @@
 namespace corvane::brain_view_model_test {
 
 using async_test::awaitResult;
+
+void awaitDone(QCoro::Task<void> task)
+{
+    EXPECT_FALSE(async_test::waitForOutcome(std::move(task)).failed());
+}
 using namespace indexingtest;
 
 /// A controller over a temporary main store, chat store and brains folder, with the indexing
@@ -48,6 +56,10 @@ protected:
         s.indexing = indexing;
         s.forgetEntityMap = [this](const QString& brainId) {
             forgotten.append(brainId);
+        };
+        s.forgetStatistics = [this](const QUuid& brainId) -> Result<void> {
+            statisticsForgotten.append(brainId);
+            return {};
         };
         s.redactionBrains = directory;
         return s;
@@ -87,6 +99,24 @@ protected:
         return count;
     }
 
+    /// Stores `graph` as the brain's files, `roots` being its top level.
+    void storeFiles(const BrainItemNew& brain, BrainFileGraph& graph, const QList<QUuid>& roots)
+    {
+        StoreContext& context = main.viewContext();
+        ASSERT_TRUE(graph.commit(context, roots).ok());
+        context.setRelated(relationships::brainFiles, brain.objectId, roots);
+        ASSERT_TRUE(context.save().ok());
+    }
+
+    QUuid integration(const QString& type)
+    {
+        ExternalIntegration record;
+        record.integrationType = type;
+        main.viewContext().insert(record);
+        EXPECT_TRUE(main.viewContext().save().ok());
+        return record.objectId;
+    }
+
     QTemporaryDir dir;
     ObjectStore main { mainStoreDefinition(), mainStoreProfile(), dir.path() };
     ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
@@ -98,6 +128,7 @@ protected:
     std::shared_ptr<IndexingRunServices> indexing = std::make_shared<IndexingRunServices>();
     std::shared_ptr<BrainDirectorySnapshot> directory = std::make_shared<BrainDirectorySnapshot>();
     QStringList forgotten;
+    QList<QUuid> statisticsForgotten;
     std::unique_ptr<BrainViewModel> vm;
 };
 
@@ -153,7 +184,7 @@ TEST_F(BrainViewModelTest, SavingListsTheBrainAndFillsTheRedactionDirectory)
     const BrainItemNew saved = created(QStringLiteral("Research"));
     EXPECT_FALSE(vm->newlyAddedBrain.get());
     EXPECT_TRUE(saved.useBM25) << "a new brain starts with full-text search";
-    EXPECT_EQ(saved.safeName, QStringLiteral("Research"));
+    EXPECT_EQ(saved.safeName, QStringLiteral("research")) << "folder names are lower-case";
     ASSERT_EQ(vm->brain.get().size(), 1);
     EXPECT_EQ(vm->brain.get().front().objectId, saved.objectId);
     ASSERT_EQ(directory->brains().size(), 1);
@@ -165,7 +196,7 @@ TEST_F(BrainViewModelTest, SavingListsTheBrainAndFillsTheRedactionDirectory)
     renamed.name = QStringLiteral("Lab");
     ASSERT_TRUE(vm->saveBrain(renamed).ok());
     EXPECT_EQ(directory->brains().front().name, QStringLiteral("Lab"));
-    EXPECT_EQ(vm->selectedBrain.get()->safeName, QStringLiteral("Research")) << "the folder stays with the brain";
+    EXPECT_EQ(vm->selectedBrain.get()->safeName, QStringLiteral("research")) << "the folder stays with the brain";
 }
 
 TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThreadsFolderAndEntityMap)
@@ -190,6 +221,7 @@ TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThread
     EXPECT_TRUE(QDir(*BrainItemHub::indexFolder(first, brainsDirectory())).exists());
     EXPECT_FALSE(QDir(*BrainItemHub::indexFolder(second, brainsDirectory())).exists());
     EXPECT_EQ(forgotten, QStringList { storecodec::uuidText(*second.brainId) });
+    EXPECT_EQ(statisticsForgotten, QList<QUuid> { *second.brainId });
     EXPECT_FALSE(vm->selectedBrain.get().has_value());
     ASSERT_EQ(directory->brains().size(), 1);
     EXPECT_EQ(directory->brains().front().brainId, *first.brainId);
@@ -238,6 +270,332 @@ TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
         awaitResult(vm->startIndexing({ empty })), IndexingStartOutcome::rejected(BrainViewModel::lockHeldMessage));
     EXPECT_FALSE(vm->isLoading.get());
     EXPECT_EQ(vm->bannerMessage.get(), BrainViewModel::lockHeldMessage);
+}
+
+TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Sources"));
+    BrainFileGraph graph;
+    const QDateTime older = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const QUuid a = leaf(graph, QStringLiteral("/docs/a.txt"));
+    graph.edit(a).updateTime = older;
+    const QUuid b = leaf(graph, QStringLiteral("/docs/b.txt"));
+    graph.edit(b).updateTime = older.addDays(2);
+    const QUuid docs = folder(graph, QStringLiteral("/docs"), { a, b, leaf(graph, QStringLiteral("/docs/c.txt")) });
+    const QUuid captured = leaf(graph, QStringLiteral("/notes/1.md"), brainfile::notIndexed, QStringLiteral("Notes"));
+    const QUuid note = leaf(graph, QStringLiteral("/notes/2.md"), brainfile::notIndexed, brainfile::typeNotes);
+    const QUuid notion = integration(QStringLiteral("notion"));
+    const QUuid appleNotes = integration(QStringLiteral("appleNotes"));
+    QList<QUuid> roots { docs, captured, note };
+    for (const QUuid& source : { notion, notion, appleNotes }) {
+        const QUuid row = leaf(graph, QStringLiteral("integration-") + QUuid::createUuid().toString(),
+            brainfile::notIndexed, brainfile::typeIntegrations);
+        graph.edit(row).externalIntegration = source;
+        roots.append(row);
+    }
+    storeFiles(brain, graph, roots);
+
+    awaitDone(vm->refreshConnectedSources());
+    const QList<ConnectedSource>& sources = vm->cachedConnectedSources.get();
+    ASSERT_EQ(sources.size(), 5);
+    const ConnectedSource& files = sources[0];
+    EXPECT_EQ(files.brainFileType, indexing::BrainFileType::File);
+    EXPECT_EQ(files.fileCount, 3);
+    EXPECT_EQ(files.folderCount, 1);
+    EXPECT_EQ(files.lastSynced, older.addDays(2));
+    EXPECT_EQ(sources[2].fileCount, 2) << "older captured notes count with the new kind";
+    EXPECT_EQ(sources[1].fileCount, 0);
+    EXPECT_FALSE(sources[1].lastSynced.has_value());
+    EXPECT_EQ(sources[4].integrationNames, (QStringList { QStringLiteral("Apple Notes"), QStringLiteral("Notion") }));
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 8);
+    EXPECT_EQ(vm->getNotesCountForSelectedBrain(), 2);
+    EXPECT_EQ(vm->getPagesCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->getSourcesCountForSelectedBrain(), 2);
+    EXPECT_EQ(vm->computeConnectedSources().size(), 5);
+}
+
+TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
+{
+    using namespace brainfiletest;
+    const BrainItemNew first = created(QStringLiteral("First"));
+    BrainFileGraph graph;
+    storeFiles(first, graph, { leaf(graph, QStringLiteral("/a.txt")) });
+    const BrainItemNew second = created(QStringLiteral("Second"));
+
+    vm->selectBrain(first.objectId);
+    auto late = vm->refreshConnectedSources();
+    vm->selectBrain(second.objectId);
+    awaitDone(std::move(late));
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "the first brain's figures never show for the second";
+    awaitDone(vm->refreshConnectedSources());
+    EXPECT_EQ(vm->cachedConnectedSources.get().size(), 5);
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+}
+
+TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Counted"));
+    const QUuid id = *brain.brainId;
+    BrainFileGraph graph;
+    const QUuid inner = folder(
+        graph, QStringLiteral("/d"), { leaf(graph, QStringLiteral("/d/1")), leaf(graph, QStringLiteral("/d/2")) });
+    BrainFiles root;
+    root.path = brainfile::mainPath;
+    const QUuid mainRoot = graph.add(root, QList<QUuid> { inner, leaf(graph, QStringLiteral("/d/1")) });
+    storeFiles(brain, graph, { mainRoot });
+
+    EXPECT_EQ(vm->getTotalFileCountForBrain(id), 0) << "nothing cached yet: 0 while the count runs";
+    EXPECT_TRUE(vm->isBrainFileCountLoading(id));
+    auto joined = vm->loadTotalFileCountForBrain(id, true);
+    EXPECT_EQ(awaitResult(std::move(joined)), 2) << "the second path of a file counts once";
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
+    EXPECT_FALSE(vm->isBrainFileCountLoading(id));
+    EXPECT_FALSE(vm->selectedBrainHasContent()) << "content is judged by the top level, where only the root is";
+
+    // A count invalidated while it runs still answers its caller but leaves the cache empty.
+    auto stale = vm->loadTotalFileCountForBrain(id, true);
+    vm->invalidateBrainFileCount(id);
+    EXPECT_EQ(awaitResult(std::move(stale)), 2);
+    EXPECT_FALSE(vm->cachedTotalFileCountForBrain(id).has_value());
+
+    // Cancelling keeps a cached figure; an unknown brain counts 0.
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(id)), 2);
+    vm->cancelBrainFileCountLoad(id);
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
+    const QUuid unknown = QUuid::createUuid();
+    awaitDone(vm->preloadBrainFileCounts({ unknown, id }));
+    EXPECT_EQ(vm->cachedTotalFileCountForBrain(unknown), 0);
+    vm->invalidateAllBrainFileCounts();
+    EXPECT_TRUE(vm->cachedBrainFileCounts.get().isEmpty());
+}
+
+TEST_F(BrainViewModelTest, ACountThatReachesTheBoundSaysSo)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Large"));
+    BrainFileGraph graph;
+    QList<QUuid> roots;
+    for (int i = 0; i < BrainViewModel::brainFileCountBound + 5; ++i) {
+        roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
+    }
+    storeFiles(brain, graph, roots);
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*brain.brainId)), BrainViewModel::brainFileCountBound);
+    EXPECT_TRUE(vm->boundedBrainFileCountIDs.get().contains(*brain.brainId));
+}
+
+TEST_F(BrainViewModelTest, ABrainWithOnlyItsMainRootHasNoContent)
+{
+    const BrainItemNew brain = created(QStringLiteral("Empty"));
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+    BrainFileGraph graph;
+    BrainFiles root;
+    root.path = brainfile::mainPath;
+    const QUuid mainRoot = graph.add(root, QList<QUuid> {});
+    storeFiles(brain, graph, { mainRoot });
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+    storeFiles(brain, graph, { mainRoot, brainfiletest::leaf(graph, QStringLiteral("/x.txt")) });
+    EXPECT_TRUE(vm->selectedBrainHasContent());
+    vm->selectBrain(QUuid());
+    EXPECT_FALSE(vm->selectedBrainHasContent());
+}
+
+TEST_F(BrainViewModelTest, DownloadBannersOnePerModelAndTheSelectedBrainsModel)
+{
+    const QString modelId = QStringLiteral("on-device-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString otherId = modelId + QStringLiteral("-other");
+    BrainItemNew brain = created(QStringLiteral("Offline"));
+    brain.provider = QStringLiteral("Corvane Offline");
+    brain.model = modelId;
+    ASSERT_TRUE(vm->saveBrain(brain).ok());
+    BrainViewModel second(services());
+
+    vm->handleOfflineModelDownloadStarted(modelId, QString());
+    vm->handleOfflineModelDownloadStarted(modelId, QStringLiteral("Tiny"));
+    second.handleOfflineModelDownloadStarted(modelId, QStringLiteral("Tiny"));
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    EXPECT_EQ(
+        vm->errorListView.get().front().message, QStringLiteral("Downloading ") + modelId + QStringLiteral("..."));
+    EXPECT_EQ(vm->errorListView.get().front().type, LumenoErrorType::info);
+    EXPECT_TRUE(second.errorListView.get().isEmpty()) << "the banner shows once, wherever it showed first";
+    EXPECT_TRUE(vm->isSelectedBrainModelDownloading());
+
+    vm->handleOfflineModelDownloadCompleted(modelId);
+    second.handleOfflineModelDownloadCompleted(modelId);
+    ASSERT_EQ(vm->errorListView.get().size(), 1);
+    EXPECT_EQ(vm->errorListView.get().front().message, QStringLiteral("Offline model ready!"));
+    EXPECT_EQ(vm->errorListView.get().front().autoDismissAfter, 5.0);
+    EXPECT_TRUE(second.errorListView.get().isEmpty());
+    EXPECT_FALSE(vm->isSelectedBrainModelDownloading());
+
+    vm->handleOfflineModelDownloadFailed(otherId);
+    EXPECT_EQ(vm->errorListView.get().back().message, QStringLiteral("Offline model download failed"));
+    EXPECT_EQ(vm->errorListView.get().back().type, LumenoErrorType::error);
+    EXPECT_FALSE(vm->errorListView.get().back().autoDismissAfter.has_value());
+}
+
+TEST_F(BrainViewModelTest, StoredAddressesOpenOnlyAsWebPages)
+{
+    QList<QUrl> opened;
+    QStringList revealed;
+    BrainViewModelServices withDesktop = services();
+    withDesktop.openUrl = [&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    };
+    withDesktop.revealPath = [&revealed](const QString& path) {
+        revealed.append(path);
+        return true;
+    };
+    BrainViewModel desktop(withDesktop);
+    const QUuid notes = integration(QStringLiteral("appleNotes"));
+
+    struct Case
+    {
+        const char* path;
+        BrainViewModel::OpenedAs as;
+        bool appleNote = false;
+    };
+    const Case cases[] = {
+        { "https://example.com/page", BrainViewModel::OpenedAs::WebPage },
+        { "http://example.com/a?b=c", BrainViewModel::OpenedAs::WebPage },
+        // Text that merely holds an address is never opened as one.
+        { "javascript:alert(1)//https://example.com", BrainViewModel::OpenedAs::FileLocation },
+        { "file:///etc/passwd?https://x", BrainViewModel::OpenedAs::FileLocation },
+        { "https://", BrainViewModel::OpenedAs::FileLocation },
+        { "/home/me/docs/a.txt", BrainViewModel::OpenedAs::FileLocation },
+        { "https://example.com/note", BrainViewModel::OpenedAs::Nothing, true },
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        revealed.clear();
+        BrainFiles file;
+        file.path = QString::fromUtf8(c.path);
+        if (c.appleNote) {
+            file.type = brainfile::typeIntegrations;
+            file.externalIntegration = notes;
+        }
+        EXPECT_EQ(desktop.openBrainFile(file), c.as) << c.path;
+        EXPECT_EQ(opened.size(), c.as == BrainViewModel::OpenedAs::WebPage ? 1 : 0) << c.path;
+        for (const QUrl& url : opened) {
+            EXPECT_TRUE(url.scheme() == u"http" || url.scheme() == u"https") << c.path;
+        }
+        EXPECT_EQ(revealed.size(), c.as == BrainViewModel::OpenedAs::FileLocation ? 1 : 0) << c.path;
+    }
+
+    // Without a file manager answering, the holding folder opens instead.
+    withDesktop.revealPath = [](const QString&) {
+        return false;
+    };
+    BrainViewModel plain(withDesktop);
+    opened.clear();
+    EXPECT_TRUE(plain.showInFinder(QStringLiteral("/home/me/docs/a.txt")));
+    EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/home/me/docs")) });
+}
+
+/// The brain's rows by file name, read from the store.
+QHash<QString, BrainFiles> rowsByName(ObjectStore& store)
+{
+    QHash<QString, BrainFiles> rows;
+    const Result<QList<BrainFiles>> all = store.viewContext().fetch<BrainFiles>();
+    for (const BrainFiles& row : all.value()) {
+        rows.insert(row.path.value_or(QString()).section(u'/', -1), row);
+    }
+    return rows;
+}
+
+TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordTogether)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    writeFile(docs + QStringLiteral("/deep/old.txt"), "Old notes about the archive.\n");
+    const BrainItemNew brain = created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_EQ(vm->lastReport.get()->indexed, 3);
+
+    const auto chunkSources = [&] {
+        VectorStore::Options options;
+        options.preference = model;
+        auto store = VectorStore::open(*BrainItemHub::indexFolder(brain, brainsDirectory()), options);
+        QSet<QString> found;
+        for (const Document& chunk : store->documents()) {
+            found.insert(chunk.source().section(u'/', -1));
+        }
+        return found;
+    };
+    ASSERT_EQ(chunkSources(),
+        (QSet<QString> { QStringLiteral("plan.txt"), QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
+    QHash<QString, BrainFiles> rows = rowsByName(main);
+    const qint16 todoState = rows.value(QStringLiteral("todo.md")).isLoaded;
+
+    std::optional<int> totalSeen;
+    vm->deletionProgressTotal.subscribe(vm.get(), [&totalSeen](int total) {
+        if (total > 0) {
+            totalSeen = total;
+        }
+    });
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt"))).ok());
+    EXPECT_EQ(totalSeen, 1);
+    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_FALSE(vm->isLoading.get());
+    EXPECT_EQ(chunkSources(), (QSet<QString> { QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
+    rows = rowsByName(main);
+    EXPECT_FALSE(rows.contains(QStringLiteral("plan.txt"))) << "the nested record leaves with its chunks";
+    EXPECT_EQ(rows.value(QStringLiteral("todo.md")).isLoaded, todoState) << "a file left in place keeps its state";
+
+    // A folder goes with everything below it.
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("deep"), rows.value(QStringLiteral("deep"))).ok());
+    EXPECT_EQ(chunkSources(), QSet<QString> { QStringLiteral("todo.md") });
+    rows = rowsByName(main);
+    EXPECT_FALSE(rows.contains(QStringLiteral("deep")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("old.txt")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("docs")));
+}
+
+TEST_F(BrainViewModelTest, ARemovalRefusedByTheLockChangesNothing)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const QHash<QString, BrainFiles> before = rowsByName(main);
+
+    Result<IndexingLease> held
+        = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
+    ASSERT_TRUE(held.ok());
+    Result<void> removed
+        = vm->removeFileFromBrain({ before.value(QStringLiteral("plan.txt")).path.value() }, QString());
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error().message(), BrainViewModel::lockHeldMessage);
+    EXPECT_FALSE(vm->isLoading.get());
+    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_EQ(rowsByName(main).keys().size(), before.keys().size());
+    EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
+}
+
+TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    const BrainItemNew other = created(QStringLiteral("Other"));
+    const BrainItemNew indexed = created(QStringLiteral("Indexed"));
+
+    bool started = false;
+    auto run = vm->startIndexing({ docs }, [&](IndexingStartOutcome outcome) {
+        started = outcome.kind == IndexingStartOutcome::Kind::Started;
+        // The user moves on while the run goes on.
+        vm->selectBrain(other.objectId);
+    });
+    const IndexingStartOutcome outcome = awaitResult(std::move(run));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_TRUE(vm->selectedBrain.get().has_value());
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, other.objectId) << "the run never takes the selection back";
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*indexed.brainId)), 1);
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*other.brainId)), 0);
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
 }
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)

@@ -37,6 +37,7 @@ public:
         return {};
     }
     Result<QList<RedactionStatsRecord>> all() const override { return QList<RedactionStatsRecord> {}; }
+    Result<void> remove(const QUuid&) override { return {}; }
     std::mutex mutex;
     QHash<QUuid, RedactionCategoryCounts> counts;
 };

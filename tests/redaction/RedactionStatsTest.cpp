@@ -86,6 +86,21 @@ TEST_F(RedactionStatsTest, LaterFlushesAddToTheRecordAndZeroCountsCreateKeys)
     EXPECT_EQ(r.lastRedactionDate, clock->now());
 }
 
+TEST_F(RedactionStatsTest, ForgettingABrainDropsItsRecordAndPendingCountsOnly)
+{
+    manager.increment(brainA, { { PIIEntityType::email, 2 } });
+    manager.increment(brainB, { { PIIEntityType::phone, 1 } });
+    manager.flush();
+    manager.increment(brainA, { { PIIEntityType::email, 1 } });
+    manager.increment(brainB, { { PIIEntityType::phone, 1 } });
+
+    ASSERT_TRUE(manager.forget(brainA));
+    manager.flush();
+    EXPECT_EQ(recordOf(brainA).brainId, QUuid()) << "no record, and nothing pending wrote it back";
+    EXPECT_EQ(recordOf(brainB).totalRedactions, 2);
+    EXPECT_TRUE(manager.forget(QUuid::createUuid())) << "a brain without statistics";
+}
+
 TEST_F(RedactionStatsTest, AggregateSumsAllBrains)
 {
     EXPECT_EQ(QCoro::waitFor(manager.aggregatedStats()), AggregatedRedactionStats::empty());
@@ -183,6 +198,7 @@ public:
         return {};
     }
     Result<QList<RedactionStatsRecord>> all() const override { return QList<RedactionStatsRecord> {}; }
+    Result<void> remove(const QUuid&) override { return {}; }
 
     void openGate()
     {

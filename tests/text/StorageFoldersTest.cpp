@@ -28,12 +28,12 @@ protected:
     }
     StoreContext& ctx() { return store->viewContext(); }
 
-    void addBrain(const QString& name, bool autoSync)
+    void addBrain(const QString& name, bool autoSync, std::optional<QString> safeName = std::nullopt)
     {
         BrainItemNew brain;
         brain.objectId = QUuid::createUuid();
         brain.name = name;
-        brain.safeName = removeSpecialCharsFromString(name);
+        brain.safeName = safeName.value_or(removeSpecialCharsFromString(name));
         brain.autoSync = autoSync;
         ctx().insert(brain);
         ASSERT_TRUE(ctx().save());
@@ -75,13 +75,33 @@ TEST_F(StorageFoldersTest, LookupBySafeName)
     EXPECT_EQ((*symbols)->safeName, QString());
 }
 
-TEST_F(StorageFoldersTest, TwoBrainsWithOneSafeNameAreReportedNotGuessed)
+TEST_F(StorageFoldersTest, BrainsNamedAlikeAreFoundByNameOrStoredFolderElseReportedNotGuessed)
 {
+    // The second brain's folder name went through the collision rule: it reduces like the first's.
     addBrain(QStringLiteral("Work Notes"), false);
-    addBrain(QStringLiteral("work-notes"), false);
-    auto found = getBrainObject(QStringLiteral("Work Notes"), ctx());
-    ASSERT_FALSE(found.ok());
-    EXPECT_EQ(found.error().code(), static_cast<int>(BrainLookupError::AmbiguousName));
+    addBrain(QStringLiteral("work-notes"), false, QStringLiteral("worknotes_1a2b3c4d"));
+    struct Case
+    {
+        QString asked;
+        std::optional<QString> found; // nothing: ambiguous
+    };
+    const Case cases[] = {
+        { QStringLiteral("Work Notes"), QStringLiteral("Work Notes") },
+        { QStringLiteral("work-notes"), QStringLiteral("work-notes") },
+        { QStringLiteral("worknotes_1a2b3c4d"), QStringLiteral("work-notes") },
+        { QStringLiteral("WORKNOTES"), QStringLiteral("Work Notes") },
+        { QStringLiteral("Work  Notes!"), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        auto found = getBrainObject(c.asked, ctx());
+        if (!c.found) {
+            ASSERT_FALSE(found.ok()) << c.asked.toStdString();
+            EXPECT_EQ(found.error().code(), static_cast<int>(BrainLookupError::AmbiguousName));
+            continue;
+        }
+        ASSERT_TRUE(found.ok() && found->has_value()) << c.asked.toStdString();
+        EXPECT_EQ((*found)->name, *c.found) << c.asked.toStdString();
+    }
 }
 
 TEST_F(StorageFoldersTest, ScheduledSyncWalksTheStoredBrains)

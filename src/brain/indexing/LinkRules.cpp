@@ -8,7 +8,7 @@
 namespace corvane::indexing {
 
 namespace {
-const QString noteMarker = QStringLiteral("x-coredata://");
+const QString linkNoteMarker = QStringLiteral("x-coredata://");
 const QString diagramMarker = QStringLiteral("{{mermaid}}");
 } // namespace
 
@@ -61,7 +61,7 @@ bool isAppleNotesFile(const QString& path)
 
 std::optional<QString> extractNoteIDFromCoreDataPath(const QString& path)
 {
-    const qsizetype at = path.indexOf(noteMarker);
+    const qsizetype at = path.indexOf(linkNoteMarker);
     if (at < 0) {
         return std::nullopt;
     }
@@ -70,7 +70,7 @@ std::optional<QString> extractNoteIDFromCoreDataPath(const QString& path)
 
 QString extractDirectoryPathFromAppleNotesPath(const QString& path)
 {
-    const qsizetype at = path.indexOf(noteMarker);
+    const qsizetype at = path.indexOf(linkNoteMarker);
     if (at >= 0) {
         QString folder = path.left(at);
         while (folder.startsWith(u'/')) {

@@ -34,6 +34,7 @@ ApplicationShell::ApplicationShell(
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
     , m_delegate(std::make_unique<AppDelegate>(std::move(environment)))
 {
+    m_delegate->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&m_application, &QCoreApplication::aboutToQuit, m_delegate.get(), &AppDelegate::applicationWillTerminate);

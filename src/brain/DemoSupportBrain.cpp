@@ -1,0 +1,47 @@
+#include "brain/DemoSupportBrain.h"
+
+#include "store/BrainRecords.h"
+
+namespace corvane::DemoSupportBrain {
+
+QString name()
+{
+    return QStringLiteral("Corvane Support (Demo)");
+}
+
+QString mainDomain()
+{
+    return QStringLiteral("https://help.corvane.app/articles");
+}
+
+QStringList urls()
+{
+    return {
+        QStringLiteral("https://help.corvane.app/articles/connecting-apple-notes"),
+        QStringLiteral("https://help.corvane.app/articles/connecting-obsidian-and-devonthink"),
+        QStringLiteral("https://help.corvane.app/articles/adding-files-to-a-brain"),
+    };
+}
+
+QList<TryAskingQuestion> tryAskingQuestions()
+{
+    return {
+        { QStringLiteral("How do I connect Apple Notes to Corvane?"),
+            QStringLiteral("Steps to index your Apple Notes into a Duzev Arizi.") },
+        { QStringLiteral("How does auto-sync keep my brain up to date?"),
+            QStringLiteral("How Corvane automatically re-indexes your connected sources.") },
+        { QStringLiteral("How do I get help or contact Corvane support?"),
+            QStringLiteral("Where to reach the team and find support articles.") },
+    };
+}
+
+bool isDemoBrain(const std::optional<QString>& candidate)
+{
+    if (!candidate || candidate->isEmpty()) {
+        return false;
+    }
+    return candidate->toLower() == name().toLower()
+        || removeSpecialCharsFromString(*candidate) == removeSpecialCharsFromString(name());
+}
+
+} // namespace corvane::DemoSupportBrain

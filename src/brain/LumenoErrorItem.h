@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace corvane {
+
+enum class LumenoErrorType
+{
+    error,
+    warning,
+    success,
+    info,
+};
+
+/// One banner of the brain surfaces.
+struct LumenoErrorItem
+{
+    QUuid id = QUuid::createUuid();
+    QString message;
+    LumenoErrorType type = LumenoErrorType::info;
+    /// Seconds until the banner closes by itself; nothing keeps it until it is closed.
+    std::optional<double> autoDismissAfter;
+    bool operator==(const LumenoErrorItem&) const = default;
+};
+
+} // namespace corvane
