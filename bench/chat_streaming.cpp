@@ -42,7 +42,8 @@ private:
     {
         for (int i = 0; i < count; ++i) {
             clock->advance(std::chrono::milliseconds(1));
-            co_yield i % 25 == 0 ? QStringLiteral(" <b>word</b>") : QStringLiteral(" word");
+            QString piece = i % 25 == 0 ? QStringLiteral(" <b>word</b>") : QStringLiteral(" word");
+            co_yield piece;
         }
     }
 

@@ -1,5 +1,6 @@
 #include "chat/ViewModel.h"
 #include "ai/ProviderTestSupport.h"
+#include "foundation/StrictJson.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 #include "text/ThinkingUpdate.h"
@@ -17,7 +18,7 @@ using corvane::test::ScriptedResponse;
 using corvane::test::sseChunk;
 using corvane::test::sseDone;
 
-namespace {
+namespace view_model_test_detail {
 const QString completionsPath = QStringLiteral("/v1/chat/completions");
 
 ScriptedResponse streamOf(std::vector<QByteArray> pieces, std::chrono::milliseconds gap = std::chrono::milliseconds(0))
@@ -32,16 +33,25 @@ ScriptedResponse streamOf(std::vector<QByteArray> pieces, std::chrono::milliseco
     return response;
 }
 
-/// The user text of a recorded chat-completions request: its last message's content.
+/// The user text of a recorded chat-completions request: its last message's content, with the
+/// text parts of a content split into blocks joined.
 QString lastUserText(const corvane::test::RecordedRequest& request)
 {
     Result<Json> body = parseJson(request.body);
     if (!body || !body->contains("messages") || (*body)["messages"].empty()) {
         return {};
     }
-    const Json& last = (*body)["messages"].back();
-    return last.contains("content") && last["content"].is_string() ? fromStd(last["content"].get<std::string>())
-                                                                   : QString();
+    const Json& content = (*body)["messages"].back()["content"];
+    if (content.is_string()) {
+        return fromStd(content.get<std::string>());
+    }
+    QString joined;
+    for (const Json& part : content) {
+        if (part.contains("text") && part["text"].is_string()) {
+            joined += fromStd(part["text"].get<std::string>());
+        }
+    }
+    return joined;
 }
 
 class FakeAssistant : public ChatAssistantActions
@@ -61,7 +71,7 @@ public:
 
 TextStream agentPieces(QStringList pieces)
 {
-    for (const QString& piece : pieces) {
+    for (QString piece : pieces) {
         co_yield piece;
     }
 }
@@ -82,7 +92,9 @@ public:
     QString lastQuestion;
     int providerHistorySize = -2;
 };
-} // namespace
+} // namespace view_model_test_detail
+
+using namespace view_model_test_detail;
 
 class ViewModelTest : public ::testing::Test, public corvane::test::ProviderFixtureBase
 {
