@@ -300,6 +300,7 @@ chat::ViewModel& AppDelegate::chatSession()
             request.textSelected = asked.question;
             request.modelPref = asked.model;
             request.recentUserQuestions = asked.recentUserQuestions;
+            request.progressDelegate = asked.progressDelegate;
             if (Result<std::optional<BrainItemNew>> brain
                 = getBrainObject(asked.brainName, stores->main().viewContext());
                 brain.ok()) {

@@ -201,6 +201,20 @@ bool ViewModel::isThreadStreaming(const std::optional<QUuid>& thread) const
     return thread && m_runs.contains(*thread);
 }
 
+std::shared_ptr<RAGProgressState> ViewModel::ragProgressState() const
+{
+    const std::optional<QUuid> thread = currentUUID();
+    return thread ? m_ragProgressStates.value(*thread) : nullptr;
+}
+
+void ViewModel::collapseRAGProgress(const QUuid& thread)
+{
+    if (std::shared_ptr<RAGProgressState> state = m_ragProgressStates.value(thread)) {
+        state->aiGenerationCompleted();
+        state->collapse();
+    }
+}
+
 std::shared_ptr<const AnswerRun> ViewModel::runFor(const QUuid& thread) const
 {
     return m_runs.value(thread);
@@ -321,6 +335,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->row = row;
     state.messages.append(row);
     state.activeStreamingMessages.insert(threadId, row);
+    m_ragProgressStates.remove(threadId);
     // Registered before the first wait, so a second send of this thread is refused from here on.
     m_runs.insert(threadId, run);
 
@@ -433,8 +448,13 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
 
     const bool brainChat = run->brainKey != defaultBrainName;
     if (needsNewSearch && brainChat && m_services.checkBrainHasFiles && m_services.checkBrainHasFiles(run->brainKey)) {
-        const BrainContextRequest request = BrainContextFetcher::requestFor(
+        BrainContextRequest request = BrainContextFetcher::requestFor(
             run->brainKey, run->history, run->toSendText, run->fileFilter, run->model, session().tokenSize);
+        if (m_services.brainContext.useEnhancedRAG && m_services.brainContext.useEnhancedRAG()) {
+            auto progress = std::make_shared<RAGProgressState>();
+            m_ragProgressStates.insert(run->threadId, progress);
+            request.progressDelegate = progress;
+        }
         auto fetching = m_services.brainContext.fetchSingleContext(request);
         Result<ContextFetchResult> fetched = co_await std::move(fetching);
         if (!self || run->cancel.isCancelled()) {
@@ -505,6 +525,7 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
         }
     });
     TextStream stream = untilCancelled(std::move(source), run->cancel);
+    collapseRAGProgress(run->threadId);
     startSilenceWatch(run);
     const std::chrono::milliseconds interval
         = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)

@@ -6,6 +6,7 @@
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
+#include "rag/RAGProgressState.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTask>
@@ -139,6 +140,9 @@ public:
     bool hasActiveStreaming() const { return !m_runs.isEmpty(); }
     /// An answer runs for the thread on screen.
     bool isInteractingWithChatGPT() const { return isThreadStreaming(currentUUID()); }
+    /// The retrieval progress of the thread on screen: its latest brain retrieval, until the
+    /// thread's next message.
+    std::shared_ptr<RAGProgressState> ragProgressState() const;
     /// The run answering a thread, if any.
     std::shared_ptr<const AnswerRun> runFor(const QUuid& thread) const;
 
@@ -182,6 +186,8 @@ private:
     std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
     void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
     void publishStreamingRow(AnswerRun& run);
+    /// The retrieval is over as the answer starts: the run's own thread's panel folds away.
+    void collapseRAGProgress(const QUuid& thread);
     void completeReply(const std::shared_ptr<AnswerRun>& run);
     void failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error);
     /// Removes the run's registrations, but only while they are still this run's.
@@ -199,6 +205,7 @@ private:
     QList<ChatBanner> m_banners;
     /// The answer running for each thread.
     QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;
+    QHash<QUuid, std::shared_ptr<RAGProgressState>> m_ragProgressStates;
 };
 
 } // namespace corvane::chat

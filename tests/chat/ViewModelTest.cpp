@@ -393,6 +393,12 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
 
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].question, QStringLiteral("What is the plan?"));
+    // The retrieval reported to the thread's progress panel, which folded away as the answer began.
+    ASSERT_TRUE(asked[0].progressDelegate);
+    ASSERT_TRUE(vm->ragProgressState());
+    EXPECT_EQ(vm->ragProgressState().get(), asked[0].progressDelegate.get());
+    EXPECT_FALSE(vm->ragProgressState()->isExpanded);
+    EXPECT_FALSE(vm->ragProgressState()->isWorking);
     const QString sent = lastUserText(server.requestsTo("POST", completionsPath).at(0));
     EXPECT_TRUE(sent.startsWith(QStringLiteral("Use the following contexts to answer, <Context>")));
     EXPECT_TRUE(sent.contains(QStringLiteral("</Context>\n\nNow, What is the plan?")));
