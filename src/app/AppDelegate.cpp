@@ -60,6 +60,11 @@
 
 namespace corvane {
 
+namespace app_delegate_detail {
+QCoro::Task<chat::ContextFetchResult> chatBrainContext(
+    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+} // namespace app_delegate_detail
+
 namespace {
 QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
 {
@@ -292,26 +297,8 @@ chat::ViewModel& AppDelegate::chatSession()
         services.brainContext.useEnhancedRAG = [] {
             return true;
         };
-        services.brainContext.enhanced
-            = [brainContext, stores](chat::BrainContextRequest asked) -> QCoro::Task<chat::ContextFetchResult> {
-            BrainContextRequest request;
-            request.brainName = asked.brainName;
-            request.fileName = asked.fileFilter;
-            request.textSelected = asked.question;
-            request.modelPref = asked.model;
-            request.recentUserQuestions = asked.recentUserQuestions;
-            request.progressDelegate = asked.progressDelegate;
-            if (Result<std::optional<BrainItemNew>> brain
-                = getBrainObject(asked.brainName, stores->main().viewContext());
-                brain.ok()) {
-                request.brainItem = *brain;
-            }
-            auto fetching = brainContext->getBrainContextEnhancedWithMetadata(std::move(request));
-            BrainContextResult result = co_await std::move(fetching);
-            // The fetcher turns "Error" into a failure of the turn, so a brain that could not be
-            // asked is never answered as if it had nothing to say.
-            co_return chat::ContextFetchResult { result.error ? QStringLiteral("Error") : result.context,
-                result.isSynthesisQuery };
+        services.brainContext.enhanced = [brainContext, stores](chat::BrainContextRequest asked) {
+            return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
         };
     }
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
@@ -523,6 +510,28 @@ void AppDelegate::jobFinished()
 }
 
 namespace app_delegate_detail {
+
+QCoro::Task<chat::ContextFetchResult> chatBrainContext(
+    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked)
+{
+    BrainContextRequest request;
+    request.brainName = asked.brainName;
+    request.fileName = asked.fileFilter;
+    request.textSelected = asked.question;
+    request.modelPref = asked.model;
+    request.recentUserQuestions = asked.recentUserQuestions;
+    request.progressDelegate = asked.progressDelegate;
+    if (Result<std::optional<BrainItemNew>> brain = getBrainObject(asked.brainName, stores->main().viewContext());
+        brain.ok()) {
+        request.brainItem = *brain;
+    }
+    auto fetching = brainContext->getBrainContextEnhancedWithMetadata(std::move(request));
+    BrainContextResult result = co_await std::move(fetching);
+    // The fetcher turns "Error" into a failure of the turn, so a brain that could not be asked is
+    // never answered as if it had nothing to say.
+    co_return chat::ContextFetchResult { result.error ? QStringLiteral("Error") : result.context,
+        result.isSynthesisQuery };
+}
 
 // A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
 template<typename T> QList<T> rowsOf(ObjectStore* store)
