@@ -30,6 +30,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "chat/ChatThreads.h"
 #include "chat/ThreadTitles.h"
+#include "chat/ViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SafePath.h"
@@ -42,6 +43,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
+#include "rag/BrainContext.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionStats.h"
 #include "store/CoreDataManualMigration.h"
@@ -65,6 +67,11 @@
 #include <QTimer>
 
 namespace corvane {
+
+namespace app_delegate_detail {
+QCoro::Task<chat::ContextFetchResult> chatBrainContext(
+    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+} // namespace app_delegate_detail
 
 namespace {
 QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
@@ -246,6 +253,7 @@ void AppDelegate::openMainStore()
     }
     chatThreads();
     fetchSystemMessages();
+    chatSession();
 }
 
 chat::ChatThreads& AppDelegate::chatThreads()
@@ -271,8 +279,42 @@ chat::ChatThreads& AppDelegate::chatThreads()
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    services.provider = [this]() -> chat::ConversationProvider* {
+        return m_chatSession ? m_chatSession->conversation() : nullptr;
+    };
     m_chatThreads = std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
     return *m_chatThreads;
+}
+
+chat::ViewModel& AppDelegate::chatSession()
+{
+    if (m_chatSession) {
+        return *m_chatSession;
+    }
+    chat::ViewModelServices services;
+    services.threads = &chatThreads();
+    services.clock = m_environment.platform.clock;
+    StoreStacks* stores = m_stores.get();
+    services.checkBrainHasFiles = [stores](const QString& brainName) {
+        return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
+    };
+    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
+        // The session talks on a copy of the service's adapter, so its conversation is its own.
+        services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+            std::shared_ptr<BaseAIProvider> adapter = shared->getProvider(preference);
+            return adapter ? adapter->copyWithFreshHistory() : nullptr;
+        };
+    }
+    if (std::shared_ptr<BrainContextService> brainContext = m_environment.brainContext) {
+        services.brainContext.useEnhancedRAG = [] {
+            return true;
+        };
+        services.brainContext.enhanced = [brainContext, stores](chat::BrainContextRequest asked) {
+            return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
+        };
+    }
+    m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
+    return *m_chatSession;
 }
 
 void AppDelegate::makeBrainController()
@@ -603,6 +645,28 @@ void AppDelegate::jobFinished()
 }
 
 namespace app_delegate_detail {
+
+QCoro::Task<chat::ContextFetchResult> chatBrainContext(
+    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked)
+{
+    BrainContextRequest request;
+    request.brainName = asked.brainName;
+    request.fileName = asked.fileFilter;
+    request.textSelected = asked.question;
+    request.modelPref = asked.model;
+    request.recentUserQuestions = asked.recentUserQuestions;
+    request.progressDelegate = asked.progressDelegate;
+    if (Result<std::optional<BrainItemNew>> brain = getBrainObject(asked.brainName, stores->main().viewContext());
+        brain.ok()) {
+        request.brainItem = *brain;
+    }
+    auto fetching = brainContext->getBrainContextEnhancedWithMetadata(std::move(request));
+    BrainContextResult result = co_await std::move(fetching);
+    // The fetcher turns "Error" into a failure of the turn, so a brain that could not be asked is
+    // never answered as if it had nothing to say.
+    co_return chat::ContextFetchResult { result.error ? QStringLiteral("Error") : result.context,
+        result.isSynthesisQuery };
+}
 
 // A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
 template<typename T> QList<T> rowsOf(ObjectStore* store)

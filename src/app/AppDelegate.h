@@ -27,7 +27,8 @@ class SelectionCapture;
 class UpdateChecks;
 namespace chat {
 class ChatThreads;
-}
+class ViewModel;
+} // namespace chat
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
@@ -53,6 +54,8 @@ public:
     /// The chat session's threads over the chat store, opened at launch (or on first use when the
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
+    /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
+    chat::ViewModel& chatSession();
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
     /// The desktop's opener of addresses (set by the views' shell before launch).
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<StoreStacks> m_stores;
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
+    std::unique_ptr<chat::ViewModel> m_chatSession;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::unique_ptr<BrainViewModel> m_brains;
     std::function<bool(const QUrl&)> m_openUrl;

@@ -2,6 +2,7 @@
 
 #include "chat/MessageRow.h"
 #include "foundation/Result.h"
+#include "rag/RAGProgress.h"
 #include "store/StoreContext.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -31,6 +32,8 @@ struct BrainContextRequest
     int contextTokenSize = 0;
     /// Earlier questions of the chat, for follow-up detection (enhanced retrieval only).
     QStringList recentUserQuestions;
+    /// Receives the retrieval's steps as they run (enhanced retrieval only).
+    std::shared_ptr<RAGProgressDelegate> progressDelegate;
 };
 
 /// The earlier questions of a chat for follow-up detection: at most the last 8 non-empty ones

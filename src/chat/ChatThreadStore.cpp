@@ -356,6 +356,7 @@ MessageRow ChatThreadStore::rowFromRecord(const MessageRowCD& record, const QLis
     if (!links.isEmpty()) {
         row.sourceUrls = links;
     }
+    row.contextsFormatted = extractFileNames(row.contexts);
     return row;
 }
 

@@ -5,12 +5,43 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <QUuid>
 
 #include <optional>
 
 namespace corvane::chat {
+
+/// The prefix of the one passage of a turn that keeps the whole context text the model was sent.
+inline const QString cachedContextPrefix = QStringLiteral("__CACHED__:");
+
+/// One retrieved passage as a small card under the reply.
+struct ContextCardData
+{
+    /// Card number shown to the user, from 1 over the passages that yield a card.
+    qint64 index = 0;
+    /// Position of the passage in the turn's `contexts`, from 0.
+    int originalIndex = 0;
+    /// Display name of the passage's source.
+    QString title;
+    /// At most 120 characters of the passage's text, or 120 followed by "...".
+    QString preview;
+    /// "Web", "Note", the upper-cased file extension, or "File".
+    QString fileType;
+    /// The source path or address as written in the passage.
+    QString fullPath;
+
+    bool operator==(const ContextCardData&) const = default;
+};
+
+/// The cards of a turn's passages: one per passage that has a "Source:" line (the last such line
+/// wins), numbered without gaps. The cached-context entry never yields a card, so it never shifts
+/// the numbers of the real passages.
+QList<ContextCardData> extractFileNames(const QStringList& contexts);
+/// For each passage that yields a card, its position mapped to its card number; the same pairs as
+/// `originalIndex` to `index` of `extractFileNames`.
+QHash<int, int> buildContextDisplayIndices(const QStringList& contexts);
 
 /// One turn of a chat as the session shows it: the user's message and the assistant's reply with
 /// what came with them. Texts read empty when the turn has none; a null text is stored as absent.
@@ -32,16 +63,30 @@ struct MessageRow
     bool isAgenticMode = false;
     /// Paths of the attached files; absent when the stored turn had no attachment at all.
     std::optional<QStringList> fileArtifacts;
+    /// The retrieved passages, in retrieval order; may hold one cached-context entry at index 0.
     QStringList contexts;
+    /// The cards of `contexts`. Not kept in step by the row: an owner that replaces the passages
+    /// derives them again (`setContexts` does both).
+    QList<ContextCardData> contextsFormatted;
     std::optional<QList<SourceLink>> sourceUrls;
+    /// What redaction replaced in this turn's request (never another turn's).
+    std::optional<RedactionSummary> redactionSummary;
     /// The JSON of the reply's action card.
     std::optional<QByteArray> actionCard;
     std::optional<QList<HappyChip>> happyChips;
     bool isAssistantReply = false;
 
-    // For drawing the reply.
-    /// What was replaced by placeholders before the question left the machine; none when nothing.
-    std::optional<RedactionSummary> redactionSummary;
+    /// A turn the user sends: waiting for its reply, with the images every creator sets.
+    static MessageRow userTurn(QString text, QStringList taggedName, QDateTime date);
+
+    /// Replaces the passages and derives their cards.
+    void setContexts(QStringList passages);
+    /// `contexts` without the cached-context entry, order kept.
+    QStringList displayableContexts() const;
+    /// The cached context text without its prefix; none when the turn has no such entry.
+    std::optional<QString> cachedContext() const;
+    /// Removes every cached-context entry, then puts a non-empty value first. Leaves the cards alone.
+    void setCachedContext(const std::optional<QString>& value);
 };
 
 } // namespace corvane::chat

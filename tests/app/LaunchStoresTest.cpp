@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "chat/ViewModel.h"
 
 #include "chat/ChatThreads.h"
 #include "foundation/UserDefaults.h"
@@ -113,6 +114,28 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
     const QUuid id = QUuid::createUuid();
     ASSERT_TRUE(threads.ops().createTheards(QStringLiteral("No Name"), id, {}, {}).ok());
     EXPECT_EQ(threads.list().savedTheardCount(), 1);
+    EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
+}
+
+// The launch makes the chat session over those threads. Without any AI service set up a message
+// still lands in a stored thread, with a readable error beside it.
+TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
+{
+    QTemporaryDir dir;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    environment.storeFolder = dir.path();
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+
+    chat::ViewModel& session = delegate.chatSession();
+    QCoro::waitFor(session.send(QStringLiteral("Hello"), {}, {}, false, false, {}));
+
+    ASSERT_EQ(session.messages().size(), 1);
+    EXPECT_TRUE(session.messages().last().responseError.has_value());
+    EXPECT_FALSE(session.isThreadStreaming(session.currentUUID()));
+    EXPECT_EQ(&session.session(), &delegate.chatThreads().session());
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "chat/BrainContext.h"
+#include "chat/MessageRow.h"
+#include "foundation/CancelToken.h"
+#include "foundation/TextStream.h"
+#include "redaction/PIIRedactor.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class BaseAIProvider;
+}
+
+namespace corvane::chat {
+
+/// What the agent is asked for one turn.
+struct AgentTurnRequest
+{
+    QString question;
+    QString selectedBrain;
+    /// The thread's earlier turns, oldest first (the turn being answered left out).
+    QList<MessageRow> history;
+    /// A copy of the chat provider with a fresh history and the thread's redaction scope.
+    std::shared_ptr<BaseAIProvider> provider;
+    CancelToken cancel;
+    /// Receives each status text the agent reports while it works (on the GUI thread).
+    std::function<void(QString)> statusUpdate;
+};
+
+/// The agent's answer: a stream of text with what the answer produced beside it.
+struct AgentTurnReply
+{
+    TextStream stream;
+    std::optional<RedactionSummary> redactionSummary;
+    QStringList fileArtifacts;
+    QList<SourceLink> sourceUrls;
+};
+
+/// The agent loop as the chat reaches it. Throws `AppException` when the agent cannot start.
+class ChatAgentRoute
+{
+public:
+    virtual ~ChatAgentRoute() = default;
+    virtual QCoro::Task<AgentTurnReply> processQueryWithHistory(AgentTurnRequest request) = 0;
+};
+
+/// Workflow runs as the chat reaches them: the first mentioned workflow runs on `input`. Every
+/// ending ends the stream (an unknown workflow included, with an error), and cancelling `cancel`
+/// stops the run itself, not only the reading of its output.
+class ChatWorkflowRoute
+{
+public:
+    virtual ~ChatWorkflowRoute() = default;
+    virtual TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
+        std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
+        = 0;
+};
+
+/// A reply of the assistant actions to a chat message.
+struct AssistantActionReply
+{
+    QString text;
+    std::optional<QByteArray> actionCard;
+    std::optional<QList<HappyChip>> happyChips;
+};
+
+/// The assistant actions as the chat reaches them: none when they do not handle the message.
+class ChatAssistantActions
+{
+public:
+    virtual ~ChatAssistantActions() = default;
+    virtual QCoro::Task<std::optional<AssistantActionReply>> handle(
+        QString message, QString selectedBrain, QStringList droppedFilePaths)
+        = 0;
+};
+
+} // namespace corvane::chat

@@ -1,0 +1,747 @@
+#include "chat/ViewModel.h"
+
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "platform/Clock.h"
+#include "text/ModelReplyText.h"
+
+#include <QCoro/QCoroAsyncGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::chat {
+
+const QString synthesisSystemMessage = QStringLiteral(
+    "You are an intelligent personal assistant bot that provides insightful answers based on the context provided. "
+    "Use the following content as the context throughout this conversation.\n\nSYNTHESIS MODE (for theme, insight, "
+    "and interpretation questions):\n- Synthesize a reasonable interpretation based on patterns across the provided "
+    "context\n- You may generalize from recurring ideas, but do not introduce facts not in the material\n- Phrase "
+    "with confidence: \"Based on the material, the dominant theme appears to be...\" or \"The key insights from this "
+    "content are...\"\n- Avoid excessive hedging like \"I cannot definitively state\" - provide your best synthesis "
+    "based on the patterns you observe\n- If you notice recurring concepts or ideas across multiple chunks, this "
+    "repetition signals thematic importance\n\nIf the context doesn't contain enough information to form a "
+    "reasonable synthesis, explain what specific information would be needed.\nDo not hallucinate or add external "
+    "knowledge. Provide well-articulated, insightful responses.");
+
+namespace view_model_detail {
+
+const QString contextBlockPrefix = QStringLiteral("Use the following contexts to answer, <Context>");
+const QString contextBlockEnd = QStringLiteral("</Context>");
+const QString questionJoint = QStringLiteral("\n\nNow, ");
+
+TextStream emptyAnswer()
+{
+    co_return;
+}
+
+QString trimmedReply(const QString& text)
+{
+    return text.trimmed();
+}
+
+/// The question the user typed, also from a stored turn whose user side carries its context block.
+QString questionOf(const MessageRow& row)
+{
+    const QString& text = row.sendText;
+    if (text.startsWith(contextBlockPrefix)) {
+        const QString joint = contextBlockEnd + questionJoint;
+        const qsizetype at = text.lastIndexOf(joint);
+        if (at >= 0) {
+            return text.mid(at + joint.size());
+        }
+    }
+    return text;
+}
+
+/// The passages of a context block: the text after each "Context n:" heading.
+QStringList passagesOf(const QString& contextBlock)
+{
+    QStringList passages;
+    for (const QString& piece :
+        splitByRegex(getContentInsideContext(contextBlock), QStringLiteral("Context \\d+\\:"))) {
+        const QString passage = piece.trimmed();
+        if (!passage.isEmpty()) {
+            passages << passage;
+        }
+    }
+    return passages;
+}
+
+std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
+{
+    std::vector<corvane::MessageRow> history;
+    for (const MessageRow& row : rows) {
+        // Only what the assistant said goes back to the model; an error is the program's own text.
+        history.push_back(corvane::MessageRow { row.sendText, row.responseText });
+    }
+    return history;
+}
+
+/// The conversation side of the session's provider, for the thread operations.
+class SessionConversation final : public ConversationProvider
+{
+public:
+    explicit SessionConversation(const std::shared_ptr<BaseAIProvider>* api)
+        : m_api(api)
+    { }
+    QString tone() const override { return *m_api ? (*m_api)->tone() : QString(); }
+    QString systemMessage() const override { return *m_api ? (*m_api)->systemMessage().content : QString(); }
+    void deleteHistoryList() override
+    {
+        if (*m_api) {
+            (*m_api)->deleteHistoryList();
+        }
+    }
+    void updateSystemMsg(const QString& message) override
+    {
+        if (*m_api) {
+            (*m_api)->updateSystemMsg(message);
+        }
+    }
+    void updateTone(const QString& tone) override
+    {
+        if (*m_api) {
+            (*m_api)->updateTone(tone);
+        }
+    }
+    void prependSummaryToHistory(const QString& summary) override
+    {
+        if (*m_api) {
+            (*m_api)->prependSummaryToHistory(summary);
+        }
+    }
+    void appendToHistoryList(const QString& userText, const QString& responseText) override
+    {
+        if (*m_api) {
+            (*m_api)->appendToHistoryList(userText, responseText);
+        }
+    }
+
+private:
+    const std::shared_ptr<BaseAIProvider>* m_api;
+};
+
+AppError silenceError()
+{
+    return AppError(QStringLiteral("chat"), 2, QStringLiteral("The answer stopped arriving before it was complete."));
+}
+
+} // namespace view_model_detail
+
+using namespace view_model_detail;
+
+ViewModel::ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider> api, QObject* parent)
+    : ObservableList(parent)
+    , m_services(std::move(services))
+    , m_api(std::move(api))
+    , m_conversation(std::make_unique<SessionConversation>(&m_api))
+{
+    Q_ASSERT(m_services.threads);
+    if (!m_services.clock) {
+        m_services.clock = std::make_shared<SystemClock>();
+    }
+    connect(&m_services.threads->ops(), &ChatThreadOps::sessionChanged, this, [this] { sendWillChange(); });
+}
+
+ViewModel::~ViewModel()
+{
+    // Answers still running end with the session: their streams stop and their tasks find the
+    // session gone at their next step.
+    for (const std::shared_ptr<AnswerRun>& run : std::as_const(m_runs)) {
+        run->cancel.cancel();
+    }
+}
+
+ConversationProvider* ViewModel::conversation() const
+{
+    return m_conversation.get();
+}
+
+ChatSessionState& ViewModel::session()
+{
+    return m_services.threads->session();
+}
+
+const QList<MessageRow>& ViewModel::messages() const
+{
+    return m_services.threads->session().messages;
+}
+
+std::optional<QUuid> ViewModel::currentUUID() const
+{
+    return m_services.threads->session().currentUUID;
+}
+
+void ViewModel::dismissBanner(const QUuid& id)
+{
+    sendWillChange();
+    m_banners.removeIf([&](const ChatBanner& banner) { return banner.id == id; });
+}
+
+void ViewModel::updateChatViewModel(std::shared_ptr<BaseAIProvider> api)
+{
+    sendWillChange();
+    m_api = std::move(api);
+}
+
+void ViewModel::setTemperature(double temperature)
+{
+    if (!std::isfinite(temperature)) {
+        return;
+    }
+    sendWillChange();
+    m_temperature = std::clamp(temperature, 0.0, 2.0);
+}
+
+bool ViewModel::isThreadStreaming(const std::optional<QUuid>& thread) const
+{
+    return thread && m_runs.contains(*thread);
+}
+
+std::shared_ptr<RAGProgressState> ViewModel::ragProgressState() const
+{
+    const std::optional<QUuid> thread = currentUUID();
+    return thread ? m_ragProgressStates.value(*thread) : nullptr;
+}
+
+void ViewModel::collapseRAGProgress(const QUuid& thread)
+{
+    if (std::shared_ptr<RAGProgressState> state = m_ragProgressStates.value(thread)) {
+        state->aiGenerationCompleted();
+        state->collapse();
+    }
+}
+
+std::shared_ptr<const AnswerRun> ViewModel::runFor(const QUuid& thread) const
+{
+    return m_runs.value(thread);
+}
+
+bool ViewModel::isOnScreen(const QUuid& thread) const
+{
+    return currentUUID() == thread;
+}
+
+std::chrono::steady_clock::time_point ViewModel::monotonicNow() const
+{
+    return m_services.clock->monotonicNow();
+}
+
+std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bool freshHistory) const
+{
+    std::shared_ptr<BaseAIProvider> copy = freshHistory ? m_api->copyWithFreshHistory() : m_api->copy();
+    // A copy carries the scope of the conversation it was copied from; an answer must redact and
+    // restore in its own thread's scope, or one thread's values could surface in another.
+    copy->setRedactionBrainId(run.brainKey);
+    copy->setRedactionContextId(run.threadId.toString(QUuid::WithoutBraces));
+    copy->setTemperature(std::clamp(m_temperature, 0.0, 2.0));
+    return copy;
+}
+
+QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode)
+{
+    QPointer<ViewModel> self(this);
+    inputMessage.clear();
+    const QStringList filter = session().fileFilterSeleced;
+    auto sending = send(std::move(text), std::move(fileDroped), std::move(names), false, agenticChatMode, filter);
+    co_await std::move(sending);
+    if (!self) {
+        co_return;
+    }
+    sendWillChange();
+    session().fileFilterSeleced.clear();
+}
+
+QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
+    bool agenticChatMode, QStringList fileFilterSeleced)
+{
+    QPointer<ViewModel> self(this);
+    ChatSessionState& state = session();
+    const ModelPreference model = state.currentModel;
+
+    if (!m_api && m_services.providerFor) {
+        m_api = m_services.providerFor(model);
+    }
+
+    if (isThreadStreaming(state.currentUUID)) {
+        print(QStringLiteral("Blocking duplicate query - thread is already streaming"), state.currentUUID->toString());
+        sendWillChange();
+        m_banners.append(ChatBanner { QUuid::createUuid(), duplicateSendMessage, true, std::chrono::seconds(5) });
+        co_return;
+    }
+
+    // Whether the thread exists is the store's answer: the loaded list holds only a page of one
+    // brain's threads, and creating a stored thread again would replace it.
+    bool stored = false;
+    if (state.currentUUID) {
+        Result<std::optional<BrainMessages>> found = m_services.threads->store().threadById(*state.currentUUID);
+        stored = found.ok() && found->has_value();
+    }
+    if (!stored) {
+        const QUuid id = state.currentUUID.value_or(QUuid::createUuid());
+        // A failed save is logged by the operation; the send goes on under the new id.
+        (void)m_services.threads->ops().createTheards(
+            untitledThreadTitle, id, model, m_api ? m_api->systemMessage().content : QString());
+        state.currentUUID = id;
+    }
+    const QUuid threadId = *state.currentUUID;
+
+    bool useAgenticMode = false;
+    if (!names.isEmpty()) {
+        useAgenticMode = false;
+    } else if (m_services.isInstructionOnlyBrain && state.selectedBrain.compare(defaultBrainName, Qt::CaseInsensitive)
+        && m_services.isInstructionOnlyBrain(state.selectedBrain)) {
+        useAgenticMode = false;
+    } else {
+        useAgenticMode = agenticChatMode && m_services.agent != nullptr;
+    }
+
+    const qsizetype countBefore = state.messages.size();
+    if (countBefore == 0) {
+        Q_EMIT chatInitiated(inputMessage);
+    }
+
+    MessageRow row = MessageRow::userTurn(text, names, m_services.clock->now());
+    row.responseText = QString();
+    row.isWorkFlow = !names.isEmpty();
+    row.isAgenticMode = useAgenticMode;
+    // The event counts questions; their text stays with the user.
+    trackLog(QStringLiteral("Chat.Question.Asked"), { { QStringLiteral("length"), UsageValue::lengthOf(text) } });
+
+    auto run = std::make_shared<AnswerRun>();
+    run->threadId = threadId;
+    run->brainKey = state.selectedBrain.isEmpty() ? defaultBrainName : state.selectedBrain;
+    run->model = model;
+    run->question = text;
+    run->names = names;
+    run->filesDropped = fileDroped;
+    run->fileFilter = fileFilterSeleced;
+    run->useAgenticMode = useAgenticMode;
+    run->loadMessage = loadMessage;
+    run->toSendText = text;
+
+    sendWillChange();
+    state.messages.removeIf([](const MessageRow& r) {
+        return r.sendText.isEmpty() && r.responseText.isEmpty() && !r.isInteractingWithChatGPT;
+    });
+    run->history = state.messages;
+    if (m_api) {
+        // Taken now, before any wait: the copy holds this thread's conversation.
+        run->provider = turnProvider(*run, useAgenticMode);
+    }
+    run->row = row;
+    state.messages.append(row);
+    state.activeStreamingMessages.insert(threadId, row);
+    m_ragProgressStates.remove(threadId);
+    // Registered before the first wait, so a second send of this thread is refused from here on.
+    m_runs.insert(threadId, run);
+
+    if (names.isEmpty() && m_services.assistantActions) {
+        auto handling = m_services.assistantActions->handle(text, state.selectedBrain, fileDroped);
+        std::optional<AssistantActionReply> reply = co_await std::move(handling);
+        if (!self) {
+            co_return;
+        }
+        if (reply) {
+            run->row.responseText = reply->text;
+            run->row.actionCard = reply->actionCard;
+            run->row.happyChips = reply->happyChips;
+            run->row.isAssistantReply = true;
+            run->row.isInteractingWithChatGPT = false;
+            replaceVisibleRow(threadId, run->row);
+            m_services.threads->ops().updateTheard(run->row, threadId, model, false);
+            releaseRun(*run);
+            Q_EMIT answerFinished(threadId, run->runId);
+            co_return;
+        }
+    }
+
+    if (!m_api) {
+        failReply(run, AppError(QStringLiteral("chat"), 1, QStringLiteral("No AI model is set up for the chat.")));
+        co_return;
+    }
+
+    if (countBefore == 0 && !m_reloadSessionContext) {
+        m_reloadSessionContext = true;
+    }
+    run->forceReload = m_reloadSessionContext;
+    run->lastUpdate = monotonicNow();
+    detach(runAnswer(run), QStringLiteral("Chat answer"));
+
+    if (state.selectedBrain != defaultBrainName) {
+        extractAndLoadReferences();
+    }
+}
+
+QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run)
+{
+    if (run->forceReload || !run->fileFilter.isEmpty()) {
+        co_return true;
+    }
+    const QStringList recent = recentUserQuestions(run->history, run->question);
+    if (recent.isEmpty() || !m_services.followUpNeedsSearch) {
+        co_return true;
+    }
+    auto asking = m_services.followUpNeedsSearch(run->question, recent);
+    const bool needed = co_await std::move(asking);
+    co_return needed;
+}
+
+QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+
+    if (run->useAgenticMode && m_services.agent) {
+        AgentTurnRequest request;
+        request.question = run->question;
+        request.selectedBrain = run->brainKey;
+        request.history = run->history;
+        request.provider = run->provider;
+        request.cancel = run->cancel;
+        request.statusUpdate = [self, run](QString status) {
+            if (!self || run->cancel.isCancelled()) {
+                return;
+            }
+            run->replyText += status;
+            run->row.responseText = run->replyText;
+            self->publishStreamingRow(*run);
+        };
+        auto asking = m_services.agent->processQueryWithHistory(std::move(request));
+        AgentTurnReply reply = co_await std::move(asking);
+        if (!self) {
+            co_return emptyAnswer();
+        }
+        attachRedactionBadge(*run, reply.redactionSummary);
+        if (!reply.fileArtifacts.isEmpty()) {
+            run->replyText += reply.fileArtifacts.size() == 1 ? QStringLiteral("\n\n Find the attached file below.")
+                                                              : QStringLiteral("\n\n Find the attached files below.");
+            run->row.fileArtifacts = reply.fileArtifacts;
+        }
+        if (!reply.sourceUrls.isEmpty()) {
+            run->row.sourceUrls = reply.sourceUrls;
+        }
+        run->trustedMarkers = true;
+        co_return std::move(reply.stream);
+    }
+
+    auto deciding = determineIfNewSearchNeeded(run);
+    const bool needsNewSearch = co_await std::move(deciding);
+    if (!self || run->cancel.isCancelled()) {
+        co_return emptyAnswer();
+    }
+
+    if (!run->names.isEmpty() && m_services.workflow) {
+        for (const QString& name : std::as_const(run->names)) {
+            if (run->toSendText.trimmed() == u'@' + name) {
+                // A message that only mentions the workflow runs it on the previous answer.
+                run->toSendText = run->history.isEmpty() ? QString() : run->history.last().responseText;
+                break;
+            }
+        }
+        run->trustedMarkers = true;
+        co_return m_services.workflow->runWorkflow(
+            run->toSendText, run->names, run->filesDropped, turnProvider(*run, true), run->cancel);
+    }
+
+    const bool brainChat = run->brainKey != defaultBrainName;
+    if (needsNewSearch && brainChat && m_services.checkBrainHasFiles && m_services.checkBrainHasFiles(run->brainKey)) {
+        BrainContextRequest request = BrainContextFetcher::requestFor(
+            run->brainKey, run->history, run->toSendText, run->fileFilter, run->model, session().tokenSize);
+        if (m_services.brainContext.useEnhancedRAG && m_services.brainContext.useEnhancedRAG()) {
+            auto progress = std::make_shared<RAGProgressState>();
+            m_ragProgressStates.insert(run->threadId, progress);
+            request.progressDelegate = progress;
+        }
+        auto fetching = m_services.brainContext.fetchSingleContext(request);
+        Result<ContextFetchResult> fetched = co_await std::move(fetching);
+        if (!self || run->cancel.isCancelled()) {
+            co_return emptyAnswer();
+        }
+        if (!fetched) {
+            throw AppException(fetched.error());
+        }
+        run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
+        run->toSendText = run->contextBlock + questionJoint + run->toSendText + u'\n';
+        run->row.setContexts(passagesOf(run->contextBlock));
+        run->row.setCachedContext(run->contextBlock);
+        if (fetched->isSynthesisQuery) {
+            run->provider->updateSystemMsg(synthesisSystemMessage);
+        }
+    }
+
+    auto sending = run->provider->sendMessageStream(run->toSendText);
+    TextStream stream = co_await std::move(sending);
+    if (!self) {
+        co_return emptyAnswer();
+    }
+    attachRedactionBadge(*run, run->provider->lastRedactionSummary());
+    co_return stream;
+}
+
+void ViewModel::attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate)
+{
+    // Only this request's summary counts: a scope remembers its last finding, which may be an
+    // earlier turn's.
+    if (candidate && candidate->totalCount > 0) {
+        run.row.redactionSummary = candidate;
+    } else {
+        run.row.redactionSummary.reset();
+    }
+}
+
+void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
+{
+    run->lastPiece = monotonicNow();
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(
+        std::max<std::chrono::milliseconds>(std::chrono::milliseconds(10), m_services.answerSilenceLimit / 4));
+    std::weak_ptr<AnswerRun> weak = run;
+    connect(timer.get(), &QTimer::timeout, this, [this, weak] {
+        std::shared_ptr<AnswerRun> r = weak.lock();
+        if (!r) {
+            return;
+        }
+        if (monotonicNow() - r->lastPiece >= m_services.answerSilenceLimit) {
+            r->silenceExceeded = true;
+            r->silenceTimer->stop();
+            r->cancel.cancel();
+        }
+    });
+    run->silenceTimer = timer;
+    timer->start();
+}
+
+QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStream source)
+{
+    QPointer<ViewModel> self(this);
+    // A stop ends the provider's own reading at once and the wrapper ends the stream normally.
+    std::weak_ptr<BaseAIProvider> provider = run->provider;
+    run->cancel.onCancel(this, [provider] {
+        if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
+            p->stopStream();
+        }
+    });
+    TextStream stream = untilCancelled(std::move(source), run->cancel);
+    collapseRAGProgress(run->threadId);
+    startSilenceWatch(run);
+    const std::chrono::milliseconds interval
+        = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)
+        ? std::chrono::milliseconds(300)
+        : std::chrono::milliseconds(150);
+    auto it = co_await stream.begin();
+    while (it != stream.end()) {
+        if (!self) {
+            co_return;
+        }
+        run->lastPiece = monotonicNow();
+        // Only the program's own writers (the agent, workflows) may put progress blocks into a
+        // reply; a model's text that looks like one is made inert.
+        run->replyText += run->trustedMarkers ? *it : run->markerGuard.feed(*it);
+        const auto now = monotonicNow();
+        if (now - run->lastUpdate >= interval) {
+            run->row.responseText = trimmedReply(run->replyText);
+            publishStreamingRow(*run);
+            run->lastUpdate = now;
+        }
+        co_await ++it;
+    }
+    if (!run->trustedMarkers) {
+        run->replyText += run->markerGuard.finish();
+    }
+}
+
+QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    const auto start = monotonicNow();
+    std::optional<AppError> failure;
+    try {
+        auto routing = chooseRoute(run);
+        TextStream stream = co_await std::move(routing);
+        if (!self) {
+            co_return;
+        }
+        auto reading = readStream(run, std::move(stream));
+        co_await std::move(reading);
+    } catch (const AppException& e) {
+        failure = e.error();
+    } catch (const std::exception& e) {
+        failure = AppError(QStringLiteral("chat"), 1, QString::fromUtf8(e.what()));
+    }
+    if (!self) {
+        co_return;
+    }
+    if (run->silenceTimer) {
+        run->silenceTimer->stop();
+    }
+    if (!failure && run->silenceExceeded) {
+        failure = silenceError();
+    }
+    UsageProperties properties {
+        { QStringLiteral("provider"), UsageValue(run->model.provider) },
+        { QStringLiteral("model"), UsageValue(run->model.model) },
+        { QStringLiteral("agenticMode"), UsageValue(run->useAgenticMode) },
+        { QStringLiteral("responseDuration"),
+            UsageValue(std::chrono::duration<double>(monotonicNow() - start).count()) },
+        { QStringLiteral("isStreaming"), UsageValue(true) },
+        { QStringLiteral("isBrainChat"), UsageValue(run->brainKey != defaultBrainName) },
+    };
+    if (failure) {
+        properties.insert(QStringLiteral("error"), UsageValue(QString::number(failure->code())));
+        trackLog(QStringLiteral("Chat.Response.Error"), properties);
+        failReply(run, *failure);
+        co_return;
+    }
+    trackLog(QStringLiteral("Chat.Response.Completed"), properties);
+    completeReply(run);
+}
+
+bool ViewModel::replaceVisibleRow(const QUuid& thread, const MessageRow& row)
+{
+    if (!isOnScreen(thread)) {
+        return false;
+    }
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        if (rows.at(i).id == row.id) {
+            changeRow(i, [&] { rows[i] = row; });
+            return true;
+        }
+    }
+    return false;
+}
+
+void ViewModel::publishStreamingRow(AnswerRun& run)
+{
+    if (m_runs.value(run.threadId).get() == &run) {
+        session().activeStreamingMessages.insert(run.threadId, run.row);
+    }
+    replaceVisibleRow(run.threadId, run.row);
+}
+
+void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
+{
+    QString finalText = trimmedReply(run->replyText);
+    if (run->provider) {
+        finalText = run->provider->deAnonymizeIfNeeded(finalText, QStringLiteral("chat"));
+    }
+    run->row.responseText = finalText;
+    run->row.sendText = run->contextBlock.isEmpty() ? run->question : run->contextBlock + questionJoint + run->question;
+    run->row.isInteractingWithChatGPT = false;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, run->loadMessage);
+    if (isOnScreen(run->threadId) && m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    m_reloadSessionContext = false;
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
+void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error)
+{
+    print(QStringLiteral("Stream exception caught"), error.describe());
+    // What arrived before the failure stays the answer; the error is shown beside it and is never
+    // taken for the assistant's words.
+    QString partial = trimmedReply(run->replyText + (run->trustedMarkers ? QString() : run->markerGuard.finish()));
+    if (run->provider && !partial.isEmpty()) {
+        partial = run->provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
+    }
+    run->row.responseText = partial;
+    run->row.responseError = error.message();
+    run->row.isInteractingWithChatGPT = false;
+    run->row.sendText = run->question;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
+void ViewModel::releaseRun(const AnswerRun& run)
+{
+    if (run.silenceTimer) {
+        run.silenceTimer->stop();
+    }
+    ChatSessionState& state = session();
+    // A late ending of a stopped run must not unregister the run that replaced it.
+    if (auto it = state.activeStreamingMessages.find(run.threadId);
+        it != state.activeStreamingMessages.end() && it->id == run.row.id) {
+        state.activeStreamingMessages.erase(it);
+    }
+    if (m_runs.value(run.threadId).get() == &run) {
+        sendWillChange();
+        m_runs.remove(run.threadId);
+    }
+}
+
+void ViewModel::stopThread(const QUuid& thread)
+{
+    std::shared_ptr<AnswerRun> run = m_runs.value(thread);
+    if (!run) {
+        session().activeStreamingMessages.remove(thread);
+        return;
+    }
+    run->cancel.cancel();
+    // The thread is free at once; the stopped run still ends by itself and saves what it has.
+    releaseRun(*run);
+}
+
+void ViewModel::stopCurrentOperation()
+{
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        stopThread(*thread);
+    }
+}
+
+QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
+{
+    QPointer<ViewModel> self(this);
+    const std::optional<QUuid> thread = currentUUID();
+    if (!thread || isThreadStreaming(thread)) {
+        co_return;
+    }
+    sendWillChange();
+    session().messages.removeIf([&](const MessageRow& row) { return row.id == message.id; });
+    // The old turn goes from the store too, or a reload would show both.
+    ChatThreadStore& store = m_services.threads->store();
+    if (Result<std::optional<MessageRowCD>> stored = store.messageById(message.id);
+        stored.ok() && stored->has_value()) {
+        store.context().remove(**stored);
+        m_services.threads->ops().save();
+    }
+    if (m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
+    co_await std::move(sending);
+}
+
+void ViewModel::extractAndLoadReferences()
+{
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        const MessageRow& row = rows.at(i);
+        const QString block = row.cachedContext().value_or(row.sendText);
+        if (!block.contains(contextBlockEnd)) {
+            continue;
+        }
+        const QStringList passages = passagesOf(block);
+        if (passages.isEmpty() || passages == row.displayableContexts()) {
+            return;
+        }
+        changeRow(i, [&] {
+            MessageRow& target = rows[i];
+            const std::optional<QString> cached = target.cachedContext();
+            target.setContexts(passages);
+            target.setCachedContext(cached);
+        });
+        return;
+    }
+}
+
+} // namespace corvane::chat
+
+#include "moc_ViewModel.cpp"

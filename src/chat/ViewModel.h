@@ -1,0 +1,211 @@
+#pragma once
+
+#include "chat/BrainContext.h"
+#include "chat/ChatRoutes.h"
+#include "chat/ChatThreads.h"
+#include "chat/MessageRow.h"
+#include "foundation/CancelToken.h"
+#include "foundation/Observable.h"
+#include "rag/RAGProgressState.h"
+#include "text/ThinkingUpdate.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class BaseAIProvider;
+class Clock;
+} // namespace corvane
+
+namespace corvane::chat {
+
+/// A short message over the chat (the duplicate-send warning).
+struct ChatBanner
+{
+    QUuid id = QUuid::createUuid();
+    QString message;
+    bool isWarning = true;
+    std::chrono::milliseconds autoDismissAfter { 5000 };
+};
+
+/// The banner of a send refused because the thread is still answering.
+inline const QString duplicateSendMessage = QStringLiteral(
+    "A query is already processing in this chat. Please wait for it to complete before sending a new message.");
+/// The system message a brain answer uses when the retrieval judged the question interpretive.
+extern const QString synthesisSystemMessage;
+
+/// What the chat session is built from. Only `threads` and a provider are required; a route whose
+/// service is missing is never taken.
+struct ViewModelServices
+{
+    /// The chat's threads, their store and the session state the thread operations share.
+    ChatThreads* threads = nullptr;
+    /// The session's provider for a model, when the session has none yet (made at the first send).
+    std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> providerFor;
+    /// The brain context of one question (the brain route).
+    BrainContextFetcher brainContext;
+    /// Whether a brain has files to search; brains without are answered from their instructions.
+    std::function<bool(const QString& brainName)> checkBrainHasFiles;
+    /// A brain with instructions and no files: agent mode is never used for it.
+    std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
+    /// Whether a follow-up question needs a new search (the cheap classifier); absent: always.
+    std::function<QCoro::Task<bool>(QString query, QStringList recentQuestions)> followUpNeedsSearch;
+    std::shared_ptr<ChatAgentRoute> agent;
+    std::shared_ptr<ChatWorkflowRoute> workflow;
+    std::shared_ptr<ChatAssistantActions> assistantActions;
+    /// Durations of the answer (throttle, silence bound); the system clock when absent.
+    std::shared_ptr<const Clock> clock;
+    /// How long an answer may stay silent before it ends as an error (a stream that lost its end).
+    std::chrono::milliseconds answerSilenceLimit { std::chrono::seconds(120) };
+};
+
+/// One answer in progress: everything it needs is captured when the message is sent, so it
+/// finishes against its own thread, brain, model and history whatever the screen shows by then.
+struct AnswerRun
+{
+    QUuid runId = QUuid::createUuid();
+    QUuid threadId;
+    /// The selected brain, "default" when none.
+    QString brainKey;
+    ModelPreference model;
+    /// The user's text as typed.
+    QString question;
+    QStringList names;
+    QStringList filesDropped;
+    QStringList fileFilter;
+    bool useAgenticMode = false;
+    bool loadMessage = false;
+    /// The first message of the session: retrieval always runs.
+    bool forceReload = false;
+    /// The thread's turns before this one.
+    QList<MessageRow> history;
+    /// The chat provider's copy for this turn, with the thread's redaction scope.
+    std::shared_ptr<BaseAIProvider> provider;
+
+    MessageRow row;
+    QString replyText;
+    QString contextBlock;
+    QString toSendText;
+    ThinkingMarkerGuard markerGuard;
+    CancelToken cancel;
+    std::chrono::steady_clock::time_point lastUpdate;
+    std::chrono::steady_clock::time_point lastPiece;
+    bool silenceExceeded = false;
+    /// The answer comes from the program's own writers (agent, workflow), whose progress blocks
+    /// are kept; a model's text is guarded against marker look-alikes.
+    bool trustedMarkers = false;
+    std::shared_ptr<QTimer> silenceTimer;
+};
+
+/// The chat session of a chat window: its threads and turns, the send pipeline and the answers
+/// streaming into them. One answer per thread at a time; answers of different threads run side by
+/// side, each saved into its own thread.
+///
+/// Rows of the open thread are in `messages()`; a streaming reply rewrites its row in place and
+/// `rowChanged` names it. GUI thread only.
+class ViewModel : public ObservableList
+{
+    Q_OBJECT
+public:
+    ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider> api, QObject* parent = nullptr);
+    ~ViewModel() override;
+
+    // ---- state ----
+    ChatSessionState& session();
+    const QList<MessageRow>& messages() const;
+    std::optional<QUuid> currentUUID() const;
+    const QList<ChatBanner>& errorListView() const { return m_banners; }
+    void dismissBanner(const QUuid& id);
+    /// The composer's text; not published.
+    QString inputMessage;
+
+    /// The session's provider (the one that is copied for every answer).
+    const std::shared_ptr<BaseAIProvider>& api() const { return m_api; }
+    /// Re-targets the session at another provider (a model switch); running answers keep theirs.
+    void updateChatViewModel(std::shared_ptr<BaseAIProvider> api);
+    double temperature() const { return m_temperature; }
+    /// Clamped to 0…2, the range every service accepts; a value that is not a number is ignored.
+    void setTemperature(double temperature);
+
+    /// Whether an answer runs for this thread (a send to it would be refused).
+    bool isThreadStreaming(const std::optional<QUuid>& thread) const;
+    /// Whether any thread is answering.
+    bool hasActiveStreaming() const { return !m_runs.isEmpty(); }
+    /// An answer runs for the thread on screen.
+    bool isInteractingWithChatGPT() const { return isThreadStreaming(currentUUID()); }
+    /// The retrieval progress of the thread on screen: its latest brain retrieval, until the
+    /// thread's next message.
+    std::shared_ptr<RAGProgressState> ragProgressState() const;
+    /// The run answering a thread, if any.
+    std::shared_ptr<const AnswerRun> runFor(const QUuid& thread) const;
+
+    // ---- sending ----
+    /// The composer's send: clears the composer, sends with the chat's file filter, then clears
+    /// the filter.
+    QCoro::Task<void> sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode);
+    /// Sends a message into the current thread (creating it for the first message). Returns once
+    /// the answer has started (or the send was refused); the answer goes on by itself.
+    QCoro::Task<void> send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
+        bool agenticChatMode, QStringList fileFilterSeleced);
+
+    // ---- stop and retry ----
+    /// Ends the thread's answer; it keeps and saves the text received so far.
+    void stopThread(const QUuid& thread);
+    /// Stops the answer of the thread on screen.
+    void stopCurrentOperation();
+    /// Sends the user's question of `message` again, replacing that turn (on screen and stored).
+    QCoro::Task<void> retry(MessageRow message, bool agenticChatMode);
+
+    /// The conversation side of the session's provider, for the thread operations.
+    ConversationProvider* conversation() const;
+
+    // ---- references ----
+    /// The passages of the latest turn that was answered with a context block, written into that
+    /// same turn (never into a later one answered without retrieval).
+    void extractAndLoadReferences();
+
+Q_SIGNALS:
+    /// The first message of an empty chat was sent; the object is the composer's text.
+    void chatInitiated(const QString& inputMessage);
+    /// A run ended (completed, failed or stopped) and its turn was handed to the store.
+    void answerFinished(const QUuid& thread, const QUuid& runId);
+
+private:
+    QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
+    QCoro::Task<TextStream> chooseRoute(std::shared_ptr<AnswerRun> run);
+    QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
+    QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);
+    void startSilenceWatch(const std::shared_ptr<AnswerRun>& run);
+    std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
+    void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
+    void publishStreamingRow(AnswerRun& run);
+    /// The retrieval is over as the answer starts: the run's own thread's panel folds away.
+    void collapseRAGProgress(const QUuid& thread);
+    void completeReply(const std::shared_ptr<AnswerRun>& run);
+    void failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error);
+    /// Removes the run's registrations, but only while they are still this run's.
+    void releaseRun(const AnswerRun& run);
+    /// Replaces the row with this id on screen, if the thread is on screen and the row is there.
+    bool replaceVisibleRow(const QUuid& thread, const MessageRow& row);
+    bool isOnScreen(const QUuid& thread) const;
+    std::chrono::steady_clock::time_point monotonicNow() const;
+
+    ViewModelServices m_services;
+    std::shared_ptr<BaseAIProvider> m_api;
+    std::unique_ptr<ConversationProvider> m_conversation;
+    double m_temperature = 0.3;
+    bool m_reloadSessionContext = false;
+    QList<ChatBanner> m_banners;
+    /// The answer running for each thread.
+    QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;
+    QHash<QUuid, std::shared_ptr<RAGProgressState>> m_ragProgressStates;
+};
+
+} // namespace corvane::chat

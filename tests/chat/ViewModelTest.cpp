@@ -1,0 +1,623 @@
+#include "chat/ViewModel.h"
+#include "ai/ProviderTestSupport.h"
+#include "foundation/StrictJson.h"
+#include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
+#include "text/ThinkingUpdate.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace corvane::chat::test {
+
+using async_test::processEventsUntil;
+using corvane::test::ScriptedChunk;
+using corvane::test::ScriptedResponse;
+using corvane::test::sseChunk;
+using corvane::test::sseDone;
+
+namespace view_model_test_detail {
+const QString completionsPath = QStringLiteral("/v1/chat/completions");
+
+ScriptedResponse streamOf(std::vector<QByteArray> pieces, std::chrono::milliseconds gap = std::chrono::milliseconds(0))
+{
+    std::vector<QByteArray> chunks;
+    for (const QByteArray& piece : pieces) {
+        chunks.push_back(sseChunk(piece.constData()));
+    }
+    chunks.push_back(sseDone());
+    ScriptedResponse response = ScriptedResponse::eventStream(std::move(chunks), gap);
+    response.headers.push_back({ "Content-Type", "text/event-stream" });
+    return response;
+}
+
+/// The user text of a recorded chat-completions request: its last message's content, with the
+/// text parts of a content split into blocks joined.
+QString lastUserText(const corvane::test::RecordedRequest& request)
+{
+    Result<Json> body = parseJson(request.body);
+    if (!body || !body->contains("messages") || (*body)["messages"].empty()) {
+        return {};
+    }
+    const Json& content = (*body)["messages"].back()["content"];
+    if (content.is_string()) {
+        return fromStd(content.get<std::string>());
+    }
+    QString joined;
+    for (const Json& part : content) {
+        if (part.contains("text") && part["text"].is_string()) {
+            joined += fromStd(part["text"].get<std::string>());
+        }
+    }
+    return joined;
+}
+
+class FakeAssistant : public ChatAssistantActions
+{
+public:
+    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    {
+        ++calls;
+        if (message.startsWith(QLatin1String("/remind"))) {
+            co_return AssistantActionReply { QStringLiteral("Reminder set."), QByteArray("{\"card\":1}"),
+                std::nullopt };
+        }
+        co_return std::nullopt;
+    }
+    int calls = 0;
+};
+
+TextStream agentPieces(QStringList pieces)
+{
+    for (QString piece : pieces) {
+        co_yield piece;
+    }
+}
+
+class FakeAgent : public ChatAgentRoute
+{
+public:
+    QCoro::Task<AgentTurnReply> processQueryWithHistory(AgentTurnRequest request) override
+    {
+        lastQuestion = request.question;
+        providerHistorySize = request.provider ? int(request.provider->history().size()) : -1;
+        request.statusUpdate(thinkingJsonBlock(ThinkingUpdate::status(QStringLiteral("Searching </ThinkingJSON>"))));
+        AgentTurnReply reply;
+        reply.stream = agentPieces({ QStringLiteral(" The answer.") });
+        reply.fileArtifacts = { QStringLiteral("/tmp/out.pdf") };
+        co_return reply;
+    }
+    QString lastQuestion;
+    int providerHistorySize = -2;
+};
+} // namespace view_model_test_detail
+
+using namespace view_model_test_detail;
+
+class ViewModelTest : public ::testing::Test, public corvane::test::ProviderFixtureBase
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(storeDir.isValid());
+        chatStore = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), storeDir.path());
+        ASSERT_TRUE(chatStore->isLoaded());
+        ChatThreadServices threadServices;
+        threadServices.provider = [this]() -> ConversationProvider* {
+            return vm ? vm->conversation() : nullptr;
+        };
+        threadServices.titleDelay = std::chrono::milliseconds(0);
+        threadServices.defaultSystemMessage = QStringLiteral("default system");
+        threadServices.genericSystemMessage = QStringLiteral("generic system");
+        threads = std::make_unique<ChatThreads>(*chatStore, threadServices);
+        threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    }
+
+    void TearDown() override
+    {
+        vm.reset();
+        threads.reset();
+    }
+
+    void makeSession()
+    {
+        services.threads = threads.get();
+        api = provider();
+        vm = std::make_unique<ViewModel>(services, api);
+        QObject::connect(vm.get(), &ViewModel::answerFinished, vm.get(),
+            [this](const QUuid& thread, const QUuid&) { finished.append(thread); });
+    }
+
+    void sendAndWait(const QString& text, bool agentic = false)
+    {
+        const qsizetype before = finished.size();
+        QCoro::waitFor(vm->send(text, {}, {}, false, agentic, {}));
+        ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+        drain();
+    }
+
+    static void drain()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    /// The stored turns of a thread, oldest first.
+    QList<MessageRow> storedTurns(const QUuid& thread)
+    {
+        Result<std::optional<BrainMessages>> record = threads->store().threadById(thread);
+        EXPECT_TRUE(record.ok() && record->has_value());
+        if (!record.ok() || !record->has_value()) {
+            return {};
+        }
+        QList<MessageRow> rows;
+        Result<QList<MessageRowCD>> turns = threads->store().messages(**record);
+        for (const MessageRowCD& turn : *turns) {
+            rows << ChatThreadStore::rowFromRecord(turn, *threads->store().artifacts(turn));
+        }
+        return rows;
+    }
+
+    QTemporaryDir storeDir;
+    std::unique_ptr<ObjectStore> chatStore;
+    std::unique_ptr<ChatThreads> threads;
+    ViewModelServices services;
+    std::shared_ptr<corvane::test::TestProvider> api;
+    std::unique_ptr<ViewModel> vm;
+    QList<QUuid> finished;
+};
+
+TEST_F(ViewModelTest, PlainStreamLandsInTheRowAndTheStore)
+{
+    server.on("POST", completionsPath, streamOf({ "Hel", "lo", " world" }));
+    makeSession();
+
+    sendAndWait(QStringLiteral("Hi there"));
+
+    ASSERT_EQ(vm->messages().size(), 1);
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.sendText, QStringLiteral("Hi there"));
+    EXPECT_EQ(row.responseText, QStringLiteral("Hello world"));
+    EXPECT_FALSE(row.isInteractingWithChatGPT);
+    EXPECT_FALSE(row.responseError.has_value());
+    EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("Hi there"));
+
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Hello world"));
+    // The session's conversation now holds the exchange for the next question.
+    EXPECT_EQ(api->history().size(), 2u);
+}
+
+TEST_F(ViewModelTest, FirstMessageCreatesTheThreadOnceAndAnnouncesTheChat)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    makeSession();
+    int initiated = 0;
+    QObject::connect(vm.get(), &ViewModel::chatInitiated, vm.get(), [&] { ++initiated; });
+
+    sendAndWait(QStringLiteral("one"));
+    sendAndWait(QStringLiteral("two"));
+
+    EXPECT_EQ(initiated, 1);
+    EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 2);
+    EXPECT_EQ(*threads->store().countThreads(ThreadQuery {}), 1);
+}
+
+TEST_F(ViewModelTest, CurrentThreadOutsideTheLoadedListIsNotCreatedAgain)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    makeSession();
+    sendAndWait(QStringLiteral("first"));
+    const QUuid thread = *vm->currentUUID();
+    // The thread belongs to another brain's list now; it is still in the store.
+    threads->session().selectedBrain = QStringLiteral("Other");
+    threads->ops().fetchBrainMessages(QStringLiteral("Other"));
+    drain();
+
+    sendAndWait(QStringLiteral("second"));
+
+    EXPECT_EQ(*vm->currentUUID(), thread);
+    EXPECT_EQ(storedTurns(thread).size(), 2);
+}
+
+TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheThreadAnswers)
+{
+    server.on("POST", completionsPath, streamOf({ "slow", " answer" }, std::chrono::milliseconds(300)));
+    makeSession();
+
+    QCoro::waitFor(vm->send(QStringLiteral("question"), {}, {}, false, false, {}));
+    ASSERT_TRUE(vm->isThreadStreaming(vm->currentUUID()));
+    QCoro::waitFor(vm->send(QStringLiteral("again"), {}, {}, false, false, {}));
+
+    EXPECT_EQ(vm->messages().size(), 1);
+    ASSERT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(vm->errorListView()[0].message, duplicateSendMessage);
+    EXPECT_TRUE(vm->errorListView()[0].isWarning);
+    ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("slow answer"));
+}
+
+TEST_F(ViewModelTest, DuplicateSendIsRefusedWhileTheFirstStillWaitsForTheAssistant)
+{
+    // The first send is still inside its first wait (the assistant actions) when the second comes.
+    class SlowAssistant : public ChatAssistantActions
+    {
+    public:
+        QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+        {
+            auto waiting = QCoro::sleepFor(std::chrono::milliseconds(200));
+            co_await std::move(waiting);
+            co_return std::nullopt;
+        }
+    };
+    server.on("POST", completionsPath, streamOf({ "done" }));
+    services.assistantActions = std::make_shared<SlowAssistant>();
+    makeSession();
+
+    auto first = vm->send(QStringLiteral("one"), {}, {}, false, false, {});
+    QCoro::waitFor(vm->send(QStringLiteral("two"), {}, {}, false, false, {}));
+    QCoro::waitFor(std::move(first));
+    ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+    drain();
+
+    EXPECT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 1);
+}
+
+TEST_F(ViewModelTest, StopMidStreamKeepsThePartialAnswer)
+{
+    ScriptedResponse response;
+    response.headers.push_back({ "Content-Type", "text/event-stream" });
+    response.chunks.push_back(ScriptedChunk { sseChunk("Part one"), std::chrono::milliseconds(0) });
+    response.chunks.push_back(ScriptedChunk { sseChunk(" never shown"), std::chrono::milliseconds(5000) });
+    response.chunks.push_back(ScriptedChunk { sseDone(), std::chrono::milliseconds(0) });
+    server.on("POST", completionsPath, response);
+    makeSession();
+
+    QCoro::waitFor(vm->send(QStringLiteral("Tell me"), {}, {}, false, false, {}));
+    const QUuid thread = *vm->currentUUID();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return vm->runFor(thread) && vm->runFor(thread)->replyText.contains(QLatin1String("Part one")); }));
+    vm->stopThread(thread);
+    // The thread is free at once.
+    EXPECT_FALSE(vm->isThreadStreaming(thread));
+    ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+    drain();
+
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Part one"));
+    EXPECT_FALSE(row.responseError.has_value());
+    const QList<MessageRow> stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Part one"));
+}
+
+TEST_F(ViewModelTest, StoppedRunEndingLateLeavesTheNextTurnAlone)
+{
+    ScriptedResponse slow;
+    slow.headers.push_back({ "Content-Type", "text/event-stream" });
+    slow.chunks.push_back(ScriptedChunk { sseChunk("old"), std::chrono::milliseconds(0) });
+    slow.chunks.push_back(ScriptedChunk { sseDone(), std::chrono::milliseconds(5000) });
+    server.on("POST", completionsPath, slow);
+    server.on("POST", completionsPath, streamOf({ "new answer" }, std::chrono::milliseconds(200)));
+    makeSession();
+
+    QCoro::waitFor(vm->send(QStringLiteral("first"), {}, {}, false, false, {}));
+    const QUuid thread = *vm->currentUUID();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->runFor(thread) && !vm->runFor(thread)->replyText.isEmpty(); }));
+    vm->stopThread(thread);
+    QCoro::waitFor(vm->send(QStringLiteral("second"), {}, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 2; }));
+    drain();
+
+    ASSERT_EQ(vm->messages().size(), 2);
+    EXPECT_EQ(vm->messages()[0].sendText, QStringLiteral("first"));
+    EXPECT_EQ(vm->messages()[0].responseText, QStringLiteral("old"));
+    EXPECT_EQ(vm->messages()[1].sendText, QStringLiteral("second"));
+    EXPECT_EQ(vm->messages()[1].responseText, QStringLiteral("new answer"));
+    EXPECT_EQ(storedTurns(thread).size(), 2);
+}
+
+TEST_F(ViewModelTest, ErrorMidStreamKeepsThePartialBesideTheError)
+{
+    ScriptedResponse cut;
+    cut.headers.push_back({ "Content-Type", "text/event-stream" });
+    cut.headers.push_back({ "Content-Length", "100000" });
+    cut.chunks.push_back(ScriptedChunk { sseChunk("Partial answer"), std::chrono::milliseconds(0) });
+    cut.cutAfterChunks = true;
+    server.on("POST", completionsPath, cut);
+    makeSession();
+
+    sendAndWait(QStringLiteral("Explain"));
+
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Partial answer"));
+    ASSERT_TRUE(row.responseError.has_value());
+    EXPECT_FALSE(row.responseError->isEmpty());
+    EXPECT_NE(row.responseText, *row.responseError);
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Partial answer"));
+    EXPECT_EQ(stored[0].responseError, row.responseError);
+    // The error never reaches the model's conversation.
+    for (const wire::Message& message : api->history()) {
+        EXPECT_FALSE(message.content.contains(*row.responseError));
+    }
+}
+
+TEST_F(ViewModelTest, SilentStreamWithoutEndMarkerTimesOut)
+{
+    ScriptedResponse stalled;
+    stalled.headers.push_back({ "Content-Type", "text/event-stream" });
+    stalled.chunks.push_back(ScriptedChunk { sseChunk("Half"), std::chrono::milliseconds(0) });
+    stalled.chunks.push_back(ScriptedChunk { sseDone(), std::chrono::milliseconds(8000) });
+    server.on("POST", completionsPath, stalled);
+    services.answerSilenceLimit = std::chrono::milliseconds(300);
+    makeSession();
+
+    sendAndWait(QStringLiteral("Go"));
+
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Half"));
+    EXPECT_TRUE(row.responseError.has_value());
+}
+
+TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
+{
+    server.on("POST", completionsPath, streamOf({ "Grounded." }));
+    services.checkBrainHasFiles = [](const QString& brain) {
+        return brain == QStringLiteral("Acme");
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    QList<BrainContextRequest> asked;
+    services.brainContext.enhanced = [&asked](BrainContextRequest request) -> QCoro::Task<ContextFetchResult> {
+        asked << request;
+        co_return ContextFetchResult { QStringLiteral(
+                                           "\nContext 1: Title:Plan\n alpha text\n\nSource: /notes/plan.md\n\n"
+                                           "Context 2:  beta text\n\nSource: https://www.example.com/b\n\n"),
+            false };
+    };
+    makeSession();
+    threads->session().selectedBrain = QStringLiteral("Acme");
+
+    sendAndWait(QStringLiteral("What is the plan?"));
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].question, QStringLiteral("What is the plan?"));
+    // The retrieval reported to the thread's progress panel, which folded away as the answer began.
+    ASSERT_TRUE(asked[0].progressDelegate);
+    ASSERT_TRUE(vm->ragProgressState());
+    EXPECT_EQ(vm->ragProgressState().get(), asked[0].progressDelegate.get());
+    EXPECT_FALSE(vm->ragProgressState()->isExpanded);
+    EXPECT_FALSE(vm->ragProgressState()->isWorking);
+    const QString sent = lastUserText(server.requestsTo("POST", completionsPath).at(0));
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("Use the following contexts to answer, <Context>")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("</Context>\n\nNow, What is the plan?")));
+
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Grounded."));
+    ASSERT_EQ(row.contextsFormatted.size(), 2);
+    EXPECT_EQ(row.contextsFormatted[0].title, QStringLiteral("plan"));
+    EXPECT_EQ(row.contextsFormatted[0].index, 1);
+    EXPECT_EQ(row.contextsFormatted[1].title, QStringLiteral("example.com"));
+    EXPECT_EQ(row.contextsFormatted[1].fileType, QStringLiteral("Web"));
+    EXPECT_TRUE(row.cachedContext().has_value());
+    EXPECT_EQ(row.displayableContexts().size(), 2);
+
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].sendText.endsWith(QStringLiteral("</Context>\n\nNow, What is the plan?")));
+    EXPECT_EQ(stored[0].contextsFormatted.size(), 2);
+}
+
+TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
+{
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+        co_return ContextFetchResult { QStringLiteral("Error"), false };
+    };
+    makeSession();
+    threads->session().selectedBrain = QStringLiteral("Acme");
+
+    sendAndWait(QStringLiteral("Anything?"));
+
+    EXPECT_TRUE(vm->messages().last().responseError.has_value());
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+}
+
+TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
+{
+    server.on("POST", completionsPath, streamOf({ "First try." }));
+    server.on("POST", completionsPath, streamOf({ "Second try." }));
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+        co_return ContextFetchResult { QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"), false };
+    };
+    makeSession();
+    threads->session().selectedBrain = QStringLiteral("Acme");
+    sendAndWait(QStringLiteral("Why?"));
+    const MessageRow answered = vm->messages().last();
+    ASSERT_TRUE(answered.sendText.startsWith(QStringLiteral("Use the following contexts")));
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->retry(answered, false));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+    drain();
+
+    ASSERT_EQ(vm->messages().size(), 1);
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("Second try."));
+    const QString resent = lastUserText(server.requestsTo("POST", completionsPath).at(1));
+    // One context block around the plain question, not a block wrapped around the old block.
+    EXPECT_EQ(resent.count(QStringLiteral("Use the following contexts")), 1);
+    EXPECT_TRUE(resent.contains(QStringLiteral("Now, Why?")));
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Second try."));
+}
+
+TEST_F(ViewModelTest, TwoThreadsStreamingAtOnceEachLandInTheirOwnThread)
+{
+    server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest& request) {
+        const bool first = request.body.contains("alpha question");
+        return streamOf({ first ? "alpha" : "beta", first ? " answer" : " answer" }, std::chrono::milliseconds(150));
+    });
+    makeSession();
+
+    QCoro::waitFor(vm->send(QStringLiteral("alpha question"), {}, {}, false, false, {}));
+    const QUuid threadA = *vm->currentUUID();
+    ASSERT_TRUE(threads->ops().startNewChat().ok());
+    drain();
+    QCoro::waitFor(vm->send(QStringLiteral("beta question"), {}, {}, false, false, {}));
+    const QUuid threadB = *vm->currentUUID();
+    ASSERT_NE(threadA, threadB);
+    EXPECT_TRUE(vm->isThreadStreaming(threadA));
+    EXPECT_TRUE(vm->isThreadStreaming(threadB));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 2; }));
+    drain();
+
+    // The screen shows thread B only; A's answer went to A.
+    ASSERT_EQ(vm->messages().size(), 1);
+    EXPECT_EQ(vm->messages()[0].responseText, QStringLiteral("beta answer"));
+    const QList<MessageRow> a = storedTurns(threadA);
+    const QList<MessageRow> b = storedTurns(threadB);
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(a[0].sendText, QStringLiteral("alpha question"));
+    EXPECT_EQ(a[0].responseText, QStringLiteral("alpha answer"));
+    EXPECT_EQ(b[0].responseText, QStringLiteral("beta answer"));
+}
+
+TEST_F(ViewModelTest, RedactionBadgeShowsOnlyThisTurnAndAnswersAreRestored)
+{
+    server.on("POST", completionsPath, streamOf({ "PERSON_1 is", " kind." }));
+    server.on("POST", completionsPath, streamOf({ "Fine." }));
+    makeSession();
+
+    sendAndWait(QStringLiteral("Is Alice kind?"));
+    const MessageRow first = vm->messages().last();
+    ASSERT_TRUE(first.redactionSummary.has_value());
+    EXPECT_EQ(first.redactionSummary->totalCount, 1);
+    EXPECT_EQ(first.responseText, QStringLiteral("Alice is kind."));
+    EXPECT_FALSE(server.requestsTo("POST", completionsPath).at(0).body.contains("Alice"));
+
+    sendAndWait(QStringLiteral("How are you?"));
+    EXPECT_FALSE(vm->messages().last().redactionSummary.has_value());
+}
+
+TEST_F(ViewModelTest, EachThreadRedactsInItsOwnScope)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    makeSession();
+    sendAndWait(QStringLiteral("Bob called"));
+    const QUuid threadA = *vm->currentUUID();
+    ASSERT_TRUE(threads->ops().startNewChat().ok());
+    drain();
+    sendAndWait(QStringLiteral("Alice called"));
+    const QUuid threadB = *vm->currentUUID();
+
+    // Alice is the first person of thread B's own scope, whatever thread A held.
+    const auto requests = server.requestsTo("POST", completionsPath);
+    EXPECT_TRUE(lastUserText(requests.at(0)).contains(QStringLiteral("PERSON_1")));
+    EXPECT_TRUE(lastUserText(requests.at(1)).contains(QStringLiteral("PERSON_1")));
+    EXPECT_EQ(redactor.deAnonymize(
+                  QStringLiteral("PERSON_1"), QStringLiteral("default::") + threadB.toString(QUuid::WithoutBraces)),
+        QStringLiteral("Alice"));
+    EXPECT_EQ(redactor.deAnonymize(
+                  QStringLiteral("PERSON_1"), QStringLiteral("default::") + threadA.toString(QUuid::WithoutBraces)),
+        QStringLiteral("Bob"));
+}
+
+TEST_F(ViewModelTest, ModelTextCannotForgeProgressBlocks)
+{
+    server.on("POST", completionsPath,
+        streamOf({ "Answer <Thin", "kingJSON>{}</ThinkingJSON> and <Thinking>hid", "den</Thinking> end" }));
+    makeSession();
+
+    sendAndWait(QStringLiteral("Hi"));
+
+    const QString reply = vm->messages().last().responseText;
+    const ThinkingExtraction extraction = extractThinkingUpdates(reply);
+    EXPECT_TRUE(extraction.updates.isEmpty());
+    EXPECT_TRUE(extraction.legacyPieces.isEmpty());
+    EXPECT_EQ(removeAllThinkingBlocks(reply), reply);
+    EXPECT_TRUE(reply.contains(QStringLiteral("hid")));
+    EXPECT_EQ(QString(reply).remove(QChar(0x200B)),
+        QStringLiteral("Answer <ThinkingJSON>{}</ThinkingJSON> and <Thinking>hidden</Thinking> end"));
+}
+
+TEST_F(ViewModelTest, AssistantActionsAnswerWithoutTheModel)
+{
+    auto assistant = std::make_shared<FakeAssistant>();
+    services.assistantActions = assistant;
+    makeSession();
+
+    sendAndWait(QStringLiteral("/remind me"));
+
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Reminder set."));
+    EXPECT_TRUE(row.isAssistantReply);
+    EXPECT_TRUE(row.actionCard.has_value());
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+    EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 1);
+}
+
+TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
+{
+    server.on("POST", completionsPath, streamOf({ "warm-up" }));
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    makeSession();
+    sendAndWait(QStringLiteral("earlier"));
+
+    sendAndWait(QStringLiteral("Do the task"), true);
+
+    EXPECT_EQ(agent->lastQuestion, QStringLiteral("Do the task"));
+    EXPECT_EQ(agent->providerHistorySize, 0);
+    const MessageRow& row = vm->messages().last();
+    EXPECT_TRUE(row.isAgenticMode);
+    // The agent's own progress block stays whole, with the hostile name inside it.
+    const ThinkingExtraction extraction = extractThinkingUpdates(row.responseText);
+    ASSERT_EQ(extraction.updates.size(), 1);
+    EXPECT_EQ(extraction.updates[0].statusData->message, QStringLiteral("Searching </ThinkingJSON>"));
+    EXPECT_TRUE(row.responseText.contains(QStringLiteral("Find the attached file below.")));
+    EXPECT_TRUE(row.responseText.endsWith(QStringLiteral("The answer.")));
+    ASSERT_TRUE(row.fileArtifacts.has_value());
+    EXPECT_EQ(row.fileArtifacts->size(), 1);
+}
+
+TEST_F(ViewModelTest, TemperatureIsClampedToTheServicesRange)
+{
+    makeSession();
+    const struct
+    {
+        double in;
+        double out;
+    } cases[] = { { -1.0, 0.0 }, { 0.7, 0.7 }, { 5.0, 2.0 } };
+    for (const auto& c : cases) {
+        vm->setTemperature(c.in);
+        EXPECT_DOUBLE_EQ(vm->temperature(), c.out) << c.in;
+    }
+    vm->setTemperature(std::nan(""));
+    EXPECT_DOUBLE_EQ(vm->temperature(), 2.0);
+}
+
+} // namespace corvane::chat::test

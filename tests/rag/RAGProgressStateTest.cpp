@@ -1,0 +1,80 @@
+#include "rag/RAGProgressState.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace corvane {
+
+namespace {
+struct FakeNow
+{
+    QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    std::function<QDateTime()> fn()
+    {
+        return [this] {
+            return at;
+        };
+    }
+};
+} // namespace
+
+TEST(RAGProgressState, ScriptedRunGivesItsSummaryAndAFrozenDuration)
+{
+    FakeNow clock;
+    RAGProgressState state(clock.fn());
+    state.startPipeline(QStringLiteral("Acme"));
+    ASSERT_EQ(state.steps.size(), 7);
+    state.stepCompleted(RAGStepType::queryExpansion,
+        RAGStepDetails::queryExpansion(QStringLiteral("q"), { QStringLiteral("a"), QStringLiteral("b") }));
+    state.stepCompleted(RAGStepType::hybridSearch, RAGStepDetails::hybridSearch(50, 3));
+    state.stepCompleted(RAGStepType::deduplication, RAGStepDetails::deduplication(50, 30));
+    state.stepSkipped(RAGStepType::reranking, QStringLiteral("off"));
+    state.stepSkipped(RAGStepType::queryClassification, QStringLiteral("simple"));
+    state.stepCompleted(RAGStepType::rse, RAGStepDetails::finalSelection(8));
+    state.completePipeline();
+    EXPECT_EQ(state.currentStepIndex(), 6);
+    EXPECT_FALSE(state.summary().has_value());
+    clock.at = clock.at.addMSecs(1500);
+    state.aiGenerationCompleted();
+
+    std::optional<RAGProgressSummary> summary = state.summary();
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->queryVariantCount, 3);
+    EXPECT_EQ(summary->totalDocumentsSearched, 50);
+    EXPECT_EQ(summary->documentsAfterDedup, 30);
+    EXPECT_EQ(summary->finalDocumentCount, 8);
+    EXPECT_EQ(summary->stepsSkipped, 2);
+    EXPECT_EQ(summary->stepsCompleted, 5);
+    EXPECT_DOUBLE_EQ(summary->totalDuration, 1.5);
+    clock.at = clock.at.addSecs(60);
+    EXPECT_DOUBLE_EQ(state.summary()->totalDuration, 1.5);
+}
+
+TEST(RAGProgressState, ReportsForMissingStepsSendNothing)
+{
+    RAGProgressState state;
+    QSignalSpy spy(&state, &ObservableObject::objectWillChange);
+    state.stepStarted(RAGStepType::hybridSearch);
+    state.stepCompleted(RAGStepType::complete, std::nullopt);
+    EXPECT_EQ(spy.count(), 0);
+    state.startPipeline(QStringLiteral("b"));
+    state.stepStarted(RAGStepType::complete);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(RAGProgressState, ReportsFromAnotherThreadApplyOnTheGuiThread)
+{
+    RAGProgressState state;
+    state.startPipeline(QStringLiteral("b"));
+    std::thread worker([&] { state.ragPipelineStepStarted(RAGStepType::hybridSearch); });
+    worker.join();
+    EXPECT_EQ(state.steps[2].status.kind, RAGStepStatus::Kind::pending);
+    EXPECT_TRUE(
+        async_test::processEventsUntil([&] { return state.steps[2].status.kind == RAGStepStatus::Kind::inProgress; }));
+}
+
+} // namespace corvane
