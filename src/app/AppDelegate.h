@@ -21,6 +21,9 @@ class StoreStacks;
 class NotificationResponder;
 class SelectionCapture;
 class UpdateChecks;
+class WorkflowStorage;
+class WorkflowViewModel;
+struct WorkflowRunServices;
 namespace chat {
 class ChatThreads;
 }
@@ -119,8 +122,16 @@ Q_SIGNALS:
     /// Run the built-in writing action titled `title` on the selection of the application in front.
     void writingActionRequested(const QString& title);
 
+    /// The workflow store and the builder's model; null until the main store is open.
+    std::shared_ptr<WorkflowStorage> workflowStorage() const { return m_workflowStorage; }
+    WorkflowViewModel* workflows() const { return m_workflows.get(); }
+    /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
+    WorkflowRunServices workflowRunServices() const;
+
 private:
     void openMainStore();
+    /// The workflow store over the main store's file, and the builder's model over it.
+    void makeWorkflows();
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
@@ -143,6 +154,8 @@ private:
     bool m_launched = false;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
+    std::shared_ptr<WorkflowStorage> m_workflowStorage;
+    std::unique_ptr<WorkflowViewModel> m_workflows;
 };
 
 } // namespace corvane
