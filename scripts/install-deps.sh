@@ -28,6 +28,8 @@ packages=(
   libsentencepiece-dev
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
   poppler-utils qpdf
+  # Filling PDF forms of workflows.
+  libqpdf-dev
   fonts-inter fonts-noto-color-emoji
   # The desktop suite runs the platform layers in a session of its own.
   xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins

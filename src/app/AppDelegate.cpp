@@ -1,5 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include "workflow/WorkflowSchema.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/engine/WorkflowViewModel.h"
+
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
@@ -62,6 +66,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -126,11 +131,25 @@ QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<Co
     delegate->jobFinished();
 }
 
+QCoro::Task<bool> installDefaultWorkflows(std::shared_ptr<WorkflowStorage> workflows)
+{
+    if (!workflows) {
+        co_return false;
+    }
+    QFile resource(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    auto loading = loadDefaultWorkflows(workflows, resource.readAll());
+    co_return co_await std::move(loading);
+}
+
 QCoro::Task<void> runInitialDataLoad(QPointer<AppDelegate> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
 {
-    // The default workflows arrive with the workflow store; until then their load reports "not
-    // done", so it is not recorded and runs once they exist.
-    DataLoadManager manager(*synced, []() -> QCoro::Task<bool> { co_return false; });
+    // Without a workflow store (the main store did not open) the load reports "not done", so it
+    // is not recorded and runs again at the next launch.
+    std::shared_ptr<WorkflowStorage> workflows = delegate ? delegate->workflowStorage() : nullptr;
+    DataLoadManager manager(*synced, [workflows] { return installDefaultWorkflows(workflows); });
     auto loading = manager.runInitialDataLoad();
     co_await std::move(loading);
     if (delegate) {
@@ -173,6 +192,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     options.brainStorage = [defaults] {
         return defaults && defaults->boolValue(QStringLiteral("brainStorage"));
     };
+    options.mainParts = { workflowSchemaPart() };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
 
     m_state = std::make_unique<AppState>();
@@ -251,6 +271,7 @@ void AppDelegate::openMainStore()
         // The chat store lies in the same folder: it is opened on first use rather than reported twice.
         return;
     }
+    makeWorkflows();
     chatThreads();
     fetchSystemMessages();
     chatSession();

@@ -25,6 +25,9 @@ class StoreStacks;
 class NotificationResponder;
 class SelectionCapture;
 class UpdateChecks;
+class WorkflowStorage;
+class WorkflowViewModel;
+struct WorkflowRunServices;
 namespace chat {
 class ChatThreads;
 class ViewModel;
@@ -148,8 +151,16 @@ Q_SIGNALS:
     /// The four-hourly brain auto-sync is due.
     void autoSyncDue();
 
+    /// The workflow store and the builder's model; null until the main store is open.
+    std::shared_ptr<WorkflowStorage> workflowStorage() const { return m_workflowStorage; }
+    WorkflowViewModel* workflows() const { return m_workflows.get(); }
+    /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
+    WorkflowRunServices workflowRunServices() const;
+
 private:
     void openMainStore();
+    /// The workflow store over the main store's file, and the builder's model over it.
+    void makeWorkflows();
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
@@ -178,6 +189,8 @@ private:
     std::unique_ptr<DynamicMenus> m_menus;
     QStringList m_systemMessageList;
     QTimer* m_autoSync = nullptr;
+    std::shared_ptr<WorkflowStorage> m_workflowStorage;
+    std::unique_ptr<WorkflowViewModel> m_workflows;
 };
 
 } // namespace corvane

@@ -27,19 +27,22 @@ StoreStacks::StoreStacks(Options options)
 
 StoreStacks::~StoreStacks() = default;
 
-ObjectStore& StoreStacks::ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)())
+ObjectStore& StoreStacks::ensure(
+    Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)(), const QList<SchemaPart>& extraParts)
 {
     std::call_once(stack.once, [&] {
         const bool brainStorage = m_options.brainStorage && m_options.brainStorage();
         stack.mirror = applyCloudKitOptionsIfAllowed(brainStorage, cloudContainerIdentifier);
-        stack.store = std::make_unique<ObjectStore>(definition(), profile(), m_options.folder, m_options.services);
+        StoreDefinition full = definition();
+        full.parts.append(extraParts);
+        stack.store = std::make_unique<ObjectStore>(std::move(full), profile(), m_options.folder, m_options.services);
     });
     return *stack.store;
 }
 
 ObjectStore& StoreStacks::main()
 {
-    return ensure(m_main, &mainStoreDefinition, &mainStoreProfile);
+    return ensure(m_main, &mainStoreDefinition, &mainStoreProfile, m_options.mainParts);
 }
 
 ObjectStore& StoreStacks::prompts()

@@ -43,6 +43,8 @@ public:
         /// Reads the user default "brainStorage"; asked once per stack, when it is created.
         std::function<bool()> brainStorage;
         CloudDatabase* cloud = nullptr;
+        /// Schema parts other domains add to the main store (the workflow tables).
+        QList<SchemaPart> mainParts;
     };
 
     explicit StoreStacks(Options options);
@@ -68,7 +70,8 @@ private:
         std::unique_ptr<ObjectStore> store;
         CloudMirrorOptions mirror;
     };
-    ObjectStore& ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)());
+    ObjectStore& ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)(),
+        const QList<SchemaPart>& extraParts = {});
 
     Options m_options;
     Stack m_main;

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
+#include "workflow/WorkflowExecution.h"
+#include "workflow/WorkflowRun.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <memory>
+
+namespace corvane {
+
+class AgentToolFactory;
+class AlertService;
+class WorkflowRunStorage;
+class WorkflowStorage;
+
+inline const QString workflowRunErrorDomain = QStringLiteral("Workflow");
+enum class WorkflowRunError
+{
+    notConfirmed = 1,
+    cancelled = 2,
+};
+
+/// What a run works with; the run storage and the tool factory are required.
+struct WorkflowRunServices
+{
+    std::shared_ptr<WorkflowRunStorage> runs;
+    std::shared_ptr<const AgentToolFactory> tools;
+    /// Where the workflow's trust is kept; without it every workflow counts as trusted.
+    std::shared_ptr<WorkflowStorage> workflows;
+    /// Asks the user to confirm an imported workflow before its first run.
+    AlertService* alerts = nullptr;
+};
+
+/// The paths, folders and hosts a workflow's configuration names: what an imported workflow would
+/// touch, shown to the user before it first runs.
+struct WorkflowReach
+{
+    QStringList readPaths;
+    QStringList writeFolders;
+    QStringList hosts;
+    bool isEmpty() const { return readPaths.isEmpty() && writeFolders.isEmpty() && hosts.isEmpty(); }
+};
+WorkflowReach workflowReach(const Workflow& workflow);
+
+/// Runs one workflow once, on the GUI thread: agents one after another in their order, each with
+/// the input its source names, each recorded as an execution of the run. Signals come in run order:
+/// `agentEmitted` before an agent runs, `agentOutput` after it, then one `completed` or `failed`.
+class AgentWorkflowManager : public QObject
+{
+    Q_OBJECT
+public:
+    AgentWorkflowManager(
+        Workflow workflow, QString selectedBrain, WorkflowRunServices services, QObject* parent = nullptr);
+    ~AgentWorkflowManager() override;
+
+    /// The final output: the last agent's output with every agent's file artifacts and the brain
+    /// passages of brain agents. A failed agent ends the run with its error; a cancelled run ends
+    /// with `WorkflowRunError::cancelled` and is recorded as "cancelled". Neither the user's text
+    /// nor any output reaches the logs.
+    QCoro::Task<Result<AgentOutput>> executeWorkflow(
+        QString input, QList<QUrl> files, CancelToken token = CancelToken());
+
+    const WorkflowState& state() const { return m_state; }
+    const QList<AgentOutput>& outputs() const { return m_outputs; }
+    const std::optional<WorkflowRun>& currentRun() const { return m_currentRun; }
+    const Workflow& workflow() const { return m_workflow; }
+
+Q_SIGNALS:
+    void stateChanged();
+    void agentEmitted(const corvane::AgentOutput& progress);
+    void agentOutput(const corvane::AgentOutput& output);
+    void completed(const corvane::AgentOutput& output);
+    void failed(const corvane::AppError& error);
+
+private:
+    void setState(WorkflowState state);
+    QCoro::Task<Result<bool>> confirmTrust();
+    QCoro::Task<Result<AgentOutput>> fail(AppError error, WorkflowRunStatus status);
+
+    Workflow m_workflow;
+    QString m_selectedBrain;
+    WorkflowRunServices m_services;
+    WorkflowState m_state;
+    QList<AgentOutput> m_outputs;
+    std::optional<WorkflowRun> m_currentRun;
+};
+
+} // namespace corvane

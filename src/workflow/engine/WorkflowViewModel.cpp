@@ -1,0 +1,331 @@
+#include "workflow/engine/WorkflowViewModel.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "platform/SecretStore.h"
+#include "workflow/WorkflowCodec.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/tools/APICallsToolLogic.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+WorkflowViewModel::WorkflowViewModel(Services services, QString brainName, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_brainName(std::move(brainName))
+{ }
+
+void WorkflowViewModel::selectWorkflow(const QUuid& id)
+{
+    m_selected.reset();
+    for (const Workflow& w : m_workflows) {
+        if (w.id == id) {
+            m_selected = w;
+        }
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::loadWorkflows()
+{
+    QPointer<WorkflowViewModel> self(this);
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto reading = offload([storage] { return storage->getAllWorkflows(); });
+    Result<QList<Workflow>> all = co_await std::move(reading);
+    if (!self) {
+        co_return {};
+    }
+    if (!all) {
+        co_return all.error();
+    }
+    m_workflows = *all;
+    if (m_selected) {
+        const QUuid id = m_selected->id;
+        m_selected.reset();
+        for (const Workflow& w : m_workflows) {
+            if (w.id == id) {
+                m_selected = w;
+            }
+        }
+    }
+    Q_EMIT changed();
+    co_return {};
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::afterEdit(Result<void> outcome)
+{
+    if (!outcome) {
+        co_return outcome;
+    }
+    auto loading = loadWorkflows();
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<Result<Workflow>> WorkflowViewModel::createWorkflow(QString name, QString description)
+{
+    QPointer<WorkflowViewModel> self(this);
+    const Workflow workflow { QUuid::createUuid(), name, description, {}, m_brainName };
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto creating = offload([storage, workflow] { return storage->createWorkflow(workflow); });
+    Result<void> created = co_await std::move(creating);
+    if (!created) {
+        co_return created.error();
+    }
+    if (!self) {
+        co_return workflow;
+    }
+    auto loading = loadWorkflows();
+    Result<void> loaded = co_await std::move(loading);
+    if (self && loaded) {
+        selectWorkflow(workflow.id);
+    }
+    co_return workflow;
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::updateWorkflow(QUuid id, QString name, QString description)
+{
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto updating
+        = offload([storage, id, name, description] { return storage->updateWorkflow(id, name, description); });
+    Result<void> done = co_await std::move(updating);
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::deleteWorkflow(QUuid id)
+{
+    QPointer<WorkflowViewModel> self(this);
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto deleting = offload([storage, id] { return storage->deleteWorkflow(id); });
+    Result<void> done = co_await std::move(deleting);
+    if (done && self && m_selected && m_selected->id == id) {
+        m_selected.reset();
+    }
+    if (!self) {
+        co_return done;
+    }
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
+{
+    if (agent.tool != AgentTool::api) {
+        co_return agent;
+    }
+    for (AgentAction& action : agent.actions) {
+        auto headers = action.configuration.find(QStringLiteral("headers"));
+        if (headers == action.configuration.end() || !headers->second.dictionaryValue()) {
+            continue;
+        }
+        JSONDictionary members = *headers->second.dictionaryValue();
+        for (auto& [name, value] : members) {
+            const auto text = value.stringValue();
+            if (!text || !WorkflowCodec::isSecretHeaderName(name) || text->startsWith(QStringLiteral("{{secret:"))
+                || *text == WorkflowCodec::secretPlaceholder || text->isEmpty()) {
+                continue;
+            }
+            if (!m_services.secrets) {
+                co_return AppError(workflowStorageErrorDomain, 400,
+                    QStringLiteral("The value of header %1 cannot be kept safely here").arg(name));
+            }
+            const QString account = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            auto saving = m_services.secrets->set(APICallsToolLogic::secretService, account, SecretString(*text));
+            Result<void> saved = co_await std::move(saving);
+            if (!saved) {
+                co_return saved.error();
+            }
+            value = JSONValue::string(QStringLiteral("{{secret:") + account + QStringLiteral("}}"));
+        }
+        headers->second = JSONValue::dictionary(std::move(members));
+    }
+    co_return agent;
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::addAgent(Agent agent, QUuid workflowId)
+{
+    auto protecting = protectSecrets(std::move(agent));
+    Result<Agent> safe = co_await std::move(protecting);
+    if (!safe) {
+        co_return safe.error();
+    }
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    Agent stored = *safe;
+    auto adding = offload([storage, stored, workflowId] { return storage->addAgent(stored, workflowId); });
+    Result<void> done = co_await std::move(adding);
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::updateAgent(Agent agent, QUuid workflowId)
+{
+    auto protecting = protectSecrets(std::move(agent));
+    Result<Agent> safe = co_await std::move(protecting);
+    if (!safe) {
+        co_return safe.error();
+    }
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    Agent stored = *safe;
+    auto updating = offload([storage, stored, workflowId] { return storage->updateAgent(stored, workflowId); });
+    Result<void> done = co_await std::move(updating);
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::removeAgent(QUuid agentId, QUuid workflowId)
+{
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto removing = offload([storage, agentId, workflowId] { return storage->removeAgent(agentId, workflowId); });
+    Result<void> done = co_await std::move(removing);
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QCoro::Task<Result<void>> WorkflowViewModel::updateOrder(QList<Agent> agents, QUuid workflowId)
+{
+    QList<QUuid> ids;
+    for (const Agent& a : agents) {
+        ids.append(a.id);
+    }
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    auto reordering = offload([storage, workflowId, ids] { return storage->reorderAgents(workflowId, ids); });
+    Result<void> done = co_await std::move(reordering);
+    auto after = afterEdit(done);
+    co_return co_await std::move(after);
+}
+
+QList<Agent> WorkflowViewModel::getPreviousAgents(const Agent& agent, const Workflow& workflow)
+{
+    QList<Agent> out;
+    for (const Agent& a : workflow.agents) {
+        if (a.order.value_or(0) < agent.order.value_or(0)) {
+            out.append(a);
+        }
+    }
+    return out;
+}
+
+QString WorkflowViewModel::exportWorkflow(const Workflow& workflow) const
+{
+    return WorkflowCodec::exportWorkflow(workflow);
+}
+
+QCoro::Task<Result<Workflow>> WorkflowViewModel::importWorkflowFromJSON(QString text)
+{
+    QPointer<WorkflowViewModel> self(this);
+    Result<Workflow> read = WorkflowCodec::importWorkflow(text, m_brainName);
+    if (!read) {
+        co_return read.error();
+    }
+    print(QStringLiteral("Importing workflow"), QStringLiteral("agents"), read->agents.size());
+    std::shared_ptr<WorkflowStorage> storage = m_services.storage;
+    const Workflow workflow = *read;
+    auto creating = offload([storage, workflow] { return storage->createWorkflow(workflow, false); });
+    Result<void> created = co_await std::move(creating);
+    if (!created) {
+        co_return created.error();
+    }
+    if (self) {
+        auto loading = loadWorkflows();
+        Result<void> loaded = co_await std::move(loading);
+        if (self && loaded) {
+            selectWorkflow(workflow.id);
+        }
+    }
+    co_return workflow;
+}
+
+void WorkflowViewModel::cancelTest()
+{
+    m_testToken.cancel();
+}
+
+QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input)
+{
+    if (m_testRun) {
+        co_return AppError(workflowRunErrorDomain, 4, QStringLiteral("A test run is already running"));
+    }
+    if (!m_selected || !m_services.runServices) {
+        co_return AppError(workflowRunErrorDomain, 5, QStringLiteral("No workflow is selected"));
+    }
+    QPointer<WorkflowViewModel> self(this);
+    m_testToken = CancelToken();
+    auto* run = new AgentWorkflowManager(*m_selected, m_brainName, m_services.runServices(), this);
+    m_testRun = run;
+    m_previewText.clear();
+    Q_EMIT changed();
+    connect(run, &AgentWorkflowManager::agentEmitted, this, [this](const AgentOutput& progress) {
+        m_previewText += progress.content + QStringLiteral("\n");
+        Q_EMIT changed();
+    });
+    connect(run, &AgentWorkflowManager::agentOutput, this, [this](const AgentOutput& output) {
+        m_previewText += output.content + QStringLiteral("\n\n");
+        Q_EMIT changed();
+    });
+    auto running = run->executeWorkflow(input, {}, m_testToken);
+    Result<AgentOutput> outcome = co_await std::move(running);
+    if (!self) {
+        co_return outcome;
+    }
+    if (!outcome) {
+        m_previewText = QStringLiteral("Error: ") + outcome.error().message();
+    }
+    m_testRun = nullptr;
+    run->deleteLater();
+    Q_EMIT changed();
+    co_return outcome;
+}
+
+QUuid defaultWorkflowId(const QString& name)
+{
+    static const QUuid space = QUuid::fromString(QStringLiteral("{6f1e2a4c-8d7b-4c3e-9a51-2b0d7e4f9c13}"));
+    return QUuid::createUuidV5(space, name);
+}
+
+QCoro::Task<bool> loadDefaultWorkflows(std::shared_ptr<WorkflowStorage> storage, QByteArray json)
+{
+    auto parsed = parseJson(json);
+    QList<Workflow> workflows;
+    QString failure;
+    if (!parsed || !parsed->is_array()) {
+        failure = parsed ? QStringLiteral("The default workflows are not a list") : parsed.error().message();
+    } else {
+        for (const Json& item : *parsed) {
+            Result<Workflow> read = WorkflowCodec::importWorkflow(item, QString());
+            if (!read) {
+                failure = read.error().message();
+                workflows.clear();
+                break;
+            }
+            read->id = defaultWorkflowId(read->name);
+            workflows.append(*read);
+        }
+    }
+    if (!failure.isEmpty()) {
+        trackLog(QStringLiteral("WorkFlows.Create.Error"), { { QStringLiteral("info"), failure } });
+        co_return false;
+    }
+    bool allStored = true;
+    for (const Workflow& workflow : workflows) {
+        auto installing = offload([storage, workflow]() -> Result<void> {
+            Result<void> created = storage->createWorkflow(workflow);
+            // Already installed by an earlier run that did not finish: nothing to do.
+            if (!created && created.error().domain() == workflowStorageErrorDomain && created.error().code() == 409) {
+                return {};
+            }
+            return created;
+        });
+        Result<void> installed = co_await std::move(installing);
+        if (!installed) {
+            allStored = false;
+            trackLog(
+                QStringLiteral("WorkFlows.Create.Error"), { { QStringLiteral("info"), installed.error().message() } });
+        }
+    }
+    co_return allStored;
+}
+
+} // namespace corvane

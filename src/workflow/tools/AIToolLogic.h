@@ -1,0 +1,20 @@
+#pragma once
+
+#include "workflow/tools/AgentToolLogic.h"
+
+namespace corvane {
+
+/// Answers the agent's input with the run's model.
+class AIToolLogic : public AgentToolLogic
+{
+public:
+    using AgentToolLogic::AgentToolLogic;
+    QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
+
+    static inline const QString neutralSystem = QStringLiteral("You are a helpful assistant.");
+    /// The system text of an AI agent: its own instructions when its input does not carry them
+    /// already (an `initial` agent), else the neutral text.
+    static QString systemText(const Agent& agent);
+};
+
+} // namespace corvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "workflow/tools/AgentToolLogic.h"
+
+namespace corvane {
+
+struct HttpResponse;
+
+/// Sends each action's GET or POST request and reports status and body. Addresses must be http or
+/// https; header values carrying line breaks or NUL are refused; credential headers may name an
+/// entry of the secret store as "{{secret:<account>}}".
+class APICallsToolLogic : public AgentToolLogic
+{
+public:
+    using AgentToolLogic::AgentToolLogic;
+    QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
+
+    static QString formatResponse(const HttpResponse& response);
+    /// The secret-store service under which header secrets are kept.
+    static inline const QString secretService = QStringLiteral("Corvane Workflow Headers");
+    /// Replaces "{{input}}" in every string of a JSON tree; keys stay.
+    static Json replaceInputInAny(const Json& value, const QString& input);
+
+    static inline const qint64 maxResponseBytes = 8 * 1024 * 1024;
+};
+
+} // namespace corvane

@@ -1,0 +1,41 @@
+#include "workflow/tools/AIToolLogic.h"
+#include "workflow/tools/APICallsToolLogic.h"
+#include "workflow/tools/AgentAudioToolLogic.h"
+#include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
+#include "workflow/tools/FileSystemToolLogic.h"
+#include "workflow/tools/PDFFormFillToolLogic.h"
+#include "workflow/tools/WebToolLogic.h"
+
+namespace corvane {
+
+std::unique_ptr<AgentToolLogic> AgentToolFactory::createTool(AgentTool tool) const
+{
+    switch (tool) {
+    case AgentTool::ai:
+        return std::make_unique<AIToolLogic>(m_services);
+    case AgentTool::DuzevArizi:
+        return std::make_unique<BrainToolLogic>(m_services);
+    case AgentTool::fileSystem:
+        return std::make_unique<FileSystemToolLogic>(m_services);
+    case AgentTool::api:
+        return std::make_unique<APICallsToolLogic>(m_services);
+    case AgentTool::webFetch:
+        return std::make_unique<WebToolLogic>(m_services);
+    case AgentTool::pdfFormFill:
+        return std::make_unique<PDFFormFillToolLogic>(m_services);
+    case AgentTool::audio:
+        return std::make_unique<AgentAudioToolLogic>(m_services);
+    case AgentTool::webSearch:
+    case AgentTool::diagram:
+    case AgentTool::exportTool:
+    case AgentTool::tone:
+    case AgentTool::youtube:
+        break;
+    }
+    // Kinds whose services this build does not have answer so when an agent of theirs runs.
+    return std::make_unique<UnavailableToolLogic>(m_services, rawValue(tool),
+        QStringLiteral("The %1 tool is not available in this version.").arg(rawValue(tool)));
+}
+
+} // namespace corvane

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
+#include "workflow/WorkflowExecution.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+class AlertService;
+class BaseAIProvider;
+class FileAccessPolicy;
+class HttpClient;
+class SecretStore;
+class PdfForms;
+class AudioRecorder;
+class WorkflowBrains;
+
+/// What a tool hands back to the engine.
+struct ToolResult
+{
+    QString content;
+    TokenUsage tokenUsage;
+    OutputMetadata metadata;
+};
+
+/// One model reply with what it cost.
+struct ModelReply
+{
+    QString text;
+    TokenUsage usage;
+};
+
+/// The one model step a tool asks for: a system text and a prompt, answered as a whole. The
+/// system text travels with the request, so nothing of one agent's request stays for the next.
+class WorkflowModelCall
+{
+public:
+    virtual ~WorkflowModelCall() = default;
+    virtual QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) = 0;
+};
+
+/// The model step over a provider. It works on copies with fresh histories, made from the provider
+/// it is given when the run starts: the chat's own provider (its system message, its history) is
+/// never touched by a run.
+class ProviderModelCall : public WorkflowModelCall
+{
+public:
+    explicit ProviderModelCall(const std::shared_ptr<BaseAIProvider>& chatProvider);
+    QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) override;
+
+private:
+    std::shared_ptr<BaseAIProvider> m_runProvider;
+};
+
+inline const QString agentToolErrorDomain = QStringLiteral("AgentToolError");
+enum class AgentToolErrorKind
+{
+    permissionDenied = 0,
+    userCancelled = 1,
+    toolUnavailable = 2,
+};
+/// The reason is the whole description; the tool's short name stays out of the text users see.
+inline AppError agentToolError(AgentToolErrorKind kind, QString reason)
+{
+    return AppError(agentToolErrorDomain, int(kind), std::move(reason));
+}
+
+/// The services tools work with; any may be absent, and a tool whose service is absent answers
+/// "not available" when it runs.
+struct ToolServices
+{
+    std::shared_ptr<WorkflowModelCall> model;
+    HttpClient* http = nullptr;
+    std::shared_ptr<FileAccessPolicy> files;
+    AlertService* alerts = nullptr;
+    SecretStore* secrets = nullptr;
+    std::shared_ptr<PdfForms> pdfForms;
+    std::shared_ptr<AudioRecorder> recorder;
+    std::shared_ptr<WorkflowBrains> brains;
+    /// Reads a page's text for the web tools (HTML to text); plain fetch through `http` when unset.
+    std::function<QCoro::Task<Result<QString>>(QUrl, CancelToken)> readPage;
+    /// Reads a document into text through the program's parsers (an empty text: nothing found);
+    /// files are read as UTF-8 text when unset.
+    std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
+};
+
+/// Everything one agent's tool call gets.
+struct ToolCall
+{
+    Agent agent;
+    QString input;
+    /// Files the user handed to this run (none for `allPrevious` and `fixed` agents).
+    QList<QUrl> files;
+    WorkflowContext context;
+    /// Whether the workflow may name its own paths and hosts (created here, or confirmed by the
+    /// user after an import).
+    bool trusted = true;
+    CancelToken token;
+};
+
+/// The frame every tool sits in. One object serves one agent of one run.
+class AgentToolLogic
+{
+public:
+    explicit AgentToolLogic(ToolServices services)
+        : m_services(std::move(services))
+    { }
+    virtual ~AgentToolLogic() = default;
+
+    virtual QCoro::Task<Result<ToolResult>> execute(ToolCall call) = 0;
+
+    // Configuration reads: a value counts only in the JSON kind the key expects.
+    static std::optional<QString> configString(const JSONDictionary& configuration, const QString& key);
+    /// Integers only: 300.0 is a double and gives nothing.
+    static std::optional<qint64> configInt(const JSONDictionary& configuration, const QString& key);
+    static std::optional<double> configNumber(const JSONDictionary& configuration, const QString& key);
+    /// The first action's configuration in stored order, or an empty one.
+    static JSONDictionary firstConfiguration(const Agent& agent);
+    /// Actions by execution order; equal orders keep their stored order.
+    static QList<AgentAction> sortedActions(const Agent& agent);
+
+    /// The first `maxWords` space-separated words, then "..." when anything was cut.
+    static QString cutToWords(const QString& text, qint64 maxWords);
+
+    const ToolServices& services() const { return m_services; }
+
+protected:
+    /// One model step with `system` and the input cut to `maxWords` words; only the input is cut,
+    /// so the instructions around it always reach the model.
+    QCoro::Task<Result<ToolResult>> executeAI(
+        QString system, QString before, QString input, QString after, qint64 maxWords, CancelToken token);
+
+    ToolServices m_services;
+};
+
+/// The stand-in for a tool that cannot run here.
+class UnavailableToolLogic : public AgentToolLogic
+{
+public:
+    UnavailableToolLogic(ToolServices services, QString toolName = QStringLiteral("Unknown"),
+        QString reason = QStringLiteral("Tool is not available"));
+    QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
+    const QString& toolName() const { return m_toolName; }
+
+private:
+    QString m_toolName;
+    QString m_reason;
+};
+
+/// Makes the tool logic of each tool kind.
+class AgentToolFactory
+{
+public:
+    virtual ~AgentToolFactory() = default;
+    explicit AgentToolFactory(ToolServices services)
+        : m_services(std::move(services))
+    { }
+    virtual std::unique_ptr<AgentToolLogic> createTool(AgentTool tool) const;
+    const ToolServices& services() const { return m_services; }
+
+private:
+    ToolServices m_services;
+};
+
+/// The builder's setting vocabularies, stored as their raw values.
+enum class AIConfigType
+{
+    maxTokens,
+};
+enum class BrainConfigType
+{
+    useInput,
+    selectManual,
+};
+enum class BrainFilesConfigType
+{
+    useInput,
+    selectFile,
+};
+std::optional<BrainConfigType> brainConfigTypeFromRaw(const QString& raw);
+std::optional<BrainFilesConfigType> brainFilesConfigTypeFromRaw(const QString& raw);
+
+} // namespace corvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "workflow/tools/AgentToolLogic.h"
+
+namespace corvane {
+
+/// What the brain tool needs of the brains: existence, search, their files and adding text.
+class WorkflowBrains
+{
+public:
+    virtual ~WorkflowBrains() = default;
+    virtual QCoro::Task<bool> brainExists(QString brain) = 0;
+    /// Passages for `query`, best first.
+    virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString query, int maxDocuments) = 0;
+    /// The paths of the files the brain holds.
+    virtual QCoro::Task<Result<QStringList>> filePaths(QString brain) = 0;
+    /// Adds text to the brain; fails when nothing was added.
+    virtual QCoro::Task<Result<void>> addText(QString brain, QString text, QString label) = 0;
+};
+
+/// Searches, reads and adds to a brain. The brain is the run's active one unless the configuration
+/// names another ("selectedBrainName"); a brain that does not exist is an error. Files are read
+/// only when they belong to that brain or were handed to the run.
+class BrainToolLogic : public AgentToolLogic
+{
+public:
+    using AgentToolLogic::AgentToolLogic;
+    QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
+
+    static QString formatContexts(const QList<WorkflowDocument>& documents);
+};
+
+} // namespace corvane

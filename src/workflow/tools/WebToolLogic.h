@@ -1,0 +1,21 @@
+#pragma once
+
+#include "workflow/tools/AgentToolLogic.h"
+
+namespace corvane {
+
+/// Reads the web pages whose addresses are the input's lines. The lines may come from another
+/// agent, so each must parse strictly as an http or https address; others are refused, never read.
+class WebToolLogic : public AgentToolLogic
+{
+public:
+    using AgentToolLogic::AgentToolLogic;
+    QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
+
+    /// The first `maxRows` non-empty lines (split at "\n" or "\r\n"), untrimmed.
+    static QStringList getURLSAsArray(const QString& input, qint64 maxRows);
+    static inline const qint64 hardRowCap = 50;
+    static inline const QString fetchError = QStringLiteral("Error fetching content");
+};
+
+} // namespace corvane

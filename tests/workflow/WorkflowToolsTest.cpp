@@ -1,0 +1,488 @@
+#include "foundation/HttpClient.h"
+#include "platform/InMemorySecretStore.h"
+#include "workflow/tools/AIToolLogic.h"
+#include "workflow/tools/APICallsToolLogic.h"
+#include "workflow/tools/AgentAudioToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
+#include "workflow/tools/FileAccessPolicy.h"
+#include "workflow/tools/FileSystemToolLogic.h"
+#include "workflow/tools/WebToolLogic.h"
+
+#include "WorkflowTestSupport.h"
+#include "ai/ProviderTestSupport.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::workflow_test;
+using async_test::awaitResult;
+using test::ScriptedResponse;
+using test::ScriptedServer;
+
+namespace {
+
+/// A model that answers with a fixed text and records what it was asked.
+class RecordingModel : public WorkflowModelCall
+{
+public:
+    QString answer = QStringLiteral("answer");
+    QStringList systems;
+    QStringList prompts;
+    QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken) override
+    {
+        systems.append(system);
+        prompts.append(prompt);
+        co_return ModelReply { answer, { 7, 3 } };
+    }
+};
+
+ToolCall callFor(Agent agent, QString input, QList<QUrl> files = {}, bool trusted = true)
+{
+    WorkflowContext context(input, QStringLiteral("Active"));
+    return ToolCall { std::move(agent), std::move(input), std::move(files), context, trusted, CancelToken() };
+}
+
+Agent agentWith(
+    AgentTool tool, ActionType type, JSONDictionary configuration, AgentInputSource source = AgentInputSource::initial)
+{
+    Agent agent = makeAgent(QStringLiteral("agent"), 0, tool, source);
+    agent.actions = { makeAction(QStringLiteral("act"), 0, std::move(configuration)) };
+    agent.actions[0].type = type;
+    return agent;
+}
+
+JSONValue str(const char* text)
+{
+    return JSONValue::string(QString::fromUtf8(text));
+}
+
+} // namespace
+
+TEST(AgentToolFrameTest, ConfigurationValuesCountOnlyInTheirKind)
+{
+    const JSONDictionary c { { QStringLiteral("i"), JSONValue::integer(300) },
+        { QStringLiteral("d"), JSONValue::number(300.0) }, { QStringLiteral("s"), str("300") } };
+    EXPECT_EQ(AgentToolLogic::configInt(c, QStringLiteral("i")), 300);
+    EXPECT_FALSE(AgentToolLogic::configInt(c, QStringLiteral("d")).has_value());
+    EXPECT_FALSE(AgentToolLogic::configInt(c, QStringLiteral("s")).has_value());
+    EXPECT_EQ(AgentToolLogic::configNumber(c, QStringLiteral("i")), 300.0);
+    EXPECT_FALSE(AgentToolLogic::configString(c, QStringLiteral("i")).has_value());
+}
+
+TEST(AgentToolFrameTest, WordCutsShortenAtSingleSpaces)
+{
+    QStringList many;
+    for (int i = 0; i < 2500; ++i) {
+        many.append(QStringLiteral("w%1").arg(i));
+    }
+    const QString cut = AgentToolLogic::cutToWords(many.join(u' '), 2000);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("w1999...")));
+    EXPECT_EQ(cut.split(u' ').size(), 2000);
+    EXPECT_EQ(AgentToolLogic::cutToWords(QStringLiteral("a b"), 2), QStringLiteral("a b"));
+    EXPECT_EQ(AgentToolLogic::cutToWords(QStringLiteral("a  b"), 2), QStringLiteral("a ..."));
+    EXPECT_EQ(AgentToolLogic::cutToWords(QString(), 0), QStringLiteral("..."));
+    EXPECT_EQ(AgentToolLogic::cutToWords(QString(), 1), QString());
+}
+
+TEST(AgentToolFrameTest, TheFactoryMakesEveryKindAndStandInsSayWhy)
+{
+    AgentToolFactory factory { ToolServices {} };
+    for (AgentTool tool : allCases<AgentTool>()) {
+        EXPECT_NE(factory.createTool(tool), nullptr);
+    }
+    UnavailableToolLogic unavailable { ToolServices {} };
+    auto outcome = awaitResult(unavailable.execute(callFor(makeAgent(QStringLiteral("a")), QString())));
+    EXPECT_EQ(outcome.error().domain(), agentToolErrorDomain);
+    EXPECT_EQ(outcome.error().code(), int(AgentToolErrorKind::toolUnavailable));
+    EXPECT_EQ(outcome.error().message(), QStringLiteral("Tool is not available"));
+    EXPECT_EQ(brainConfigTypeFromRaw(QStringLiteral("Use Active")), BrainConfigType::useInput);
+    EXPECT_FALSE(brainConfigTypeFromRaw(QStringLiteral("use active")).has_value());
+    EXPECT_FALSE(brainFilesConfigTypeFromRaw(QStringLiteral("Select Manual")).has_value());
+}
+
+TEST(AIToolTest, InitialAgentsSendTheirInstructionsAndOthersTheNeutralSystem)
+{
+    auto model = std::make_shared<RecordingModel>();
+    AIToolLogic tool(ToolServices { model });
+    Agent initial
+        = agentWith(AgentTool::ai, ActionType::process, { { QStringLiteral("maxWords"), JSONValue::number(3.0) } });
+    initial.instructions = QStringLiteral("Translate to French");
+    auto first = awaitResult(tool.execute(callFor(initial, QStringLiteral("a b c d"))));
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->content, QStringLiteral("answer"));
+    EXPECT_EQ(first->tokenUsage.totalTokens(), 10);
+    EXPECT_EQ(model->systems.last(), QStringLiteral("Translate to French"));
+    // 3.0 is no count: the default limit applies and nothing is cut.
+    EXPECT_EQ(model->prompts.last(), QStringLiteral("a b c d"));
+
+    Agent previous = agentWith(AgentTool::ai, ActionType::process,
+        { { QStringLiteral("maxWords"), JSONValue::integer(2) } }, AgentInputSource::previousAgent);
+    ASSERT_TRUE(awaitResult(tool.execute(callFor(previous, QStringLiteral("a b c d")))).ok());
+    EXPECT_EQ(model->systems.last(), AIToolLogic::neutralSystem);
+    EXPECT_EQ(model->prompts.last(), QStringLiteral("a b..."));
+
+    Agent none = makeAgent(QStringLiteral("n"));
+    none.actions.clear();
+    auto nothing = awaitResult(tool.execute(callFor(none, QStringLiteral("x"))));
+    EXPECT_EQ(nothing->content, QStringLiteral("No action found"));
+    EXPECT_EQ(model->prompts.size(), 2);
+}
+
+class ProviderModelCallTest : public ::testing::Test, public test::ProviderFixtureBase
+{
+};
+
+TEST_F(ProviderModelCallTest, RunsLeaveTheChatsProviderAsItWas)
+{
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        ScriptedResponse::eventStream({ test::sseChunk("Bon"), test::sseChunk("jour"), test::sseDone() }));
+    std::shared_ptr<test::TestProvider> chat = provider();
+    chat->updateSystemMsg(QStringLiteral("Chat system"));
+    ProviderModelCall call(chat);
+    auto reply = awaitResult(call.complete(QStringLiteral("Agent system"), QStringLiteral("Hello"), CancelToken()));
+    ASSERT_TRUE(reply.ok()) << reply.error().describe().toStdString();
+    EXPECT_EQ(reply->text, QStringLiteral("Bonjour"));
+    EXPECT_GT(reply->usage.completionTokens, 0);
+    EXPECT_EQ(chat->systemMessage().content, QStringLiteral("Chat system"));
+    const auto requests = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].body.contains("Agent system"));
+    EXPECT_FALSE(requests[0].body.contains("Chat system"));
+}
+
+TEST(FileAccessPolicyTest, ReadsAndWritesFollowWhereThePathCameFrom)
+{
+    QTemporaryDir dir;
+    const QString dropped = dir.filePath(QStringLiteral("dropped.txt"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    for (const QString& p : { dropped, other }) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QDir(dir.path()).mkdir(QStringLiteral(".hidden"));
+    FileAccessPolicy policy(100);
+    const QList<QUrl> files { QUrl::fromLocalFile(dropped) };
+    struct Case
+    {
+        const char* name;
+        QString path;
+        PathOrigin origin;
+        bool trusted;
+        bool allowed;
+    };
+    const Case reads[] = {
+        { "dropped file", dropped, PathOrigin::droppedFile, false, true },
+        { "agent output naming a dropped file", dropped, PathOrigin::agentOutput, true, false },
+        { "agent output", other, PathOrigin::agentOutput, true, false },
+        { "trusted configuration", other, PathOrigin::configuration, true, true },
+        { "untrusted configuration", other, PathOrigin::configuration, false, false },
+        { "relative configuration", QStringLiteral("other.txt"), PathOrigin::configuration, true, false },
+    };
+    for (const Case& c : reads) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(policy.checkRead(c.path, c.origin, files, c.trusted).ok(), c.allowed);
+    }
+    const Case writes[] = {
+        { "chosen folder", dir.path(), PathOrigin::configuration, true, true },
+        { "empty path", QString(), PathOrigin::configuration, true, false },
+        { "untrusted", dir.path(), PathOrigin::configuration, false, false },
+        { "hidden folder", dir.filePath(QStringLiteral(".hidden")), PathOrigin::configuration, true, false },
+        { "missing folder", dir.filePath(QStringLiteral("nope")), PathOrigin::configuration, true, false },
+        { "relative", QStringLiteral("."), PathOrigin::configuration, true, false },
+    };
+    for (const Case& c : writes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(policy.checkWriteFolder(c.path, c.trusted).ok(), c.allowed);
+    }
+    FileAccessPolicy tiny(0);
+    EXPECT_FALSE(tiny.checkRead(dropped, PathOrigin::droppedFile, files, true).ok());
+}
+
+TEST(FileSystemToolTest, WritesNeverReplaceAndReadsKeepPathOrder)
+{
+    QTemporaryDir dir;
+    Agent writer = agentWith(
+        AgentTool::fileSystem, ActionType::write, { { QStringLiteral("path"), JSONValue::string(dir.path()) } });
+    writer.actions.append(writer.actions[0]);
+    FileSystemToolLogic tool { ToolServices {} };
+    auto written = awaitResult(tool.execute(callFor(writer, QStringLiteral("hello"))));
+    ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
+    ASSERT_EQ(written->metadata.fileArtifacts.size(), 2);
+    EXPECT_NE(written->metadata.fileArtifacts[0], written->metadata.fileArtifacts[1]);
+    for (const QUrl& url : written->metadata.fileArtifacts) {
+        QFile f(url.toLocalFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("hello"));
+    }
+    EXPECT_TRUE(written->content.startsWith(QStringLiteral("Successfully wrote to ")));
+
+    Agent noPath = agentWith(AgentTool::fileSystem, ActionType::write, {});
+    EXPECT_TRUE(isAgentError(
+        awaitResult(tool.execute(callFor(noPath, QStringLiteral("x")))).error(), AgentErrorKind::invalidConfiguration));
+
+    const QString a = written->metadata.fileArtifacts[0].toLocalFile();
+    const QString b = written->metadata.fileArtifacts[1].toLocalFile();
+    Agent reader = agentWith(AgentTool::fileSystem, ActionType::read,
+        { { QStringLiteral("path"), JSONValue::string(b + QStringLiteral(",,") + a + u',') } },
+        AgentInputSource::fixed);
+    auto read = awaitResult(tool.execute(callFor(reader, QStringLiteral("--"))));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->content,
+        QStringLiteral("Content from ") + b + QStringLiteral(":\n\nhello\nContent from ") + a
+            + QStringLiteral(":\n\nhello"));
+
+    Agent fromOutput = agentWith(AgentTool::fileSystem, ActionType::read, {}, AgentInputSource::previousAgent);
+    auto refused = awaitResult(tool.execute(callFor(fromOutput, QStringLiteral("  ") + a + QStringLiteral("\n"))));
+    ASSERT_TRUE(refused.ok());
+    EXPECT_TRUE(refused->content.startsWith(QStringLiteral("Refused to read ")));
+    EXPECT_FALSE(refused->content.contains(QStringLiteral("hello")));
+
+    Agent wrong = agentWith(AgentTool::fileSystem, ActionType::readBrainFiles, {});
+    auto unsupported = awaitResult(tool.execute(callFor(wrong, QString())));
+    EXPECT_EQ(
+        unsupported.error().message(), QStringLiteral("Action type readBrainFiles not supported by FileSystemTool"));
+}
+
+class APIToolTest : public ::testing::Test
+{
+protected:
+    ScriptedServer server;
+    HttpClient http;
+    InMemorySecretStore secrets;
+    APICallsToolLogic tool { ToolServices { nullptr, &http, nullptr, nullptr, &secrets } };
+
+    Result<ToolResult> runAgent(Agent agent, QString input)
+    {
+        return awaitResult(tool.execute(callFor(std::move(agent), std::move(input))));
+    }
+};
+
+TEST_F(APIToolTest, GetsAndPostsReportStatusAndBody)
+{
+    server.on("GET", QStringLiteral("/items"), ScriptedResponse::json(R"({"a":1})"));
+    server.on(
+        "GET", QStringLiteral("/missing"), ScriptedResponse { 404, { { "Content-Type", "text/plain" } }, "gone" });
+    server.on("POST", QStringLiteral("/submit"), ScriptedResponse::json(R"([true])"));
+    Agent agent = agentWith(AgentTool::api, ActionType::get,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/items?old=1")).toString()) },
+            { QStringLiteral("params"),
+                JSONValue::dictionary(
+                    { { QStringLiteral("q"), str("{{input}}") }, { QStringLiteral("n"), JSONValue::integer(3) } }) } });
+    AgentAction missing = makeAction(QStringLiteral("m"), 1,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/missing")).toString()) } });
+    missing.type = ActionType::get;
+    AgentAction post = makeAction(QStringLiteral("p"), 2,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/submit")).toString()) },
+            { QStringLiteral("body"),
+                JSONValue::dictionary({ { QStringLiteral("text"), str("{{input}}") },
+                    { QStringLiteral("n"), JSONValue::integer(1) } }) } });
+    post.type = ActionType::post;
+    agent.actions << missing << post;
+
+    auto result = runAgent(agent, QStringLiteral("say \"hi\"\nnow"));
+    ASSERT_TRUE(result.ok()) << result.error().describe().toStdString();
+    const QStringList expectedStarts { QStringLiteral("Status Code: 200\nResponse:\n{"),
+        QStringLiteral("Status Code: 404\nError: Request failed with status code 404\nError Details: gone") };
+    EXPECT_TRUE(result->content.startsWith(expectedStarts[0]));
+    EXPECT_TRUE(result->content.contains(expectedStarts[1]));
+    const auto gets = server.requestsTo("GET", QStringLiteral("/items"));
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(QUrlQuery(gets[0].query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
+        QStringLiteral("say \"hi\"\nnow"));
+    EXPECT_FALSE(gets[0].query.contains(QStringLiteral("old=")));
+    const auto posts = server.requestsTo("POST", QStringLiteral("/submit"));
+    ASSERT_EQ(posts.size(), 1u);
+    auto body = parseJson(posts[0].body);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(fromStd((*body)["text"].get<std::string>()), QStringLiteral("say \"hi\"\nnow"));
+}
+
+TEST_F(APIToolTest, UnsafeAddressesAndHeaderValuesAreRefusedBeforeSending)
+{
+    struct Case
+    {
+        const char* name;
+        ActionType type;
+        QString url;
+        AgentErrorKind kind;
+    };
+    const Case cases[] = {
+        { "ftp", ActionType::get, QStringLiteral("ftp://127.0.0.1/x"), AgentErrorKind::invalidConfiguration },
+        { "file", ActionType::post, QStringLiteral("file:///etc/passwd"), AgentErrorKind::invalidConfiguration },
+        { "no host", ActionType::get, QStringLiteral("http:///x"), AgentErrorKind::invalidConfiguration },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = runAgent(
+            agentWith(AgentTool::api, c.type, { { QStringLiteral("url"), JSONValue::string(c.url) } }), QString());
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(isAgentError(result.error(), c.kind));
+    }
+    Agent injected = agentWith(AgentTool::api, ActionType::post,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/submit")).toString()) },
+            { QStringLiteral("headers"), JSONValue::dictionary({ { QStringLiteral("X-Note"), str("{{input}}") } }) } });
+    auto refused = runAgent(injected, QStringLiteral("ok\r\nX-Evil: 1"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(isAgentError(refused.error(), AgentErrorKind::invalidInput));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(APIToolTest, SecretHeadersComeFromTheSecretStore)
+{
+    server.on("POST", QStringLiteral("/submit"), ScriptedResponse::json(R"({})"));
+    ASSERT_TRUE(awaitResult(
+        secrets.set(APICallsToolLogic::secretService, QStringLiteral("k1"), SecretString(QStringLiteral("Bearer s3"))))
+                    .ok());
+    Agent agent = agentWith(AgentTool::api, ActionType::post,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/submit")).toString()) },
+            { QStringLiteral("headers"),
+                JSONValue::dictionary({ { QStringLiteral("Authorization"), str("{{secret:k1}}") } }) } });
+    ASSERT_TRUE(runAgent(agent, QString()).ok());
+    EXPECT_EQ(server.requests().at(0).header("authorization"), QByteArray("Bearer s3"));
+}
+
+TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
+{
+    ScriptedServer server;
+    server.respond("GET", QStringLiteral("/a"), [](const test::RecordedRequest&) {
+        return ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "page a" };
+    });
+    server.on("GET", QStringLiteral("/b"), ScriptedResponse { 500, {}, "" });
+    HttpClient http;
+    WebToolLogic tool(ToolServices { nullptr, &http });
+    const QString a = server.url(QStringLiteral("/a")).toString();
+    const QString b = server.url(QStringLiteral("/b")).toString();
+    Agent agent = agentWith(
+        AgentTool::webFetch, ActionType::get, { { QStringLiteral("maxRowsToProcess"), JSONValue::integer(3) } });
+    auto result = awaitResult(
+        tool.execute(callFor(agent, b + QStringLiteral("\r\n\nfile:///etc/passwd\n") + a + QStringLiteral("\n") + a)));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->content,
+        QStringLiteral("Content from ") + b
+            + QStringLiteral(":\n\nError fetching content\n\nRefused: file is not a web address\n\n")
+            + QStringLiteral("Content from ") + a + QStringLiteral(":\n\npage a\n\n"));
+    EXPECT_EQ(WebToolLogic::getURLSAsArray(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), 10).size(), 10);
+}
+
+namespace {
+
+class FakeBrains : public WorkflowBrains
+{
+public:
+    QStringList brains { QStringLiteral("Active"), QStringLiteral("Other") };
+    QStringList added;
+    bool addFails = false;
+    QStringList files;
+    QCoro::Task<bool> brainExists(QString brain) override { co_return brains.contains(brain); }
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString, int) override
+    {
+        co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },
+            { QStringLiteral("a"), QStringLiteral("x") }, { QStringLiteral("b"), QStringLiteral("y") } };
+    }
+    QCoro::Task<Result<QStringList>> filePaths(QString) override { co_return files; }
+    QCoro::Task<Result<void>> addText(QString brain, QString text, QString) override
+    {
+        if (addFails) {
+            co_return AppError(QStringLiteral("Brain"), 1, QStringLiteral("Indexing failed"));
+        }
+        added.append(brain + u':' + text);
+        co_return {};
+    }
+};
+
+} // namespace
+
+TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
+{
+    auto brains = std::make_shared<FakeBrains>();
+    ToolServices services;
+    services.brains = brains;
+    BrainToolLogic tool(services);
+
+    Agent add = agentWith(AgentTool::DuzevArizi, ActionType::addToBrain, {}, AgentInputSource::previousAgent);
+    ASSERT_TRUE(awaitResult(tool.execute(callFor(add, QStringLiteral("note")))).ok());
+    EXPECT_EQ(brains->added, QStringList { QStringLiteral("Active:note") });
+
+    Agent missing = agentWith(AgentTool::DuzevArizi, ActionType::addToBrain,
+        { { QStringLiteral("selectedBrainName"), str("Gone") } }, AgentInputSource::previousAgent);
+    auto refused = awaitResult(tool.execute(callFor(missing, QStringLiteral("note"))));
+    EXPECT_TRUE(isAgentError(refused.error(), AgentErrorKind::invalidConfiguration));
+    EXPECT_EQ(brains->added.size(), 1);
+
+    brains->addFails = true;
+    EXPECT_FALSE(awaitResult(tool.execute(callFor(add, QStringLiteral("note")))).ok());
+
+    Agent find = agentWith(AgentTool::DuzevArizi, ActionType::findBrainFiles, {});
+    EXPECT_EQ(awaitResult(tool.execute(callFor(find, QStringLiteral("q"))))->content, QStringLiteral("a\nb"));
+
+    Agent search = agentWith(AgentTool::DuzevArizi, ActionType::searchBrain,
+        { { QStringLiteral("maxContextsCount"), JSONValue::integer(2) } });
+    auto found = awaitResult(tool.execute(callFor(search, QStringLiteral("q"))));
+    EXPECT_EQ(found->metadata.brainContext.size(), 2);
+    EXPECT_TRUE(found->content.startsWith(QStringLiteral("Context 1: Active")));
+
+    Agent read = agentWith(AgentTool::DuzevArizi, ActionType::readBrainFiles,
+        { { QStringLiteral("selectedFiles"), JSONValue::array({ str("/etc/passwd") }) } }, AgentInputSource::fixed);
+    auto outside = awaitResult(tool.execute(callFor(read, QString())));
+    ASSERT_TRUE(outside.ok());
+    EXPECT_TRUE(outside->content.startsWith(QStringLiteral("Refused to read /etc/passwd")));
+}
+
+namespace {
+
+class ScriptedRecorder : public AudioRecorder
+{
+public:
+    bool microphone = true;
+    int recordings = 0;
+    std::function<void(std::optional<QString>)> finish;
+    bool microphoneAvailable() const override { return microphone; }
+    void record(std::function<void(std::optional<QString>)> finished) override
+    {
+        ++recordings;
+        finish = std::move(finished);
+    }
+};
+
+Result<ToolResult> runAudio(std::shared_ptr<ScriptedRecorder> recorder, std::function<void()> whileRecording)
+{
+    ToolServices services;
+    services.recorder = recorder;
+    AgentAudioToolLogic tool(services);
+    QTimer::singleShot(0, whileRecording);
+    return awaitResult(tool.execute(callFor(agentWith(AgentTool::audio, ActionType::transcribe, {}), QString())));
+}
+
+} // namespace
+
+TEST(AudioToolTest, TheFirstEndingWinsAndLaterOnesAreIgnored)
+{
+    auto recorder = std::make_shared<ScriptedRecorder>();
+    auto transcribed = runAudio(recorder, [recorder] {
+        recorder->finish(QStringLiteral("hello there"));
+        recorder->finish(std::nullopt);
+    });
+    ASSERT_TRUE(transcribed.ok());
+    EXPECT_EQ(transcribed->content, QStringLiteral("hello there"));
+
+    auto closed = runAudio(recorder, [recorder] {
+        recorder->finish(std::nullopt);
+        recorder->finish(QStringLiteral("late"));
+    });
+    EXPECT_EQ(closed.error().code(), int(AgentToolErrorKind::userCancelled));
+    EXPECT_EQ(closed.error().message(), AgentAudioToolLogic::cancelled);
+
+    recorder->microphone = false;
+    auto denied = runAudio(recorder, [] {});
+    EXPECT_EQ(denied.error().code(), int(AgentToolErrorKind::permissionDenied));
+    EXPECT_EQ(recorder->recordings, 2);
+}
