@@ -780,7 +780,18 @@ Result<void> BrainViewModel::removeFileFromBrain(
     if (paths.isEmpty() && folderKeys.isEmpty()) {
         paths.append(fileName);
     }
+    return removeEntries(*target, *graph, roots, paths, folderKeys, std::nullopt);
+}
 
+Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
+    const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord)
+{
+    const auto fail = [this](int code, const QString& message) -> Result<void> {
+        bannerMessage.set(message);
+        return AppError(QStringLiteral("Corvane.Brain"), code, message);
+    };
+    const std::optional<BrainItemNew> target = brainRecord;
+    StoreContext& context = m_services.store->viewContext();
     isLoading.set(true);
     showFileDupModal.set(true);
     isDeletingFiles.set(true);
@@ -834,15 +845,22 @@ Result<void> BrainViewModel::removeFileFromBrain(
         deletionProgressCurrent.set(++position);
         deletionProgressFileName.set(QFileInfo(path).fileName());
     }
-    const QList<QUuid> removedRows = brain_view_model_detail::detachRows(*graph, roots, doomedPaths, folderKeys);
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
+    const QList<QUuid> removedRows = brain_view_model_detail::detachRows(graph, roots, doomedPaths, keys);
+    if (Result<void> committed = graph.commit(context, roots); !committed) {
         context.rollback();
         finish();
         return fail(4, committed.error().message());
     }
     context.setRelated(relationships::brainFiles, target->objectId, roots);
     for (const QUuid& key : removedRows) {
-        context.remove(graph->row(key));
+        context.remove(graph.row(key));
+    }
+    if (integrationRecord) {
+        if (Result<std::optional<ExternalIntegration>> source
+            = context.fetchObject<ExternalIntegration>(*integrationRecord);
+            source && source->has_value()) {
+            context.remove(**source);
+        }
     }
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();
@@ -879,6 +897,48 @@ Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
         return saved;
     }
     return {};
+}
+
+Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)
+{
+    const std::optional<BrainItemNew> target
+        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    if (!target || !m_services.store) {
+        bannerMessage.set(brainNotLoadedMessage);
+        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
+    if (!graph) {
+        return graph.error();
+    }
+    // Every entry of the integration, at any depth, and every file below them: all of it goes.
+    QSet<QUuid> keys;
+    QStringList paths;
+    QList<QUuid> pending = roots;
+    QSet<QUuid> seen;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (seen.contains(key) || !graph->contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        const BrainFiles& row = graph->row(key);
+        if (row.externalIntegration == integrationRecord) {
+            keys.insert(key);
+            if (row.isFile) {
+                paths.append(row.path.value_or(QString()));
+            }
+            for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, key)) {
+                paths.append(graph->row(leaf).path.value_or(QString()));
+            }
+        }
+        pending.append(graph->children(key).value_or(QList<QUuid>()));
+    }
+    paths.removeDuplicates();
+    paths.removeAll(QString());
+    return removeEntries(*target, *graph, roots, paths, keys, integrationRecord);
 }
 
 } // namespace corvane

@@ -27,6 +27,7 @@
 namespace corvane {
 
 class BrainDirectorySnapshot;
+class BrainFileGraph;
 class ObjectStore;
 class OfflineModelDownloadManager;
 
@@ -173,6 +174,10 @@ public:
     Result<void> removeFileFromBrain(
         QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
     static const QString fileNotRemovedTitle;
+    /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
+    /// tree, with their chunks, and then its record. When the lock is held elsewhere or the chunks
+    /// cannot be removed, everything stays, the record included.
+    Result<void> deleteIntegration(const QUuid& integrationRecord);
 
     /// How `openBrainFile` dealt with a file.
     enum class OpenedAs
@@ -235,6 +240,9 @@ public:
 private:
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
+
+    Result<void> removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
+        const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord);
 
     struct FileCountJob;
     QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);

@@ -598,6 +598,38 @@ TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
     EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
 }
 
+TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Connected"));
+    const QUuid notion = integration(QStringLiteral("notion"));
+    BrainFileGraph graph;
+    QList<QUuid> pages;
+    for (const char* page : { "https://notion.so/a", "https://notion.so/b" }) {
+        pages.append(leaf(graph, QString::fromUtf8(page), 1, brainfile::typeIntegrations));
+        graph.edit(pages.back()).externalIntegration = notion;
+    }
+    const QUuid first = pages.takeFirst();
+    const QUuid nestedHolder = folder(graph, QStringLiteral("/workspace"), pages, brainfile::typeIntegrations);
+    graph.edit(nestedHolder).externalIntegration = notion;
+    const QUuid own = leaf(graph, QStringLiteral("/docs/own.txt"), 1);
+    storeFiles(brain, graph, { first, nestedHolder, own });
+
+    Result<IndexingLease> held
+        = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
+    ASSERT_TRUE(held.ok());
+    ASSERT_FALSE(vm->deleteIntegration(notion).ok());
+    EXPECT_EQ(rowsByName(main).size(), 4) << "a refused lock removes nothing";
+    EXPECT_TRUE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value()) << "and keeps the record";
+    ASSERT_TRUE(held->release().ok());
+
+    ASSERT_TRUE(vm->deleteIntegration(notion).ok());
+    const QHash<QString, BrainFiles> rows = rowsByName(main);
+    EXPECT_EQ(rows.keys(), QStringList { QStringLiteral("own.txt") }) << "every entry, the nested ones too";
+    EXPECT_EQ(rows.value(QStringLiteral("own.txt")).isLoaded, 1);
+    EXPECT_FALSE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value());
+}
+
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
 {
     EXPECT_EQ(BrainViewModel::fraction(0, 0), 0.0);
