@@ -48,6 +48,8 @@ void MessageListView::syncRows()
         MessageRowView* row = m_rows.take(message.id);
         if (!row) {
             row = new MessageRowView(m_model, message.id, m_services, m_diagrams, m_column);
+            // Centred, and as wide as the list allows up to the row's own limit.
+            row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         }
         m_layout->insertWidget(position++, row, 0, Qt::AlignHCenter);
         kept.insert(message.id, row);

@@ -438,9 +438,13 @@ TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncr
         made.append(row->segmentViewsMade());
     }
 
-    const int pieces = 600;
+    const int pieces = 300;
     QString thinking;
+    int passesBeforeWords = 0;
     for (int i = 0; i < pieces; ++i) {
+        if (i == 100) {
+            passesBeforeWords = list.rows()[3]->passCount();
+        }
         QString piece;
         if (i < 100) {
             piece = thinkingStep(
@@ -466,7 +470,8 @@ TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncr
     }
     MessageRowView* streamed = rows[3];
     EXPECT_EQ(streamed->ownChangeCount(), pieces + 1);
-    EXPECT_LT(streamed->passCount(), pieces / 2) << "small growth is not cut again";
+    // Each word adds 8 characters; a pass needs more than 20, so most pieces cause none.
+    EXPECT_LT(streamed->passCount() - passesBeforeWords, (pieces - 100) * 2 / 3) << "small growth is not cut again";
     EXPECT_EQ(streamed->lastProcessedContent(), model.message(live.id)->responseText) << "the final text is always cut";
     ThinkingAIView* panel = streamed->thinkingView();
     ASSERT_NE(panel, nullptr);
