@@ -101,7 +101,6 @@ MessageRowView::MessageRowView(
     , m_diagrams(diagrams)
 {
     setObjectName(QStringLiteral("messageRow"));
-    setMaximumWidth(800);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -446,11 +445,10 @@ void MessageRowView::rebuildBubble()
     auto* text = plainLabel(chat::userBubbleText(turn->sendText), m_model->fontSize(),
         CorvaneTheme::Text::primary().resolve(dark), QFont::Normal, m_bubble);
     text->setObjectName(QStringLiteral("userBubble"));
-    text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A wrapping label asks for little width; a short question should stay on one line.
+    // A wrapping label asks for little width: only a question longer than the bubble wraps.
     const int natural = QFontMetrics(text->font()).horizontalAdvance(text->text()) + 24;
-    text->setMinimumWidth(std::min(natural, 800 - 120));
+    text->setWordWrap(natural > 800 - 120 - 40 || text->text().contains(u'\n'));
     text->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 6px 10px; }")
                             .arg(CorvaneTheme::Primary::subtle().resolve(dark).name(QColor::HexArgb)));
     row->addWidget(text);

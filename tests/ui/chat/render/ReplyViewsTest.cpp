@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -640,4 +641,27 @@ TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAre
     selected = QStringLiteral("Work");
     banner.dismissButton()->click();
     EXPECT_TRUE(message.isEmpty());
+}
+
+TEST_F(ReplyViewsTest, LongThreadsGetRowsForTheNewestTurnsFirst)
+{
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 100; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1").arg(i);
+        turns.append(turn);
+    }
+    model.setMessages(turns);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(800, 600);
+    list.show();
+    settle();
+    EXPECT_EQ(list.rows().size(), 40);
+    EXPECT_EQ(list.rows().last()->messageId(), turns.last().id);
+    EXPECT_EQ(list.row(turns.first().id), nullptr);
+    list.verticalScrollBar()->setValue(1);
+    list.verticalScrollBar()->setValue(0);
+    settle();
+    EXPECT_EQ(list.rows().size(), 80) << "scrolling to the top brings the next earlier turns";
 }
