@@ -25,17 +25,35 @@ MessageListView::MessageListView(
     m_layout->setSpacing(8);
     m_layout->addStretch(1);
     setWidget(m_column);
-    connect(m_model, &chat::ChatRenderModel::messagesReset, this, &MessageListView::syncRows);
+    connect(m_model, &chat::ChatRenderModel::messagesReset, this, [this] {
+        // Another thread (none of its turns has a row yet) opens with its newest turns.
+        const QList<chat::MessageRow>& messages = m_model->messages();
+        const bool known = std::any_of(messages.cbegin(), messages.cend(),
+            [this](const chat::MessageRow& message) { return m_rows.contains(message.id); });
+        if (!known) {
+            m_firstShown = std::max(0, static_cast<int>(messages.size()) - rowBatch);
+        }
+        syncRows();
+    });
     // Earlier turns get their rows when the reader scrolls up to them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == verticalScrollBar()->minimum() && m_firstShown > 0) {
-            const int before = m_column->sizeHint().height();
-            m_firstShown = std::max(0, m_firstShown - rowBatch);
-            syncRows();
-            verticalScrollBar()->setValue(m_column->sizeHint().height() - before);
+        if (value == verticalScrollBar()->minimum()) {
+            showEarlierTurns();
         }
     });
     syncRows();
+}
+
+void MessageListView::showEarlierTurns()
+{
+    if (m_firstShown <= 0) {
+        return;
+    }
+    const int before = m_column->sizeHint().height();
+    m_firstShown = std::max(0, m_firstShown - rowBatch);
+    syncRows();
+    // The turn the reader was looking at stays where it was.
+    verticalScrollBar()->setValue(m_column->sizeHint().height() - before);
 }
 
 void MessageListView::resizeEvent(QResizeEvent* event)
@@ -62,8 +80,6 @@ void MessageListView::syncRows()
     const QList<chat::MessageRow>& messages = m_model->messages();
     // A thread opens with rows for its newest turns only, so a long thread opens as fast as a short one.
     if (m_rows.isEmpty()) {
-        m_firstShown = std::max(0, static_cast<int>(messages.size()) - rowBatch);
-    } else if (m_firstShown > 0 && m_firstShown < messages.size() && !m_rows.contains(messages[m_firstShown].id)) {
         m_firstShown = std::max(0, static_cast<int>(messages.size()) - rowBatch);
     }
     m_firstShown = std::min<int>(m_firstShown, static_cast<int>(messages.size()));

@@ -25,6 +25,8 @@ public:
 
     QList<MessageRowView*> rows() const;
     MessageRowView* row(const QUuid& id) const { return m_rows.value(id); }
+    /// Makes rows for the next earlier turns (the list does so when scrolled to its top).
+    void showEarlierTurns();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -660,8 +659,12 @@ TEST_F(ReplyViewsTest, LongThreadsGetRowsForTheNewestTurnsFirst)
     EXPECT_EQ(list.rows().size(), 40);
     EXPECT_EQ(list.rows().last()->messageId(), turns.last().id);
     EXPECT_EQ(list.row(turns.first().id), nullptr);
-    list.verticalScrollBar()->setValue(1);
-    list.verticalScrollBar()->setValue(0);
+    list.showEarlierTurns();
     settle();
-    EXPECT_EQ(list.rows().size(), 80) << "scrolling to the top brings the next earlier turns";
+    EXPECT_EQ(list.rows().size(), 80);
+    EXPECT_EQ(list.rows().first()->messageId(), turns[20].id);
+    list.showEarlierTurns();
+    list.showEarlierTurns();
+    EXPECT_EQ(list.rows().size(), 100);
+    EXPECT_EQ(list.rows().first()->messageId(), turns.first().id);
 }
