@@ -35,10 +35,50 @@ QList<ContentSegment> extractMermaidDiagrams(const QString& text)
     return pieces;
 }
 
+namespace segments_detail {
+
+/// Takes complete blocks between the markers out of `text` in one pass, collecting their inner
+/// text (or the whole block, markers included); an opening marker without a closing one ends the
+/// scan and stays in the text.
+QString takeBlocks(const QString& text, const QString& open, const QString& close, bool whole, QStringList& found)
+{
+    QString rest;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(open, at);
+        if (start < 0) {
+            break;
+        }
+        const qsizetype end = text.indexOf(close, start + open.size());
+        if (end < 0) {
+            break;
+        }
+        found.append(whole ? text.mid(start, end + close.size() - start)
+                           : text.mid(start + open.size(), end - start - open.size()));
+        rest += QStringView(text).mid(at, start - at);
+        at = end + close.size();
+    }
+    rest += QStringView(text).mid(at);
+    return rest;
+}
+
+} // namespace segments_detail
+
+ThinkingSplit splitThinking(const QString& text)
+{
+    ThinkingSplit split;
+    const QString withoutFree = segments_detail::takeBlocks(
+        text, QStringLiteral("<Thinking>"), QStringLiteral("</Thinking>"), false, split.thoughts);
+    split.remaining = segments_detail::takeBlocks(
+        withoutFree, QStringLiteral("<ThinkingJSON>"), QStringLiteral("</ThinkingJSON>"), true, split.thoughts)
+                          .trimmed();
+    return split;
+}
+
 ProcessedReply processReplyText(const QString& text)
 {
     ProcessedReply result;
-    const ThinkingSplit split = extractThinkingContent(text);
+    const ThinkingSplit split = splitThinking(text);
     if (!split.thoughts.isEmpty()) {
         result.combinedThinking = split.thoughts.join(QStringLiteral("\n\n"));
         result.segments.append(MessageSegmentMD::make(MessageSegmentType::Kind::Thinking, *result.combinedThinking));

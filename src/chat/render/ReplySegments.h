@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/MessageRow.h"
+#include "text/ModelReplyText.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,11 @@ inline const QString mermaidMarker = QStringLiteral("{{mermaid}}");
 /// The text cut at diagram markers, in order of appearance; a diagram runs from its marker to the
 /// next blank line (or the end). Pieces are trimmed; empty prose is left out.
 QList<ContentSegment> extractMermaidDiagrams(const QString& text);
+
+/// The thinking blocks of a reply and what is left: first the inner texts of the
+/// "<Thinking>" blocks, then the "<ThinkingJSON>" blocks whole (markers included, so the thinking
+/// panel can decode them), each kind in text order; the rest trimmed.
+ThinkingSplit splitThinking(const QString& text);
 
 /// What one processing pass makes of a reply text.
 struct ProcessedReply

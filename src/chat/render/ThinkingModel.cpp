@@ -161,6 +161,10 @@ qsizetype ThinkingDigest::update(const QString& thinkingText)
     for (;;) {
         const qsizetype open = m_text.indexOf(jsonOpen, m_scanFrom);
         if (open < 0) {
+            // Text that cannot hold the start of a marker is never scanned again.
+            const qsizetype settled = std::max(m_scanFrom, m_text.size() - jsonOpen.size() + 1);
+            m_outside += QStringView(m_text).mid(m_scanFrom, settled - m_scanFrom);
+            m_scanFrom = settled;
             break;
         }
         const qsizetype close = m_text.indexOf(jsonClose, open + jsonOpen.size());

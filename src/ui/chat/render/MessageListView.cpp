@@ -25,8 +25,43 @@ MessageListView::MessageListView(
     m_layout->setSpacing(8);
     m_layout->addStretch(1);
     setWidget(m_column);
-    connect(m_model, &chat::ChatRenderModel::messagesReset, this, &MessageListView::syncRows);
+    connect(m_model, &chat::ChatRenderModel::messagesReset, this, [this] {
+        // Another thread (none of its turns has a row yet) opens with its newest turns.
+        const QList<chat::MessageRow>& messages = m_model->messages();
+        const bool known = std::any_of(messages.cbegin(), messages.cend(),
+            [this](const chat::MessageRow& message) { return m_rows.contains(message.id); });
+        if (!known) {
+            m_firstShown = std::max(0, static_cast<int>(messages.size()) - rowBatch);
+        }
+        syncRows();
+    });
+    // Earlier turns get their rows when the reader scrolls up to them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->minimum()) {
+            showEarlierTurns();
+        }
+    });
     syncRows();
+}
+
+void MessageListView::showEarlierTurns()
+{
+    if (m_firstShown <= 0) {
+        return;
+    }
+    const int before = m_column->sizeHint().height();
+    m_firstShown = std::max(0, m_firstShown - rowBatch);
+    syncRows();
+    // The turn the reader was looking at stays where it was.
+    verticalScrollBar()->setValue(m_column->sizeHint().height() - before);
+}
+
+void MessageListView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // Rows are at most 800 wide and centred in wider windows.
+    const int side = std::max(12, (viewport()->width() - 800) / 2);
+    m_layout->setContentsMargins(side, 12, side, 12);
 }
 
 QList<MessageRowView*> MessageListView::rows() const
@@ -42,14 +77,22 @@ QList<MessageRowView*> MessageListView::rows() const
 
 void MessageListView::syncRows()
 {
+    const QList<chat::MessageRow>& messages = m_model->messages();
+    // A thread opens with rows for its newest turns only, so a long thread opens as fast as a short one.
+    if (m_rows.isEmpty()) {
+        m_firstShown = std::max(0, static_cast<int>(messages.size()) - rowBatch);
+    }
+    m_firstShown = std::min<int>(m_firstShown, static_cast<int>(messages.size()));
     QHash<QUuid, MessageRowView*> kept;
     int position = 0;
-    for (const chat::MessageRow& message : m_model->messages()) {
+    for (const chat::MessageRow& message : messages.mid(m_firstShown)) {
         MessageRowView* row = m_rows.take(message.id);
         if (!row) {
             row = new MessageRowView(m_model, message.id, m_services, m_diagrams, m_column);
+            // Centred, and as wide as the list allows up to the row's own limit.
+            row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         }
-        m_layout->insertWidget(position++, row, 0, Qt::AlignHCenter);
+        m_layout->insertWidget(position++, row);
         kept.insert(message.id, row);
     }
     for (MessageRowView* gone : std::as_const(m_rows)) {

@@ -14,7 +14,8 @@ class DiagramRenderer;
 class MessageRowView;
 
 /// The turns of the shown thread, one row each, centred at no more than 800 wide. Rows keep their
-/// identity while their turn stays in the list, so a streaming reply redraws only its own row.
+/// identity while their turn stays in the list, so a streaming reply redraws only its own row. Rows
+/// are made for the newest turns first and for earlier ones as the reader scrolls up to them.
 class MessageListView : public QScrollArea
 {
     Q_OBJECT
@@ -24,6 +25,11 @@ public:
 
     QList<MessageRowView*> rows() const;
     MessageRowView* row(const QUuid& id) const { return m_rows.value(id); }
+    /// Makes rows for the next earlier turns (the list does so when scrolled to its top).
+    void showEarlierTurns();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void syncRows();
@@ -34,6 +40,9 @@ private:
     QWidget* m_column = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QHash<QUuid, MessageRowView*> m_rows;
+    /// The first turn that has a row.
+    int m_firstShown = 0;
+    static constexpr int rowBatch = 40;
 };
 
 } // namespace corvane::ui

@@ -101,7 +101,6 @@ MessageRowView::MessageRowView(
     , m_diagrams(diagrams)
 {
     setObjectName(QStringLiteral("messageRow"));
-    setMaximumWidth(800);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -276,7 +275,7 @@ void MessageRowView::refreshOfflineText()
 {
     const chat::MessageRow* turn = message();
     const bool dark = darkAppearance();
-    const QString text = extractThinkingContent(turn ? turn->responseText : QString()).remaining;
+    const QString text = chat::splitThinking(turn ? turn->responseText : QString()).remaining;
     if (!m_offlineText) {
         m_offlineText = message_row_detail::plainTextView(
             text, m_model->fontSize(), dark ? QColor::fromRgbF(0.84f, 0.84f, 0.84f) : QColor(Qt::black), m_body);
@@ -446,8 +445,10 @@ void MessageRowView::rebuildBubble()
     auto* text = plainLabel(chat::userBubbleText(turn->sendText), m_model->fontSize(),
         CorvaneTheme::Text::primary().resolve(dark), QFont::Normal, m_bubble);
     text->setObjectName(QStringLiteral("userBubble"));
-    text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A wrapping label asks for little width: only a question longer than the bubble wraps.
+    const int natural = QFontMetrics(text->font()).horizontalAdvance(text->text()) + 24;
+    text->setWordWrap(natural > 800 - 120 - 40 || text->text().contains(u'\n'));
     text->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 6px 10px; }")
                             .arg(CorvaneTheme::Primary::subtle().resolve(dark).name(QColor::HexArgb)));
     row->addWidget(text);
@@ -533,7 +534,7 @@ void MessageRowView::rebuildChrome()
             button->setObjectName(QStringLiteral("sourceLink"));
             button->setToolTip(link.title);
             button->setIcon(symbolIcon(QStringLiteral("globe"), QColor(0x4A, 0x7E, 0xB5), fontSize - 2));
-            button->setFont(pixelFont(fontSize - 1, QFont::Normal, QString()));
+            button->setFont(pixelFont(fontSize - 1));
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(
                 QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 14px; "

@@ -81,12 +81,23 @@ void AutoHeightTextView::setSharedDocument(std::shared_ptr<QTextDocument> docume
 
 int AutoHeightTextView::heightForWidth(int width) const
 {
+    // Layouts ask often while a list settles; laying the text out costs, so each answer is kept
+    // until the text or the width changes.
     QTextDocument* doc = document();
+    const int wanted = std::max(1, width);
+    if (wanted == m_measuredWidth && doc->revision() == m_measuredRevision && doc == m_measuredDocument) {
+        return m_measuredHeight;
+    }
     const qreal old = doc->textWidth();
-    doc->setTextWidth(std::max(1, width));
-    const int height = static_cast<int>(std::ceil(doc->size().height()));
-    doc->setTextWidth(old);
-    return height + 2;
+    doc->setTextWidth(wanted);
+    m_measuredHeight = static_cast<int>(std::ceil(doc->size().height())) + 2;
+    if (old != wanted) {
+        doc->setTextWidth(old);
+    }
+    m_measuredWidth = wanted;
+    m_measuredRevision = doc->revision();
+    m_measuredDocument = doc;
+    return m_measuredHeight;
 }
 
 QSize AutoHeightTextView::sizeHint() const
@@ -114,8 +125,8 @@ void AutoHeightTextView::resizeEvent(QResizeEvent* event)
 
 void AutoHeightTextView::fitHeight()
 {
+    const int height = heightForWidth(viewport()->width());
     document()->setTextWidth(std::max(1, viewport()->width()));
-    const int height = static_cast<int>(std::ceil(document()->size().height())) + 2;
     if (height != this->height()) {
         setFixedHeight(height);
     }

@@ -68,6 +68,10 @@ protected:
 
 private:
     std::shared_ptr<QTextDocument> m_document;
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredRevision = -1;
+    mutable int m_measuredHeight = 0;
+    mutable const QTextDocument* m_measuredDocument = nullptr;
 };
 
 /// A frame that reports a click anywhere on it.

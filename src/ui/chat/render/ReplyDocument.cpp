@@ -326,7 +326,8 @@ int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
         auto* table = static_cast<MD_BLOCK_TABLE_DETAIL*>(detail);
         b.ensureDocument();
         if (b.blockUsed) {
-            b.cursor.insertBlock();
+            // A plain block: one that inherited a list's format would show an empty item.
+            b.cursor.insertBlock(QTextBlockFormat(), b.charFormat());
         }
         QTextTableFormat format;
         format.setBorder(1);

@@ -139,9 +139,10 @@ SmartRedactionPopover::SmartRedactionPopover(RedactionSummary summary, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* header = new QWidget(this);
-    header->setStyleSheet(
-        QStringLiteral("background: %1;").arg(CorvaneTheme::Semantic::successBg().resolve(dark).name(QColor::HexArgb)));
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("popoverHeader"));
+    header->setStyleSheet(QStringLiteral("QFrame#popoverHeader { background: %1; }")
+                              .arg(CorvaneTheme::Semantic::successBg().resolve(dark).name(QColor::HexArgb)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 12, 14, 12);
     headerRow->setSpacing(10);

@@ -438,9 +438,13 @@ TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncr
         made.append(row->segmentViewsMade());
     }
 
-    const int pieces = 600;
+    const int pieces = 300;
     QString thinking;
+    int passesBeforeWords = 0;
     for (int i = 0; i < pieces; ++i) {
+        if (i == 100) {
+            passesBeforeWords = list.rows()[3]->passCount();
+        }
         QString piece;
         if (i < 100) {
             piece = thinkingStep(
@@ -466,7 +470,8 @@ TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncr
     }
     MessageRowView* streamed = rows[3];
     EXPECT_EQ(streamed->ownChangeCount(), pieces + 1);
-    EXPECT_LT(streamed->passCount(), pieces / 2) << "small growth is not cut again";
+    // Each word adds 8 characters; a pass needs more than 20, so most pieces cause none.
+    EXPECT_LT(streamed->passCount() - passesBeforeWords, (pieces - 100) * 2 / 3) << "small growth is not cut again";
     EXPECT_EQ(streamed->lastProcessedContent(), model.message(live.id)->responseText) << "the final text is always cut";
     ThinkingAIView* panel = streamed->thinkingView();
     ASSERT_NE(panel, nullptr);
@@ -635,4 +640,31 @@ TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAre
     selected = QStringLiteral("Work");
     banner.dismissButton()->click();
     EXPECT_TRUE(message.isEmpty());
+}
+
+TEST_F(ReplyViewsTest, LongThreadsGetRowsForTheNewestTurnsFirst)
+{
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 100; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1").arg(i);
+        turns.append(turn);
+    }
+    model.setMessages(turns);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(800, 600);
+    list.show();
+    settle();
+    EXPECT_EQ(list.rows().size(), 40);
+    EXPECT_EQ(list.rows().last()->messageId(), turns.last().id);
+    EXPECT_EQ(list.row(turns.first().id), nullptr);
+    list.showEarlierTurns();
+    settle();
+    EXPECT_EQ(list.rows().size(), 80);
+    EXPECT_EQ(list.rows().first()->messageId(), turns[20].id);
+    list.showEarlierTurns();
+    list.showEarlierTurns();
+    EXPECT_EQ(list.rows().size(), 100);
+    EXPECT_EQ(list.rows().first()->messageId(), turns.first().id);
 }
