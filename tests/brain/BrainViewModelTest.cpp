@@ -665,7 +665,8 @@ TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
     brain.provider = QStringLiteral("VoyageAI");
     brain.model = QStringLiteral("voyage-3");
     ASSERT_TRUE(vm->saveBrain(brain).ok());
-    EXPECT_EQ(vm->embeddingModelChoices(), ModelsByProvider({ { QStringLiteral("VoyageAI"), { QStringLiteral("voyage-3") } } }))
+    EXPECT_EQ(vm->embeddingModelChoices(),
+        ModelsByProvider({ { QStringLiteral("VoyageAI"), { QStringLiteral("voyage-3") } } }))
         << "a brain keeps to its model family";
 
     brain.provider = QStringLiteral("OpenAI");

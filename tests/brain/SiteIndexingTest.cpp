@@ -2,6 +2,7 @@
 
 #include "BrainFileTestSupport.h"
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/WebPageChecks.h"
@@ -199,8 +200,7 @@ TEST_F(SiteIndexingTest, ASiteAndAFolderIndexIntoOneBrainAndOnlyTheChangedPageIs
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
         EXPECT_EQ(graph->row(pageRows.value(page)).isLoaded, rawValue(FileLoadedType::Indexed));
-        EXPECT_EQ(
-            graph->row(pageRows.value(page)).timeStamp, QDateTime(QDate(2024, 10, 1), QTime(9, 0), Qt::UTC));
+        EXPECT_EQ(graph->row(pageRows.value(page)).timeStamp, QDateTime(QDate(2024, 10, 1), QTime(9, 0), Qt::UTC));
     }
 
     reviseA();
@@ -240,6 +240,41 @@ TEST_F(SiteIndexingTest, APageThatCannotBeFetchedIsMarkedFailedAndNothingOfItIsI
         EXPECT_FALSE(text.contains(QStringLiteral("Error fetching content")));
         EXPECT_FALSE(text.contains(QStringLiteral("Internal error page")));
     }
+}
+
+TEST(HtmlFileParserTest, HierarchyChunksComeFromEveryReadableFileInOrderAndTheRestAreLeftOut)
+{
+    QTemporaryDir dir;
+    const QString guide = dir.filePath(QStringLiteral("guide.html"));
+    const QString notes = dir.filePath(QStringLiteral("notes.html"));
+    writeFile(guide,
+        "<html><body><nav>Home | About</nav><article><h1>Sailing guide</h1>"
+        "<p>Check the forecast, the tides and the boat before every trip out of the harbour.</p>"
+        "<h2>Knots</h2><p>The bowline makes a fixed loop that will not slip or jam under load.</p>"
+        "</article></body></html>");
+    writeFile(notes,
+        "<html><body><main><h1>Notes</h1><p>Fenders go out before the boat comes alongside the pontoon.</p>"
+        "</main></body></html>");
+    writeFile(dir.filePath(QStringLiteral("latin1.html")), "<html><body><p>caf\xe9 au lait</p></body></html>");
+
+    HtmlFileParser parser(std::make_shared<ParserDispatch>(ParserServices {}));
+    const DocumentList chunks = awaitResult(parser.processHTMLWithHierarchy(
+        { dir.filePath(QStringLiteral("gone.html")), guide, dir.filePath(QStringLiteral("latin1.html")), notes }));
+    ASSERT_FALSE(chunks.isEmpty());
+    QStringList sources;
+    QString guideText;
+    for (const Document& chunk : chunks) {
+        if (sources.isEmpty() || sources.last() != chunk.source()) {
+            sources.append(chunk.source());
+        }
+        if (chunk.source() == guide) {
+            guideText += chunk.text() + u'\n';
+        }
+    }
+    EXPECT_EQ(sources, QStringList({ guide, notes })) << "each file's chunks together, files in the order given; "
+                                                         "the missing and the non-UTF-8 file are left out";
+    EXPECT_TRUE(guideText.contains(QStringLiteral("bowline")));
+    EXPECT_FALSE(guideText.contains(QStringLiteral("About"))) << "the navigation is not main content";
 }
 
 } // namespace corvane::site_indexing_test
