@@ -19,6 +19,7 @@
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
+#include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
@@ -166,6 +167,7 @@ void AppEnvironment::composeOfflineRuntime()
     services.clock = platform.clock;
     services.alerts = platform.alerts.get();
     services.pluginPaths = RuntimeInterop::defaultPaths();
+    services.embeddingEngine = &makeLocalEmbeddingEngine;
     offline = std::make_shared<OfflineRuntime>(std::move(services));
     providerFactory->registerMaker(
         AIProviderEnum::corvaneOffline, ProviderKeySource::none, corvaneOfflineMaker(offline->onDevice));

@@ -26,6 +26,19 @@ public:
     /// The loaded model's inputs and outputs; empty before a load.
     virtual ModelDescription description() const = 0;
     virtual Result<FeatureProvider> predict(const FeatureProvider& inputs) = 0;
+    /// One output per input, in order; by default one prediction after another.
+    virtual Result<std::vector<FeatureProvider>> predictBatch(const std::vector<FeatureProvider>& inputs)
+    {
+        std::vector<FeatureProvider> outputs;
+        for (const FeatureProvider& input : inputs) {
+            Result<FeatureProvider> output = predict(input);
+            if (!output) {
+                return output.error();
+            }
+            outputs.push_back(std::move(output).value());
+        }
+        return outputs;
+    }
 };
 
 inline const QString chatEngineErrorDomain = QStringLiteral("ChatEngineError");

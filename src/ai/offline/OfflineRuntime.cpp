@@ -38,7 +38,7 @@ OfflineRuntime::OfflineRuntime(Services services)
     stateServices.telemetry = &telemetry;
     stateServices.device = &device;
     stateServices.matrix = &matrix;
-    // No embedding engine ships for this platform. Packaged chat models run through the given
+    // Packaged chat and embedding models run through the given
     // runner, else through the runtime plug-in where it can run them; other loads fail with a
     // clear reason.
     std::function<std::shared_ptr<ModelRunner>()> makeRunner = m_services.modelRunner;
@@ -47,6 +47,13 @@ OfflineRuntime::OfflineRuntime(Services services)
         const QString compiled = QDir(runtimeFolder(m_services.dataFolder)).filePath(QStringLiteral("compiled-models"));
         makeRunner = [interop, compiled] {
             return interop->createModelRunner(compiled);
+        };
+    }
+    if (m_services.embeddingEngine) {
+        auto makeEngine = m_services.embeddingEngine;
+        const OfflineModelCatalogue* entries = &catalogue;
+        stateServices.makeEmbeddingEngine = [makeEngine, entries, makeRunner](const OfflineModel& model) {
+            return makeEngine(model, *entries, makeRunner);
         };
     }
     KeyValueStore* settings = m_services.settings;

@@ -43,6 +43,11 @@ public:
         DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
         /// The runner of chat models in their own package format; absent, the runtime plug-in's.
         std::function<std::shared_ptr<ModelRunner>()> modelRunner;
+        /// Makes the engine of an on-device embedding model over a runner of the runtime; absent,
+        /// embedding models do not load.
+        std::function<std::shared_ptr<EmbeddingEngine>(const OfflineModel& model,
+            const OfflineModelCatalogue& catalogue, std::function<std::shared_ptr<ModelRunner>()> runners)>
+            embeddingEngine;
     };
 
     explicit OfflineRuntime(Services services);
