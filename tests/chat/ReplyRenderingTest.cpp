@@ -331,7 +331,7 @@ TEST(ReplyFooterRulesTest, ContextCardsTilesAndIcons)
         QStringLiteral("Body text\n  Source: /docs/report.pdf"),
         QStringLiteral("Source: https://www.example.com/page\nWeb body"),
         QStringLiteral("Source: x-coredata://abc/Note/p1") };
-    const QList<ContextCardData> cards = formatContexts(contexts);
+    const QList<ContextCardData> cards = extractFileNames(contexts);
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[0].index, 1);
     EXPECT_EQ(cards[0].originalIndex, 1);

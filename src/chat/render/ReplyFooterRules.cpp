@@ -13,17 +13,6 @@ namespace corvane::chat {
 
 namespace footer_detail {
 
-std::optional<QString> sourceLine(const QString& passage)
-{
-    for (const QString& line : passage.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QStringLiteral("Source:"))) {
-            return trimmed.mid(7).trimmed();
-        }
-    }
-    return std::nullopt;
-}
-
 /// The first `count` grapheme clusters of the text.
 QString leadingGraphemes(const QString& text, qsizetype count)
 {
@@ -47,55 +36,6 @@ QString trailingGraphemes(const QString& text, qsizetype count)
 }
 
 } // namespace footer_detail
-
-QList<ContextCardData> formatContexts(const QStringList& contexts)
-{
-    QList<ContextCardData> cards;
-    for (int position = 0; position < contexts.size(); ++position) {
-        const auto source = footer_detail::sourceLine(contexts[position]);
-        if (!source) {
-            continue;
-        }
-        ContextCardData card;
-        card.index = static_cast<int>(cards.size()) + 1;
-        card.originalIndex = position;
-        card.fullPath = *source;
-        const QUrl url(*source);
-        const QString scheme = url.scheme().toLower();
-        if (scheme == u"http" || scheme == u"https") {
-            card.fileType = QStringLiteral("Web");
-            card.title = url.host().isEmpty() ? *source : url.host();
-        } else if (source->contains(QStringLiteral("x-coredata://"))) {
-            card.fileType = QStringLiteral("Note");
-            card.title = QStringLiteral("Apple Note");
-        } else {
-            const QFileInfo info(*source);
-            card.fileType = info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper();
-            card.title = info.fileName().isEmpty() ? *source : info.fileName();
-        }
-        QStringList body;
-        for (const QString& line : contexts[position].split(u'\n')) {
-            if (!line.trimmed().startsWith(QStringLiteral("Source:"))) {
-                body.append(line);
-            }
-        }
-        card.preview = footer_detail::leadingGraphemes(body.join(u' ').simplified(), 160);
-        cards.append(card);
-    }
-    return cards;
-}
-
-QHash<int, int> buildContextDisplayIndices(const QStringList& contexts)
-{
-    QHash<int, int> indices;
-    int number = 0;
-    for (int position = 0; position < contexts.size(); ++position) {
-        if (footer_detail::sourceLine(contexts[position])) {
-            indices.insert(position, ++number);
-        }
-    }
-    return indices;
-}
 
 VisibleTiles visibleTiles(int count, int limit)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/MessageRow.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -8,25 +10,6 @@
 #include <optional>
 
 namespace corvane::chat {
-
-/// Display data of one retrieved passage's card.
-struct ContextCardData
-{
-    /// 1-based number among the cards of its message.
-    int index = 0;
-    /// Position of the passage in the message's contexts.
-    int originalIndex = 0;
-    QString title;
-    QString preview;
-    QString fileType;
-    QString fullPath;
-    bool operator==(const ContextCardData&) const = default;
-};
-
-/// Cards for the passages that name their source on a "Source:" line; the others get none.
-QList<ContextCardData> formatContexts(const QStringList& contexts);
-/// Passage position → display number, counting only passages with a "Source:" line.
-QHash<int, int> buildContextDisplayIndices(const QStringList& contexts);
 
 /// Which tiles a strip of `count` cards with room for `limit` tiles shows.
 struct VisibleTiles

@@ -583,7 +583,7 @@ void MessageRowView::rebuildChrome()
             const QUuid id = m_id;
             QPointer<chat::ChatRenderModel> model = m_model;
             footer->addWidget(new ContextCardsView(
-                chat::formatContexts(turn->contexts), fontSize,
+                chat::extractFileNames(turn->contexts), fontSize,
                 [model, id](int contextIndex) {
                     if (model) {
                         model->openContextSidebar(id, contextIndex);

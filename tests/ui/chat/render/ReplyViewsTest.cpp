@@ -534,7 +534,7 @@ TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
         contexts.append(QStringLiteral("Passage %1\nSource: /docs/file%1.pdf").arg(i));
     }
     QList<int> taps;
-    ContextCardsView strip(chat::formatContexts(contexts), 14, [&](int index) { taps.append(index); });
+    ContextCardsView strip(chat::extractFileNames(contexts), 14, [&](int index) { taps.append(index); });
     const QList<ClickableFrame*> tiles = strip.tiles();
     ASSERT_EQ(tiles.size(), 10);
     EXPECT_EQ(tiles.last()->objectName(), QStringLiteral("contextOverflow"));
