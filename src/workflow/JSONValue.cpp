@@ -120,7 +120,8 @@ size_t qHash(const JSONValue& value, size_t seed)
     case JSONValue::Kind::Dictionary: {
         // A sum of member hashes does not depend on the order members are visited in.
         size_t sum = 0;
-        for (const auto& [key, member] : *value.dictionaryValue()) {
+        const JSONDictionary members = *value.dictionaryValue();
+        for (const auto& [key, member] : members) {
             sum += qHashMulti(qHash(member, 0), key);
         }
         return qHashMulti(seed, sum);

@@ -1,8 +1,10 @@
 #include "platform/InMemorySecretStore.h"
 #include "workflow/WorkflowCodec.h"
+#include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/WorkflowViewModel.h"
 #include "workflow/tools/APICallsToolLogic.h"
+#include "workflow/tools/AgentToolLogic.h"
 #include "workflow/tools/PDFFormFillToolLogic.h"
 #include "workflow/tools/PdfForms.h"
 
@@ -255,4 +257,35 @@ TEST(PdfFormsTest, TheToolWritesOneCopyPerRecord)
     EXPECT_TRUE(isAgentError(untrusted.error(), AgentErrorKind::invalidConfiguration));
     EXPECT_TRUE(PDFFormFillToolLogic::recordsFromInput(QStringLiteral("[]"))->isEmpty());
     EXPECT_FALSE(PDFFormFillToolLogic::recordsFromInput(QStringLiteral(R"([{"a":1}])")).has_value());
+}
+
+TEST(WorkflowBuilderRunTest, OneTestRunAtATimeWithItsPreview)
+{
+    WorkflowStoreFile file;
+    auto storage = std::make_shared<SqliteWorkflowStorage>(file.path);
+    auto runs = std::make_shared<SqliteWorkflowRunStorage>(file.path);
+    WorkflowViewModel::Services services { storage, nullptr,
+        [storage, runs] {
+            return WorkflowRunServices { runs, std::make_shared<const AgentToolFactory>(ToolServices {}), storage };
+        } };
+    WorkflowViewModel model(services, QStringLiteral("B"));
+    auto created = awaitResult(model.createWorkflow(QStringLiteral("Echo"), QString()));
+    ASSERT_TRUE(awaitResult(model.addAgent(makeAgent(QStringLiteral("echo"), 0, std::nullopt), created->id)).ok());
+
+    auto first = model.runTest(QStringLiteral("hello"));
+    EXPECT_TRUE(model.isRunningTest());
+    auto second = awaitResult(model.runTest(QStringLiteral("again")));
+    ASSERT_FALSE(second.ok());
+    auto done = awaitResult(std::move(first));
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->content, QStringLiteral("hello"));
+    EXPECT_FALSE(model.isRunningTest());
+    EXPECT_EQ(model.previewText(), QStringLiteral("Running agent echo\nhello\n\n"));
+
+    // A failing run replaces the preview with its error.
+    Agent broken = makeAgent(QStringLiteral("broken"), 1, AgentTool::youtube);
+    ASSERT_TRUE(awaitResult(model.addAgent(broken, created->id)).ok());
+    auto failed = awaitResult(model.runTest(QStringLiteral("x")));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(model.previewText(), QStringLiteral("Error: ") + failed.error().message());
 }

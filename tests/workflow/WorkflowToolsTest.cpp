@@ -273,7 +273,8 @@ TEST_F(APIToolTest, GetsAndPostsReportStatusAndBody)
         "GET", QStringLiteral("/missing"), ScriptedResponse { 404, { { "Content-Type", "text/plain" } }, "gone" });
     server.on("POST", QStringLiteral("/submit"), ScriptedResponse::json(R"([true])"));
     Agent agent = agentWith(AgentTool::api, ActionType::get,
-        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/items?old=1")).toString()) },
+        { { QStringLiteral("url"),
+              JSONValue::string(server.url(QStringLiteral("/items")).toString() + QStringLiteral("?old=1")) },
             { QStringLiteral("params"),
                 JSONValue::dictionary(
                     { { QStringLiteral("q"), str("{{input}}") }, { QStringLiteral("n"), JSONValue::integer(3) } }) } });

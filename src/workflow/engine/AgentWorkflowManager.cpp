@@ -66,7 +66,8 @@ WorkflowReach workflowReach(const Workflow& workflow)
             case AgentTool::DuzevArizi:
                 if (auto files = c.find(QStringLiteral("selectedFiles"));
                     files != c.end() && files->second.arrayValue()) {
-                    for (const JSONValue& f : *files->second.arrayValue()) {
+                    const JSONArray listed = *files->second.arrayValue();
+                    for (const JSONValue& f : listed) {
                         addUnique(reach.readPaths, f.stringValue().value_or(QString()));
                     }
                 }
@@ -104,6 +105,10 @@ QCoro::Task<Result<bool>> AgentWorkflowManager::confirmTrust()
     const QUuid id = m_workflow.id;
     auto reading = offload([workflows, id] { return workflows->isTrusted(id); });
     Result<bool> trusted = co_await std::move(reading);
+    // Imports are always stored first; a workflow the store does not know was made here.
+    if (!trusted && trusted.error().code() == 404) {
+        co_return true;
+    }
     if (!trusted || *trusted) {
         co_return trusted;
     }

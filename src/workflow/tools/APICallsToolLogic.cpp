@@ -96,7 +96,8 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
             }
             if (auto params = c.find(QStringLiteral("params")); params != c.end() && params->second.dictionaryValue()) {
                 QUrlQuery query;
-                for (const auto& [name, value] : *params->second.dictionaryValue()) {
+                const JSONDictionary members = *params->second.dictionaryValue();
+                for (const auto& [name, value] : members) {
                     if (auto text = value.stringValue()) {
                         QString replaced = *text;
                         replaced.replace(placeholder, call.input);
@@ -117,7 +118,8 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
             request.url = url;
             if (auto headers = c.find(QStringLiteral("headers"));
                 headers != c.end() && headers->second.dictionaryValue()) {
-                for (const auto& [name, value] : *headers->second.dictionaryValue()) {
+                const JSONDictionary members = *headers->second.dictionaryValue();
+                for (const auto& [name, value] : members) {
                     auto text = value.stringValue();
                     if (!text) {
                         continue;

@@ -92,7 +92,8 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             if (call.agent.inputSource == AgentInputSource::fixed) {
                 if (auto selected = c.find(QStringLiteral("selectedFiles"));
                     selected != c.end() && selected->second.arrayValue()) {
-                    for (const JSONValue& v : *selected->second.arrayValue()) {
+                    const JSONArray listed = *selected->second.arrayValue();
+                    for (const JSONValue& v : listed) {
                         if (auto p = v.stringValue()) {
                             paths.append(*p);
                         }

@@ -71,7 +71,10 @@ Result<QList<PDFFormField>> QpdfForms::fields(const QString& path) const
                 f.options = options;
             }
             f.isCheckbox = field.isCheckbox();
-            f.isChecked = f.isCheckbox && field.isChecked();
+            // The library declares no usable "is checked": a check box is on when its value names a state
+            // other than /Off.
+            QPDFObjectHandle state = field.getValue();
+            f.isChecked = f.isCheckbox && state.isName() && state.getName() != "/Off";
             out.append(std::move(f));
         }
         return out;
