@@ -176,8 +176,9 @@ std::vector<qint32> LocalChatEngine::tokenizePrompt(const QString& text)
     if (tokens.empty()) {
         tokens.push_back(1);
     }
-    print(QStringLiteral("Tokenized '") + text + QStringLiteral("' to ") + QString::number(tokens.size())
-        + QStringLiteral(" tokens: ")
+    // The prompt is the user's own text: the trace names its size, never its words.
+    print(QStringLiteral("Tokenized ") + QString::number(text.size()) + QStringLiteral(" characters to ")
+        + QString::number(tokens.size()) + QStringLiteral(" tokens: ")
         + local_chat_detail::numberList(
             std::vector<qint32>(tokens.begin(), tokens.begin() + std::min<std::size_t>(tokens.size(), 10))));
     return tokens;
