@@ -151,6 +151,7 @@ Q_SIGNALS:
     /// The four-hourly brain auto-sync is due.
     void autoSyncDue();
 
+public:
     /// The workflow store and the builder's model; null until the main store is open.
     std::shared_ptr<WorkflowStorage> workflowStorage() const { return m_workflowStorage; }
     WorkflowViewModel* workflows() const { return m_workflows.get(); }
