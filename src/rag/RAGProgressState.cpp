@@ -226,6 +226,61 @@ std::optional<RAGProgressSummary> RAGProgressState::summary() const
     return summary;
 }
 
+QString simplifiedStepTitle(SimplifiedStep step)
+{
+    switch (step) {
+    case SimplifiedStep::understanding:
+        return QStringLiteral("Understanding your question");
+    case SimplifiedStep::searching:
+        return QStringLiteral("Searching your files");
+    case SimplifiedStep::writing:
+        return QStringLiteral("Writing answer");
+    }
+    return {};
+}
+
+RAGStepStatus::Kind simplifiedStatus(const QList<RAGStep>& steps, SimplifiedStep simplified)
+{
+    auto covers = [simplified](RAGStepType type) {
+        switch (simplified) {
+        case SimplifiedStep::understanding:
+            return type == RAGStepType::queryClassification || type == RAGStepType::queryExpansion;
+        case SimplifiedStep::searching:
+            return type == RAGStepType::hybridSearch || type == RAGStepType::deduplication
+                || type == RAGStepType::reranking || type == RAGStepType::rse;
+        case SimplifiedStep::writing:
+            return type == RAGStepType::aiGeneration;
+        }
+        return false;
+    };
+    bool any = false;
+    bool pending = false;
+    for (const RAGStep& step : steps) {
+        if (!covers(step.type)) {
+            continue;
+        }
+        any = true;
+        if (step.status.kind == RAGStepStatus::Kind::inProgress) {
+            return RAGStepStatus::Kind::inProgress;
+        }
+        pending = pending || step.status.kind == RAGStepStatus::Kind::pending;
+    }
+    return (pending || !any) ? RAGStepStatus::Kind::pending : RAGStepStatus::Kind::completed;
+}
+
+std::optional<int> searchResultCount(const QList<RAGStep>& steps, int documentCount)
+{
+    for (const RAGStep& step : steps) {
+        if (step.type == RAGStepType::rse) {
+            if (step.details && step.details->finalChunkCount) {
+                return step.details->finalChunkCount;
+            }
+            break;
+        }
+    }
+    return documentCount >= 1 ? std::optional(documentCount) : std::nullopt;
+}
+
 } // namespace corvane
 
 #include "moc_RAGProgressState.cpp"

@@ -111,4 +111,19 @@ private:
     std::optional<QDateTime> m_endTime;
 };
 
+/// The three plain-language steps the panel shows in place of the pipeline's seven.
+enum class SimplifiedStep
+{
+    understanding,
+    searching,
+    writing,
+};
+
+QString simplifiedStepTitle(SimplifiedStep step);
+/// In progress when any covered step is; pending when any is pending or none is there; else done
+/// (a skipped step counts as done).
+RAGStepStatus::Kind simplifiedStatus(const QList<RAGStep>& steps, SimplifiedStep step);
+/// The first "rse" step's final chunk count, else a positive document count, else none.
+std::optional<int> searchResultCount(const QList<RAGStep>& steps, int documentCount);
+
 } // namespace corvane

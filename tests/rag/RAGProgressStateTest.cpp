@@ -77,4 +77,32 @@ TEST(RAGProgressState, ReportsFromAnotherThreadApplyOnTheGuiThread)
         async_test::processEventsUntil([&] { return state.steps[2].status.kind == RAGStepStatus::Kind::inProgress; }));
 }
 
+TEST(RAGProgressState, SimplifiedStatusesAndCount)
+{
+    RAGProgressState state;
+    state.startPipeline(QStringLiteral("Research"));
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::understanding), RAGStepStatus::Kind::pending);
+    state.stepCompleted(RAGStepType::queryClassification, std::nullopt);
+    state.stepSkipped(RAGStepType::queryExpansion, QStringLiteral("short"));
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::understanding), RAGStepStatus::Kind::completed);
+    state.stepStarted(RAGStepType::hybridSearch);
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::searching), RAGStepStatus::Kind::inProgress);
+    state.stepCompleted(RAGStepType::hybridSearch, RAGStepDetails::hybridSearch(12, 1));
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::searching), RAGStepStatus::Kind::pending)
+        << "deduplication is still pending";
+    EXPECT_EQ(state.documentCount, 12);
+    EXPECT_EQ(searchResultCount(state.steps, state.documentCount), 12) << "rse has no details yet";
+    state.stepCompleted(RAGStepType::rse, RAGStepDetails::finalSelection(0));
+    EXPECT_EQ(searchResultCount(state.steps, 12), 0) << "a final count of 0 wins over the document count";
+    EXPECT_EQ(simplifiedStatus({}, SimplifiedStep::writing), RAGStepStatus::Kind::pending);
+    QList<RAGStep> onlyComplete { { RAGStepType::complete, { RAGStepStatus::Kind::inProgress, {} }, {}, {}, {} } };
+    EXPECT_EQ(simplifiedStatus(onlyComplete, SimplifiedStep::writing), RAGStepStatus::Kind::pending);
+    EXPECT_EQ(searchResultCount({}, 0), std::nullopt);
+    state.completePipeline();
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::writing), RAGStepStatus::Kind::inProgress);
+    state.aiGenerationCompleted();
+    EXPECT_FALSE(state.isWorking);
+    EXPECT_EQ(simplifiedStatus(state.steps, SimplifiedStep::writing), RAGStepStatus::Kind::completed);
+}
+
 } // namespace corvane

@@ -1,7 +1,7 @@
 #include "chat/render/ChatRenderModel.h"
 
-#include "chat/render/RAGProgressState.h"
 #include "chat/render/ReplyFooterRules.h"
+#include "rag/RAGProgressState.h"
 
 namespace corvane::chat {
 

@@ -10,9 +10,11 @@
 
 #include <optional>
 
-namespace corvane::chat {
-
+namespace corvane {
 class RAGProgressState;
+}
+
+namespace corvane::chat {
 
 /// What the message views read of a chat session: the turns of the shown thread and the few
 /// session values that change how they are drawn. The session fills it; views observe it. A

@@ -1,8 +1,8 @@
 #include "ui/chat/render/MessageRowView.h"
 
-#include "chat/render/RAGProgressState.h"
 #include "chat/render/ReplyFooterRules.h"
 #include "foundation/DebugLog.h"
+#include "rag/RAGProgressState.h"
 #include "text/ModelReplyText.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/ContextCardsView.h"
@@ -635,7 +635,7 @@ void MessageRowView::refreshRagPanel()
 {
     message_row_detail::clearLayout(m_ragHolder->layout());
     const chat::MessageRow* turn = message();
-    chat::RAGProgressState* state = m_model ? m_model->ragProgressState() : nullptr;
+    RAGProgressState* state = m_model ? m_model->ragProgressState() : nullptr;
     const bool show = turn && state && isLastRow() && !turn->isAgenticMode;
     m_ragHolder->setVisible(show);
     if (show) {

@@ -24,7 +24,7 @@ QString ragSubtitle(const QString& brainName, int documentCount)
     return text;
 }
 
-RAGProgressView::RAGProgressView(chat::RAGProgressState* state, int fontSize, RenderServices services, QWidget* parent)
+RAGProgressView::RAGProgressView(RAGProgressState* state, int fontSize, RenderServices services, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_fontSize(fontSize)
@@ -70,21 +70,31 @@ RAGProgressView::RAGProgressView(chat::RAGProgressState* state, int fontSize, Re
         }
     });
     if (m_state) {
-        connect(m_state, &chat::RAGProgressState::changed, this, &RAGProgressView::refresh);
+        connect(m_state, &ObservableObject::objectWillChange, this, &RAGProgressView::scheduleRefresh);
     }
     refresh();
 }
 
+void RAGProgressView::scheduleRefresh()
+{
+    if (m_refreshQueued) {
+        return;
+    }
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &RAGProgressView::refresh, Qt::QueuedConnection);
+}
+
 void RAGProgressView::refresh()
 {
-    if (!m_state || !m_state->isActive()) {
+    m_refreshQueued = false;
+    if (!m_state || !m_state->isActive) {
         setVisible(false);
         return;
     }
     setVisible(true);
-    const bool working = m_state->isWorking();
+    const bool working = m_state->isWorking;
     m_title->setText(working ? QStringLiteral("Thinking...") : QStringLiteral("Search complete"));
-    const QString subtitle = ragSubtitle(m_state->brainName(), m_state->documentCount());
+    const QString subtitle = ragSubtitle(m_state->brainName, m_state->documentCount);
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
     m_spinner->setVisible(working);
@@ -94,7 +104,7 @@ void RAGProgressView::refresh()
         (working ? CorvaneTheme::Text::tertiary() : CorvaneTheme::Semantic::success()).resolve(m_dark));
     m_status->setPalette(palette);
     QPixmap chevron = symbolPixmap(QStringLiteral("chevron.right"), CorvaneTheme::Text::muted().resolve(m_dark), 12);
-    if (m_state->isExpanded() && !chevron.isNull()) {
+    if (m_state->isExpanded && !chevron.isNull()) {
         chevron = chevron.transformed(QTransform().rotate(90));
     }
     m_chevron->setPixmap(chevron);
@@ -103,13 +113,12 @@ void RAGProgressView::refresh()
         delete item->widget();
         delete item;
     }
-    m_steps->setVisible(m_state->isExpanded());
-    if (!m_state->isExpanded()) {
+    m_steps->setVisible(m_state->isExpanded);
+    if (!m_state->isExpanded) {
         return;
     }
-    for (chat::SimplifiedStep step :
-        { chat::SimplifiedStep::understanding, chat::SimplifiedStep::searching, chat::SimplifiedStep::writing }) {
-        const auto status = chat::simplifiedStatus(m_state->steps(), step);
+    for (SimplifiedStep step : { SimplifiedStep::understanding, SimplifiedStep::searching, SimplifiedStep::writing }) {
+        const auto status = simplifiedStatus(m_state->steps, step);
         auto* row = new QWidget(m_steps);
         row->setObjectName(QStringLiteral("ragStep"));
         auto* rowLayout = new QHBoxLayout(row);
@@ -117,9 +126,9 @@ void RAGProgressView::refresh()
         rowLayout->setSpacing(12);
         const QColor primary = CorvaneTheme::Primary::p500().resolve(m_dark);
         QWidget* icon = nullptr;
-        if (status == chat::RAGStepStatus::Kind::completed) {
+        if (status == RAGStepStatus::Kind::completed) {
             icon = new StatusMark(StatusMark::Kind::Done, 20, primary, row);
-        } else if (status == chat::RAGStepStatus::Kind::inProgress) {
+        } else if (status == RAGStepStatus::Kind::inProgress) {
             icon = new BusyRing(20, primary, m_services.animations, row);
         } else {
             icon = new StatusMark(StatusMark::Kind::Pending, 20, CorvaneTheme::Gray::g300().resolve(m_dark), row);
@@ -127,13 +136,13 @@ void RAGProgressView::refresh()
         rowLayout->addWidget(icon, 0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        const QColor titleColor = (status == chat::RAGStepStatus::Kind::inProgress ? CorvaneTheme::Text::primary()
-                : status == chat::RAGStepStatus::Kind::completed                   ? CorvaneTheme::Text::secondary()
-                                                                                   : CorvaneTheme::Text::muted())
+        const QColor titleColor = (status == RAGStepStatus::Kind::inProgress ? CorvaneTheme::Text::primary()
+                : status == RAGStepStatus::Kind::completed                   ? CorvaneTheme::Text::secondary()
+                                                                             : CorvaneTheme::Text::muted())
                                       .resolve(m_dark);
-        column->addWidget(plainLabel(chat::simplifiedStepTitle(step), m_fontSize, titleColor, QFont::Normal, row));
-        if (step == chat::SimplifiedStep::searching) {
-            const auto count = chat::searchResultCount(m_state->steps(), m_state->documentCount());
+        column->addWidget(plainLabel(simplifiedStepTitle(step), m_fontSize, titleColor, QFont::Normal, row));
+        if (step == SimplifiedStep::searching) {
+            const auto count = searchResultCount(m_state->steps, m_state->documentCount);
             if (count && *count >= 1) {
                 column->addWidget(plainLabel(QString::number(*count)
                         + (*count == 1 ? QStringLiteral(" relevant section found")

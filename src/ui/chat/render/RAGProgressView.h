@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/render/RAGProgressState.h"
+#include "rag/RAGProgressState.h"
 #include "ui/chat/render/RenderCommon.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ class RAGProgressView : public QWidget
 {
     Q_OBJECT
 public:
-    RAGProgressView(chat::RAGProgressState* state, int fontSize, RenderServices services, QWidget* parent = nullptr);
+    RAGProgressView(RAGProgressState* state, int fontSize, RenderServices services, QWidget* parent = nullptr);
 
     QString titleText() const;
     QString statusText() const;
@@ -27,9 +27,13 @@ public:
     QWidget* header() const { return m_header; }
 
 private:
+    /// The state announces a change before making it, so the panel is redrawn once the event loop
+    /// is back, however many changes came in between.
+    void scheduleRefresh();
     void refresh();
 
-    QPointer<chat::RAGProgressState> m_state;
+    QPointer<RAGProgressState> m_state;
+    bool m_refreshQueued = false;
     int m_fontSize;
     RenderServices m_services;
     bool m_dark;

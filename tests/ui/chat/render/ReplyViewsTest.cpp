@@ -1,7 +1,7 @@
 #include "chat/render/ChatRenderModel.h"
-#include "chat/render/RAGProgressState.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
+#include "rag/RAGProgressState.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/ContextCardsView.h"
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -137,12 +138,12 @@ TEST_F(ReplyViewsTest, FullReplyScreenshot)
     picture.fill(QColor(0x6E, 0x6C, 0xA8));
     ASSERT_TRUE(picture.save(chart));
 
-    chat::RAGProgressState rag;
+    RAGProgressState rag;
     rag.startPipeline(QStringLiteral("Research"));
-    rag.stepCompleted(chat::RAGStepType::queryClassification);
-    rag.stepSkipped(chat::RAGStepType::queryExpansion, QStringLiteral("short"));
-    rag.stepStarted(chat::RAGStepType::hybridSearch);
-    rag.stepCompleted(chat::RAGStepType::hybridSearch, chat::RAGStepDetails { {}, 8, {} });
+    rag.stepCompleted(RAGStepType::queryClassification, std::nullopt);
+    rag.stepSkipped(RAGStepType::queryExpansion, QStringLiteral("short"));
+    rag.stepStarted(RAGStepType::hybridSearch);
+    rag.stepCompleted(RAGStepType::hybridSearch, RAGStepDetails::hybridSearch(8, 1));
 
     chat::MessageRow turn;
     turn.sendText = QStringLiteral("<Context>docs</Context>\nNow, how did the quarter go?");
@@ -246,6 +247,44 @@ TEST_F(ReplyViewsTest, FullReplyScreenshot)
     list.resize(900, list.widget()->sizeHint().height() + 40);
     settle();
     saveShot(*list.widget(), QStringLiteral("reply-full.png"));
+}
+
+TEST_F(ReplyViewsTest, RAGProgressPanelFollowsItsStateAndFoldsOnClick)
+{
+    RAGProgressState rag;
+    RAGProgressView panel(&rag, 14, recorder.services());
+    panel.resize(600, 300);
+    panel.show();
+    EXPECT_FALSE(panel.isVisible()) << "nothing to show before a run starts";
+
+    rag.startPipeline(QStringLiteral("Research"));
+    rag.stepStarted(RAGStepType::queryClassification);
+    ASSERT_TRUE(processEventsUntil([&] { return panel.isVisible(); }));
+    EXPECT_EQ(panel.titleText(), QStringLiteral("Thinking..."));
+    EXPECT_EQ(panel.statusText(), QStringLiteral("Working"));
+
+    rag.stepCompleted(RAGStepType::queryClassification, std::nullopt);
+    rag.stepCompleted(RAGStepType::queryExpansion, std::nullopt);
+    rag.stepCompleted(RAGStepType::hybridSearch, RAGStepDetails::hybridSearch(9, 2));
+    rag.stepCompleted(RAGStepType::rse, RAGStepDetails::finalSelection(1));
+    rag.completePipeline();
+    rag.aiGenerationCompleted();
+    ASSERT_TRUE(processEventsUntil([&] { return panel.statusText() == u"Done"; }));
+    EXPECT_EQ(panel.titleText(), QStringLiteral("Search complete"));
+    EXPECT_EQ(panel.subtitleText(), QStringLiteral("Research · 1 chunk"));
+    EXPECT_EQ(panel.stepTexts(),
+        (QStringList { QStringLiteral("Understanding your question"),
+            QStringLiteral("Searching your files|1 relevant section found"), QStringLiteral("Writing answer") }));
+
+    QTest::mouseClick(panel.header(), Qt::LeftButton);
+    EXPECT_FALSE(rag.isExpanded);
+    ASSERT_TRUE(processEventsUntil([&] { return panel.stepTexts().isEmpty(); }));
+    QTest::mouseClick(panel.header(), Qt::LeftButton);
+    EXPECT_TRUE(rag.isExpanded);
+    ASSERT_TRUE(processEventsUntil([&] { return panel.stepTexts().size() == 3; }));
+
+    rag.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return !panel.isVisible(); }));
 }
 
 TEST_F(ReplyViewsTest, LinksOpenOnlyOnTheWebAndImagesAreNeverFetched)
