@@ -279,12 +279,12 @@ TEST(ThinkingDigestTest, StreamedPiecesParseOnlyWhatArrivedAndMatchAWholeParse)
 
 TEST(ThinkingDigestTest, ViewStateFollowsUpdatesAndErrors)
 {
-    ThinkingViewState state;
-    const ThinkingExtraction extracted = extractThinkingUpdates(
-        update("header", QStringLiteral("headerData"),
-            QStringLiteral("{\"brainName\":\"Work\",\"documentCount\":4,\"status\":\"Working\"}"))
-        + step("A", "search", false)
-        + update("error", QStringLiteral("errorData"), QStringLiteral("{\"message\":\"boom\"}")));
+    ThinkingPanelState state;
+    const ThinkingPanelExtraction extracted
+        = extractPanelUpdates(update("header", QStringLiteral("headerData"),
+                                  QStringLiteral("{\"brainName\":\"Work\",\"documentCount\":4,\"status\":\"Working\"}"))
+            + step("A", "search", false)
+            + update("error", QStringLiteral("errorData"), QStringLiteral("{\"message\":\"boom\"}")));
     state.processUpdates(extracted.updates);
     EXPECT_TRUE(state.isActive);
     EXPECT_EQ(state.brainName, QStringLiteral("Work"));

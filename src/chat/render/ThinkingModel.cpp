@@ -10,17 +10,17 @@ namespace thinking_detail {
 const QString jsonOpen = QStringLiteral("<ThinkingJSON>");
 const QString jsonClose = QStringLiteral("</ThinkingJSON>");
 
-std::optional<ThinkingUpdateType> typeNamed(const std::string& name)
+std::optional<ThinkingPanelUpdateType> typeNamed(const std::string& name)
 {
-    static const std::pair<const char*, ThinkingUpdateType> names[] = {
-        { "header", ThinkingUpdateType::Header },
-        { "stepStarted", ThinkingUpdateType::StepStarted },
-        { "stepCompleted", ThinkingUpdateType::StepCompleted },
-        { "documentsFound", ThinkingUpdateType::DocumentsFound },
-        { "currentAction", ThinkingUpdateType::CurrentAction },
-        { "fileReadComplete", ThinkingUpdateType::FileReadComplete },
-        { "status", ThinkingUpdateType::Status },
-        { "error", ThinkingUpdateType::Error },
+    static const std::pair<const char*, ThinkingPanelUpdateType> names[] = {
+        { "header", ThinkingPanelUpdateType::Header },
+        { "stepStarted", ThinkingPanelUpdateType::StepStarted },
+        { "stepCompleted", ThinkingPanelUpdateType::StepCompleted },
+        { "documentsFound", ThinkingPanelUpdateType::DocumentsFound },
+        { "currentAction", ThinkingPanelUpdateType::CurrentAction },
+        { "fileReadComplete", ThinkingPanelUpdateType::FileReadComplete },
+        { "status", ThinkingPanelUpdateType::Status },
+        { "error", ThinkingPanelUpdateType::Error },
     };
     for (const auto& [text, type] : names) {
         if (name == text) {
@@ -80,7 +80,7 @@ const Json* payload(const Json& object, const char* key)
 
 } // namespace thinking_detail
 
-std::optional<ThinkingUpdate> ThinkingUpdate::decode(const QString& json)
+std::optional<ThinkingPanelUpdate> ThinkingPanelUpdate::decode(const QString& json)
 {
     using namespace thinking_detail;
     Result<Json> parsed = parseJson(json);
@@ -89,7 +89,7 @@ std::optional<ThinkingUpdate> ThinkingUpdate::decode(const QString& json)
     }
     const Json& object = *parsed;
     try {
-        ThinkingUpdate update;
+        ThinkingPanelUpdate update;
         update.id = QUuid::fromString(str(object, "id"));
         const auto type = typeNamed(object.at("type").get<std::string>());
         update.timestamp = QDateTime::fromString(str(object, "timestamp"), Qt::ISODate);
@@ -104,7 +104,7 @@ std::optional<ThinkingUpdate> ThinkingUpdate::decode(const QString& json)
                 str(*p, "status") };
         }
         if (const Json* p = payload(object, "stepData")) {
-            update.stepData = ThinkingStepData { str(*p, "stepId"), str(*p, "message"), boolean(*p, "isCompleted"),
+            update.stepData = ThinkingPanelStepData { str(*p, "stepId"), str(*p, "message"), boolean(*p, "isCompleted"),
                 optStr(*p, "details") };
         }
         if (const Json* p = payload(object, "documentsData")) {
@@ -116,7 +116,7 @@ std::optional<ThinkingUpdate> ThinkingUpdate::decode(const QString& json)
             update.documentsData = documents;
         }
         if (const Json* p = payload(object, "actionData")) {
-            update.actionData = ThinkingActionData { optStr(*p, "currentFile"), integer(*p, "currentIndex"),
+            update.actionData = ThinkingPanelActionData { optStr(*p, "currentFile"), integer(*p, "currentIndex"),
                 integer(*p, "totalFiles"), str(*p, "actionDescription") };
         }
         if (const Json* p = payload(object, "fileReadData")) {
@@ -134,11 +134,11 @@ std::optional<ThinkingUpdate> ThinkingUpdate::decode(const QString& json)
     }
 }
 
-ThinkingExtraction extractThinkingUpdates(const QString& text)
+ThinkingPanelExtraction extractPanelUpdates(const QString& text)
 {
     ThinkingDigest digest;
     digest.update(text);
-    ThinkingExtraction result;
+    ThinkingPanelExtraction result;
     result.updates = digest.updates();
     result.legacyContents = digest.legacyContents();
     return result;
@@ -176,7 +176,8 @@ qsizetype ThinkingDigest::update(const QString& thinkingText)
             break;
         }
         m_outside += m_text.mid(m_scanFrom, open - m_scanFrom);
-        if (auto decoded = ThinkingUpdate::decode(m_text.mid(open + jsonOpen.size(), close - open - jsonOpen.size()))) {
+        if (auto decoded
+            = ThinkingPanelUpdate::decode(m_text.mid(open + jsonOpen.size(), close - open - jsonOpen.size()))) {
             absorb(*decoded);
             m_updates.append(std::move(*decoded));
         }
@@ -193,10 +194,10 @@ qsizetype ThinkingDigest::update(const QString& thinkingText)
     return m_updates.size() - before;
 }
 
-void ThinkingDigest::absorb(const ThinkingUpdate& update)
+void ThinkingDigest::absorb(const ThinkingPanelUpdate& update)
 {
     if (update.stepData) {
-        const ThinkingStep step { update.stepData->stepId, update.stepData->message, update.stepData->isCompleted,
+        const ThinkingPanelStep step { update.stepData->stepId, update.stepData->message, update.stepData->isCompleted,
             update.stepData->details };
         if (const auto it = m_stepIndex.constFind(step.id); it != m_stepIndex.constEnd()) {
             m_steps[*it] = step;
@@ -221,7 +222,7 @@ void ThinkingDigest::absorb(const ThinkingUpdate& update)
     }
 }
 
-void ThinkingViewState::reset()
+void ThinkingPanelState::reset()
 {
     brainName.clear();
     documentCount = 0;
@@ -235,23 +236,23 @@ void ThinkingViewState::reset()
     Q_EMIT changed();
 }
 
-void ThinkingViewState::processUpdate(const ThinkingUpdate& update)
+void ThinkingPanelState::processUpdate(const ThinkingPanelUpdate& update)
 {
     isActive = true;
     switch (update.type) {
-    case ThinkingUpdateType::Header:
+    case ThinkingPanelUpdateType::Header:
         if (update.headerData) {
             brainName = update.headerData->brainName;
             documentCount = update.headerData->documentCount;
             status = update.headerData->status;
         }
         break;
-    case ThinkingUpdateType::StepStarted:
-    case ThinkingUpdateType::StepCompleted:
+    case ThinkingPanelUpdateType::StepStarted:
+    case ThinkingPanelUpdateType::StepCompleted:
         if (update.stepData) {
-            const bool completed = update.type == ThinkingUpdateType::StepCompleted;
+            const bool completed = update.type == ThinkingPanelUpdateType::StepCompleted;
             auto it = std::find_if(steps.begin(), steps.end(),
-                [&](const ThinkingStep& step) { return step.id == update.stepData->stepId; });
+                [&](const ThinkingPanelStep& step) { return step.id == update.stepData->stepId; });
             if (it != steps.end()) {
                 it->isCompleted = completed;
                 if (completed) {
@@ -263,28 +264,28 @@ void ThinkingViewState::processUpdate(const ThinkingUpdate& update)
             }
         }
         break;
-    case ThinkingUpdateType::DocumentsFound:
+    case ThinkingPanelUpdateType::DocumentsFound:
         if (update.documentsData) {
             foundDocuments = update.documentsData->fileNames;
         }
         break;
-    case ThinkingUpdateType::CurrentAction:
+    case ThinkingPanelUpdateType::CurrentAction:
         if (update.actionData) {
             currentAction = update.actionData->actionDescription;
             currentProgress = std::pair(update.actionData->currentIndex, update.actionData->totalFiles);
         }
         break;
-    case ThinkingUpdateType::FileReadComplete:
+    case ThinkingPanelUpdateType::FileReadComplete:
         if (update.fileReadData && update.fileReadData->success && !readFiles.contains(update.fileReadData->fileName)) {
             readFiles.append(update.fileReadData->fileName);
         }
         break;
-    case ThinkingUpdateType::Status:
+    case ThinkingPanelUpdateType::Status:
         if (update.statusData) {
             status = update.statusData->isWorking ? QStringLiteral("Working") : QStringLiteral("Done");
         }
         break;
-    case ThinkingUpdateType::Error:
+    case ThinkingPanelUpdateType::Error:
         if (update.errorMessage) {
             status = QStringLiteral("Error");
             steps.append({ QUuid::createUuid().toString(QUuid::WithoutBraces), *update.errorMessage, false, {} });
@@ -294,9 +295,9 @@ void ThinkingViewState::processUpdate(const ThinkingUpdate& update)
     Q_EMIT changed();
 }
 
-void ThinkingViewState::processUpdates(const QList<ThinkingUpdate>& updates)
+void ThinkingPanelState::processUpdates(const QList<ThinkingPanelUpdate>& updates)
 {
-    for (const ThinkingUpdate& update : updates) {
+    for (const ThinkingPanelUpdate& update : updates) {
         processUpdate(update);
     }
 }

@@ -11,7 +11,7 @@
 
 namespace corvane::chat {
 
-enum class ThinkingUpdateType
+enum class ThinkingPanelUpdateType
 {
     Header,
     StepStarted,
@@ -23,26 +23,26 @@ enum class ThinkingUpdateType
     Error,
 };
 
-struct ThinkingStepData
+struct ThinkingPanelStepData
 {
     QString stepId;
     QString message;
     bool isCompleted = false;
     std::optional<QString> details;
-    bool operator==(const ThinkingStepData&) const = default;
+    bool operator==(const ThinkingPanelStepData&) const = default;
 };
 
-struct ThinkingActionData
+struct ThinkingPanelActionData
 {
     std::optional<QString> currentFile;
     int currentIndex = 0;
     int totalFiles = 0;
     QString actionDescription;
-    bool operator==(const ThinkingActionData&) const = default;
+    bool operator==(const ThinkingPanelActionData&) const = default;
 };
 
 /// One progress record of an agent or brain search, as it travels between "<ThinkingJSON>" markers.
-struct ThinkingUpdate
+struct ThinkingPanelUpdate
 {
     struct Header
     {
@@ -68,28 +68,28 @@ struct ThinkingUpdate
     };
 
     QUuid id;
-    ThinkingUpdateType type = ThinkingUpdateType::Status;
+    ThinkingPanelUpdateType type = ThinkingPanelUpdateType::Status;
     QDateTime timestamp;
     std::optional<Header> headerData;
-    std::optional<ThinkingStepData> stepData;
+    std::optional<ThinkingPanelStepData> stepData;
     std::optional<Documents> documentsData;
-    std::optional<ThinkingActionData> actionData;
+    std::optional<ThinkingPanelActionData> actionData;
     std::optional<FileRead> fileReadData;
     std::optional<Status> statusData;
     std::optional<QString> errorMessage;
 
     /// One record from its JSON text; none when it does not decode (a wrong type name, a missing
     /// id or time, a payload of the wrong shape).
-    static std::optional<ThinkingUpdate> decode(const QString& json);
+    static std::optional<ThinkingPanelUpdate> decode(const QString& json);
 };
 
-struct ThinkingStep
+struct ThinkingPanelStep
 {
     QString id;
     QString message;
     bool isCompleted = false;
     std::optional<QString> details;
-    bool operator==(const ThinkingStep&) const = default;
+    bool operator==(const ThinkingPanelStep&) const = default;
 };
 
 /// What the thinking panel draws from a reply's thinking text: decoded updates, free-form texts
@@ -103,18 +103,18 @@ public:
     /// Returns the number of updates decoded by this call.
     qsizetype update(const QString& thinkingText);
 
-    const QList<ThinkingUpdate>& updates() const { return m_updates; }
+    const QList<ThinkingPanelUpdate>& updates() const { return m_updates; }
     const QStringList& legacyContents() const { return m_legacy; }
-    const QList<ThinkingStep>& steps() const { return m_steps; }
+    const QList<ThinkingPanelStep>& steps() const { return m_steps; }
     const QStringList& documents() const { return m_documents; }
     const QStringList& readFiles() const { return m_readFiles; }
-    const std::optional<ThinkingActionData>& currentAction() const { return m_currentAction; }
+    const std::optional<ThinkingPanelActionData>& currentAction() const { return m_currentAction; }
     /// How many characters the last call parsed (for tests of the incremental path).
     qsizetype lastParsedLength() const { return m_lastParsed; }
 
 private:
     void reset();
-    void absorb(const ThinkingUpdate& update);
+    void absorb(const ThinkingPanelUpdate& update);
 
     QString m_text;
     /// Where the scan for the next "<ThinkingJSON>" resumes.
@@ -122,28 +122,28 @@ private:
     /// The text outside complete JSON blocks, up to `m_scanFrom`.
     QString m_outside;
     QString m_lastLegacySource;
-    QList<ThinkingUpdate> m_updates;
+    QList<ThinkingPanelUpdate> m_updates;
     QStringList m_legacy;
-    QList<ThinkingStep> m_steps;
+    QList<ThinkingPanelStep> m_steps;
     QHash<QString, qsizetype> m_stepIndex;
     QStringList m_documents;
     QSet<QString> m_documentSet;
     QStringList m_readFiles;
-    std::optional<ThinkingActionData> m_currentAction;
+    std::optional<ThinkingPanelActionData> m_currentAction;
     qsizetype m_lastParsed = 0;
 };
 
 /// The whole text parsed at once: updates and the free-form contents left around them.
-struct ThinkingExtraction
+struct ThinkingPanelExtraction
 {
-    QList<ThinkingUpdate> updates;
+    QList<ThinkingPanelUpdate> updates;
     QStringList legacyContents;
     QString remainingText;
 };
-ThinkingExtraction extractThinkingUpdates(const QString& text);
+ThinkingPanelExtraction extractPanelUpdates(const QString& text);
 
 /// The progress of one agent run as its updates tell it.
-class ThinkingViewState : public QObject
+class ThinkingPanelState : public QObject
 {
     Q_OBJECT
 public:
@@ -152,7 +152,7 @@ public:
     QString brainName;
     int documentCount = 0;
     QString status = QStringLiteral("Working");
-    QList<ThinkingStep> steps;
+    QList<ThinkingPanelStep> steps;
     QStringList foundDocuments;
     QStringList readFiles;
     std::optional<QString> currentAction;
@@ -160,8 +160,8 @@ public:
     bool isActive = false;
 
     void reset();
-    void processUpdate(const ThinkingUpdate& update);
-    void processUpdates(const QList<ThinkingUpdate>& updates);
+    void processUpdate(const ThinkingPanelUpdate& update);
+    void processUpdates(const QList<ThinkingPanelUpdate>& updates);
     /// Announces a change made through the fields.
     void notify() { Q_EMIT changed(); }
 

@@ -15,7 +15,7 @@
 namespace corvane::ui {
 
 ThinkingHeadline thinkingHeadline(
-    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps)
+    bool blink, const chat::ThinkingPanelState& state, const QList<chat::ThinkingPanelStep>& steps)
 {
     if (blink) {
         return { QStringLiteral("Thinking with your Brain"), QStringLiteral("Working") };
@@ -23,7 +23,7 @@ ThinkingHeadline thinkingHeadline(
     if (state.status == u"Error") {
         return { QStringLiteral("Research failed"), QStringLiteral("Error") };
     }
-    for (const chat::ThinkingStep& step : steps) {
+    for (const chat::ThinkingPanelStep& step : steps) {
         if (!step.isCompleted) {
             return { QStringLiteral("Research stopped"), QStringLiteral("Stopped") };
         }
@@ -199,7 +199,7 @@ void ThinkingAIView::process()
         m_state.brainName = m_brainName;
     }
     // Only the updates this text added are applied: the state already holds the earlier ones.
-    const QList<chat::ThinkingUpdate>& updates = m_digest.updates();
+    const QList<chat::ThinkingPanelUpdate>& updates = m_digest.updates();
     m_state.processUpdates(updates.mid(m_applied));
     m_applied = updates.size();
     m_state.isActive = m_blink || !updates.isEmpty() || !m_digest.legacyContents().isEmpty();
@@ -254,7 +254,7 @@ void ThinkingAIView::rebuildBody()
         delete item->widget();
         delete item;
     }
-    const QList<chat::ThinkingStep>& steps = m_digest.steps();
+    const QList<chat::ThinkingPanelStep>& steps = m_digest.steps();
     if (steps.isEmpty()) {
         const QStringList legacy = m_digest.legacyContents();
         if (legacy.isEmpty()) {
@@ -277,7 +277,7 @@ void ThinkingAIView::rebuildBody()
     }
     const bool failed = m_state.status == u"Error";
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        const chat::ThinkingStep& step = steps[i];
+        const chat::ThinkingPanelStep& step = steps[i];
         auto* row = new QWidget(m_body);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);

@@ -22,7 +22,7 @@ struct ThinkingHeadline
 /// reads "Research failed" / "Error", one that ended with unfinished steps "Research stopped" /
 /// "Stopped".
 ThinkingHeadline thinkingHeadline(
-    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps);
+    bool blink, const chat::ThinkingPanelState& state, const QList<chat::ThinkingPanelStep>& steps);
 
 /// "Research · 3 documents · 2 pages" pieces of the subtitle; empty pieces are left out.
 QStringList thinkingSubtitle(const QString& brainName, int documentCount, int pageCount);
@@ -45,7 +45,7 @@ public:
     /// Whether the panel has anything to show (it hides itself otherwise).
     bool hasThinkingContent() const;
     const chat::ThinkingDigest& digest() const { return m_digest; }
-    chat::ThinkingViewState& viewState() { return m_state; }
+    chat::ThinkingPanelState& viewState() { return m_state; }
     QString titleText() const;
     QString badgeText() const;
     QString subtitleText() const;
@@ -72,7 +72,7 @@ private:
     bool m_expanded = false;
     QString m_brainName;
     chat::ThinkingDigest m_digest;
-    chat::ThinkingViewState m_state;
+    chat::ThinkingPanelState m_state;
     int m_bodyBuilds = 0;
     /// How many of the digest's updates the view state has taken.
     qsizetype m_applied = 0;
