@@ -152,8 +152,9 @@ TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
     EXPECT_FALSE(defaults->contains(QStringLiteral("WhisperAudioModel")));
     EXPECT_TRUE(synced->read<QDateTime>(QStringLiteral("firstTimeUserDate")).found());
     EXPECT_TRUE(synced->contains(QStringLiteral("DATA-integration1024fix"))) << "the run-once loads ran";
-    EXPECT_FALSE(synced->contains(QStringLiteral("DATA-workflowDataLoader")))
-        << "the default workflows are not marked loaded before they exist";
+    EXPECT_TRUE(synced->contains(QStringLiteral("DATA-workflowDataLoader")))
+        << "the default workflows are installed, then marked loaded";
+    EXPECT_NE(first.delegate->workflowStorage(), nullptr);
     const QList<BrainRedactionEntry> brains = first.delegate->environment().redactionBrains->brains();
     ASSERT_EQ(brains.size(), 1);
     EXPECT_EQ(brains[0].brainId, brainId);

@@ -306,7 +306,7 @@ TEST(ReplyFooterRulesTest, ContextCardsTilesAndIcons)
     EXPECT_EQ(cards[0].index, 1);
     EXPECT_EQ(cards[0].originalIndex, 1);
     EXPECT_EQ(cards[0].fileType, QStringLiteral("PDF"));
-    EXPECT_EQ(cards[0].title, QStringLiteral("report.pdf"));
+    EXPECT_EQ(cards[0].title, QStringLiteral("report"));
     EXPECT_EQ(cards[0].preview, QStringLiteral("Body text"));
     EXPECT_EQ(cards[1].fileType, QStringLiteral("Web"));
     EXPECT_EQ(cards[2].fileType, QStringLiteral("Note"));

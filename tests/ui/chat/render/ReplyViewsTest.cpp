@@ -29,6 +29,7 @@
 #include <QTextFragment>
 #include <QTextTable>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -252,9 +253,14 @@ TEST_F(ReplyViewsTest, FullReplyScreenshot)
 TEST_F(ReplyViewsTest, RAGProgressPanelFollowsItsStateAndFoldsOnClick)
 {
     RAGProgressState rag;
-    RAGProgressView panel(&rag, 14, recorder.services());
-    panel.resize(600, 300);
-    panel.show();
+    // Hosted the way a reply row hosts it: the panel decides its own visibility inside a shown parent.
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* panelInHost = new RAGProgressView(&rag, 14, recorder.services());
+    layout->addWidget(panelInHost);
+    RAGProgressView& panel = *panelInHost;
+    host.resize(600, 300);
+    host.show();
     EXPECT_FALSE(panel.isVisible()) << "nothing to show before a run starts";
 
     rag.startPipeline(QStringLiteral("Research"));
