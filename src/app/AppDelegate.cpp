@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/AgentChatRoute.h"
+
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/WorkflowViewModel.h"
@@ -333,6 +335,18 @@ chat::ViewModel& AppDelegate::chatSession()
         services.brainContext.enhanced = [brainContext, stores](chat::BrainContextRequest asked) {
             return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
         };
+    }
+    if (m_environment.http) {
+        // Agent-mode questions run the reasoning loop; its tools search and fetch with the
+        // program's own client and the current search settings.
+        auto agentServices = std::make_shared<agent::ReActAgentServices>();
+        if (m_environment.brainPaths) {
+            agentServices->brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+        }
+        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+        services.agent = std::make_shared<AgentChatRoute>(
+            m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
+            std::move(agentServices));
     }
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;

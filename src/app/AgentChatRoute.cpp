@@ -1,0 +1,90 @@
+#include "app/AgentChatRoute.h"
+
+#include "agent/AgentToolSet.h"
+#include "agent/AgentTypes.h"
+#include "agent/ReActChatAgent.h"
+#include "foundation/AppError.h"
+#include "foundation/HttpClient.h"
+
+namespace corvane {
+
+namespace app_agent_route_detail {
+
+/// Hands the agent's status texts to the chat as they come; the chat never fails a status.
+class ChatStatusSink : public agent::StatusSink
+{
+public:
+    explicit ChatStatusSink(std::function<void(QString)> forward)
+        : m_forward(std::move(forward))
+    { }
+
+    QCoro::Task<Result<void>> update(QString text) override
+    {
+        if (m_forward) {
+            m_forward(std::move(text));
+        }
+        co_return Result<void>();
+    }
+
+private:
+    std::function<void(QString)> m_forward;
+};
+
+QList<chat::SourceLink> sourceLinksOf(const std::optional<QVariantMap>& artifacts)
+{
+    QList<chat::SourceLink> links;
+    if (!artifacts) {
+        return links;
+    }
+    for (const QVariant& entry : artifacts->value(agent::sourceUrlsArtifact).toList()) {
+        const QVariantMap source = entry.toMap();
+        const QString url = source.value(QStringLiteral("url")).toString();
+        if (!url.isEmpty()) {
+            links.append({ source.value(QStringLiteral("title")).toString(), url });
+        }
+    }
+    return links;
+}
+
+} // namespace app_agent_route_detail
+
+AgentChatRoute::AgentChatRoute(std::shared_ptr<HttpClient> http, std::function<WebSearchSettings()> webSearchSettings,
+    std::shared_ptr<const agent::ReActAgentServices> services)
+    : m_http(std::move(http))
+    , m_webSearchSettings(std::move(webSearchSettings))
+    , m_services(std::move(services))
+{ }
+
+QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::AgentTurnRequest request)
+{
+    if (!m_http || !request.provider) {
+        throw AppException(
+            AppError(QStringLiteral("AgentChatRoute"), 1, QStringLiteral("The agent is not available.")));
+    }
+    // The web tools read a local address only when the user wrote its host, in this question or
+    // an earlier one.
+    QString userText = request.question;
+    std::vector<agent::AgentTurn> turns;
+    turns.reserve(std::size_t(request.history.size()));
+    for (const chat::MessageRow& row : request.history) {
+        userText += u'\n' + row.sendText;
+        turns.push_back({ row.sendText,
+            row.responseText.isEmpty() ? std::nullopt : std::optional<QString>(row.responseText), row.contexts });
+    }
+    const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};
+    auto chatAgent = std::make_shared<agent::ReActChatAgent>(
+        request.provider, request.selectedBrain, agent::AgentToolSet::maker(*m_http, settings, userText), m_services);
+    request.cancel.onCancel(chatAgent.get(), [weak = std::weak_ptr<agent::ReActChatAgent>(chatAgent)] {
+        if (const auto alive = weak.lock()) {
+            alive->stop();
+        }
+    });
+    auto sink = std::make_shared<app_agent_route_detail::ChatStatusSink>(request.statusUpdate);
+    agent::ReActChatResponse response
+        = co_await chatAgent->processQueryWithHistory(request.question, request.selectedBrain, std::move(turns), sink);
+    chat::AgentTurnReply reply { std::move(response.stream), response.redactionSummary, {},
+        app_agent_route_detail::sourceLinksOf(response.artifacts) };
+    co_return reply;
+}
+
+} // namespace corvane
