@@ -6,6 +6,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
@@ -78,6 +79,8 @@ TestPlatformServices makeTestPlatformServices()
     doubles.services.notifications = doubles.notifications;
     doubles.services.hotKeys = doubles.hotKeys;
     doubles.services.audioDecoder = doubles.audioDecoder;
+    doubles.fileChooser = std::make_shared<ScriptedFileChooser>();
+    doubles.services.fileChooser = doubles.fileChooser;
     doubles.services.speechRecognizer = doubles.speechRecognizer;
     doubles.services.audioCapture = doubles.audioCapture;
     return doubles;

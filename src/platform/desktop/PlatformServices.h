@@ -20,6 +20,8 @@ class RecordingAnalytics;
 class RecordingLoginItem;
 class RecordingNotifications;
 class ScriptedAlertService;
+class FileChooser;
+class ScriptedFileChooser;
 class ScriptedRecognizer;
 class ScriptedSpeechTranscriber;
 class AudioCapture;
@@ -59,6 +61,9 @@ struct PlatformServices
     std::shared_ptr<SpeechRecognizer> speechRecognizer;
     /// The microphone, for dictation.
     std::shared_ptr<AudioCapture> audioCapture;
+    /// Files and folders the user picks. The dialogs are widgets, so the program's window layer
+    /// supplies it; this layer leaves it empty.
+    std::shared_ptr<FileChooser> fileChooser;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -85,6 +90,8 @@ struct TestPlatformServices
     std::shared_ptr<ScriptedAudioDecoder> audioDecoder;
     std::shared_ptr<ScriptedSpeechRecognizer> speechRecognizer;
     std::shared_ptr<ToneCapture> audioCapture;
+    /// Cancels every choice until a test scripts one.
+    std::shared_ptr<ScriptedFileChooser> fileChooser;
     PlatformServices services;
 };
 

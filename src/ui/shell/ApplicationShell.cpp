@@ -8,6 +8,7 @@
 #include "text/Edition.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
+#include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
@@ -28,11 +29,25 @@
 
 namespace corvane::ui {
 
+namespace shell_detail {
+
+// The platform layer has no widgets, so the file dialogs join here; an environment that brings its
+// own chooser (a test's scripted one) keeps it.
+AppEnvironment withFileDialogs(AppEnvironment environment)
+{
+    if (!environment.platform.fileChooser) {
+        environment.platform.fileChooser = std::make_shared<DialogFileChooser>();
+    }
+    return environment;
+}
+
+} // namespace shell_detail
+
 ApplicationShell::ApplicationShell(
     QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance)
     : m_application(application)
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
-    , m_delegate(std::make_unique<AppDelegate>(std::move(environment)))
+    , m_delegate(std::make_unique<AppDelegate>(shell_detail::withFileDialogs(std::move(environment))))
 {
     m_delegate->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     // A menu-bar application keeps running when its last window closes.
