@@ -687,4 +687,74 @@ TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
         << "read afresh: a model unticked a moment ago is gone";
 }
 
+// Pages come in titled from their metadata, filed under the site, and only web addresses count.
+TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
+{
+    BrainViewModelServices withPages = services();
+    QStringList fetched;
+    withPages.pageMeta = [&fetched](QString address) -> QCoro::Task<WebPageMeta> {
+        fetched.append(address);
+        WebPageMeta meta;
+        meta.title = QStringLiteral("Title of ") + QUrl(address).path();
+        co_return meta;
+    };
+    vm = std::make_unique<BrainViewModel>(withPages);
+    const BrainItemNew brain = created(QStringLiteral("Site"));
+
+    EXPECT_EQ(awaitResult(vm->addWebAddresses({ QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
+                  QStringLiteral("https://example.com"))),
+        IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added.")));
+    EXPECT_TRUE(fetched.isEmpty());
+
+    const IndexingStartOutcome outcome = awaitResult(
+        vm->addWebAddresses({ server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
+                                QStringLiteral("ftp://example.com/c") },
+            server.baseUrl().toString()));
+    EXPECT_EQ(outcome, IndexingStartOutcome::started(2));
+    EXPECT_EQ(fetched.size(), 2);
+
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(main.viewContext(), *vm->selectedBrain.get(), roots);
+    ASSERT_TRUE(graph.ok());
+    QStringList titles;
+    for (const QUuid& root : roots) {
+        if (graph->path(root) != QStringLiteral("127.0.0.1")) {
+            continue;
+        }
+        for (const QUuid& page : graph->children(root).value_or(QList<QUuid>())) {
+            titles.append(graph->row(page).urlTitle.value_or(QString()));
+        }
+    }
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Title of /a"), QStringLiteral("Title of /b") }));
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+}
+
+TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)
+{
+    const std::optional<QString> none;
+    const QString onDevice = QStringLiteral("Corvane Offline");
+    const QString cloud = QStringLiteral("OpenAI");
+    struct Case
+    {
+        std::optional<QString> name;
+        std::optional<QString> embedding;
+        std::optional<QString> chat;
+        bool offline;
+    };
+    const std::vector<Case> cases {
+        { QStringLiteral("default"), none, onDevice, true },
+        { QStringLiteral("default"), none, none, false },
+        { QStringLiteral("Work"), onDevice, onDevice, true },
+        { QStringLiteral("Work"), onDevice, cloud, false },
+        { QStringLiteral("Work"), cloud, onDevice, false },
+        { none, none, onDevice, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BrainViewModel::isBrainOffline(c.name, c.embedding, c.chat), c.offline)
+            << c.name.value_or(QStringLiteral("<none>")).toStdString() << " / "
+            << c.embedding.value_or(QStringLiteral("<none>")).toStdString() << " / "
+            << c.chat.value_or(QStringLiteral("<none>")).toStdString();
+    }
+}
+
 } // namespace corvane::brain_view_model_test
