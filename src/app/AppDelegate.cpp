@@ -356,6 +356,26 @@ chat::ViewModel& AppDelegate::chatSession()
     return *m_chatSession;
 }
 
+namespace app_delegate_detail {
+
+QCoro::Task<WebPageMeta> fetchPageMeta(WebServices web, QString address)
+{
+    PageFetching fetching(web);
+    auto reading = fetching.getURLMeta(std::move(address));
+    co_return co_await std::move(reading);
+}
+
+// One page, no deeper: the crawler lists its same-site links after it.
+QCoro::Task<QStringList> fetchChildLinks(WebServices web, QString address)
+{
+    SiteCrawler crawler(web);
+    auto crawling = crawler.findUrlsRecurse(std::move(address), 0, 0);
+    co_await std::move(crawling);
+    co_return crawler.getMasterUrls();
+}
+
+} // namespace app_delegate_detail
+
 void AppDelegate::makeBrainController()
 {
     BrainViewModelServices services;
@@ -397,15 +417,18 @@ void AppDelegate::makeBrainController()
     if (m_environment.http) {
         WebServices web;
         web.http = m_environment.http;
-        services.pageMeta = [web](QString address) -> QCoro::Task<WebPageMeta> {
-            PageFetching fetching(web);
-            co_return co_await fetching.getURLMeta(std::move(address));
+        services.pageMeta = [web](QString address) {
+            return app_delegate_detail::fetchPageMeta(web, std::move(address));
         };
-        services.childLinks = [web](QString address) -> QCoro::Task<QStringList> {
-            // One page, no deeper: the crawler lists its same-site links after it.
-            SiteCrawler crawler(web);
-            co_await crawler.findUrlsRecurse(std::move(address), 0, 0);
-            co_return crawler.getMasterUrls();
+        services.childLinks = [web](QString address) {
+            return app_delegate_detail::fetchChildLinks(web, std::move(address));
+        };
+    }
+    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
+        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+        services.featureModel = [synced, defaults](const QString& feature) {
+            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+            return storage.getSelection(feature);
         };
     }
     services.questions = makeQuestionGenerator();

@@ -309,11 +309,13 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestions(
     }
     const QString folder = indexFolder(brainName, models.safeName);
     QPointer<ArcQuestionGenerator> self(this);
-    const QString content = co_await offload([folder] { return extractBrainContent(folder); });
+    auto sampling = offload([folder] { return extractBrainContent(folder); });
+    const QString content = co_await std::move(sampling);
     if (!self) {
         co_return fallbackQuestions;
     }
-    co_return co_await generateFromContent(brainId, brainName, content, model);
+    auto asking = generateFromContent(brainId, brainName, content, model);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestionsForOnboarding(
@@ -327,7 +329,8 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestionsFor
     }
     const QString content = QStringLiteral("Files in this brain:\n") + lines.join(QLatin1Char('\n'));
     const ModelPreference model = m_services.defaultChatModel ? m_services.defaultChatModel() : ModelPreference();
-    co_return co_await generateFromContent(brainId, brainName, content, model);
+    auto asking = generateFromContent(brainId, brainName, content, model);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateFromContent(
@@ -337,7 +340,8 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateFromContent(
     if (!m_services.makeProvider) {
         co_return fallbackQuestions;
     }
-    auto made = co_await m_services.makeProvider(model, QStringLiteral("You are a helpful assistant."), 0.5);
+    auto making = m_services.makeProvider(model, QStringLiteral("You are a helpful assistant."), 0.5);
+    auto made = co_await std::move(making);
     if (!self) {
         co_return fallbackQuestions;
     }
@@ -353,7 +357,8 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateFromContent(
     provider->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QString reply;
     try {
-        reply = co_await provider->sendMessage(buildPrompt(content));
+        auto sending = provider->sendMessage(buildPrompt(content));
+        reply = co_await std::move(sending);
     } catch (const AppException& failure) {
         if (self) {
             print(logPrefix + QStringLiteral("AI generation failed: ") + failure.error().message()
@@ -396,7 +401,8 @@ void ArcQuestionGenerator::generateQuestions(QUuid brainId, QString brainName, B
     auto run = [](ArcQuestionGenerator* self, QUuid id, QString name, BrainModels choice,
                    std::function<void(std::optional<QList<GeneratedQuestion>>)> done,
                    std::shared_ptr<Analytics> events) -> QCoro::Task<void> {
-        QList<GeneratedQuestion> questions = co_await self->generateQuestions(id, std::move(name), std::move(choice));
+        auto asking = self->generateQuestions(id, std::move(name), std::move(choice));
+        QList<GeneratedQuestion> questions = co_await std::move(asking);
         // Usage events never carry the brain's name.
         if (events) {
             events->send(QStringLiteral("Brain.Questions.Generated"), {});

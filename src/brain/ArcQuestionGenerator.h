@@ -57,6 +57,17 @@ struct ArcQuestionGeneratorServices
     std::shared_ptr<Analytics> analytics;
 };
 
+/// What the generation knows of the brain besides its id and name.
+struct QuestionGenerationModels
+{
+    /// The brain's own chat model, used when both its parts are set.
+    std::optional<ModelPreference> preferredModel;
+    /// The brain runs on this machine: its text may only reach an on-device model.
+    bool onDeviceOnly = false;
+    /// The folder name of the brain's index; empty to derive it from the name.
+    QString safeName;
+};
+
 /// Four short questions about one brain's content, kept per brain in the user defaults so chat
 /// screens show them at once. Any failure answers with four general questions, so a caller always
 /// gets questions. Main thread.
@@ -79,16 +90,7 @@ public:
     std::optional<QList<GeneratedQuestion>> getCachedQuestions(const QUuid& brainId, const QString& brainName) const;
     bool hasGeneratedQuestions(const QUuid& brainId) const;
 
-    /// What the generation knows of the brain besides its id and name.
-    struct BrainModels
-    {
-        /// The brain's own chat model, used when both its parts are set.
-        std::optional<ModelPreference> preferredModel;
-        /// The brain runs on this machine: its text may only reach an on-device model.
-        bool onDeviceOnly = false;
-        /// The folder name of the brain's index; empty to derive it from the name.
-        QString safeName;
-    };
+    using BrainModels = QuestionGenerationModels;
 
     /// Samples the brain's index, asks a model and caches the reply; every failure ends in the
     /// fallback list.

@@ -17,6 +17,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreValue.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QLoggingCategory>
+#include <QMimeData>
 #include <QPromise>
 
 namespace corvane {
@@ -345,7 +347,8 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             ? IndexingStartOutcome::started(passed)
             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
     };
-    co_return co_await indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
@@ -388,7 +391,40 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList ur
         roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
         return IndexingStartOutcome::started(passed);
     };
-    co_return co_await indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QList<QUrl> BrainViewModel::processProviders(const QMimeData& dropped)
+{
+    return dropped.hasUrls() ? dropped.urls() : QList<QUrl>();
+}
+
+ModelPreference BrainViewModel::getEngine(const QString& feature) const
+{
+    print("GET ENGINE", feature);
+    if (std::optional<ModelPreference> chosen
+        = m_services.featureModel ? m_services.featureModel(feature) : std::nullopt) {
+        return *chosen;
+    }
+    print("NOt found for", feature);
+    return {};
+}
+
+std::optional<ModelPreference> BrainViewModel::getModelPreference() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || newlyAddedBrain.get()) {
+        return std::nullopt;
+    }
+    // The folder goes by the brain's stored folder name, as every index folder does; its display
+    // name may hold characters no folder name keeps.
+    const QString folder
+        = m_services.brainsDirectory + QLatin1Char('/') + brainIndexFolderName(BrainItemHub::folderKey(*brain));
+    if (BrainItemHub::folderKey(*brain).isEmpty() || !QFileInfo::exists(folder)) {
+        return std::nullopt;
+    }
+    return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
 }
 
 QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
@@ -399,7 +435,8 @@ QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
             co_return QStringList();
         };
     }
-    co_return co_await WebAddressFiles::fectchChildURLs(std::move(urls), std::move(links));
+    auto widening = WebAddressFiles::fectchChildURLs(std::move(urls), std::move(links));
+    co_return co_await std::move(widening);
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(

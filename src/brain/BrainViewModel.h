@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
+
 namespace corvane {
 
 class ArcQuestionGenerator;
@@ -87,6 +89,8 @@ struct BrainViewModelServices
     std::function<QCoro::Task<WebPageMeta>(QString address)> pageMeta;
     /// The same-site links of one page (the page itself first); empty when it cannot be read.
     std::function<QCoro::Task<QStringList>(QString address)> childLinks;
+    /// The model chosen for a feature ("indexingModel", …); nothing when none is stored.
+    std::function<std::optional<ModelPreference>(const QString& feature)> featureModel;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain
@@ -172,6 +176,14 @@ public:
     /// and https addresses are taken; pages are titled from their metadata, fetched first.
     QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
         std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
+    static QList<QUrl> processProviders(const QMimeData& dropped);
+    /// The model chosen for `feature`, or the empty preference when none is stored.
+    ModelPreference getEngine(const QString& feature = QStringLiteral("indexingModel")) const;
+    /// The selected brain's embedding model, once its index folder exists; nothing for a brain not
+    /// saved yet.
+    std::optional<ModelPreference> getModelPreference() const;
+
     /// `urls` widened by the links found on their pages (no deeper), at most 300.
     QCoro::Task<QStringList> fectchChildURLs(QStringList urls);
 

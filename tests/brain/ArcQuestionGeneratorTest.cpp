@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -50,18 +52,23 @@ protected:
         ArcQuestionGeneratorServices services;
         services.defaults = defaults;
         services.brainsDirectory = brains.path();
-        services.makeProvider = [this](ModelPreference preference, QString systemPrompt,
-                                    double temperature) -> QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> {
-            asked.append(preference);
-            std::shared_ptr<corvane::test::TestProvider> made = provider(AIProviderEnum::openAI, preference.model);
-            made->updateSystemMsg(systemPrompt);
-            made->setTemperature(temperature);
-            co_return std::shared_ptr<BaseAIProvider>(made);
+        services.makeProvider = [this](ModelPreference preference, QString systemPrompt, double temperature) {
+            return madeProvider(this, std::move(preference), std::move(systemPrompt), temperature);
         };
         services.defaultChatModel = [] {
             return ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o-mini") };
         };
         generator = std::make_unique<ArcQuestionGenerator>(std::move(services));
+    }
+
+    static QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> madeProvider(
+        ArcQuestionGeneratorTest* test, ModelPreference preference, QString systemPrompt, double temperature)
+    {
+        test->asked.append(preference);
+        std::shared_ptr<corvane::test::TestProvider> made = test->provider(AIProviderEnum::openAI, preference.model);
+        made->updateSystemMsg(systemPrompt);
+        made->setTemperature(temperature);
+        co_return std::shared_ptr<BaseAIProvider>(made);
     }
 
     // A chunk store for the brain's folder with one chunk per source.
@@ -120,7 +127,8 @@ TEST_F(ArcQuestionGeneratorTest, SamplesTheIndexRedactsAndCachesTheFirstFour)
     EXPECT_GE(updated.count(), 1) << "observers hear of the write";
 }
 
-// Every unusable reply ends in the general questions; only a failed call keeps the old entry.
+// Every unusable reply ends in the general questions, which are cached; a failed call keeps the old
+// entry.
 TEST_F(ArcQuestionGeneratorTest, UnusableRepliesFallBack)
 {
     struct Case
@@ -131,18 +139,28 @@ TEST_F(ArcQuestionGeneratorTest, UnusableRepliesFallBack)
     };
     const std::vector<Case> cases {
         { "three questions", ScriptedResponse::json(replyWith(questionsJson(3))), true },
-        { "empty reply", ScriptedResponse::json(replyWith(QString())), true },
+        // The adapters report an empty answer as a failed call.
+        { "empty reply", ScriptedResponse::json(replyWith(QString())), false },
         { "prose only", ScriptedResponse::json(replyWith(QStringLiteral("I cannot help ] with [ that"))), true },
         { "service error", ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500), false },
     };
+    // One answer per case, whatever retries the adapter makes.
+    auto current = std::make_shared<std::pair<std::mutex, ScriptedResponse>>();
+    server.respond("POST", chatPath, [current](const corvane::test::RecordedRequest&) {
+        std::lock_guard lock(current->first);
+        return current->second;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(current->first);
+            current->second = c.response;
+        }
         const QList<GeneratedQuestion> previous { { QStringLiteral("Old?"), QStringLiteral("kept") } };
         defaults->setValue(ArcQuestionGenerator::cacheKey(brainId),
             QJsonDocument(QJsonArray { QJsonObject { { QStringLiteral("title"), QStringLiteral("Old?") },
                               { QStringLiteral("subtitle"), QStringLiteral("kept") } } })
                 .toJson());
-        server.on("POST", chatPath, c.response);
         EXPECT_EQ(generate(QStringLiteral("Projects")), ArcQuestionGenerator::fallbackQuestions);
         EXPECT_EQ(generator->getCachedQuestions(brainId, {}),
             c.cachesFallback ? ArcQuestionGenerator::fallbackQuestions : previous);

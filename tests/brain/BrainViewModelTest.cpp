@@ -7,6 +7,7 @@
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -687,16 +689,21 @@ TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
         << "read afresh: a model unticked a moment ago is gone";
 }
 
+QCoro::Task<WebPageMeta> titledPage(QString address)
+{
+    WebPageMeta meta;
+    meta.title = QStringLiteral("Title of ") + QUrl(address).path();
+    co_return meta;
+}
+
 // Pages come in titled from their metadata, filed under the site, and only web addresses count.
 TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
 {
     BrainViewModelServices withPages = services();
     QStringList fetched;
-    withPages.pageMeta = [&fetched](QString address) -> QCoro::Task<WebPageMeta> {
+    withPages.pageMeta = [&fetched](QString address) {
         fetched.append(address);
-        WebPageMeta meta;
-        meta.title = QStringLiteral("Title of ") + QUrl(address).path();
-        co_return meta;
+        return titledPage(std::move(address));
     };
     vm = std::make_unique<BrainViewModel>(withPages);
     const BrainItemNew brain = created(QStringLiteral("Site"));
@@ -727,6 +734,37 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     }
     EXPECT_EQ(titles, (QStringList { QStringLiteral("Title of /a"), QStringLiteral("Title of /b") }));
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+}
+
+TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
+{
+    BrainViewModelServices withChoices = services();
+    withChoices.featureModel = [](const QString& feature) -> std::optional<ModelPreference> {
+        if (feature == QStringLiteral("indexingModel")) {
+            return ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+        }
+        return std::nullopt;
+    };
+    vm = std::make_unique<BrainViewModel>(withChoices);
+    EXPECT_EQ(vm->getEngine().model, QStringLiteral("text-embedding-3-small"));
+    EXPECT_EQ(vm->getEngine(QStringLiteral("chatModel")), ModelPreference());
+
+    vm->addNewBrain();
+    EXPECT_FALSE(vm->getModelPreference().has_value()) << "a brain not saved yet has no index";
+    // A name with characters no folder name keeps is found under its stored folder name.
+    const BrainItemNew brain = created(QStringLiteral("Café Notes!"));
+    EXPECT_FALSE(vm->getModelPreference().has_value()) << "no index folder written yet";
+    ASSERT_TRUE(
+        QDir().mkpath(brainsDirectory() + QLatin1Char('/') + brainIndexFolderName(BrainItemHub::folderKey(brain))));
+    EXPECT_EQ(vm->getModelPreference(),
+        (ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) }));
+
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")), QUrl(QStringLiteral("https://example.com")) });
+    EXPECT_EQ(BrainViewModel::processProviders(dropped).size(), 2);
+    QMimeData text;
+    text.setText(QStringLiteral("just a snippet"));
+    EXPECT_TRUE(BrainViewModel::processProviders(text).isEmpty());
 }
 
 TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)

@@ -18,6 +18,15 @@ QStringList childPaths(const BrainFileGraph& graph, const QUuid& folder)
     return paths;
 }
 
+// A page's links: itself and one child; a page that cannot be read gives nothing.
+QCoro::Task<QStringList> pageLinks(QString address)
+{
+    if (address.contains(QStringLiteral("down"))) {
+        co_return QStringList();
+    }
+    co_return QStringList { address, address + QStringLiteral("/child") };
+}
+
 TEST(WebAddressFiles, SubdomainsTakeFirstHostLabelsOnce)
 {
     EXPECT_EQ(Subdomains({ QStringLiteral("https://docs.example.com/a"), QStringLiteral("not an address"),
@@ -94,12 +103,9 @@ TEST(WebAddressFiles, ARootThatIsNoAddressKeepsItsTextAndFilesEveryHostUnderFold
 TEST(WebAddressFiles, WideningJoinsEachPagesLinksAndStopsAtTheLimit)
 {
     int crawled = 0;
-    auto links = [&crawled](QString address) -> QCoro::Task<QStringList> {
+    auto links = [&crawled](QString address) {
         ++crawled;
-        if (address.contains(QStringLiteral("down"))) {
-            co_return QStringList();
-        }
-        co_return QStringList { address, address + QStringLiteral("/child") };
+        return pageLinks(std::move(address));
     };
     EXPECT_EQ(
         QCoro::waitFor(fectchChildURLs({ QStringLiteral("https://a.com"), QStringLiteral("https://down.com") }, links)),
