@@ -431,6 +431,7 @@ void AppDelegate::makeBrainController()
             return storage.getSelection(feature);
         };
     }
+    services.fileChooser = m_environment.platform.fileChooser;
     services.questions = makeQuestionGenerator();
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));

@@ -16,6 +16,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
@@ -392,6 +393,32 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList ur
         return IndexingStartOutcome::started(passed);
     };
     auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(bool folder)
+{
+    if (!m_services.fileChooser) {
+        co_return std::nullopt;
+    }
+    QPointer<BrainViewModel> self(this);
+    FileChoiceRequest request;
+    request.kind = folder ? FileChoiceKind::Folder : FileChoiceKind::Files;
+    request.allowsMultiple = !folder;
+    auto choosing = m_services.fileChooser->choose(request);
+    const QStringList chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+        LumenoErrorItem banner;
+        banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
+        banner.type = LumenoErrorType::warning;
+        banner.autoDismissAfter = 5.0;
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        co_return std::nullopt;
+    }
+    auto indexing = startIndexing(chosen);
     co_return co_await std::move(indexing);
 }
 

@@ -30,6 +30,7 @@ class QMimeData;
 namespace corvane {
 
 class ArcQuestionGenerator;
+class FileChooser;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
@@ -91,6 +92,8 @@ struct BrainViewModelServices
     std::function<QCoro::Task<QStringList>(QString address)> childLinks;
     /// The model chosen for a feature ("indexingModel", …); nothing when none is stored.
     std::function<std::optional<ModelPreference>(const QString& feature)> featureModel;
+    /// Asks the user for files or a folder to add.
+    std::shared_ptr<FileChooser> fileChooser;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain
@@ -176,6 +179,10 @@ public:
     /// and https addresses are taken; pages are titled from their metadata, fetched first.
     QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
         std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Lets the user pick files (or a folder) and indexes them into the selected brain. A brain
+    /// another user shared is refused with a banner; a cancelled choice adds nothing.
+    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(bool folder = false);
+
     /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
     static QList<QUrl> processProviders(const QMimeData& dropped);
     /// The model chosen for `feature`, or the empty preference when none is stored.

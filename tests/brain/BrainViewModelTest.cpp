@@ -6,6 +6,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
+#include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
@@ -765,6 +766,24 @@ TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
     QMimeData text;
     text.setText(QStringLiteral("just a snippet"));
     EXPECT_TRUE(BrainViewModel::processProviders(text).isEmpty());
+}
+
+TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelectedBrain)
+{
+    auto chooser = std::make_shared<ScriptedFileChooser>();
+    BrainViewModelServices withChooser = services();
+    withChooser.fileChooser = chooser;
+    vm = std::make_unique<BrainViewModel>(withChooser);
+    const QString docs = dir.path() + QStringLiteral("/picked");
+    writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+    created(QStringLiteral("Picked"));
+
+    EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(true)).has_value()) << "a cancel adds nothing";
+    chooser->setNextChoice({ docs });
+    EXPECT_EQ(awaitResult(vm->openFinderToSelectFileOrFolder(true)), IndexingStartOutcome::started(1));
+    ASSERT_EQ(chooser->requests().size(), 2);
+    EXPECT_EQ(chooser->requests().back().kind, FileChoiceKind::Folder);
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1);
 }
 
 TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)
