@@ -30,11 +30,13 @@
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
 #include "app/UpdateChecks.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 #include "chat/ChatThreads.h"
+#include "chat/SuggestedQuestions.h"
 #include "chat/ThreadTitles.h"
 #include "chat/ViewModel.h"
 #include "foundation/DebugLog.h"
@@ -43,6 +45,8 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "ingest/web/PageFetching.h"
+#include "ingest/web/SiteCrawler.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -352,6 +356,26 @@ chat::ViewModel& AppDelegate::chatSession()
     return *m_chatSession;
 }
 
+namespace app_delegate_detail {
+
+QCoro::Task<WebPageMeta> fetchPageMeta(WebServices web, QString address)
+{
+    PageFetching fetching(web);
+    auto reading = fetching.getURLMeta(std::move(address));
+    co_return co_await std::move(reading);
+}
+
+// One page, no deeper: the crawler lists its same-site links after it.
+QCoro::Task<QStringList> fetchChildLinks(WebServices web, QString address)
+{
+    SiteCrawler crawler(web);
+    auto crawling = crawler.findUrlsRecurse(std::move(address), 0, 0);
+    co_await std::move(crawling);
+    co_return crawler.getMasterUrls();
+}
+
+} // namespace app_delegate_detail
+
 void AppDelegate::makeBrainController()
 {
     BrainViewModelServices services;
@@ -390,7 +414,85 @@ void AppDelegate::makeBrainController()
             return shared->modelListSources();
         };
     }
+    if (m_environment.http) {
+        WebServices web;
+        web.http = m_environment.http;
+        services.pageMeta = [web](QString address) {
+            return app_delegate_detail::fetchPageMeta(web, std::move(address));
+        };
+        services.childLinks = [web](QString address) {
+            return app_delegate_detail::fetchChildLinks(web, std::move(address));
+        };
+    }
+    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
+        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+        services.featureModel = [synced, defaults](const QString& feature) {
+            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+            return storage.getSelection(feature);
+        };
+    }
+    services.fileChooser = m_environment.platform.fileChooser;
+    services.questions = makeQuestionGenerator();
+    m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
+}
+
+chat::QuestionSources AppDelegate::suggestedQuestionSources() const
+{
+    chat::QuestionSources sources;
+    if (m_environment.defaults) {
+        sources.userRole = m_environment.defaults->stringValue(QStringLiteral("userRole"));
+    }
+    std::weak_ptr<ArcQuestionGenerator> questions = m_questions;
+    QPointer<BrainViewModel> brains = m_brains.get();
+    sources.cachedQuestions
+        = [questions, brains](const QString& brainName) -> std::optional<QList<chat::SuggestedQuestion>> {
+        const std::shared_ptr<ArcQuestionGenerator> generator = questions.lock();
+        if (!generator || !brains) {
+            return std::nullopt;
+        }
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name == brainName && brain.brainId) {
+                std::optional<QList<GeneratedQuestion>> cached
+                    = generator->getCachedQuestions(*brain.brainId, brainName);
+                if (!cached) {
+                    return std::nullopt;
+                }
+                QList<chat::SuggestedQuestion> shown;
+                for (const GeneratedQuestion& question : *cached) {
+                    shown.append({ question.title, question.subtitle });
+                }
+                return shown;
+            }
+        }
+        return std::nullopt;
+    };
+    return sources;
+}
+
+std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
+{
+    ArcQuestionGeneratorServices services;
+    services.defaults = m_environment.defaults;
+    if (m_environment.brainPaths) {
+        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    }
+    services.analytics = m_environment.platform.analytics;
+    if (std::shared_ptr<AIProviderFactory> factory = m_environment.providerFactory) {
+        services.makeProvider = [factory](ModelPreference model, QString systemPrompt, double temperature) {
+            return factory->createAIProvider(std::move(model), std::move(systemPrompt), temperature);
+        };
+    }
+    std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced;
+    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    if (synced) {
+        services.defaultChatModel = [synced, defaults] {
+            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+            const ModelPreference chosen = storage.getDefaultChatModel();
+            return chosen.model.isEmpty() || chosen.provider.isEmpty() ? storage.getDefaultModelPreference() : chosen;
+        };
+    }
+    return std::make_shared<ArcQuestionGenerator>(std::move(services));
 }
 
 namespace app_delegate_detail {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ namespace corvane {
 class AppState;
 class DynamicMenus;
 class HotKeys;
+class ArcQuestionGenerator;
 class BrainViewModel;
 class SnippetsManager;
 class StoreStacks;
@@ -61,6 +63,11 @@ public:
     chat::ViewModel& chatSession();
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
+    /// The suggested questions of each brain, made after its indexing runs.
+    ArcQuestionGenerator* questionGenerator() { return m_questions.get(); }
+    /// Where the empty chat lists take their questions from: the cached ones of the brain of that
+    /// name, and the user's role.
+    chat::QuestionSources suggestedQuestionSources() const;
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
@@ -167,6 +174,7 @@ private:
     void runStoreLaunchJobs(bool firstRun);
     /// The brain controller; also keeps the redaction directory in step with the brain records.
     void makeBrainController();
+    std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator() const;
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
     void startPeriodicWork();
@@ -178,6 +186,7 @@ private:
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<chat::ViewModel> m_chatSession;
     std::unique_ptr<SnippetsManager> m_snippets;
+    std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;
     std::function<bool(const QUrl&)> m_openUrl;
     int m_pendingJobs = 0;

@@ -1,6 +1,7 @@
 #include "brain/BrainViewModel.h"
 
 #include "ai/offline/OfflineModelDownloadManager.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileQueries.h"
@@ -8,13 +9,16 @@
 #include "brain/BrainItemHub.h"
 #include "brain/FolderStatuses.h"
 #include "brain/IndexingSessions.h"
+#include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreValue.h"
@@ -24,6 +28,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QLoggingCategory>
+#include <QMimeData>
 #include <QPromise>
 
 namespace corvane {
@@ -323,6 +328,147 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
 QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
 {
+    const int passed = int(paths.size());
+    AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        const QStringList ignored = target.ignoreFileArray.value_or(QStringList());
+        int added = 0;
+        const bool rootsBefore = !roots.isEmpty();
+        for (const QString& path : paths) {
+            Result<std::optional<BrainFileHub::LocalEntry>> entry = BrainFileHub::getAllLocalFiles(path, ignored);
+            if (!entry) {
+                return IndexingStartOutcome::nothingIndexable(entry.error().message());
+            }
+            if (!entry->has_value()) {
+                continue;
+            }
+            roots.append(BrainFileHub::addLocalRows(graph, **entry, {}));
+            ++added;
+        }
+        return (added > 0 || (paths.isEmpty() && rootsBefore))
+            ? IndexingStartOutcome::started(passed)
+            : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
+    std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    QStringList pages;
+    for (const QString& address : urls) {
+        if (isOpenableWebAddress(QUrl(address, QUrl::StrictMode)) && !pages.contains(address)) {
+            pages.append(address);
+        }
+    }
+    if (pages.isEmpty()) {
+        const IndexingStartOutcome outcome
+            = IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added."));
+        if (onOutcome) {
+            onOutcome(outcome);
+        }
+        co_return outcome;
+    }
+    QPointer<BrainViewModel> self(this);
+    WebAddressFiles::PageMetas metas;
+    if (m_services.pageMeta) {
+        // The fetches start together; each page's title is in before its row is made.
+        std::vector<std::pair<QString, QCoro::Task<WebPageMeta>>> fetches;
+        for (const QString& address : pages) {
+            fetches.emplace_back(address, m_services.pageMeta(address));
+        }
+        for (auto& [address, fetch] : fetches) {
+            metas.insert(address, co_await std::move(fetch));
+        }
+    }
+    if (!self) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    const int passed = int(pages.size());
+    AddRows addRows = [pages, mainDomain, mainMeta, metas, passed](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        WebAddressFiles::RowOptions options;
+        options.canSync = target.autoSync;
+        roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
+        return IndexingStartOutcome::started(passed);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(bool folder)
+{
+    if (!m_services.fileChooser) {
+        co_return std::nullopt;
+    }
+    QPointer<BrainViewModel> self(this);
+    FileChoiceRequest request;
+    request.kind = folder ? FileChoiceKind::Folder : FileChoiceKind::Files;
+    request.allowsMultiple = !folder;
+    auto choosing = m_services.fileChooser->choose(request);
+    const QStringList chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+        LumenoErrorItem banner;
+        banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
+        banner.type = LumenoErrorType::warning;
+        banner.autoDismissAfter = 5.0;
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        co_return std::nullopt;
+    }
+    auto indexing = startIndexing(chosen);
+    co_return co_await std::move(indexing);
+}
+
+QList<QUrl> BrainViewModel::processProviders(const QMimeData& dropped)
+{
+    return dropped.hasUrls() ? dropped.urls() : QList<QUrl>();
+}
+
+ModelPreference BrainViewModel::getEngine(const QString& feature) const
+{
+    print("GET ENGINE", feature);
+    if (std::optional<ModelPreference> chosen
+        = m_services.featureModel ? m_services.featureModel(feature) : std::nullopt) {
+        return *chosen;
+    }
+    print("NOt found for", feature);
+    return {};
+}
+
+std::optional<ModelPreference> BrainViewModel::getModelPreference() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || newlyAddedBrain.get()) {
+        return std::nullopt;
+    }
+    // The folder goes by the brain's stored folder name, as every index folder does; its display
+    // name may hold characters no folder name keeps.
+    const QString folder
+        = m_services.brainsDirectory + QLatin1Char('/') + brainIndexFolderName(BrainItemHub::folderKey(*brain));
+    if (BrainItemHub::folderKey(*brain).isEmpty() || !QFileInfo::exists(folder)) {
+        return std::nullopt;
+    }
+    return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
+}
+
+QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
+{
+    std::function<QCoro::Task<QStringList>(QString)> links = m_services.childLinks;
+    if (!links) {
+        links = [](QString) -> QCoro::Task<QStringList> {
+            co_return QStringList();
+        };
+    }
+    auto widening = WebAddressFiles::fectchChildURLs(std::move(urls), std::move(links));
+    co_return co_await std::move(widening);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
+    AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome)
+{
     bool told = false;
     const auto tell = [&told, &onOutcome](IndexingStartOutcome outcome) {
         if (!told && onOutcome) {
@@ -355,31 +501,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     if (modelPreference::isBM25Only(request.embedding)) {
         request.batchSize = 25;
     }
-    const QStringList ignored = target->ignoreFileArray.value_or(QStringList());
-    const int passed = int(paths.size());
     std::optional<IndexingStartOutcome> collected;
     // The rows are listed just before the run takes the lock, so the outcome is told from here,
     // while the run itself goes on.
-    PrepareRoots prepare
-        = [paths, ignored, passed, &collected, &tell](BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
-        int added = 0;
-        for (const QString& path : paths) {
-            Result<std::optional<BrainFileHub::LocalEntry>> entry = BrainFileHub::getAllLocalFiles(path, ignored);
-            if (!entry) {
-                collected = IndexingStartOutcome::nothingIndexable(entry.error().message());
-                break;
-            }
-            if (!entry->has_value()) {
-                continue;
-            }
-            roots.append(BrainFileHub::addLocalRows(graph, **entry, {}));
-            ++added;
-        }
-        if (!collected) {
-            collected = (added > 0 || (paths.isEmpty() && !roots.isEmpty()))
-                ? IndexingStartOutcome::started(passed)
-                : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
-        }
+    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected, &tell](
+                               BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
+        collected = addRows(brain, graph, roots);
         tell(*collected);
         return roots;
     };
@@ -414,6 +541,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     }
     getBrain();
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    askForSuggestedQuestions(*target);
     co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
 }
 
@@ -939,6 +1067,52 @@ Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)
     paths.removeDuplicates();
     paths.removeAll(QString());
     return removeEntries(*target, *graph, roots, paths, keys, integrationRecord);
+}
+
+const QString BrainViewModel::onDeviceProviderName = QStringLiteral("Corvane Offline");
+const QString BrainViewModel::defaultBrainName = QStringLiteral("default");
+
+bool BrainViewModel::isEmbeddingOffline(const BrainItemNew& brain)
+{
+    return !brain.name || *brain.name == defaultBrainName || brain.provider == onDeviceProviderName;
+}
+
+bool BrainViewModel::isBrainConfigOffline() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return brain && isEmbeddingOffline(*brain) && brain->defaultChatProvider == onDeviceProviderName;
+}
+
+bool BrainViewModel::isCurrentChatOffline(const std::optional<QString>& chatProvider) const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return (!brain || isEmbeddingOffline(*brain)) && chatProvider == onDeviceProviderName;
+}
+
+bool BrainViewModel::isBrainOffline(const std::optional<QString>& brainName,
+    const std::optional<QString>& embeddingProvider, const std::optional<QString>& chatProvider)
+{
+    if (!chatProvider) {
+        return false;
+    }
+    const bool embeddingOffline = brainName == defaultBrainName || embeddingProvider == onDeviceProviderName;
+    return embeddingOffline && *chatProvider == onDeviceProviderName;
+}
+
+void BrainViewModel::askForSuggestedQuestions(const BrainItemNew& brain)
+{
+    if (!m_services.questions || !brain.brainId) {
+        return;
+    }
+    ArcQuestionGenerator::BrainModels models;
+    const QString chatProvider = brain.defaultChatProvider.value_or(QString());
+    const QString chatModel = brain.defaultChatModel.value_or(QString());
+    if (!chatProvider.isEmpty() && !chatModel.isEmpty()) {
+        models.preferredModel = ModelPreference { chatProvider, chatModel };
+    }
+    models.onDeviceOnly = brain.provider == onDeviceProviderName;
+    models.safeName = BrainItemHub::folderKey(brain);
+    m_services.questions->generateQuestions(*brain.brainId, brain.name.value_or(QString()), std::move(models), {});
 }
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
+#include "ingest/web/HtmlPageParser.h"
 #include "store/Entities.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -24,8 +25,12 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
+
 namespace corvane {
 
+class ArcQuestionGenerator;
+class FileChooser;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
@@ -79,6 +84,16 @@ struct BrainViewModelServices
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
     /// What the model pickers offer, read afresh at each call; without it they offer nothing.
     std::function<ModelListSources()> modelLists;
+    /// Asked for new suggested questions after each indexing run of a brain.
+    std::shared_ptr<ArcQuestionGenerator> questions;
+    /// Title, description and preview of a web page; never fails.
+    std::function<QCoro::Task<WebPageMeta>(QString address)> pageMeta;
+    /// The same-site links of one page (the page itself first); empty when it cannot be read.
+    std::function<QCoro::Task<QStringList>(QString address)> childLinks;
+    /// The model chosen for a feature ("indexingModel", …); nothing when none is stored.
+    std::function<std::optional<ModelPreference>(const QString& feature)> featureModel;
+    /// Asks the user for files or a folder to add.
+    std::shared_ptr<FileChooser> fileChooser;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain
@@ -159,6 +174,26 @@ public:
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
 
+    /// Adds web pages to the selected brain and indexes it: one address becomes one page row,
+    /// several a folder named after `mainDomain` with a sub-folder per other subdomain. Only http
+    /// and https addresses are taken; pages are titled from their metadata, fetched first.
+    QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
+        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Lets the user pick files (or a folder) and indexes them into the selected brain. A brain
+    /// another user shared is refused with a banner; a cancelled choice adds nothing.
+    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(bool folder = false);
+
+    /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
+    static QList<QUrl> processProviders(const QMimeData& dropped);
+    /// The model chosen for `feature`, or the empty preference when none is stored.
+    ModelPreference getEngine(const QString& feature = QStringLiteral("indexingModel")) const;
+    /// The selected brain's embedding model, once its index folder exists; nothing for a brain not
+    /// saved yet.
+    std::optional<ModelPreference> getModelPreference() const;
+
+    /// `urls` widened by the links found on their pages (no deeper), at most 300.
+    QCoro::Task<QStringList> fectchChildURLs(QStringList urls);
+
     /// The embedding models the brain settings offer for the brain in hand: those that fit its
     /// current choice (a brain made with a model family keeps to it), or every service's when no
     /// brain is in hand or its choice is empty.
@@ -234,10 +269,30 @@ public:
     /// Derives the states of the brain's folders from their files and saves them.
     Result<void> refreshFolderStatuses(const QUuid& objectId);
 
+    /// The provider of the on-device engine, and the name of the brain of general chats.
+    static const QString onDeviceProviderName;
+    static const QString defaultBrainName;
+    /// The selected brain embeds and chats on this machine; false with no brain selected.
+    bool isBrainConfigOffline() const;
+    /// A chat with `chatProvider` on the selected brain (or on none) stays on this machine.
+    bool isCurrentChatOffline(const std::optional<QString>& chatProvider) const;
+    /// The same test for a brain given by its values: a missing chat provider is not offline.
+    static bool isBrainOffline(const std::optional<QString>& brainName, const std::optional<QString>& embeddingProvider,
+        const std::optional<QString>& chatProvider);
+    /// The brain's text is embedded on this machine, so it must not be sent anywhere else.
+    static bool isEmbeddingOffline(const BrainItemNew& brain);
+
     /// `done / total`, 0 when there is nothing to do.
     static double fraction(qsizetype done, qsizetype total);
 
 private:
+    void askForSuggestedQuestions(const BrainItemNew& brain);
+    /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
+    /// says whether anything can be indexed.
+    using AddRows
+        = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
+    QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
+        AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome);
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 

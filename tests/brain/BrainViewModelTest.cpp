@@ -6,7 +6,9 @@
 #include "brain/indexing/IndexingHub.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
+#include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
+#include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -685,6 +688,130 @@ TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
     *unticked = { QStringLiteral("claude-opus") };
     EXPECT_EQ(vm->chatModelChoices().at(QStringLiteral("Claude")), QStringList { QStringLiteral("claude-haiku") })
         << "read afresh: a model unticked a moment ago is gone";
+}
+
+QCoro::Task<WebPageMeta> titledPage(QString address)
+{
+    WebPageMeta meta;
+    meta.title = QStringLiteral("Title of ") + QUrl(address).path();
+    co_return meta;
+}
+
+// Pages come in titled from their metadata, filed under the site, and only web addresses count.
+TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
+{
+    BrainViewModelServices withPages = services();
+    QStringList fetched;
+    withPages.pageMeta = [&fetched](QString address) {
+        fetched.append(address);
+        return titledPage(std::move(address));
+    };
+    vm = std::make_unique<BrainViewModel>(withPages);
+    const BrainItemNew brain = created(QStringLiteral("Site"));
+
+    EXPECT_EQ(awaitResult(vm->addWebAddresses({ QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
+                  QStringLiteral("https://example.com"))),
+        IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added.")));
+    EXPECT_TRUE(fetched.isEmpty());
+
+    const IndexingStartOutcome outcome = awaitResult(
+        vm->addWebAddresses({ server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
+                                QStringLiteral("ftp://example.com/c") },
+            server.baseUrl().toString()));
+    EXPECT_EQ(outcome, IndexingStartOutcome::started(2));
+    EXPECT_EQ(fetched.size(), 2);
+
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(main.viewContext(), *vm->selectedBrain.get(), roots);
+    ASSERT_TRUE(graph.ok());
+    QStringList titles;
+    for (const QUuid& root : roots) {
+        if (graph->path(root) != QStringLiteral("127.0.0.1")) {
+            continue;
+        }
+        for (const QUuid& page : graph->children(root).value_or(QList<QUuid>())) {
+            titles.append(graph->row(page).urlTitle.value_or(QString()));
+        }
+    }
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Title of /a"), QStringLiteral("Title of /b") }));
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+}
+
+TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
+{
+    BrainViewModelServices withChoices = services();
+    withChoices.featureModel = [](const QString& feature) -> std::optional<ModelPreference> {
+        if (feature == QStringLiteral("indexingModel")) {
+            return ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+        }
+        return std::nullopt;
+    };
+    vm = std::make_unique<BrainViewModel>(withChoices);
+    EXPECT_EQ(vm->getEngine().model, QStringLiteral("text-embedding-3-small"));
+    EXPECT_EQ(vm->getEngine(QStringLiteral("chatModel")), ModelPreference());
+
+    vm->addNewBrain();
+    EXPECT_FALSE(vm->getModelPreference().has_value()) << "a brain not saved yet has no index";
+    // A name with characters no folder name keeps is found under its stored folder name.
+    const BrainItemNew brain = created(QStringLiteral("Café Notes!"));
+    EXPECT_FALSE(vm->getModelPreference().has_value()) << "no index folder written yet";
+    ASSERT_TRUE(
+        QDir().mkpath(brainsDirectory() + QLatin1Char('/') + brainIndexFolderName(BrainItemHub::folderKey(brain))));
+    EXPECT_EQ(vm->getModelPreference(),
+        (ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) }));
+
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")), QUrl(QStringLiteral("https://example.com")) });
+    EXPECT_EQ(BrainViewModel::processProviders(dropped).size(), 2);
+    QMimeData text;
+    text.setText(QStringLiteral("just a snippet"));
+    EXPECT_TRUE(BrainViewModel::processProviders(text).isEmpty());
+}
+
+TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelectedBrain)
+{
+    auto chooser = std::make_shared<ScriptedFileChooser>();
+    BrainViewModelServices withChooser = services();
+    withChooser.fileChooser = chooser;
+    vm = std::make_unique<BrainViewModel>(withChooser);
+    const QString docs = dir.path() + QStringLiteral("/picked");
+    writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+    created(QStringLiteral("Picked"));
+
+    EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(true)).has_value()) << "a cancel adds nothing";
+    chooser->setNextChoice({ docs });
+    EXPECT_EQ(awaitResult(vm->openFinderToSelectFileOrFolder(true)), IndexingStartOutcome::started(1));
+    ASSERT_EQ(chooser->requests().size(), 2);
+    EXPECT_EQ(chooser->requests().back().kind, FileChoiceKind::Folder);
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1);
+}
+
+TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)
+{
+    const std::optional<QString> none;
+    const QString onDevice = QStringLiteral("Corvane Offline");
+    const QString cloud = QStringLiteral("OpenAI");
+    struct Case
+    {
+        std::optional<QString> name;
+        std::optional<QString> embedding;
+        std::optional<QString> chat;
+        bool offline;
+    };
+    const std::vector<Case> cases {
+        { QStringLiteral("default"), none, onDevice, true },
+        { QStringLiteral("default"), none, none, false },
+        { QStringLiteral("Work"), onDevice, onDevice, true },
+        { QStringLiteral("Work"), onDevice, cloud, false },
+        { QStringLiteral("Work"), cloud, onDevice, false },
+        { none, none, onDevice, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BrainViewModel::isBrainOffline(c.name, c.embedding, c.chat), c.offline)
+            << c.name.value_or(QStringLiteral("<none>")).toStdString() << " / "
+            << c.embedding.value_or(QStringLiteral("<none>")).toStdString() << " / "
+            << c.chat.value_or(QStringLiteral("<none>")).toStdString();
+    }
 }
 
 } // namespace corvane::brain_view_model_test
