@@ -83,4 +83,14 @@ Result<QList<BrainSnapshot>> ObjectStoreBrainTools::allBrainsNewestFirst()
     return out;
 }
 
+bool ObjectStoreBrainTools::isBrainFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<int> count = context->count<BrainFiles>(Predicate::equals(QStringLiteral("path"), path));
+    return count.ok() && *count > 0;
+}
+
 } // namespace corvane::agent

@@ -58,6 +58,8 @@ public:
     Result<std::optional<BrainSnapshot>> findBrain(const QString& name) override;
     Result<QList<BrainSnapshot>> listedBrains() override;
     Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
+    /// True when a file record of some brain has exactly this source path.
+    bool isBrainFile(const QString& path);
 
 private:
     ObjectStore& m_store;

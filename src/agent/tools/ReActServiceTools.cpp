@@ -365,8 +365,10 @@ QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, 
     request.timeout = std::chrono::seconds(60);
     // Ten large images in base64 are well beyond the usual reply cap.
     request.maxResponseBytes = qint64(96) * 1024 * 1024;
-    request.setHeader("x-api-key", m_settings.accessKey.reveal().toUtf8());
-    request.setHeader("corvane-auth", m_settings.serviceKey.reveal().toUtf8());
+    const SecretString accessKey = m_settings.accessKey ? co_await m_settings.accessKey() : SecretString();
+    const SecretString serviceKey = m_settings.serviceKey ? co_await m_settings.serviceKey() : SecretString();
+    request.setHeader("x-api-key", accessKey.reveal().toUtf8());
+    request.setHeader("corvane-auth", serviceKey.reveal().toUtf8());
     print(u"Generating images with a prompt of "_s + QString::number(prompt.size()) + u" characters"_s);
     Result<HttpResponse> response = co_await m_http.send(std::move(request), m_cancel);
     if (!response.ok()) {

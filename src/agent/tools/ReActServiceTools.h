@@ -139,8 +139,10 @@ struct ImageInput
 struct ImageServiceSettings
 {
     QUrl endpoint;
-    SecretString accessKey;
-    SecretString serviceKey;
+    /// The user's access key of the maker's AI service and the program's key for the image
+    /// service, each read from the secrets when a request is made.
+    std::function<QCoro::Task<SecretString>()> accessKey;
+    std::function<QCoro::Task<SecretString>()> serviceKey;
     /// The program's folder; images go to its "generated_images" folder.
     QString appDirectory;
     /// Re-encodes image bytes of any readable format as PNG; nothing when they are not an image.
