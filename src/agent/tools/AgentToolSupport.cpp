@@ -7,13 +7,18 @@ using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
 
-QCoro::Task<void> sendToolStatus(StatusSink* status, UpdateType update)
+QString toolStatusText(const UpdateType& update)
+{
+    return ReActStreamFormatter::formatJSON(update);
+}
+
+QCoro::Task<void> sendToolStatus(StatusSink* status, QString text)
 {
     if (!status) {
         co_return;
     }
     try {
-        co_await status->update(ReActStreamFormatter::formatJSON(update));
+        co_await status->update(std::move(text));
     } catch (...) {
         // Ignored on purpose: see the declaration.
     }

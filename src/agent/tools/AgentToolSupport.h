@@ -8,9 +8,12 @@
 
 namespace corvane::agent {
 
-/// Sends one structured status update and waits for it; a sink that fails or throws costs the
-/// tool nothing, since a status line is never worth the work it reports on.
-QCoro::Task<void> sendToolStatus(StatusSink* status, UpdateType update);
+/// The text of one structured status update.
+QString toolStatusText(const UpdateType& update);
+
+/// Sends one status text and waits for it; a sink that fails or throws costs the tool nothing,
+/// since a status line is never worth the work it reports on.
+QCoro::Task<void> sendToolStatus(StatusSink* status, QString text);
 
 /// A path as the model wrote it, made readable: white space and line breaks trimmed at both ends,
 /// then percent-decoded when the whole text is valid percent-encoding (every "%" starts two hex

@@ -272,8 +272,11 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (brain.isEmpty()) {
         co_return ReActToolResult { noBrainText, std::nullopt };
     }
-    co_await sendToolStatus(
-        status, update::CurrentAction { std::nullopt, 0, 0, u"Searching brain '"_s + brain + u"'"_s });
+    {
+        const QString statusText
+            = toolStatusText(update::CurrentAction { std::nullopt, 0, 0, u"Searching brain '"_s + brain + u"'"_s });
+        co_await sendToolStatus(status, statusText);
+    }
     const QString safeName = BrainItemHub::removeSpecialCharsFromString(brain);
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error searching brain: The brain store is not available."_s, std::nullopt };
@@ -421,9 +424,11 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
                 + u" files - exceeds 3 file limit due to token constraints. DO NOT split into subsets and retry with BrainFileReader again. Instead, you MUST:\n1. Use BrainSearch with focused topic queries to get relevant information across all files (recommended)\n2. OR inform user you can only summarize 3 files at a time and ask them to specify which 3 files they want\n\nDo not attempt to read files in batches as this will fail repeatedly."_s,
             std::nullopt };
     }
-    co_await sendToolStatus(status,
-        update::CurrentAction {
+    {
+        const QString statusText = toolStatusText(update::CurrentAction {
             input.filePaths.first(), 1, total, u"Reading "_s + QString::number(total) + u" file(s)"_s });
+        co_await sendToolStatus(status, statusText);
+    }
     const QString safeName = BrainItemHub::removeSpecialCharsFromString(brain);
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error reading brain files: The brain store is not available."_s, std::nullopt };
@@ -451,8 +456,11 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
         }
         ++fileNumber;
         const QString fileName = toolPathFileName(path);
-        co_await sendToolStatus(
-            status, update::CurrentAction { fileName, fileNumber, total, u"Reviewing "_s + fileName });
+        {
+            const QString statusText
+                = toolStatusText(update::CurrentAction { fileName, fileNumber, total, u"Reviewing "_s + fileName });
+            co_await sendToolStatus(status, statusText);
+        }
         text += u"Content from "_s + path + u":\n\n"_s;
         const DocumentList fileChunks = chunks.value(path);
         qint64 taken = 0;
@@ -471,7 +479,10 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
             running += taken;
         }
         text += u"\n"_s;
-        co_await sendToolStatus(status, update::FileReadComplete { fileName, true });
+        {
+            const QString statusText = toolStatusText(update::FileReadComplete { fileName, true });
+            co_await sendToolStatus(status, statusText);
+        }
     }
     print(u"BrainFileReader artifacts: "_s + QString::number(returned.size()) + u" documents collected"_s);
     QVariantMap artifacts;

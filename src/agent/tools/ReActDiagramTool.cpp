@@ -205,8 +205,11 @@ QCoro::Task<Result<ReActToolResult>> ReActDiagramTool::execute(DiagramInput inpu
                 + supportedTypes().join(u", "_s),
             std::nullopt };
     }
-    co_await sendToolStatus(
-        status, update::CurrentAction { std::nullopt, 0, 0, u"Generating "_s + type + u" diagram"_s });
+    {
+        const QString statusText
+            = toolStatusText(update::CurrentAction { std::nullopt, 0, 0, u"Generating "_s + type + u" diagram"_s });
+        co_await sendToolStatus(status, statusText);
+    }
     if (!m_aiProvider) {
         co_return ReActToolResult { u"Error generating diagram: No AI model is available."_s, std::nullopt };
     }

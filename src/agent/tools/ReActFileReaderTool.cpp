@@ -173,8 +173,11 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
     for (int i = 0; i < total; ++i) {
         const QString path = cleanToolPath(input.paths[i]);
         const QString displayName = toolPathFileName(path);
-        co_await sendToolStatus(
-            status, update::CurrentAction { displayName, i + 1, total, u"Reading "_s + displayName });
+        {
+            const QString statusText
+                = toolStatusText(update::CurrentAction { displayName, i + 1, total, u"Reading "_s + displayName });
+            co_await sendToolStatus(status, statusText);
+        }
         if (m_cancel.isCancelled()) {
             entries << u"Error reading "_s + path + u": The run was stopped."_s;
             continue;
@@ -185,7 +188,10 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
             ++refused;
             entries << u"Error reading "_s + path
                     + u": This file was not given by the user in this chat and is not part of a brain. Ask the user to share it first."_s;
-            co_await sendToolStatus(status, update::FileReadComplete { displayName, false });
+            {
+                const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
+                co_await sendToolStatus(status, statusText);
+            }
             continue;
         }
         const QFileInfo info(path);
@@ -196,10 +202,17 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         if (info.isFile() && info.size() > m_policy.maxFileBytes) {
             entries << u"Error reading "_s + path + u": The file is larger than "_s
                     + QString::number(m_policy.maxFileBytes / (1024 * 1024)) + u" MB."_s;
-            co_await sendToolStatus(status, update::FileReadComplete { displayName, false });
+            {
+                const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
+                co_await sendToolStatus(status, statusText);
+            }
             continue;
         }
-        const ParseOutcome outcome = m_reader ? co_await m_reader(path) : ParseOutcome::refused(QString());
+        // Not a conditional expression: the compiler mishandles co_await inside one.
+        ParseOutcome outcome = ParseOutcome::refused(QString());
+        if (m_reader) {
+            outcome = co_await m_reader(path);
+        }
         if (outcome.parsed() && !outcome.text.isEmpty()) {
             QString text = outcome.text;
             if (text.size() > m_policy.maxTextCharacters) {
@@ -207,10 +220,16 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
                     + QString::number(m_policy.maxTextCharacters) + u" characters]"_s;
             }
             entries << u"Content from "_s + path + u":\n\n"_s + text;
-            co_await sendToolStatus(status, update::FileReadComplete { displayName, true });
+            {
+                const QString statusText = toolStatusText(update::FileReadComplete { displayName, true });
+                co_await sendToolStatus(status, statusText);
+            }
         } else if (outcome.kind == ParseOutcome::Kind::Failed && !outcome.reason.isEmpty()) {
             entries << u"Error reading "_s + path + u": "_s + outcome.reason;
-            co_await sendToolStatus(status, update::FileReadComplete { displayName, false });
+            {
+                const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
+                co_await sendToolStatus(status, statusText);
+            }
         } else {
             entries << u"No content found in "_s + path;
         }

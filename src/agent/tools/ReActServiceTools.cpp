@@ -125,7 +125,11 @@ QCoro::Task<Result<ReActToolResult>> ReActExportTool::execute(ExportInput input,
                 + u"'. Supported formats: pdf, docx, md, txt, keynote"_s,
             std::nullopt };
     }
-    co_await sendToolStatus(status, update::CurrentAction { std::nullopt, 0, 0, u"Exporting to "_s + *label });
+    {
+        const QString statusText
+            = toolStatusText(update::CurrentAction { std::nullopt, 0, 0, u"Exporting to "_s + *label });
+        co_await sendToolStatus(status, statusText);
+    }
     if (!m_exporter) {
         co_return ReActToolResult { u"Error: Export failed - no file was created"_s, std::nullopt };
     }
@@ -365,8 +369,15 @@ QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, 
     request.timeout = std::chrono::seconds(60);
     // Ten large images in base64 are well beyond the usual reply cap.
     request.maxResponseBytes = qint64(96) * 1024 * 1024;
-    const SecretString accessKey = m_settings.accessKey ? co_await m_settings.accessKey() : SecretString();
-    const SecretString serviceKey = m_settings.serviceKey ? co_await m_settings.serviceKey() : SecretString();
+    // Not conditional expressions: the compiler mishandles co_await inside one.
+    SecretString accessKey;
+    if (m_settings.accessKey) {
+        accessKey = co_await m_settings.accessKey();
+    }
+    SecretString serviceKey;
+    if (m_settings.serviceKey) {
+        serviceKey = co_await m_settings.serviceKey();
+    }
     request.setHeader("x-api-key", accessKey.reveal().toUtf8());
     request.setHeader("corvane-auth", serviceKey.reveal().toUtf8());
     print(u"Generating images with a prompt of "_s + QString::number(prompt.size()) + u" characters"_s);
