@@ -36,7 +36,7 @@ struct SpyReader
     }
 };
 
-ReActToolResult runTool(ReActTool& tool, const QString& parameters, StatusSink* status = nullptr)
+ReActToolResult runFileTool(ReActTool& tool, const QString& parameters, StatusSink* status = nullptr)
 {
     auto result = async_test::awaitResult(tool.run(parameters, status));
     EXPECT_TRUE(result.ok()) << (result.ok() ? std::string() : result.error().message().toStdString());
@@ -92,7 +92,7 @@ TEST_F(FileReaderTool, ReadsGivenFilesInOrderWithOneEntryEach)
     policy.userText = u"Compare "_s + missing + u" and "_s + present;
     ReActFileReaderTool tool(spy.reader(), policy);
     StatusRecorder status;
-    const ReActToolResult result = runTool(tool, jsonPaths({ missing, u" "_s + present + u"\n"_s }), &status);
+    const ReActToolResult result = runFileTool(tool, jsonPaths({ missing, u" "_s + present + u"\n"_s }), &status);
     EXPECT_EQ(result.content,
         u"File does not exist: "_s + missing + u"\n\nContent from "_s + present + u":\n\nsecond file"_s);
     ASSERT_EQ(status.texts.size(), 3);
@@ -112,11 +112,11 @@ TEST_F(FileReaderTool, EmptyListAndUnreadableKindsAnswerInText)
     FileReadPolicy policy;
     policy.userText = path(u"photo.xyz"_s);
     ReActFileReaderTool tool(spy.reader(), policy);
-    const ReActToolResult empty = runTool(tool, u"{\"paths\": []}"_s);
+    const ReActToolResult empty = runFileTool(tool, u"{\"paths\": []}"_s);
     EXPECT_EQ(empty.content, u"Error: No file paths specified"_s);
     EXPECT_FALSE(empty.artifacts.has_value());
     StatusRecorder status;
-    const ReActToolResult unread = runTool(tool, jsonPaths({ path(u"photo.xyz"_s) }), &status);
+    const ReActToolResult unread = runFileTool(tool, jsonPaths({ path(u"photo.xyz"_s) }), &status);
     EXPECT_EQ(unread.content, u"No content found in "_s + path(u"photo.xyz"_s));
     EXPECT_FALSE(status.saw(u"fileReadComplete"_s));
 }
@@ -129,7 +129,7 @@ TEST_F(FileReaderTool, AFileTheUserNeverGaveIsNotOpened)
     FileReadPolicy policy;
     policy.userText = u"Summarise the page at https://example.com/article"_s;
     ReActFileReaderTool tool(spy.reader(), policy);
-    const ReActToolResult result = runTool(tool, jsonPaths({ secret, u"~/.ssh/id_ed25519"_s }));
+    const ReActToolResult result = runFileTool(tool, jsonPaths({ secret, u"~/.ssh/id_ed25519"_s }));
     EXPECT_TRUE(spy.asked->isEmpty());
     EXPECT_FALSE(result.content.contains(u"BEGIN OPENSSH"_s));
     EXPECT_TRUE(result.content.startsWith(u"Error reading "_s + secret + u": This file was not given"_s))
@@ -146,7 +146,7 @@ TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
     };
     policy.maxTextCharacters = 10;
     ReActFileReaderTool tool(spy.reader(), policy);
-    const ReActToolResult result = runTool(tool, jsonPaths({ notes }));
+    const ReActToolResult result = runFileTool(tool, jsonPaths({ notes }));
     EXPECT_EQ(result.content,
         u"Content from "_s + notes + u":\n\nxxxxxxxxxx... [content truncated, showing first 10 characters]"_s);
 
@@ -154,7 +154,7 @@ TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
     small.userText = notes;
     small.maxFileBytes = 20;
     ReActFileReaderTool capped(spy.reader(), small);
-    EXPECT_TRUE(runTool(capped, jsonPaths({ notes })).content.contains(u"larger than"_s));
+    EXPECT_TRUE(runFileTool(capped, jsonPaths({ notes })).content.contains(u"larger than"_s));
     EXPECT_EQ(spy.asked->size(), 1);
 }
 
@@ -183,7 +183,7 @@ TEST(TextSummarizerTool, SummariesFollowTheWordCounts)
     EXPECT_EQ(ReActTextSummarizerTool::summarize(u"Rare words here. Go go go. Go go"_s, 20),
         u"Summary: Go go go. Go go. Rar..."_s);
     ReActTextSummarizerTool tool;
-    EXPECT_EQ(runTool(tool, u"{\"text\": \"Tiny\"}"_s).content, u"Summary: Tiny"_s);
+    EXPECT_EQ(runFileTool(tool, u"{\"text\": \"Tiny\"}"_s).content, u"Summary: Tiny"_s);
 }
 
 class DirectoryListTool : public ::testing::Test
@@ -200,9 +200,9 @@ TEST_F(DirectoryListTool, FlatListingSortsByCodePointAndShowsHiddenEntries)
     writeFile(root() + u"/.hidden"_s, "h");
     QDir(root()).mkdir(u"Sub"_s);
     ReActDirectoryListTool tool;
-    const QString flat = runTool(tool, u"{\"path\": \" "_s + root() + u" \", \"recursive\": false}"_s).content;
+    const QString flat = runFileTool(tool, u"{\"path\": \" "_s + root() + u" \", \"recursive\": false}"_s).content;
     EXPECT_EQ(flat, u"Contents of "_s + root() + u":\n\n📄 .hidden\n📁 Sub/\n📄 Zeta.txt\n📄 alpha.txt\n"_s);
-    EXPECT_EQ(runTool(tool, u"{\"path\": \""_s + root() + u"\"}"_s).content, flat);
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + root() + u"\"}"_s).content, flat);
 }
 
 TEST_F(DirectoryListTool, TreeStopsThreeLevelsDownAndErrorsAnswerInText)
@@ -210,18 +210,18 @@ TEST_F(DirectoryListTool, TreeStopsThreeLevelsDownAndErrorsAnswerInText)
     QDir(root()).mkpath(u"a/b/c/d/e"_s);
     writeFile(root() + u"/a/b/c/d/deep.txt"_s, "x");
     ReActDirectoryListTool tool;
-    const QString tree = runTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content;
+    const QString tree = runFileTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content;
     EXPECT_EQ(tree, u"Directory tree for "_s + root() + u":\n\n📁 a/\n  📁 b/\n    📁 c/\n      📁 d/\n"_s);
 
     const QString empty = root() + u"/a/b/c/d/e"_s;
-    EXPECT_EQ(runTool(tool, u"{\"path\": \""_s + empty + u"\"}"_s).content, u"Directory is empty: "_s + empty);
-    EXPECT_EQ(runTool(tool, u"{\"path\": \""_s + empty + u"\", \"recursive\": true}"_s).content,
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\"}"_s).content, u"Directory is empty: "_s + empty);
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\", \"recursive\": true}"_s).content,
         u"Directory tree for "_s + empty + u":\n\n"_s);
     const QString file = root() + u"/a/b/c/d/deep.txt"_s;
     EXPECT_EQ(
-        runTool(tool, u"{\"path\": \""_s + file + u"\"}"_s).content, u"Error: Path is not a directory: "_s + file);
-    EXPECT_EQ(
-        runTool(tool, u"{\"path\": \"/no/such/place\"}"_s).content, u"Error: Path does not exist: /no/such/place"_s);
+        runFileTool(tool, u"{\"path\": \""_s + file + u"\"}"_s).content, u"Error: Path is not a directory: "_s + file);
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \"/no/such/place\"}"_s).content,
+        u"Error: Path does not exist: /no/such/place"_s);
 }
 
 TEST_F(DirectoryListTool, OneUnreadableFolderReplacesTheWholeTree)
@@ -235,7 +235,7 @@ TEST_F(DirectoryListTool, OneUnreadableFolderReplacesTheWholeTree)
         }
         return ReActDirectoryListTool::readDirectory(folder);
     });
-    EXPECT_EQ(runTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content,
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content,
         u"Error listing directory: Permission denied"_s);
     EXPECT_FALSE(ReActDirectoryListTool::readDirectory(u"/no/such/place"_s).ok());
 }
