@@ -199,17 +199,19 @@ DocumentList ReActBrainSearchTool::applyRelevanceCutoffs(const DocumentList& res
         return absolute;
     }
     // The first chunk is the reference, not the best one: the search's own order leads.
-    const double reference = absolute.first().absoluteScore;
+    const float reference = absolute.first().absoluteScore;
+    // In the scores' own precision, so that a chunk at exactly the threshold stays.
+    const float threshold = float(relativeThreshold) * reference;
     DocumentList kept;
     for (const Document& document : absolute) {
-        if (double(document.absoluteScore) >= relativeThreshold * reference) {
+        if (document.absoluteScore >= threshold) {
             kept << document;
         }
     }
     if (kept.size() < absolute.size()) {
         print(u"Filtered out "_s + QString::number(absolute.size() - kept.size()) + u" low-relevance results (below "_s
-            + QString::number(int(relativeThreshold * 100)) + u"% of top score "_s + QString::number(reference, 'f', 2)
-            + u")"_s);
+            + QString::number(int(relativeThreshold * 100)) + u"% of top score "_s
+            + QString::number(double(reference), 'f', 2) + u")"_s);
     }
     return kept;
 }
@@ -442,8 +444,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
     QStringList paths = input.filePaths;
     paths.removeDuplicates();
     // A brain's chunk store can be tens of megabytes: it is read off the GUI thread.
-    const QMap<QString, DocumentList> chunks
-        = co_await offload([indexPath, paths] { return DocumentManager(indexPath).getDocuments(paths); });
+    auto loading = offload([indexPath, paths] { return DocumentManager(indexPath).getDocuments(paths); });
+    const QMap<QString, DocumentList> chunks = co_await loading;
 
     QString text = u"Brain File Reader Results:\n\n"_s;
     qint64 running = 0;
