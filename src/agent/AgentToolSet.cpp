@@ -1,7 +1,11 @@
 #include "agent/AgentToolSet.h"
 
+#include "agent/tools/ReActBrainListTool.h"
 #include "agent/tools/ReActCalculatorTool.h"
+#include "agent/tools/ReActDiagramTool.h"
+#include "agent/tools/ReActFileReaderTool.h"
 #include "agent/tools/ReActWebTools.h"
+#include "ai/provider/BaseAIProvider.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,13 +13,19 @@ namespace corvane::agent {
 
 QStringList AgentToolSet::availableNames()
 {
-    return { u"Calculator"_s, u"DateTime"_s, u"WebFetch"_s, u"WebSearch"_s };
+    return { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"Calculator"_s, u"DateTime"_s,
+        u"DiagramGenerator"_s, u"FileReader"_s, u"Export"_s, u"SupportChat"_s, u"ImageGenerator"_s, u"WebFetch"_s,
+        u"WebSearch"_s };
 }
 
-AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, QString userText)
+AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, QString userText,
+    std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services)
 {
-    return [&http, settings = std::move(settings), userText = std::move(userText)](
-               const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
+    if (!services) {
+        services = std::make_shared<const AgentToolServices>();
+    }
+    return [&http, settings = std::move(settings), userText = std::move(userText), provider = std::move(provider),
+               services](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
         if (name == u"Calculator") {
             return std::make_shared<ReActCalculatorTool>();
         }
@@ -27,6 +37,37 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         }
         if (name == u"WebSearch") {
             return std::make_shared<ReActWebSearchTool>(WebToolAccess::forChat(http, settings, userText, cancel));
+        }
+        if (name == u"DiagramGenerator") {
+            return provider ? std::make_shared<ReActDiagramTool>(provider) : nullptr;
+        }
+        if (name == u"BrainSearch" && services->brains.brains) {
+            return std::make_shared<ReActBrainSearchTool>(services->brains,
+                provider ? std::optional<ModelPreference>(provider->getModelPreference()) : std::nullopt);
+        }
+        if (name == u"BrainFileReader" && services->brains.brains) {
+            return std::make_shared<ReActBrainFileReaderTool>(services->brains);
+        }
+        if (name == u"BrainList" && services->brains.brains) {
+            return std::make_shared<ReActBrainListTool>(services->brains.brains);
+        }
+        if (name == u"FileReader" && services->parsers) {
+            FileReadPolicy policy;
+            policy.userText = userText;
+            policy.isBrainFile = services->isBrainFile;
+            return std::make_shared<ReActFileReaderTool>(
+                ReActFileReaderTool::parserReader(services->parsers), std::move(policy), cancel);
+        }
+        if (name == u"Export" && services->exporter) {
+            return std::make_shared<ReActExportTool>(services->exporter);
+        }
+        if (name == u"SupportChat" && (services->support || services->helpDocs)) {
+            return std::make_shared<ReActSupportChatTool>(services->support, services->helpDocs, services->supportSite);
+        }
+        if (name == u"ImageGenerator" && services->imageService) {
+            if (std::optional<ImageServiceSettings> image = services->imageService()) {
+                return std::make_shared<ReActImageTool>(http, std::move(*image), cancel);
+            }
         }
         return nullptr;
     };

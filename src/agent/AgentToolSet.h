@@ -1,13 +1,32 @@
 #pragma once
 
 #include "agent/ReActChatAgent.h"
+#include "agent/tools/ReActBrainSearchTool.h"
+#include "agent/tools/ReActServiceTools.h"
 #include "ai/engine/WebSearch.h"
 
 namespace corvane {
 class HttpClient;
-}
+class ParserCaller;
+} // namespace corvane
 
 namespace corvane::agent {
+
+/// The program's services behind the tools; a tool whose service is missing is not offered.
+struct AgentToolServices
+{
+    BrainToolServices brains;
+    /// The document parsers the file reader reads local files with.
+    std::shared_ptr<ParserCaller> parsers;
+    /// True for the source path of a file of one of the user's brains.
+    std::function<bool(const QString&)> isBrainFile;
+    std::shared_ptr<ContentExporter> exporter;
+    std::shared_ptr<SupportChatClient> support;
+    std::function<std::optional<QByteArray>()> helpDocs;
+    QString supportSite;
+    /// The image service's address and keys as they are now; absent: no image tool.
+    std::function<std::optional<ImageServiceSettings>()> imageService;
+};
 
 /// The tools this program can offer the agent, by name, for one question. Names it has no tool
 /// for give null and are simply not offered.
@@ -15,8 +34,12 @@ class AgentToolSet
 {
 public:
     /// `userText` is the question and the earlier turns the user wrote: the web tools read local
-    /// addresses only when their host appears there.
-    static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, QString userText);
+    /// addresses only when their host appears there, and the file reader only paths named there
+    /// (or files of a brain). `provider` is the conversation's; tools that ask a model work on a
+    /// copy of it.
+    static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, QString userText,
+        std::shared_ptr<BaseAIProvider> provider = nullptr,
+        std::shared_ptr<const AgentToolServices> services = nullptr);
     static QStringList availableNames();
 };
 

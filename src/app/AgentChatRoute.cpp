@@ -49,10 +49,11 @@ QList<chat::SourceLink> sourceLinksOf(const std::optional<QVariantMap>& artifact
 } // namespace app_agent_route_detail
 
 AgentChatRoute::AgentChatRoute(std::shared_ptr<HttpClient> http, std::function<WebSearchSettings()> webSearchSettings,
-    std::shared_ptr<const agent::ReActAgentServices> services)
+    std::shared_ptr<const agent::ReActAgentServices> services, std::shared_ptr<const agent::AgentToolServices> tools)
     : m_http(std::move(http))
     , m_webSearchSettings(std::move(webSearchSettings))
     , m_services(std::move(services))
+    , m_tools(std::move(tools))
 { }
 
 QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::AgentTurnRequest request)
@@ -72,8 +73,8 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
             row.responseText.isEmpty() ? std::nullopt : std::optional<QString>(row.responseText), row.contexts });
     }
     const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};
-    auto chatAgent = std::make_shared<agent::ReActChatAgent>(
-        request.provider, request.selectedBrain, agent::AgentToolSet::maker(*m_http, settings, userText), m_services);
+    auto chatAgent = std::make_shared<agent::ReActChatAgent>(request.provider, request.selectedBrain,
+        agent::AgentToolSet::maker(*m_http, settings, userText, request.provider, m_tools), m_services);
     request.cancel.onCancel(chatAgent.get(), [weak = std::weak_ptr<agent::ReActChatAgent>(chatAgent)] {
         if (const auto alive = weak.lock()) {
             alive->stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/AgentToolSet.h"
 #include "agent/ReActAgent.h"
 #include "ai/engine/WebSearch.h"
 #include "chat/ChatRoutes.h"
@@ -17,7 +18,8 @@ class AgentChatRoute : public chat::ChatAgentRoute
 {
 public:
     AgentChatRoute(std::shared_ptr<HttpClient> http, std::function<WebSearchSettings()> webSearchSettings,
-        std::shared_ptr<const agent::ReActAgentServices> services);
+        std::shared_ptr<const agent::ReActAgentServices> services,
+        std::shared_ptr<const agent::AgentToolServices> tools = nullptr);
 
     QCoro::Task<chat::AgentTurnReply> processQueryWithHistory(chat::AgentTurnRequest request) override;
 
@@ -25,6 +27,7 @@ private:
     std::shared_ptr<HttpClient> m_http;
     std::function<WebSearchSettings()> m_webSearchSettings;
     std::shared_ptr<const agent::ReActAgentServices> m_services;
+    std::shared_ptr<const agent::AgentToolServices> m_tools;
 };
 
 } // namespace corvane

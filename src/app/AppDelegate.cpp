@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include "agent/tools/BrainToolStore.h"
 #include "app/AgentChatRoute.h"
+#include "index/vector/HybridRetrieval.h"
+#include "text/MessageReaders.h"
 
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"
@@ -68,16 +71,47 @@
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
 namespace corvane {
+
+namespace app_agent_tools_detail {
+
+QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, QString service, QString account)
+{
+    if (!secrets) {
+        co_return SecretString();
+    }
+    auto reading = secrets->get(std::move(service), std::move(account));
+    Result<std::optional<SecretString>> key = co_await std::move(reading);
+    co_return key.ok() && key->has_value() ? **key : SecretString();
+}
+
+std::optional<QByteArray> pngOf(const QByteArray& bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes)) {
+        return std::nullopt;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return png;
+}
+
+} // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
@@ -348,9 +382,53 @@ chat::ViewModel& AppDelegate::chatSession()
             agentServices->brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
         }
         std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+        auto tools = std::make_shared<agent::AgentToolServices>();
+        if (m_environment.brainPaths) {
+            auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(
+                stores->main(), m_environment.brainPaths->getBrainsDirectory());
+            tools->brains.brains = brainRecords;
+            tools->isBrainFile = [brainRecords](const QString& path) {
+                return brainRecords->isBrainFile(path);
+            };
+        }
+        if (std::shared_ptr<HybridRetrieval> retrieval = m_environment.retrieval) {
+            tools->brains.retrieve = [retrieval](RetrievalRequest request) {
+                return retrieval->askQuestion(std::move(request));
+            };
+        }
+        tools->brains.classify = agentServices->classifyQuery;
+        tools->brains.activeBrainName = [defaults] {
+            return defaults ? defaults->stringValue(QStringLiteral("activeBrainName")) : QString();
+        };
+        if (m_environment.indexing) {
+            tools->parsers = m_environment.indexing->parsers;
+        }
+        // The image service is offered once its address is set; both keys stay in the secrets.
+        tools->imageService
+            = [defaults, secrets = m_environment.platform.secrets,
+                  appDirectory = m_environment.brainPaths ? m_environment.brainPaths->getAppDirectory()
+                                                          : QString()]() -> std::optional<agent::ImageServiceSettings> {
+            const QUrl endpoint(defaults ? defaults->stringValue(QStringLiteral("imageGenerationEndpoint")) : QString(),
+                QUrl::StrictMode);
+            if (!endpoint.isValid() || endpoint.isRelative()) {
+                return std::nullopt;
+            }
+            agent::ImageServiceSettings image;
+            image.endpoint = endpoint;
+            image.appDirectory = appDirectory;
+            image.accessKey = [secrets] {
+                return app_agent_tools_detail::readAgentSecret(secrets, accessKeyCorvaneAIService, accessKeyCorvaneAI);
+            };
+            image.serviceKey = [secrets] {
+                return app_agent_tools_detail::readAgentSecret(
+                    secrets, accessKeyCorvaneAIService, QStringLiteral("imageServiceKey"));
+            };
+            image.pngFromImage = &app_agent_tools_detail::pngOf;
+            return image;
+        };
         services.agent = std::make_shared<AgentChatRoute>(
             m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
-            std::move(agentServices));
+            std::move(agentServices), std::move(tools));
     }
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;

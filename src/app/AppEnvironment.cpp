@@ -224,6 +224,7 @@ void AppEnvironment::composeRetrieval(
     };
     rerank.tovaloEdition = isTovalo();
     BrainContextServices services;
+    this->retrieval = retrieval;
     services.pipeline.search = std::make_shared<BrainStoreSearch>(std::move(retrieval));
     services.pipeline.providers
         = [factory = providerFactory](ModelPreference preference, QString prompt, double temperature) {

@@ -24,6 +24,7 @@ class AIProviderFactory;
 class FilePathHub;
 struct IndexingRunServices;
 class BrainContextService;
+class HybridRetrieval;
 class QueryEmbedder;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
@@ -136,6 +137,8 @@ struct AppEnvironment
     /// The context of a question from a brain: the entry the chat session, the palette and the
     /// other brain features ask.
     std::shared_ptr<BrainContextService> brainContext;
+    /// The question search of one brain, shared by the brain context and the agent's brain search.
+    std::shared_ptr<HybridRetrieval> retrieval;
 
     /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
     /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.

@@ -8,6 +8,7 @@
 #include "ui/chat/render/ContextCardsView.h"
 #include "ui/chat/render/DiagramRenderer.h"
 #include "ui/chat/render/FileArtifactsView.h"
+#include "ui/chat/render/MermaidJSView.h"
 #include "ui/chat/render/RAGProgressView.h"
 #include "ui/chat/render/ReplyDocument.h"
 #include "ui/chat/render/ResponseMessageActions.h"
@@ -380,9 +381,12 @@ QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, 
         layout->setContentsMargins(15, 10, 15, 10);
         if (m_diagrams) {
             RenderServices services = m_services;
-            layout->addWidget(m_diagrams->createDiagramView(
-                diagramSource(segment.content), QStringLiteral("default"),
-                [services](const QByteArray& svg) { saveDiagram(svg, services); }, card));
+            auto* diagram = new MermaidJSView(m_diagrams, card);
+            diagram->onDownloadClick = [services](const QByteArray& svg) {
+                saveDiagram(svg, services);
+            };
+            diagram->renderMindmap(diagramSource(segment.content), QStringLiteral("default"));
+            layout->addWidget(diagram);
         }
         return card;
     }

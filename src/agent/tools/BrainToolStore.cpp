@@ -1,0 +1,96 @@
+#include "agent/tools/BrainToolStore.h"
+
+#include "brain/BrainItemHub.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "text/StorageFolders.h"
+
+#include <algorithm>
+
+namespace corvane::agent {
+
+namespace brain_tool_store_detail {
+
+BrainSnapshot snapshotOf(const BrainItemNew& brain, StoreContext& context, const QString& brainsDirectory)
+{
+    BrainSnapshot snapshot;
+    snapshot.name = brain.name;
+    snapshot.safeName = brain.safeName;
+    snapshot.brainDescription = brain.brainDescription;
+    snapshot.systemHeadline = brain.systemHeadline;
+    snapshot.createdDate = brain.createdDate;
+    snapshot.lastUpdatedDate = brain.lastUpdatedDate;
+    snapshot.provider = brain.provider;
+    snapshot.model = brain.model;
+    snapshot.contextToken = brain.contextToken;
+    auto members = context.relatedIds(relationships::brainFiles, brain.objectId);
+    snapshot.fileCount = members.ok() && members->has_value() ? int((*members)->size()) : 0;
+    snapshot.indexFolder = BrainItemHub::indexFolder(brain, brainsDirectory).value_or(QString());
+    return snapshot;
+}
+
+} // namespace brain_tool_store_detail
+
+using namespace brain_tool_store_detail;
+
+ObjectStoreBrainTools::ObjectStoreBrainTools(ObjectStore& store, QString brainsDirectory)
+    : m_store(store)
+    , m_brainsDirectory(std::move(brainsDirectory))
+{ }
+
+Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrain(const QString& name)
+{
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(name, *context);
+    if (!brain.ok()) {
+        return brain.error();
+    }
+    if (!brain->has_value()) {
+        return std::optional<BrainSnapshot>();
+    }
+    return std::optional<BrainSnapshot>(snapshotOf(**brain, *context, m_brainsDirectory));
+}
+
+Result<QList<BrainSnapshot>> ObjectStoreBrainTools::listedBrains()
+{
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(*context);
+    if (!brains.ok()) {
+        return brains.error();
+    }
+    QList<BrainSnapshot> out;
+    for (const BrainItemNew& brain : *brains) {
+        out << snapshotOf(brain, *context, m_brainsDirectory);
+    }
+    return out;
+}
+
+Result<QList<BrainSnapshot>> ObjectStoreBrainTools::allBrainsNewestFirst()
+{
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
+    if (!brains.ok()) {
+        return brains.error();
+    }
+    QList<BrainItemNew> sorted = *brains;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const BrainItemNew& a, const BrainItemNew& b) {
+        return a.createdDate.value_or(QDateTime()) > b.createdDate.value_or(QDateTime());
+    });
+    QList<BrainSnapshot> out;
+    for (const BrainItemNew& brain : sorted) {
+        out << snapshotOf(brain, *context, m_brainsDirectory);
+    }
+    return out;
+}
+
+bool ObjectStoreBrainTools::isBrainFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<int> count = context->count<BrainFiles>(Predicate::equals(QStringLiteral("path"), path));
+    return count.ok() && *count > 0;
+}
+
+} // namespace corvane::agent

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+class ObjectStore;
+struct BrainItemNew;
+} // namespace corvane
+
+namespace corvane::agent {
+
+/// What the brain tools read of one brain, copied out of the store so that no record crosses a
+/// thread.
+struct BrainSnapshot
+{
+    std::optional<QString> name;
+    std::optional<QString> safeName;
+    std::optional<QString> brainDescription;
+    std::optional<QString> systemHeadline;
+    /// Every file record of the brain, whatever its state.
+    int fileCount = 0;
+    std::optional<QDateTime> createdDate;
+    std::optional<QDateTime> lastUpdatedDate;
+    std::optional<QString> provider;
+    std::optional<QString> model;
+    qint32 contextToken = 0;
+    /// The brain's index folder ("<key>_faiss_index_corvane" in the brains folder); empty when the
+    /// brain has no safe name.
+    QString indexFolder;
+};
+
+/// The brain records as the agent's brain tools read them. Every call reads afresh on a context
+/// of its own; nothing is kept between calls.
+class BrainToolStore
+{
+public:
+    virtual ~BrainToolStore() = default;
+    /// The brain a name (display name, safe name or their reduced form) names; nothing when none.
+    virtual Result<std::optional<BrainSnapshot>> findBrain(const QString& name) = 0;
+    /// The brains as the program lists them: hidden ones left out, one per name, sorted by name.
+    virtual Result<QList<BrainSnapshot>> listedBrains() = 0;
+    /// Every brain record, newest created first.
+    virtual Result<QList<BrainSnapshot>> allBrainsNewestFirst() = 0;
+};
+
+/// The brain records of the program's main store, read on a fresh background context per call.
+class ObjectStoreBrainTools : public BrainToolStore
+{
+public:
+    ObjectStoreBrainTools(ObjectStore& store, QString brainsDirectory);
+
+    Result<std::optional<BrainSnapshot>> findBrain(const QString& name) override;
+    Result<QList<BrainSnapshot>> listedBrains() override;
+    Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
+    /// True when a file record of some brain has exactly this source path.
+    bool isBrainFile(const QString& path);
+
+private:
+    ObjectStore& m_store;
+    QString m_brainsDirectory;
+};
+
+} // namespace corvane::agent

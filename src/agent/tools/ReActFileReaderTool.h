@@ -1,0 +1,121 @@
+#pragma once
+
+#include "agent/ReActTool.h"
+#include "foundation/CancelToken.h"
+#include "ingest/ParseOutcome.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+class ParserCaller;
+}
+
+namespace corvane::agent {
+
+struct FileReaderInput
+{
+    QStringList paths;
+    static QString schema();
+    static Result<FileReaderInput> decode(const Json& object);
+};
+
+/// Which local files the agent may read, and how much of them. The model chooses the paths, and a
+/// page or document it read earlier in the run can ask it for any file; so only files the user
+/// named in this chat, or that belong to one of the user's brains, are read at all.
+struct FileReadPolicy
+{
+    /// Everything the user wrote in this chat; a path counts as given when it appears there.
+    QString userText;
+    /// True for the source path of a file of one of the user's brains.
+    std::function<bool(const QString& path)> isBrainFile;
+    /// Larger files are refused unread.
+    qint64 maxFileBytes = qint64(64) * 1024 * 1024;
+    /// Longer texts are cut, with a note, before they reach the model.
+    qsizetype maxTextCharacters = 200000;
+
+    bool allows(const QString& path) const;
+};
+
+/// Reads one local file's text through the program's document parsers.
+using FileTextReader = std::function<QCoro::Task<ParseOutcome>(QString path)>;
+
+/// Reads local files for the model, one entry per requested path in the order given.
+class ReActFileReaderTool : public TypedTool<FileReaderInput>
+{
+public:
+    ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel = {});
+    QString name() const override;
+    QString description() const override;
+
+    /// The document parsers of the indexing pipeline as a file reader; a kind they do not read
+    /// gives an empty text.
+    static FileTextReader parserReader(std::shared_ptr<ParserCaller> parsers);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(FileReaderInput input, StatusSink* status) override;
+
+private:
+    FileTextReader m_reader;
+    FileReadPolicy m_policy;
+    CancelToken m_cancel;
+};
+
+struct TextSummarizerInput
+{
+    QString text;
+    std::optional<qint64> maxLength;
+    static QString schema();
+    static Result<TextSummarizerInput> decode(const Json& object);
+};
+
+/// Shortens a text to its most representative sentences by word frequency; no model involved.
+class ReActTextSummarizerTool : public TypedTool<TextSummarizerInput>
+{
+public:
+    QString name() const override;
+    QString description() const override;
+
+    /// The whole answer for `text` and a limit in user-perceived characters (negative counts as 0).
+    static QString summarize(const QString& text, qint64 maxLength);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(TextSummarizerInput input, StatusSink* status) override;
+};
+
+struct DirectoryListInput
+{
+    QString path;
+    std::optional<bool> recursive;
+    static QString schema();
+    static Result<DirectoryListInput> decode(const Json& object);
+};
+
+/// Reads the entry names of one folder (hidden ones included, without "." and ".."); a folder that
+/// cannot be read is an error, never an empty list.
+using DirectoryReader = std::function<Result<QStringList>(const QString& folder)>;
+
+/// Lists a folder flat, or as a tree down to three levels below it.
+class ReActDirectoryListTool : public TypedTool<DirectoryListInput>
+{
+public:
+    explicit ReActDirectoryListTool(DirectoryReader reader = {});
+    QString name() const override;
+    QString description() const override;
+
+    static Result<QStringList> readDirectory(const QString& folder);
+    /// Names in code-point order of their canonical decomposition ("Zeta" before "alpha").
+    static void sortEntryNames(QStringList& names);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(DirectoryListInput input, StatusSink* status) override;
+
+private:
+    Result<QString> listDirectoryRecursively(const QString& folder, int level) const;
+
+    DirectoryReader m_reader;
+};
+
+} // namespace corvane::agent

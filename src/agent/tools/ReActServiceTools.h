@@ -1,0 +1,172 @@
+#pragma once
+
+#include "agent/ReActTool.h"
+#include "foundation/CancelToken.h"
+#include "foundation/Secret.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+class HttpClient;
+}
+
+namespace corvane::agent {
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+struct ExportInput
+{
+    QString content;
+    QString format;
+    std::optional<QString> additionalInstructions;
+    static QString schema();
+    static Result<ExportInput> decode(const Json& object);
+};
+
+/// The chat-export feature as the agent uses it: writes `text` as a new file of the format with
+/// the raw value `format` ("pdf", "docx", "txt", "md", "keynote"), choosing the file's name and
+/// folder itself, after rewriting the text by `instruction` when that is not empty. Gives the
+/// written file's path, nothing when no file was written, or the failure.
+class ContentExporter
+{
+public:
+    virtual ~ContentExporter() = default;
+    virtual QCoro::Task<Result<std::optional<QString>>> exportContent(QString format, QString text, QString instruction)
+        = 0;
+};
+
+/// Turns text from the conversation into a file of one of five formats.
+class ReActExportTool : public TypedTool<ExportInput>
+{
+public:
+    explicit ReActExportTool(std::shared_ptr<ContentExporter> exporter);
+    QString name() const override;
+    QString description() const override;
+
+    /// The label of a lower-cased format; nothing for a format there is no exporter for.
+    static std::optional<QString> formatLabel(const QString& format);
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(ExportInput input, StatusSink* status) override;
+
+private:
+    std::shared_ptr<ContentExporter> m_exporter;
+};
+
+// ---------------------------------------------------------------------------------------------
+// SupportChat
+
+struct SupportChatInput
+{
+    QString question;
+    static QString schema();
+    static Result<SupportChatInput> decode(const Json& object);
+};
+
+/// One message to the maker's support service, with the context it is sent with.
+struct SupportChatRequest
+{
+    QString message;
+    QString currentPane;
+    QDateTime timestamp;
+    QString sessionId;
+    QString userId;
+    bool useExistingThread = false;
+};
+
+/// The support chat client as the agent uses it: the service's answer text, or the failure.
+class SupportChatClient
+{
+public:
+    virtual ~SupportChatClient() = default;
+    virtual QCoro::Task<Result<QString>> sendMessage(SupportChatRequest request) = 0;
+};
+
+/// One help article of the list that ships with the program.
+struct HelpArticle
+{
+    qint64 id = 0;
+    QString name;
+    QString url;
+};
+
+/// Answers questions about the program through the support service, or from the shipped help
+/// articles when the service cannot be reached.
+class ReActSupportChatTool : public ReActTool
+{
+public:
+    /// `helpDocs` gives the help list's JSON text (nothing when it is missing); `supportSite` is
+    /// the address of the support web site named in the fallback texts.
+    ReActSupportChatTool(std::shared_ptr<SupportChatClient> client, std::function<std::optional<QByteArray>()> helpDocs,
+        QString supportSite);
+    QString name() const override;
+    QString description() const override;
+    QString inputSchema() const override;
+    bool takesNoInput() const override { return false; }
+    QCoro::Task<Result<ReActToolResult>> run(QString parameters, StatusSink* status) override;
+    using ReActTool::run;
+
+    /// The help list decoded strictly: every article needs "id", "name" and "url".
+    static Result<QList<HelpArticle>> decodeHelpDocs(const QByteArray& json);
+    ReActToolResult fallbackToHelpDocs(const QString& question) const;
+
+private:
+    std::shared_ptr<SupportChatClient> m_client;
+    std::function<std::optional<QByteArray>()> m_helpDocs;
+    QString m_supportSite;
+};
+
+// ---------------------------------------------------------------------------------------------
+// ImageGenerator
+
+struct ImageInput
+{
+    QString prompt;
+    QString size = QStringLiteral("1024x1024");
+    QString quality = QStringLiteral("medium");
+    qint64 n = 1;
+    static QString schema();
+    static Result<ImageInput> decode(const Json& object);
+};
+
+/// Where the image service is and how the program identifies itself to it. Both keys are the
+/// user's settings and secrets; neither is ever written to a log.
+struct ImageServiceSettings
+{
+    QUrl endpoint;
+    /// The user's access key of the maker's AI service and the program's key for the image
+    /// service, each read from the secrets when a request is made.
+    std::function<QCoro::Task<SecretString>()> accessKey;
+    std::function<QCoro::Task<SecretString>()> serviceKey;
+    /// The program's folder; images go to its "generated_images" folder.
+    QString appDirectory;
+    /// Re-encodes image bytes of any readable format as PNG; nothing when they are not an image.
+    /// Without it only PNG bytes are kept, as they are.
+    std::function<std::optional<QByteArray>(const QByteArray&)> pngFromImage;
+};
+
+/// Makes images from a description through the maker's image service and saves them as PNG files.
+class ReActImageTool : public TypedTool<ImageInput>
+{
+public:
+    ReActImageTool(HttpClient& http, ImageServiceSettings settings, CancelToken cancel = {});
+    QString name() const override;
+    QString description() const override;
+
+protected:
+    QCoro::Task<Result<ReActToolResult>> execute(ImageInput input, StatusSink* status) override;
+
+private:
+    QCoro::Task<Result<QStringList>> generateImages(QString prompt, QString size, QString quality, qint64 n);
+
+    HttpClient& m_http;
+    ImageServiceSettings m_settings;
+    CancelToken m_cancel;
+};
+
+} // namespace corvane::agent

@@ -1,0 +1,325 @@
+#include "AgentTestSupport.h"
+
+#include "agent/tools/BrainToolStore.h"
+#include "agent/tools/ReActBrainListTool.h"
+#include "agent/tools/ReActBrainSearchTool.h"
+#include "brain/BrainItemHub.h"
+#include "index/document/DocumentManager.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace corvane;
+using namespace corvane::agent;
+using namespace corvane::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ReActToolResult runBrainTool(ReActTool& tool, const QString& parameters, StatusSink* status = nullptr)
+{
+    auto result = async_test::awaitResult(tool.run(parameters, status));
+    EXPECT_TRUE(result.ok()) << (result.ok() ? std::string() : result.error().message().toStdString());
+    return result.ok() ? *result : ReActToolResult {};
+}
+
+Document chunk(const QString& source, float score, qint64 position = 0, const QString& text = u"text"_s)
+{
+    Document document;
+    document.id = QUuid::createUuid().toString();
+    document.content.page_content = text;
+    document.content.metadata.source = source;
+    document.absoluteScore = score;
+    document.position = position;
+    return document;
+}
+
+/// The question search of a test: answers every request with the scripted chunks and keeps the
+/// requests.
+struct ScriptedSearch
+{
+    std::shared_ptr<DocumentList> answer = std::make_shared<DocumentList>();
+    std::shared_ptr<QList<RetrievalRequest>> requests = std::make_shared<QList<RetrievalRequest>>();
+    static QCoro::Task<DocumentList> respond(std::shared_ptr<DocumentList> answer,
+        std::shared_ptr<QList<RetrievalRequest>> requests, RetrievalRequest request)
+    {
+        requests->append(request);
+        co_return *answer;
+    }
+    std::function<QCoro::Task<DocumentList>(RetrievalRequest)> function()
+    {
+        return [answer = answer, requests = requests](RetrievalRequest request) {
+            return respond(answer, requests, std::move(request));
+        };
+    }
+};
+
+QCoro::Task<ClassifiedQueryType> classifyAsComparative(std::shared_ptr<int> calls)
+{
+    ++*calls;
+    // The second class, "comparative"; the full enumeration is not visible to these tests.
+    co_return static_cast<ClassifiedQueryType>(1);
+}
+
+} // namespace
+
+class BrainTools : public ::testing::Test
+{
+protected:
+    BrainTools()
+        : store(mainStoreDefinition(), mainStoreProfile(), dir.filePath(u"stores"_s))
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        brainsDirectory = dir.filePath(u"brains"_s);
+        QDir().mkpath(brainsDirectory);
+        records = std::make_shared<ObjectStoreBrainTools>(store, brainsDirectory);
+        services.brains = records;
+        services.retrieve = search.function();
+        services.activeBrainName = [this] {
+            return activeBrain;
+        };
+        services.classify = [calls = classifierCalls](QString, std::optional<ModelPreference>) {
+            return classifyAsComparative(calls);
+        };
+    }
+    ~BrainTools() override { QLocale::setDefault(QLocale::c()); }
+
+    BrainItemNew addBrain(const QString& name, std::optional<QString> description = std::nullopt,
+        QDateTime created = QDateTime(QDate(2024, 1, 5), QTime(15, 4)), int files = 0,
+        QString model = u"text-embedding-3-small"_s)
+    {
+        BrainItemNew brain;
+        brain.objectId = QUuid::createUuid();
+        brain.name = name;
+        brain.safeName = BrainItemHub::removeSpecialCharsFromString(name);
+        brain.brainDescription = description;
+        brain.createdDate = created;
+        brain.lastUpdatedDate = created;
+        brain.provider = u"OpenAI"_s;
+        brain.model = model;
+        brain.contextToken = 2867;
+        StoreContext& context = store.viewContext();
+        context.insert(brain);
+        QList<QUuid> members;
+        for (int i = 0; i < files; ++i) {
+            BrainFiles file;
+            file.objectId = QUuid::createUuid();
+            file.path = u"/docs/"_s + name + QString::number(i) + u".txt"_s;
+            context.insert(file);
+            members << file.objectId;
+        }
+        context.setRelated(relationships::brainFiles, brain.objectId, members);
+        EXPECT_TRUE(context.save().ok());
+        return brain;
+    }
+
+    QTemporaryDir dir;
+    ObjectStore store;
+    QString brainsDirectory;
+    std::shared_ptr<ObjectStoreBrainTools> records;
+    ScriptedSearch search;
+    QString activeBrain;
+    std::shared_ptr<int> classifierCalls = std::make_shared<int>(0);
+    BrainToolServices services;
+};
+
+// ---- BrainList ----
+
+TEST_F(BrainTools, ListAllShowsEveryVisibleBrainWithItsSafeName)
+{
+    EXPECT_EQ(runBrainTool(*std::make_shared<ReActBrainListTool>(services.brains), u"{}"_s).content,
+        u"No Duzev Arizis found. The user hasn't created any knowledge bases yet."_s);
+    addBrain(u"Work Notes"_s, u"  Meeting notes \n"_s, QDateTime(QDate(2024, 1, 5), QTime(15, 4)), 2);
+    addBrain(u"xauto hidden"_s);
+    ReActBrainListTool tool(services.brains);
+    EXPECT_EQ(runBrainTool(tool, u"{\"operation\": \"LIST_ALL\"}"_s).content,
+        u"Available Duzev Arizis (1 total):\n\n1. Work Notes\n   safeName: worknotes (use this for BrainSearch queries)\n   Description: Meeting notes\n   Files: 2 indexed\n   Created: Jan 5, 2024\n\n"_s);
+    EXPECT_EQ(runBrainTool(tool, u"{\"operation\": \"drop\"}"_s).content,
+        u"Error: Unsupported operation 'drop'. Supported operations: list_all, search, get_details"_s);
+}
+
+TEST_F(BrainTools, SearchFoldsCaseAndAccentsAndKeepsOneBrainPerName)
+{
+    addBrain(u"Work notes"_s, std::nullopt, QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
+    addBrain(u"School"_s, u"Homework for Zoë"_s, QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    addBrain(u"Notes"_s, std::nullopt, QDateTime(QDate(2023, 1, 1), QTime(9, 0)));
+    addBrain(u"notes"_s, u"the later one"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    addBrain(u"50% off"_s);
+    ReActBrainListTool tool(services.brains);
+    const QString work = runBrainTool(tool, u"{\"searchTerm\": \"WORK\"}"_s).content;
+    EXPECT_TRUE(work.startsWith(u"Brains matching 'WORK' (2 found):\n\n1. School\n"_s)) << work.toStdString();
+    EXPECT_TRUE(work.contains(u"2. Work notes\n"_s));
+    EXPECT_FALSE(work.contains(u"Created:"_s));
+    EXPECT_TRUE(runBrainTool(tool, u"{\"searchTerm\": \"zoe\"}"_s).content.contains(u"School"_s));
+    const QString notes = runBrainTool(tool, u"{\"searchTerm\": \"notes\"}"_s).content;
+    EXPECT_TRUE(notes.contains(u"1. Work notes\n"_s) && notes.contains(u"2. notes\n"_s)) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(u". Notes\n"_s));
+    // The term is text, never a pattern.
+    EXPECT_EQ(runBrainTool(tool, u"{\"searchTerm\": \"%\"}"_s).content.count(u"safeName"_s), 1);
+    EXPECT_EQ(runBrainTool(tool, u"{\"searchTerm\": \"\"}"_s).content,
+        u"Error: searchTerm is required for 'search' operation"_s);
+    EXPECT_EQ(runBrainTool(tool, u"{\"searchTerm\": \"nothing\"}"_s).content, u"No brains found matching 'nothing'"_s);
+}
+
+TEST_F(BrainTools, DetailsLookUpTheSafeName)
+{
+    addBrain(u"My Brain"_s, u"desc"_s, QDateTime(QDate(2024, 1, 5), QTime(15, 4)), 3);
+    ReActBrainListTool tool(services.brains);
+    const QString details = runBrainTool(tool, u"{\"brainName\": \"My Brain!\"}"_s).content;
+    EXPECT_TRUE(details.startsWith(
+        u"Brain Details:\n\nName: My Brain\nsafeName: mybrain (use this for BrainSearch queries)\nDescription: No description\nFiles: 3 indexed\nEmbedding Provider: OpenAI\nEmbedding Model: text-embedding-3-small\nContext Tokens: 2867\nCreated: January 5, 2024 at "_s))
+        << details.toStdString();
+    EXPECT_EQ(runBrainTool(tool, u"{\"brainName\": \"Other!\"}"_s).content,
+        u"Brain 'Other!' not found. Use 'list_all' operation to see available brains."_s);
+    EXPECT_EQ(runBrainTool(tool, u"{\"operation\": \"get_details\"}"_s).content,
+        u"Error: brainName is required for 'get_details' operation"_s);
+}
+
+// ---- BrainSearch ----
+
+TEST_F(BrainTools, HybridSearchAppliesBothCutOffsAgainstTheFirstChunk)
+{
+    addBrain(u"Research"_s);
+    *search.answer = { chunk(u"/a.pdf"_s, 1.0f), chunk(u"/a.pdf"_s, 0.95f), chunk(u"/b.pdf"_s, 0.3f),
+        chunk(u"/b.pdf"_s, 0.34f), chunk(u"/c.pdf"_s, 0.35f) };
+    ReActBrainSearchTool tool(services, std::nullopt);
+    StatusRecorder status(StatusRecorder::Mode::Throws);
+    const ReActToolResult result = runBrainTool(tool,
+        u"{\"query\": \"q\", \"brainName\": \"Research\", \"queryType\": \"Synthesis\", \"maxContexts\": 150}"_s,
+        &status);
+    ASSERT_TRUE(result.artifacts.has_value()) << result.content.toStdString();
+    const DocumentList kept = result.artifacts->value(brainContextArtifact).value<DocumentList>();
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_FLOAT_EQ(kept[2].absoluteScore, 0.35f);
+    // The reference is the first chunk, not the best one.
+    EXPECT_EQ(ReActBrainSearchTool::applyRelevanceCutoffs(
+                  { chunk(u"/a"_s, 0.5f), chunk(u"/a"_s, 0.9f), chunk(u"/a"_s, 0.31f) })
+                  .size(),
+        3);
+    EXPECT_EQ(result.artifacts->value(u"queryType"_s).toString(), u"synthesis"_s);
+    EXPECT_EQ(*classifierCalls, 0);
+    EXPECT_TRUE(status.saw(u"Searching brain 'Research'"_s));
+    ASSERT_EQ(search.requests->size(), 1);
+    const RetrievalRequest& asked = search.requests->first();
+    EXPECT_EQ(asked.top_k, 100);
+    EXPECT_EQ(asked.brainName, u"research"_s);
+    EXPECT_EQ(asked.folder, brainsDirectory + u"/research_faiss_index_corvane"_s);
+    EXPECT_FLOAT_EQ(asked.distanceThreshold, 5.0f);
+    EXPECT_TRUE(result.content.startsWith(
+        u"Brain Search Results from 'Research' for query: 'q'\n\nResult 1 (Relevance: 1.00):\nSource: /a.pdf\nContent: text\n\n"_s));
+    // Two strong chunks of one file, one of them very strong: the note points to the reader.
+    EXPECT_TRUE(result.content.contains(u"📌 Note: Found 2 high-relevance chunks (similarity >0.6) from '/a.pdf'"_s));
+}
+
+TEST_F(BrainTools, SearchCountsAndTheNoteRule)
+{
+    addBrain(u"Research"_s);
+    DocumentList many;
+    for (int i = 0; i < 40; ++i) {
+        many << chunk(u"/a.pdf"_s, i < 2 ? 0.85f : 0.7f, i);
+    }
+    *search.answer = many;
+    ReActBrainSearchTool tool(services, std::nullopt);
+    const ReActToolResult result = runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"research\"}"_s);
+    EXPECT_EQ(search.requests->last().top_k, 30);
+    EXPECT_EQ(result.artifacts->value(brainContextArtifact).value<DocumentList>().size(), 30);
+    EXPECT_TRUE(
+        result.content.contains(u"\n📌 Note: Found 40 high-relevance chunks (similarity >0.6) from '/a.pdf'."_s));
+    EXPECT_EQ(*classifierCalls, 1);
+    EXPECT_EQ(result.artifacts->value(u"queryType"_s).toString(), u"comparative"_s);
+
+    // A negative count asks for the default instead of a nonsense cut.
+    runBrainTool(
+        tool, u"{\"query\": \"q\", \"brainName\": \"research\", \"maxContexts\": -1, \"queryType\": \"unknown\"}"_s);
+    EXPECT_EQ(search.requests->last().top_k, 30);
+    EXPECT_EQ(*classifierCalls, 1);
+
+    *search.answer = { chunk(u"/a.pdf"_s, 0.65f), chunk(u"/a.pdf"_s, 0.7f), chunk(u"/b.pdf"_s, 0.9f) };
+    EXPECT_FALSE(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"research\"}"_s).content.contains(u"📌"_s));
+}
+
+TEST_F(BrainTools, KeywordBrainsSkipTheCutOffs)
+{
+    addBrain(u"Plain"_s, std::nullopt, QDateTime(QDate(2024, 1, 5), QTime(1, 0)), 0, modelPreference::bm25ModelId);
+    *search.answer = { chunk(u"/a.txt"_s, 0.1f), chunk(u"/a.txt"_s, 0.05f) };
+    ReActBrainSearchTool tool(services, std::nullopt);
+    const ReActToolResult result
+        = runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"plain\", \"maxContexts\": 7}"_s);
+    EXPECT_EQ(result.artifacts->value(brainContextArtifact).value<DocumentList>().size(), 2);
+    EXPECT_EQ(search.requests->last().top_k, 7);
+}
+
+TEST_F(BrainTools, SearchErrorsAnswerInText)
+{
+    addBrain(u"Research"_s);
+    ReActBrainSearchTool tool(services, std::nullopt);
+    activeBrain = u"research"_s;
+    // An explicit empty name is not replaced by the active brain.
+    EXPECT_TRUE(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"\"}"_s)
+                    .content.startsWith(u"Error: No brain specified and no active brain found."_s));
+    EXPECT_EQ(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Gone\"}"_s).content,
+        u"Error: Brain 'Gone' not found."_s);
+    activeBrain = u"default"_s;
+    EXPECT_EQ(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Gone\"}"_s).content,
+        u"Error: Brain 'Gone' not found. Use the BrainList tool to see available brains and their safeNames."_s);
+    const ReActToolResult none = runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Research\"}"_s);
+    EXPECT_EQ(none.content, u"No results found in brain 'Research' for query: 'q'"_s);
+    EXPECT_FALSE(none.artifacts.has_value());
+}
+
+// ---- BrainFileReader ----
+
+TEST_F(BrainTools, FileReaderTakesChunksUpToTheBudgetInTheOrderAsked)
+{
+    addBrain(u"Research"_s);
+    const QString folder = brainsDirectory + u"/research_faiss_index_corvane"_s;
+    QDir().mkpath(folder);
+    DocumentManager chunks(folder + u"/index.json"_s);
+    DocumentList rows;
+    for (int i = 7; i >= 0; --i) {
+        rows << chunk(u"/b.txt"_s, 0, i, u"b"_s + QString::number(i))
+             << chunk(u"/a.txt"_s, 0, i, u"a"_s + QString::number(i));
+    }
+    chunks.addDocuments(rows);
+    ASSERT_TRUE(chunks.save().ok());
+
+    ReActBrainFileReaderTool tool(services);
+    StatusRecorder status;
+    const ReActToolResult result = runBrainTool(tool,
+        u"{\"brainName\": \"research\", \"filePaths\": [\"/b.txt\", \"/a.txt\", \"/b.txt\"], \"maxContexts\": 10}"_s,
+        &status);
+    EXPECT_EQ(result.content,
+        u"Brain File Reader Results:\n\nContent from /b.txt:\n\nb0\nb1\nb2\nb3\nb4\nb5\nb6\nb7\n\nContent from /a.txt:\n\na0\na1\n\n"_s);
+    EXPECT_EQ(result.artifacts->value(brainContextArtifact).value<DocumentList>().size(), 10);
+    EXPECT_TRUE(status.texts[0].contains(u"Reading 3 file(s)"_s));
+    EXPECT_TRUE(status.texts[1].contains(u"\"totalFiles\":3"_s)) << status.texts[1].toStdString();
+
+    const ReActToolResult unknown
+        = runBrainTool(tool, u"{\"brainName\": \"research\", \"filePaths\": [\"/none.txt\"]}"_s);
+    EXPECT_EQ(unknown.content, u"Brain File Reader Results:\n\nContent from /none.txt:\n\n\n"_s);
+    EXPECT_TRUE(unknown.artifacts.has_value() && unknown.artifacts->isEmpty());
+    StatusRecorder quiet;
+    const ReActToolResult zero = runBrainTool(
+        tool, u"{\"brainName\": \"research\", \"filePaths\": [\"/a.txt\"], \"maxContexts\": -4}"_s, &quiet);
+    EXPECT_EQ(zero.content, u"Brain File Reader Results:\n\n"_s);
+    EXPECT_EQ(quiet.texts.size(), 1);
+}
+
+TEST_F(BrainTools, FileReaderRefusesTooManyFilesAndUnknownBrains)
+{
+    addBrain(u"Research"_s);
+    ReActBrainFileReaderTool tool(services);
+    EXPECT_TRUE(runBrainTool(tool, u"{\"brainName\": \"research\", \"filePaths\": [\"/a\", \"/a\", \"/a\", \"/a\"]}"_s)
+                    .content.startsWith(u"Error: Cannot read 4 files - exceeds 3 file limit"_s));
+    EXPECT_EQ(runBrainTool(tool, u"{\"brainName\": \"research\", \"filePaths\": []}"_s).content,
+        u"Error: No file paths specified. Use BrainSearch first to find relevant files."_s);
+    EXPECT_EQ(runBrainTool(tool, u"{\"brainName\": \"Gone\", \"filePaths\": [\"/a\"]}"_s).content,
+        u"Error: Brain 'Gone' not found."_s);
+    EXPECT_FALSE(async_test::awaitResult(tool.run(u"{\"brainName\": \"research\"}"_s)).ok());
+    EXPECT_TRUE(records->isBrainFile(u"/docs/Research0.txt"_s) == false);
+}
