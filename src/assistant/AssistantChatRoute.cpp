@@ -55,6 +55,17 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             print(u"Assistant reply card not stored: "_s + encoded.error().message());
         }
     }
+    m_scoreboard.record(*reply, threadId);
+    const QList<HappyChip> chips = FollowUpSuggester::immediateChips(
+        *reply, m_scoreboard.snapshot(threadId), m_bridge->registry().contains(ActionID::connectSource));
+    if (!chips.isEmpty()) {
+        const bool rescue = m_scoreboard.snapshot(threadId).consecutiveFailures >= 2;
+        trackLog(u"Assistant.Happy.ChipsShown"_s,
+            { { u"parent"_s,
+                  (reply->executedActionID && !rescue) ? actionIdName(*reply->executedActionID) : u"rescue"_s },
+                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, rescue ? u"rescue"_s : u"nextStep"_s } });
+        out.happyChips = chips;
+    }
     co_return out;
 }
 

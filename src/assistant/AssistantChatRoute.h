@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/AssistantChatBridge.h"
+#include "assistant/FollowUpSuggester.h"
 #include "chat/ChatRoutes.h"
 
 #include <QHash>
@@ -24,11 +25,13 @@ public:
     std::optional<PendingSlotRequest> pendingSlot(const QString& threadId) const { return m_pending.value(threadId); }
     std::optional<ActionID> lastAction(const QString& threadId) const;
     const AssistantChatBridge& bridge() const { return *m_bridge; }
+    const AssistantScoreboard& scoreboard() const { return m_scoreboard; }
 
 private:
     std::shared_ptr<AssistantChatBridge> m_bridge;
     QHash<QString, std::optional<PendingSlotRequest>> m_pending;
     QHash<QString, ActionID> m_lastAction;
+    AssistantScoreboard m_scoreboard;
 };
 
 } // namespace corvane::assistant
