@@ -1,7 +1,9 @@
 #include "app/AssistantRoute.h"
 
+#include "ai/factory/ModelFacts.h"
 #include "ai/factory/ModelLists.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/provider/BaseAIProvider.h"
 #include "brain/BrainItemHub.h"
 #include "store/StoreStacks.h"
 #include "text/StorageFolders.h"
@@ -49,9 +51,19 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
             return catalog;
         };
     }
+    assistant::AssistantChatRoute::SenderFactory sorterSender;
+    if (providers) {
+        // The sorter asks the maker's inexpensive model; the copy it sends through keeps redaction.
+        sorterSender = [providers]() -> std::shared_ptr<assistant::ModelSender> {
+            std::shared_ptr<BaseAIProvider> provider
+                = providers->getProvider(CheapUtilityModel::makeCorvanePreference(false));
+            return provider ? std::make_shared<assistant::ProviderModelSender>(provider) : nullptr;
+        };
+    }
     auto registry = assistant::AssistantActionRegistry::standard(assistantActionList());
     return std::make_shared<assistant::AssistantChatRoute>(
-        std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)));
+        std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
+        std::move(sorterSender));
 }
 
 } // namespace corvane

@@ -1,5 +1,8 @@
 #include "assistant/AssistantChatRoute.h"
 
+#include "assistant/AssistantPromptStore.h"
+#include "assistant/routing/IntentSorter.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
 
@@ -7,8 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace corvane::assistant {
 
-AssistantChatRoute::AssistantChatRoute(std::shared_ptr<AssistantChatBridge> bridge)
+AssistantChatRoute::AssistantChatRoute(
+    std::shared_ptr<AssistantChatBridge> bridge, SenderFactory sorterSender, QString promptFile)
     : m_bridge(std::move(bridge))
+    , m_sorterSender(std::move(sorterSender))
+    , m_promptFile(promptFile.isEmpty() ? AssistantPromptStore::defaultFilePath() : std::move(promptFile))
 { }
 
 std::optional<ActionID> AssistantChatRoute::lastAction(const QString& threadId) const
@@ -22,6 +28,38 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
 {
     auto running = handleInThread(QString(), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
     co_return co_await std::move(running);
+}
+
+QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatRoute::sortMessage(
+    QString message, QStringList droppedFilePaths)
+{
+    std::shared_ptr<ModelSender> sender = m_sorterSender ? m_sorterSender() : nullptr;
+    if (!sender) {
+        co_return std::nullopt;
+    }
+    if (!m_radar) {
+        m_radar = AssistantPromptStore::radarConfig(IntentSorter::defaultNouns(), IntentSorter::defaultVerbs(),
+            IntentSorter::defaultSorterPromptTemplate(), m_promptFile);
+    }
+    if (!IntentSorter::smellGate(
+            IntentRouter::normalize(message), !droppedFilePaths.isEmpty(), m_radar->nouns, m_radar->verbs)) {
+        co_return std::nullopt;
+    }
+    QString asked = message;
+    if (!droppedFilePaths.isEmpty()) {
+        const qsizetype count = droppedFilePaths.size();
+        asked += u"\n(note: the user has attached "_s + QString::number(count) + (count == 1 ? u" file"_s : u" files"_s)
+            + u" to this message)"_s;
+    }
+    auto sorting
+        = IntentSorter::sort(asked, IntentSorter::catalog(m_bridge->registry()), m_radar->sorterPrompt, sender);
+    std::optional<IntentSorter::SorterResponse> response = co_await std::move(sorting);
+    if (!response) {
+        co_return std::nullopt;
+    }
+    RouterContext context = m_bridge->liveRouterContext();
+    context.droppedFileCount = int(droppedFilePaths.size());
+    co_return IntentSorter::proposalReply(*response, m_bridge->router(), context);
 }
 
 QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleInThread(
@@ -39,7 +77,11 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
                     { u"how"_s, u"detour"_s } });
         }
         m_pending.remove(threadId);
-        co_return std::nullopt;
+        auto sorting = sortMessage(message, droppedFilePaths);
+        reply = co_await std::move(sorting);
+        if (!reply) {
+            co_return std::nullopt;
+        }
     }
     m_pending.insert(threadId, reply->pendingSlot);
     if (reply->executedActionID) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "assistant/AssistantChatBridge.h"
+#include "assistant/AssistantPromptStore.h"
 #include "assistant/FollowUpSuggester.h"
 #include "chat/ChatRoutes.h"
 
 #include <QHash>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,7 +18,11 @@ namespace corvane::assistant {
 class AssistantChatRoute : public chat::ChatAssistantActions
 {
 public:
-    explicit AssistantChatRoute(std::shared_ptr<AssistantChatBridge> bridge);
+    /// Gives the model the sorter asks about messages no pattern took; none turns the sorter off.
+    using SenderFactory = std::function<std::shared_ptr<ModelSender>()>;
+
+    explicit AssistantChatRoute(
+        std::shared_ptr<AssistantChatBridge> bridge, SenderFactory sorterSender = {}, QString promptFile = {});
 
     QCoro::Task<std::optional<chat::AssistantActionReply>> handle(
         QString message, QString selectedBrain, QStringList droppedFilePaths) override;
@@ -28,10 +35,15 @@ public:
     const AssistantScoreboard& scoreboard() const { return m_scoreboard; }
 
 private:
+    QCoro::Task<std::optional<AssistantChatBridge::Reply>> sortMessage(QString message, QStringList droppedFilePaths);
+
     std::shared_ptr<AssistantChatBridge> m_bridge;
     QHash<QString, std::optional<PendingSlotRequest>> m_pending;
     QHash<QString, ActionID> m_lastAction;
     AssistantScoreboard m_scoreboard;
+    SenderFactory m_sorterSender;
+    QString m_promptFile;
+    std::optional<AssistantPromptStore::RadarConfig> m_radar;
 };
 
 } // namespace corvane::assistant
