@@ -351,7 +351,7 @@ chat::ViewModel& AppDelegate::chatSession()
     }
     // Every message is first offered to the assistant actions; what they do not claim goes on to
     // the ordinary answer.
-    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders);
+    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults);
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

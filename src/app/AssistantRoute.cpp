@@ -5,6 +5,7 @@
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "brain/BrainItemHub.h"
+#include "foundation/UserDefaults.h"
 #include "store/StoreStacks.h"
 #include "text/StorageFolders.h"
 
@@ -16,7 +17,7 @@ QList<assistant::AssistantActionPtr> assistantActionList()
 }
 
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers)
+    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults)
 {
     assistant::AssistantBridgeServices services;
     services.brainNames = [stores] {
@@ -61,9 +62,16 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
         };
     }
     auto registry = assistant::AssistantActionRegistry::standard(assistantActionList());
-    return std::make_shared<assistant::AssistantChatRoute>(
+    auto route = std::make_shared<assistant::AssistantChatRoute>(
         std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
         std::move(sorterSender));
+    if (defaults) {
+        // A developer switch with no screen; read on every turn so it takes effect at once.
+        route->setTraceLog(
+            std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+                [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); }));
+    }
+    return route;
 }
 
 } // namespace corvane

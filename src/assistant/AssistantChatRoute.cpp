@@ -70,6 +70,8 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     auto handling = m_bridge->handle(
         message, selectedBrain, pending, lastAction(threadId), droppedFilePaths, QString(), threadId);
     std::optional<AssistantChatBridge::Reply> reply = co_await std::move(handling);
+    AssistantTraceLog::Station station
+        = pending ? AssistantTraceLog::Station::pendingSlot : AssistantTraceLog::Station::router;
     if (!reply) {
         if (pending) {
             trackLog(u"Assistant.Router.AskAbandoned"_s,
@@ -82,6 +84,15 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
         if (!reply) {
             co_return std::nullopt;
         }
+        station = AssistantTraceLog::Station::radar;
+    }
+    if (m_trace) {
+        const QUuid messageId = QUuid::createUuid();
+        m_trace->note(station,
+            reply->executedActionID ? std::optional<QString>(actionIdName(*reply->executedActionID)) : std::nullopt,
+            messageId);
+        m_trace->record(
+            AssistantTraceLog::Turn { messageId, message, reply->text }, selectedBrain, QUuid::fromString(threadId));
     }
     m_pending.insert(threadId, reply->pendingSlot);
     if (reply->executedActionID) {

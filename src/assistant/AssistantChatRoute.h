@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantChatBridge.h"
 #include "assistant/AssistantPromptStore.h"
+#include "assistant/AssistantTraceLog.h"
 #include "assistant/FollowUpSuggester.h"
 #include "chat/ChatRoutes.h"
 
@@ -33,6 +34,8 @@ public:
     std::optional<ActionID> lastAction(const QString& threadId) const;
     const AssistantChatBridge& bridge() const { return *m_bridge; }
     const AssistantScoreboard& scoreboard() const { return m_scoreboard; }
+    /// Turns the route answers are traced here while the developer trace is on.
+    void setTraceLog(std::shared_ptr<AssistantTraceLog> trace) { m_trace = std::move(trace); }
 
 private:
     QCoro::Task<std::optional<AssistantChatBridge::Reply>> sortMessage(QString message, QStringList droppedFilePaths);
@@ -44,6 +47,7 @@ private:
     SenderFactory m_sorterSender;
     QString m_promptFile;
     std::optional<AssistantPromptStore::RadarConfig> m_radar;
+    std::shared_ptr<AssistantTraceLog> m_trace;
 };
 
 } // namespace corvane::assistant
