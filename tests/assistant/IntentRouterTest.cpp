@@ -191,8 +191,20 @@ TEST_F(IntentRouterTest, BrainNamesResolveAsWholeWordsInCommandPosition)
             // "net" is part of "Network" but not one of its words.
             { "reindex net", std::nullopt, {} },
             { "reindex now", ActionID::reindexBrain, { { u"brain"_s, u"Work Now"_s } } },
+            // Next-step chips.
+            { "pick a file for Work Now", ActionID::pickFile, { { u"brain"_s, u"Work Now"_s } } },
+            { "connect apple notes to C++ Notes", ActionID::connectSource,
+                { { u"source"_s, u"apple notes"_s }, { u"brain"_s, u"C++ Notes"_s } } },
         },
         context);
+
+    // The options of a "Which brain?" card send the bare name as the answer.
+    RouterContext asking = context;
+    asking.pendingSlotRequest = PendingSlotRequest { ActionID::reindexBrain, u"brain"_s, {} };
+    check({ { "Dark", ActionID::reindexBrain, { { u"brain"_s, u"Dark"_s } } },
+              { "Work Now", ActionID::reindexBrain, { { u"brain"_s, u"Work Now"_s } } },
+              { "C++ Notes", ActionID::reindexBrain, { { u"brain"_s, u"C++ Notes"_s } } } },
+        asking);
 }
 
 TEST_F(IntentRouterTest, PendingQuestionsAreAnsweredCancelledOrReplaced)
