@@ -2,6 +2,7 @@
 
 #include "agent/tools/BrainToolStore.h"
 #include "app/AgentChatRoute.h"
+#include "app/AssistantRoute.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
 
@@ -430,6 +431,9 @@ chat::ViewModel& AppDelegate::chatSession()
             m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
             std::move(agentServices), std::move(tools));
     }
+    // Every message is first offered to the assistant actions; what they do not claim goes on to
+    // the ordinary answer.
+    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults);
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

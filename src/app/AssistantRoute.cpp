@@ -1,0 +1,77 @@
+#include "app/AssistantRoute.h"
+
+#include "ai/factory/ModelFacts.h"
+#include "ai/factory/ModelLists.h"
+#include "ai/factory/SharedProviders.h"
+#include "ai/provider/BaseAIProvider.h"
+#include "brain/BrainItemHub.h"
+#include "foundation/UserDefaults.h"
+#include "store/StoreStacks.h"
+#include "text/StorageFolders.h"
+
+namespace corvane {
+
+QList<assistant::AssistantActionPtr> assistantActionList()
+{
+    return {};
+}
+
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
+    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults)
+{
+    assistant::AssistantBridgeServices services;
+    services.brainNames = [stores] {
+        QStringList names;
+        if (stores) {
+            Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(stores->main().viewContext());
+            if (brains) {
+                for (const BrainItemNew& brain : *brains) {
+                    if (brain.name && !brain.name->isEmpty()) {
+                        names.append(*brain.name);
+                    }
+                }
+            }
+        }
+        return names;
+    };
+    services.brainCandidates = services.brainNames;
+    services.brainExists = [stores](const QString& name) {
+        if (!stores) {
+            return false;
+        }
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(name, stores->main().viewContext());
+        return brain && brain->has_value();
+    };
+    if (providers) {
+        services.modelCatalog = [providers] {
+            QMap<QString, QStringList> catalog;
+            for (const auto& [provider, models] :
+                modelLists::getAllSaveModels(providers->modelListSources(), ModelType::chatModel)) {
+                catalog.insert(provider, models);
+            }
+            return catalog;
+        };
+    }
+    assistant::AssistantChatRoute::SenderFactory sorterSender;
+    if (providers) {
+        // The sorter asks the maker's inexpensive model; the copy it sends through keeps redaction.
+        sorterSender = [providers]() -> std::shared_ptr<assistant::ModelSender> {
+            std::shared_ptr<BaseAIProvider> provider
+                = providers->getProvider(CheapUtilityModel::makeCorvanePreference(false));
+            return provider ? std::make_shared<assistant::ProviderModelSender>(provider) : nullptr;
+        };
+    }
+    auto registry = assistant::AssistantActionRegistry::standard(assistantActionList());
+    auto route = std::make_shared<assistant::AssistantChatRoute>(
+        std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
+        std::move(sorterSender));
+    if (defaults) {
+        // A developer switch with no screen; read on every turn so it takes effect at once.
+        route->setTraceLog(
+            std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+                [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); }));
+    }
+    return route;
+}
+
+} // namespace corvane
