@@ -8,7 +8,7 @@
 
 namespace corvane::assistant_test {
 
-namespace {
+namespace queries_test_detail {
 QStringList list(std::initializer_list<const char*> items)
 {
     QStringList out;
@@ -17,7 +17,8 @@ QStringList list(std::initializer_list<const char*> items)
     }
     return out;
 }
-} // namespace
+} // namespace queries_test_detail
+using namespace queries_test_detail;
 
 TEST(BrainMatcherTest, TokensDropStopWordsShortPiecesAndPluralS)
 {

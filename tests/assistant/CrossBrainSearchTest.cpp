@@ -12,7 +12,7 @@
 
 namespace corvane::assistant_test {
 
-namespace {
+namespace crossbrain_test_detail {
 
 Document doc(const QString& id, const QString& text, const QString& source = {})
 {
@@ -67,7 +67,8 @@ public:
     IndexBrainRetriever real { nullptr };
 };
 
-} // namespace
+} // namespace crossbrain_test_detail
+using namespace crossbrain_test_detail;
 
 TEST(CrossBrainFusionTest, BrainsInterleaveRankByRankAndTheCutIsLast)
 {

@@ -160,9 +160,11 @@ QCoro::Task<ActionOutcome> CreateSupportTicketAction::execute(
     ticket.body
         = message + QStringLiteral("\n\n[Sent from the Corvane Assistant chat]\n\n--- System Information ---\n") + info;
     std::shared_ptr<SupportClient> client = services->support;
-    Result<void> sent = client
-        ? co_await client->createTicket(ticket)
-        : Result<void>(AppError(QStringLiteral("Support"), 2, QStringLiteral("Network error: no connection")));
+    // Kept out of a conditional expression: a co_await inside one is miscompiled by this compiler.
+    Result<void> sent = AppError(QStringLiteral("Support"), 2, QStringLiteral("Network error: no connection"));
+    if (client) {
+        sent = co_await client->createTicket(ticket);
+    }
     if (!sent) {
         ActionOutcome outcome { QStringLiteral("The ticket didn't go through (") + sent.error().message()
             + QStringLiteral("). Nothing was lost - ") + directContact(services->supportEmail) };
