@@ -1,4 +1,4 @@
-#include "AssistantTestSupport.h"
+#include "BrainStoreTestSupport.h"
 
 #include "assistant/AssistantActionRegistry.h"
 #include "assistant/actions/BrainActions.h"
@@ -261,7 +261,7 @@ protected:
             { "confirmation", QStringLiteral("yes") } });
     }
 
-    test::ScriptedServer server;
+    ::corvane::test::ScriptedServer server;
     std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
 };
 
@@ -284,7 +284,7 @@ TEST_F(SupportTicketTest, TicketsGoOnlyToHttpsAndAFailedSendStartsNoCooldown)
     EXPECT_EQ(
         services->userDefaults->stringValue(CreateSupportTicketAction::storedEmailKey), QStringLiteral("me@x.org"));
 
-    server.on("POST", QStringLiteral("/tickets"), test::ScriptedResponse::json("{\"accepted\":[\"me@x.org\"]}"));
+    server.on("POST", QStringLiteral("/tickets"), ::corvane::test::ScriptedResponse::json("{\"accepted\":[\"me@x.org\"]}"));
     const QString longMessage = QString(70, QLatin1Char('m'));
     const ActionOutcome sent = run(action, confirmed(longMessage));
     EXPECT_EQ(sent.summary,

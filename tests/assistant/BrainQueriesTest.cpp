@@ -1,4 +1,4 @@
-#include "AssistantTestSupport.h"
+#include "BrainStoreTestSupport.h"
 
 #include "assistant/queries/BrainFileQuery.h"
 #include "assistant/queries/BrainInstructions.h"

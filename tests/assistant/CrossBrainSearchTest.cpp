@@ -1,4 +1,4 @@
-#include "AssistantTestSupport.h"
+#include "BrainStoreTestSupport.h"
 
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "foundation/UsageLog.h"
