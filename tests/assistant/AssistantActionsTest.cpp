@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantActionRegistry.h"
 #include "assistant/actions/BrainActions.h"
+#include "assistant/actions/BrainChangeActions.h"
 #include "assistant/actions/StandardActions.h"
 #include "assistant/actions/SupportActions.h"
 #include "assistant/actions/SupportClient.h"
@@ -284,7 +285,8 @@ TEST_F(SupportTicketTest, TicketsGoOnlyToHttpsAndAFailedSendStartsNoCooldown)
     EXPECT_EQ(
         services->userDefaults->stringValue(CreateSupportTicketAction::storedEmailKey), QStringLiteral("me@x.org"));
 
-    server.on("POST", QStringLiteral("/tickets"), ::corvane::test::ScriptedResponse::json("{\"accepted\":[\"me@x.org\"]}"));
+    server.on(
+        "POST", QStringLiteral("/tickets"), ::corvane::test::ScriptedResponse::json("{\"accepted\":[\"me@x.org\"]}"));
     const QString longMessage = QString(70, QLatin1Char('m'));
     const ActionOutcome sent = run(action, confirmed(longMessage));
     EXPECT_EQ(sent.summary,
@@ -346,6 +348,110 @@ TEST_F(AssistantActionsTest, TheActionsRegisterUnderTheirIds)
              ActionID::createSupportTicket, ActionID::tellSupportID }) {
         EXPECT_TRUE(registry.contains(id)) << actionIdName(id).toStdString();
     }
+}
+
+} // namespace corvane::assistant_test
+
+namespace corvane::assistant_test {
+
+TEST_F(AssistantActionsTest, CreatingATakenNameOffersANumberedOne)
+{
+    brain(QStringLiteral("Research"));
+    const CreateBrainAction action(services);
+    const ActionOutcome taken = run(action, slotsOf({ { "name", QStringLiteral("research") } }));
+    EXPECT_EQ(taken.summary, QStringLiteral("You already have a brain called **research**."));
+    ASSERT_EQ(taken.card->options.size(), 1);
+    EXPECT_EQ(taken.card->options.first().command, QStringLiteral("create a brain called research 2"));
+
+    const ActionOutcome made = run(
+        action, slotsOf({ { "name", QStringLiteral("Q3 Plans") }, { "instructionOnly", QStringLiteral("true") } }));
+    EXPECT_EQ(made.card->title, QStringLiteral("Brain \"Q3 Plans\" created"));
+    EXPECT_EQ(made.pendingSlot->actionID, ActionID::setBrainInstructions);
+    const std::optional<BrainItemNew> stored = lookup().findBrain(QStringLiteral("Q3 Plans"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->safeName, QStringLiteral("q3plans"));
+}
+
+TEST_F(AssistantActionsTest, RemovingAFileOffersChoicesThenAsks)
+{
+    const BrainItemNew work = brain(QStringLiteral("Work"));
+    BrainFileGraph graph;
+    const QList<QUuid> rows { leaf(graph, QStringLiteral("/a/report-2023.pdf")),
+        leaf(graph, QStringLiteral("/a/report-2024.pdf")), leaf(graph, QStringLiteral("/a/notes.txt")),
+        leaf(graph, QStringLiteral("/b/Notes.txt")), leaf(graph, QStringLiteral("/a/plan.md")) };
+    storeFiles(work, graph, rows);
+    const RemoveFileFromBrainAction action(services);
+
+    const ActionOutcome two
+        = run(action, slotsOf({ { "brain", QStringLiteral("Work") }, { "file", QStringLiteral("report") } }));
+    EXPECT_EQ(two.summary, QStringLiteral("\"report\" matches 2 files in **Work** - which one?"));
+    QStringList commands;
+    for (const ActionCardOption& option : two.card->options) {
+        commands.append(option.command);
+    }
+    commands.sort();
+    EXPECT_EQ(commands,
+        QStringList({ QStringLiteral("delete report-2023.pdf from Work"),
+            QStringLiteral("delete report-2024.pdf from Work") }));
+    EXPECT_EQ(RemoveFileFromBrainAction::pickerCard(
+                  { QStringLiteral("/a/notes.txt"), QStringLiteral("/b/Notes.txt") }, QStringLiteral("Work"))
+                  .options.size(),
+        1);
+
+    const ActionSlots plan = slotsOf({ { "brain", QStringLiteral("Work") }, { "file", QStringLiteral("plan.md") } });
+    EXPECT_EQ(confirmationAsked(action, plan),
+        QStringLiteral("Delete this file from **Work**? This removes them from the brain and its index.\n• plan.md"));
+    ActionSlots answered = plan;
+    answered.set(QStringLiteral("confirmation"), QStringLiteral("yesterday"));
+    EXPECT_EQ(run(action, answered).summary, QStringLiteral("Cancelled - nothing was deleted from **Work**."));
+    answered.set(QStringLiteral("confirmation"), QStringLiteral("remove it"));
+    EXPECT_EQ(run(action, answered).summary, QStringLiteral("Deleted plan.md from **Work** - index cleaned up."));
+    EXPECT_EQ(operations->removedFiles, QList<QStringList>({ { QStringLiteral("/a/plan.md") } }));
+}
+
+TEST_F(AssistantActionsTest, OnlyWebAddressesAreAddedAndTheReplyFollowsTheController)
+{
+    brain(QStringLiteral("Web"));
+    mutableServices->indexingStartWait = std::chrono::milliseconds(50);
+    const AddURLToBrainAction action(services);
+
+    auto failed = async_test::waitForOutcome(
+        action.execute(slotsOf({ { "urls", QStringLiteral("file:///etc/passwd\njavascript:alert(1)") },
+                           { "brain", QStringLiteral("Web") } }),
+            std::make_shared<NoopActionPresenter>(), nullptr));
+    EXPECT_TRUE(failed.failed());
+    EXPECT_TRUE(operations->startedPaths.isEmpty());
+
+    const ActionOutcome started = run(action,
+        slotsOf({ { "urls", QStringLiteral("https://example.org/a\nftp://example.org/b") },
+            { "brain", QStringLiteral("web") } }));
+    EXPECT_TRUE(started.summary.startsWith(QStringLiteral("Adding 1 URL to **Web** - fetching and indexing now.")));
+    EXPECT_TRUE(started.summary.contains(QStringLiteral("Skipped 1")));
+    EXPECT_EQ(started.indexingStartedBrain, QStringLiteral("Web"));
+    EXPECT_EQ(operations->startedPaths.last(), QStringList({ QStringLiteral("https://example.org/a") }));
+
+    operations->startReport = IndexingStartOutcome::rejected(QStringLiteral("Another brain is being indexed."));
+    const ActionOutcome rejected = run(
+        action, slotsOf({ { "urls", QStringLiteral("https://example.org/a") }, { "brain", QStringLiteral("Web") } }));
+    EXPECT_FALSE(rejected.summary.contains(QStringLiteral("indexing now")));
+    EXPECT_FALSE(rejected.indexingStartedBrain);
+
+    operations->startReport.reset();
+    const ActionOutcome silent = run(
+        action, slotsOf({ { "urls", QStringLiteral("http://example.org/a") }, { "brain", QStringLiteral("Web") } }));
+    EXPECT_FALSE(silent.summary.contains(QStringLiteral("indexing now")));
+    EXPECT_FALSE(silent.indexingStartedBrain);
+}
+
+TEST(PreferencePaneWordsTest, WordsNamePanesExactly)
+{
+    EXPECT_EQ(tabForWord(QStringLiteral("Shortcuts")), std::nullopt);
+    EXPECT_EQ(tabForWord(QStringLiteral("ollama")), PreferencePane::offLineAI);
+    EXPECT_EQ(tabForWord(QStringLiteral("offline ai")), PreferencePane::offLineAI);
+    EXPECT_EQ(tabForWord(QStringLiteral("api key")), PreferencePane::aiProviders);
+    EXPECT_EQ(tabForWord(QStringLiteral("theme")), PreferencePane::appearance);
+    EXPECT_EQ(tabForWord(QStringLiteral("brain")), std::nullopt);
+    EXPECT_EQ(paneTitle(PreferencePane::aiProviders), QStringLiteral("AI Providers"));
 }
 
 } // namespace corvane::assistant_test

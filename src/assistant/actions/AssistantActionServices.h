@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,8 @@ struct AssistantActionServices
     bool tovalo = false;
     /// Opens an address with the desktop (the Tovalo edition's prefilled e-mail).
     std::function<bool(const QUrl&)> openUrl;
+    /// How long an action waits for the controller to report that indexing started.
+    std::chrono::milliseconds indexingStartWait { std::chrono::seconds(45) };
     std::function<QDateTime()> now = [] {
         return QDateTime::currentDateTimeUtc();
     };

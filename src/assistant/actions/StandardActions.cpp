@@ -1,6 +1,7 @@
 #include "assistant/actions/StandardActions.h"
 
 #include "assistant/actions/BrainActions.h"
+#include "assistant/actions/BrainChangeActions.h"
 #include "assistant/actions/SupportActions.h"
 
 namespace corvane::assistant {
@@ -13,6 +14,9 @@ QList<AssistantActionPtr> brainAndSupportActions(AssistantActionServicesPtr serv
         std::make_shared<CrossBrainSearchAction>(services),
         std::make_shared<CreateSupportTicketAction>(services),
         std::make_shared<TellSupportIDAction>(services),
+        std::make_shared<CreateBrainAction>(services),
+        std::make_shared<RemoveFileFromBrainAction>(services),
+        std::make_shared<AddURLToBrainAction>(services),
     };
 }
 
