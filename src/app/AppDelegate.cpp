@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AgentChatRoute.h"
+#include "app/AssistantRoute.h"
 
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"
@@ -348,6 +349,9 @@ chat::ViewModel& AppDelegate::chatSession()
             m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
             std::move(agentServices));
     }
+    // Every message is first offered to the assistant actions; what they do not claim goes on to
+    // the ordinary answer.
+    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders);
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

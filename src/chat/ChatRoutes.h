@@ -77,6 +77,14 @@ public:
     virtual QCoro::Task<std::optional<AssistantActionReply>> handle(
         QString message, QString selectedBrain, QStringList droppedFilePaths)
         = 0;
+    /// As `handle`, for a message of the thread `threadId`: an open question and the last action
+    /// belong to their conversation. By default the thread is not told apart.
+    virtual QCoro::Task<std::optional<AssistantActionReply>> handleInThread(
+        QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
+    {
+        static_cast<void>(threadId);
+        return handle(std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
+    }
 };
 
 } // namespace corvane::chat

@@ -340,7 +340,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     m_runs.insert(threadId, run);
 
     if (names.isEmpty() && m_services.assistantActions) {
-        auto handling = m_services.assistantActions->handle(text, state.selectedBrain, fileDroped);
+        auto handling = m_services.assistantActions->handleInThread(
+            threadId.toString(QUuid::WithoutBraces), text, state.selectedBrain, fileDroped);
         std::optional<AssistantActionReply> reply = co_await std::move(handling);
         if (!self) {
             co_return;

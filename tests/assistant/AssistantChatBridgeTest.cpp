@@ -1,4 +1,5 @@
 #include "assistant/AssistantChatBridge.h"
+#include "assistant/AssistantChatRoute.h"
 
 #include "AssistantTestSupport.h"
 #include "support/AsyncTestSupport.h"
@@ -164,6 +165,40 @@ TEST(AssistantRepliesTest, BuildersFollowTheirTables)
     EXPECT_EQ(AssistantAnalytics::safeOptionID(u"a--b"_s), u"custom"_s);
     EXPECT_EQ(AssistantAnalytics::surface(u"DEFAULT"_s), u"quickChat"_s);
     EXPECT_EQ(AssistantAnalytics::wordBucket(5), u"5-8"_s);
+}
+
+} // namespace
+} // namespace corvane::assistant
+
+namespace corvane::assistant {
+namespace {
+
+TEST(AssistantChatRouteTest, KeepsEachThreadsQuestionAndDropsItOnADetour)
+{
+    auto create = std::make_shared<test::ScriptedAction>(ActionID::createBrain, [](const ActionSlots& slots) {
+        return ActionOutcome { u"Created "_s + slots.require(u"name"_s, ActionID::createBrain) + u"."_s };
+    });
+    AssistantChatRoute route(std::make_shared<AssistantChatBridge>(
+        test::fullRegistry(AssistantActionRegistry::Variant::direct, { create }), AssistantBridgeServices {}));
+
+    auto asked = async_test::awaitResult(route.handleInThread(u"a"_s, u"create a brain"_s, QString(), {}));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text, u"Sure - what should I call the brain?"_s);
+    EXPECT_TRUE(route.pendingSlot(u"a"_s));
+    EXPECT_FALSE(route.pendingSlot(u"b"_s));
+
+    // Another thread's message is not an answer to thread a's question.
+    EXPECT_FALSE(async_test::awaitResult(route.handleInThread(u"b"_s, u"Taxes"_s, QString(), {})));
+
+    auto named = async_test::awaitResult(route.handleInThread(u"a"_s, u"call it Taxes"_s, QString(), {}));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->text, u"Created Taxes."_s);
+    EXPECT_EQ(route.lastAction(u"a"_s), ActionID::createBrain);
+
+    async_test::awaitResult(route.handleInThread(u"a"_s, u"create a brain"_s, QString(), {}));
+    EXPECT_FALSE(
+        async_test::awaitResult(route.handleInThread(u"a"_s, u"what is the capital of Peru?"_s, QString(), {})));
+    EXPECT_FALSE(route.pendingSlot(u"a"_s));
 }
 
 } // namespace

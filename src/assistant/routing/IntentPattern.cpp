@@ -551,10 +551,14 @@ std::optional<IntentMatch> removeFileEntry(const QString& text, const QString& o
     const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
     static const QStringList locationWords { u"from"_s, u"in"_s, u"inside"_s };
     if (words.size() >= 3) {
-        for (qsizetype i = words.size() - 2; i >= 1; --i) {
+        // Each try resolves the whole tail, so a message of many location words would cost the
+        // square of its length; no real command names its brain behind more than a few of them.
+        int tries = 0;
+        for (qsizetype i = words.size() - 2; i >= 1 && tries < 8; --i) {
             if (!locationWords.contains(words.at(i))) {
                 continue;
             }
+            ++tries;
             if (auto name = resolveBrainPhrase(words.mid(i + 1).join(u' '), context)) {
                 return matchOf(ActionID::removeFileFromBrain,
                     { { u"file"_s, orig(words.mid(0, i).join(u' '), original) }, { u"brain"_s, *name } });

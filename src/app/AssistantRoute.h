@@ -1,0 +1,20 @@
+#pragma once
+
+#include "assistant/AssistantChatRoute.h"
+
+#include <memory>
+
+namespace corvane {
+
+class SharedProviders;
+class StoreStacks;
+
+/// The assistant actions the program offers; the registry keeps those of the running edition.
+QList<assistant::AssistantActionPtr> assistantActionList();
+
+/// The chat session's route into the assistant actions, reading brains from the main store and
+/// the chat models from the services' adapters.
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
+    StoreStacks* stores, std::shared_ptr<SharedProviders> providers);
+
+} // namespace corvane
