@@ -14,7 +14,7 @@ QList<assistant::AssistantActionPtr> assistantActionList()
 }
 
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers)
+    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
     services.brainNames = [stores] {
@@ -49,7 +49,7 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
             return catalog;
         };
     }
-    auto registry = assistant::AssistantActionRegistry::standard(assistantActionList());
+    auto registry = assistant::AssistantActionRegistry::standard(assistantActionList() + actions);
     return std::make_shared<assistant::AssistantChatRoute>(
         std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)));
 }

@@ -14,7 +14,8 @@ QList<assistant::AssistantActionPtr> assistantActionList();
 
 /// The chat session's route into the assistant actions, reading brains from the main store and
 /// the chat models from the services' adapters.
+/// `actions` join the registry beside `assistantActionList()`.
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers);
+    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, QList<assistant::AssistantActionPtr> actions = {});
 
 } // namespace corvane

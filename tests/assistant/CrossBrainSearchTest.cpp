@@ -64,7 +64,7 @@ public:
         fullTextCalls.append(target.name);
         return real.fullTextSearch(target, query, limit);
     }
-    IndexBrainRetriever real { nullptr };
+    IndexBrainRetriever real { nullptr, nullptr };
 };
 
 } // namespace crossbrain_test_detail

@@ -6,7 +6,7 @@
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "index/fulltext/BM25.h"
-#include "index/vector/HybridRetrieval.h"
+#include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 
@@ -61,6 +61,7 @@ QList<BrainSearchTarget> CrossBrainSearchService::targets() const
         target.name = *brain.name;
         target.uniqueName = unique;
         target.embeddingPref = ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) };
+        target.objectId = brain.objectId;
         target.folder = BrainItemHub::indexFolder(brain, m_services.brainsDirectory).value_or(QString());
         list.append(target);
     }
@@ -176,31 +177,24 @@ QString CrossBrainSearchService::contextPrompt(const QList<CrossBrainHit>& hits,
     return contextHeader + QLatin1Char('\n') + blocks.join(QStringLiteral("\n\n")) + QStringLiteral("\n</Context>\n");
 }
 
-IndexBrainRetriever::IndexBrainRetriever(std::shared_ptr<HybridRetrieval> retrieval)
+IndexBrainRetriever::IndexBrainRetriever(std::shared_ptr<BrainContextService> retrieval, QPointer<ObjectStore> store)
     : m_retrieval(std::move(retrieval))
+    , m_store(std::move(store))
 { }
 
 QCoro::Task<DocumentList> IndexBrainRetriever::vectorSearch(
     BrainSearchTarget target, QString query, ModelPreference chatModel, int limit, CancelToken token)
 {
-    std::shared_ptr<HybridRetrieval> retrieval = m_retrieval;
-    if (!retrieval || target.folder.isEmpty() || token.isCancelled()) {
+    std::shared_ptr<BrainContextService> retrieval = m_retrieval;
+    if (!retrieval || !m_store || token.isCancelled()) {
         co_return DocumentList();
     }
-    RetrievalRequest request;
-    request.folder = target.folder;
-    request.brainName = target.uniqueName;
-    request.question = query;
-    request.modelPreference = target.embeddingPref;
-    request.chatModelPref = chatModel;
-    request.top_k = std::min(limit, 100);
-    request.reRank = false;
-    request.useBM25 = true;
-    request.distanceThreshold = 10.0f;
-    request.allowedTokens = 0;
-    request.suppressErrorAlert = true;
-    request.skipEntityDetection = true;
-    DocumentList documents = co_await retrieval->askQuestion(request);
+    Result<std::optional<BrainItemNew>> brain = m_store->viewContext().fetchObject<BrainItemNew>(target.objectId);
+    if (!brain || !*brain) {
+        co_return DocumentList();
+    }
+    DocumentList documents
+        = co_await retrieval->searchBrainEnhanced(**brain, query, {}, std::min(limit, 100), chatModel, token);
     co_return token.isCancelled() ? DocumentList() : documents;
 }
 

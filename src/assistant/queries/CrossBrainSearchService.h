@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -43,6 +44,8 @@ struct BrainSearchTarget
     ModelPreference embeddingPref;
     /// The brain's index folder.
     QString folder;
+    /// The brain record's store key.
+    QUuid objectId;
 
     bool operator==(const BrainSearchTarget&) const = default;
 };
@@ -97,18 +100,20 @@ private:
     CrossBrainSearchServices m_services;
 };
 
-/// The program's retriever: the brain's vector index through the hybrid retrieval, and its BM25 store.
-class HybridRetrieval;
+/// The program's retriever: a brain's retrieval pipeline (which cancels with the token) and its
+/// BM25 store.
+class BrainContextService;
 class IndexBrainRetriever : public BrainRetriever
 {
 public:
-    explicit IndexBrainRetriever(std::shared_ptr<HybridRetrieval> retrieval);
+    IndexBrainRetriever(std::shared_ptr<BrainContextService> retrieval, QPointer<ObjectStore> store);
     QCoro::Task<DocumentList> vectorSearch(
         BrainSearchTarget target, QString query, ModelPreference chatModel, int limit, CancelToken token) override;
     DocumentList fullTextSearch(const BrainSearchTarget& target, const QString& query, int limit) override;
 
 private:
-    std::shared_ptr<HybridRetrieval> m_retrieval;
+    std::shared_ptr<BrainContextService> m_retrieval;
+    QPointer<ObjectStore> m_store;
 };
 
 } // namespace corvane
