@@ -1,5 +1,6 @@
 #include "app/AssistantActionsWiring.h"
 
+#include "assistant/actions/ShareAndPickActions.h"
 #include "assistant/actions/StandardActions.h"
 #include "assistant/actions/SupportClient.h"
 #include "assistant/queries/BrainLookup.h"
@@ -7,6 +8,7 @@
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/UserDefaults.h"
+#include "platform/FileChooser.h"
 #include "store/StoreStacks.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -51,7 +53,17 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->supportEmail = QStringLiteral("support@corvane.app");
     services->tovalo = wiring.tovalo;
     services->openUrl = wiring.openUrl;
-    return assistant::brainAndSupportActions(services);
+    QList<assistant::AssistantActionPtr> actions = assistant::brainAndSupportActions(services);
+    if (std::shared_ptr<FileChooser> chooser = wiring.chooser) {
+        assistant::ShareAndPickServices platform;
+        platform.chooser = chooser.get();
+        platform.store = main;
+        // The action holds the chooser for as long as it lives.
+        actions.append(
+            std::shared_ptr<const assistant::AssistantAction>(new assistant::PickFileAction(services, platform),
+                [chooser](const assistant::AssistantAction* action) { delete action; }));
+    }
+    return actions;
 }
 
 } // namespace corvane

@@ -13,6 +13,7 @@ namespace corvane {
 
 class BrainContextService;
 class BrainViewModel;
+class FileChooser;
 class HttpClient;
 class IndexingHub;
 class StoreStacks;
@@ -33,6 +34,8 @@ struct AssistantActionsWiring
     std::function<ModelPreference()> openChatModel;
     bool tovalo = false;
     std::function<bool(const QUrl&)> openUrl;
+    /// The desktop's picker for "pick a file".
+    std::shared_ptr<FileChooser> chooser;
 };
 
 /// The brain, search and support actions, ready for the registry.
