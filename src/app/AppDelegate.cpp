@@ -370,8 +370,8 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.tovalo = isTovalo();
     actionWiring.openUrl = m_openUrl;
     actionWiring.chooser = m_environment.platform.fileChooser;
-    services.assistantActions
-        = makeAssistantRoute(stores, m_environment.sharedProviders, makeBrainAssistantActions(std::move(actionWiring)));
+    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults,
+        makeBrainAssistantActions(std::move(actionWiring)));
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

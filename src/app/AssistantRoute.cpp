@@ -1,8 +1,11 @@
 #include "app/AssistantRoute.h"
 
+#include "ai/factory/ModelFacts.h"
 #include "ai/factory/ModelLists.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/provider/BaseAIProvider.h"
 #include "brain/BrainItemHub.h"
+#include "foundation/UserDefaults.h"
 #include "store/StoreStacks.h"
 #include "text/StorageFolders.h"
 
@@ -13,8 +16,9 @@ QList<assistant::AssistantActionPtr> assistantActionList()
     return {};
 }
 
-std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, QList<assistant::AssistantActionPtr> actions)
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
+    std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
     services.brainNames = [stores] {
@@ -49,9 +53,26 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
             return catalog;
         };
     }
+    assistant::AssistantChatRoute::SenderFactory sorterSender;
+    if (providers) {
+        // The sorter asks the maker's inexpensive model; the copy it sends through keeps redaction.
+        sorterSender = [providers]() -> std::shared_ptr<assistant::ModelSender> {
+            std::shared_ptr<BaseAIProvider> provider
+                = providers->getProvider(CheapUtilityModel::makeCorvanePreference(false));
+            return provider ? std::make_shared<assistant::ProviderModelSender>(provider) : nullptr;
+        };
+    }
     auto registry = assistant::AssistantActionRegistry::standard(assistantActionList() + actions);
-    return std::make_shared<assistant::AssistantChatRoute>(
-        std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)));
+    auto route = std::make_shared<assistant::AssistantChatRoute>(
+        std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
+        std::move(sorterSender));
+    if (defaults) {
+        // A developer switch with no screen; read on every turn so it takes effect at once.
+        route->setTraceLog(
+            std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+                [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); }));
+    }
+    return route;
 }
 
 } // namespace corvane

@@ -8,6 +8,7 @@ namespace corvane {
 
 class SharedProviders;
 class StoreStacks;
+class UserDefaults;
 
 /// The assistant actions the program offers; the registry keeps those of the running edition.
 QList<assistant::AssistantActionPtr> assistantActionList();
@@ -15,7 +16,8 @@ QList<assistant::AssistantActionPtr> assistantActionList();
 /// The chat session's route into the assistant actions, reading brains from the main store and
 /// the chat models from the services' adapters.
 /// `actions` join the registry beside `assistantActionList()`.
-std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, QList<assistant::AssistantActionPtr> actions = {});
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
+    std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    QList<assistant::AssistantActionPtr> actions = {});
 
 } // namespace corvane

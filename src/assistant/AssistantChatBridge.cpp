@@ -1,5 +1,6 @@
 #include "assistant/AssistantChatBridge.h"
 
+#include "assistant/routing/OfflineActionClassifier.h"
 #include "foundation/UsageLog.h"
 
 #include <QFileInfo>
@@ -115,6 +116,28 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::hand
             { u"quality"_s, match->quality == MatchQuality::exact ? u"exact"_s : u"partial"_s } });
     auto running = process(
         *match, context, selectedBrain, droppedFilePaths, pendingSlot ? u"pendingSlot"_s : u"router"_s, threadKey);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::handleStageB(QString message,
+    QString selectedBrain, std::shared_ptr<ModelSender> chatModel, QStringList droppedFilePaths, QString threadKey)
+{
+    auto self = shared_from_this();
+    auto classifying = OfflineActionClassifier::classify(message, chatModel);
+    std::optional<ActionID> chosen = co_await std::move(classifying);
+    if (!chosen) {
+        co_return std::nullopt;
+    }
+    auto action = registry().action(*chosen);
+    if (!action) {
+        co_return std::nullopt;
+    }
+    RouterContext context = liveRouterContext();
+    context.droppedFileCount = int(droppedFilePaths.size());
+    const ActionSlots slots = action->followUpSlots(IntentRouter::normalize(message), context).value_or(ActionSlots {});
+    trackLog(u"Assistant.StageB.Match"_s, { { u"action"_s, actionIdName(*chosen) } });
+    auto running = process(IntentMatch { *chosen, slots, MatchQuality::exact }, context, selectedBrain,
+        droppedFilePaths, u"stageB"_s, threadKey);
     co_return co_await std::move(running);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/AssistantActionRegistry.h"
+#include "assistant/ModelSender.h"
 #include "assistant/routing/IntentRouter.h"
 
 #include <QCoro/QCoroTask>
@@ -58,6 +59,11 @@ public:
     QCoro::Task<std::optional<Reply>> handle(QString message, QString selectedBrain,
         std::optional<PendingSlotRequest> pendingSlot, std::optional<ActionID> lastActionID,
         QStringList droppedFilePaths = {}, QString currentChatTone = {}, QString threadKey = {});
+
+    /// For chats on a local model: the model itself picks one action for a message no pattern
+    /// took; `chatModel` sends to that model.
+    QCoro::Task<std::optional<Reply>> handleStageB(QString message, QString selectedBrain,
+        std::shared_ptr<ModelSender> chatModel, QStringList droppedFilePaths = {}, QString threadKey = {});
 
     RouterContext liveRouterContext() const;
     std::optional<FilingRecord> lastFiling(const QString& threadKey) const;

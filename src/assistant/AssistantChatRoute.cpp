@@ -1,5 +1,8 @@
 #include "assistant/AssistantChatRoute.h"
 
+#include "assistant/AssistantPromptStore.h"
+#include "assistant/routing/IntentSorter.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
 
@@ -7,8 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace corvane::assistant {
 
-AssistantChatRoute::AssistantChatRoute(std::shared_ptr<AssistantChatBridge> bridge)
+AssistantChatRoute::AssistantChatRoute(
+    std::shared_ptr<AssistantChatBridge> bridge, SenderFactory sorterSender, QString promptFile)
     : m_bridge(std::move(bridge))
+    , m_sorterSender(std::move(sorterSender))
+    , m_promptFile(promptFile.isEmpty() ? AssistantPromptStore::defaultFilePath() : std::move(promptFile))
 { }
 
 std::optional<ActionID> AssistantChatRoute::lastAction(const QString& threadId) const
@@ -24,6 +30,38 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     co_return co_await std::move(running);
 }
 
+QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatRoute::sortMessage(
+    QString message, QStringList droppedFilePaths)
+{
+    std::shared_ptr<ModelSender> sender = m_sorterSender ? m_sorterSender() : nullptr;
+    if (!sender) {
+        co_return std::nullopt;
+    }
+    if (!m_radar) {
+        m_radar = AssistantPromptStore::radarConfig(IntentSorter::defaultNouns(), IntentSorter::defaultVerbs(),
+            IntentSorter::defaultSorterPromptTemplate(), m_promptFile);
+    }
+    if (!IntentSorter::smellGate(
+            IntentRouter::normalize(message), !droppedFilePaths.isEmpty(), m_radar->nouns, m_radar->verbs)) {
+        co_return std::nullopt;
+    }
+    QString asked = message;
+    if (!droppedFilePaths.isEmpty()) {
+        const qsizetype count = droppedFilePaths.size();
+        asked += u"\n(note: the user has attached "_s + QString::number(count) + (count == 1 ? u" file"_s : u" files"_s)
+            + u" to this message)"_s;
+    }
+    auto sorting
+        = IntentSorter::sort(asked, IntentSorter::catalog(m_bridge->registry()), m_radar->sorterPrompt, sender);
+    std::optional<IntentSorter::SorterResponse> response = co_await std::move(sorting);
+    if (!response) {
+        co_return std::nullopt;
+    }
+    RouterContext context = m_bridge->liveRouterContext();
+    context.droppedFileCount = int(droppedFilePaths.size());
+    co_return IntentSorter::proposalReply(*response, m_bridge->router(), context);
+}
+
 QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleInThread(
     QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
 {
@@ -32,6 +70,8 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     auto handling = m_bridge->handle(
         message, selectedBrain, pending, lastAction(threadId), droppedFilePaths, QString(), threadId);
     std::optional<AssistantChatBridge::Reply> reply = co_await std::move(handling);
+    AssistantTraceLog::Station station
+        = pending ? AssistantTraceLog::Station::pendingSlot : AssistantTraceLog::Station::router;
     if (!reply) {
         if (pending) {
             trackLog(u"Assistant.Router.AskAbandoned"_s,
@@ -39,7 +79,20 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
                     { u"how"_s, u"detour"_s } });
         }
         m_pending.remove(threadId);
-        co_return std::nullopt;
+        auto sorting = sortMessage(message, droppedFilePaths);
+        reply = co_await std::move(sorting);
+        if (!reply) {
+            co_return std::nullopt;
+        }
+        station = AssistantTraceLog::Station::radar;
+    }
+    if (m_trace) {
+        const QUuid messageId = QUuid::createUuid();
+        m_trace->note(station,
+            reply->executedActionID ? std::optional<QString>(actionIdName(*reply->executedActionID)) : std::nullopt,
+            messageId);
+        m_trace->record(
+            AssistantTraceLog::Turn { messageId, message, reply->text }, selectedBrain, QUuid::fromString(threadId));
     }
     m_pending.insert(threadId, reply->pendingSlot);
     if (reply->executedActionID) {
@@ -54,6 +107,17 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             // The message is kept; only the card that cannot be stored is left out.
             print(u"Assistant reply card not stored: "_s + encoded.error().message());
         }
+    }
+    m_scoreboard.record(*reply, threadId);
+    const QList<HappyChip> chips = FollowUpSuggester::immediateChips(
+        *reply, m_scoreboard.snapshot(threadId), m_bridge->registry().contains(ActionID::connectSource));
+    if (!chips.isEmpty()) {
+        const bool rescue = m_scoreboard.snapshot(threadId).consecutiveFailures >= 2;
+        trackLog(u"Assistant.Happy.ChipsShown"_s,
+            { { u"parent"_s,
+                  (reply->executedActionID && !rescue) ? actionIdName(*reply->executedActionID) : u"rescue"_s },
+                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, rescue ? u"rescue"_s : u"nextStep"_s } });
+        out.happyChips = chips;
     }
     co_return out;
 }
