@@ -2,6 +2,7 @@
 
 #include "agent/tools/BrainToolStore.h"
 #include "app/AgentChatRoute.h"
+#include "app/AssistantActionsWiring.h"
 #include "app/AssistantRoute.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
@@ -433,7 +434,26 @@ chat::ViewModel& AppDelegate::chatSession()
     }
     // Every message is first offered to the assistant actions; what they do not claim goes on to
     // the ordinary answer.
-    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults);
+    AssistantActionsWiring actionWiring;
+    actionWiring.stores = stores;
+    actionWiring.controller = [this] {
+        return m_brains.get();
+    };
+    actionWiring.hub = m_environment.indexing ? m_environment.indexing->hub : nullptr;
+    actionWiring.retrieval = m_environment.brainContext;
+    actionWiring.http = m_environment.http;
+    actionWiring.defaults = m_environment.defaults;
+    if (m_environment.brainPaths) {
+        actionWiring.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    }
+    actionWiring.openChatModel = [this] {
+        return m_chatSession && m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
+    };
+    actionWiring.tovalo = isTovalo();
+    actionWiring.openUrl = m_openUrl;
+    actionWiring.chooser = m_environment.platform.fileChooser;
+    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults,
+        makeBrainAssistantActions(std::move(actionWiring)));
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

@@ -16,8 +16,9 @@ QList<assistant::AssistantActionPtr> assistantActionList()
     return {};
 }
 
-std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults)
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
+    std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
     services.brainNames = [stores] {
@@ -61,7 +62,7 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
             return provider ? std::make_shared<assistant::ProviderModelSender>(provider) : nullptr;
         };
     }
-    auto registry = assistant::AssistantActionRegistry::standard(assistantActionList());
+    auto registry = assistant::AssistantActionRegistry::standard(assistantActionList() + actions);
     auto route = std::make_shared<assistant::AssistantChatRoute>(
         std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
         std::move(sorterSender));

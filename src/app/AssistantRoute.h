@@ -15,7 +15,9 @@ QList<assistant::AssistantActionPtr> assistantActionList();
 
 /// The chat session's route into the assistant actions, reading brains from the main store and
 /// the chat models from the services' adapters.
-std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(
-    StoreStacks* stores, std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults);
+/// `actions` join the registry beside `assistantActionList()`.
+std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
+    std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    QList<assistant::AssistantActionPtr> actions = {});
 
 } // namespace corvane

@@ -1,0 +1,69 @@
+#include "app/AssistantActionsWiring.h"
+
+#include "assistant/actions/ShareAndPickActions.h"
+#include "assistant/actions/StandardActions.h"
+#include "assistant/actions/SupportClient.h"
+#include "assistant/queries/BrainLookup.h"
+#include "assistant/queries/ControllerBrainOperations.h"
+#include "assistant/queries/CrossBrainSearchService.h"
+#include "brain/indexing/IndexingHub.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FileChooser.h"
+#include "store/StoreStacks.h"
+#include "vocabulary/UserDefaultsKey.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+namespace corvane {
+
+QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring)
+{
+    ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
+    auto operations = std::make_shared<ControllerBrainOperations>(wiring.controller, wiring.hub);
+    auto services = std::make_shared<assistant::AssistantActionServices>();
+    services->brains = std::make_shared<BrainLookup>(
+        BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
+    std::shared_ptr<IndexingHub> hub = wiring.hub;
+    services->crossBrainSearch = std::make_shared<CrossBrainSearchService>(
+        CrossBrainSearchServices { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
+            [hub]() -> std::optional<QString> {
+                if (hub && hub->isAcquired()) {
+                    return hub->getBrainName();
+                }
+                return std::nullopt;
+            },
+            wiring.brainsDirectory });
+    services->openChatModel = wiring.openChatModel;
+    services->userDefaults = wiring.defaults;
+    std::shared_ptr<UserDefaults> defaults = wiring.defaults;
+    services->distinctId = [defaults] {
+        return defaults ? defaults->stringValue(QStringLiteral("anonymousId")) : QString();
+    };
+    // The ticket service's address and access value are settings of the support service, never
+    // built in; without them a ticket fails with a reply naming the support address instead.
+    SupportClientSettings support;
+    if (defaults) {
+        support.ticketUrl = QUrl(defaults->stringValue(QStringLiteral("supportTicketURL")));
+        support.accessToken = defaults->stringValue(QStringLiteral("supportTicketAccess"));
+    }
+    services->support = std::make_shared<SupportClient>(wiring.http, support);
+    services->appVersion = QCoreApplication::applicationVersion();
+    services->osVersion = QSysInfo::prettyProductName();
+    services->supportEmail = QStringLiteral("support@corvane.app");
+    services->tovalo = wiring.tovalo;
+    services->openUrl = wiring.openUrl;
+    QList<assistant::AssistantActionPtr> actions = assistant::brainAndSupportActions(services);
+    if (std::shared_ptr<FileChooser> chooser = wiring.chooser) {
+        assistant::ShareAndPickServices platform;
+        platform.chooser = chooser.get();
+        platform.store = main;
+        // The action holds the chooser for as long as it lives.
+        actions.append(
+            std::shared_ptr<const assistant::AssistantAction>(new assistant::PickFileAction(services, platform),
+                [chooser](const assistant::AssistantAction* action) { delete action; }));
+    }
+    return actions;
+}
+
+} // namespace corvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "assistant/AssistantAction.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+class BrainContextService;
+class BrainViewModel;
+class FileChooser;
+class HttpClient;
+class IndexingHub;
+class StoreStacks;
+class UserDefaults;
+
+/// What the brain, search and support actions are built over in the program.
+struct AssistantActionsWiring
+{
+    StoreStacks* stores = nullptr;
+    /// The program's brain controller; read at each operation, so it may be made later.
+    std::function<BrainViewModel*()> controller;
+    std::shared_ptr<IndexingHub> hub;
+    std::shared_ptr<BrainContextService> retrieval;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<UserDefaults> defaults;
+    QString brainsDirectory;
+    /// The open chat's model.
+    std::function<ModelPreference()> openChatModel;
+    bool tovalo = false;
+    std::function<bool(const QUrl&)> openUrl;
+    /// The desktop's picker for "pick a file".
+    std::shared_ptr<FileChooser> chooser;
+};
+
+/// The brain, search and support actions, ready for the registry.
+QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring);
+
+} // namespace corvane

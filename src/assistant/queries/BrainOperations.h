@@ -1,0 +1,38 @@
+#pragma once
+
+#include "brain/BrainViewModel.h"
+#include "foundation/Result.h"
+#include "store/Entities.h"
+
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace corvane {
+
+/// What the assistant asks of the brain controller and the indexing lock. One seam, so that the
+/// actions run against the real controller in the program and against a double in tests.
+class BrainOperations
+{
+public:
+    virtual ~BrainOperations();
+
+    /// Whether any brain holds the indexing lock right now.
+    virtual bool isIndexing() const = 0;
+    /// Removes the brain with its files, threads and index folder; an error when any of it failed.
+    virtual Result<void> removeBrain(const BrainItemNew& brain) = 0;
+    /// Removes these files' chunks and records together under the indexing lock, or changes nothing.
+    virtual Result<void> removeFiles(const BrainItemNew& brain, const QStringList& paths) = 0;
+    /// Adds the paths to the brain and starts indexing; `onOutcome` hears the first report.
+    virtual QCoro::Task<IndexingStartOutcome> startIndexing(
+        BrainItemNew brain, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
+        = 0;
+    /// Indexes the brain's files again (nothing added).
+    virtual Result<void> reindex(const BrainItemNew& brain) = 0;
+    /// Turns auto-sync of the brain on or off, saved in one transaction.
+    virtual Result<void> setAutoSync(const BrainItemNew& brain, bool enabled) = 0;
+};
+
+} // namespace corvane

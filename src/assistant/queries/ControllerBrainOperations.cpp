@@ -1,0 +1,108 @@
+#include "assistant/queries/ControllerBrainOperations.h"
+
+#include "brain/indexing/IndexingHub.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+namespace controllerops_detail {
+
+AppError unavailable()
+{
+    return AppError(QStringLiteral("Assistant"), 20, QStringLiteral("The brain controller is not ready."));
+}
+
+/// Selects a brain for one operation and puts the previous selection back afterwards.
+class SelectionScope
+{
+public:
+    SelectionScope(BrainViewModel& controller, const QUuid& brain)
+        : m_controller(&controller)
+    {
+        if (const std::optional<BrainItemNew>& selected = controller.selectedBrain.get()) {
+            m_previous = selected->objectId;
+        }
+        controller.selectBrain(brain);
+    }
+    ~SelectionScope()
+    {
+        if (m_controller) {
+            m_controller->selectBrain(m_previous.value_or(QUuid()));
+        }
+    }
+    SelectionScope(const SelectionScope&) = delete;
+    SelectionScope& operator=(const SelectionScope&) = delete;
+
+private:
+    QPointer<BrainViewModel> m_controller;
+    std::optional<QUuid> m_previous;
+};
+
+} // namespace controllerops_detail
+
+using namespace controllerops_detail;
+
+ControllerBrainOperations::ControllerBrainOperations(
+    std::function<BrainViewModel*()> controller, std::shared_ptr<IndexingHub> hub)
+    : m_controller(std::move(controller))
+    , m_hub(std::move(hub))
+{ }
+
+bool ControllerBrainOperations::isIndexing() const
+{
+    return m_hub && m_hub->isAcquired();
+}
+
+Result<void> ControllerBrainOperations::removeBrain(const BrainItemNew& brain)
+{
+    BrainViewModel* controller = m_controller ? m_controller() : nullptr;
+    if (!controller) {
+        return unavailable();
+    }
+    return controller->removeBrain(brain.objectId);
+}
+
+Result<void> ControllerBrainOperations::removeFiles(const BrainItemNew& brain, const QStringList& paths)
+{
+    BrainViewModel* controller = m_controller ? m_controller() : nullptr;
+    if (!controller) {
+        return unavailable();
+    }
+    SelectionScope scope(*controller, brain.objectId);
+    return controller->removeFileFromBrain(paths, paths.value(0));
+}
+
+QCoro::Task<IndexingStartOutcome> ControllerBrainOperations::startIndexing(
+    BrainItemNew brain, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    QPointer<BrainViewModel> controller = m_controller ? m_controller() : nullptr;
+    if (!controller) {
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(unavailable().message());
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    // The run reads the selection when it starts; the previous one is back before the run ends.
+    std::optional<QUuid> previous;
+    if (const std::optional<BrainItemNew>& selected = controller->selectedBrain.get()) {
+        previous = selected->objectId;
+    }
+    controller->selectBrain(brain.objectId);
+    QCoro::Task<IndexingStartOutcome> run = controller->startIndexing(paths, std::move(onOutcome));
+    controller->selectBrain(previous.value_or(QUuid()));
+    co_return co_await std::move(run);
+}
+
+Result<void> ControllerBrainOperations::reindex(const BrainItemNew&)
+{
+    return unavailable();
+}
+
+Result<void> ControllerBrainOperations::setAutoSync(const BrainItemNew&, bool)
+{
+    return unavailable();
+}
+
+} // namespace corvane
