@@ -37,6 +37,7 @@
 #include "chat/ChatThreads.h"
 #include "chat/ThreadTitles.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SafePath.h"
