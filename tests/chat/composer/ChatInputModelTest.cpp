@@ -1,6 +1,7 @@
 #include "chat/composer/ChatInputModel.h"
 #include "ai/ProviderTestSupport.h"
 #include "chat/ViewModel.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
@@ -251,6 +252,28 @@ TEST_F(ChatInputModelTest, InstructionOnlyBrainSendsWithoutAgentModeAndKeepsTheT
     drain();
     EXPECT_TRUE(model->showsAgentToggle());
     EXPECT_TRUE(model->agenticChatMode.get());
+}
+
+TEST_F(ChatInputModelTest, InstructionOnlyIsAskedAgainWhenItsCacheIsEmptied)
+{
+    NotificationCenter notifications;
+    threads->session().selectedBrain = QStringLiteral("Recipes");
+    ChatInputServices services;
+    services.session = vm.get();
+    services.shared = &shared;
+    services.isInstructionOnlyBrain = [this](const QString& brain) {
+        return instructionOnly.contains(brain);
+    };
+    services.notifications = &notifications;
+    model = std::make_unique<ChatInputModel>(services);
+    model->appear();
+    EXPECT_FALSE(model->isInstructionOnly.get());
+
+    instructionOnly << QStringLiteral("Recipes");
+    notifications.post(instructionOnlyCacheDidInvalidate);
+    drain();
+    EXPECT_TRUE(model->isInstructionOnly.get());
+    EXPECT_FALSE(model->showsAgentToggle());
 }
 
 TEST_F(ChatInputModelTest, HandedInTextReplacesTheDraftAndIsTakenOnce)

@@ -210,6 +210,8 @@ ChatInputView::~ChatInputView()
     if (m_filterInstalled) {
         qApp->removeEventFilter(this);
     }
+    // The child views hold the model: they go first, before the members are destroyed.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void ChatInputView::refresh()

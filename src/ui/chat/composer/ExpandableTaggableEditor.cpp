@@ -49,7 +49,11 @@ ExpandableTaggableEditor::ExpandableTaggableEditor(chat::ChatInputModel& model, 
     setFixedHeight(int(m_heights.textFieldHeight.get()) + 10);
 }
 
-ExpandableTaggableEditor::~ExpandableTaggableEditor() = default;
+ExpandableTaggableEditor::~ExpandableTaggableEditor()
+{
+    // The panel lives in the window, which may outlast the editor.
+    delete m_panel;
+}
 
 void ExpandableTaggableEditor::edited()
 {

@@ -3,6 +3,7 @@
 #include "chat/composer/ChatInputModel.h"
 #include "chat/composer/TextHeightCalculator.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -51,7 +52,7 @@ private:
     chat::TextHeightCalculator m_heights;
     TokenTextView* m_view;
     QLabel* m_placeholder;
-    FloatingPanelSuggestions* m_panel = nullptr;
+    QPointer<FloatingPanelSuggestions> m_panel;
     bool m_panelActive = true;
     qreal m_editorWidth = 100;
 };

@@ -212,6 +212,8 @@ TEST_F(ChatInputViewTest, TypedTextSendsOnReturnThroughTheSession)
 {
     streamSlowly({ "Hel", "lo" }, std::chrono::milliseconds(0));
     show();
+    // Nothing else had the focus: the empty composer takes it.
+    EXPECT_EQ(QApplication::focusWidget(), text());
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("Hello"));
     settle();
@@ -383,6 +385,31 @@ TEST_F(ChatInputViewTest, KeysOfAnotherFieldNeverReachTheComposerOrTheCard)
     waitForAnswer();
     EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("second"));
     EXPECT_TRUE(text()->plainText().isEmpty());
+}
+
+TEST_F(ChatInputViewTest, HandedInTextReplacesTheDraftAndDropsItsMentions)
+{
+    show();
+    focusEditor();
+    QTest::keyClicks(text(), QStringLiteral("@pl"));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return composer->editor()->panel() && composer->editor()->panel()->isVisible(); }));
+    QTest::keyClick(text(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(text()->tokenRects().size(), 1);
+
+    shared.inputMessage.set(QStringLiteral("A prompt from the library"));
+    settle();
+    EXPECT_EQ(text()->plainText(), QStringLiteral("A prompt from the library"));
+    EXPECT_TRUE(text()->tokenRects().isEmpty());
+    EXPECT_TRUE(composer->model().editor().names.get().isEmpty());
+    EXPECT_TRUE(shared.inputMessage.get().isEmpty());
+    EXPECT_FALSE(composer->editor()->placeholderLabel()->isVisible());
+
+    // Deleting the composer leaves nothing of it in the window.
+    delete composer;
+    composer = nullptr;
+    EXPECT_TRUE(window->findChildren<FloatingPanelSuggestions*>().isEmpty());
 }
 
 TEST_F(ChatInputViewTest, ToolRowFollowsTheChat)
