@@ -55,6 +55,11 @@ ExpandableTaggableEditor::~ExpandableTaggableEditor()
     delete m_panel;
 }
 
+FloatingPanelSuggestions* ExpandableTaggableEditor::panel() const
+{
+    return m_panel.data();
+}
+
 void ExpandableTaggableEditor::edited()
 {
     const QString text = m_view->plainText();

@@ -25,7 +25,7 @@ public:
     ~ExpandableTaggableEditor() override;
 
     TokenTextView* textView() const { return m_view; }
-    FloatingPanelSuggestions* panel() const { return m_panel; }
+    FloatingPanelSuggestions* panel() const;
     QLabel* placeholderLabel() const { return m_placeholder; }
     chat::TextHeightCalculator& heightCalculator() { return m_heights; }
 
