@@ -214,6 +214,7 @@ TEST_F(ChatInputViewTest, TypedTextSendsOnReturnThroughTheSession)
     show();
     // Nothing else had the focus: the empty composer takes it.
     EXPECT_EQ(QApplication::focusWidget(), text());
+    EXPECT_TRUE(composer->grab().toImage().save(QDir(artifactFolder()).filePath(QStringLiteral("composer-empty.png"))));
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("Hello"));
     settle();
