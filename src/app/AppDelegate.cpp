@@ -44,6 +44,7 @@
 #include "chat/SuggestedQuestions.h"
 #include "chat/ThreadTitles.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SafePath.h"

@@ -32,7 +32,10 @@ class WorkflowViewModel;
 struct WorkflowRunServices;
 namespace chat {
 class ChatThreads;
+class ComposerSessionState;
 class ViewModel;
+struct ChatInputServices;
+enum class ChatInputMode;
 } // namespace chat
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
@@ -61,6 +64,12 @@ public:
     chat::ChatThreads& chatThreads();
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
     chat::ViewModel& chatSession();
+    /// The main window's chat-screen state the composer shares with the screen's other views.
+    chat::ComposerSessionState& composerState();
+    /// What a composer of the main window is built over: the chat session, the shared state, the
+    /// workflows of the main store for "@", the user defaults and the notifications. The host adds
+    /// its own actions (send, add source) before it builds the `ChatInputView`.
+    chat::ChatInputServices composerServices(chat::ChatInputMode mode);
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
     /// The suggested questions of each brain, made after its indexing runs.
@@ -185,6 +194,7 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<chat::ViewModel> m_chatSession;
+    std::unique_ptr<chat::ComposerSessionState> m_composerState;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;

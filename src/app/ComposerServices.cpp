@@ -1,0 +1,55 @@
+#include "app/AppDelegate.h"
+
+#include "chat/ChatThreads.h"
+#include "chat/ViewModel.h"
+#include "chat/composer/ChatInputModel.h"
+#include "chat/composer/WorkflowLookup.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UserDefaults.h"
+#include "store/StoreStacks.h"
+
+namespace corvane {
+
+namespace app_composer_detail {
+
+/// The thread list's composer opens a new conversation of the session's brain for its message;
+/// starting it drops the previous chat's attachments, as it drops its file filter.
+QCoro::Task<void> startComposerChat(chat::ChatThreads* threads, chat::ComposerSessionState* shared)
+{
+    if (Result<BrainMessages> created = threads->ops().startNewChat(); !created) {
+        print(QStringLiteral("New chat failed"), created.error().message());
+    }
+    shared->droppedFiles.set({});
+    co_return;
+}
+
+} // namespace app_composer_detail
+
+chat::ComposerSessionState& AppDelegate::composerState()
+{
+    if (!m_composerState) {
+        m_composerState = std::make_unique<chat::ComposerSessionState>();
+    }
+    return *m_composerState;
+}
+
+chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)
+{
+    chat::ChatInputServices services;
+    services.session = &chatSession();
+    services.shared = &composerState();
+    services.mode = mode;
+    services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_stores->main().filePath());
+    services.defaults = m_environment.defaults.get();
+    services.notifications = m_environment.notifications.get();
+    if (mode == chat::ChatInputMode::chatListNewConversation) {
+        chat::ChatThreads* threads = &chatThreads();
+        chat::ComposerSessionState* shared = &composerState();
+        services.startNewChat = [threads, shared] {
+            return app_composer_detail::startComposerChat(threads, shared);
+        };
+    }
+    return services;
+}
+
+} // namespace corvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "chat/composer/ChatInputModel.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+class ComposerToolbar;
+class ExpandableTaggableEditor;
+
+/// The numbered options of the assistant's waiting card, above the composer: a click (or the
+/// composer's digit and Return keys) sends the option's command.
+class ComposerChoiceDock : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ComposerChoiceDock(QWidget* parent = nullptr);
+    void setCard(const chat::ComposerChoiceCard& card, std::optional<int> selectedRow, int fontSize);
+    QList<QAbstractButton*> optionButtons() const;
+
+Q_SIGNALS:
+    void optionChosen(int row);
+
+private:
+    QVBoxLayout* m_layout;
+};
+
+/// The files attached to the next message, as chips above the composer card; a chip's cross
+/// takes its file off.
+class AttachedFilesRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AttachedFilesRow(chat::ComposerSessionState& shared, QWidget* parent = nullptr);
+    QStringList shownNames() const;
+
+private:
+    void rebuild();
+    chat::ComposerSessionState& m_shared;
+};
+
+/// What the view adds to the model's services: widgets and sheets of other screens, all optional.
+struct ChatInputViewOptions
+{
+    /// The chat's file-filter button, shown first in the tool row.
+    std::function<QWidget*(QWidget* parent)> makeFileFilter;
+    /// Presents the prompt library; it hands its prompt back through the shared `inputMessage`.
+    /// The composer's `showPromptLibrary` goes down again when this returns.
+    std::function<void(QWidget* composer)> presentPromptLibrary;
+};
+
+/// The message composer at the bottom of the chat screens: the waiting card's options, the
+/// attached files, and the rounded card of the mention editor above the tool row. Keys typed in the
+/// editor (or in the window while no text input has the focus) go through the composer's rules
+/// first; keys of any other field of the window never reach them.
+///
+/// Built over the chat session and the screen's shared state:
+///   ChatInputView(ChatInputServices{ &viewModel, &sharedState, mode, ... }, {}, parent)
+class ChatInputView : public QWidget
+{
+    Q_OBJECT
+public:
+    ChatInputView(chat::ChatInputServices services, ChatInputViewOptions options = {}, QWidget* parent = nullptr);
+    ~ChatInputView() override;
+
+    chat::ChatInputModel& model() { return *m_model; }
+    ExpandableTaggableEditor* editor() const { return m_editor; }
+    ComposerToolbar* toolbar() const { return m_toolbar; }
+    ComposerChoiceDock* choiceDock() const { return m_dock; }
+    AttachedFilesRow* attachments() const { return m_files; }
+    QFrame* card() const { return m_card; }
+
+    /// Moves the keyboard focus into the editor (a click in the editor area).
+    void restoreFocusToTextEditor();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void refresh();
+    void takeFocusIfFree();
+    bool otherInputFocused(QWidget* focus) const;
+    bool handleKey(QKeyEvent* event);
+
+    ChatInputViewOptions m_options;
+    std::unique_ptr<chat::ChatInputModel> m_model;
+    ComposerChoiceDock* m_dock;
+    AttachedFilesRow* m_files;
+    QFrame* m_card;
+    ExpandableTaggableEditor* m_editor;
+    ComposerToolbar* m_toolbar;
+    bool m_filterInstalled = false;
+    bool m_refreshPending = false;
+};
+
+} // namespace corvane::ui
