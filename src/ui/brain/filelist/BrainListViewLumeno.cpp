@@ -9,6 +9,7 @@
 #include "ui/theme/NamedColors.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -309,6 +311,8 @@ void BrainListViewLumeno::rebuildChrome()
 void BrainListViewLumeno::rebuildRows()
 {
     filelist::BrainFileListController* c = m_controller.get();
+    // Taking rows out shrinks the range for a moment; that is no scroll of the user's.
+    const QSignalBlocker quiet(m_scroll->verticalScrollBar());
     for (BrainFileRowWidget* row : std::as_const(m_rows)) {
         m_listLayout->removeWidget(row);
         row->hide();
@@ -321,7 +325,15 @@ void BrainListViewLumeno::rebuildRows()
         m_listLayout->insertWidget(m_listLayout->count() - 1, row);
         m_rows.append(row);
     }
-    QTimer::singleShot(0, this, [this] { followScroll(); });
+    QTimer::singleShot(0, this, [this] { fillViewport(); });
+}
+
+void BrainListViewLumeno::fillViewport()
+{
+    // Measured from the rows themselves: the scroll range may still be the old one here.
+    if (m_listLayout->sizeHint().height() <= m_scroll->viewport()->height() && isVisible()) {
+        m_controller->loadNextPage();
+    }
 }
 
 void BrainListViewLumeno::followScroll()
@@ -329,7 +341,8 @@ void BrainListViewLumeno::followScroll()
     // Paging follows the scroll position: near the end (or when everything built fits the view,
     // which happens when hidden rows thin out a page) the next page is built.
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->value() >= bar->maximum() - filelist_view_detail::pagingMargin && isVisible()) {
+    // A range of zero is the layout settling, not a scroll: `fillViewport` answers that case.
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - filelist_view_detail::pagingMargin && isVisible()) {
         m_controller->loadNextPage();
     }
 }

@@ -103,6 +103,7 @@ private:
     void rebuildRows();
     void rebuildChrome();
     void followScroll();
+    void fillViewport();
     void followDeletion();
 
     std::unique_ptr<filelist::BrainFileListController> m_controller;
