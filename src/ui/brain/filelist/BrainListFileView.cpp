@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -93,11 +94,29 @@ ErrorStatusCapsuleLumeno::ErrorStatusCapsuleLumeno(const QString& errorMsg, Adap
     font.setPixelSize(12);
     setFont(font);
     // One line: a line break kept inside a word is shown as a space.
-    QString line = filelist::shortError(errorMsg);
-    line.replace(u'\n', u' ').replace(u'\r', u' ');
-    setText(line);
+    m_short = filelist::shortError(errorMsg);
+    m_short.replace(u'\n', u' ').replace(u'\r', u' ');
+    setText(m_short);
     setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     applyColor();
+}
+
+QSize ErrorStatusCapsuleLumeno::sizeHint() const
+{
+    return { fontMetrics().horizontalAdvance(m_short) + 2, fontMetrics().height() };
+}
+
+QSize ErrorStatusCapsuleLumeno::minimumSizeHint() const
+{
+    return { 0, fontMetrics().height() };
+}
+
+void ErrorStatusCapsuleLumeno::resizeEvent(QResizeEvent* event)
+{
+    // Still too wide for the cell: cut at the end, as one line.
+    setText(fontMetrics().elidedText(m_short, Qt::ElideRight, width()));
+    QLabel::resizeEvent(event);
 }
 
 void ErrorStatusCapsuleLumeno::changeEvent(QEvent* event)
@@ -270,7 +289,7 @@ BrainListFileView::BrainListFileView(
     } else {
         pill->setFixedHeight(20);
     }
-    cell->addWidget(pill, 0, Qt::AlignCenter);
+    cell->addWidget(pill, 0, m_status.showsCapsule ? Qt::Alignment() : Qt::AlignCenter);
     row->addWidget(m_statusCell);
     row->addStretch();
 

@@ -22,12 +22,19 @@ public:
     ErrorStatusCapsuleLumeno(const QString& errorMsg, AdaptiveColor color, QWidget* parent = nullptr);
     const QString& errorMsg() const { return m_errorMsg; }
 
+    /// The shortened message, before the cell cuts what still does not fit.
+    const QString& shortText() const { return m_short; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColor();
     QString m_errorMsg;
+    QString m_short;
     AdaptiveColor m_color;
 };
 

@@ -83,8 +83,7 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
     line->addWidget(m_check);
     const BrainFileHub::FileCounts counts = controller->fileCounts(row);
     m_content = new BrainListFileView(row, counts.indexed, counts.nonIndexed, controller->isIndexing());
-    line->addWidget(m_content);
-    line->addStretch();
+    line->addWidget(m_content, 1);
     m_menu = new QToolButton;
     m_menu->setAutoRaise(true);
     m_menu->setFixedWidth(30);

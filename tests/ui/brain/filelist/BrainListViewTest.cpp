@@ -104,9 +104,12 @@ TEST_F(BrainListViewTest, RowsStatisticsAndTabsAgreeInLightAndDark)
         const QList<ui::BrainFileRowWidget*> rows = view->rows();
         ASSERT_EQ(rows.size(), 5);
         EXPECT_TRUE(rows.at(0)->content()->indexedLabel());
-        EXPECT_EQ(rows.at(1)->content()->capsule()->text(), QStringLiteral("This file is updating in progress"));
-        EXPECT_EQ(rows.at(2)->content()->capsule()->text(), QStringLiteral("The text of this image could not be read"));
-        EXPECT_EQ(rows.at(3)->content()->capsule()->text(), QStringLiteral("This file is not supported"));
+        EXPECT_EQ(rows.at(1)->content()->capsule()->shortText(), QStringLiteral("This file is updating in progress"));
+        EXPECT_TRUE(rows.at(1)->content()->capsule()->text().startsWith(QStringLiteral("This file")))
+            << "cut at the end";
+        EXPECT_EQ(
+            rows.at(2)->content()->capsule()->shortText(), QStringLiteral("The text of this image could not be read"));
+        EXPECT_EQ(rows.at(3)->content()->capsule()->shortText(), QStringLiteral("This file is not supported"));
         EXPECT_EQ(rows.at(2)->content()->iconName(), QStringLiteral("photo+error"));
         EXPECT_EQ(rows.at(4)->content()->iconName(), QStringLiteral("folder"));
         EXPECT_FALSE(rows.at(4)->content()->iconIsGreyscale());
