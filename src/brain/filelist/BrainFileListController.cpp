@@ -490,6 +490,8 @@ void BrainFileListController::indexNow(int index)
         BrainFiles& file = m_graph.edit(leaf);
         file.isLoaded = indexing::rawValue(indexing::FileLoadedType::NotIndexed);
         file.error.reset();
+        // Without its fingerprint the run cannot take the file for unchanged and skip it.
+        file.md5Data.reset();
     }
     StoreContext& context = m_services.store->viewContext();
     if (Result<void> committed = m_graph.commit(context, m_roots); !committed || !context.save()) {

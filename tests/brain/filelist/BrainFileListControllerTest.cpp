@@ -244,6 +244,37 @@ TEST_F(BrainFileListControllerTest, ADisconnectedFolderLeavesNoChunks)
     EXPECT_TRUE(list->brainFilesArray.get().isEmpty());
 }
 
+TEST_F(BrainFileListControllerTest, IndexNowIndexesTheRowAgainFromInsideAFolder)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    indexingtest::writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    indexingtest::writeFile(docs + QStringLiteral("/todo.txt"), "Ship the sync.\n");
+    ASSERT_EQ(async_test::awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const auto stateOf = [&](const QString& name) {
+        const Result<QList<BrainFiles>> rows = main.viewContext().fetch<BrainFiles>();
+        for (const BrainFiles& row : rows.value()) {
+            if (row.path == docs + name) {
+                return int(row.isLoaded);
+            }
+        }
+        return -1;
+    };
+    ASSERT_EQ(stateOf(QStringLiteral("/plan.txt")), brainfile::indexed);
+    auto list = makeList({ BrainFileType::File, std::nullopt });
+    list->openFolder(0);
+    ASSERT_FALSE(list->isTopLevel());
+    const int plan = indexOf(*list, docs + QStringLiteral("/plan.txt"));
+    ASSERT_GE(plan, 0);
+    list->indexNow(plan);
+    EXPECT_TRUE(list->isTopLevel()) << "the list returns to the top level first";
+    EXPECT_TRUE(vm->isLoading.get()) << "a run started";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
+    EXPECT_EQ(stateOf(QStringLiteral("/plan.txt")), brainfile::indexed) << "the run took the file up again";
+    EXPECT_EQ(stateOf(QStringLiteral("/todo.txt")), brainfile::indexed);
+    EXPECT_TRUE(bannerMessages().isEmpty());
+    EXPECT_FALSE(hub->isAcquired());
+}
+
 TEST_F(BrainFileListControllerTest, TheMenuOffersWhatTheRowAndPlaceAllow)
 {
     storeMixedBrain();

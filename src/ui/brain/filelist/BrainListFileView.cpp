@@ -71,7 +71,7 @@ QString abbreviatedDate(const QDateTime& date)
 
 } // namespace filelist_row_detail
 
-AdaptiveColor statusColor(filelist::StatusColorRole role)
+AdaptiveColor fileStatusColor(filelist::StatusColorRole role)
 {
     switch (role) {
     case filelist::StatusColorRole::success:
@@ -134,15 +134,14 @@ void ErrorStatusCapsuleLumeno::applyColor()
     setPalette(palette);
 }
 
-HoverPopover::HoverPopover(QWidget* parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+FileRowPopover::FileRowPopover(QWidget* parent)
+    : QFrame(parent)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
 }
 
-void HoverPopover::setContent(const QString& message, const QStringList& extraLines, int width)
+void FileRowPopover::setContent(const QString& message, const QStringList& extraLines, int width)
 {
     m_text = message;
     for (const QString& line : extraLines) {
@@ -187,24 +186,24 @@ void HoverPopover::setContent(const QString& message, const QStringList& extraLi
     adjustSize();
 }
 
-QString HoverPopover::text() const
+QString FileRowPopover::text() const
 {
     return m_text;
 }
 
-void HoverPopover::enterEvent(QEnterEvent* event)
+void FileRowPopover::enterEvent(QEnterEvent* event)
 {
     Q_EMIT hoverChanged(true);
     QFrame::enterEvent(event);
 }
 
-void HoverPopover::leaveEvent(QEvent* event)
+void FileRowPopover::leaveEvent(QEvent* event)
 {
     Q_EMIT hoverChanged(false);
     QFrame::leaveEvent(event);
 }
 
-void HoverPopover::paintEvent(QPaintEvent*)
+void FileRowPopover::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -266,7 +265,7 @@ BrainListFileView::BrainListFileView(
     cell->setContentsMargins(0, 0, 0, 0);
     auto* pill = new QFrame;
     pill->setObjectName(QStringLiteral("statusPill"));
-    const QColor tint = statusColor(m_status.color).current();
+    const QColor tint = fileStatusColor(m_status.color).current();
     pill->setStyleSheet(QStringLiteral("#statusPill { background: rgba(%1,%2,%3,26); border-radius: 6px; }")
                             .arg(tint.red())
                             .arg(tint.green())
@@ -274,7 +273,7 @@ BrainListFileView::BrainListFileView(
     auto* pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(10, 4, 10, 4);
     if (m_status.showsCapsule) {
-        m_capsule = new ErrorStatusCapsuleLumeno(m_status.message, statusColor(m_status.color));
+        m_capsule = new ErrorStatusCapsuleLumeno(m_status.message, fileStatusColor(m_status.color));
         pillLayout->addWidget(m_capsule);
     } else if (m_status.showsIndexedLabel) {
         m_indexedLabel = new QLabel(QStringLiteral("Indexed"));
@@ -357,6 +356,13 @@ void BrainListFileView::buildIcon()
     m_icon->setPixmap(m_greyIcon ? filelist_row_detail::greyscale(folder) : folder);
 }
 
+BrainListFileView::~BrainListFileView()
+{
+    // The popovers live in the window, above every row; they go with the row that made them.
+    delete m_pathPopover.data();
+    delete m_statusPopover.data();
+}
+
 bool BrainListFileView::isPathPopoverShown() const
 {
     return m_isHovered && m_pathPopover && m_pathPopover->isVisible();
@@ -382,13 +388,14 @@ void BrainListFileView::setPathShown(bool shown)
         return;
     }
     if (!m_pathPopover) {
-        m_pathPopover = new HoverPopover(this);
+        m_pathPopover = new FileRowPopover(window());
         const QString full = m_file.urlTitle.value_or(m_file.path.value_or(QString()));
         m_pathPopover->setContent(full, {}, 320);
-        connect(m_pathPopover, &HoverPopover::hoverChanged, this, &BrainListFileView::pathPopoverHovered);
+        connect(m_pathPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::pathPopoverHovered);
     }
-    m_pathPopover->move(m_title->mapToGlobal(QPoint(0, m_title->height() + 2)));
+    m_pathPopover->move(m_title->mapTo(window(), QPoint(0, m_title->height() + 2)));
     m_pathPopover->show();
+    m_pathPopover->raise();
 }
 
 void BrainListFileView::setStatusShown(bool shown)
@@ -401,17 +408,18 @@ void BrainListFileView::setStatusShown(bool shown)
         return;
     }
     if (!m_statusPopover) {
-        m_statusPopover = new HoverPopover(this);
+        m_statusPopover = new FileRowPopover(window());
         QStringList counts;
         if (!m_file.isFile && m_indexedCount + m_nonIndexedCount >= 1) {
             counts << QStringLiteral("Total files indexed: %1").arg(m_indexedCount)
                    << QStringLiteral("Total files unindexed: %1").arg(m_nonIndexedCount);
         }
         m_statusPopover->setContent(m_status.message, counts, 300);
-        connect(m_statusPopover, &HoverPopover::hoverChanged, this, &BrainListFileView::statusPopoverHovered);
+        connect(m_statusPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::statusPopoverHovered);
     }
-    m_statusPopover->move(m_statusCell->mapToGlobal(QPoint(0, m_statusCell->height() + 2)));
+    m_statusPopover->move(m_statusCell->mapTo(window(), QPoint(0, m_statusCell->height() + 2)));
     m_statusPopover->show();
+    m_statusPopover->raise();
 }
 
 void BrainListFileView::pathHovered(bool inside)

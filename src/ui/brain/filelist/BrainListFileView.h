@@ -38,12 +38,13 @@ private:
     AdaptiveColor m_color;
 };
 
-/// A small frame shown under a control while the pointer rests on it; it takes no focus.
-class HoverPopover : public QFrame
+/// A small frame shown under a control while the pointer rests on it: an overlay inside the
+/// window, never a window of its own, so it is placed alike on every desktop.
+class FileRowPopover : public QFrame
 {
     Q_OBJECT
 public:
-    explicit HoverPopover(QWidget* parent = nullptr);
+    explicit FileRowPopover(QWidget* parent = nullptr);
     /// Fills it with selectable plain text (a scroll area from seven lines on) and optional lines.
     void setContent(const QString& message, const QStringList& extraLines, int width);
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -79,6 +80,7 @@ class BrainListFileView : public QWidget
 public:
     BrainListFileView(BrainFiles brainFile, int indexedCount, int nonIndexedCount, bool indexingInProgress,
         QWidget* parent = nullptr);
+    ~BrainListFileView() override;
 
     static PopoverDelays& delays();
 
@@ -96,8 +98,8 @@ public:
     bool iconIsGreyscale() const { return m_greyIcon; }
     const filelist::RowStatus& status() const { return m_status; }
 
-    HoverPopover* pathPopover() const { return m_pathPopover; }
-    HoverPopover* statusPopover() const { return m_statusPopover; }
+    FileRowPopover* pathPopover() const { return m_pathPopover; }
+    FileRowPopover* statusPopover() const { return m_statusPopover; }
     bool isPathPopoverShown() const;
     bool isStatusPopoverShown() const;
 
@@ -133,8 +135,8 @@ private:
     QLabel* m_indexedLabel = nullptr;
     QLabel* m_date = nullptr;
 
-    QPointer<HoverPopover> m_pathPopover;
-    QPointer<HoverPopover> m_statusPopover;
+    QPointer<FileRowPopover> m_pathPopover;
+    QPointer<FileRowPopover> m_statusPopover;
     bool m_isHovered = false;
     bool m_isPopoverHovered = false;
     bool m_isErrorHovered = false;
@@ -145,6 +147,6 @@ private:
 };
 
 /// The colour of a status role.
-AdaptiveColor statusColor(filelist::StatusColorRole role);
+AdaptiveColor fileStatusColor(filelist::StatusColorRole role);
 
 } // namespace corvane::ui

@@ -135,7 +135,7 @@ void BrainFileRowWidget::contextMenuEvent(QContextMenuEvent* event)
     }
 }
 
-DeletionOverlay::DeletionOverlay(QWidget* parent)
+FileDeletionOverlay::FileDeletionOverlay(QWidget* parent)
     : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
@@ -161,18 +161,18 @@ DeletionOverlay::DeletionOverlay(QWidget* parent)
     hide();
 }
 
-void DeletionOverlay::setProgress(const QString& fileName, int current, int total)
+void FileDeletionOverlay::setProgress(const QString& fileName, int current, int total)
 {
     m_progress->setVisible(total >= 1);
     m_progress->setText(total >= 1 ? filelist::removingText(fileName, current, total) : QString());
 }
 
-QString DeletionOverlay::progressText() const
+QString FileDeletionOverlay::progressText() const
 {
     return m_progress->isVisibleTo(this) ? m_progress->text() : QString();
 }
 
-void DeletionOverlay::paintEvent(QPaintEvent*)
+void FileDeletionOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 77));
@@ -240,7 +240,7 @@ BrainListViewLumeno::BrainListViewLumeno(
     footerColumn->addWidget(m_footerBar);
     m_top->addLayout(footerColumn);
 
-    m_overlay = new DeletionOverlay(this);
+    m_overlay = new FileDeletionOverlay(this);
 
     const auto changed = [this](const auto&) {
         scheduleRebuild();

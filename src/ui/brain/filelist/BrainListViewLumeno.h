@@ -56,11 +56,11 @@ private:
 };
 
 /// The dimmed layer with "Removing … (i of n)" while files are being removed.
-class DeletionOverlay : public QWidget
+class FileDeletionOverlay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DeletionOverlay(QWidget* parent = nullptr);
+    explicit FileDeletionOverlay(QWidget* parent = nullptr);
     void setProgress(const QString& fileName, int current, int total);
     QString progressText() const;
 
@@ -91,7 +91,7 @@ public:
     FileCountFooter* footer() const { return m_footer; }
     DisconnectSourceButton* disconnectButton() const { return m_disconnect; }
     StatisticsRow* statisticsRow() const { return m_statistics; }
-    DeletionOverlay* overlay() const { return m_overlay; }
+    FileDeletionOverlay* overlay() const { return m_overlay; }
     /// Rebuilds at once what a change scheduled (tests call it instead of spinning the loop).
     void rebuildNow();
 
@@ -120,7 +120,7 @@ private:
     QWidget* m_footerBar = nullptr;
     FileCountFooter* m_footer = nullptr;
     DisconnectSourceButton* m_disconnect = nullptr;
-    DeletionOverlay* m_overlay = nullptr;
+    FileDeletionOverlay* m_overlay = nullptr;
     bool m_rebuildPending = false;
 };
 
