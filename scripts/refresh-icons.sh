@@ -13,6 +13,7 @@ icons=(
   chevron-right chevron-up circle-check circle-x command copy corner-down-left ellipsis folder globe
   info link option plus search send settings sparkles star trash-2 triangle-alert x
   square square-check message-square eraser share paperclip pencil
+  ellipsis-vertical square-minus arrow-down refresh-cw file file-text image file-x folder-x
 )
 
 work="$(mktemp -d)"

@@ -911,6 +911,44 @@ Result<void> BrainViewModel::removeFileFromBrain(
     return removeEntries(*target, *graph, roots, paths, folderKeys, std::nullopt);
 }
 
+Result<void> BrainViewModel::removeFileRows(const QList<QUuid>& rowKeys)
+{
+    const std::optional<BrainItemNew> target
+        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    if (!target || !m_services.store) {
+        bannerMessage.set(brainNotLoadedMessage);
+        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
+    if (!graph) {
+        return graph.error();
+    }
+    QSet<QUuid> keys;
+    QStringList paths;
+    for (const QUuid& key : rowKeys) {
+        if (!graph->contains(key)) {
+            continue;
+        }
+        keys.insert(key);
+        const BrainFiles& row = graph->row(key);
+        if (row.isFile) {
+            paths.append(row.path.value_or(QString()));
+        }
+        // Every file below, indexed or not: a chunk left behind would go on answering questions.
+        for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, key)) {
+            paths.append(graph->row(leaf).path.value_or(QString()));
+        }
+    }
+    paths.removeDuplicates();
+    paths.removeAll(QString());
+    if (keys.isEmpty()) {
+        return {};
+    }
+    return removeEntries(*target, *graph, roots, paths, keys, std::nullopt);
+}
+
 Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
     const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord)
 {

@@ -209,6 +209,11 @@ public:
     Result<void> removeFileFromBrain(
         QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
     static const QString fileNotRemovedTitle;
+    /// Removes whole rows of the selected brain by their store keys: files, and folders with
+    /// everything below them. The chunks of every file below a folder go too, so a removed folder
+    /// leaves nothing in the brain's index. Same lock and all-or-nothing rule as
+    /// `removeFileFromBrain`; keys the brain does not hold are skipped.
+    Result<void> removeFileRows(const QList<QUuid>& rowKeys);
     /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
     /// tree, with their chunks, and then its record. When the lock is held elsewhere or the chunks
     /// cannot be removed, everything stays, the record included.

@@ -3,9 +3,14 @@
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/ShellWritingHost.h"
+#include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "platform/Clipboard.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "text/Edition.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
@@ -91,6 +96,37 @@ ApplicationShell::ApplicationShell(
     applyCorvaneTheme(m_application, m_appearance->isDark());
     connect(m_appearance.get(), &Appearance::darkChanged, this,
         [this](bool dark) { applyCorvaneTheme(m_application, dark); });
+}
+
+QWidget* ApplicationShell::makeBrainFileList(
+    filelist::SourceScope scope, std::optional<ConnectedSource> connectedSource, QWidget* parent)
+{
+    BrainViewModel* brains = m_delegate->brains();
+    if (!brains) {
+        return nullptr;
+    }
+    const AppEnvironment& environment = m_delegate->environment();
+    filelist::BrainFileListServices services;
+    services.brains = brains;
+    services.store = &m_delegate->stores().main();
+    if (environment.indexing) {
+        services.hub = environment.indexing->hub;
+    }
+    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
+        services.copyText = [clipboard](const QString& text) {
+            if (Result<void> copied = clipboard->setText(text); !copied) {
+                print("The path was not copied: ", copied.error());
+            }
+        };
+    }
+    QPointer<WindowOpeners> openers = m_openers.get();
+    services.openAudioModelWindow = [openers] {
+        if (openers) {
+            openers->openAudioModelWindow();
+        }
+    };
+    return ui::makeBrainFileList(
+        std::move(services), scope, std::move(connectedSource), environment.platform.alerts.get(), parent);
 }
 
 void ApplicationShell::followAppearanceSetting()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "brain/ConnectedSource.h"
+#include "brain/filelist/BrainFileListRules.h"
 #include "platform/desktop/Appearance.h"
 
 #include <QObject>
@@ -48,6 +50,12 @@ public:
     WindowSlots& windows() { return *m_windows; }
     /// The openers of every window of the program.
     WindowOpeners& openers() { return *m_openers; }
+
+    /// The file list of one source of the selected brain, for the main window's source detail:
+    /// over the delegate's brain controller, main store and indexing hub, the platform's clipboard
+    /// and alerts, and the speech-model window. Null until the brain controller exists.
+    QWidget* makeBrainFileList(
+        filelist::SourceScope scope, std::optional<ConnectedSource> connectedSource, QWidget* parent = nullptr);
 
     /// Opens the main window (on `segment`: "chat", "home"…) or brings it forward. A second launch
     /// of the program lands here with its arguments.

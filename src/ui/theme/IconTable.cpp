@@ -56,6 +56,15 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("share") },
         { QStringLiteral("paperclip"), QStringLiteral("paperclip") },
         { QStringLiteral("pencil"), QStringLiteral("pencil") },
+        { QStringLiteral("ellipsis.vertical"), QStringLiteral("ellipsis-vertical") },
+        { QStringLiteral("minus.square.fill"), QStringLiteral("square-minus") },
+        { QStringLiteral("arrow.down"), QStringLiteral("arrow-down") },
+        { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("refresh-cw") },
+        { QStringLiteral("doc"), QStringLiteral("file") },
+        { QStringLiteral("doc.text"), QStringLiteral("file-text") },
+        { QStringLiteral("photo"), QStringLiteral("image") },
+        { QStringLiteral("xmark.doc"), QStringLiteral("file-x") },
+        { QStringLiteral("folder.badge.minus"), QStringLiteral("folder-x") },
     };
     return symbols;
 }

@@ -1,5 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "ui/brain/filelist/BrainListViewLumeno.h"
+
 #include "foundation/DebugLog.h"
 #include "support/DebugLogRecorder.h"
 
@@ -39,6 +41,28 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     EXPECT_NE(out.find("traceAllowed0 on\ntraceAllowed1 on\n"), std::string::npos) << out;
     EXPECT_TRUE(launched);
     EXPECT_TRUE(shell.delegate().hasFinishedLaunching());
+}
+
+TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    ApplicationShell shell(*application, std::move(environment));
+    QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application,
+        [application] { QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); }); });
+    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
+    shell.start();
+    ASSERT_EQ(application->exec(), 0);
+    ASSERT_NE(shell.delegate().brains(), nullptr);
+
+    ConnectedSource local;
+    std::unique_ptr<QWidget> list(shell.makeBrainFileList({ indexing::BrainFileType::File, std::nullopt }, local));
+    auto* view = qobject_cast<BrainListViewLumeno*>(list.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->controller()->brains(), shell.delegate().brains());
+    EXPECT_TRUE(view->controller()->showsDisconnectButton());
 }
 
 } // namespace

@@ -1,0 +1,720 @@
+#include "brain/filelist/BrainFileListController.h"
+
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "store/ObjectStore.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace corvane::filelist {
+
+const QString BrainFileListController::sharedBrainMessage
+    = QStringLiteral("You can't add data to this brain as it is shared by another user.");
+const QString BrainFileListController::nothingSelectedMessage
+    = QStringLiteral("None of the selected files belongs to this source; nothing was removed.");
+const QString BrainFileListController::noIdMessage
+    = QStringLiteral("This entry cannot be indexed on its own; index its folder instead.");
+
+namespace filelist_controller_detail {
+
+constexpr double bannerSeconds = 5.0;
+
+QDateTime createdOrNow(const BrainFiles& row, const QDateTime& now)
+{
+    return row.createdTime.value_or(now);
+}
+
+} // namespace filelist_controller_detail
+
+BrainFileListController::BrainFileListController(
+    BrainFileListServices services, SourceScope scope, std::optional<ConnectedSource> connectedSource, QObject* parent)
+    : ObservableObject(parent)
+    , m_services(std::move(services))
+    , m_scope(std::move(scope))
+    , m_connectedSource(std::move(connectedSource))
+{
+    if (m_services.brains) {
+        m_services.brains->selectedBrain.subscribe(
+            this, [this](const std::optional<BrainItemNew>&) { resetForBrain(); });
+    }
+    if (m_services.store) {
+        // Indexing runs and other surfaces change rows; the list follows without losing its place.
+        connect(m_services.store.data(), &ObjectStore::didSave, this, [this] { reload(); });
+    }
+    refreshBrainFileArray();
+}
+
+bool BrainFileListController::isIndexing() const
+{
+    return m_services.hub && m_services.hub->isAcquired();
+}
+
+std::optional<BrainItemNew> BrainFileListController::brain() const
+{
+    if (!m_services.brains) {
+        return std::nullopt;
+    }
+    return m_services.brains->selectedBrain.get();
+}
+
+void BrainFileListController::resetForBrain()
+{
+    m_previousBrainArray.clear();
+    previousBrainNameList.set({});
+    selectedFileIDs.set({});
+    displayedItemCount.set(pageSize);
+    refreshBrainFileArray();
+}
+
+void BrainFileListController::loadGraph()
+{
+    m_graph = BrainFileGraph();
+    m_roots.clear();
+    m_integrations.clear();
+    const std::optional<BrainItemNew> selected = brain();
+    if (!selected || !m_services.store) {
+        return;
+    }
+    StoreContext& context = m_services.store->viewContext();
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *selected, m_roots);
+    if (!graph) {
+        print("The brain's files could not be read: ", graph.error());
+        m_roots.clear();
+        return;
+    }
+    m_graph = std::move(*graph);
+    if (Result<QList<ExternalIntegration>> integrations = context.fetch<ExternalIntegration>(); integrations) {
+        for (const ExternalIntegration& record : *integrations) {
+            m_integrations.insert(record.objectId, record);
+        }
+    }
+}
+
+QList<BrainFiles> BrainFileListController::topLevelRows() const
+{
+    QList<BrainFiles> rows;
+    for (const QUuid& key : m_roots) {
+        if (m_graph.contains(key) && m_graph.row(key).path.value_or(QString()) != brainfile::mainPath) {
+            rows.append(m_graph.row(key));
+        }
+    }
+    return rows;
+}
+
+bool BrainFileListController::belongsToSource(const BrainFiles& row) const
+{
+    if (!matchesKind(row, m_scope.kind)) {
+        return false;
+    }
+    if (m_scope.externalIntegrationID) {
+        if (!row.externalIntegration) {
+            return false;
+        }
+        const auto record = m_integrations.constFind(*row.externalIntegration);
+        return record != m_integrations.constEnd() && record->externalIntergrationID == m_scope.externalIntegrationID;
+    }
+    const bool integrated = row.externalIntegration.has_value();
+    return m_scope.kind == indexing::BrainFileType::Integrations ? integrated : !integrated;
+}
+
+QList<QUuid> BrainFileListController::sourceRootKeys() const
+{
+    QList<QUuid> keys;
+    for (const QUuid& key : m_roots) {
+        if (m_graph.contains(key) && m_graph.row(key).path.value_or(QString()) != brainfile::mainPath
+            && belongsToSource(m_graph.row(key))) {
+            keys.append(key);
+        }
+    }
+    return keys;
+}
+
+QList<QUuid> BrainFileListController::sourceFileKeys() const
+{
+    QList<QUuid> files;
+    QSet<QUuid> seen;
+    for (const QUuid& root : sourceRootKeys()) {
+        for (const QUuid& leaf : BrainFileHub::getAllFile(m_graph, root)) {
+            if (!seen.contains(leaf) && m_graph.row(leaf).isFile) {
+                seen.insert(leaf);
+                files.append(leaf);
+            }
+        }
+    }
+    return files;
+}
+
+BrainViewModel* BrainFileListController::brains() const
+{
+    return m_services.brains.data();
+}
+
+bool BrainFileListController::autoSyncEnabled() const
+{
+    const std::optional<BrainItemNew> selected = brain();
+    return selected && selected->autoSync;
+}
+
+void BrainFileListController::recomputeStatistics()
+{
+    SourceStatistics counts;
+    for (const QUuid& key : sourceFileKeys()) {
+        countInto(counts, m_graph.row(key));
+    }
+    m_lastSynced.reset();
+    for (const QUuid& key : sourceRootKeys()) {
+        const BrainFiles& row = m_graph.row(key);
+        if (row.canSync && row.updateTime && (!m_lastSynced || *row.updateTime > *m_lastSynced)) {
+            m_lastSynced = row.updateTime;
+        }
+    }
+    statistics.set(counts);
+}
+
+void BrainFileListController::showRows(QList<BrainFiles> rows)
+{
+    brainFilesArray.set(std::move(rows));
+    // Ticks of rows that left the list would otherwise ride along into the next disconnect.
+    QSet<QUuid> present;
+    for (const BrainFiles& row : brainFilesArray.get()) {
+        if (row.id) {
+            present.insert(*row.id);
+        }
+    }
+    if (!(selectedFileIDs.get() - present).isEmpty()) {
+        selectedFileIDs.set(selectedFileIDs.get() & present);
+    }
+}
+
+void BrainFileListController::applyCurrentFilter()
+{
+    if (currentFilter.get() == FilterBrainFileStatus::allFiles) {
+        showRows(topLevelRows());
+    } else {
+        showRows(filesFor(currentFilter.get()));
+    }
+}
+
+void BrainFileListController::refreshBrainFileArray()
+{
+    loadGraph();
+    m_previousBrainArray.clear();
+    if (!previousBrainNameList.get().isEmpty()) {
+        previousBrainNameList.set({});
+    }
+    recomputeStatistics();
+    applyCurrentFilter();
+}
+
+void BrainFileListController::reload()
+{
+    loadGraph();
+    recomputeStatistics();
+    if (isTopLevel()) {
+        applyCurrentFilter();
+        return;
+    }
+    QList<BrainFiles> rows;
+    for (const BrainFiles& row : brainFilesArray.get()) {
+        if (m_graph.contains(row.objectId)) {
+            rows.append(m_graph.row(row.objectId));
+        }
+    }
+    showRows(rows);
+}
+
+int BrainFileListController::shownCount() const
+{
+    return int(std::min<qsizetype>(brainFilesArray.get().size(), displayedItemCount.get()));
+}
+
+std::optional<BrainFiles> BrainFileListController::rowAt(int index) const
+{
+    if (index < 0 || index >= brainFilesArray.get().size()) {
+        return std::nullopt;
+    }
+    return brainFilesArray.get().at(index);
+}
+
+bool BrainFileListController::isRowVisible(int index) const
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    return row && belongsToSource(*row) && matchesSearch(row->path.value_or(QString()), searchText.get());
+}
+
+QList<int> BrainFileListController::visibleIndexes() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < shownCount(); ++i) {
+        if (isRowVisible(i)) {
+            indexes.append(i);
+        }
+    }
+    return indexes;
+}
+
+QList<QUuid> BrainFileListController::visibleIds() const
+{
+    QList<QUuid> ids;
+    for (int i : visibleIndexes()) {
+        if (const std::optional<QUuid>& id = brainFilesArray.get().at(i).id) {
+            ids.append(*id);
+        }
+    }
+    return ids;
+}
+
+void BrainFileListController::loadNextPage()
+{
+    const int count = int(brainFilesArray.get().size());
+    if (shownCount() < count) {
+        displayedItemCount.set(std::min(count, displayedItemCount.get() + pageSize));
+    }
+}
+
+void BrainFileListController::toggleSelection(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || !row->id) {
+        return;
+    }
+    selectedFileIDs.update([id = *row->id](QSet<QUuid>& ids) {
+        if (!ids.remove(id)) {
+            ids.insert(id);
+        }
+    });
+}
+
+SelectAllState BrainFileListController::selectAll() const
+{
+    return selectAllState(selectedFileIDs.get(), visibleIds());
+}
+
+void BrainFileListController::pressSelectAll()
+{
+    selectedFileIDs.set(filelist::pressSelectAll(selectedFileIDs.get(), visibleIds()));
+}
+
+void BrainFileListController::toggleSort()
+{
+    sortAscending.set(!sortAscending.get());
+    const bool ascending = sortAscending.get();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<BrainFiles> rows = brainFilesArray.get();
+    std::stable_sort(rows.begin(), rows.end(), [ascending, now](const BrainFiles& a, const BrainFiles& b) {
+        const QDateTime left = filelist_controller_detail::createdOrNow(a, now);
+        const QDateTime right = filelist_controller_detail::createdOrNow(b, now);
+        return ascending ? left < right : right < left;
+    });
+    brainFilesArray.set(std::move(rows));
+}
+
+void BrainFileListController::chooseFilter(FilterBrainFileStatus status)
+{
+    currentFilter.set(status);
+    // The rows follow a turn later, so two quick presses land in press order.
+    QTimer::singleShot(0, this, [this, status] {
+        if (status == FilterBrainFileStatus::allFiles) {
+            m_previousBrainArray.clear();
+            previousBrainNameList.set({});
+        }
+        if (currentFilter.get() == status) {
+            applyCurrentFilter();
+        }
+    });
+}
+
+QList<BrainFiles> BrainFileListController::filesFor(FilterBrainFileStatus status) const
+{
+    if (status == FilterBrainFileStatus::allFiles) {
+        return topLevelRows();
+    }
+    QList<BrainFiles> files;
+    for (const QUuid& key : sourceFileKeys()) {
+        if (matchesStatus(status, m_graph.row(key))) {
+            files.append(m_graph.row(key));
+        }
+    }
+    return files;
+}
+
+std::optional<int> BrainFileListController::badgeCount(FilterBrainFileStatus status) const
+{
+    if (status == FilterBrainFileStatus::allFiles) {
+        return std::nullopt;
+    }
+    return int(filesFor(status).size());
+}
+
+QString BrainFileListController::integrationTypeOf(const BrainFiles& row) const
+{
+    if (!row.externalIntegration) {
+        return {};
+    }
+    return m_integrations.value(*row.externalIntegration).integrationType.value_or(QString());
+}
+
+QString BrainFileListController::openItemLabel(const BrainFiles& row) const
+{
+    switch (m_scope.kind) {
+    case indexing::BrainFileType::WebURL:
+    case indexing::BrainFileType::YouTube:
+        return QStringLiteral("Open URL");
+    case indexing::BrainFileType::Integrations: {
+        const QString type = integrationTypeOf(row);
+        if (type == u"appleNotes") {
+            return QStringLiteral("Open in Apple Notes (unavailable)");
+        }
+        if (type == u"notion") {
+            return QStringLiteral("Open in Notion");
+        }
+        break;
+    }
+    case indexing::BrainFileType::File:
+    case indexing::BrainFileType::Notes:
+        break;
+    }
+    return QStringLiteral("Show in File Manager");
+}
+
+QList<FileMenuItem> BrainFileListController::contextMenuItems(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row) {
+        return {};
+    }
+    QList<FileMenuItem> items;
+    items.append({ QStringLiteral("Index now"), true, [this, index] {
+                      indexNow(index);
+                  } });
+    if (!row->isFile) {
+        items.append({ QStringLiteral("Open"), true, [this, index] {
+                          openFolder(index);
+                      } });
+    }
+    items.append({ QStringLiteral("Copy path"), true, [this, index] {
+                      copyPath(index);
+                  } });
+    // Notes of the Notes app live on another system; the item says so instead of doing nothing.
+    const bool appleNote
+        = m_scope.kind == indexing::BrainFileType::Integrations && integrationTypeOf(*row) == u"appleNotes";
+    items.append({ openItemLabel(*row), !appleNote, [this, index] {
+                      openFile(index);
+                  } });
+    if (isTopLevel()) {
+        items.append({ row->canSync ? QStringLiteral("Disable auto-sync") : QStringLiteral("Enable auto-sync"), true,
+            [this, index] {
+                toggleAutoSync(index);
+            } });
+        if (isIndexing()) {
+            items.append({ QStringLiteral("Brain indexing in-progress"), false, {} });
+        } else {
+            items.append({ QStringLiteral("Delete"), true, [this, index] {
+                              deleteFile(index);
+                          } });
+        }
+    }
+    return items;
+}
+
+void BrainFileListController::banner(const QString& message, LumenoErrorType type)
+{
+    if (!m_services.brains || message.trimmed().isEmpty()) {
+        return;
+    }
+    LumenoErrorItem item;
+    item.message = message;
+    item.type = type;
+    item.autoDismissAfter = filelist_controller_detail::bannerSeconds;
+    m_services.brains->errorListView.update([&item](QList<LumenoErrorItem>& items) { items.append(item); });
+}
+
+void BrainFileListController::returnToTopLevel()
+{
+    if (m_previousBrainArray.isEmpty()) {
+        return;
+    }
+    QList<BrainFiles> outermost = m_previousBrainArray.first();
+    m_previousBrainArray.clear();
+    previousBrainNameList.set({});
+    showRows(std::move(outermost));
+}
+
+void BrainFileListController::indexNow(int index)
+{
+    const std::optional<BrainItemNew> selected = brain();
+    if (selected && selected->sharedByOther) {
+        banner(sharedBrainMessage, LumenoErrorType::warning);
+        return;
+    }
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || !selected || !m_services.brains || !m_services.store) {
+        return;
+    }
+    // Without an id the row cannot be found again once the folders are re-read; another id-less
+    // row would be indexed in its place.
+    if (!row->id) {
+        banner(noIdMessage, LumenoErrorType::warning);
+        return;
+    }
+    if (isIndexing()) {
+        banner(BrainViewModel::lockHeldMessage, LumenoErrorType::warning);
+        return;
+    }
+    returnToTopLevel();
+    loadGraph();
+    std::optional<QUuid> target;
+    QList<QUuid> pending = m_roots;
+    QSet<QUuid> seen;
+    while (!pending.isEmpty() && !target) {
+        const QUuid key = pending.takeFirst();
+        if (seen.contains(key) || !m_graph.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        if (m_graph.row(key).id == row->id) {
+            target = key;
+        }
+        pending.append(m_graph.children(key).value_or(QList<QUuid>()));
+    }
+    if (!target) {
+        return;
+    }
+    // The run takes up what is not indexed: the row (and what lies below a folder) is marked so.
+    for (const QUuid& leaf : BrainFileHub::getAllFile(m_graph, *target)) {
+        BrainFiles& file = m_graph.edit(leaf);
+        file.isLoaded = indexing::rawValue(indexing::FileLoadedType::NotIndexed);
+        file.error.reset();
+        // Without its fingerprint the run cannot take the file for unchanged and skip it.
+        file.md5Data.reset();
+    }
+    StoreContext& context = m_services.store->viewContext();
+    if (Result<void> committed = m_graph.commit(context, m_roots); !committed || !context.save()) {
+        context.rollback();
+        banner(BrainViewModel::brainNotLoadedMessage, LumenoErrorType::error);
+        return;
+    }
+    QPointer<BrainFileListController> self(this);
+    auto run = m_services.brains->startIndexing({}, [self](IndexingStartOutcome outcome) {
+        if (self && outcome.kind != IndexingStartOutcome::Kind::Started) {
+            self->banner(outcome.reason, LumenoErrorType::warning);
+        }
+    });
+    detach(std::move(run), QStringLiteral("Index now"));
+}
+
+void BrainFileListController::openFolder(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || row->isFile || !m_graph.contains(row->objectId)) {
+        return;
+    }
+    QList<BrainFiles> inside;
+    for (const QUuid& key : m_graph.children(row->objectId).value_or(QList<QUuid>())) {
+        if (key != row->objectId && m_graph.row(key).path.value_or(QString()) != brainfile::mainPath) {
+            inside.append(m_graph.row(key));
+        }
+    }
+    m_previousBrainArray.append(brainFilesArray.get());
+    previousBrainNameList.update(
+        [&row](QStringList& names) { names.append(displayNameOf(row->path.value_or(QString()))); });
+    showRows(std::move(inside));
+}
+
+void BrainFileListController::copyPath(int index)
+{
+    if (const std::optional<BrainFiles> row = rowAt(index); row && m_services.copyText) {
+        m_services.copyText(row->path.value_or(QString()));
+    }
+}
+
+void BrainFileListController::openFile(int index)
+{
+    if (const std::optional<BrainFiles> row = rowAt(index); row && m_services.brains) {
+        if (m_services.brains->openBrainFile(*row) == BrainViewModel::OpenedAs::Nothing
+            && integrationTypeOf(*row) == u"appleNotes") {
+            banner(QStringLiteral("Apple Notes is unavailable on Linux."), LumenoErrorType::info);
+        }
+    }
+}
+
+void BrainFileListController::toggleAutoSync(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || !m_services.store || !m_graph.contains(row->objectId)) {
+        return;
+    }
+    m_graph.edit(row->objectId).canSync = !row->canSync;
+    StoreContext& context = m_services.store->viewContext();
+    if (Result<void> committed = m_graph.commit(context, m_roots); !committed || !context.save()) {
+        context.rollback();
+        banner(BrainViewModel::brainNotLoadedMessage, LumenoErrorType::error);
+    }
+    reload();
+}
+
+void BrainFileListController::deleteFile(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || !m_services.brains) {
+        return;
+    }
+    print("Delete called");
+    // The removal takes the indexing lock itself and frees it on every path, failures included.
+    Result<void> removed = m_services.brains->removeFileFromBrain({}, row->path.value_or(QString()), *row);
+    if (!removed) {
+        banner(removed.error().message(), LumenoErrorType::warning);
+    }
+    refreshBrainFileArray();
+}
+
+void BrainFileListController::doubleClick(int index)
+{
+    if (const std::optional<BrainFiles> row = rowAt(index); row && !row->isFile) {
+        openFolder(index);
+    }
+}
+
+void BrainFileListController::click(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row) {
+        return;
+    }
+    const bool troubled = !row->error.value_or(QString()).isEmpty()
+        || row->isLoaded != indexing::rawValue(indexing::FileLoadedType::Indexed);
+    if (troubled) {
+        updateErrorMessage(*row);
+    }
+    if (row->isFile && row->isLoaded == indexing::rawValue(indexing::FileLoadedType::DownloadWhisperModel)
+        && m_services.openAudioModelWindow) {
+        m_services.openAudioModelWindow();
+    }
+}
+
+void BrainFileListController::updateErrorMessage(const BrainFiles& row)
+{
+    if (!m_services.brains) {
+        return;
+    }
+    QString message;
+    if (const auto state = indexing::fileLoadedTypeFromRaw(row.isLoaded)) {
+        message = indexing::errorMessage(*state, isIndexing());
+    }
+    if (!row.error.value_or(QString()).isEmpty()) {
+        message = *row.error;
+    }
+    if (!row.isFile && row.parentId) {
+        return;
+    }
+    // Keyed by the row, so clicking the same file again does not stack copies of one banner.
+    const QUuid id = row.id.value_or(QUuid::createUuid());
+    const QList<LumenoErrorItem>& shown = m_services.brains->errorListView.get();
+    if (std::any_of(shown.cbegin(), shown.cend(), [&id](const LumenoErrorItem& item) { return item.id == id; })) {
+        return;
+    }
+    if (message.trimmed().isEmpty()) {
+        return;
+    }
+    LumenoErrorItem item;
+    item.id = id;
+    item.message = message;
+    item.type = LumenoErrorType::error;
+    item.autoDismissAfter = filelist_controller_detail::bannerSeconds;
+    m_services.brains->errorListView.update([&item](QList<LumenoErrorItem>& items) { items.append(item); });
+}
+
+std::optional<QUuid> BrainFileListController::integrationRecordKey() const
+{
+    if (!m_scope.externalIntegrationID) {
+        return std::nullopt;
+    }
+    for (const ExternalIntegration& record : m_integrations) {
+        if (record.externalIntergrationID == m_scope.externalIntegrationID) {
+            return record.objectId;
+        }
+    }
+    return std::nullopt;
+}
+
+void BrainFileListController::disconnectSource()
+{
+    if (!brain() || !m_services.brains) {
+        return;
+    }
+    loadGraph();
+    const QList<QUuid> keys = sourceRootKeys();
+    const std::optional<QUuid> record
+        = m_scope.kind == indexing::BrainFileType::Integrations ? integrationRecordKey() : std::nullopt;
+    if (keys.isEmpty() && !record) {
+        banner(QStringLiteral("This source has no files to disconnect."), LumenoErrorType::info);
+        return;
+    }
+    if (isIndexing()) {
+        banner(BrainViewModel::lockHeldMessage, LumenoErrorType::warning);
+        return;
+    }
+    Result<void> removed
+        = record ? m_services.brains->deleteIntegration(*record) : m_services.brains->removeFileRows(keys);
+    if (!removed) {
+        banner(removed.error().message(), LumenoErrorType::warning);
+    }
+    refreshBrainFileArray();
+}
+
+void BrainFileListController::disconnectSelectedFiles(const QSet<QUuid>& ids)
+{
+    if (!brain() || !m_services.brains) {
+        return;
+    }
+    loadGraph();
+    // Ticked rows are looked up in this source's tree only: a tick can never reach another source.
+    QList<QUuid> keys;
+    QList<QUuid> pending = sourceRootKeys();
+    QSet<QUuid> seen;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeFirst();
+        if (seen.contains(key) || !m_graph.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        const BrainFiles& row = m_graph.row(key);
+        if (row.id && ids.contains(*row.id)) {
+            keys.append(key);
+            continue;
+        }
+        pending.append(m_graph.children(key).value_or(QList<QUuid>()));
+    }
+    if (keys.isEmpty()) {
+        banner(nothingSelectedMessage, LumenoErrorType::info);
+        return;
+    }
+    if (isIndexing()) {
+        m_services.brains->isDeletingFiles.set(false);
+        banner(BrainViewModel::lockHeldMessage, LumenoErrorType::warning);
+        return;
+    }
+    Result<void> removed = m_services.brains->removeFileRows(keys);
+    if (!removed) {
+        banner(removed.error().message(), LumenoErrorType::warning);
+        refreshBrainFileArray();
+        return;
+    }
+    refreshBrainFileArray();
+    selectedFileIDs.set({});
+}
+
+BrainFileHub::FileCounts BrainFileListController::fileCounts(const BrainFiles& row) const
+{
+    if (!m_graph.contains(row.objectId)) {
+        return {};
+    }
+    return BrainFileHub::getFileCounts(m_graph, row.objectId);
+}
+
+} // namespace corvane::filelist

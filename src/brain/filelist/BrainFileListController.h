@@ -1,0 +1,190 @@
+#pragma once
+
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainFileQueries.h"
+#include "brain/ConnectedSource.h"
+#include "brain/LumenoErrorItem.h"
+#include "brain/filelist/BrainFileListRules.h"
+#include "foundation/Observable.h"
+#include "store/Entities.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class BrainViewModel;
+class IndexingHub;
+class ObjectStore;
+} // namespace corvane
+
+namespace corvane::filelist {
+
+/// One entry of a row's action menu.
+struct FileMenuItem
+{
+    QString label;
+    bool enabled = true;
+    std::function<void()> action;
+};
+
+/// What the file list is built over.
+struct BrainFileListServices
+{
+    /// The brain controller: the selected brain, its banner list, removals and indexing runs.
+    QPointer<BrainViewModel> brains;
+    /// The main store the brain's rows are read from (on its view context, GUI thread).
+    QPointer<ObjectStore> store;
+    /// Tells whether a run holds the indexing lock; without it nothing counts as indexing.
+    std::shared_ptr<IndexingHub> hub;
+    /// Puts a text on the clipboard.
+    std::function<void(const QString&)> copyText;
+    /// Opens the window that obtains the speech-recognition model.
+    std::function<void()> openAudioModelWindow;
+};
+
+/// The file list of one connected source of the selected brain, without widgets: which rows are
+/// shown and how far the list is paged, the ticked rows, the status tabs, the row menu and its
+/// actions, and the disconnecting of the source or of ticked files. Every failure a user caused
+/// (a refused lock, nothing left to remove, a removal that failed) becomes a banner in the brain
+/// controller's banner list. GUI thread only.
+class BrainFileListController : public ObservableObject
+{
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 50;
+    static const QString sharedBrainMessage;
+    static const QString nothingSelectedMessage;
+    static const QString noIdMessage;
+
+    BrainFileListController(BrainFileListServices services, SourceScope scope,
+        std::optional<ConnectedSource> connectedSource = std::nullopt, QObject* parent = nullptr);
+
+    /// The search text of the search bar.
+    Published<QString> searchText { this };
+    /// The status tab chosen.
+    Published<FilterBrainFileStatus> currentFilter { this, FilterBrainFileStatus::allFiles };
+    /// The rows the list holds, in display order: the top level, an opened folder or a tab's files.
+    Published<QList<BrainFiles>> brainFilesArray { this };
+    /// The names of the folders opened, outermost first.
+    Published<QStringList> previousBrainNameList { this };
+    /// How many leading rows of `brainFilesArray` are built.
+    Published<int> displayedItemCount { this, pageSize };
+    Published<QSet<QUuid>> selectedFileIDs { this };
+    Published<bool> sortAscending { this, false };
+    /// The source's counts over its whole tree.
+    Published<SourceStatistics> statistics { this };
+
+    const SourceScope& scope() const { return m_scope; }
+    const std::optional<ConnectedSource>& connectedSource() const { return m_connectedSource; }
+    /// The list shows the source's top level (no folder opened).
+    bool isTopLevel() const { return m_previousBrainArray.isEmpty(); }
+    /// The disconnect button shows: a source is given and the list is at the top level.
+    bool showsDisconnectButton() const { return m_connectedSource.has_value() && isTopLevel(); }
+    /// A run holds the indexing lock, whichever brain it indexes.
+    bool isIndexing() const;
+    /// The brain controller the list works through (its removal progress, its banners).
+    BrainViewModel* brains() const;
+    /// The selected brain syncs by itself.
+    bool autoSyncEnabled() const;
+    /// The latest change among the source's auto-synced entries.
+    std::optional<QDateTime> lastSynced() const { return m_lastSynced; }
+
+    /// Reads the brain's rows again and shows its top level under the current tab.
+    void refreshBrainFileArray();
+    /// Reads the rows again and keeps the place: the same folder, or the top level under the tab.
+    void reload();
+
+    /// The number of rows built: the smaller of the page counter and the row count.
+    int shownCount() const;
+    /// Whether row `index` is drawn: it is of the source and matches the search.
+    bool isRowVisible(int index) const;
+    /// The built indexes whose rows are drawn.
+    QList<int> visibleIndexes() const;
+    /// The ids of the drawn rows, in order (rows without an id are left out).
+    QList<QUuid> visibleIds() const;
+    /// Builds one more page, never past the row count. Called as the list scrolls near its end.
+    void loadNextPage();
+
+    /// Ticks or unticks a row; a row without an id stays unticked.
+    void toggleSelection(int index);
+    SelectAllState selectAll() const;
+    void pressSelectAll();
+    /// Flips the sort direction and orders the rows by when they were added.
+    void toggleSort();
+
+    /// Chooses a tab; the rows follow on the next turn of the event loop.
+    void chooseFilter(FilterBrainFileStatus status);
+    /// The files a tab lists: every file of the source's tree in that state ("All": the top level).
+    QList<BrainFiles> filesFor(FilterBrainFileStatus status) const;
+    /// A tab's badge: the number of files the tab lists; none for "All".
+    std::optional<int> badgeCount(FilterBrainFileStatus status) const;
+
+    /// The row menu, in its order.
+    QList<FileMenuItem> contextMenuItems(int index);
+    void indexNow(int index);
+    void openFolder(int index);
+    void copyPath(int index);
+    void openFile(int index);
+    void toggleAutoSync(int index);
+    void deleteFile(int index);
+    /// Leaves the opened folders for the top level.
+    void returnToTopLevel();
+
+    void doubleClick(int index);
+    /// One click: the folder's and the row's status banners, and the speech-model window for a
+    /// media file that waits for it.
+    void click(int index);
+    /// Adds the row's status as an error banner, keyed by its id, unless blank or already shown.
+    void updateErrorMessage(const BrainFiles& row);
+
+    /// Removes every file of the source (and, for one integration, its record).
+    void disconnectSource();
+    /// Removes the ticked files of this source; files of other sources are never touched.
+    void disconnectSelectedFiles(const QSet<QUuid>& ids);
+
+    /// Files below a folder: all, indexed and not indexed.
+    BrainFileHub::FileCounts fileCounts(const BrainFiles& row) const;
+    /// The label of the "open" menu item for a row.
+    QString openItemLabel(const BrainFiles& row) const;
+    /// The integration kind of a row ("appleNotes", "devonthink" …); empty without one.
+    QString integrationTypeOf(const BrainFiles& row) const;
+
+    /// The row belongs to the source shown: its kind, and its integration (one given: that one;
+    /// none given: for the integrations kind any, for the other kinds none).
+    bool belongsToSource(const BrainFiles& row) const;
+
+private:
+    void loadGraph();
+    QList<BrainFiles> topLevelRows() const;
+    QList<QUuid> sourceRootKeys() const;
+    QList<QUuid> sourceFileKeys() const;
+    void recomputeStatistics();
+    void showRows(QList<BrainFiles> rows);
+    void applyCurrentFilter();
+    void banner(const QString& message, LumenoErrorType type);
+    std::optional<BrainFiles> rowAt(int index) const;
+    std::optional<BrainItemNew> brain() const;
+    std::optional<QUuid> integrationRecordKey() const;
+    void resetForBrain();
+
+    BrainFileListServices m_services;
+    SourceScope m_scope;
+    std::optional<ConnectedSource> m_connectedSource;
+    BrainFileGraph m_graph;
+    QList<QUuid> m_roots;
+    QHash<QUuid, ExternalIntegration> m_integrations;
+    QList<QList<BrainFiles>> m_previousBrainArray;
+    std::optional<QDateTime> m_lastSynced;
+};
+
+} // namespace corvane::filelist
