@@ -56,6 +56,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("share") },
         { QStringLiteral("paperclip"), QStringLiteral("paperclip") },
         { QStringLiteral("pencil"), QStringLiteral("pencil") },
+        // The chat screen's panel toggle and instruction tools, drawn with the nearest shapes the
+        // committed set has.
+        { QStringLiteral("sidebar.squares.trailing"), QStringLiteral("settings") },
+        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("search") },
+        { QStringLiteral("eraser.line.dashed"), QStringLiteral("eraser") },
     };
     return symbols;
 }
