@@ -37,6 +37,11 @@ public:
     BrainInstructionEditor(Published<bool>& editingFlag, InstructionTargets targets, QObject* parent = nullptr);
 
     bool isEditing() const { return m_editing.get(); }
+    /// The chat's instruction as it stands (what the read face shows).
+    QString currentInstruction() const
+    {
+        return m_targets.currentSystemMessage ? m_targets.currentSystemMessage() : QString();
+    }
     /// The text being edited.
     const QString& draft() const { return m_draft; }
     void setDraft(const QString& text);

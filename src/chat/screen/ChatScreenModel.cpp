@@ -293,6 +293,8 @@ void ChatScreenModel::syncFromSession()
         m_lastAnyStreaming = anyStreaming;
         m_autoScroll->streamingChanged();
     }
+    // The instruction's read face follows the session's instruction.
+    m_instruction->sendWillChange();
     Q_EMIT sessionChanged();
 }
 

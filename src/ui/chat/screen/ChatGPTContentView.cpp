@@ -151,8 +151,10 @@ ChatGPTContentView::~ChatGPTContentView()
 void ChatGPTContentView::makeComposer()
 {
     // A new thread gets a composer with fresh state.
-    if (m_composer) {
-        m_composer->deleteLater();
+    // The centring frame goes with its composer: it must never outlive the widget it places.
+    if (m_composerFrame) {
+        m_composerFrame->hide();
+        m_composerFrame->deleteLater();
     }
     if (!m_composerFactory) {
         return;
@@ -163,7 +165,8 @@ void ChatGPTContentView::makeComposer()
     }
     composer->setMinimumHeight(20);
     m_composer = composer;
-    m_composerLayout->addWidget(new CenteredContentView(composer, 800, 20, m_composerHolder));
+    m_composerFrame = new CenteredContentView(composer, 800, 20, m_composerHolder);
+    m_composerLayout->addWidget(m_composerFrame);
 }
 
 void ChatGPTContentView::refresh()

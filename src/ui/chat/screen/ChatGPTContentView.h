@@ -94,6 +94,7 @@ private:
     QWidget* m_composerHolder = nullptr;
     QVBoxLayout* m_composerLayout = nullptr;
     QPointer<QWidget> m_composer;
+    QPointer<QWidget> m_composerFrame;
     bool m_wheelMonitor = false;
 };
 

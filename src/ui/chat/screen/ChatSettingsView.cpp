@@ -345,13 +345,8 @@ void ChatSettingsView::rebuildGeneral()
         QStringLiteral("QLineEdit#temperatureField { border: 1px solid %1; border-radius: 6px; "
                        "padding: 0 13px; background: transparent; }")
             .arg(KitColor::textFeildBorderColor().current().name(QColor::HexArgb)));
-    // The field takes what is typed and, at the end of an edit, shows what was accepted: a typed
-    // value that is not a number from 0 to 1 snaps back to the stored one.
-    connect(m_temperature, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (m_model && chat::acceptedTemperature(typed)) {
-            m_model->typeTemperature(typed);
-        }
-    });
+    // Applied when an edit ends rather than per keystroke, so typing "1.5" never applies the "1"
+    // on its way; text that is not a number from 0 to 1 snaps back to the stored value.
     connect(m_temperature, &QLineEdit::editingFinished, this, [this] {
         if (m_model && m_temperature) {
             m_temperature->setText(m_model->typeTemperature(m_temperature->text()));

@@ -198,7 +198,7 @@ void ChatTextEditorView::refresh()
         m_edit->setPlainText(m_editor->draft());
         m_syncing = false;
     }
-    const QString text = (editing ? m_editor->snapshot() : m_editor->draft()) + editMark;
+    const QString text = m_editor->currentInstruction() + editMark;
     const bool scrolled = graphemeCount(text) >= scrolledReadLength;
     m_readLabel->setVisible(!scrolled);
     m_readScroll->setVisible(scrolled);
