@@ -8,8 +8,6 @@
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/ActionButtons.h"
-#include "ui/kit/SmallViews.h"
-#include "ui/kit/ToastHost.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +22,25 @@
 #include <QWheelEvent>
 
 namespace corvane::ui {
+
+namespace content_view_detail {
+/// Places `content` in the middle of a full-width row, at most `maxWidth` wide and at least 20
+/// from either side; the row is as tall as its content wants.
+QWidget* centred(QWidget* content, QWidget* parent, int maxWidth = 800)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->addStretch(0);
+    content->setMaximumWidth(maxWidth);
+    content->setSizePolicy(QSizePolicy::Expanding, content->sizePolicy().verticalPolicy());
+    layout->addWidget(content, 1);
+    layout->addStretch(0);
+    return row;
+}
+} // namespace content_view_detail
+
+using content_view_detail::centred;
 
 // ---- banner ----
 
@@ -86,7 +103,7 @@ ChatGPTContentView::ChatGPTContentView(
     m_chatKeyBanner = new ReadinessBanner(column);
     m_embeddingBanner = new ReadinessBanner(column);
     for (ReadinessBanner* banner : { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }) {
-        auto* holder = new CenteredContentView(banner, 800, 20, column);
+        QWidget* holder = centred(banner, column);
         columnLayout->addWidget(holder);
     }
     m_pages = new QStackedWidget;
@@ -96,11 +113,22 @@ ChatGPTContentView::ChatGPTContentView(
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
     m_empty = new ChatEmptyLumenoView(model);
-    emptyLayout->addWidget(new CenteredContentView(m_empty, 800, 20, emptyPage));
-    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(centred(m_empty, emptyPage), 1);
     m_pages->addWidget(emptyPage);
-    m_toast = new VStackWithToast(m_pages, chat::autoScrollPausedMessage, column);
-    columnLayout->addWidget(m_toast, 1);
+    columnLayout->addWidget(m_pages, 1);
+    m_toast = new QLabel(chat::autoScrollPausedMessage, column);
+    m_toast->setObjectName(QStringLiteral("autoScrollToast"));
+    m_toast->setTextFormat(Qt::PlainText);
+    m_toast->setStyleSheet(
+        QStringLiteral("QLabel#autoScrollToast { background: %1; color: %2; border-radius: 10px; "
+                       "padding: 8px 14px; }")
+            .arg(AssetColor::contentCardLumeno().current().name(), AssetColor::activeTextLumeno().current().name()));
+    m_toast->installEventFilter(this);
+    m_toast->hide();
+    m_toastTimer = new QTimer(this);
+    m_toastTimer->setSingleShot(true);
+    m_toastTimer->setInterval(2000);
+    connect(m_toastTimer, &QTimer::timeout, this, &ChatGPTContentView::hideToast);
     m_composerHolder = new QWidget(column);
     m_composerLayout = new QVBoxLayout(m_composerHolder);
     m_composerLayout->setContentsMargins(0, 0, 0, 16);
@@ -128,13 +156,17 @@ ChatGPTContentView::ChatGPTContentView(
     connect(model, &chat::ChatScreenModel::threadSwitched, this, &ChatGPTContentView::makeComposer);
     connect(&model->autoScroll(), &chat::ChatAutoScroll::scrollToBottom, this, &ChatGPTContentView::scrollListToBottom);
     connect(&model->autoScroll(), &chat::ChatAutoScroll::stateChanged, this, [this] {
-        if (m_model) {
-            m_toast->setSaved(m_model->autoScroll().showScrollDisabledMessage());
+        if (!m_model) {
+            return;
         }
-    });
-    connect(m_toast, &VStackWithToast::savedChanged, this, [this](bool shown) {
-        if (!shown && m_model) {
-            m_model->autoScroll().toastDismissed();
+        if (m_model->autoScroll().showScrollDisabledMessage()) {
+            m_toast->adjustSize();
+            m_toast->move((m_toast->parentWidget()->width() - m_toast->width()) / 2, 16);
+            m_toast->show();
+            m_toast->raise();
+            m_toastTimer->start();
+        } else {
+            m_toast->hide();
         }
     });
     refresh();
@@ -165,7 +197,7 @@ void ChatGPTContentView::makeComposer()
     }
     composer->setMinimumHeight(20);
     m_composer = composer;
-    m_composerFrame = new CenteredContentView(composer, 800, 20, m_composerHolder);
+    m_composerFrame = centred(composer, m_composerHolder);
     m_composerLayout->addWidget(m_composerFrame);
 }
 
@@ -220,8 +252,24 @@ void ChatGPTContentView::showEvent(QShowEvent* event)
     }
 }
 
+void ChatGPTContentView::hideToast()
+{
+    m_toast->hide();
+    if (m_model) {
+        m_model->autoScroll().toastDismissed();
+    }
+}
+
+bool ChatGPTContentView::isToastShown() const
+{
+    return !m_toast->isHidden();
+}
+
 bool ChatGPTContentView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_toast && event->type() == QEvent::MouseButtonRelease) {
+        hideToast();
+    }
     if (m_model && event->type() == QEvent::Wheel && watched == m_list->viewport()) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->pixelDelta().y();

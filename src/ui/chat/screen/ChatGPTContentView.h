@@ -11,6 +11,7 @@
 
 class QLabel;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace corvane::chat {
@@ -23,7 +24,6 @@ class ChatEmptyLumenoView;
 class DiagramRenderer;
 class MessageListView;
 class UnifiedChatHeaderView;
-class VStackWithToast;
 
 /// Makes the message composer for the chat column. The composer talks to the chat session
 /// itself; the chat screen only places it (made again when another thread opens).
@@ -63,7 +63,8 @@ public:
     bool isEmptyStateShown() const;
     QWidget* composer() const { return m_composer; }
     QList<ReadinessBanner*> banners() const { return { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }; }
-    VStackWithToast* toastHost() const { return m_toast; }
+    /// The toast saying automatic scrolling is paused is up.
+    bool isToastShown() const;
     /// The scroll-wheel counting of the list is installed (only while turns are shown).
     bool isWheelMonitorInstalled() const { return m_wheelMonitor; }
 
@@ -78,6 +79,7 @@ private:
     void refreshBanners();
     void makeComposer();
     void scrollListToBottom();
+    void hideToast();
 
     QPointer<chat::ChatScreenModel> m_model;
     ComposerFactory m_composerFactory;
@@ -90,7 +92,8 @@ private:
     QStackedWidget* m_pages = nullptr;
     MessageListView* m_list = nullptr;
     ChatEmptyLumenoView* m_empty = nullptr;
-    VStackWithToast* m_toast = nullptr;
+    QLabel* m_toast = nullptr;
+    QTimer* m_toastTimer = nullptr;
     QWidget* m_composerHolder = nullptr;
     QVBoxLayout* m_composerLayout = nullptr;
     QPointer<QWidget> m_composer;

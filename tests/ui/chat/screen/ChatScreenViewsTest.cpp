@@ -11,7 +11,6 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/Headings.h"
-#include "ui/kit/ToastHost.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -407,7 +406,7 @@ TEST_F(ChatScreenViewsTest, UpwardWheelDuringAStreamPausesFollowingWithAToast)
     EXPECT_FALSE(host.model().autoScroll().isScrollMessageDisabled());
     wheel(120);
     ASSERT_TRUE(processEventsUntil([&] { return host.model().autoScroll().isScrollMessageDisabled(); }));
-    EXPECT_TRUE(host.content()->toastHost()->isToastShown());
+    EXPECT_TRUE(host.content()->isToastShown());
     // The stream ends: following resumes.
     ASSERT_TRUE(processEventsUntil([&] { return !host.model().autoScroll().isScrollMessageDisabled(); }));
     EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
