@@ -288,6 +288,11 @@ void ChatScreenModel::syncFromSession()
         m_lastProvider = provider;
         m_readiness->chatModelChanged(provider);
     }
+    // A composer that sends straight to the session: a new turn that starts answering is a sent
+    // message, which resumes following.
+    if (currentStreaming && !m_lastCurrentStreaming && rows.size() > before) {
+        m_autoScroll->messageSent();
+    }
     if (currentStreaming != m_lastCurrentStreaming || anyStreaming != m_lastAnyStreaming) {
         m_lastCurrentStreaming = currentStreaming;
         m_lastAnyStreaming = anyStreaming;

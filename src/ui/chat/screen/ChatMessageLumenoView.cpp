@@ -43,6 +43,15 @@ void ChatMessageLumenoView::refreshSettingsPanel()
 
 void ChatMessageLumenoView::refreshMessages()
 {
+    // Rebuilt only when the set of messages changed, so each keeps its own dismissal timer.
+    QList<QUuid> ids;
+    for (const chat::ChatBanner& banner : m_model->session().errorListView()) {
+        ids << banner.id;
+    }
+    if (ids == m_bannerIds) {
+        return;
+    }
+    m_bannerIds = ids;
     while (QLayoutItem* item = m_messagesLayout->takeAt(0)) {
         delete item->widget();
         delete item;

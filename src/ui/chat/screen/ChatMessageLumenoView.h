@@ -40,6 +40,7 @@ private:
     ChatSettingsView* m_settings = nullptr;
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
+    QList<QUuid> m_bannerIds;
 };
 
 /// The main window's chat screen: what its chat route shows for an open thread.

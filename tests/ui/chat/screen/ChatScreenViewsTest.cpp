@@ -413,3 +413,55 @@ TEST_F(ChatScreenViewsTest, UpwardWheelDuringAStreamPausesFollowingWithAToast)
 }
 
 } // namespace corvane::ui::screen_test
+
+namespace corvane::ui::screen_test {
+
+TEST_F(ChatScreenViewsTest, NewScreenStartsQuietAndFollowing)
+{
+    RenderServices render;
+    render.animations = false;
+    ChatMessageLumenoView host(screenServices(), {}, render);
+    host.show();
+    screen_views_detail::settle();
+    chat::ChatScreenModel& model = host.model();
+    EXPECT_FALSE(model.showChatSettingsView.get());
+    EXPECT_FALSE(model.isKnowledgeBaseVisible.get());
+    EXPECT_FALSE(model.showContextView.get());
+    EXPECT_FALSE(model.autoScroll().isScrollMessageDisabled());
+    EXPECT_FALSE(model.autoScroll().showScrollDisabledMessage());
+    EXPECT_EQ(model.autoScroll().scrollEventCount(), 0);
+    EXPECT_EQ(model.autoScroll().scrollEventThreshold(), 2);
+    EXPECT_TRUE(model.inputFlags().messageCommitted);
+    EXPECT_FALSE(host.content()->isToastShown());
+    for (ReadinessBanner* banner : host.content()->banners()) {
+        EXPECT_TRUE(banner->message().isEmpty());
+    }
+    EXPECT_TRUE(host.bannerTexts().isEmpty());
+}
+
+TEST_F(ChatScreenViewsTest, FirstGenerationPickers)
+{
+    makeScreen();
+    vm->sendWillChange();
+    threads->session().chatHistoryLimit = 20;
+    ChatHistoryLimitPicker history(screen.get());
+    screen_views_detail::settle();
+    // The session's start value is no row: nothing is shown as chosen.
+    EXPECT_EQ(history.currentIndex(), -1);
+    EXPECT_EQ(history.itemText(0), QStringLiteral("0 message"));
+    Q_EMIT history.activated(2);
+    EXPECT_EQ(screen->chatHistoryLimit(), 2);
+    screen_views_detail::settle();
+    EXPECT_EQ(history.currentText(), QStringLiteral("2 messages"));
+
+    FontSizePicker font;
+    EXPECT_EQ(font.count(), 14);
+    font.setSelectedFontSize(22);
+    EXPECT_EQ(font.selectedFontSize(), std::nullopt);
+    int chosen = 0;
+    QObject::connect(&font, &FontSizePicker::fontSizeChosen, [&](int size) { chosen = size; });
+    Q_EMIT font.activated(font.findData(16));
+    EXPECT_EQ(chosen, 16);
+}
+
+} // namespace corvane::ui::screen_test
