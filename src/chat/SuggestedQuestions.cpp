@@ -2,6 +2,7 @@
 
 #include "brain/DemoSupportBrain.h"
 #include "chat/ChatThreadStore.h"
+#include "chat/screen/RoleBasedQuestions.h"
 #include "store/BrainRecords.h"
 
 namespace corvane::chat {
@@ -17,22 +18,7 @@ QList<SuggestedQuestion> demoSupportQuestions()
 
 QList<SuggestedQuestion> roleBasedQuestions(const QString& userRole, bool isFromBrain)
 {
-    Q_UNUSED(userRole);
-    // Every role shares the built-in lists until roles get tables of their own.
-    if (isFromBrain) {
-        return {
-            { QStringLiteral("Summarize the key points"),
-                QStringLiteral("A short overview of what this brain holds.") },
-            { QStringLiteral("What are the open questions?"),
-                QStringLiteral("Topics the material leaves unresolved.") },
-            { QStringLiteral("Find the most recent updates"), QStringLiteral("What changed lately in these sources.") },
-        };
-    }
-    return {
-        { QStringLiteral("Draft a friendly follow-up email"), QStringLiteral("After a meeting with a new client.") },
-        { QStringLiteral("Explain a concept simply"), QStringLiteral("As if to someone new to the topic.") },
-        { QStringLiteral("Plan my week"), QStringLiteral("Turn a list of tasks into a schedule.") },
-    };
+    return RoleBasedQuestions::questionsForRole(userRole, isFromBrain);
 }
 
 bool isFromBrain(bool hasSelectedBrain, const QString& sessionBrain)

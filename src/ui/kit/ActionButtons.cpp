@@ -83,6 +83,16 @@ QColor PrimaryPurpleButton::currentFill() const
     return mix(CorvaneTheme::Primary::p500().current(), CorvaneTheme::Primary::p600().current(), t);
 }
 
+void PrimaryPurpleButton::setBadgeText(std::optional<QString> badgeText)
+{
+    if (m_badge == badgeText) {
+        return;
+    }
+    m_badge = std::move(badgeText);
+    updateGeometry();
+    update();
+}
+
 QSize PrimaryPurpleButton::sizeHint() const
 {
     const QFontMetrics metrics(font());

@@ -44,6 +44,9 @@ public:
     /// How long the hover fade takes (200 ms unless changed; 0 switches at once).
     void setHoverDuration(int milliseconds) { m_fade.setDuration(milliseconds); }
     QColor currentFill() const;
+    const std::optional<QString>& badgeText() const { return m_badge; }
+    /// Replaces the badge (none removes it).
+    void setBadgeText(std::optional<QString> badgeText);
     QSize sizeHint() const override;
 
 protected:

@@ -65,6 +65,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("photo"), QStringLiteral("image") },
         { QStringLiteral("xmark.doc"), QStringLiteral("file-x") },
         { QStringLiteral("folder.badge.minus"), QStringLiteral("folder-x") },
+        // The chat screen's panel toggle and instruction tools, drawn with the nearest shapes the
+        // committed set has.
+        { QStringLiteral("sidebar.squares.trailing"), QStringLiteral("settings") },
+        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("search") },
+        { QStringLiteral("eraser.line.dashed"), QStringLiteral("eraser") },
     };
     return symbols;
 }

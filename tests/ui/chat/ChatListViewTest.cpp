@@ -322,7 +322,7 @@ TEST_F(ChatListViewTest, EmptyListSuggestsQuestionsThatStartAChat)
     show();
     ASSERT_TRUE(view->cards().isEmpty());
     const QList<HoverButton*> questions = view->questionButtons();
-    ASSERT_EQ(questions.size(), 3);
+    ASSERT_EQ(questions.size(), 4);
     EXPECT_FALSE(view->selectionHeader()->isVisibleTo(view.get()));
     screenshot(QStringLiteral("empty"));
     QSignalSpy sent(view.get(), &ChatListLumenoView::sendMessageRequested);

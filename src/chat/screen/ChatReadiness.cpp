@@ -1,0 +1,141 @@
+#include "chat/screen/ChatReadiness.h"
+
+#include "chat/screen/ChatScreenRules.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+
+#include <QPointer>
+
+namespace corvane::chat {
+
+ChatReadiness::ChatReadiness(std::shared_ptr<ReadinessCheckers> checkers, QObject* parent)
+    : ObservableObject(parent)
+    , m_checkers(std::move(checkers))
+{
+    m_modelDebounce.setSingleShot(true);
+    m_modelDebounce.setInterval(300);
+    connect(&m_modelDebounce, &QTimer::timeout, this, [this] {
+        if (m_pendingProvider == m_lastValidatedChatProvider) {
+            return;
+        }
+        m_lastValidatedChatProvider = m_pendingProvider;
+        validateChatAPIKey(m_pendingProvider);
+    });
+}
+
+Published<QString>& ChatReadiness::target(Check check)
+{
+    switch (check) {
+    case Check::BrainFiles:
+        return brainFileErrorMessage;
+    case Check::ChatKey:
+        return chatAPIKeyErrorMessage;
+    case Check::Embedding:
+        break;
+    }
+    return embeddingErrorMessage;
+}
+
+quint64& ChatReadiness::generation(Check check)
+{
+    switch (check) {
+    case Check::BrainFiles:
+        return m_brainGeneration;
+    case Check::ChatKey:
+        return m_chatGeneration;
+    case Check::Embedding:
+        break;
+    }
+    return m_embeddingGeneration;
+}
+
+void ChatReadiness::appear(
+    const QString& chatBrain, const QString& chatProvider, const std::optional<SelectedBrainRecord>& record)
+{
+    print(QStringLiteral("Chat view appear"));
+    validateBrainFiles(chatBrain);
+    validateChatAPIKey(chatProvider);
+    validateEmbeddingAPIKey(chatBrain, record);
+    chatModelChanged(chatProvider);
+}
+
+void ChatReadiness::chatModelChanged(const QString& provider)
+{
+    m_pendingProvider = provider;
+    m_modelDebounce.start();
+}
+
+void ChatReadiness::write(Check check, quint64 started, const std::optional<QString>& verdict)
+{
+    // A newer check of this kind has started since: its inputs are the ones on screen now.
+    if (started != generation(check)) {
+        return;
+    }
+    target(check).set(verdict.value_or(QString()));
+}
+
+void ChatReadiness::validateBrainFiles(const QString& chatBrain)
+{
+    const quint64 started = ++m_brainGeneration;
+    if (!m_checkers) {
+        write(Check::BrainFiles, started, std::nullopt);
+        return;
+    }
+    detach(run(Check::BrainFiles, started, chatBrain, {}), QStringLiteral("brain-file check"));
+}
+
+void ChatReadiness::validateChatAPIKey(const QString& provider)
+{
+    const quint64 started = ++m_chatGeneration;
+    if (!m_checkers || !m_checkers->isKnownProvider(provider)) {
+        write(Check::ChatKey, started, std::nullopt);
+        return;
+    }
+    detach(run(Check::ChatKey, started, provider, {}), QStringLiteral("chat-key check"));
+}
+
+void ChatReadiness::validateEmbeddingAPIKey(const QString& chatBrain, const std::optional<SelectedBrainRecord>& record)
+{
+    const quint64 started = ++m_embeddingGeneration;
+    const bool clear = !m_checkers || !record || chatBrain == noBrainChat
+        || chatBrain.startsWith(QStringLiteral("xauto")) || !record->provider
+        || !m_checkers->isKnownProvider(*record->provider);
+    if (clear) {
+        write(Check::Embedding, started, std::nullopt);
+        return;
+    }
+    detach(run(Check::Embedding, started, *record->provider, record->model.value_or(QString())),
+        QStringLiteral("embedding-key check"));
+}
+
+QCoro::Task<void> ChatReadiness::run(Check check, quint64 started, QString first, QString second)
+{
+    QPointer<ChatReadiness> self(this);
+    std::shared_ptr<ReadinessCheckers> checkers = m_checkers;
+    std::optional<QString> verdict;
+    switch (check) {
+    case Check::BrainFiles: {
+        auto task = checkers->brainFiles(first);
+        verdict = co_await std::move(task);
+        break;
+    }
+    case Check::ChatKey: {
+        auto task = checkers->chatProvider(first);
+        verdict = co_await std::move(task);
+        break;
+    }
+    case Check::Embedding: {
+        auto task = checkers->embeddingProvider(first, second);
+        verdict = co_await std::move(task);
+        break;
+    }
+    }
+    if (!self) {
+        co_return;
+    }
+    write(check, started, verdict);
+}
+
+} // namespace corvane::chat
+
+#include "moc_ChatReadiness.cpp"

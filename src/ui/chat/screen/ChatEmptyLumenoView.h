@@ -1,0 +1,103 @@
+#pragma once
+
+#include "chat/SuggestedQuestions.h"
+#include "ui/kit/ActionButtons.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace corvane::chat {
+class ChatScreenModel;
+}
+
+namespace corvane::ui {
+
+/// The small "no network" mark of a chat that runs on the on-device model: a Wi-Fi fan crossed out.
+class OfflineIndicatorIcon : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OfflineIndicatorIcon(int size = 11,
+        AdaptiveColor color = { withOpacity(AssetColor::nonActiveIconLumeno().light, 0.6),
+            withOpacity(AssetColor::nonActiveIconLumeno().dark, 0.6) },
+        QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_size;
+    AdaptiveColor m_color;
+};
+
+/// One sample question: its title (two lines at most) over its subtitle (one line), a chevron at
+/// the trailing edge that moves right while hovered, on a soft rounded card.
+class SampleQuestionCard : public HoverButton
+{
+    Q_OBJECT
+public:
+    SampleQuestionCard(chat::SuggestedQuestion question, QWidget* parent = nullptr);
+    const chat::SuggestedQuestion& question() const { return m_question; }
+    /// How far the chevron is moved (0 to 2).
+    qreal chevronShift() const { return m_shift; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    chat::SuggestedQuestion m_question;
+    qreal m_shift = 0;
+    QVariantAnimation m_hover;
+};
+
+/// What an open chat without turns shows: a greeting naming the brain, a subtitle saying what can
+/// be asked, the assistant's welcome for users without a brain, and "TRY ASKING" with sample
+/// questions. A click on a question (or the welcome's command) goes to `sampleTapped`; nothing is
+/// sent from here.
+class ChatEmptyLumenoView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* parent = nullptr);
+
+    bool isFromBrain() const { return m_isFromBrain; }
+    QString greetingText() const;
+    QString subtitleText() const;
+    bool isOfflineMarkShown() const;
+    bool isWelcomeShown() const;
+    QList<SampleQuestionCard*> cards() const;
+    QWidget* welcomeCommand() const { return m_welcomeCommand; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void recomputeQuestions();
+    void rebuildSubtitle();
+    void loadCountForSelectedBrain();
+
+    QPointer<chat::ChatScreenModel> m_model;
+    bool m_isFromBrain = false;
+    QString m_lastBrain;
+    QString m_lastRole;
+    std::optional<QUuid> m_countedBrain;
+    QLabel* m_greeting = nullptr;
+    OfflineIndicatorIcon* m_offline = nullptr;
+    QWidget* m_subtitle = nullptr;
+    QString m_subtitleSentence;
+    QWidget* m_welcome = nullptr;
+    QWidget* m_welcomeCommand = nullptr;
+    QWidget* m_cardsColumn = nullptr;
+    QVBoxLayout* m_cardsLayout = nullptr;
+    QList<SampleQuestionCard*> m_cards;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,309 @@
+#include "ui/chat/screen/ChatGPTContentView.h"
+
+#include "chat/screen/ChatScreenModel.h"
+#include "chat/screen/ChatScreenRules.h"
+#include "foundation/DebugLog.h"
+#include "ui/chat/render/DiagramRenderer.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
+#include "ui/kit/ActionButtons.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace corvane::ui {
+
+namespace content_view_detail {
+/// Places `content` in the middle of a full-width row, at most `maxWidth` wide and at least 20
+/// from either side; the row is as tall as its content wants.
+QWidget* centred(QWidget* content, QWidget* parent, int maxWidth = 800)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->addStretch(0);
+    content->setMaximumWidth(maxWidth);
+    content->setSizePolicy(QSizePolicy::Expanding, content->sizePolicy().verticalPolicy());
+    layout->addWidget(content, 1);
+    layout->addStretch(0);
+    return row;
+}
+} // namespace content_view_detail
+
+using content_view_detail::centred;
+
+// ---- banner ----
+
+ReadinessBanner::ReadinessBanner(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("readinessBanner"));
+    setStyleSheet(QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 8px; }")
+                      .arg(withOpacity(AssetColor::customRedColor().current(), 0.12).name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 8, 8);
+    m_label = plainLabel({}, 12, AssetColor::activeTextLumeno().current(), QFont::Normal, this);
+    m_label->setWordWrap(true);
+    row->addWidget(m_label, 1);
+    IconButtonLumenoView* close = IconButtonLumenoView::closeButton(12, this);
+    connect(close, &QAbstractButton::clicked, this, &ReadinessBanner::dismissed);
+    row->addWidget(close);
+    hide();
+}
+
+void ReadinessBanner::setMessage(const QString& message)
+{
+    m_label->setText(message);
+    setVisible(!message.isEmpty());
+}
+
+QString ReadinessBanner::message() const
+{
+    return isHidden() ? QString() : m_label->text();
+}
+
+// ---- screen ----
+
+ChatGPTContentView::ChatGPTContentView(
+    chat::ChatScreenModel* model, ComposerFactory composer, RenderServices render, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_composerFactory(std::move(composer))
+    , m_render(std::move(render))
+    , m_diagrams(std::make_unique<SourceDiagramRenderer>(14, m_render))
+{
+    setObjectName(QStringLiteral("chatContent"));
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(0);
+    m_header = new UnifiedChatHeaderView(model, { true, false, {} }, this);
+    layout->addWidget(m_header);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitColor::lineColor().current().name()));
+    layout->addWidget(divider);
+
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("chatColumn"));
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_brainBanner = new ReadinessBanner(column);
+    m_chatKeyBanner = new ReadinessBanner(column);
+    m_embeddingBanner = new ReadinessBanner(column);
+    for (ReadinessBanner* banner : { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }) {
+        QWidget* holder = centred(banner, column);
+        columnLayout->addWidget(holder);
+    }
+    m_pages = new QStackedWidget;
+    m_list = new MessageListView(&model->renderModel(), m_render, m_diagrams.get(), m_pages);
+    m_pages->addWidget(m_list);
+    auto* emptyPage = new QWidget(m_pages);
+    auto* emptyLayout = new QVBoxLayout(emptyPage);
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    m_empty = new ChatEmptyLumenoView(model);
+    emptyLayout->addWidget(centred(m_empty, emptyPage), 1);
+    m_pages->addWidget(emptyPage);
+    columnLayout->addWidget(m_pages, 1);
+    m_toast = new QLabel(chat::autoScrollPausedMessage, column);
+    m_toast->setObjectName(QStringLiteral("autoScrollToast"));
+    m_toast->setTextFormat(Qt::PlainText);
+    m_toast->setStyleSheet(
+        QStringLiteral("QLabel#autoScrollToast { background: %1; color: %2; border-radius: 10px; "
+                       "padding: 8px 14px; }")
+            .arg(AssetColor::contentCardLumeno().current().name(), AssetColor::activeTextLumeno().current().name()));
+    m_toast->installEventFilter(this);
+    m_toast->hide();
+    m_toastTimer = new QTimer(this);
+    m_toastTimer->setSingleShot(true);
+    m_toastTimer->setInterval(2000);
+    connect(m_toastTimer, &QTimer::timeout, this, &ChatGPTContentView::hideToast);
+    m_composerHolder = new QWidget(column);
+    m_composerLayout = new QVBoxLayout(m_composerHolder);
+    m_composerLayout->setContentsMargins(0, 0, 0, 16);
+    columnLayout->addWidget(m_composerHolder);
+    layout->addWidget(column, 1);
+    makeComposer();
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_model) {
+            m_model->closePanelOnEscape();
+        }
+    });
+
+    connect(m_brainBanner, &ReadinessBanner::dismissed, this,
+        [this] { m_model->readiness().brainFileErrorMessage.set({}); });
+    connect(m_chatKeyBanner, &ReadinessBanner::dismissed, this,
+        [this] { m_model->readiness().chatAPIKeyErrorMessage.set({}); });
+    connect(m_embeddingBanner, &ReadinessBanner::dismissed, this,
+        [this] { m_model->readiness().embeddingErrorMessage.set({}); });
+    connect(&model->readiness(), &ObservableObject::objectWillChange, this,
+        [this] { QTimer::singleShot(0, this, &ChatGPTContentView::refreshBanners); });
+    connect(model, &chat::ChatScreenModel::sessionChanged, this, &ChatGPTContentView::refresh);
+    connect(model, &chat::ChatScreenModel::threadSwitched, this, &ChatGPTContentView::makeComposer);
+    connect(&model->autoScroll(), &chat::ChatAutoScroll::scrollToBottom, this, &ChatGPTContentView::scrollListToBottom);
+    connect(&model->autoScroll(), &chat::ChatAutoScroll::stateChanged, this, [this] {
+        if (!m_model) {
+            return;
+        }
+        if (m_model->autoScroll().showScrollDisabledMessage()) {
+            m_toast->adjustSize();
+            m_toast->move((m_toast->parentWidget()->width() - m_toast->width()) / 2, 16);
+            m_toast->show();
+            m_toast->raise();
+            m_toastTimer->start();
+        } else {
+            m_toast->hide();
+        }
+    });
+    refresh();
+    refreshBanners();
+}
+
+ChatGPTContentView::~ChatGPTContentView()
+{
+    if (m_wheelMonitor) {
+        m_list->viewport()->removeEventFilter(this);
+    }
+}
+
+void ChatGPTContentView::makeComposer()
+{
+    // A new thread gets a composer with fresh state.
+    // The centring frame goes with its composer: it must never outlive the widget it places.
+    if (m_composerFrame) {
+        m_composerFrame->hide();
+        m_composerFrame->deleteLater();
+    }
+    if (!m_composerFactory) {
+        return;
+    }
+    QWidget* composer = m_composerFactory(nullptr);
+    if (!composer) {
+        return;
+    }
+    composer->setMinimumHeight(20);
+    m_composer = composer;
+    m_composerFrame = centred(composer, m_composerHolder);
+    m_composerLayout->addWidget(m_composerFrame);
+}
+
+void ChatGPTContentView::refresh()
+{
+    if (!m_model) {
+        return;
+    }
+    const bool hasTurns = m_model->hasMessages();
+    m_pages->setCurrentIndex(hasTurns ? 0 : 1);
+    // Wheel steps are counted only while turns are shown.
+    if (hasTurns && !m_wheelMonitor) {
+        print(QStringLiteral("Sr"));
+        m_list->viewport()->installEventFilter(this);
+        m_wheelMonitor = true;
+    } else if (!hasTurns && m_wheelMonitor) {
+        print(QStringLiteral("DISAPPEAR view"));
+        m_list->viewport()->removeEventFilter(this);
+        m_wheelMonitor = false;
+    }
+}
+
+void ChatGPTContentView::refreshBanners()
+{
+    if (!m_model) {
+        return;
+    }
+    m_brainBanner->setMessage(m_model->readiness().brainFileErrorMessage.get());
+    m_chatKeyBanner->setMessage(m_model->readiness().chatAPIKeyErrorMessage.get());
+    m_embeddingBanner->setMessage(m_model->readiness().embeddingErrorMessage.get());
+    for (ReadinessBanner* banner : { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }) {
+        banner->parentWidget()->setVisible(!banner->message().isEmpty());
+    }
+}
+
+bool ChatGPTContentView::isEmptyStateShown() const
+{
+    return m_pages->currentIndex() == 1;
+}
+
+void ChatGPTContentView::scrollListToBottom()
+{
+    QScrollBar* bar = m_list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void ChatGPTContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_model && !event->spontaneous()) {
+        m_model->screenAppeared();
+    }
+}
+
+void ChatGPTContentView::hideToast()
+{
+    m_toast->hide();
+    if (m_model) {
+        m_model->autoScroll().toastDismissed();
+    }
+}
+
+bool ChatGPTContentView::isToastShown() const
+{
+    return !m_toast->isHidden();
+}
+
+bool ChatGPTContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toast && event->type() == QEvent::MouseButtonRelease) {
+        hideToast();
+    }
+    if (m_model && event->type() == QEvent::Wheel && watched == m_list->viewport()) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->pixelDelta().y();
+        m_model->autoScroll().wheelScrolled(delta > 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChatGPTContentView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool files
+        = !urls.isEmpty() && std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    if (files) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ChatGPTContentView::dropEvent(QDropEvent* event)
+{
+    QList<QUrl> urls;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            urls << url;
+        }
+    }
+    event->acceptProposedAction();
+    if (m_model) {
+        m_model->dropFiles(urls);
+    }
+}
+
+} // namespace corvane::ui
+
+#include "moc_ChatGPTContentView.cpp"

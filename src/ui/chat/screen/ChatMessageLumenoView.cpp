@@ -1,0 +1,110 @@
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+
+#include "chat/ViewModel.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+ChatMessageLumenoView::ChatMessageLumenoView(
+    chat::ChatScreenServices services, ComposerFactory composer, RenderServices render, QWidget* parent)
+    : QWidget(parent)
+    , m_model(new chat::ChatScreenModel(std::move(services), this))
+{
+    setObjectName(QStringLiteral("chatHost"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_content = new ChatGPTContentView(m_model, std::move(composer), std::move(render), this);
+    row->addWidget(m_content, 1);
+    m_settings = new ChatSettingsView(m_model, this);
+    row->addWidget(m_settings);
+
+    m_messages = new QWidget(this);
+    m_messages->setObjectName(QStringLiteral("chatMessagesOverlay"));
+    m_messages->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_messagesLayout = new QVBoxLayout(m_messages);
+    m_messagesLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_model->showChatSettingsView.subscribe(this, [this](bool) { refreshSettingsPanel(); });
+    connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatMessageLumenoView::refreshMessages);
+    refreshSettingsPanel();
+    refreshMessages();
+}
+
+void ChatMessageLumenoView::refreshSettingsPanel()
+{
+    m_settings->setVisible(m_model->showChatSettingsView.get());
+}
+
+void ChatMessageLumenoView::refreshMessages()
+{
+    // Rebuilt only when the set of messages changed, so each keeps its own dismissal timer.
+    QList<QUuid> ids;
+    for (const chat::ChatBanner& banner : m_model->session().errorListView()) {
+        ids << banner.id;
+    }
+    if (ids == m_bannerIds) {
+        return;
+    }
+    m_bannerIds = ids;
+    while (QLayoutItem* item = m_messagesLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const chat::ChatBanner& banner : m_model->session().errorListView()) {
+        auto* label = new QLabel(banner.message, m_messages);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setObjectName(QStringLiteral("sessionBanner"));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }")
+                .arg(banner.isWarning ? QStringLiteral("#C2410C") : QStringLiteral("#6E6CA8")));
+        m_messagesLayout->addWidget(label);
+        const QUuid id = banner.id;
+        QPointer<chat::ChatScreenModel> model = m_model;
+        QTimer::singleShot(banner.autoDismissAfter, label, [model, id] {
+            if (model) {
+                model->session().dismissBanner(id);
+            }
+        });
+    }
+    m_messages->setVisible(!m_model->session().errorListView().isEmpty());
+    m_messages->adjustSize();
+    m_messages->raise();
+    resizeEvent(nullptr);
+}
+
+QStringList ChatMessageLumenoView::bannerTexts() const
+{
+    QStringList texts;
+    for (const QLabel* label : m_messages->findChildren<QLabel*>(QStringLiteral("sessionBanner"))) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)
+{
+    if (event) {
+        QWidget::resizeEvent(event);
+    }
+    const int width = std::min(480, std::max(0, this->width() - 40));
+    m_messages->setFixedWidth(width);
+    m_messages->adjustSize();
+    m_messages->move((this->width() - width) / 2, 56);
+}
+
+ChatMessageLumenoView* makeMainWindowChatHost(
+    chat::ChatScreenServices services, ComposerFactory composer, RenderServices render, QWidget* parent)
+{
+    return new ChatMessageLumenoView(std::move(services), std::move(composer), std::move(render), parent);
+}
+
+} // namespace corvane::ui
+
+#include "moc_ChatMessageLumenoView.cpp"

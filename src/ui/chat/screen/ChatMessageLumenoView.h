@@ -1,0 +1,50 @@
+#pragma once
+
+#include "chat/screen/ChatScreenModel.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+class ChatSettingsView;
+
+/// The chat column of the main window: the chat screen of the open thread, the chat settings
+/// panel beside it while switched on, and the session's short messages over both. It owns the
+/// screen's model.
+class ChatMessageLumenoView : public QWidget
+{
+    Q_OBJECT
+public:
+    ChatMessageLumenoView(
+        chat::ChatScreenServices services, ComposerFactory composer, RenderServices render, QWidget* parent = nullptr);
+
+    chat::ChatScreenModel& model() { return *m_model; }
+    ChatGPTContentView* content() const { return m_content; }
+    ChatSettingsView* settingsPanel() const { return m_settings; }
+    /// The session's messages shown over the chat (texts, oldest first).
+    QStringList bannerTexts() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshSettingsPanel();
+    void refreshMessages();
+
+    chat::ChatScreenModel* m_model = nullptr;
+    ChatGPTContentView* m_content = nullptr;
+    ChatSettingsView* m_settings = nullptr;
+    QWidget* m_messages = nullptr;
+    QVBoxLayout* m_messagesLayout = nullptr;
+    QList<QUuid> m_bannerIds;
+};
+
+/// The main window's chat screen: what its chat route shows for an open thread.
+ChatMessageLumenoView* makeMainWindowChatHost(
+    chat::ChatScreenServices services, ComposerFactory composer, RenderServices render, QWidget* parent = nullptr);
+
+} // namespace corvane::ui

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "ui/kit/ActionButtons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace corvane::chat {
+class ChatScreenModel;
+}
+
+namespace corvane::ui {
+
+class ChatTextEditorView;
+class LumenoDropDownButtonView;
+
+/// Which chat setting a drop-down row edits.
+enum class ChatSettingsEnum
+{
+    model,
+    tone,
+    font,
+    historyInclusion,
+    clearAll,
+};
+
+/// One row of the chat settings: a small title over a drop-down button showing the setting's
+/// value. The button opens a popup list of the choices (the model row: the models on offer);
+/// choosing one closes the list, shows it and applies it to the chat.
+class DropDownRow : public QWidget
+{
+    Q_OBJECT
+public:
+    DropDownRow(chat::ChatScreenModel* model, ChatSettingsEnum setting, QStringList optionList, QString selectedOption,
+        QWidget* parent = nullptr);
+
+    ChatSettingsEnum setting() const { return m_setting; }
+    QString title() const;
+    QString buttonText() const;
+    LumenoDropDownButtonView* button() const { return m_button; }
+    /// The open popup (list of choices), or none.
+    QFrame* popup() const { return m_popup; }
+    bool isPopupOpen() const;
+    QStringList popupChoices() const;
+    void togglePopup();
+    /// Picks a choice as a click in the popup does.
+    void choose(const QString& option);
+
+private:
+    void openPopup();
+    void refreshButton();
+
+    QPointer<chat::ChatScreenModel> m_model;
+    ChatSettingsEnum m_setting;
+    QStringList m_options;
+    QString m_selected;
+    LumenoDropDownButtonView* m_button = nullptr;
+    QPointer<QFrame> m_popup;
+};
+
+/// The chat settings column (300 wide) beside the chat: a "General" tab with the model, tone, font
+/// and history rows and the temperature field, and a "System Instruction" tab with the
+/// instruction editor. Every choice applies at once. The rows are made again (back on "General")
+/// whenever the settings they show change, wherever that change came from.
+class ChatSettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChatSettingsView(chat::ChatScreenModel* model, QWidget* parent = nullptr);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    void setSelectedIndex(int index);
+    QList<QAbstractButton*> tabButtons() const { return m_tabs; }
+    QList<DropDownRow*> rows() const { return m_rows; }
+    DropDownRow* row(ChatSettingsEnum setting) const;
+    QLineEdit* temperatureField() const { return m_temperature; }
+    ChatTextEditorView* instructionEditor() const { return m_editor; }
+    /// The identity the panel is rebuilt on.
+    QString identity() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildGeneral();
+    void refreshTabs();
+    void checkIdentity();
+
+    QPointer<chat::ChatScreenModel> m_model;
+    int m_selectedIndex = 0;
+    QString m_identity;
+    QList<QAbstractButton*> m_tabs;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_general = nullptr;
+    QVBoxLayout* m_generalLayout = nullptr;
+    QList<DropDownRow*> m_rows;
+    QLineEdit* m_temperature = nullptr;
+    ChatTextEditorView* m_editor = nullptr;
+};
+
+/// The first-generation chat window's font picker: 8 to 21 points.
+class FontSizePicker : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit FontSizePicker(QWidget* parent = nullptr);
+    /// Shows the row of `size`, or no row when none has it.
+    void setSelectedFontSize(int size);
+    std::optional<int> selectedFontSize() const;
+
+Q_SIGNALS:
+    void fontSizeChosen(int size);
+};
+
+/// The first-generation chat window's history picker, two-way with the session's history limit.
+class ChatHistoryLimitPicker : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ChatHistoryLimitPicker(chat::ChatScreenModel* model, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    QPointer<chat::ChatScreenModel> m_model;
+};
+
+} // namespace corvane::ui
