@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/desktop/Appearance.h"
+#include "ui/shell/WindowOpeners.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved);
     void followAppearanceSetting();
     void showBrainMigrationNotice();
     void openProgressLoader(const QString& title);

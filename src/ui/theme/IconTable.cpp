@@ -56,6 +56,15 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("share") },
         { QStringLiteral("paperclip"), QStringLiteral("paperclip") },
         { QStringLiteral("pencil"), QStringLiteral("pencil") },
+        { QStringLiteral("house"), QStringLiteral("house") },
+        { QStringLiteral("message"), QStringLiteral("message-circle") },
+        { QStringLiteral("message.badge"), QStringLiteral("message-circle") },
+        { QStringLiteral("headset"), QStringLiteral("headset") },
+        { QStringLiteral("questionmark.bubble"), QStringLiteral("message-circle-question") },
+        { QStringLiteral("flowchart"), QStringLiteral("workflow") },
+        { QStringLiteral("sidebar.squares.leading"), QStringLiteral("panel-left") },
+        { QStringLiteral("doc.text"), QStringLiteral("file-text") },
+        { QStringLiteral("person.2"), QStringLiteral("users") },
     };
     return symbols;
 }
