@@ -234,3 +234,67 @@ bool offlineBadgeShown(SegmentIcon route, const std::optional<BrainItemNew>& sel
 }
 
 } // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+
+QString rawValue(ChatSettingsEnum row)
+{
+    switch (row) {
+    case ChatSettingsEnum::model:
+        return QStringLiteral("Model");
+    case ChatSettingsEnum::tone:
+        return QStringLiteral("Tone");
+    case ChatSettingsEnum::font:
+        return QStringLiteral("Font");
+    case ChatSettingsEnum::historyInclusion:
+        return QStringLiteral("History Inclusion");
+    case ChatSettingsEnum::clearAll:
+        return QStringLiteral("Clear All");
+    }
+    return QString();
+}
+
+std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw)
+{
+    for (ChatSettingsEnum row : { ChatSettingsEnum::model, ChatSettingsEnum::tone, ChatSettingsEnum::font,
+             ChatSettingsEnum::historyInclusion, ChatSettingsEnum::clearAll }) {
+        if (rawValue(row) == raw) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+DefaultFileImageEnum getFileImage(const QString& fileName)
+{
+    if (fileName.endsWith(QLatin1String(".pdf"))) {
+        return DefaultFileImageEnum::pdf;
+    }
+    if (fileName.endsWith(QLatin1String(".png"))) {
+        return DefaultFileImageEnum::png;
+    }
+    if (fileName.endsWith(QLatin1String(".jpeg"))) {
+        return DefaultFileImageEnum::jpeg;
+    }
+    if (fileName.endsWith(QLatin1String(".jpg"))) {
+        return DefaultFileImageEnum::jpg;
+    }
+    return DefaultFileImageEnum::other;
+}
+
+QString getIcon(DefaultFileImageEnum kind)
+{
+    switch (kind) {
+    case DefaultFileImageEnum::pdf:
+        return QStringLiteral("pdfImage");
+    case DefaultFileImageEnum::png:
+    case DefaultFileImageEnum::jpeg:
+    case DefaultFileImageEnum::jpg:
+        return QStringLiteral("jpgImage");
+    case DefaultFileImageEnum::other:
+        return QStringLiteral("txtImage");
+    }
+    return QStringLiteral("txtImage");
+}
+
+} // namespace corvane::mainwindow

@@ -98,3 +98,32 @@ bool offlineBadgeShown(
     SegmentIcon route, const std::optional<BrainItemNew>& selectedBrain, const QString& chatProvider);
 
 } // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+
+/// The rows of the chat settings panel; the raw value is the caption.
+enum class ChatSettingsEnum
+{
+    model,
+    tone,
+    font,
+    historyInclusion,
+    clearAll,
+};
+QString rawValue(ChatSettingsEnum row);
+std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw);
+
+/// The preview image of a file, by the ending of its name (compared with regard to case).
+enum class DefaultFileImageEnum
+{
+    pdf,
+    png,
+    jpeg,
+    jpg,
+    other,
+};
+DefaultFileImageEnum getFileImage(const QString& fileName);
+/// The image asset of a kind: "pdfImage", "jpgImage" or "txtImage".
+QString getIcon(DefaultFileImageEnum kind);
+
+} // namespace corvane::mainwindow

@@ -50,6 +50,15 @@ ContentRightSideCallerView::ContentRightSideCallerView(
         placeBanners();
     });
     placeBanners();
+    m_modelAlive = &model;
+    model.chatColumnAppeared();
+}
+
+ContentRightSideCallerView::~ContentRightSideCallerView()
+{
+    if (m_modelAlive) {
+        m_modelAlive->chatColumnDisappeared();
+    }
 }
 
 void ContentRightSideCallerView::placeBanners()

@@ -41,6 +41,7 @@ class ContentRightSideCallerView : public QWidget
 public:
     ContentRightSideCallerView(mainwindow::MainWindowModel& model, const MainScreenFactory& factory,
         std::function<bool(const QUrl&)> openUrl, QWidget* parent = nullptr);
+    ~ContentRightSideCallerView() override;
 
     QWidget* chatView() const { return m_chat; }
     LumenoErrorView* banners() const { return m_banners; }
@@ -55,6 +56,8 @@ private:
     void placeBanners();
 
     mainwindow::MainWindowModel& m_model;
+    /// The window takes its model down before its widgets.
+    QPointer<mainwindow::MainWindowModel> m_modelAlive;
     QPointer<QWidget> m_chat;
     mainwindow::BannerStackModel* m_stack = nullptr;
     LumenoErrorView* m_banners = nullptr;

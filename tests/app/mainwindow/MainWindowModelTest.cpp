@@ -390,3 +390,59 @@ TEST_F(MainWindowModelTest, TheThemeDecidesTheBackdrop)
 
 } // namespace
 } // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+namespace {
+
+TEST(EmbeddingCheck, ChecksAtAppearanceAndOncePerSettledSelection)
+{
+    testing::FakeBrains brains;
+    testing::FakeChat chat;
+    testing::ManualScheduler time;
+    QStringList checked;
+    auto addBrain = [&brains](const char* name, const char* provider, std::optional<QString> model) {
+        BrainItemNew& brain = brains.add(QLatin1String(name));
+        brain.provider = QLatin1String(provider);
+        brain.model = std::move(model);
+        return *brain.brainId;
+    };
+    const QUuid idA = addBrain("A", "OpenAI", std::nullopt);
+    const QUuid idB = addBrain("B", "OpenAI", QStringLiteral("text-embedding-3-small"));
+    const QUuid idC = addBrain("C", "Nobody AI", std::nullopt);
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.schedule = time.scheduler();
+    services.validateEmbeddingProvider = [&](QString provider, std::optional<QString> model) {
+        checked.append(provider + QLatin1Char('/') + model.value_or(QStringLiteral("-")));
+    };
+    MainWindowModel model(std::move(services), {});
+    brains.selectBrain(idA);
+    model.chatColumnAppeared();
+    EXPECT_EQ(checked.size(), 1);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 2) << "the first settled selection is checked again";
+
+    // A to B and back within the settling time: nothing new.
+    brains.selectBrain(idB);
+    time.advance(100);
+    brains.selectBrain(idA);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 2);
+    brains.selectBrain(idB);
+    time.advance(MainWindowModel::selectionSettleMs);
+    ASSERT_EQ(checked.size(), 3);
+    EXPECT_EQ(checked.last(), QStringLiteral("OpenAI/text-embedding-3-small"));
+
+    // A provider that names no service is never checked.
+    brains.selectBrain(idC);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 3);
+    model.chatColumnDisappeared();
+    brains.selectBrain(idA);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 3);
+}
+
+} // namespace
+} // namespace corvane::mainwindow

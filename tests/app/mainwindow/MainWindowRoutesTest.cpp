@@ -180,3 +180,24 @@ TEST(OfflineBadge, FollowsTheChatOnTheChatRouteAndTheBrainElsewhere)
 
 } // namespace
 } // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+namespace {
+
+TEST(MainWindowRecords, FileImagesGoByTheExactEndingAndSettingsRowsByCaption)
+{
+    const QList<std::pair<const char*, const char*>> images { { "report.pdf", "pdfImage" }, { "shot.png", "jpgImage" },
+        { "photo.jpeg", "jpgImage" }, { "photo.jpg", "jpgImage" }, { "REPORT.PDF", "txtImage" },
+        { "README", "txtImage" } };
+    for (const auto& [name, icon] : images) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(getIcon(getFileImage(QLatin1String(name))), QLatin1String(icon));
+    }
+    EXPECT_EQ(getFileImage(QStringLiteral("REPORT.PDF")), DefaultFileImageEnum::other);
+    EXPECT_EQ(chatSettingsFromRaw(QStringLiteral("History Inclusion")), ChatSettingsEnum::historyInclusion);
+    EXPECT_FALSE(chatSettingsFromRaw(QStringLiteral("history inclusion")));
+    EXPECT_EQ(rawValue(ChatSettingsEnum::clearAll), QStringLiteral("Clear All"));
+}
+
+} // namespace
+} // namespace corvane::mainwindow
