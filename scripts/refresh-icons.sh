@@ -14,6 +14,7 @@ icons=(
   info link option plus search send settings sparkles star trash-2 triangle-alert x
   square square-check message-square eraser share paperclip pencil
   ellipsis-vertical square-minus arrow-down refresh-cw file file-text image file-x folder-x
+  house message-circle headset message-circle-question workflow panel-left users
 )
 
 work="$(mktemp -d)"

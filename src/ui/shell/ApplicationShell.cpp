@@ -6,6 +6,7 @@
 #include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -15,6 +16,7 @@
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/GenericView.h"
+#include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
@@ -78,6 +80,9 @@ ApplicationShell::ApplicationShell(
     }
     openers.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
+    };
+    openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
+        return makeMainView(request, resolved);
     };
     m_openers = std::make_unique<WindowOpeners>(std::move(openers));
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
@@ -270,6 +275,11 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else {
         print(QStringLiteral("Menu action not handled yet: "), action);
     }
+}
+
+QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
+{
+    return makeLumenoMainView(*m_delegate, request, resolved);
 }
 
 void ApplicationShell::showMainWindow()

@@ -4,6 +4,7 @@
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "platform/desktop/Appearance.h"
+#include "ui/shell/WindowOpeners.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved);
     void followAppearanceSetting();
     void showBrainMigrationNotice();
     void openProgressLoader(const QString& title);

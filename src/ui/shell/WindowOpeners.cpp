@@ -18,40 +18,6 @@
 
 namespace corvane::ui {
 
-QString rawValue(SegmentIcon segment)
-{
-    switch (segment) {
-    case SegmentIcon::dashboard:
-        return QStringLiteral("dashboard");
-    case SegmentIcon::home:
-        return QStringLiteral("home");
-    case SegmentIcon::chat:
-        return QStringLiteral("chat");
-    case SegmentIcon::workFlow:
-        return QStringLiteral("workFlow");
-    case SegmentIcon::preference:
-        return QStringLiteral("preference");
-    case SegmentIcon::support:
-        return QStringLiteral("support");
-    }
-    return QStringLiteral("chat");
-}
-
-QString rawValue(SourceCategory category)
-{
-    switch (category) {
-    case SourceCategory::all:
-        return QStringLiteral("All");
-    case SourceCategory::local:
-        return QStringLiteral("Local");
-    case SourceCategory::apps:
-        return QStringLiteral("Apps");
-    case SourceCategory::web:
-        return QStringLiteral("Web");
-    }
-    return QStringLiteral("All");
-}
-
 namespace windowOpening {
 
 ResolvedMainWindow resolve(const MainWindowRequest& request)
@@ -201,10 +167,14 @@ QWidget* WindowOpeners::openLumenoView(const MainWindowRequest& request)
     const QString route = rawValue(resolved.segment);
     const QString pane = resolved.preference;
     const QString brain = request.brainName;
-    opening.content = [route, pane, brain] {
-        // The main view arrives with the main-window shell; until then the slot holds its frame.
-        QWidget* view = placeholderView(
-            QStringLiteral("Corvane"), route == QLatin1String("preference") ? pane : (brain.isEmpty() ? route : brain));
+    auto makeMainView = m_services.makeMainView;
+    opening.content = [route, pane, brain, makeMainView, request, resolved] {
+        QWidget* view = makeMainView ? makeMainView(request, resolved) : nullptr;
+        if (!view) {
+            // Without the program's brains and chats there is no main view: the slot holds its frame.
+            view = placeholderView(QStringLiteral("Corvane"),
+                route == QLatin1String("preference") ? pane : (brain.isEmpty() ? route : brain));
+        }
         auto* label = new QLabel(route, view);
         label->setObjectName(QStringLiteral("mainSegment"));
         label->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowRoutes.h"
 #include "foundation/UserDefaults.h"
 
 #include <QObject>
@@ -23,26 +24,10 @@ namespace corvane::ui {
 class MyLoadingPanel;
 class WindowSlots;
 
-/// The routes of the main window.
-enum class SegmentIcon
-{
-    dashboard,
-    home,
-    chat,
-    workFlow,
-    preference,
-    support,
-};
-/// The source tabs the main window can open on.
-enum class SourceCategory
-{
-    all,
-    local,
-    apps,
-    web,
-};
-QString rawValue(SegmentIcon segment);
-QString rawValue(SourceCategory category);
+// The main window's routes and source tabs belong to its model.
+using mainwindow::rawValue;
+using mainwindow::SegmentIcon;
+using mainwindow::SourceCategory;
 
 /// What the main window is opened with; every road into it (menus, shortcuts, the palette,
 /// notifications) fills the fields it knows and leaves the rest at their defaults.
@@ -117,6 +102,9 @@ public:
         std::function<qint64()> frontmostPid;
         /// Opens an address in the desktop's browser.
         std::function<bool(const QUrl&)> openUrl;
+        /// Builds the main window's view for a request; none (or a null view) leaves the slot's
+        /// plain frame.
+        std::function<QWidget*(const MainWindowRequest&, const ResolvedMainWindow&)> makeMainView;
     };
 
     explicit WindowOpeners(Services services, QObject* parent = nullptr);

@@ -70,6 +70,14 @@ const QHash<QString, QString>& table()
         { QStringLiteral("sidebar.squares.trailing"), QStringLiteral("settings") },
         { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("search") },
         { QStringLiteral("eraser.line.dashed"), QStringLiteral("eraser") },
+        { QStringLiteral("house"), QStringLiteral("house") },
+        { QStringLiteral("message"), QStringLiteral("message-circle") },
+        { QStringLiteral("message.badge"), QStringLiteral("message-circle") },
+        { QStringLiteral("headset"), QStringLiteral("headset") },
+        { QStringLiteral("questionmark.bubble"), QStringLiteral("message-circle-question") },
+        { QStringLiteral("flowchart"), QStringLiteral("workflow") },
+        { QStringLiteral("sidebar.squares.leading"), QStringLiteral("panel-left") },
+        { QStringLiteral("person.2"), QStringLiteral("users") },
     };
     return symbols;
 }

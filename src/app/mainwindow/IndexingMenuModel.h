@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/Observable.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvane::mainwindow {
+
+/// One file of the indexing run in progress.
+struct FileIndexing
+{
+    enum class Status
+    {
+        queued,
+        beginIndexing,
+        indexingDone,
+    };
+    QString path;
+    /// The title recorded for the file (a web page's title); none for plain files.
+    std::optional<QString> displayName;
+    Status status = Status::queued;
+
+    /// 0, 0.5 or 1: the three stages a file goes through.
+    double progressPercentage() const;
+    /// The display name, else the last part of the path.
+    QString shownName() const;
+    bool operator==(const FileIndexing&) const = default;
+};
+
+/// The files of the indexing run in progress, as the indexing progress card shows them: reports
+/// replace the entry under the same path, done reports count up, a reset empties everything.
+/// Main thread.
+class IndexingMenuModel : public ObservableObject
+{
+    Q_OBJECT
+public:
+    using ObservableObject::ObservableObject;
+
+    /// Entries in the order their paths were first reported.
+    Published<QList<FileIndexing>> progressingBrainfile { this };
+    /// Done reports since the last reset (a file reported done twice counts twice).
+    Published<int> indexDoneCount { this, 0 };
+    Published<QString> searchText { this };
+    Published<bool> isExpanded { this, true };
+
+    void report(const FileIndexing& entry);
+    void reset();
+    void toggleExpanded() { isExpanded.set(!isExpanded.get()); }
+
+    /// The entries whose path or display name holds the search text (case-insensitive); all of
+    /// them while the search is empty.
+    QList<FileIndexing> filteredBrainFiles() const;
+    int filteredIndexDoneCount() const;
+    /// "Indexing -  2/6".
+    QString headerText() const;
+};
+
+} // namespace corvane::mainwindow

@@ -1,0 +1,277 @@
+#include "app/mainwindow/MainWindowAdapters.h"
+
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "chat/ChatThreads.h"
+#include "chat/ViewModel.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+
+namespace corvane::mainwindow {
+
+namespace main_window_adapters_detail {
+
+std::optional<BrainItemNew> brainById(const QList<BrainItemNew>& brains, const QUuid& brainId)
+{
+    for (const BrainItemNew& brain : brains) {
+        if (brain.brainId == brainId) {
+            return brain;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace main_window_adapters_detail
+
+using main_window_adapters_detail::brainById;
+
+BrainControllerPort::BrainControllerPort(BrainViewModel& controller, QObject* parent)
+    : MainWindowBrains(parent)
+    , m_controller(&controller)
+{
+    auto changed = [this](const auto&) {
+        Q_EMIT brainsChanged();
+    };
+    controller.brain.subscribe(this, changed);
+    controller.selectedBrain.subscribe(this, changed);
+    controller.newlyAddedBrain.subscribe(this, changed);
+    controller.cachedBrainFileCounts.subscribe(this, changed);
+    controller.loadingBrainFileCountIDs.subscribe(this, changed);
+    controller.errorListView.subscribe(this, changed);
+}
+
+QList<BrainSidebarItem> BrainControllerPort::sidebarItems() const
+{
+    return mainwindow::sidebarItems(m_controller->brain.get());
+}
+
+std::optional<BrainItemNew> BrainControllerPort::selectedBrain() const
+{
+    return m_controller->selectedBrain.get();
+}
+
+std::optional<BrainItemNew> BrainControllerPort::brainWithId(const QUuid& brainId) const
+{
+    return brainById(m_controller->brain.get(), brainId);
+}
+
+std::optional<BrainItemNew> BrainControllerPort::getBrain(const QString& name) const
+{
+    for (const BrainItemNew& brain : m_controller->brain.get()) {
+        if (brain.name == name) {
+            return brain;
+        }
+    }
+    return std::nullopt;
+}
+
+bool BrainControllerPort::selectBrain(const QUuid& brainId)
+{
+    const std::optional<BrainItemNew> brain = brainWithId(brainId);
+    if (!brain) {
+        return false;
+    }
+    m_controller->selectBrain(brain->objectId);
+    // Picking a brain starts its surfaces afresh: the last brain's banners do not stay.
+    m_controller->errorListView.set({});
+    return true;
+}
+
+void BrainControllerPort::clearSelection()
+{
+    m_controller->selectedBrain.set(std::nullopt);
+    m_controller->newlyAddedBrain.set(false);
+}
+
+void BrainControllerPort::addNewBrain()
+{
+    m_controller->addNewBrain();
+}
+
+Result<void> BrainControllerPort::removeBrain(const QUuid& brainId)
+{
+    const std::optional<BrainItemNew> brain = brainWithId(brainId);
+    if (!brain) {
+        return {};
+    }
+    return m_controller->removeBrain(brain->objectId);
+}
+
+bool BrainControllerPort::selectedBrainHasContent() const
+{
+    return m_controller->selectedBrainHasContent();
+}
+
+bool BrainControllerPort::isBrainInstructionDefault() const
+{
+    const std::optional<BrainItemNew>& brain = m_controller->selectedBrain.get();
+    if (!brain || !brain->systemHeadline || brain->systemHeadline->trimmed().isEmpty()) {
+        return true;
+    }
+    return *brain->systemHeadline == BrainItemHub::genericSystemMessage();
+}
+
+bool BrainControllerPort::newlyAddedBrain() const
+{
+    return m_controller->newlyAddedBrain.get();
+}
+
+void BrainControllerPort::refreshTotalFilesCount()
+{
+    if (const std::optional<QUuid> id = selectedBrainId()) {
+        m_controller->invalidateBrainFileCount(*id);
+        m_controller->loadBrainFileCountIfNeeded(*id);
+    }
+}
+
+std::optional<int> BrainControllerPort::cachedFileCount(const QUuid& brainId) const
+{
+    return m_controller->cachedTotalFileCountForBrain(brainId);
+}
+
+bool BrainControllerPort::isFileCountLoading(const QUuid& brainId) const
+{
+    return m_controller->isBrainFileCountLoading(brainId);
+}
+
+void BrainControllerPort::loadFileCountIfNeeded(const QUuid& brainId)
+{
+    m_controller->loadBrainFileCountIfNeeded(brainId);
+}
+
+void BrainControllerPort::cancelFileCountLoad(const QUuid& brainId)
+{
+    m_controller->cancelBrainFileCountLoad(brainId);
+}
+
+void BrainControllerPort::preloadFileCounts(const QList<QUuid>& brainIds)
+{
+    detach(m_controller->preloadBrainFileCounts(brainIds), QStringLiteral("Brain file counts"));
+}
+
+QList<LumenoErrorItem> BrainControllerPort::banners() const
+{
+    return m_controller->errorListView.get();
+}
+
+void BrainControllerPort::setBanners(QList<LumenoErrorItem> banners)
+{
+    m_controller->errorListView.set(std::move(banners));
+}
+
+ChatSessionPort::ChatSessionPort(chat::ViewModel& session, chat::ChatThreads& threads, QObject* parent)
+    : MainWindowChat(parent)
+    , m_session(&session)
+    , m_threads(threads)
+{
+    connect(&threads.ops(), &chat::ChatThreadOps::sessionChanged, this, &MainWindowChat::chatChanged);
+    threads.list().theardDetails.subscribe(this, [this](const auto&) { Q_EMIT chatChanged(); });
+}
+
+QString ChatSessionPort::selectedBrainName() const
+{
+    return m_threads.session().selectedBrain;
+}
+
+void ChatSessionPort::setSelectedBrainName(const QString& name)
+{
+    m_threads.session().selectedBrain = name;
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::updateChatViewModel(const std::optional<BrainItemNew>& brain)
+{
+    chat::ChatSessionState& state = m_threads.session();
+    const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : chat::defaultBrainName;
+    if (state.selectedBrain != name) {
+        m_threads.ops().switchBrain(name);
+    }
+    state.selectedBrain = name;
+    state.selectedBrainId = brain ? brain->brainId : std::nullopt;
+    if (brain && brain->systemHeadline && !brain->systemHeadline->trimmed().isEmpty()) {
+        state.currentSystemMessage = *brain->systemHeadline;
+    }
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::startFreshThread()
+{
+    chat::ChatSessionState& state = m_threads.session();
+    state.currentUUID = QUuid::createUuid();
+    state.currentTitle = QStringLiteral("No Name");
+    state.chatHistoryLimit = -1;
+    state.currentTone.clear();
+    state.messages.clear();
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::openThread(const QUuid& thread, const QString& title)
+{
+    chat::ChatSessionState& state = m_threads.session();
+    state.currentUUID = thread;
+    state.currentTitle = title;
+    state.chatHistoryLimit = -1;
+    state.currentTone.clear();
+    m_threads.ops().loadOldMessages();
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::resetToDefaultChat()
+{
+    m_threads.ops().switchBrain(chat::defaultBrainName);
+    startFreshThread();
+}
+
+void ChatSessionPort::startNewChat(const std::optional<BrainItemNew>& brain)
+{
+    updateChatViewModel(brain);
+    Result<BrainMessages> created = m_threads.ops().startNewChat();
+    if (!created) {
+        print(QStringLiteral("A new chat could not be started: ") + created.error().message());
+    }
+    Q_EMIT chatChanged();
+}
+
+QString ChatSessionPort::currentTitle() const
+{
+    return m_threads.session().currentTitle;
+}
+
+void ChatSessionPort::setCurrentTitle(const QString& title)
+{
+    m_threads.session().currentTitle = title;
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::setInputMessage(const QString& text)
+{
+    m_session->inputMessage = text;
+    Q_EMIT chatChanged();
+}
+
+void ChatSessionPort::setUserRole(const QString& role)
+{
+    m_userRole = role;
+}
+
+void ChatSessionPort::setCurrentSystemMessage(const QString& text)
+{
+    m_threads.session().currentSystemMessage = text;
+}
+
+void ChatSessionPort::postIndexingDoneMessage(const QString& text, const QString& brain, const QUuid& thread)
+{
+    if (indexingDoneNote) {
+        indexingDoneNote(text, brain, thread);
+        return;
+    }
+    print(QStringLiteral("Indexing finished for a chat thread; no assistant note is attached yet"));
+}
+
+bool ChatSessionPort::hasSelectedThread() const
+{
+    const std::optional<QUuid>& current = m_threads.session().currentUUID;
+    return current && m_threads.list().thread(current) != nullptr;
+}
+
+} // namespace corvane::mainwindow

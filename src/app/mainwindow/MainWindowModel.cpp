@@ -1,0 +1,639 @@
+#include "app/mainwindow/MainWindowModel.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/StrictJson.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace corvane::mainwindow {
+
+MainWindowBrains::~MainWindowBrains() = default;
+MainWindowChat::~MainWindowChat() = default;
+
+std::optional<QUuid> MainWindowBrains::selectedBrainId() const
+{
+    const std::optional<BrainItemNew> brain = selectedBrain();
+    return brain ? brain->brainId : std::nullopt;
+}
+
+const QString MainWindowModel::deleteAlertTitle = QStringLiteral("Are you sure you want to delete this brain?");
+
+namespace main_window_model_detail {
+
+const QString otherRoleId = QStringLiteral("other");
+
+std::optional<QUuid> uuidEntry(const QVariant& payload, const QString& key)
+{
+    const QVariantMap map = payload.toMap();
+    const QVariant value = map.value(key);
+    if (value.metaType() != QMetaType::fromType<QUuid>()) {
+        return std::nullopt;
+    }
+    return value.toUuid();
+}
+
+std::optional<QString> stringEntry(const QVariant& payload, const QString& key)
+{
+    const QVariant value = payload.toMap().value(key);
+    if (value.metaType() != QMetaType::fromType<QString>()) {
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+} // namespace main_window_model_detail
+
+using main_window_model_detail::otherRoleId;
+
+MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* parent)
+    : ObservableObject(parent)
+    , m_services(std::move(services))
+    , m_opening(std::move(opening))
+{
+    route.set(m_opening.route);
+    selectedPreference.set(m_opening.preference);
+    selectedContent.set(m_opening.selectedContent);
+    sidebarWidth.set(m_opening.sidebarWidth);
+    isExpanded.set(m_opening.isExpanded);
+    if (m_services.defaults && m_services.defaults->contains(keys::interfaceTheme)) {
+        themeStyle.set(m_services.defaults->stringValue(keys::interfaceTheme));
+    }
+    if (m_services.brains) {
+        connect(m_services.brains, &MainWindowBrains::brainsChanged, this, &ObservableObject::sendWillChange);
+        // The tour may start once a brain is chosen; it follows the selection, not the list.
+        auto lastSelection = std::make_shared<std::optional<QUuid>>(m_services.brains->selectedBrainId());
+        connect(m_services.brains, &MainWindowBrains::brainsChanged, this, [this, lastSelection] {
+            const std::optional<QUuid> now = m_services.brains->selectedBrainId();
+            if (now != *lastSelection) {
+                *lastSelection = now;
+                maybeAutoStartSpotlightTour();
+                if (m_chatColumnShown) {
+                    const int generation = ++m_selectionGeneration;
+                    schedule(selectionSettleMs, [this, generation, now] {
+                        if (generation == m_selectionGeneration) {
+                            selectionSettled(now);
+                        }
+                    });
+                }
+            }
+        });
+    }
+    if (m_services.chat) {
+        connect(m_services.chat, &MainWindowChat::chatChanged, this, &ObservableObject::sendWillChange);
+    }
+    if (NotificationCenter* centre = m_services.notifications) {
+        centre->observe(notices::indexingRunDone, this, [this](const QVariant& payload) { indexingRunDone(payload); });
+        centre->observe(notices::newChatShortcut, this, [this](const QVariant&) { newChatShortcut(); });
+        centre->observe(notices::openNewBrainCreation, this, [this](const QVariant&) { openNewBrainCreation(); });
+        centre->observe(
+            notices::openBrainSettings, this, [this](const QVariant& payload) { openBrainSettings(payload); });
+    }
+}
+
+MainWindowModel::~MainWindowModel() = default;
+
+void MainWindowModel::schedule(int milliseconds, std::function<void()> work)
+{
+    if (m_services.schedule) {
+        m_services.schedule(milliseconds, this, std::move(work));
+        return;
+    }
+    QTimer::singleShot(milliseconds, this, std::move(work));
+}
+
+bool MainWindowModel::showsThread() const
+{
+    return route.get() == SegmentIcon::chat && m_services.chat && m_services.chat->hasSelectedThread();
+}
+
+QString MainWindowModel::currentTourAnchor() const
+{
+    const QStringList& queue = tourQueue.get();
+    const int index = tourIndex.get();
+    return index >= 0 && index < queue.size() ? queue.at(index) : QString();
+}
+
+void MainWindowModel::markViewReady()
+{
+    isViewReady.set(true);
+}
+
+void MainWindowModel::appear()
+{
+    maybeAutoStartSpotlightTour();
+    restoreChatBrain();
+    if (m_opening.showBrainOnOpen) {
+        brains().addNewBrain();
+        showBrainCreationView.set(true);
+    }
+    if (m_opening.initialSourceTabOnOpen != SourceCategory::all) {
+        initialSourceTab.set(m_opening.initialSourceTabOnOpen);
+    }
+    checkRole();
+    schedule(whatsNewDelayMs, [this] {
+        if (!showRoleSheet.get()) {
+            showWhatsNew.set(true);
+        }
+    });
+}
+
+void MainWindowModel::restoreChatBrain()
+{
+    auto restore = [this] {
+        const QString name = chat().selectedBrainName();
+        if (name.isEmpty() || name == QLatin1String("default")) {
+            return;
+        }
+        const std::optional<BrainItemNew> brain = brains().getBrain(name);
+        if (brain && brain->brainId && brains().selectBrain(*brain->brainId)) {
+            brains().refreshTotalFilesCount();
+        }
+    };
+    if (brains().isBrainDataReady()) {
+        restore();
+        return;
+    }
+    // Once, when the list has loaded.
+    m_dataReady = connect(m_services.brains, &MainWindowBrains::brainsChanged, this, [this, restore] {
+        if (brains().isBrainDataReady()) {
+            disconnect(m_dataReady);
+            restore();
+        }
+    });
+}
+
+void MainWindowModel::checkRole()
+{
+    if (m_hasCheckedRoleSheet) {
+        return;
+    }
+    m_hasCheckedRoleSheet = true;
+    const QString stored = m_services.defaults ? m_services.defaults->stringValue(keys::userRole) : QString();
+    if (!stored.trimmed().isEmpty()) {
+        return;
+    }
+    // A sheet with no role to choose could never be saved: without a list the question is not asked.
+    if (!m_services.loadRoles) {
+        return;
+    }
+    Result<QList<UserRole>> roles = m_services.loadRoles();
+    if (!roles) {
+        print(QStringLiteral("Error loading user roles: ") + roles.error().message());
+        return;
+    }
+    if (roles->isEmpty()) {
+        return;
+    }
+    userRoles.set(*roles);
+    showRoleSheet.set(true);
+}
+
+void MainWindowModel::defaultChat()
+{
+    brains().clearSelection();
+    chat().resetToDefaultChat();
+    route.set(SegmentIcon::chat);
+}
+
+void MainWindowModel::updateChartViewModel()
+{
+    chat().updateChatViewModel(brains().selectedBrain());
+}
+
+void MainWindowModel::sidebarAppear()
+{
+    if (m_services.defaults && m_services.defaults->contains(keys::sidebarExpanded)) {
+        const bool expanded = m_services.defaults->boolValue(keys::sidebarExpanded, true);
+        isExpanded.set(expanded);
+        sidebarWidth.set(expanded ? maxWidth : minWidth);
+        return;
+    }
+    sidebarWidth.set(maxWidth);
+    if (m_services.defaults) {
+        m_services.defaults->setValue(keys::sidebarExpanded, true);
+    }
+}
+
+void MainWindowModel::toggleSidebar()
+{
+    const bool expanded = !isExpanded.get();
+    isExpanded.set(expanded);
+    sidebarWidth.set(expanded ? maxWidth : minWidth);
+    if (m_services.defaults) {
+        m_services.defaults->setValue(keys::sidebarExpanded, expanded);
+    }
+}
+
+void MainWindowModel::chooseRoute(SegmentIcon segment)
+{
+    route.set(segment);
+    brains().clearSelection();
+    chat().setCurrentTitle(QString());
+}
+
+void MainWindowModel::chooseDefaultChat()
+{
+    defaultChat();
+    route.set(SegmentIcon::chat);
+}
+
+void MainWindowModel::offerSourcesIfEmpty(bool skipNewlyAdded)
+{
+    const std::optional<BrainItemNew> brain = brains().selectedBrain();
+    if (brains().selectedBrainHasContent() || (skipNewlyAdded && brains().newlyAddedBrain())
+        || !brains().isBrainInstructionDefault() || (brain && brain->sharedByOther)) {
+        return;
+    }
+    isKnowledgeBaseVisible.set(true);
+    shouldShowAddSourcesSheet.set(true);
+}
+
+void MainWindowModel::selectBrain(const QUuid& brainId)
+{
+    // An id of no brain leaves the chat where it is: binding it would tie the chat to another brain.
+    if (!brains().selectBrain(brainId)) {
+        return;
+    }
+    offerSourcesIfEmpty(true);
+    brains().refreshTotalFilesCount();
+    route.set(SegmentIcon::chat);
+    updateChartViewModel();
+    chat().startFreshThread();
+}
+
+void MainWindowModel::showSources(const QUuid& brainId)
+{
+    if (!brains().selectBrain(brainId)) {
+        return;
+    }
+    isKnowledgeBaseVisible.set(true);
+    const std::optional<BrainItemNew> brain = brains().selectedBrain();
+    const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : QStringLiteral("default");
+    brains().refreshTotalFilesCount();
+    chat().setSelectedBrainName(name);
+    route.set(SegmentIcon::chat);
+}
+
+void MainWindowModel::createBrain()
+{
+    brains().addNewBrain();
+    selectedContent.set(indexing::BrainFileType::File);
+    showBrainCreationView.set(true);
+}
+
+QList<BrainSidebarItem> MainWindowModel::sidebarItems() const
+{
+    return brains().sidebarItems();
+}
+
+std::optional<QString> MainWindowModel::fileCountBadge(const QUuid& brainId) const
+{
+    return mainwindow::fileCountBadge(brains().cachedFileCount(brainId), brains().isFileCountLoading(brainId));
+}
+
+QString MainWindowModel::sourcesTitle(const QUuid& brainId) const
+{
+    return sidebarSourcesTitle(brains().cachedFileCount(brainId), brains().isFileCountLoading(brainId));
+}
+
+void MainWindowModel::menuNewChat(const QUuid& brainId)
+{
+    if (!brains().selectBrain(brainId)) {
+        return;
+    }
+    route.set(SegmentIcon::chat);
+    chat().startNewChat(brains().selectedBrain());
+}
+
+void MainWindowModel::menuAddFiles(const QUuid& brainId)
+{
+    selectBrain(brainId);
+    if (brains().selectedBrainId() != brainId) {
+        return;
+    }
+    route.set(SegmentIcon::chat);
+    schedule(addSourcesDelayMs, [this] {
+        isKnowledgeBaseVisible.set(true);
+        shouldShowAddSourcesSheet.set(true);
+    });
+}
+
+void MainWindowModel::menuSettings(const QUuid& brainId)
+{
+    if (!brains().selectBrain(brainId)) {
+        return;
+    }
+    showBrainCreationView.set(true);
+}
+
+QCoro::Task<void> MainWindowModel::menuShare(QUuid brainId)
+{
+    QPointer<MainWindowModel> self(this);
+    if (!brains().selectBrain(brainId)) {
+        co_return;
+    }
+    const std::optional<BrainItemNew> brain = brains().selectedBrain();
+    if (!brain) {
+        co_return;
+    }
+    share.set(ShareState { true, true, std::nullopt, QString() });
+    if (!m_services.shareBrain) {
+        share.set(ShareState { true, false, std::nullopt, QStringLiteral("Sharing is not available here.") });
+        co_return;
+    }
+    auto making = m_services.shareBrain(*brain);
+    Result<QUrl> link = co_await std::move(making);
+    if (!self) {
+        co_return;
+    }
+    if (!link) {
+        share.set(ShareState { share.get().open, false, std::nullopt, link.error().message() });
+        co_return;
+    }
+    // Only a brain that others can now reach counts as shared.
+    if (m_services.markShared) {
+        m_services.markShared(brainId);
+    }
+    share.set(ShareState { share.get().open, false, *link, QString() });
+}
+
+void MainWindowModel::closeShareSheet()
+{
+    share.update([](ShareState& state) { state.open = false; });
+}
+
+QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
+{
+    QPointer<MainWindowModel> self(this);
+    const std::optional<BrainItemNew> brain = brains().brainWithId(brainId);
+    if (!brain || !m_services.alerts) {
+        co_return;
+    }
+    AlertQuestion question;
+    question.title = deleteAlertTitle;
+    question.message = QStringLiteral("“%1” and everything it holds will be removed.")
+                           .arg(brain->name.value_or(QStringLiteral("Untitled brain")));
+    question.buttons = { QStringLiteral("Delete"), QStringLiteral("No") };
+    question.style = AlertStyle::Critical;
+    auto asking = m_services.alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 0) {
+        co_return;
+    }
+    // The brain may have gone while the question was up; nothing else is deleted in its place.
+    if (!brains().brainWithId(brainId)) {
+        co_return;
+    }
+    Result<void> removed = brains().removeBrain(brainId);
+    if (!removed) {
+        if (m_services.alerts) {
+            m_services.alerts->showError(QStringLiteral("The brain could not be deleted"), removed.error().message());
+        }
+        co_return;
+    }
+    defaultChat();
+}
+
+void MainWindowModel::brainSheetCreated(const QString& name)
+{
+    chat().setSelectedBrainName(name);
+    chat().startFreshThread();
+    updateChartViewModel();
+    offerSourcesIfEmpty(false);
+}
+
+void MainWindowModel::brainSheetUpdated(const QString& instruction)
+{
+    chat().setCurrentSystemMessage(instruction);
+}
+
+void MainWindowModel::brainSheetDeleted()
+{
+    defaultChat();
+}
+
+void MainWindowModel::chooseRole(const UserRole& role)
+{
+    selectedRole.set(role);
+}
+
+bool MainWindowModel::isSaveRoleDisabled() const
+{
+    const std::optional<UserRole>& role = selectedRole.get();
+    if (!role) {
+        return true;
+    }
+    return role->id == otherRoleId && customRole.get().trimmed().isEmpty();
+}
+
+void MainWindowModel::saveRole()
+{
+    if (isSaveRoleDisabled()) {
+        return;
+    }
+    const UserRole role = *selectedRole.get();
+    const bool custom = role.id == otherRoleId;
+    const QString stored = custom ? customRole.get() : role.title;
+    if (m_services.defaults) {
+        m_services.defaults->setValue(keys::userRole, stored);
+    }
+    // The analytics hear the kind of role, never a role the user typed.
+    if (m_services.recordRoleKind) {
+        m_services.recordRoleKind(custom ? otherRoleId : role.id);
+    }
+    showRoleSheet.set(false);
+    chat().setUserRole(stored.trimmed());
+    showWhatsNew.set(true);
+}
+
+void MainWindowModel::skipRole()
+{
+    showRoleSheet.set(false);
+    showWhatsNew.set(true);
+}
+
+void MainWindowModel::filesDropped(const QStringList& paths)
+{
+    currentFilter.set(FilterBrainFileStatus::allFiles);
+    if (m_services.indexDroppedFiles) {
+        m_services.indexDroppedFiles(paths);
+    }
+}
+
+void MainWindowModel::chatColumnAppeared()
+{
+    m_chatColumnShown = true;
+    m_lastValidatedBrainId.reset();
+    validateEmbeddingProvider();
+    // The selection at appearance settles like any later one.
+    const int generation = ++m_selectionGeneration;
+    const std::optional<QUuid> now = brains().selectedBrainId();
+    schedule(selectionSettleMs, [this, generation, now] {
+        if (generation == m_selectionGeneration) {
+            selectionSettled(now);
+        }
+    });
+}
+
+void MainWindowModel::chatColumnDisappeared()
+{
+    m_chatColumnShown = false;
+    ++m_selectionGeneration;
+}
+
+void MainWindowModel::selectionSettled(std::optional<QUuid> brainId)
+{
+    if (!m_chatColumnShown || brainId == m_lastValidatedBrainId) {
+        return;
+    }
+    m_lastValidatedBrainId = brainId;
+    validateEmbeddingProvider();
+}
+
+void MainWindowModel::validateEmbeddingProvider()
+{
+    const std::optional<BrainItemNew> brain = brains().selectedBrain();
+    if (!brain || !brain->provider || !aiProvider::fromRaw(*brain->provider) || !m_services.validateEmbeddingProvider) {
+        return;
+    }
+    m_services.validateEmbeddingProvider(*brain->provider, brain->model);
+}
+
+void MainWindowModel::indexingRunDone(const QVariant& payload)
+{
+    const std::optional<QUuid> thread = main_window_model_detail::uuidEntry(payload, QStringLiteral("thread"));
+    const std::optional<QString> text = main_window_model_detail::stringEntry(payload, QStringLiteral("text"));
+    const std::optional<QString> brain = main_window_model_detail::stringEntry(payload, QStringLiteral("brain"));
+    if (!thread || !text || !brain) {
+        return;
+    }
+    chat().postIndexingDoneMessage(*text, *brain, *thread);
+}
+
+void MainWindowModel::newChatShortcut()
+{
+    route.set(SegmentIcon::chat);
+    chat().startNewChat(brains().selectedBrain());
+}
+
+void MainWindowModel::openNewBrainCreation()
+{
+    createBrain();
+}
+
+void MainWindowModel::openBrainSettings(const QVariant& payload)
+{
+    const std::optional<QUuid> brainId = main_window_model_detail::uuidEntry(payload, QStringLiteral("brainID"));
+    if (!brainId) {
+        return;
+    }
+    // Settings of another brain than the one asked for would be edited by mistake.
+    if (!brains().selectBrain(*brainId)) {
+        return;
+    }
+    selectedContent.set(indexing::BrainFileType::File);
+    showBrainCreationView.set(true);
+}
+
+void MainWindowModel::startTour()
+{
+    isKnowledgeBaseVisible.set(false);
+    isRightToggleOn.set(false);
+    if (!m_services.fullTour.isEmpty()) {
+        tourIndex.set(0);
+        tourQueue.set(m_services.fullTour);
+        tourStepChanged();
+    }
+}
+
+bool MainWindowModel::endTour()
+{
+    if (currentTourAnchor().isEmpty()) {
+        return false;
+    }
+    tourQueue.set({});
+    tourIndex.set(0);
+    return true;
+}
+
+void MainWindowModel::tourStepChanged()
+{
+    const QString anchor = currentTourAnchor();
+    if (anchor == QLatin1String("addFiles") || anchor == QLatin1String("autoSync")) {
+        isRightToggleOn.set(false);
+        isKnowledgeBaseVisible.set(true);
+    } else if (anchor == QLatin1String("modelPicker")) {
+        isKnowledgeBaseVisible.set(false);
+        isRightToggleOn.set(true);
+    } else if (!anchor.isEmpty()) {
+        isKnowledgeBaseVisible.set(false);
+        isRightToggleOn.set(false);
+    }
+}
+
+void MainWindowModel::maybeAutoStartSpotlightTour()
+{
+    if (!m_services.defaults || m_services.defaults->boolValue(keys::tourSeen, false)) {
+        return;
+    }
+    const std::optional<QUuid> seen = brains().selectedBrainId();
+    if (!seen || !currentTourAnchor().isEmpty()) {
+        return;
+    }
+    schedule(tourDelayMs, [this, seen] {
+        if (brains().selectedBrainId() != seen || m_services.defaults->boolValue(keys::tourSeen, false)) {
+            return;
+        }
+        m_services.defaults->setValue(keys::tourSeen, true);
+        startTour();
+    });
+}
+
+} // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+
+Result<QList<UserRole>> decodeUserRoles(const QByteArray& json)
+{
+    Result<Json> parsed = parseJson(json);
+    if (!parsed) {
+        return parsed.error();
+    }
+    const AppError invalid(QStringLiteral("roles"), 1, QStringLiteral("The role list is not a list of roles."));
+    if (!parsed->is_array()) {
+        return invalid;
+    }
+    QList<UserRole> roles;
+    for (const Json& entry : *parsed) {
+        if (!entry.is_object()) {
+            return invalid;
+        }
+        UserRole role;
+        for (auto [key, field] : { std::pair { "id", &role.id }, std::pair { "title", &role.title },
+                 std::pair { "description", &role.description } }) {
+            const auto found = entry.find(key);
+            if (found == entry.end() || !found->is_string()) {
+                return invalid;
+            }
+            *field = fromStd(found->get<std::string>());
+        }
+        roles.append(role);
+    }
+    return roles;
+}
+
+Result<QList<UserRole>> loadUserRoles()
+{
+    QFile file(QStringLiteral(":/roles/UserRoles.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return AppError(QStringLiteral("roles"), 2, QStringLiteral("UserRoles.json not found"));
+    }
+    return decodeUserRoles(file.readAll());
+}
+
+} // namespace corvane::mainwindow

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "app/mainwindow/MainWindowPorts.h"
+#include "app/mainwindow/MainWindowRoutes.h"
+#include "foundation/Observable.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class AlertService;
+class NotificationCenter;
+class UserDefaults;
+} // namespace corvane
+
+namespace corvane::mainwindow {
+
+/// One role the role sheet offers; the id "other" lets the user type a role of their own.
+struct UserRole
+{
+    QString id;
+    QString title;
+    QString description;
+    bool operator==(const UserRole&) const = default;
+};
+
+/// Where the brain share sheet is.
+struct ShareState
+{
+    bool open = false;
+    bool busy = false;
+    std::optional<QUrl> url;
+    /// Why the last share failed; empty while none did.
+    QString error;
+    bool operator==(const ShareState&) const = default;
+};
+
+/// The user-defaults keys of the main window.
+namespace keys {
+inline const QString interfaceTheme = QStringLiteral("interfaceTheme");
+inline const QString userRole = QStringLiteral("userRole");
+inline const QString tourSeen = QStringLiteral("brainSpotlightTourSeenV1");
+inline const QString sidebarExpanded = QStringLiteral("BrainSideBarExpanded");
+} // namespace keys
+
+/// The application notices the main window answers.
+namespace notices {
+inline const QString indexingRunDone = QStringLiteral("AssistantIndexingRunDone");
+inline const QString newChatShortcut = QStringLiteral("CorvaneNewChatShortcut");
+inline const QString openNewBrainCreation = QStringLiteral("openNewBrainCreation");
+inline const QString openBrainSettings = QStringLiteral("openBrainSettingsForBrain");
+} // namespace notices
+
+/// The state and actions of one main window: its route and panels, the sidebar's layout, the
+/// sheets it raises, the brain menu, the application notices it answers and its guided tour. Views
+/// bind to the published state and call the actions; nothing here knows a widget. A new window
+/// gets a new model. Main thread.
+class MainWindowModel : public ObservableObject
+{
+    Q_OBJECT
+public:
+    /// Runs `work` after `milliseconds` on the main thread, unless the model is gone by then.
+    using Scheduler = std::function<void(int milliseconds, QObject* context, std::function<void()> work)>;
+
+    struct Services
+    {
+        QPointer<MainWindowBrains> brains;
+        QPointer<MainWindowChat> chat;
+        std::shared_ptr<UserDefaults> defaults;
+        QPointer<AlertService> alerts;
+        /// Where the window hears the application notices; none: it hears none.
+        QPointer<NotificationCenter> notifications;
+        /// A single-shot timer by default.
+        Scheduler schedule;
+        /// The role list; an error leaves the window without the role question.
+        std::function<Result<QList<UserRole>>()> loadRoles;
+        /// Records the user's role kind for the opt-in analytics.
+        std::function<void(const QString& roleKind)> recordRoleKind;
+        /// Makes the brain's share link; none when it could not be made.
+        std::function<QCoro::Task<Result<QUrl>>(BrainItemNew brain)> shareBrain;
+        /// Marks the brain as shared with others, once its link exists.
+        std::function<void(const QUuid& brainId)> markShared;
+        /// Indexes files dropped on the chat into the selected brain.
+        std::function<void(const QStringList& paths)> indexDroppedFiles;
+        /// Checks a brain's embedding service (provider raw value, model) away from the GUI thread;
+        /// its findings reach the user through the brain surfaces, not through the window.
+        std::function<void(QString provider, std::optional<QString> model)> validateEmbeddingProvider;
+        /// The anchors of the brain-screen tour, in order.
+        QStringList fullTour;
+    };
+
+    /// What the window is opened with.
+    struct Opening
+    {
+        SegmentIcon route = SegmentIcon::chat;
+        QString preference = QStringLiteral("General");
+        indexing::BrainFileType selectedContent = indexing::BrainFileType::File;
+        std::optional<QUuid> snippetID;
+        bool showBrainOnOpen = false;
+        SourceCategory initialSourceTabOnOpen = SourceCategory::all;
+        double sidebarWidth = 40;
+        bool isExpanded = true;
+    };
+
+    static constexpr double minWidth = 40;
+    static constexpr double maxWidth = 220;
+    static constexpr int maxIconsBeforeScroll = 10;
+    static constexpr int whatsNewDelayMs = 1500;
+    static constexpr int tourDelayMs = 350;
+    static constexpr int addSourcesDelayMs = 100;
+    static constexpr int selectionSettleMs = 300;
+    static const QString deleteAlertTitle;
+
+    MainWindowModel(Services services, Opening opening, QObject* parent = nullptr);
+    ~MainWindowModel() override;
+
+    MainWindowBrains& brains() const { return *m_services.brains; }
+    MainWindowChat& chat() const { return *m_services.chat; }
+    const Opening& opening() const { return m_opening; }
+
+    // ---- window state ----
+    Published<SegmentIcon> route { this, SegmentIcon::chat };
+    Published<QString> selectedPreference { this };
+    Published<indexing::BrainFileType> selectedContent { this, indexing::BrainFileType::File };
+    Published<bool> isRightToggleOn { this, false };
+    Published<QString> themeStyle { this, QStringLiteral("Solid") };
+    Published<bool> showBrainCreationView { this, false };
+    Published<FilterBrainFileStatus> currentFilter { this, FilterBrainFileStatus::allFiles };
+    Published<std::optional<QUuid>> externalIntegrationID { this };
+    Published<double> sidebarWidth { this, minWidth };
+    Published<bool> isExpanded { this, true };
+    Published<bool> isKnowledgeBaseVisible { this, false };
+    Published<bool> shouldShowAddSourcesSheet { this, false };
+    Published<SourceCategory> initialSourceTab { this, SourceCategory::all };
+    Published<bool> showWhatsNew { this, false };
+    Published<bool> showRoleSheet { this, false };
+    Published<bool> isViewReady { this, false };
+    Published<ShareState> share { this };
+    /// The tour's steps (anchor ids) and the step shown; an empty queue is no tour.
+    Published<QStringList> tourQueue { this };
+    Published<int> tourIndex { this, 0 };
+
+    // ---- role sheet ----
+    Published<QList<UserRole>> userRoles { this };
+    Published<std::optional<UserRole>> selectedRole { this };
+    Published<QString> customRole { this };
+
+    /// The route's screen is the open thread rather than the thread list.
+    bool showsThread() const;
+    /// The anchor of the tour step shown; empty without one.
+    QString currentTourAnchor() const;
+    /// The backdrop is the solid window colour ("Solid" exactly), else translucent.
+    bool solidBackdrop() const { return themeStyle.get() == QLatin1String("Solid"); }
+
+    // ---- lifecycle ----
+    /// The first frame showed: the content is built one turn later.
+    void markViewReady();
+    /// The content appeared: tour, restoring the chat's brain, the sheets asked for at opening,
+    /// the role question, and the release notes' gate.
+    void appear();
+
+    // ---- root operations ----
+    /// A fresh chat without a brain, on the chat route.
+    void defaultChat();
+    /// Hands the selected brain to the chat session.
+    void updateChartViewModel();
+
+    // ---- sidebar ----
+    /// Reads the remembered layout; the first run opens expanded and remembers that.
+    void sidebarAppear();
+    void toggleSidebar();
+    /// Home, Settings, Support Chat, Workflows: the route, no brain, no chat title.
+    void chooseRoute(SegmentIcon segment);
+    /// The chat without a brain.
+    void chooseDefaultChat();
+    /// A click on a brain's row: select it and open its chat; an empty brain that the user owns
+    /// opens its sources to add some.
+    void selectBrain(const QUuid& brainId);
+    /// A double click on a brain's row, or its menu's sources entry.
+    void showSources(const QUuid& brainId);
+    /// The create-brain button: a new brain in hand and its sheet up.
+    void createBrain();
+    QList<BrainSidebarItem> sidebarItems() const;
+    std::optional<QString> fileCountBadge(const QUuid& brainId) const;
+    QString sourcesTitle(const QUuid& brainId) const;
+
+    // ---- brain menu (by the row's brain id; an unknown id does nothing) ----
+    void menuNewChat(const QUuid& brainId);
+    void menuAddFiles(const QUuid& brainId);
+    void menuSettings(const QUuid& brainId);
+    /// Selects the brain, opens the share sheet and makes the link; the brain is marked shared only
+    /// once the link exists.
+    QCoro::Task<void> menuShare(QUuid brainId);
+    /// Asks, naming the brain, whether to delete the brain of the row; deletes that brain by id.
+    QCoro::Task<void> menuDelete(QUuid brainId);
+    void closeShareSheet();
+
+    // ---- brain sheet ----
+    void brainSheetCreated(const QString& name);
+    void brainSheetUpdated(const QString& instruction);
+    void brainSheetDeleted();
+
+    // ---- role sheet ----
+    void chooseRole(const UserRole& role);
+    bool isSaveRoleDisabled() const;
+    /// Stores the role and closes the sheet; the release notes may follow.
+    void saveRole();
+    /// Closes the sheet without a role (the way out when no role can be chosen); it is asked again
+    /// with the next window.
+    void skipRole();
+
+    // ---- chat column ----
+    void filesDropped(const QStringList& paths);
+    /// The chat column of a thread appeared: its brain's embedding service is checked now, and
+    /// again for each brain selected while the column shows, once the selection has settled.
+    void chatColumnAppeared();
+    void chatColumnDisappeared();
+
+    // ---- notices and keys ----
+    void indexingRunDone(const QVariant& payload);
+    void newChatShortcut();
+    void openNewBrainCreation();
+    void openBrainSettings(const QVariant& payload);
+    /// Starts the tour at its first step (the key chord); the seen flag is left alone.
+    void startTour();
+    /// Ends a running tour; false when none runs (the key is not the tour's then).
+    bool endTour();
+    /// The chosen step's panel is open while it shows.
+    void tourStepChanged();
+    void maybeAutoStartSpotlightTour();
+
+private:
+    void schedule(int milliseconds, std::function<void()> work);
+    void restoreChatBrain();
+    void checkRole();
+    void openBrainChat();
+    void offerSourcesIfEmpty(bool skipNewlyAdded);
+
+    void validateEmbeddingProvider();
+    void selectionSettled(std::optional<QUuid> brainId);
+
+    Services m_services;
+    Opening m_opening;
+    bool m_hasCheckedRoleSheet = false;
+    bool m_chatColumnShown = false;
+    std::optional<QUuid> m_lastValidatedBrainId;
+    /// Counts selection changes, so that only the last of a burst settles.
+    int m_selectionGeneration = 0;
+    QMetaObject::Connection m_dataReady;
+};
+
+} // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+
+/// The roles in a JSON list of objects with the texts "id", "title" and "description"; an error
+/// for anything else.
+Result<QList<UserRole>> decodeUserRoles(const QByteArray& json);
+/// The roles the program ships (its "UserRoles.json" resource).
+Result<QList<UserRole>> loadUserRoles();
+
+} // namespace corvane::mainwindow

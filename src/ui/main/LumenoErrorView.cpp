@@ -1,0 +1,141 @@
+#include "ui/main/LumenoErrorView.h"
+
+#include "ui/kit/CorvaneText.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSupport, int maxWidth, QWidget* parent)
+    : QWidget(parent)
+    , m_item(std::move(item))
+{
+    setObjectName(QStringLiteral("bannerCard"));
+    setFixedWidth(maxWidth);
+    auto* layout = new QVBoxLayout(this);
+    // The card is drawn 9 points in, under the close button that straddles its corner.
+    const int vertical = contactSupport ? 20 : 25;
+    layout->setContentsMargins(9 + 14, 9 + vertical / 2, 14, vertical / 2);
+    m_message
+        = new CorvaneText(m_item.message, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, this);
+    m_message->setObjectName(QStringLiteral("bannerMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_message);
+    if (contactSupport) {
+        m_support = new QPushButton(QStringLiteral("Contact support"), this);
+        m_support->setObjectName(QStringLiteral("contactSupport"));
+        m_support->setCursor(Qt::PointingHandCursor);
+        m_support->setFlat(true);
+        m_support->setFont(corvaneFont(TextStyleType::regularText, 12));
+        connect(m_support, &QPushButton::clicked, this, &LumenoErrorItemView::contactSupportRequested);
+        layout->addWidget(m_support, 0, Qt::AlignRight);
+    }
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("bannerClose"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setAutoRaise(true);
+    m_close->setFixedSize(18, 18);
+    m_close->setIcon(symbolIcon(QStringLiteral("xmark"), Qt::white, 10));
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border-radius: 9px; background: rgba(128,128,128,153); }"));
+    m_close->move(0, 0);
+    connect(m_close, &QToolButton::clicked, this, &LumenoErrorItemView::closeRequested);
+}
+
+QColor LumenoErrorItemView::borderColor() const
+{
+    const bool dark = CorvaneTheme::isDarkAppearance();
+    switch (m_item.type) {
+    case LumenoErrorType::error:
+        return CorvaneTheme::Semantic::error().resolve(dark);
+    case LumenoErrorType::warning:
+        return CorvaneTheme::Semantic::warning().resolve(dark);
+    case LumenoErrorType::success:
+        return CorvaneTheme::Semantic::success().resolve(dark);
+    case LumenoErrorType::info:
+        return CorvaneTheme::Semantic::info().resolve(dark);
+    }
+    return {};
+}
+
+QColor LumenoErrorItemView::fillColor() const
+{
+    const bool dark = CorvaneTheme::isDarkAppearance();
+    switch (m_item.type) {
+    case LumenoErrorType::error:
+        return CorvaneTheme::Semantic::errorBg().resolve(dark);
+    case LumenoErrorType::warning:
+        return CorvaneTheme::Semantic::warningBg().resolve(dark);
+    case LumenoErrorType::success:
+        return CorvaneTheme::Semantic::successBg().resolve(dark);
+    case LumenoErrorType::info:
+        return CorvaneTheme::Semantic::infoBg().resolve(dark);
+    }
+    return {};
+}
+
+void LumenoErrorItemView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = CorvaneTheme::isDarkAppearance();
+    // The close button straddles the card's corner: the card starts a little in.
+    const QRectF card = QRectF(rect()).adjusted(9, 9, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(card, 8, 8);
+    painter.fillPath(path, AssetColor::contentCardLumeno().resolve(dark));
+    painter.fillPath(path, fillColor());
+    painter.setPen(QPen(borderColor(), 2));
+    painter.drawPath(path);
+}
+
+LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl,
+    mainwindow::SupportMailContext mailContext, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_openUrl(std::move(openUrl))
+    , m_mailContext(std::move(mailContext))
+{
+    setObjectName(QStringLiteral("bannerStack"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(8, 8, 8, 8);
+    m_column->setSpacing(6);
+    refresh();
+}
+
+void LumenoErrorView::refresh()
+{
+    for (LumenoErrorItemView* card : std::as_const(m_cards)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    const QList<LumenoErrorItem> items = m_model.items();
+    for (const LumenoErrorItem& item : items) {
+        auto* card = new LumenoErrorItemView(item, m_model.offersContactSupport(item), m_model.maxCardWidth(), this);
+        const QUuid id = item.id;
+        connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
+        const QString message = item.message;
+        connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
+            const QUrl url = mainwindow::supportMailUrl(message, m_mailContext);
+            if (url.isValid() && m_openUrl) {
+                m_openUrl(url);
+            }
+        });
+        m_column->addWidget(card);
+        m_cards.append(card);
+        m_model.scheduleAutoDismiss(item);
+    }
+    // Nothing to show: the stack takes no space and lets every click through.
+    setVisible(!items.isEmpty());
+    adjustSize();
+}
+
+} // namespace corvane::ui

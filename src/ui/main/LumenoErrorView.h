@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/mainwindow/BannerStackModel.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+/// One banner card: its message, a close button on the top-leading corner and, on errors where
+/// the stack allows it, "Contact support".
+class LumenoErrorItemView : public QWidget
+{
+    Q_OBJECT
+public:
+    LumenoErrorItemView(LumenoErrorItem item, bool contactSupport, int maxWidth, QWidget* parent = nullptr);
+
+    const LumenoErrorItem& item() const { return m_item; }
+    QLabel* message() const { return m_message; }
+    QToolButton* closeButton() const { return m_close; }
+    /// None unless the card offers it.
+    QPushButton* contactSupportButton() const { return m_support; }
+    /// The border colour of the card's type in the current appearance.
+    QColor borderColor() const;
+    QColor fillColor() const;
+
+Q_SIGNALS:
+    void closeRequested();
+    void contactSupportRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LumenoErrorItem m_item;
+    QLabel* m_message = nullptr;
+    QToolButton* m_close = nullptr;
+    QPushButton* m_support = nullptr;
+};
+
+/// The banner stack: the owner's banners as a column of cards at the trailing side. It takes no
+/// space and no clicks where it has no card; closing and timing out write back to the owner's list.
+class LumenoErrorView : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `openUrl` opens the support e-mail; `mailContext` describes the installation for it.
+    LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl = {},
+        mainwindow::SupportMailContext mailContext = {}, QWidget* parent = nullptr);
+
+    QList<LumenoErrorItemView*> cards() const { return m_cards; }
+    /// Re-reads the owner's list; the owner calls it when the list changed.
+    void refresh();
+
+private:
+    mainwindow::BannerStackModel& m_model;
+    std::function<bool(const QUrl&)> m_openUrl;
+    mainwindow::SupportMailContext m_mailContext;
+    QVBoxLayout* m_column = nullptr;
+    QList<LumenoErrorItemView*> m_cards;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,200 @@
+#include "ui/main/MainContentView.h"
+
+#include "ui/main/LumenoErrorView.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+using mainwindow::MainWindowModel;
+using mainwindow::SegmentIcon;
+
+namespace main_content_detail {
+
+void paintCard(QWidget& widget)
+{
+    QPainter painter(&widget);
+    painter.fillRect(widget.rect(), AssetColor::contentCardLumeno().resolve(CorvaneTheme::isDarkAppearance()));
+}
+
+} // namespace main_content_detail
+
+ContentRightSideCallerView::ContentRightSideCallerView(
+    MainWindowModel& model, const MainScreenFactory& factory, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("chatColumn"));
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (factory.chatThread) {
+        m_chat = factory.chatThread(model, this);
+        if (m_chat) {
+            layout->addWidget(m_chat);
+        }
+    }
+    mainwindow::MainWindowBrains* brains = &model.brains();
+    m_stack = new mainwindow::BannerStackModel([brains] { return brains->banners(); },
+        [brains](QList<LumenoErrorItem> items) { brains->setBanners(std::move(items)); }, true, {}, this);
+    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), {}, this);
+    connect(brains, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
+        m_banners->refresh();
+        placeBanners();
+    });
+    placeBanners();
+    m_modelAlive = &model;
+    model.chatColumnAppeared();
+}
+
+ContentRightSideCallerView::~ContentRightSideCallerView()
+{
+    if (m_modelAlive) {
+        m_modelAlive->chatColumnDisappeared();
+    }
+}
+
+void ContentRightSideCallerView::placeBanners()
+{
+    m_banners->adjustSize();
+    const QSize size = m_banners->sizeHint();
+    m_banners->setGeometry(width() - size.width(), 0, size.width(), std::min(size.height(), height()));
+    m_banners->raise();
+}
+
+void ContentRightSideCallerView::resizeEvent(QResizeEvent*)
+{
+    placeBanners();
+}
+
+void ContentRightSideCallerView::paintEvent(QPaintEvent*)
+{
+    main_content_detail::paintCard(*this);
+}
+
+void ContentRightSideCallerView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ContentRightSideCallerView::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    m_model.filesDropped(paths);
+    event->acceptProposedAction();
+}
+
+MainContentView::MainContentView(
+    MainWindowModel& model, MainScreenFactory factory, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_factory(std::move(factory))
+    , m_openUrl(std::move(openUrl))
+{
+    setObjectName(QStringLiteral("mainContent"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    connect(&m_model, &ObservableObject::objectWillChange, this, [this] {
+        if (m_pending) {
+            return;
+        }
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            rebuild();
+        });
+    });
+    rebuild();
+}
+
+QList<QWidget*> MainContentView::screens() const
+{
+    QList<QWidget*> shown;
+    for (const QPointer<QWidget>& screen : m_screens) {
+        if (screen) {
+            shown.append(screen);
+        }
+    }
+    return shown;
+}
+
+void MainContentView::rebuild()
+{
+    const SegmentIcon route = m_model.route.get();
+    const bool thread = m_model.showsThread();
+    const Shown now { route, route == SegmentIcon::chat && thread,
+        route == SegmentIcon::chat && thread && m_model.isRightToggleOn.get() };
+    // A screen keeps its own state while its route stays: only a change of screen rebuilds.
+    if (m_shown == now) {
+        return;
+    }
+    m_shown = now;
+    for (const QPointer<QWidget>& screen : std::as_const(m_screens)) {
+        if (screen) {
+            screen->hide();
+            screen->deleteLater();
+        }
+    }
+    m_screens.clear();
+    auto place = [this](QWidget* screen) {
+        if (screen) {
+            m_row->addWidget(screen, 1);
+            m_screens.append(screen);
+            screen->show();
+        }
+    };
+    auto make = [this](const MainScreenFactory::Make& maker) -> QWidget* {
+        return maker ? maker(m_model, this) : nullptr;
+    };
+    switch (route) {
+    case SegmentIcon::dashboard:
+        place(make(m_factory.dashboard));
+        break;
+    case SegmentIcon::workFlow:
+        place(make(m_factory.workflows));
+        break;
+    case SegmentIcon::preference:
+        place(make(m_factory.preferences));
+        break;
+    case SegmentIcon::support:
+        place(make(m_factory.support));
+        break;
+    case SegmentIcon::home:
+        break;
+    case SegmentIcon::chat:
+        if (now.thread) {
+            place(new ContentRightSideCallerView(m_model, m_factory, m_openUrl, this));
+            if (now.settings) {
+                if (QWidget* settings = make(m_factory.chatSettings)) {
+                    m_row->addWidget(settings, 0);
+                    m_screens.append(settings);
+                }
+            }
+        } else {
+            place(make(m_factory.threadList));
+        }
+        break;
+    }
+}
+
+void MainContentView::paintEvent(QPaintEvent*)
+{
+    main_content_detail::paintCard(*this);
+}
+
+} // namespace corvane::ui

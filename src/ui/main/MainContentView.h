@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/mainwindow/BannerStackModel.h"
+#include "app/mainwindow/MainWindowModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+
+namespace corvane::ui {
+
+class LumenoErrorView;
+
+/// The screens the main window places, made on demand. A screen whose maker is missing is not built
+/// yet: its route shows nothing.
+struct MainScreenFactory
+{
+    using Make = std::function<QWidget*(mainwindow::MainWindowModel& model, QWidget* parent)>;
+    Make dashboard;
+    Make workflows;
+    Make preferences;
+    Make support;
+    /// The chat route's thread list, shown until the current thread is a listed one.
+    Make threadList;
+    /// The open thread: its messages and composer.
+    Make chatThread;
+    /// The chat settings panel beside the open thread.
+    Make chatSettings;
+    /// The brain creation and settings sheet's content.
+    Make brainSheet;
+};
+
+/// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
+/// Files dropped on it go to the selected brain.
+class ContentRightSideCallerView : public QWidget
+{
+    Q_OBJECT
+public:
+    ContentRightSideCallerView(mainwindow::MainWindowModel& model, const MainScreenFactory& factory,
+        std::function<bool(const QUrl&)> openUrl, QWidget* parent = nullptr);
+    ~ContentRightSideCallerView() override;
+
+    QWidget* chatView() const { return m_chat; }
+    LumenoErrorView* banners() const { return m_banners; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void placeBanners();
+
+    mainwindow::MainWindowModel& m_model;
+    /// The window takes its model down before its widgets.
+    QPointer<mainwindow::MainWindowModel> m_modelAlive;
+    QPointer<QWidget> m_chat;
+    mainwindow::BannerStackModel* m_stack = nullptr;
+    LumenoErrorView* m_banners = nullptr;
+};
+
+/// Everything right of the sidebar: the screen of the current route, rebuilt when the route or the
+/// chat route's case changes.
+class MainContentView : public QWidget
+{
+    Q_OBJECT
+public:
+    MainContentView(mainwindow::MainWindowModel& model, MainScreenFactory factory,
+        std::function<bool(const QUrl&)> openUrl = {}, QWidget* parent = nullptr);
+
+    /// The screens shown now, left to right; empty for a route without a built screen.
+    QList<QWidget*> screens() const;
+    void rebuild();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Shown
+    {
+        mainwindow::SegmentIcon route;
+        bool thread;
+        bool settings;
+        bool operator==(const Shown&) const = default;
+    };
+
+    mainwindow::MainWindowModel& m_model;
+    MainScreenFactory m_factory;
+    std::function<bool(const QUrl&)> m_openUrl;
+    QHBoxLayout* m_row = nullptr;
+    QList<QPointer<QWidget>> m_screens;
+    std::optional<Shown> m_shown;
+    bool m_pending = false;
+};
+
+} // namespace corvane::ui

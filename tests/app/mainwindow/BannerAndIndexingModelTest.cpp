@@ -1,0 +1,120 @@
+#include "MainWindowFakes.h"
+
+#include "app/mainwindow/BannerStackModel.h"
+#include "app/mainwindow/IndexingMenuModel.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace corvane::mainwindow {
+namespace {
+
+using testing::ManualScheduler;
+
+class BannerStackTest : public ::testing::Test
+{
+protected:
+    BannerStackModel stack { [this] { return list; }, [this](QList<LumenoErrorItem> items) { list = std::move(items); },
+        true, time.scheduler() };
+    QList<LumenoErrorItem> list;
+    ManualScheduler time;
+};
+
+TEST_F(BannerStackTest, ATimedBannerLeavesOnceAndAnEarlyCloseKeepsTheOldTimer)
+{
+    LumenoErrorItem timed { QUuid::createUuid(), QStringLiteral("Saved"), LumenoErrorType::success, 5.0 };
+    LumenoErrorItem held { QUuid::createUuid(), QStringLiteral("Indexing"), LumenoErrorType::info, std::nullopt };
+    list = { timed, held };
+    stack.scheduleAutoDismiss(timed);
+    stack.scheduleAutoDismiss(timed);
+    stack.scheduleAutoDismiss(held);
+    EXPECT_EQ(time.pending(), 1u);
+
+    time.advance(2000);
+    stack.removeError(timed.id);
+    EXPECT_EQ(list.size(), 1);
+    // Put back under the same id: the first timer still takes it when it fires.
+    list.append(timed);
+    stack.scheduleAutoDismiss(timed);
+    time.advance(3000);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().id, held.id);
+    time.advance(60000);
+    EXPECT_EQ(list.size(), 1);
+}
+
+TEST_F(BannerStackTest, RemovingAnUnknownIdKeepsTheList)
+{
+    list = { { QUuid::createUuid(), QStringLiteral("A"), LumenoErrorType::warning, 5.0 },
+        { QUuid::createUuid(), QStringLiteral("A"), LumenoErrorType::warning, 5.0 } };
+    stack.removeError(QUuid::createUuid());
+    EXPECT_EQ(list.size(), 2);
+}
+
+TEST_F(BannerStackTest, OnlyErrorsOfferSupportAndOnlyWhereTheStackAllowsIt)
+{
+    BannerStackModel quiet([] { return QList<LumenoErrorItem>(); }, [](QList<LumenoErrorItem>) {}, false);
+    for (LumenoErrorType type :
+        { LumenoErrorType::error, LumenoErrorType::warning, LumenoErrorType::success, LumenoErrorType::info }) {
+        const LumenoErrorItem item { QUuid::createUuid(), QStringLiteral("x"), type, 5.0 };
+        EXPECT_EQ(stack.offersContactSupport(item), type == LumenoErrorType::error);
+        EXPECT_FALSE(quiet.offersContactSupport(item));
+    }
+    EXPECT_EQ(stack.maxCardWidth(), 300);
+    EXPECT_EQ(quiet.maxCardWidth(), 200);
+}
+
+TEST(SupportMail, TheMessageArrivesWholeInTheBody)
+{
+    SupportMailContext context { QStringLiteral("help@corvane.example"), QStringLiteral("1.2"),
+        QStringLiteral("OpenAI"), QStringLiteral("anon-7"), QStringLiteral("Debian 12"), QStringLiteral("x86_64") };
+    const QString message = QStringLiteral("a&b=c#d+e\nline two");
+    const QUrl url = supportMailUrl(message, context);
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(url.path(), QStringLiteral("help@corvane.example"));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Corvane Help"));
+    const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("Hi Corvane Support,\n\nError message:") + message));
+    EXPECT_TRUE(body.contains(QStringLiteral("\n AI engine - OpenAI")));
+    EXPECT_FALSE(supportMailUrl(message, SupportMailContext {}).isValid());
+}
+
+TEST(IndexingMenu, CountsFiltersAndDoneReports)
+{
+    IndexingMenuModel menu;
+    using S = FileIndexing::Status;
+    for (const char* path : { "/a/q1.txt", "/a/q2.txt", "/b/q3.txt" }) {
+        menu.report({ QLatin1String(path), std::nullopt, S::queued });
+    }
+    menu.report({ QStringLiteral("/reports/Q3 report.pdf"), std::nullopt, S::beginIndexing });
+    menu.report({ QStringLiteral("https://example.com/x"), QStringLiteral("Pricing page"), S::indexingDone });
+    menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  2/6"));
+    // A file reported done twice counts twice unfiltered and once when listed by a filter.
+    menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  3/6"));
+
+    menu.searchText.set(QStringLiteral("REPORT"));
+    ASSERT_EQ(menu.filteredBrainFiles().size(), 1);
+    EXPECT_EQ(menu.filteredBrainFiles().first().shownName(), QStringLiteral("Q3 report.pdf"));
+    menu.searchText.set(QStringLiteral("/b/"));
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  1/2"));
+    menu.searchText.set(QStringLiteral("pricing"));
+    EXPECT_EQ(menu.filteredBrainFiles().first().shownName(), QStringLiteral("Pricing page"));
+    menu.searchText.set(QStringLiteral("nothing"));
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  0/0"));
+
+    const QList<double> stages { FileIndexing { {}, {}, S::queued }.progressPercentage(),
+        FileIndexing { {}, {}, S::beginIndexing }.progressPercentage(),
+        FileIndexing { {}, {}, S::indexingDone }.progressPercentage() };
+    EXPECT_EQ(stages, (QList<double> { 0.0, 0.5, 1.0 }));
+    menu.reset();
+    menu.searchText.set(QString());
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  0/0"));
+}
+
+} // namespace
+} // namespace corvane::mainwindow

@@ -1,0 +1,448 @@
+#include "MainWindowFakes.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::mainwindow {
+namespace {
+
+using testing::FakeBrains;
+using testing::FakeChat;
+using testing::ManualScheduler;
+
+/// A window model over fakes of the brain controller and the chat session, with time in hand.
+class MainWindowModelTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<MainWindowModel> make(MainWindowModel::Opening opening = {})
+    {
+        MainWindowModel::Services services;
+        services.brains = &brains;
+        services.chat = &chat;
+        services.defaults = defaults;
+        services.alerts = &alerts;
+        services.notifications = &notifications;
+        services.schedule = time.scheduler();
+        services.loadRoles = [this]() -> Result<QList<UserRole>> {
+            if (!rolesError.isEmpty()) {
+                return AppError(QStringLiteral("roles"), 1, rolesError);
+            }
+            return roles;
+        };
+        services.recordRoleKind = [this](const QString& kind) {
+            recordedRoles.append(kind);
+        };
+        services.shareBrain = [this](BrainItemNew brain) -> QCoro::Task<Result<QUrl>> {
+            shareAsked.append(brain.brainId.value_or(QUuid()));
+            co_return shareResult;
+        };
+        services.markShared = [this](const QUuid& id) {
+            marked.append(id);
+        };
+        services.indexDroppedFiles = [this](const QStringList& paths) {
+            dropped = paths;
+        };
+        services.fullTour
+            = { QStringLiteral("createBrain"), QStringLiteral("addFiles"), QStringLiteral("modelPicker") };
+        return std::make_unique<MainWindowModel>(std::move(services), opening);
+    }
+
+    FakeBrains brains;
+    FakeChat chat;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    ScriptedAlertService alerts;
+    NotificationCenter notifications;
+    ManualScheduler time;
+    QList<UserRole> roles { { QStringLiteral("writer"), QStringLiteral("Writer"), {} },
+        { QStringLiteral("other"), QStringLiteral("Other"), {} } };
+    QString rolesError;
+    QStringList recordedRoles;
+    Result<QUrl> shareResult = QUrl(QStringLiteral("https://share.example/brain"));
+    QList<QUuid> shareAsked;
+    QList<QUuid> marked;
+    QStringList dropped;
+};
+
+TEST_F(MainWindowModelTest, DefaultChatDropsTheBrainAndLandsOnAFreshChatRoute)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.selectBrain(*work.brainId);
+    auto model = make({ SegmentIcon::dashboard });
+    model->defaultChat();
+    EXPECT_FALSE(brains.selected);
+    EXPECT_EQ(chat.resets, 1);
+    EXPECT_EQ(chat.brainName, QStringLiteral("default"));
+    EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+}
+
+TEST_F(MainWindowModelTest, SelectingABrainBindsTheChatToItOnAFreshThread)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.hasContent = true;
+    auto model = make({ SegmentIcon::dashboard });
+    model->selectBrain(*work.brainId);
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
+    EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+    EXPECT_EQ(chat.brainName, QStringLiteral("Work"));
+    EXPECT_EQ(chat.freshThreads, 1);
+    EXPECT_FALSE(model->shouldShowAddSourcesSheet.get());
+}
+
+TEST_F(MainWindowModelTest, AnEmptyBrainOffersItsSourcesOnlyWhenTheUserOwnsItAndKeepsTheGenericInstruction)
+{
+    struct Case
+    {
+        const char* name;
+        bool sharedByOther;
+        QString headline;
+        bool offered;
+    };
+    for (const Case& c : { Case { "owned, generic", false, {}, true }, Case { "shared by another", true, {}, false },
+             Case { "own instruction", false, QStringLiteral("Answer in French"), false } }) {
+        SCOPED_TRACE(c.name);
+        brains.list.clear();
+        BrainItemNew& brain = brains.add(QStringLiteral("Empty"), c.headline);
+        brain.sharedByOther = c.sharedByOther;
+        auto model = make();
+        model->selectBrain(*brain.brainId);
+        EXPECT_EQ(model->isKnowledgeBaseVisible.get(), c.offered);
+        EXPECT_EQ(model->shouldShowAddSourcesSheet.get(), c.offered);
+    }
+}
+
+TEST_F(MainWindowModelTest, AnUnknownBrainIdLeavesSelectionAndChatAlone)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.selectBrain(*work.brainId);
+    chat.brainName = QStringLiteral("Work");
+    auto model = make({ SegmentIcon::dashboard });
+    const QUuid unknown = QUuid::createUuid();
+    model->selectBrain(unknown);
+    model->menuNewChat(unknown);
+    model->menuSettings(unknown);
+    model->openBrainSettings(QVariantMap { { QStringLiteral("brainID"), unknown } });
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
+    EXPECT_EQ(chat.freshThreads, 0);
+    EXPECT_TRUE(chat.newChats.isEmpty());
+    EXPECT_FALSE(model->showBrainCreationView.get());
+    EXPECT_EQ(model->route.get(), SegmentIcon::dashboard);
+}
+
+TEST_F(MainWindowModelTest, DeleteAsksAboutTheRowsBrainByNameAndRemovesThatBrainById)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    const BrainItemNew notes = brains.add(QStringLiteral("Private notes"));
+    brains.selectBrain(*work.brainId);
+    auto model = make({ SegmentIcon::dashboard });
+    alerts.setNextAnswer(QStringLiteral("Delete"));
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuDelete(*notes.brainId)).failed());
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().first().title, MainWindowModel::deleteAlertTitle);
+    EXPECT_TRUE(alerts.questions().first().message.contains(QStringLiteral("Private notes")));
+    EXPECT_EQ(alerts.questions().first().buttons, (QStringList { QStringLiteral("Delete"), QStringLiteral("No") }));
+    EXPECT_EQ(brains.removed, QList<QUuid> { *notes.brainId });
+    EXPECT_TRUE(brains.brainWithId(*work.brainId));
+    EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+    EXPECT_EQ(chat.resets, 1);
+}
+
+TEST_F(MainWindowModelTest, DeleteDoesNothingOnNoOrForABrainThatIsGone)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    auto model = make();
+    alerts.setNextAnswer(QStringLiteral("No"));
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuDelete(*work.brainId)).failed());
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuDelete(QUuid::createUuid())).failed());
+    EXPECT_EQ(alerts.questions().size(), 1);
+    EXPECT_TRUE(brains.removed.isEmpty());
+    EXPECT_EQ(chat.resets, 0);
+}
+
+TEST_F(MainWindowModelTest, ABrainIsMarkedSharedOnlyOnceItsLinkExists)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    auto model = make();
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuShare(*work.brainId)).failed());
+    EXPECT_EQ(marked, QList<QUuid> { *work.brainId });
+    EXPECT_EQ(model->share.get().url, QUrl(QStringLiteral("https://share.example/brain")));
+    EXPECT_FALSE(model->share.get().busy);
+    EXPECT_TRUE(model->share.get().open);
+
+    marked.clear();
+    shareResult = AppError(QStringLiteral("share"), 7, QStringLiteral("The cloud could not be reached."));
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuShare(*work.brainId)).failed());
+    EXPECT_TRUE(marked.isEmpty());
+    EXPECT_FALSE(model->share.get().busy);
+    EXPECT_FALSE(model->share.get().url);
+    EXPECT_EQ(model->share.get().error, QStringLiteral("The cloud could not be reached."));
+}
+
+TEST_F(MainWindowModelTest, TheRoleQuestionComesOnlyWithoutAStoredRoleAndHoldsTheReleaseNotes)
+{
+    for (const QVariant& stored : { QVariant(), QVariant(QString()), QVariant(QStringLiteral("  \n")) }) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        if (stored.isValid()) {
+            defaults->setValue(keys::userRole, stored);
+        } else {
+            defaults->remove(keys::userRole);
+        }
+        auto model = make();
+        model->appear();
+        EXPECT_TRUE(model->showRoleSheet.get());
+        time.advance(MainWindowModel::whatsNewDelayMs);
+        EXPECT_FALSE(model->showWhatsNew.get());
+        // Asked once per window, however often the content appears.
+        model->showRoleSheet.set(false);
+        model->appear();
+        EXPECT_FALSE(model->showRoleSheet.get());
+    }
+
+    defaults->setValue(keys::userRole, QStringLiteral("Writer"));
+    auto model = make();
+    model->appear();
+    EXPECT_FALSE(model->showRoleSheet.get());
+    time.advance(MainWindowModel::whatsNewDelayMs - 1);
+    EXPECT_FALSE(model->showWhatsNew.get());
+    time.advance(1);
+    EXPECT_TRUE(model->showWhatsNew.get());
+}
+
+TEST_F(MainWindowModelTest, ARoleListThatFailsToLoadNeverBlocksTheWindow)
+{
+    for (bool empty : { false, true }) {
+        rolesError = empty ? QString() : QStringLiteral("UserRoles.json not found");
+        roles = {};
+        auto model = make();
+        model->appear();
+        EXPECT_FALSE(model->showRoleSheet.get());
+        time.advance(MainWindowModel::whatsNewDelayMs);
+        EXPECT_TRUE(model->showWhatsNew.get());
+    }
+}
+
+TEST_F(MainWindowModelTest, ACustomRoleIsStoredAsTypedButOnlyItsKindReachesTheAnalytics)
+{
+    auto model = make();
+    model->appear();
+    model->chooseRole(roles.at(1));
+    EXPECT_TRUE(model->isSaveRoleDisabled());
+    model->customRole.set(QStringLiteral("   "));
+    EXPECT_TRUE(model->isSaveRoleDisabled());
+    model->customRole.set(QStringLiteral("  Beekeeper at Hive & Co  "));
+    ASSERT_FALSE(model->isSaveRoleDisabled());
+    model->saveRole();
+    EXPECT_EQ(defaults->stringValue(keys::userRole), QStringLiteral("  Beekeeper at Hive & Co  "));
+    EXPECT_EQ(chat.role, QStringLiteral("Beekeeper at Hive & Co"));
+    EXPECT_EQ(recordedRoles, QStringList { QStringLiteral("other") });
+    EXPECT_FALSE(model->showRoleSheet.get());
+    EXPECT_TRUE(model->showWhatsNew.get());
+
+    // Another role after typing one saves that role's title; the typed text is not kept.
+    auto second = make();
+    second->chooseRole(roles.at(1));
+    second->customRole.set(QStringLiteral("Typed"));
+    second->chooseRole(roles.at(0));
+    second->saveRole();
+    EXPECT_EQ(defaults->stringValue(keys::userRole), QStringLiteral("Writer"));
+    EXPECT_EQ(recordedRoles.last(), QStringLiteral("writer"));
+}
+
+TEST_F(MainWindowModelTest, NoticesWithTheWrongPayloadAreIgnored)
+{
+    auto model = make({ SegmentIcon::dashboard });
+    const QUuid thread = QUuid::createUuid();
+    notifications.post(notices::indexingRunDone,
+        QVariantMap { { QStringLiteral("thread"), thread.toString() }, { QStringLiteral("text"), QStringLiteral("x") },
+            { QStringLiteral("brain"), QStringLiteral("Work") } });
+    notifications.post(notices::indexingRunDone, QVariantMap { { QStringLiteral("text"), QStringLiteral("x") } });
+    EXPECT_TRUE(chat.notes.isEmpty());
+    notifications.post(notices::indexingRunDone,
+        QVariantMap { { QStringLiteral("thread"), thread }, { QStringLiteral("text"), QStringLiteral("Done") },
+            { QStringLiteral("brain"), QStringLiteral("Work") } });
+    EXPECT_EQ(chat.notes, QStringList { QStringLiteral("Done|Work|") + thread.toString() });
+
+    notifications.post(notices::newChatShortcut);
+    EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+    EXPECT_EQ(chat.newChats.size(), 1);
+
+    notifications.post(notices::openNewBrainCreation);
+    EXPECT_TRUE(model->showBrainCreationView.get());
+    EXPECT_TRUE(brains.newlyAdded);
+}
+
+TEST_F(MainWindowModelTest, TheTourStartsOnceForTheBrainStillSelectedAfterTheDelay)
+{
+    const BrainItemNew first = brains.add(QStringLiteral("First"));
+    const BrainItemNew second = brains.add(QStringLiteral("Second"));
+    auto model = make();
+    brains.selectBrain(*first.brainId);
+    time.advance(100);
+    brains.selectBrain(*second.brainId);
+    time.advance(MainWindowModel::tourDelayMs - 1);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty());
+    time.advance(1);
+    EXPECT_EQ(model->currentTourAnchor(), QStringLiteral("createBrain"));
+    EXPECT_TRUE(defaults->boolValue(keys::tourSeen));
+
+    EXPECT_TRUE(model->endTour());
+    EXPECT_FALSE(model->endTour());
+    brains.selectBrain(*first.brainId);
+    time.advance(1000);
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty());
+    // The chord starts it again whatever the flag says.
+    model->startTour();
+    EXPECT_EQ(model->currentTourAnchor(), QStringLiteral("createBrain"));
+}
+
+TEST_F(MainWindowModelTest, EachTourStepOpensThePanelThatHoldsItsControl)
+{
+    auto model = make();
+    model->startTour();
+    model->tourIndex.set(1);
+    model->tourStepChanged();
+    EXPECT_TRUE(model->isKnowledgeBaseVisible.get());
+    EXPECT_FALSE(model->isRightToggleOn.get());
+    model->tourIndex.set(2);
+    model->tourStepChanged();
+    EXPECT_FALSE(model->isKnowledgeBaseVisible.get());
+    EXPECT_TRUE(model->isRightToggleOn.get());
+}
+
+TEST_F(MainWindowModelTest, TheSidebarRemembersItsLayout)
+{
+    auto model = make();
+    model->sidebarAppear();
+    EXPECT_EQ(model->sidebarWidth.get(), MainWindowModel::maxWidth);
+    EXPECT_TRUE(defaults->boolValue(keys::sidebarExpanded));
+    model->toggleSidebar();
+    EXPECT_FALSE(model->isExpanded.get());
+    EXPECT_EQ(model->sidebarWidth.get(), MainWindowModel::minWidth);
+
+    auto next = make();
+    next->sidebarAppear();
+    EXPECT_FALSE(next->isExpanded.get());
+    EXPECT_EQ(next->sidebarWidth.get(), MainWindowModel::minWidth);
+}
+
+TEST_F(MainWindowModelTest, RouteEntriesClearTheBrainAndTheChatTitle)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.selectBrain(*work.brainId);
+    chat.title = QStringLiteral("Budget");
+    auto model = make();
+    model->chooseRoute(SegmentIcon::dashboard);
+    EXPECT_EQ(model->route.get(), SegmentIcon::dashboard);
+    EXPECT_FALSE(brains.selected);
+    EXPECT_TRUE(chat.title.isEmpty());
+}
+
+TEST_F(MainWindowModelTest, AddFilesSelectsTheBrainThenOpensItsSourcesShortlyAfter)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.hasContent = true;
+    auto model = make({ SegmentIcon::dashboard });
+    model->menuAddFiles(*work.brainId);
+    EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+    EXPECT_FALSE(model->shouldShowAddSourcesSheet.get());
+    time.advance(MainWindowModel::addSourcesDelayMs);
+    EXPECT_TRUE(model->isKnowledgeBaseVisible.get());
+    EXPECT_TRUE(model->shouldShowAddSourcesSheet.get());
+}
+
+TEST_F(MainWindowModelTest, OpeningRestoresTheChatsBrainByName)
+{
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    chat.brainName = QStringLiteral("Work");
+    defaults->setValue(keys::userRole, QStringLiteral("Writer"));
+    auto model = make();
+    model->appear();
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
+    EXPECT_EQ(brains.refreshes, 1);
+
+    brains.clearSelection();
+    chat.brainName = QStringLiteral("Gone");
+    auto other = make();
+    other->appear();
+    EXPECT_FALSE(brains.selected);
+}
+
+TEST_F(MainWindowModelTest, DroppedFilesResetTheFilterAndGoToIndexing)
+{
+    auto model = make();
+    model->currentFilter.set(FilterBrainFileStatus::indexed);
+    model->filesDropped({ QStringLiteral("/tmp/a.pdf") });
+    EXPECT_EQ(model->currentFilter.get(), FilterBrainFileStatus::allFiles);
+    EXPECT_EQ(dropped, QStringList { QStringLiteral("/tmp/a.pdf") });
+}
+
+TEST_F(MainWindowModelTest, TheThemeDecidesTheBackdrop)
+{
+    EXPECT_TRUE(make()->solidBackdrop());
+    defaults->setValue(keys::interfaceTheme, QStringLiteral("solid"));
+    EXPECT_FALSE(make()->solidBackdrop());
+    defaults->setValue(keys::interfaceTheme, QStringLiteral("Solid"));
+    EXPECT_TRUE(make()->solidBackdrop());
+}
+
+} // namespace
+} // namespace corvane::mainwindow
+
+namespace corvane::mainwindow {
+namespace {
+
+TEST(EmbeddingCheck, ChecksAtAppearanceAndOncePerSettledSelection)
+{
+    testing::FakeBrains brains;
+    testing::FakeChat chat;
+    testing::ManualScheduler time;
+    QStringList checked;
+    auto addBrain = [&brains](const char* name, const char* provider, std::optional<QString> model) {
+        BrainItemNew& brain = brains.add(QLatin1String(name));
+        brain.provider = QLatin1String(provider);
+        brain.model = std::move(model);
+        return *brain.brainId;
+    };
+    const QUuid idA = addBrain("A", "OpenAI", std::nullopt);
+    const QUuid idB = addBrain("B", "OpenAI", QStringLiteral("text-embedding-3-small"));
+    const QUuid idC = addBrain("C", "Nobody AI", std::nullopt);
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.schedule = time.scheduler();
+    services.validateEmbeddingProvider = [&](QString provider, std::optional<QString> model) {
+        checked.append(provider + QLatin1Char('/') + model.value_or(QStringLiteral("-")));
+    };
+    MainWindowModel model(std::move(services), {});
+    brains.selectBrain(idA);
+    model.chatColumnAppeared();
+    EXPECT_EQ(checked.size(), 1);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 2) << "the first settled selection is checked again";
+
+    // A to B and back within the settling time: nothing new.
+    brains.selectBrain(idB);
+    time.advance(100);
+    brains.selectBrain(idA);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 2);
+    brains.selectBrain(idB);
+    time.advance(MainWindowModel::selectionSettleMs);
+    ASSERT_EQ(checked.size(), 3);
+    EXPECT_EQ(checked.last(), QStringLiteral("OpenAI/text-embedding-3-small"));
+
+    // A provider that names no service is never checked.
+    brains.selectBrain(idC);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 3);
+    model.chatColumnDisappeared();
+    brains.selectBrain(idA);
+    time.advance(MainWindowModel::selectionSettleMs);
+    EXPECT_EQ(checked.size(), 3);
+}
+
+} // namespace
+} // namespace corvane::mainwindow

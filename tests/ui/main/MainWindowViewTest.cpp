@@ -1,0 +1,398 @@
+// The main window driven through its model and its own controls, offscreen; screenshots of the
+// window in the light and the dark look are kept under the build folder ("artifacts/main-window-*.png").
+
+#include "../../app/mainwindow/MainWindowFakes.h"
+
+#include "app/mainwindow/IndexingMenuModel.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/IndexingMenuView.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+#include "ui/main/TopMenuView.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui {
+namespace {
+
+using mainwindow::MainWindowModel;
+using mainwindow::SegmentIcon;
+using mainwindow::testing::FakeBrains;
+using mainwindow::testing::FakeChat;
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+QString artifact(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+/// A stand-in screen that says which screen it is.
+QWidget* stubScreen(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(name, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+/// A main window over fakes, with three brains, a stored role and stub screens for the chat route.
+class MainWindowViewTest : public ::testing::Test
+{
+protected:
+    MainWindowViewTest()
+    {
+        defaults->setValue(mainwindow::keys::userRole, QStringLiteral("Writer"));
+        defaults->setValue(mainwindow::keys::tourSeen, true);
+        work = brains.add(QStringLiteral("Work projects"));
+        brains.add(QStringLiteral("Recipes")).systemIconBrain = QStringLiteral("book");
+        brains.add(QStringLiteral("Travel & maps"));
+        brains.counts.insert(*work.brainId, 1500);
+        brains.loading.insert(*brains.list.at(1).brainId);
+    }
+
+    std::unique_ptr<LumenoMainView> open(SegmentIcon route = SegmentIcon::chat)
+    {
+        MainWindowModel::Services services;
+        services.brains = &brains;
+        services.chat = &chat;
+        services.defaults = defaults;
+        services.alerts = &alerts;
+        services.fullTour = { QStringLiteral("createBrain"), QStringLiteral("addFiles") };
+        MainWindowModel::Opening opening;
+        opening.route = route;
+        LumenoMainView::Services views;
+        views.screens.threadList = [](MainWindowModel&, QWidget* parent) {
+            return stubScreen(QStringLiteral("threadListScreen"), parent);
+        };
+        views.screens.chatThread = [](MainWindowModel&, QWidget* parent) {
+            return stubScreen(QStringLiteral("chatThreadScreen"), parent);
+        };
+        auto view = std::make_unique<LumenoMainView>(
+            std::make_unique<MainWindowModel>(std::move(services), opening), std::move(views));
+        view->resize(LumenoMainView::defaultSize);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        settle();
+        return view;
+    }
+
+    FakeBrains brains;
+    FakeChat chat;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    ScriptedAlertService alerts;
+    BrainItemNew work;
+};
+
+TEST_F(MainWindowViewTest, OpensOnTheChatRouteWithTheSelectedBrainAfterTheBusyFrame)
+{
+    brains.selectBrain(*work.brainId);
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.defaults = defaults;
+    LumenoMainView view(std::make_unique<MainWindowModel>(std::move(services), MainWindowModel::Opening {}), {});
+    view.resize(LumenoMainView::defaultSize);
+    view.show();
+    // The first frame holds only the busy mark.
+    EXPECT_EQ(view.sidebar(), nullptr);
+    EXPECT_TRUE(view.busyIndicator()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    settle();
+    ASSERT_NE(view.sidebar(), nullptr);
+    EXPECT_EQ(view.size(), LumenoMainView::defaultSize);
+    EXPECT_FALSE(view.busyIndicator()->isVisible());
+    EXPECT_EQ(view.model().route.get(), SegmentIcon::chat);
+    ASSERT_NE(view.sidebar()->rowFor(*work.brainId), nullptr);
+    EXPECT_TRUE(view.sidebar()->rowFor(*work.brainId)->content().isSelected);
+    EXPECT_FALSE(view.sidebar()->defaultChatRow()->content().isSelected);
+    // No thread-list screen is built here: the route shows nothing rather than a stand-in.
+    EXPECT_TRUE(view.content()->screens().isEmpty());
+}
+
+TEST_F(MainWindowViewTest, TheChatRouteShowsTheListUntilAListedThreadIsOpenThenTheThreadWithBanners)
+{
+    auto view = open();
+    ASSERT_EQ(view->content()->screens().size(), 1);
+    EXPECT_EQ(view->content()->screens().first()->objectName(), QStringLiteral("threadListScreen"));
+
+    chat.threadListed = true;
+    brains.setBanners({ { QUuid::createUuid(), QStringLiteral("The embedding key was refused."), LumenoErrorType::error,
+                            std::nullopt },
+        { QUuid::createUuid(), QStringLiteral("3 files indexed"), LumenoErrorType::success, std::nullopt } });
+    settle();
+    ASSERT_EQ(view->content()->screens().size(), 1);
+    auto* column = qobject_cast<ContentRightSideCallerView*>(view->content()->screens().first());
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->chatView()->objectName(), QStringLiteral("chatThreadScreen"));
+    ASSERT_EQ(column->banners()->cards().size(), 2);
+    EXPECT_NE(column->banners()->cards().at(0)->contactSupportButton(), nullptr);
+    EXPECT_EQ(column->banners()->cards().at(1)->contactSupportButton(), nullptr);
+
+    // Closing a banner over the chat removes it from the brain controller's list.
+    column->banners()->cards().at(1)->closeButton()->click();
+    settle();
+    ASSERT_EQ(brains.bannerList.size(), 1);
+    EXPECT_EQ(brains.bannerList.first().type, LumenoErrorType::error);
+}
+
+TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)
+{
+    auto view = open(SegmentIcon::dashboard);
+    BrainSidebarLumenoView* sidebar = view->sidebar();
+    EXPECT_TRUE(sidebar->homeRow()->content().isSelected);
+    EXPECT_EQ(sidebar->brainRows().size(), 3);
+    EXPECT_EQ(sidebar->rowFor(*work.brainId)->content().fileCount, QStringLiteral("1.5K"));
+    EXPECT_EQ(sidebar->rowFor(*brains.list.at(1).brainId)->content().fileCount, QStringLiteral("..."));
+    EXPECT_FALSE(sidebar->rowFor(*brains.list.at(2).brainId)->content().fileCount);
+    EXPECT_TRUE(sidebar->createButtonScrolls());
+
+    QTest::mouseClick(sidebar->rowFor(*work.brainId), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
+    EXPECT_EQ(view->model().route.get(), SegmentIcon::chat);
+    EXPECT_TRUE(view->sidebar()->rowFor(*work.brainId)->content().isSelected);
+
+    view->sidebar()->supportButton()->click();
+    settle();
+    EXPECT_EQ(view->model().route.get(), SegmentIcon::support);
+    EXPECT_FALSE(brains.selected);
+
+    QMenu menu;
+    view->sidebar()->fillBrainMenu(menu, *work.brainId);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("New Chat"), QStringLiteral("Sources (1500)"), QStringLiteral("Add Files..."),
+            QStringLiteral("-"), QStringLiteral("Settings"), QStringLiteral("Share"), QStringLiteral("-"),
+            QStringLiteral("Delete") }));
+}
+
+TEST_F(MainWindowViewTest, CollapsingKeepsIconsOnlyAndManyBrainsPinTheCreateButton)
+{
+    for (int i = 0; i < 9; ++i) {
+        brains.add(QStringLiteral("Brain %1").arg(i));
+    }
+    auto view = open();
+    EXPECT_FALSE(view->sidebar()->createButtonScrolls());
+    view->sidebar()->toggleButton()->click();
+    settle();
+    BrainSidebarLumenoView* sidebar = view->sidebar();
+    EXPECT_FALSE(view->model().isExpanded.get());
+    EXPECT_FALSE(sidebar->knowledgeHeading()->isVisible());
+    EXPECT_FALSE(sidebar->workflowsButton()->isVisible());
+    EXPECT_FALSE(sidebar->rowFor(*work.brainId)->badgeShown());
+    EXPECT_EQ(sidebar->rowFor(*brains.list.at(2).brainId)->iconShown(), QStringLiteral("T"));
+    EXPECT_FALSE(defaults->boolValue(mainwindow::keys::sidebarExpanded, true));
+}
+
+TEST_F(MainWindowViewTest, WindowKeysActOnceAndEscapeIsTheToursOnlyWhileItRuns)
+{
+    auto view = open();
+    QTest::keyClick(view->sidebar(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(view->model().route.get(), SegmentIcon::support);
+
+    QTest::keyClick(view->sidebar(), Qt::Key_B, Qt::ControlModifier | Qt::MetaModifier);
+    settle();
+    EXPECT_EQ(view->model().currentTourAnchor(), QStringLiteral("createBrain"));
+    EXPECT_TRUE(view->tourOverlay()->isVisible());
+    QTest::keyClick(view->sidebar(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(view->model().currentTourAnchor().isEmpty());
+    EXPECT_FALSE(view->tourOverlay()->isVisible());
+
+    // Another window's Escape is its own.
+    view->model().startTour();
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_Escape);
+    EXPECT_FALSE(view->model().currentTourAnchor().isEmpty());
+}
+
+TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
+{
+    defaults->remove(mainwindow::keys::userRole);
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.defaults = defaults;
+    services.loadRoles = [] {
+        return mainwindow::loadUserRoles();
+    };
+    LumenoMainView view(std::make_unique<MainWindowModel>(std::move(services), MainWindowModel::Opening {}), {});
+    view.resize(LumenoMainView::defaultSize);
+    view.show();
+    settle();
+    RoleSelectionSheetView* sheet = view.roleSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    EXPECT_FALSE(sheet->customRoleField()->isVisible());
+    EXPECT_EQ(sheet->size(), QSize(550, 500));
+    // Escape does not close it.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->roleCards().last()->click();
+    EXPECT_TRUE(sheet->customRoleField()->isVisible());
+    EXPECT_EQ(sheet->size(), QSize(550, 580));
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    QTest::keyClicks(sheet->customRoleField(), QStringLiteral(" Beekeeper "));
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    const QImage shot = sheet->grab().toImage();
+    EXPECT_TRUE(shot.save(artifact(QStringLiteral("main-window-role-sheet.png"))));
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_EQ(chat.role, QStringLiteral("Beekeeper"));
+    EXPECT_EQ(defaults->stringValue(mainwindow::keys::userRole), QStringLiteral(" Beekeeper "));
+    EXPECT_EQ(view.roleSheet(), nullptr);
+}
+
+TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
+{
+    mainwindow::IndexingMenuModel model;
+    using S = mainwindow::FileIndexing::Status;
+    model.report({ QStringLiteral("/docs/a.pdf"), std::nullopt, S::queued });
+    model.report({ QStringLiteral("/docs/b.pdf"), std::nullopt, S::beginIndexing });
+    model.report({ QStringLiteral("https://x.example"), QStringLiteral("Pricing"), S::indexingDone });
+    IndexingMenuView view(model);
+    view.resize(420, 320);
+    view.show();
+    settle();
+    EXPECT_EQ(view.header()->text(), QStringLiteral("Indexing -  1/3"));
+    ASSERT_EQ(view.rows().size(), 3);
+    EXPECT_NE(view.rows().at(1)->findChild<InfiniteLoadingView*>(), nullptr);
+    EXPECT_EQ(view.rows().at(0)->findChild<QLabel*>(QStringLiteral("indexingPercent"))->text(), QStringLiteral("0%"));
+    EXPECT_EQ(view.rows().at(2)->findChild<QLabel*>(QStringLiteral("indexingPercent"))->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(view.clearButton()->isVisible());
+    QTest::keyClicks(view.searchField(), QStringLiteral("PRICING"));
+    settle();
+    EXPECT_EQ(view.rows().size(), 1);
+    EXPECT_TRUE(view.clearButton()->isVisible());
+    view.clearButton()->click();
+    settle();
+    EXPECT_EQ(view.rows().size(), 3);
+    EXPECT_TRUE(view.grab().save(artifact(QStringLiteral("main-window-indexing-menu.png"))));
+    view.chevron()->click();
+    settle();
+    EXPECT_FALSE(view.searchField()->isVisible());
+    EXPECT_LE(view.maximumHeight(), 50);
+}
+
+TEST_F(MainWindowViewTest, TheRouteBarWritesTheRouteBeforeItsActionRuns)
+{
+    auto view = open(SegmentIcon::workFlow);
+    std::optional<SegmentIcon> seen;
+    TopMenuView bar(view->model(), [&] { seen = view->model().route.get(); });
+    QStringList captions;
+    for (QPushButton* button : bar.buttons()) {
+        captions.append(button->text());
+        EXPECT_FALSE(button->isChecked());
+    }
+    EXPECT_EQ(captions,
+        (QStringList {
+            QStringLiteral("Home"), QStringLiteral("Brain"), QStringLiteral("Chat"), QStringLiteral("Support") }));
+    bar.buttons().at(2)->click();
+    EXPECT_EQ(seen, SegmentIcon::chat);
+    EXPECT_TRUE(bar.buttons().at(2)->isChecked());
+
+    QString provider = QStringLiteral("Corvane Offline");
+    OfflineModeBadgeView badge(view->model(), [&provider] { return provider; });
+    EXPECT_TRUE(badge.isBadgeShown());
+    provider = QStringLiteral("OpenAI");
+    EXPECT_FALSE(badge.isBadgeShown());
+}
+
+/// The whole window, with a brain selected, banners over an open thread and the indexing card
+/// beside it, in the light and the dark look.
+QImage shoot(bool dark)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    applyCorvaneTheme(*application, dark);
+    FakeBrains brains;
+    FakeChat chat;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    defaults->setValue(mainwindow::keys::userRole, QStringLiteral("Writer"));
+    defaults->setValue(mainwindow::keys::tourSeen, true);
+    const BrainItemNew work = brains.add(QStringLiteral("Work projects"));
+    brains.add(QStringLiteral("Recipes")).systemIconBrain = QStringLiteral("book");
+    brains.add(QStringLiteral("Travel & maps"));
+    brains.counts.insert(*work.brainId, 1500);
+    brains.counts.insert(*brains.list.at(1).brainId, 42);
+    brains.selectBrain(*work.brainId);
+    chat.threadListed = true;
+    brains.setBanners({ { QUuid::createUuid(), QStringLiteral("The embedding service refused the key."),
+                            LumenoErrorType::error, std::nullopt },
+        { QUuid::createUuid(), QStringLiteral("12 files were added to Work projects."), LumenoErrorType::success,
+            std::nullopt } });
+    auto menu = std::make_shared<mainwindow::IndexingMenuModel>();
+    using S = mainwindow::FileIndexing::Status;
+    menu->report({ QStringLiteral("/home/me/Work/plan.pdf"), std::nullopt, S::indexingDone });
+    menu->report({ QStringLiteral("/home/me/Work/notes.md"), std::nullopt, S::beginIndexing });
+    menu->report({ QStringLiteral("/home/me/Work/budget.xlsx"), std::nullopt, S::queued });
+
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.defaults = defaults;
+    LumenoMainView::Services views;
+    views.screens.chatThread = [menu](MainWindowModel&, QWidget* parent) -> QWidget* {
+        auto* screen = new QWidget(parent);
+        auto* layout = new QVBoxLayout(screen);
+        layout->addWidget(stubScreen(QStringLiteral("chatThreadScreen"), screen), 1);
+        layout->addWidget(new IndexingMenuView(*menu, screen), 0, Qt::AlignLeft | Qt::AlignBottom);
+        return screen;
+    };
+    LumenoMainView view(std::make_unique<MainWindowModel>(std::move(services), MainWindowModel::Opening {}), views);
+    view.resize(LumenoMainView::defaultSize);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    settle();
+    const QImage image = view.grab().toImage();
+    EXPECT_TRUE(
+        image.save(artifact(dark ? QStringLiteral("main-window-dark.png") : QStringLiteral("main-window-light.png"))));
+    // The backdrop and the card are the theme's colours of this look.
+    EXPECT_EQ(view.backdropColor(), AssetColor::LumenoBgColor().resolve(dark));
+    return image;
+}
+
+TEST(MainWindowLook, LightAndDark)
+{
+    const QPalette before = QApplication::palette();
+    const QFont fontBefore = QApplication::font();
+    const QImage light = shoot(false);
+    const QImage dark = shoot(true);
+    EXPECT_EQ(light.size(), dark.size());
+    EXPECT_NE(light, dark);
+    QApplication::setPalette(before);
+    QApplication::setFont(fontBefore);
+}
+
+} // namespace
+} // namespace corvane::ui
