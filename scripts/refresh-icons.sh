@@ -13,6 +13,7 @@ icons=(
   chevron-right chevron-up circle-check circle-x command copy corner-down-left ellipsis folder globe
   info link option plus search send settings sparkles star trash-2 triangle-alert x
   square square-check message-square eraser share paperclip pencil
+  briefcase notebook-text lightbulb heart house refresh-cw shield-half shield-check clock lock file-search
 )
 
 work="$(mktemp -d)"

@@ -56,6 +56,19 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("share") },
         { QStringLiteral("paperclip"), QStringLiteral("paperclip") },
         { QStringLiteral("pencil"), QStringLiteral("pencil") },
+        { QStringLiteral("brain.head.profile"), QStringLiteral("brain") },
+        { QStringLiteral("briefcase"), QStringLiteral("briefcase") },
+        { QStringLiteral("note.text"), QStringLiteral("notebook-text") },
+        { QStringLiteral("lightbulb"), QStringLiteral("lightbulb") },
+        { QStringLiteral("heart"), QStringLiteral("heart") },
+        { QStringLiteral("star"), QStringLiteral("star") },
+        { QStringLiteral("house"), QStringLiteral("house") },
+        { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("refresh-cw") },
+        { QStringLiteral("shield.lefthalf.filled"), QStringLiteral("shield-half") },
+        { QStringLiteral("lock.shield"), QStringLiteral("shield-check") },
+        { QStringLiteral("clock"), QStringLiteral("clock") },
+        { QStringLiteral("lock.fill"), QStringLiteral("lock") },
+        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("file-search") },
     };
     return symbols;
 }
