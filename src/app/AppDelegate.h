@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brain/settings/BrainSettingsController.h"
+
 #include "app/AppEnvironment.h"
 #include "foundation/ServiceRegistry.h"
 
@@ -61,6 +63,9 @@ public:
     chat::ViewModel& chatSession();
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
+    /// What the brain settings sheet is built over: the brain controller and its store, the
+    /// per-feature model choices, the redaction switch, the on-device engine and the file manager.
+    BrainSettingsServices brainSettingsServices();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// The services registered at launch (the indexing hub and the brain folder paths).

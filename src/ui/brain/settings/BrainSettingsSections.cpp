@@ -295,8 +295,8 @@ AutoSyncToggleView::AutoSyncToggleView(BrainSettingsController* controller, QWid
     auto* caption = new QHBoxLayout;
     caption->setSpacing(4);
     caption->addWidget(symbol(QStringLiteral("clock"), AssetColor::secondaryTextLumeno(), 11));
-    caption->addWidget(
-        body(QStringLiteral("Syncs automatically every 4 hours"), 12, AssetColor::secondaryTextLumeno(), 0.5));
+    caption->addWidget(new CorvaneText(QStringLiteral("Syncs automatically every 4 hours"), TextStyleType::regularText,
+        12, AssetColor::secondaryTextLumeno(), 0.5));
     caption->addStretch();
     column->addSpacing(2);
     column->addLayout(caption);
