@@ -25,7 +25,7 @@ QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
     dialog->open();
     const auto result = co_await qCoro(dialog.data(), &QFileDialog::finished);
     // The dialog deletes itself on close; a program quitting meanwhile takes it down as a cancel.
-    if (!dialog || !result || *result != QDialog::Accepted) {
+    if (!dialog || result != QDialog::Accepted) {
         co_return QStringList();
     }
     co_return dialog->selectedFiles();
