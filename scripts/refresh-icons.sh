@@ -15,6 +15,7 @@ icons=(
   square square-check message-square eraser share paperclip pencil
   ellipsis-vertical square-minus arrow-down refresh-cw file file-text image file-x folder-x
   house message-circle headset message-circle-question workflow panel-left users
+  briefcase notebook-text lightbulb heart shield-half shield-check clock lock file-search
 )
 
 work="$(mktemp -d)"

@@ -61,6 +61,7 @@
 #include "platform/SecretStore.h"
 #include "rag/BrainContext.h"
 #include "redaction/PIIRedactor.h"
+#include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/IntegrationTokens.h"
@@ -596,6 +597,40 @@ std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
         };
     }
     return std::make_shared<ArcQuestionGenerator>(std::move(services));
+}
+
+BrainSettingsServices AppDelegate::brainSettingsServices()
+{
+    BrainSettingsServices services;
+    services.brains = m_brains.get();
+    services.store = m_stores ? &m_stores->main() : nullptr;
+    if (m_environment.brainPaths) {
+        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    }
+    std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced;
+    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    services.engineFor = [synced, defaults](const QString& feature) {
+        if (!synced) {
+            return ModelPreference();
+        }
+        FeatureModelStorage models(*synced, defaults.get(), isTovalo());
+        return models.getSelection(feature).value_or(ModelPreference());
+    };
+    if (std::shared_ptr<const RedactionSettings> redaction = m_environment.redactionSettings) {
+        services.globalRedactionEnabled = [redaction] {
+            return redaction->readEnabled();
+        };
+    }
+    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
+        services.offlineEngineInstalled = [shared] {
+            return shared->modelListSources().offlineCorvaneAllowed;
+        };
+    }
+    services.openFolder = [openUrl = m_openUrl](const QString& folder) {
+        return openUrl && openUrl(QUrl::fromLocalFile(folder));
+    };
+    services.storeEdition = isTovalo();
+    return services;
 }
 
 namespace app_delegate_detail {

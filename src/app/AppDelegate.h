@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brain/settings/BrainSettingsController.h"
+
 #include "app/AppEnvironment.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
@@ -77,6 +79,9 @@ public:
     /// Where the empty chat lists take their questions from: the cached ones of the brain of that
     /// name, and the user's role.
     chat::QuestionSources suggestedQuestionSources() const;
+    /// What the brain settings sheet is built over: the brain controller and its store, the
+    /// per-feature model choices, the redaction switch, the on-device engine and the file manager.
+    BrainSettingsServices brainSettingsServices();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// The services registered at launch (the indexing hub and the brain folder paths).

@@ -59,6 +59,7 @@ void AppEnvironment::composeRedaction()
     services.detector = std::make_shared<PIIDetector>(
         std::make_shared<GazetteerLanguageTagger>(), languageId, std::make_shared<PatternDataDetector>());
     services.settings = settings;
+    redactionSettings = settings;
     services.brains = redactionBrains;
     // The counts land in the main store's file, which the launch opens (and migrates) before
     // anything can be redacted.

@@ -23,6 +23,7 @@ class Accessibility;
 class AIProviderFactory;
 class FilePathHub;
 struct IndexingRunServices;
+class RedactionSettings;
 class BrainContextService;
 class HybridRetrieval;
 class QueryEmbedder;
@@ -95,6 +96,8 @@ struct AppEnvironment
     std::shared_ptr<ProviderRedactor> redactor;
     /// The redactor behind `redactor`: the brain controller forgets a removed brain's map in it.
     std::shared_ptr<PIIRedactor> piiRedactor;
+    /// The global and per-brain redaction switches.
+    std::shared_ptr<const RedactionSettings> redactionSettings;
     /// The brains the redaction settings decide by; the store's owner refreshes it when brains change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
     /// Counts what redaction replaced, per brain, into the main store's file.

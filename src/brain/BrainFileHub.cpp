@@ -177,6 +177,14 @@ bool isIgnored(const QString& path, const QStringList& patterns)
             ignored = matchesFolderPattern(path, pattern.chopped(2));
         } else if (pattern.contains(QStringLiteral("**/"))) {
             ignored = path.contains(QString(pattern).remove(QStringLiteral("**")));
+        } else if (pattern.startsWith(u'/')) {
+            // A folder chosen in the sheet is an absolute path: it covers itself and what lies
+            // below it, never a sibling whose name merely starts alike ("/a/proj", "/a/project2").
+            QString folder = pattern;
+            while (folder.size() > 1 && folder.endsWith(u'/')) {
+                folder.chop(1);
+            }
+            ignored = path == folder || path.startsWith(folder == u"/" ? folder : folder + u'/');
         } else {
             ignored = !pattern.isEmpty() && path.contains(pattern);
         }

@@ -13,7 +13,8 @@ namespace corvane::BrainFileHub {
 
 /// Whether a brain's ignore list keeps `path` out. Patterns: "*.ext" (extension), "dir/*" (a folder
 /// of that name, matched on whole path components), "**/x" (the pattern without "**" anywhere in the
-/// path), anything else (a fragment of the path). The list may also hold `path` itself.
+/// path), an absolute path (that folder and everything below it, on whole path components),
+/// anything else (a fragment of the path). The list may also hold `path` itself.
 bool isIgnored(const QString& path, const QStringList& patterns);
 
 /// One file or folder found on disk, with its children in listing order.

@@ -13,6 +13,7 @@
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
+#include "brain/settings/BrainSettingsRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -235,7 +236,7 @@ void BrainViewModel::addNewBrain()
 QString BrainViewModel::nameProblem(const std::optional<QString>& name) const
 {
     const QString safe = BrainItemHub::removeSpecialCharsFromString(name.value_or(QString()));
-    if (!name || safe.isEmpty()) {
+    if (!name || !brainsettings::hasLetterOrDigit(*name)) {
         return emptyNameMessage;
     }
     if (!m_services.store) {
@@ -252,7 +253,9 @@ QString BrainViewModel::nameProblem(const std::optional<QString>& name) const
             continue;
         }
         const bool sameName = other.name && *other.name == *name;
-        const bool sameFolder = other.safeName && other.safeName->compare(safe, Qt::CaseInsensitive) == 0;
+        // A name of another script reduces to nothing; its folder gets the brain's id instead.
+        const bool sameFolder
+            = !safe.isEmpty() && other.safeName && other.safeName->compare(safe, Qt::CaseInsensitive) == 0;
         if (sameName || sameFolder) {
             return nameTakenMessage;
         }
@@ -556,6 +559,14 @@ ModelsByProvider BrainViewModel::embeddingModelChoices() const
         current = ModelPreference { brain->provider.value_or(QString()), *brain->model };
     }
     return modelLists::getEmbeddingProvider(m_services.modelLists(), current);
+}
+
+ModelsByProvider BrainViewModel::embeddingModelChoices(const std::optional<ModelPreference>& family) const
+{
+    if (!m_services.modelLists) {
+        return {};
+    }
+    return modelLists::getEmbeddingProvider(m_services.modelLists(), family);
 }
 
 ModelsByProvider BrainViewModel::chatModelChoices() const

@@ -155,8 +155,9 @@ public:
     void addNewBrain();
 
     /// Why `name` cannot be given to the brain in hand, or an empty text when it can. New brains
-    /// and renames obey the same rule: a name whose safe form is empty is refused, and so is one
-    /// that another brain already has, or whose safe form is another brain's folder name.
+    /// and renames obey the same rule: a name without any letter or digit (in any script) is
+    /// refused, and so is one that another brain already has, or whose safe form is another
+    /// brain's folder name. A name whose safe form is empty gets a folder name of its own on save.
     QString nameProblem(const std::optional<QString>& name) const;
     /// `nameProblem` as a verdict; also sets `canSaveData`.
     bool canSaveBrain(const std::optional<QString>& name);
@@ -198,6 +199,8 @@ public:
     /// current choice (a brain made with a model family keeps to it), or every service's when no
     /// brain is in hand or its choice is empty.
     ModelsByProvider embeddingModelChoices() const;
+    /// The embedding models that fit `family` (a brain's current choice), or every service's without one.
+    ModelsByProvider embeddingModelChoices(const std::optional<ModelPreference>& family) const;
     /// The chat models the brain settings offer as the brain's default: the ticked chat models of
     /// every service.
     ModelsByProvider chatModelChoices() const;

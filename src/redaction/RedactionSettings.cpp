@@ -80,6 +80,14 @@ bool RedactionSettings::isEnabled() const
     return m_defaults.read<bool>(enabledKey).valueOr(true);
 }
 
+bool RedactionSettings::readEnabled() const
+{
+    if (!m_defaults.contains(explicitChoiceKey)) {
+        return true;
+    }
+    return m_defaults.read<bool>(enabledKey).valueOr(true);
+}
+
 void RedactionSettings::setEnabled(bool enabled)
 {
     m_defaults.setValue(enabledKey, enabled);

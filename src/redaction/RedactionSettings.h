@@ -43,6 +43,8 @@ public:
 
     /// On until the user has chosen; while no choice exists each read records the default again.
     bool isEnabled() const;
+    /// The same answer as `isEnabled`, recording nothing: for views that only show the switch.
+    bool readEnabled() const;
     void setEnabled(bool enabled);
 
     bool shouldPersistMaps() const;

@@ -28,6 +28,10 @@ TEST(BrainFileHub, IgnorePatterns)
         { "deep elsewhere", QStringLiteral("/n/a/tmpfile"), QStringLiteral("**/tmp/"), false },
         { "fragment", QStringLiteral("/n/secret-plans.txt"), QStringLiteral("secret"), true },
         { "case matters", QStringLiteral("/n/Secret.txt"), QStringLiteral("secret"), false },
+        { "absolute folder", QStringLiteral("/a/proj/src/x.c"), QStringLiteral("/a/proj"), true },
+        { "absolute folder itself", QStringLiteral("/a/proj"), QStringLiteral("/a/proj/"), true },
+        { "absolute sibling with a longer name", QStringLiteral("/a/project2/x.c"), QStringLiteral("/a/proj"), false },
+        { "absolute folder inside another path", QStringLiteral("/b/a/proj/x.c"), QStringLiteral("/a/proj"), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -153,6 +153,9 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
         // Another spelling that lands in the same folder.
         { false, QStringLiteral("worknotes!"), BrainViewModel::nameTakenMessage },
         { false, QStringLiteral("Garden"), QString() },
+        // Names of other scripts are welcome; their folder is named by the brain's id.
+        { false, QStringLiteral("Исследование"), QString() },
+        { false, QStringLiteral("研究 2"), QString() },
         { true, QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
         { true, QStringLiteral("WORK-NOTES"), BrainViewModel::nameTakenMessage },
         { true, QStringLiteral("???"), BrainViewModel::emptyNameMessage },

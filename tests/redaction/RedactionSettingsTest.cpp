@@ -51,6 +51,19 @@ TEST_F(RedactionSettingsTest, SwitchIsOnUntilTheUserChooses)
     EXPECT_TRUE(settings.isEnabled());
 }
 
+TEST_F(RedactionSettingsTest, ReadingForDisplayRecordsNothing)
+{
+    EXPECT_TRUE(settings.readEnabled());
+    EXPECT_FALSE(defaults->contains(RedactionSettings::enabledKey));
+    EXPECT_FALSE(defaults->contains(RedactionSettings::migrationKey));
+
+    settings.setEnabled(false);
+    EXPECT_FALSE(settings.readEnabled());
+    defaults->remove(RedactionSettings::enabledKey);
+    EXPECT_TRUE(settings.readEnabled());
+    EXPECT_FALSE(defaults->contains(RedactionSettings::enabledKey));
+}
+
 TEST_F(RedactionSettingsTest, PersistMapsDefaultsOffAndIsMirrored)
 {
     EXPECT_FALSE(settings.shouldPersistMaps());

@@ -68,7 +68,6 @@ const QHash<QString, QString>& table()
         // The chat screen's panel toggle and instruction tools, drawn with the nearest shapes the
         // committed set has.
         { QStringLiteral("sidebar.squares.trailing"), QStringLiteral("settings") },
-        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("search") },
         { QStringLiteral("eraser.line.dashed"), QStringLiteral("eraser") },
         { QStringLiteral("house"), QStringLiteral("house") },
         { QStringLiteral("message"), QStringLiteral("message-circle") },
@@ -78,6 +77,17 @@ const QHash<QString, QString>& table()
         { QStringLiteral("flowchart"), QStringLiteral("workflow") },
         { QStringLiteral("sidebar.squares.leading"), QStringLiteral("panel-left") },
         { QStringLiteral("person.2"), QStringLiteral("users") },
+        { QStringLiteral("brain.head.profile"), QStringLiteral("brain") },
+        { QStringLiteral("briefcase"), QStringLiteral("briefcase") },
+        { QStringLiteral("note.text"), QStringLiteral("notebook-text") },
+        { QStringLiteral("lightbulb"), QStringLiteral("lightbulb") },
+        { QStringLiteral("heart"), QStringLiteral("heart") },
+        { QStringLiteral("star"), QStringLiteral("star") },
+        { QStringLiteral("shield.lefthalf.filled"), QStringLiteral("shield-half") },
+        { QStringLiteral("lock.shield"), QStringLiteral("shield-check") },
+        { QStringLiteral("clock"), QStringLiteral("clock") },
+        { QStringLiteral("lock.fill"), QStringLiteral("lock") },
+        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("file-search") },
     };
     return symbols;
 }

@@ -1,0 +1,291 @@
+#include "brain/BrainFileHub.h"
+#include "brain/settings/BrainSettingsRules.h"
+#include "brain/settings/BrainSettingsTestSupport.h"
+#include "platform/AlertService.h"
+#include "platform/FileChooser.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsParts.h"
+#include "ui/brain/settings/ModelDropDown.h"
+#include "ui/kit/TextFields.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using brainsettingstest::SettingsFixture;
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text");
+}
+
+QStringList relative(const BrainFileHub::LocalEntry& entry, const QString& root)
+{
+    QStringList paths { QString(entry.path).remove(root) };
+    for (const BrainFileHub::LocalEntry& child : entry.children) {
+        paths.append(relative(child, root));
+    }
+    paths.sort();
+    return paths;
+}
+
+class BrainSettingsSheetTest : public ::testing::Test, public SettingsFixture
+{
+protected:
+    BrainSettingsViewServices viewServices()
+    {
+        BrainSettingsViewServices s;
+        s.model = services();
+        s.alerts = &alerts;
+        s.fileChooser = &chooser;
+        s.openUrl = [](const QUrl&) {
+            return true;
+        };
+        return s;
+    }
+    std::unique_ptr<BrainSettingsLumenoView> showSheet(BrainSettingsMode mode)
+    {
+        auto sheet = std::make_unique<BrainSettingsLumenoView>(mode, viewServices());
+        sheet->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        return sheet;
+    }
+    void click(QAbstractButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCoreApplication::processEvents();
+    }
+    void expand(BrainSettingsLumenoView& sheet)
+    {
+        click(sheet.advancedToggle()->button());
+        ASSERT_NE(sheet.advanced(), nullptr);
+        sheet.advanced()->show();
+        QCoreApplication::processEvents();
+    }
+    ScriptedAlertService alerts;
+    ScriptedFileChooser chooser;
+};
+
+TEST_F(BrainSettingsSheetTest, ABrainIsCreatedFromAFolderThroughTheSheetsOwnControls)
+{
+    const QString project = dir.path() + QStringLiteral("/project");
+    touch(project + QStringLiteral("/notes.txt"));
+    touch(project + QStringLiteral("/drafts/old.txt"));
+    touch(project + QStringLiteral("/drafts2/kept.txt"));
+    const int before = brainCount();
+
+    auto sheet = showSheet(BrainSettingsMode::create);
+    QSignalSpy created(sheet.get(), &BrainSettingsLumenoView::brainCreated);
+    EXPECT_EQ(sheet->header()->title(), QStringLiteral("Create New Brain"));
+    EXPECT_EQ(sheet->deleteButton(), nullptr);
+    QTest::keyClicks(sheet->nameSection()->nameField(), QStringLiteral("Project Notes"));
+    expand(*sheet);
+    chooser.setNextChoice({ project + QStringLiteral("/drafts/") });
+    click(sheet->advanced()->ignored()->addButton());
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return !sheet->advanced()->ignored()->editor()->toPlainText().isEmpty(); }));
+    EXPECT_EQ(sheet->advanced()->ignored()->editor()->toPlainText(), project + QStringLiteral("/drafts"));
+    ASSERT_EQ(chooser.requests().size(), 1);
+    EXPECT_EQ(chooser.requests().first().kind, FileChoiceKind::Folder);
+    EXPECT_EQ(brainCount(), before); // nothing stored before "Create Brain"
+
+    click(sheet->primaryButton());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !created.isEmpty(); }));
+    EXPECT_EQ(created.first().first().toString(), QStringLiteral("Project Notes"));
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(brainCount(), before + 1);
+    const BrainItemNew brain = *brains->selectedBrain.get();
+    EXPECT_EQ(read(brain.objectId)->ignoreFileArray, QStringList { project + QStringLiteral("/drafts") });
+
+    // Then the brain's "folder…": the chosen folder yields its files without the ignored one,
+    // while a sibling whose name only starts alike stays.
+    chooser.setNextChoice({ project });
+    const QString folder = async_test::awaitResult(chooser.chooseFolder(FileChooser::folderActionTitle()));
+    ASSERT_EQ(folder, project);
+    Result<std::optional<BrainFileHub::LocalEntry>> rows
+        = BrainFileHub::getAllLocalFiles(folder, read(brain.objectId)->ignoreFileArray.value_or(QStringList()));
+    ASSERT_TRUE(rows.ok());
+    ASSERT_TRUE(rows.value().has_value());
+    EXPECT_EQ(relative(*rows.value(), project),
+        QStringList({ QString(), QStringLiteral("/drafts2"), QStringLiteral("/drafts2/kept.txt"),
+            QStringLiteral("/notes.txt") }));
+}
+
+TEST_F(BrainSettingsSheetTest, CreateRefusalsShowInTheErrorLineAndStoreNothing)
+{
+    storedBrain(QStringLiteral("Taken"));
+    const int before = brainCount();
+    auto sheet = showSheet(BrainSettingsMode::create);
+    click(sheet->primaryButton());
+    EXPECT_EQ(sheet->errorText(), BrainSettingsController::emptyNameMessage);
+    QTest::keyClicks(sheet->nameSection()->nameField(), QStringLiteral("Taken"));
+    click(sheet->primaryButton());
+    EXPECT_EQ(sheet->errorText(), BrainViewModel::nameTakenMessage);
+    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->nameSection()->nameField()->clear();
+    QTest::keyClicks(sheet->nameSection()->nameField(), QString(31, u'x'));
+    EXPECT_EQ(sheet->nameSection()->nameField()->text(), QString(30, u'x'));
+    click(sheet->cancelButton());
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(brainCount(), before);
+    EXPECT_FALSE(brains->newlyAddedBrain.get());
+}
+
+TEST_F(BrainSettingsSheetTest, CancelAndSaveRoundTripThroughTheStore)
+{
+    const BrainItemNew home = storedBrain(QStringLiteral("Home"));
+    brains->selectBrain(home.objectId);
+    {
+        auto sheet = showSheet(BrainSettingsMode::edit);
+        EXPECT_EQ(sheet->header()->title(), QStringLiteral("Brain Details"));
+        EXPECT_FALSE(sheet->nameSection()->nameField()->isEnabled());
+        EXPECT_EQ(sheet->nameSection()->nameField()->text(), QStringLiteral("Home"));
+        sheet->descriptionSection()->editor()->setPlainText(QStringLiteral("Household papers"));
+        click(sheet->redactionCard()->segment(BrainSmartRedactionMode::alwaysEnable));
+        click(sheet->cancelButton());
+    }
+    EXPECT_EQ(read(home.objectId)->brainDescription, home.brainDescription);
+    EXPECT_EQ(read(home.objectId)->smartRedactionModeRaw, 0);
+
+    {
+        auto sheet = showSheet(BrainSettingsMode::edit);
+        QSignalSpy updated(sheet.get(), &BrainSettingsLumenoView::brainUpdated);
+        sheet->descriptionSection()->editor()->setPlainText(QStringLiteral("Household papers"));
+        click(sheet->redactionCard()->segment(BrainSmartRedactionMode::alwaysEnable));
+        EXPECT_EQ(sheet->redactionCard()->explanation(),
+            brainsettings::redactionExplanation(BrainSmartRedactionMode::alwaysEnable, true));
+        expand(*sheet);
+        sheet->advanced()->ignored()->editor()->setPlainText(QStringLiteral("  *.log \n\n"));
+        click(sheet->primaryButton());
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return !updated.isEmpty(); }));
+    }
+    const std::optional<BrainItemNew> saved = read(home.objectId);
+    EXPECT_EQ(saved->brainDescription, QStringLiteral("Household papers"));
+    EXPECT_EQ(saved->smartRedactionModeRaw, 1);
+    EXPECT_EQ(saved->ignoreFileArray, QStringList { QStringLiteral("*.log") });
+
+    auto reopened = showSheet(BrainSettingsMode::edit);
+    EXPECT_EQ(reopened->descriptionSection()->editor()->toPlainText(), QStringLiteral("Household papers"));
+    EXPECT_TRUE(reopened->redactionCard()->segment(BrainSmartRedactionMode::alwaysEnable)->isChecked());
+    EXPECT_FALSE(reopened->redactionCard()->segment(BrainSmartRedactionMode::useGlobal)->isChecked());
+}
+
+TEST_F(BrainSettingsSheetTest, OneDropDownServesTheModelPickers)
+{
+    const BrainItemNew brain = storedBrain(QStringLiteral("Models"));
+    brains->selectBrain(brain.objectId);
+    auto sheet = showSheet(BrainSettingsMode::edit);
+    expand(*sheet);
+    ExecutionModeSelectionView* execution = sheet->advanced()->execution();
+    // No on-device engine here: Offline cannot be chosen.
+    EXPECT_FALSE(execution->offlineOption()->isEnabled());
+    ModelDropDown* chat = execution->chatSection()->cloudPicker();
+    EXPECT_EQ(chat->label(), QStringLiteral("Select a chat model"));
+    click(chat->button());
+    ASSERT_TRUE(chat->isOpen());
+    EXPECT_EQ(chat->sections(), QStringList({ QStringLiteral("Claude"), QStringLiteral("OpenAI") }));
+    click(chat->row(QStringLiteral("OpenAI"), QStringLiteral("gpt-4o-mini")));
+    EXPECT_FALSE(chat->isOpen());
+    EXPECT_EQ(chat->label(), QStringLiteral("gpt-4o-mini (OpenAI)"));
+    EXPECT_EQ(sheet->controller()->draft.get().chatModel, QStringLiteral("gpt-4o-mini"));
+    // The pickers write nothing by appearing, and nothing reaches the store before the save.
+    EXPECT_EQ(read(brain.objectId)->defaultChatModel, brain.defaultChatModel);
+
+    chat->open();
+    ASSERT_TRUE(chat->isOpen());
+    QTest::keyClick(chat->panel(), Qt::Key_Escape);
+    EXPECT_FALSE(chat->isOpen());
+
+    KnowledgeModeSelectionView* knowledge = sheet->advanced()->knowledge();
+    EXPECT_TRUE(knowledge->automaticOption()->isSelected());
+    EXPECT_FALSE(knowledge->indexedBlock()->isVisible());
+    click(knowledge->indexedOption());
+    ASSERT_TRUE(knowledge->indexedBlock()->isVisible());
+    EXPECT_FALSE(knowledge->lockLine()->isVisible());
+    EXPECT_TRUE(sheet->behaviourSummary()->showsIndexedLines());
+    ModelDropDown* embedding = knowledge->picker();
+    click(embedding->button());
+    ASSERT_TRUE(embedding->isOpen());
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    click(embedding->row(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-ada-002")));
+    EXPECT_TRUE(sheet->controller()->draft.get().embeddingModel != u"text-embedding-ada-002");
+    ASSERT_EQ(alerts.questions().size(), 1);
+    click(embedding->button());
+    click(embedding->row(QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-large")));
+    EXPECT_EQ(embedding->label(), QStringLiteral("text-embedding-3-large (OpenAI)"));
+}
+
+TEST_F(BrainSettingsSheetTest, DeleteAsksFirst)
+{
+    const BrainItemNew doomed = storedBrain(QStringLiteral("Doomed"));
+    brains->selectBrain(doomed.objectId);
+    auto sheet = showSheet(BrainSettingsMode::edit);
+    QSignalSpy deleted(sheet.get(), &BrainSettingsLumenoView::brainDeleted);
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    click(sheet->deleteButton());
+    EXPECT_TRUE(read(doomed.objectId).has_value());
+    alerts.setNextAnswer(QStringLiteral("Delete"));
+    click(sheet->deleteButton());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !deleted.isEmpty(); }));
+    EXPECT_FALSE(read(doomed.objectId).has_value());
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Delete Brain"));
+}
+
+void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool dark)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    applyCorvaneTheme(*application, dark);
+    BrainItemNew brain = fixture.storedBrain(dark ? QStringLiteral("Research Papers") : QStringLiteral("Reading List"));
+    fixture.brains->selectBrain(brain.objectId);
+    BrainSettingsLumenoView sheet(BrainSettingsMode::edit, services);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.descriptionSection()->editor()->setPlainText(QStringLiteral("Papers and notes on retrieval."));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QImage top = sheet.grab().toImage();
+    EXPECT_TRUE(top.save(folder + QStringLiteral("/brain-settings-") + look + QStringLiteral(".png")));
+    QTest::mouseClick(sheet.advancedToggle()->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    sheet.advanced()->knowledge()->indexedOption()->click();
+    QCoreApplication::processEvents();
+    sheet.body()->verticalScrollBar()->setValue(sheet.advanced()->y());
+    QCoreApplication::processEvents();
+    const QImage advanced = sheet.grab().toImage();
+    EXPECT_TRUE(advanced.save(folder + QStringLiteral("/brain-settings-advanced-") + look + QStringLiteral(".png")));
+    EXPECT_NE(top, advanced);
+    sheet.reject();
+}
+
+TEST_F(BrainSettingsSheetTest, ScreenshotsInTheLightAndTheDarkLook)
+{
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    shoot(*this, viewServices(), false);
+    shoot(*this, viewServices(), true);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+}
+
+} // namespace
+} // namespace corvane::ui
