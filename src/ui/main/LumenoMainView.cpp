@@ -316,6 +316,13 @@ void LumenoMainView::follow()
         if (!sheetContent) {
             // The sheet is not built yet: nothing opens, and the request does not linger.
             m_model->showBrainCreationView.set(false);
+        } else if (auto* dialog = qobject_cast<QDialog*>(sheetContent)) {
+            // A sheet that is a dialog of its own opens as it is, over this window.
+            m_brainSheet = dialog;
+            m_brainSheet->setParent(this, m_brainSheet->windowFlags() | Qt::Dialog);
+            m_brainSheet->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_brainSheet, &QDialog::finished, this, [this] { m_model->showBrainCreationView.set(false); });
+            m_brainSheet->open();
         } else {
             m_brainSheet = new QDialog(this);
             m_brainSheet->setObjectName(QStringLiteral("brainSheet"));

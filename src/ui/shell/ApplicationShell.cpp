@@ -111,25 +111,12 @@ QWidget* ApplicationShell::makeBrainFileList(
         return nullptr;
     }
     const AppEnvironment& environment = m_delegate->environment();
-    filelist::BrainFileListServices services;
-    services.brains = brains;
-    services.store = &m_delegate->stores().main();
-    if (environment.indexing) {
-        services.hub = environment.indexing->hub;
-    }
-    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
-        services.copyText = [clipboard](const QString& text) {
-            if (Result<void> copied = clipboard->setText(text); !copied) {
-                print("The path was not copied: ", copied.error());
-            }
-        };
-    }
     QPointer<WindowOpeners> openers = m_openers.get();
-    services.openAudioModelWindow = [openers] {
+    filelist::BrainFileListServices services = brainFileListServices(*m_delegate, [openers] {
         if (openers) {
             openers->openAudioModelWindow();
         }
-    };
+    });
     return ui::makeBrainFileList(
         std::move(services), scope, std::move(connectedSource), environment.platform.alerts.get(), parent);
 }
@@ -279,7 +266,12 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
 
 QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
 {
-    return makeLumenoMainView(*m_delegate, request, resolved);
+    QPointer<WindowOpeners> openers = m_openers.get();
+    return makeLumenoMainView(*m_delegate, request, resolved, [openers] {
+        if (openers) {
+            openers->openAudioModelWindow();
+        }
+    });
 }
 
 void ApplicationShell::showMainWindow()

@@ -1,22 +1,104 @@
 #include "ui/shell/MainWindowMaker.h"
 
 #include "app/AppDelegate.h"
+#include "app/ChatScreenWiring.h"
 #include "app/mainwindow/MainWindowAdapters.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/ComposerTypes.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
+#include "platform/Clipboard.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QVBoxLayout>
 
 namespace corvane::ui {
 
-QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved)
+filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std::function<void()> openAudioModelWindow)
+{
+    filelist::BrainFileListServices services;
+    services.brains = delegate.brains();
+    if (!services.brains) {
+        return services;
+    }
+    const AppEnvironment& environment = delegate.environment();
+    services.store = &delegate.stores().main();
+    if (environment.indexing) {
+        services.hub = environment.indexing->hub;
+    }
+    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
+        services.copyText = [clipboard](const QString& text) {
+            if (Result<void> copied = clipboard->setText(text); !copied) {
+                print("The path was not copied: ", copied.error());
+            }
+        };
+    }
+    services.openAudioModelWindow = std::move(openAudioModelWindow);
+    return services;
+}
+
+namespace main_window_maker_detail {
+
+// The knowledge base of the open brain: its files, in a panel of the main window that closes when
+// the chat screen switches it off.
+void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std::function<void()> openAudioModelWindow)
+{
+    auto panel = std::make_shared<QPointer<QDialog>>();
+    host->model().isKnowledgeBaseVisible.subscribe(
+        host, [host, delegate, openAudioModelWindow, panel](const bool& visible) {
+            if (!visible) {
+                if (*panel) {
+                    (*panel)->close();
+                }
+                return;
+            }
+            if (*panel) {
+                (*panel)->raise();
+                return;
+            }
+            filelist::BrainFileListServices services = brainFileListServices(*delegate, openAudioModelWindow);
+            if (!services.brains) {
+                host->model().isKnowledgeBaseVisible.set(false);
+                return;
+            }
+            auto* dialog = new QDialog(host->window());
+            *panel = dialog;
+            dialog->setObjectName(QStringLiteral("knowledgeBasePanel"));
+            dialog->setWindowTitle(QStringLiteral("Knowledge Base"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt },
+                std::nullopt, delegate->environment().platform.alerts.get(), dialog));
+            dialog->resize(820, 560);
+            QPointer<ChatMessageLumenoView> owner(host);
+            QObject::connect(dialog, &QDialog::finished, host, [owner] {
+                if (owner && owner->model().isKnowledgeBaseVisible.get()) {
+                    owner->model().isKnowledgeBaseVisible.set(false);
+                }
+            });
+            dialog->show();
+        });
+}
+
+} // namespace main_window_maker_detail
+
+QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
+    std::function<void()> openAudioModelWindow)
 {
     BrainViewModel* brains = delegate.brains();
     if (!brains) {
@@ -80,6 +162,32 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             return controller && controller->selectedBrain.get().has_value();
         };
         return new ChatListLumenoView(*list, std::move(listEnvironment), parent);
+    };
+    AppDelegate* app = &delegate;
+    Clipboard* clipboard = environment.platform.clipboard.get();
+    views.screens.chatThread
+        = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+        ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
+            return new ChatInputView(
+                app->composerServices(chat::ChatInputMode::activeConversation), {}, composerParent);
+        };
+        ChatMessageLumenoView* host = makeMainWindowChatHost(
+            chatScreenServices(*app), std::move(composer), desktopRenderServices(clipboard, alerts, {}), parent);
+        main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
+        return host;
+    };
+    views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+        BrainSettingsViewServices sheet;
+        sheet.model = app->brainSettingsServices();
+        sheet.alerts = alerts;
+        sheet.fileChooser = app->environment().platform.fileChooser.get();
+        sheet.openUrl = [](const QUrl& url) {
+            return QDesktopServices::openUrl(url);
+        };
+        // A brain put in hand by "new brain" and not saved yet is created; any other is edited.
+        const BrainSettingsMode mode
+            = controller && controller->newlyAddedBrain.get() ? BrainSettingsMode::create : BrainSettingsMode::edit;
+        return new BrainSettingsLumenoView(mode, std::move(sheet), parent);
     };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     auto* view = new LumenoMainView(std::move(model), std::move(views));
