@@ -143,17 +143,7 @@ std::optional<FilterBrainFileStatus> filterBrainFileStatusFromRaw(const QString&
 
 QString getName(FilterBrainFileStatus filter)
 {
-    switch (filter) {
-    case FilterBrainFileStatus::allFiles:
-        return QStringLiteral("All");
-    case FilterBrainFileStatus::indexed:
-        return QStringLiteral("Indexed");
-    case FilterBrainFileStatus::notIndexed:
-        return QStringLiteral("Unindexed");
-    case FilterBrainFileStatus::unSupported:
-        return QStringLiteral("Unsupported");
-    }
-    return QString();
+    return filelist::tabLabel(filter);
 }
 
 const QList<FilterBrainFileStatus>& allFilterBrainFileStatuses()
@@ -236,34 +226,6 @@ bool offlineBadgeShown(SegmentIcon route, const std::optional<BrainItemNew>& sel
 } // namespace corvane::mainwindow
 
 namespace corvane::mainwindow {
-
-QString rawValue(ChatSettingsEnum row)
-{
-    switch (row) {
-    case ChatSettingsEnum::model:
-        return QStringLiteral("Model");
-    case ChatSettingsEnum::tone:
-        return QStringLiteral("Tone");
-    case ChatSettingsEnum::font:
-        return QStringLiteral("Font");
-    case ChatSettingsEnum::historyInclusion:
-        return QStringLiteral("History Inclusion");
-    case ChatSettingsEnum::clearAll:
-        return QStringLiteral("Clear All");
-    }
-    return QString();
-}
-
-std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw)
-{
-    for (ChatSettingsEnum row : { ChatSettingsEnum::model, ChatSettingsEnum::tone, ChatSettingsEnum::font,
-             ChatSettingsEnum::historyInclusion, ChatSettingsEnum::clearAll }) {
-        if (rawValue(row) == raw) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
 
 DefaultFileImageEnum getFileImage(const QString& fileName)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingVocabulary.h"
+#include "chat/screen/ChatScreenRules.h"
 #include "store/Entities.h"
 
 #include <QHash>
@@ -59,13 +61,7 @@ struct BrainSidebarItem
 QList<BrainSidebarItem> sidebarItems(const QList<BrainItemNew>& brains);
 
 /// The status tabs of a brain's file list.
-enum class FilterBrainFileStatus
-{
-    allFiles,
-    indexed,
-    notIndexed,
-    unSupported,
-};
+using filelist::FilterBrainFileStatus;
 QString rawValue(FilterBrainFileStatus filter);
 std::optional<FilterBrainFileStatus> filterBrainFileStatusFromRaw(const QString& raw);
 /// The tab caption.
@@ -101,17 +97,10 @@ bool offlineBadgeShown(
 
 namespace corvane::mainwindow {
 
-/// The rows of the chat settings panel; the raw value is the caption.
-enum class ChatSettingsEnum
-{
-    model,
-    tone,
-    font,
-    historyInclusion,
-    clearAll,
-};
-QString rawValue(ChatSettingsEnum row);
-std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw);
+/// The rows of the chat settings panel belong to the chat screen.
+using chat::ChatSettingsEnum;
+using chat::chatSettingsFromRaw;
+using chat::rawValue;
 
 /// The preview image of a file, by the ending of its name (compared with regard to case).
 enum class DefaultFileImageEnum

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/KeyValueStore.h"
+#include "store/BrainRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,49 +34,6 @@ const std::optional<QString>& field(const Copy& copy, std::optional<QString> Cop
 QString pick(const std::optional<Copy>& stored, std::optional<QString> Copy::*member)
 {
     return picked(stored ? field(*stored, member) : std::nullopt, field(builtInDefaults(), member).value());
-}
-
-/// Keeps only the letters, digits, "." and "_" the comparison looks at, lower-cased.
-QString reduced(const QString& name)
-{
-    QString out;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.'
-            || u == u'_') {
-            out.append(c);
-        }
-    }
-    return out.toLower();
-}
-
-const char* const copyKeys[] = { "identity", "brainExplainer", "brainExplainerNoIntegrations", "howToStart",
-    "howToStartNoIntegrations", "threadTitle", "cardTitle" };
-constexpr std::optional<QString> Copy::*copyMembers[]
-    = { &Copy::identity, &Copy::brainExplainer, &Copy::brainExplainerNoIntegrations, &Copy::howToStart,
-          &Copy::howToStartNoIntegrations, &Copy::threadTitle, &Copy::cardTitle };
-
-QJsonObject toJson(const Copy& copy)
-{
-    QJsonObject object;
-    for (size_t i = 0; i < std::size(copyKeys); ++i) {
-        if (const std::optional<QString>& value = copy.*copyMembers[i]) {
-            object.insert(QLatin1String(copyKeys[i]), *value);
-        }
-    }
-    return object;
-}
-
-Copy fromJson(const QJsonObject& object)
-{
-    Copy copy;
-    for (size_t i = 0; i < std::size(copyKeys); ++i) {
-        const QJsonValue value = object.value(QLatin1String(copyKeys[i]));
-        if (value.isString()) {
-            copy.*copyMembers[i] = value.toString();
-        }
-    }
-    return copy;
 }
 
 } // namespace welcomecopy_detail
@@ -148,7 +106,8 @@ bool shouldIntroduce(const QStringList& brainNames)
         if (name.isEmpty()) {
             return false;
         }
-        if (name.toLower() == demo.toLower() || reduced(name) == reduced(demo)) {
+        if (name.toLower() == demo.toLower()
+            || removeSpecialCharsFromString(name) == removeSpecialCharsFromString(demo)) {
             continue;
         }
         return false;
@@ -173,32 +132,15 @@ void markIntroHandled(KeyValueStore& defaults)
 
 QString promptDocumentPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Corvane/assistant-prompts.json");
+    return AssistantPromptStore::defaultFilePath();
 }
 
 std::optional<Copy> loadStored(const QString& path)
 {
-    QJsonObject document;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        QJsonParseError error;
-        const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
-            return std::nullopt;
-        }
-        document = parsed.object();
-    }
-    if (!document.value(QStringLiteral("welcome")).isObject()) {
-        document.insert(QStringLiteral("welcome"), toJson(builtInDefaults()));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // A failed seed changes nothing on disk; the texts below still apply.
-        (void)writeFileAtomically(path, QJsonDocument(document).toJson());
-    }
-    return fromJson(document.value(QStringLiteral("welcome")).toObject());
+    // A document that cannot be read is left alone; one without welcome texts gets the built-in ones.
+    AssistantPromptStore::seedWelcomeIfMissing(builtInDefaults(), path);
+    const std::optional<AssistantPromptStore::Prompts> stored = AssistantPromptStore::prompts(path);
+    return stored ? stored->welcome.value_or(builtInDefaults()) : std::optional<Copy>();
 }
 
 } // namespace corvane::assistant::AssistantWelcomeCopy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/ActionCard.h"
+#include "assistant/AssistantPromptStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,19 +17,9 @@ namespace corvane::assistant {
 /// The assistant's words to a new user: the introduction thread and the empty chat's welcome.
 namespace AssistantWelcomeCopy {
 
-/// The welcome texts; a stored field that is blank counts as absent.
-struct Copy
-{
-    std::optional<QString> identity;
-    std::optional<QString> brainExplainer;
-    std::optional<QString> brainExplainerNoIntegrations;
-    std::optional<QString> howToStart;
-    std::optional<QString> howToStartNoIntegrations;
-    std::optional<QString> threadTitle;
-    std::optional<QString> cardTitle;
-
-    bool operator==(const Copy&) const = default;
-};
+/// The welcome texts, as the prompt document keeps them; a stored field that is blank counts as
+/// absent.
+using Copy = AssistantPromptStore::WelcomeCopy;
 
 inline const QString primaryCommand = QStringLiteral("create a brain");
 inline const QString pendingIntroductionKey = QStringLiteral("pendingAssistantIntroductionV1");
@@ -55,7 +46,7 @@ void markIntroHandled(KeyValueStore& defaults);
 /// into a document that lacks one. A missing or malformed document gives none and is left alone
 /// when it cannot be read as JSON.
 std::optional<Copy> loadStored(const QString& path);
-/// "Corvane/assistant-prompts.json" under the user's application data folder.
+/// The prompt store's document.
 QString promptDocumentPath();
 
 } // namespace AssistantWelcomeCopy

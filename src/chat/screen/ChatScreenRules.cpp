@@ -9,6 +9,34 @@
 
 namespace corvane::chat {
 
+QString rawValue(ChatSettingsEnum row)
+{
+    switch (row) {
+    case ChatSettingsEnum::model:
+        return QStringLiteral("Model");
+    case ChatSettingsEnum::tone:
+        return QStringLiteral("Tone");
+    case ChatSettingsEnum::font:
+        return QStringLiteral("Font");
+    case ChatSettingsEnum::historyInclusion:
+        return QStringLiteral("History Inclusion");
+    case ChatSettingsEnum::clearAll:
+        return QStringLiteral("Clear All");
+    }
+    return QString();
+}
+
+std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw)
+{
+    for (ChatSettingsEnum row : { ChatSettingsEnum::model, ChatSettingsEnum::tone, ChatSettingsEnum::font,
+             ChatSettingsEnum::historyInclusion, ChatSettingsEnum::clearAll }) {
+        if (rawValue(row) == raw) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
 namespace screen_rules_detail {
 constexpr int titleLimit = 30;
 const QString noName = QStringLiteral("No Name");

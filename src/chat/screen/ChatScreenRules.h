@@ -11,6 +11,18 @@
 
 namespace corvane::chat {
 
+/// The rows of the chat settings panel; the raw value is the caption.
+enum class ChatSettingsEnum
+{
+    model,
+    tone,
+    font,
+    historyInclusion,
+    clearAll,
+};
+QString rawValue(ChatSettingsEnum row);
+std::optional<ChatSettingsEnum> chatSettingsFromRaw(const QString& raw);
+
 /// The brain name of a chat without a brain.
 inline const QString noBrainChat = QStringLiteral("default");
 /// The breadcrumb of a chat without a brain.

@@ -19,19 +19,7 @@ namespace corvane::ui {
 namespace settings_view_detail {
 QString rowTitle(ChatSettingsEnum setting)
 {
-    switch (setting) {
-    case ChatSettingsEnum::model:
-        return QStringLiteral("Model");
-    case ChatSettingsEnum::tone:
-        return QStringLiteral("Tone");
-    case ChatSettingsEnum::font:
-        return QStringLiteral("Font");
-    case ChatSettingsEnum::historyInclusion:
-        return QStringLiteral("History Inclusion");
-    case ChatSettingsEnum::clearAll:
-        break;
-    }
-    return QStringLiteral("Clear All");
+    return chat::rawValue(setting);
 }
 
 /// One tab of the segment bar: its title over a 1.5-point underline, in the active colour when

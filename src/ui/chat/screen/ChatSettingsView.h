@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/screen/ChatScreenRules.h"
 #include "ui/kit/ActionButtons.h"
 
 #include <QComboBox>
@@ -21,14 +22,7 @@ class ChatTextEditorView;
 class LumenoDropDownButtonView;
 
 /// Which chat setting a drop-down row edits.
-enum class ChatSettingsEnum
-{
-    model,
-    tone,
-    font,
-    historyInclusion,
-    clearAll,
-};
+using chat::ChatSettingsEnum;
 
 /// One row of the chat settings: a small title over a drop-down button showing the setting's
 /// value. The button opens a popup list of the choices (the model row: the models on offer);
