@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brain/settings/BrainSettingsController.h"
+#include "ui/brain/settings/BrainSettingsParts.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QCoro/QCoroTask>
