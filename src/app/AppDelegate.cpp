@@ -59,6 +59,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
+#include "platform/desktop/ImageConversion.h"
 #include "rag/BrainContext.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
@@ -75,13 +76,11 @@
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -98,21 +97,6 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
     auto reading = secrets->get(std::move(service), std::move(account));
     Result<std::optional<SecretString>> key = co_await std::move(reading);
     co_return key.ok() && key->has_value() ? **key : SecretString();
-}
-
-std::optional<QByteArray> pngOf(const QByteArray& bytes)
-{
-    QImage image;
-    if (!image.loadFromData(bytes)) {
-        return std::nullopt;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return png;
 }
 
 } // namespace app_agent_tools_detail
@@ -427,7 +411,7 @@ chat::ViewModel& AppDelegate::chatSession()
                 return app_agent_tools_detail::readAgentSecret(
                     secrets, accessKeyCorvaneAIService, QStringLiteral("imageServiceKey"));
             };
-            image.pngFromImage = &app_agent_tools_detail::pngOf;
+            image.pngFromImage = &convertImageToPng;
             return image;
         };
         services.agent = std::make_shared<AgentChatRoute>(
