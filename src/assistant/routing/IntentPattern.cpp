@@ -1,5 +1,6 @@
 #include "assistant/routing/IntentPattern.h"
 
+#include "assistant/actions/BrainChangeActions.h"
 #include "assistant/routing/Regexes.h"
 #include "assistant/routing/SlotResolvers.h"
 
@@ -881,11 +882,8 @@ std::optional<QString> resolveBrainPhrase(const QString& phrase, const RouterCon
 
 bool isPreferencePaneWord(const QString& word)
 {
-    static const QStringList words { u"general"_s, u"privacy"_s, u"offline ai"_s, u"offline"_s, u"ollama"_s,
-        u"appearance"_s, u"theme"_s, u"ai providers"_s, u"ai provider"_s, u"providers"_s, u"api keys"_s, u"api key"_s,
-        u"model settings"_s, u"model"_s, u"models"_s, u"tone"_s, u"tones"_s, u"audio"_s, u"support"_s, u"ios"_s,
-        u"shortcuts"_s, u"shortcut"_s, u"hotkeys"_s, u"hotkey"_s, u"snippets"_s, u"snippet"_s };
-    return words.contains(word);
+    // The pane words are the preferences action's own table.
+    return tabForWord(word).has_value();
 }
 
 const QList<IntentPattern>& IntentPattern::standardTable()
