@@ -168,6 +168,23 @@ protected:
 
     TokenTextView* text() const { return composer->editor()->textView(); }
 
+    /// Each typed key starts a lookup, and the answer for an earlier key may show first: waits
+    /// for the one that answers the whole text.
+    bool waitForSuggestions(const QStringList& expected)
+    {
+        return processEventsUntil([&] {
+            FloatingPanelSuggestions* panel = composer->editor()->panel();
+            if (!panel || !panel->isVisible()) {
+                return false;
+            }
+            QStringList shown;
+            for (TagSuggestionRow* row : panel->list()->rows()) {
+                shown << row->item().name;
+            }
+            return shown == expected;
+        });
+    }
+
     void focusEditor()
     {
         text()->setFocus(Qt::OtherFocusReason);
@@ -238,8 +255,7 @@ TEST_F(ChatInputViewTest, MentionIsChosenWithTheKeyboardAndRunsTheWorkflow)
     show();
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("Check this @pl"));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return composer->editor()->panel() && composer->editor()->panel()->isVisible(); }));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Plan"), QStringLiteral("Plan review") }));
     FloatingPanelSuggestions* panel = composer->editor()->panel();
     ASSERT_EQ(panel->list()->rows().size(), 2);
     EXPECT_EQ(panel->list()->headers(), QStringList { QStringLiteral("WORKFLOWS") });
@@ -278,15 +294,14 @@ TEST_F(ChatInputViewTest, ClickingARowInsertsItAndEscapeCloses)
     show();
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("@pi"));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return composer->editor()->panel() && composer->editor()->panel()->isVisible(); }));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
     QTest::keyClick(text(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(composer->editor()->panel()->isVisible());
     EXPECT_EQ(text()->plainText(), QStringLiteral("@pi"));
 
     QTest::keyClicks(text(), QStringLiteral("t"));
-    ASSERT_TRUE(processEventsUntil([&] { return composer->editor()->panel()->isVisible(); }));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
     QTest::mouseClick(composer->editor()->panel()->list()->rows().at(0), Qt::LeftButton);
     settle();
     EXPECT_EQ(text()->plainText(), QStringLiteral("@Pitch  "));
@@ -393,8 +408,7 @@ TEST_F(ChatInputViewTest, HandedInTextReplacesTheDraftAndDropsItsMentions)
     show();
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("@pl"));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return composer->editor()->panel() && composer->editor()->panel()->isVisible(); }));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Plan"), QStringLiteral("Plan review") }));
     QTest::keyClick(text(), Qt::Key_Return);
     settle();
     ASSERT_EQ(text()->tokenRects().size(), 1);
@@ -448,8 +462,7 @@ TEST_F(ChatInputViewTest, ScreenshotShowsTokensDockAndAttachments)
     shared.activeChoiceAsk.set(ComposerChoiceCard { { QStringLiteral("Create the brain"), QStringLiteral("Cancel") } });
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("Summarise with @pl"));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return composer->editor()->panel() && composer->editor()->panel()->isVisible(); }));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Plan"), QStringLiteral("Plan review") }));
     settle();
     const QImage open = window->grab().toImage();
     EXPECT_TRUE(open.save(QDir(artifactFolder()).filePath(QStringLiteral("composer-suggestions.png"))));
