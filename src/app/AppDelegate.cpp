@@ -831,7 +831,14 @@ void AppDelegate::clearICloudKeyValueStore()
 
 void AppDelegate::deleteAllData()
 {
-    detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts),
+    QPointer<BrainViewModel> brains(m_brains.get());
+    std::function<Result<int>()> removeBrains = [brains]() -> Result<int> {
+        if (!brains) {
+            return 0;
+        }
+        return brains->deleteAllBrains();
+    };
+    detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
 }
 

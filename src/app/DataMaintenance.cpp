@@ -76,7 +76,8 @@ QCoro::Task<WipeOutcome> clearICloudKeyValueStore(
     co_return outcome;
 }
 
-QCoro::Task<WipeOutcome> deleteAllData(ObjectStore* main, std::shared_ptr<AlertService> alerts)
+QCoro::Task<WipeOutcome> deleteAllData(
+    ObjectStore* main, std::shared_ptr<AlertService> alerts, std::function<Result<int>()> removeBrains)
 {
     WipeOutcome outcome;
     QPointer<ObjectStore> store(main);
@@ -94,6 +95,15 @@ QCoro::Task<WipeOutcome> deleteAllData(ObjectStore* main, std::shared_ptr<AlertS
     } else {
         StoreContext& context = store->viewContext();
         // The order of the data model: brains before the files they hold.
+        if (removeBrains) {
+            if (Result<int> removed = removeBrains(); removed) {
+                outcome.removed += *removed;
+            } else {
+                print("Could not delete the brains: ", removed.error());
+                outcome.failures.append(QString::fromLatin1(BrainItemNew::entityName));
+            }
+        }
+        // Whatever the controller could not take goes as plain records.
         deleteEntity<BrainItemNew>(context, outcome);
         deleteEntity<ExternalIntegration>(context, outcome);
         deleteEntity<BrainFiles>(context, outcome);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/Result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -35,8 +38,10 @@ QCoro::Task<WipeOutcome> clearICloudKeyValueStore(
     std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<AlertService> alerts);
 
 /// Deletes every record of the main store, entity by entity; an entity that fails is reported and
-/// the others still go.
-QCoro::Task<WipeOutcome> deleteAllData(ObjectStore* main, std::shared_ptr<AlertService> alerts);
+/// the others still go. Brains go through `removeBrains` when given (the brain controller, which
+/// also removes their index folders, threads and entity maps; it answers how many it removed).
+QCoro::Task<WipeOutcome> deleteAllData(
+    ObjectStore* main, std::shared_ptr<AlertService> alerts, std::function<Result<int>()> removeBrains = {});
 
 } // namespace dataMaintenance
 

@@ -194,6 +194,17 @@ Result<void> removeBrain(
             context.remove(file);
         }
     }
+    // The brain's integration records point back at it: left behind, they would outlive it.
+    FetchRequest ownIntegrations;
+    ownIntegrations.predicate = Predicate::equals(QStringLiteral("brainItemNew"), brain.objectId);
+    Result<QList<ExternalIntegration>> integrations = context.fetch<ExternalIntegration>(ownIntegrations);
+    if (!integrations) {
+        context.rollback();
+        return integrations.error();
+    }
+    for (const ExternalIntegration& integration : *integrations) {
+        context.remove(integration);
+    }
     context.remove(brain);
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();

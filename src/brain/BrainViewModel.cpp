@@ -287,6 +287,15 @@ Result<void> BrainViewModel::saveBrain(BrainItemNew record)
         context.rollback();
         return saved;
     }
+    if (isNew) {
+        // The brain is kept even when its integration records cannot be: each is made again on
+        // first use.
+        ensureAllIntegrationTypesExist(record, context);
+        if (Result<void> saved = context.save(); !saved) {
+            context.rollback();
+            print("The new brain's integrations were not saved: ", saved.error());
+        }
+    }
     newlyAddedBrain.set(false);
     canSaveData.set(true);
     selectedBrain.set(record);

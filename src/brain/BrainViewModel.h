@@ -34,6 +34,7 @@ class FileChooser;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
+class StoreContext;
 class OfflineModelDownloadManager;
 
 /// The one answer to a request to index added sources, given once.
@@ -222,6 +223,31 @@ public:
     /// cannot be removed, everything stays, the record included.
     Result<void> deleteIntegration(const QUuid& integrationRecord);
 
+    // The selected brain's connections to note apps and other outside sources. A new brain gets
+    // one inactive record of each kind the program offers; a record turns active once content
+    // has come through it.
+    /// The selected brain's integration of `type`, made (inactive) when it has none; nothing
+    /// without a selected brain or when it cannot be saved.
+    std::optional<ExternalIntegration> getOrCreateIntegration(indexing::IntegrationType type);
+    /// Gives the selected brain a new, inactive integration of `type` that copies its auto-sync.
+    Result<void> addIntegration(indexing::IntegrationType type);
+    /// The selected brain's active integrations, oldest first.
+    QList<ExternalIntegration> getConnectedIntegrations() const;
+    /// Those other than the two kinds every brain lists of its own (Apple Notes and Notion).
+    QList<ExternalIntegration> getConnectedNonDefaultIntegrations() const;
+    bool isDefaultIntegrationConnected(indexing::IntegrationType type) const;
+    std::optional<ExternalIntegration> getConnectedDefaultIntegration(indexing::IntegrationType type) const;
+    /// The integration was refreshed: active from now on, with the time of the refresh.
+    Result<void> updateIntegration(const QUuid& integrationRecord);
+    /// Turns re-synchronisation of one integration on or off, and of every file it brought.
+    Result<void> updateIntegrationAutoSync(const QUuid& integrationRecord, bool value);
+    /// Turns re-synchronisation of a brain on or off: the brain, all its files, and each active
+    /// integration (inactive ones keep their choice). A brain the store no longer holds is an error.
+    Result<void> setAutoSync(bool on, const QUuid& brainRecord);
+    /// Removes every brain the way `removeBrain` removes one, and clears the selection and the
+    /// banners; the number removed. The first failure stops the walk and is returned.
+    Result<int> deleteAllBrains();
+
     /// How `openBrainFile` dealt with a file.
     enum class OpenedAs
     {
@@ -295,6 +321,9 @@ public:
 
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
+    QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
+    void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
+    static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
     /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
     /// says whether anything can be indexed.
     using AddRows

@@ -32,6 +32,38 @@ protected:
     std::shared_ptr<ScriptedAlertService> alerts = std::make_shared<ScriptedAlertService>();
 };
 
+TEST(DeleteAllData, BrainsGoThroughTheControllerOnlyOnceConfirmedAndItsFailureIsReported)
+{
+    QTemporaryDir folder;
+    StoreStacks::Options options;
+    options.folder = folder.path();
+    StoreStacks stacks(std::move(options));
+    ObjectStore& main = stacks.main();
+    ASSERT_TRUE(main.isLoaded());
+    int calls = 0;
+    std::function<Result<int>()> removeBrains = [&calls]() -> Result<int> {
+        ++calls;
+        return 2;
+    };
+    auto alerts = std::make_shared<ScriptedAlertService>();
+    EXPECT_FALSE(awaitResult(dataMaintenance::deleteAllData(&main, alerts, removeBrains)).ran);
+    EXPECT_EQ(calls, 0) << "nothing is removed before the user confirms";
+
+    alerts->setNextAnswer(QStringLiteral("Delete"));
+    const WipeOutcome outcome = awaitResult(dataMaintenance::deleteAllData(&main, alerts, removeBrains));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(outcome.removed, 2);
+    EXPECT_TRUE(outcome.failures.isEmpty());
+
+    std::function<Result<int>()> failing = []() -> Result<int> {
+        return AppError(QStringLiteral("Corvane.Brain"), 1, QStringLiteral("The brain store is not open."));
+    };
+    alerts->setNextAnswer(QStringLiteral("Delete"));
+    const WipeOutcome failed = awaitResult(dataMaintenance::deleteAllData(&main, alerts, failing));
+    EXPECT_EQ(failed.failures, QStringList { QStringLiteral("BrainItemNew") });
+    EXPECT_EQ(alerts->banners().last().kind, BannerKind::Error);
+}
+
 } // namespace
 
 TEST_F(SyncedWipe, AskingFirstSaysItReachesOtherComputersAndCancelKeepsEverything)

@@ -636,6 +636,152 @@ TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
     EXPECT_FALSE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value());
 }
 
+/// The integration records that point at a brain, by kind.
+QHash<QString, ExternalIntegration> integrationsByKind(ObjectStore& store, const BrainItemNew& brain)
+{
+    QHash<QString, ExternalIntegration> byKind;
+    const Result<QList<ExternalIntegration>> all = store.viewContext().fetch<ExternalIntegration>();
+    EXPECT_TRUE(all.ok());
+    for (const ExternalIntegration& record : all.value()) {
+        if (record.brainItemNew == brain.objectId) {
+            EXPECT_FALSE(byKind.contains(record.integrationType.value_or(QString()))) << "one record per kind";
+            byKind.insert(record.integrationType.value_or(QString()), record);
+        }
+    }
+    return byKind;
+}
+
+TEST_F(BrainViewModelTest, ANewBrainGetsOneInactiveIntegrationPerKindThatGoesWithIt)
+{
+    const BrainItemNew work = created(QStringLiteral("Work"));
+    const BrainItemNew home = created(QStringLiteral("Home"));
+    QHash<QString, ExternalIntegration> records = integrationsByKind(main, work);
+    const QStringList kinds { QStringLiteral("appleNotes"), QStringLiteral("devonthink"), QStringLiteral("loqseq"),
+        QStringLiteral("notion"), QStringLiteral("obsidian"), QStringLiteral("roam"), QStringLiteral("zoom") };
+    QStringList stored = records.keys();
+    stored.sort();
+    EXPECT_EQ(stored, kinds) << "every kind but the hidden drive";
+    const ExternalIntegration notes = records.value(QStringLiteral("appleNotes"));
+    EXPECT_EQ(notes.title, QStringLiteral("Applenotes"));
+    EXPECT_EQ(records.value(QStringLiteral("devonthink")).title, QStringLiteral("Devonthink"));
+    EXPECT_FALSE(notes.isActive);
+    EXPECT_EQ(notes.autoSync, work.autoSync);
+    EXPECT_EQ(notes.brainID, work.brainId);
+    ASSERT_TRUE(notes.externalIntergrationID.has_value());
+    EXPECT_NE(*notes.externalIntergrationID, *records.value(QStringLiteral("zoom")).externalIntergrationID);
+
+    // A rename saves the brain again but is not a new brain.
+    BrainItemNew renamed = work;
+    renamed.name = QStringLiteral("Work notes");
+    ASSERT_TRUE(vm->saveBrain(renamed).ok());
+    EXPECT_EQ(integrationsByKind(main, work).size(), 7);
+
+    // Asking for a kind returns the brain's own record; a missing kind is made once.
+    vm->selectBrain(work.objectId);
+    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    ASSERT_TRUE(notion.has_value());
+    EXPECT_EQ(notion->objectId, records.value(QStringLiteral("notion")).objectId);
+    const std::optional<ExternalIntegration> drive = vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive);
+    ASSERT_TRUE(drive.has_value());
+    EXPECT_EQ(drive->title, QStringLiteral("Googledrive"));
+    EXPECT_EQ(vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive)->objectId, drive->objectId);
+    EXPECT_EQ(integrationsByKind(main, work).size(), 8);
+
+    ASSERT_TRUE(vm->removeBrain(work.objectId).ok());
+    EXPECT_TRUE(integrationsByKind(main, work).isEmpty()) << "no record outlives its brain";
+    EXPECT_EQ(integrationsByKind(main, home).size(), 7) << "another brain keeps its own";
+
+    EXPECT_FALSE(vm->getOrCreateIntegration(indexing::IntegrationType::Zoom).has_value()) << "no brain selected";
+}
+
+TEST_F(BrainViewModelTest, OnlyRefreshedIntegrationsCountAsConnected)
+{
+    const BrainItemNew brain = created(QStringLiteral("Linked"));
+    vm->selectBrain(brain.objectId);
+    EXPECT_TRUE(vm->getConnectedIntegrations().isEmpty());
+    const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
+    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("notion")).objectId).ok());
+    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("zoom")).objectId).ok());
+
+    QStringList connected;
+    for (const ExternalIntegration& record : vm->getConnectedIntegrations()) {
+        connected << record.integrationType.value_or(QString());
+    }
+    connected.sort();
+    EXPECT_EQ(connected, (QStringList { QStringLiteral("notion"), QStringLiteral("zoom") }));
+    ASSERT_EQ(vm->getConnectedNonDefaultIntegrations().size(), 1);
+    EXPECT_EQ(vm->getConnectedNonDefaultIntegrations().first().integrationType, QStringLiteral("zoom"));
+    EXPECT_TRUE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::Notion));
+    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+    EXPECT_EQ(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion)->objectId,
+        records.value(QStringLiteral("notion")).objectId);
+    EXPECT_FALSE(vm->updateIntegration(QUuid::createUuid()).ok()) << "an unknown record is an error";
+}
+
+TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFiles)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Synced"));
+    vm->selectBrain(brain.objectId);
+    const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
+    const QUuid zoom = records.value(QStringLiteral("zoom")).objectId;
+    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    BrainFileGraph graph;
+    const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
+    const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
+    graph.edit(recordings).externalIntegration = zoom;
+    const QUuid own = leaf(graph, QStringLiteral("/docs/own.txt"), 1);
+    storeFiles(brain, graph, { recordings, own });
+
+    ASSERT_TRUE(vm->setAutoSync(true, brain.objectId).ok());
+    QHash<QString, BrainFiles> rows = rowsByName(main);
+    EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync);
+    EXPECT_TRUE(rows.value(QStringLiteral("zoom_meeting_1")).canSync) << "files below folders too";
+    EXPECT_TRUE(vm->selectedBrain.get()->autoSync);
+    QHash<QString, ExternalIntegration> after = integrationsByKind(main, brain);
+    EXPECT_TRUE(after.value(QStringLiteral("zoom")).autoSync) << "an active integration follows the brain";
+    EXPECT_FALSE(after.value(QStringLiteral("notion")).autoSync) << "an inactive one keeps its choice";
+
+    ASSERT_TRUE(vm->updateIntegrationAutoSync(zoom, false).ok());
+    rows = rowsByName(main);
+    EXPECT_FALSE(rows.value(QStringLiteral("zoom_meeting_1")).canSync);
+    EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync) << "files of no integration are not touched";
+    EXPECT_FALSE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
+
+    const Result<void> unknown = vm->setAutoSync(true, QUuid::createUuid());
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().domain(), QStringLiteral("Corvane.AutoSync"));
+    EXPECT_EQ(unknown.error().code(), -1);
+}
+
+TEST_F(BrainViewModelTest, DeletingAllBrainsRemovesEachTheWholeWay)
+{
+    const BrainItemNew first = created(QStringLiteral("First"));
+    const BrainItemNew second = created(QStringLiteral("Second"));
+    addThread(first);
+    addThread(second);
+    QStringList folders;
+    for (const BrainItemNew& brain : { first, second }) {
+        const std::optional<QString> folder = BrainItemHub::indexFolder(brain, brainsDirectory());
+        ASSERT_TRUE(folder.has_value());
+        ASSERT_TRUE(QDir().mkpath(*folder));
+        folders << *folder;
+    }
+    vm->selectBrain(second.objectId);
+
+    const Result<int> removed = vm->deleteAllBrains();
+    ASSERT_TRUE(removed.ok());
+    EXPECT_EQ(removed.value(), 2);
+    EXPECT_TRUE(vm->brain.get().isEmpty());
+    EXPECT_FALSE(vm->selectedBrain.get().has_value());
+    EXPECT_EQ(threadsOf(first) + threadsOf(second), 0);
+    for (const QString& folder : folders) {
+        EXPECT_FALSE(QDir(folder).exists()) << "an index left behind would answer for a later brain of that name";
+    }
+    EXPECT_EQ(forgotten.size(), 2);
+    EXPECT_EQ(main.viewContext().fetch<ExternalIntegration>()->size(), 0);
+}
+
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
 {
     EXPECT_EQ(BrainViewModel::fraction(0, 0), 0.0);

@@ -1,0 +1,352 @@
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "foundation/DebugLog.h"
+#include "store/ObjectStore.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace corvane {
+
+namespace brain_integrations_detail {
+
+const QString storeClosedText = QStringLiteral("The brain store is not open.");
+
+AppError integrationError(int code, const QString& message)
+{
+    return AppError(QStringLiteral("Corvane.Integration"), code, message);
+}
+
+/// The first letter of each word upper-case and the rest lower-case, as the titles of new
+/// integrations have always been written ("appleNotes" gives "Applenotes").
+QString capitalizedWords(const QString& text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& c : result) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
+
+/// Sets `canSync` on `start` and every row below it; the placeholder "Main" row keeps its own.
+void setCanSyncBelow(BrainFileGraph& graph, const QUuid& start, bool value, QSet<QUuid>& visited)
+{
+    if (visited.contains(start) || !graph.contains(start)) {
+        return;
+    }
+    visited.insert(start);
+    if (graph.path(start) != brainfile::mainPath && graph.row(start).canSync != value) {
+        graph.edit(start).canSync = value;
+    }
+    for (const QUuid& child : graph.children(start).value_or(QList<QUuid>())) {
+        setCanSyncBelow(graph, child, value, visited);
+    }
+}
+
+/// Every row reachable from `roots`, each once.
+QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    QList<QUuid> found;
+    QSet<QUuid> seen;
+    std::function<void(const QUuid&)> walk = [&](const QUuid& key) {
+        if (seen.contains(key) || !graph.contains(key)) {
+            return;
+        }
+        seen.insert(key);
+        found.append(key);
+        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
+            walk(child);
+        }
+    };
+    for (const QUuid& root : roots) {
+        walk(root);
+    }
+    return found;
+}
+
+} // namespace brain_integrations_detail
+
+using namespace brain_integrations_detail;
+
+QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
+{
+    if (!m_services.store || !m_services.store->isLoaded() || brainRecord.isNull()) {
+        return {};
+    }
+    FetchRequest request;
+    request.predicate = Predicate::equals(QStringLiteral("brainItemNew"), brainRecord);
+    request.sort = { SortOrder { QStringLiteral("createdDate"), true } };
+    Result<QList<ExternalIntegration>> found = m_services.store->viewContext().fetch<ExternalIntegration>(request);
+    if (!found) {
+        print("Could not read the brain's integrations: ", found.error());
+        return {};
+    }
+    return *found;
+}
+
+void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
+{
+    const QList<ExternalIntegration> existing = integrationsOf(brain.objectId);
+    for (const indexing::IntegrationType type :
+        { indexing::IntegrationType::AppleNotes, indexing::IntegrationType::Devonthink,
+            indexing::IntegrationType::Loqseq, indexing::IntegrationType::Notion, indexing::IntegrationType::Obsidian,
+            indexing::IntegrationType::Roam, indexing::IntegrationType::Zoom }) {
+        const QString raw = indexing::rawValue(type);
+        const bool present = std::any_of(existing.cbegin(), existing.cend(),
+            [&raw](const ExternalIntegration& record) { return record.integrationType == raw; });
+        if (!present) {
+            ExternalIntegration record = newIntegrationRecord(brain, type);
+            context.insert(record);
+        }
+    }
+}
+
+ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ExternalIntegration record;
+    record.externalIntergrationID = QUuid::createUuid();
+    record.integrationType = indexing::rawValue(type);
+    record.title = capitalizedWords(indexing::rawValue(type));
+    record.isActive = false;
+    record.autoSync = brain.autoSync;
+    record.brainID = brain.brainId;
+    record.createdDate = now;
+    record.lastUpdatedDate = now;
+    record.brainItemNew = brain.objectId;
+    return record;
+}
+
+Result<void> BrainViewModel::addIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain || brain->objectId.isNull()) {
+        return integrationError(1, brainNotLoadedMessage);
+    }
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return integrationError(2, storeClosedText);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    ExternalIntegration record = newIntegrationRecord(*brain, type);
+    context.insert(record);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexing::IntegrationType type)
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return std::nullopt;
+    }
+    const QUuid brainRecord = brain->objectId;
+    const auto lookUp = [this, &brainRecord, type]() -> std::optional<ExternalIntegration> {
+        for (const ExternalIntegration& record : integrationsOf(brainRecord)) {
+            if (record.integrationType == indexing::rawValue(type)) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    };
+    if (std::optional<ExternalIntegration> found = lookUp()) {
+        return found;
+    }
+    if (Result<void> added = addIntegration(type); !added) {
+        print("Could not add an integration: ", added.error());
+        return std::nullopt;
+    }
+    return lookUp();
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (!brain) {
+        return {};
+    }
+    QList<ExternalIntegration> connected;
+    for (const ExternalIntegration& record : integrationsOf(brain->objectId)) {
+        if (record.isActive) {
+            connected.append(record);
+        }
+    }
+    return connected;
+}
+
+QList<ExternalIntegration> BrainViewModel::getConnectedNonDefaultIntegrations() const
+{
+    QList<ExternalIntegration> others;
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        const QString type = record.integrationType.value_or(QString());
+        if (type != indexing::rawValue(indexing::IntegrationType::AppleNotes)
+            && type != indexing::rawValue(indexing::IntegrationType::Notion)) {
+            others.append(record);
+        }
+    }
+    return others;
+}
+
+bool BrainViewModel::isDefaultIntegrationConnected(indexing::IntegrationType type) const
+{
+    return getConnectedDefaultIntegration(type).has_value();
+}
+
+std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegration(indexing::IntegrationType type) const
+{
+    for (const ExternalIntegration& record : getConnectedIntegrations()) {
+        if (record.integrationType == indexing::rawValue(type)) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return integrationError(2, storeClosedText);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    if (!found->has_value()) {
+        return integrationError(3, QStringLiteral("The integration no longer exists."));
+    }
+    ExternalIntegration record = **found;
+    record.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    record.isActive = true;
+    context.update(record);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+Result<void> BrainViewModel::updateIntegrationAutoSync(const QUuid& integrationRecord, bool value)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return integrationError(2, storeClosedText);
+    }
+    StoreContext& context = m_services.store->viewContext();
+    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    if (!found->has_value()) {
+        return integrationError(3, QStringLiteral("The integration no longer exists."));
+    }
+    ExternalIntegration record = **found;
+    record.autoSync = value;
+    context.update(record);
+    // The integration's own files follow it, wherever in the brain's tree they sit.
+    if (record.brainItemNew) {
+        if (std::optional<BrainItemNew> brain = storedBrain(*record.brainItemNew)) {
+            QList<QUuid> roots;
+            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
+            if (!graph) {
+                context.rollback();
+                return graph.error();
+            }
+            QSet<QUuid> visited;
+            for (const QUuid& key : allRows(*graph, roots)) {
+                if (graph->row(key).externalIntegration == integrationRecord) {
+                    setCanSyncBelow(*graph, key, value, visited);
+                }
+            }
+            if (Result<void> written = graph->commit(context, roots); !written) {
+                context.rollback();
+                return written;
+            }
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return integrationError(2, storeClosedText);
+    }
+    std::optional<BrainItemNew> brain = storedBrain(brainRecord);
+    if (!brain) {
+        return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
+    }
+    StoreContext& context = m_services.store->viewContext();
+    brain->autoSync = on;
+    context.update(*brain);
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
+    if (!graph) {
+        context.rollback();
+        return graph.error();
+    }
+    QSet<QUuid> visited;
+    for (const QUuid& root : roots) {
+        setCanSyncBelow(*graph, root, on, visited);
+    }
+    if (Result<void> written = graph->commit(context, roots); !written) {
+        context.rollback();
+        return written;
+    }
+    // An integration with nothing connected keeps its own choice for when it is connected.
+    for (ExternalIntegration record : integrationsOf(brain->objectId)) {
+        if (record.isActive && record.autoSync != on) {
+            record.autoSync = on;
+            context.update(record);
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
+        selectedBrain.set(*brain);
+    }
+    getBrain();
+    return {};
+}
+
+Result<int> BrainViewModel::deleteAllBrains()
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return integrationError(2, storeClosedText);
+    }
+    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    int removed = 0;
+    for (const BrainItemNew& record : *all) {
+        // One brain at a time, each the whole way: its files, threads, index folder and entity map.
+        if (Result<void> gone = removeBrain(record.objectId); !gone) {
+            getBrain();
+            return gone.error();
+        }
+        ++removed;
+    }
+    selectedBrain.set(std::nullopt);
+    cachedConnectedSources.set({});
+    errorListView.set({});
+    getBrain();
+    return removed;
+}
+
+} // namespace corvane
