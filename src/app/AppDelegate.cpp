@@ -523,6 +523,10 @@ void AppDelegate::makeBrainController()
     services.questions = makeQuestionGenerator();
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
+    // Banners of on-device model downloads show on every brain surface.
+    if (m_environment.offline && m_environment.offline->downloads) {
+        m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
+    }
 }
 
 chat::QuestionSources AppDelegate::suggestedQuestionSources() const
