@@ -20,10 +20,11 @@ namespace actions_view_detail {
 class ExportPopover : public QFrame
 {
 public:
-    ExportPopover(QWidget* anchor, std::function<void()> closed)
+    ExportPopover(QWidget* anchor, std::function<void()> closed, std::function<void()> pressedOnAnchor)
         : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
         , m_anchor(anchor)
         , m_closed(std::move(closed))
+        , m_pressedOnAnchor(std::move(pressedOnAnchor))
     {
         setObjectName(QStringLiteral("exportPopover"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -45,6 +46,9 @@ protected:
         const QRect anchorOnScreen(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
         if (anchorOnScreen.contains(event->globalPosition().toPoint())) {
             setAttribute(Qt::WA_NoMouseReplay);
+            if (m_pressedOnAnchor) {
+                m_pressedOnAnchor();
+            }
         }
         QFrame::mousePressEvent(event);
     }
@@ -52,6 +56,7 @@ protected:
 private:
     QWidget* m_anchor;
     std::function<void()> m_closed;
+    std::function<void()> m_pressedOnAnchor;
 };
 
 } // namespace actions_view_detail
@@ -92,7 +97,14 @@ ActionsView::ActionsView(QString messageToCopy, QString lastQuery, ExportViewFac
     m_button->setObjectName(QStringLiteral("exportButton"));
     m_button->setToolTip(QStringLiteral("Export"));
     row->addWidget(m_button);
-    connect(m_button, &BackgroundHoverableView::clicked, this, [this] { setShowPopover(!showPopover()); });
+    connect(m_button, &BackgroundHoverableView::clicked, this, [this] {
+        // The release of the press that just closed the popover is not a new press.
+        if (m_closedByAnchorPress.isValid() && m_closedByAnchorPress.elapsed() < 500) {
+            m_closedByAnchorPress.invalidate();
+            return;
+        }
+        setShowPopover(!showPopover());
+    });
 }
 
 ActionsView::~ActionsView()
@@ -122,10 +134,13 @@ void ActionsView::setShowPopover(bool show)
 
 void ActionsView::openPopover()
 {
-    auto* popover = new actions_view_detail::ExportPopover(m_button, [this] {
-        m_popover = nullptr;
-        Q_EMIT showPopoverChanged(false);
-    });
+    auto* popover = new actions_view_detail::ExportPopover(
+        m_button,
+        [this] {
+            m_popover = nullptr;
+            Q_EMIT showPopoverChanged(false);
+        },
+        [this] { m_closedByAnchorPress.start(); });
     m_popover = popover;
     popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
                                .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));

@@ -2,6 +2,7 @@
 
 #include "ui/chat/render/RenderCommon.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QWidget>
 
@@ -57,6 +58,8 @@ private:
     ExportViewFactory m_exportView;
     BackgroundHoverableView* m_button = nullptr;
     QFrame* m_popover = nullptr;
+    /// Set when a press on the button closed the popover.
+    QElapsedTimer m_closedByAnchorPress;
 };
 
 } // namespace corvane::ui

@@ -103,3 +103,21 @@ TEST(ActionsViewTest, ALongReplyKeepsThePopoverSize)
     ASSERT_NE(share.rows(), nullptr);
     EXPECT_EQ(share.rows()->size(), QSize(400, 350));
 }
+
+TEST(ActionsViewTest, PressingTheButtonAgainClosesTheOpenPopover)
+{
+    ExportRecorder recorder;
+    ActionsView share(QStringLiteral("Answer"), QStringLiteral("q"), recorder.factory());
+    share.resize(60, 30);
+    share.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&share));
+    press(share.button());
+    ASSERT_TRUE(share.showPopover());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(share.popover()));
+    // The press lands on the popover first (it is the active popup), which closes it; the
+    // release that follows must not open it again.
+    press(share.button());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(share.showPopover());
+    EXPECT_EQ(recorder.made.size(), 1);
+}
