@@ -83,6 +83,11 @@ public:
                     continue;
                 }
                 if (!block.isCode && part.text) {
+                    // Text before the last block is usually finished: it keeps its laid-out document.
+                    if (i + 1 < blocks.size() && part.html == block.document->toHtml()) {
+                        continue;
+                    }
+                    part.html = block.document->toHtml();
                     part.text->setSharedDocument(block.document);
                     part.text->fitHeight();
                     continue;
@@ -107,6 +112,8 @@ private:
         AutoHeightTextView* text = nullptr;
         CodeBlockView* code = nullptr;
         std::optional<QString> language;
+        /// What a prose view shows, to tell a finished block from a changed one.
+        QString html;
         /// The gap below a code card.
         QSpacerItem* gap = nullptr;
     };
@@ -124,6 +131,7 @@ private:
             return part;
         }
         part.text = new AutoHeightTextView(this);
+        part.html = block.document->toHtml();
         part.text->setSharedDocument(block.document);
         const RenderServices services = m_services;
         QObject::connect(part.text, &QTextBrowser::anchorClicked, part.text, [services](const QUrl& url) {
