@@ -279,20 +279,20 @@ TEST(ThinkingDigestTest, StreamedPiecesParseOnlyWhatArrivedAndMatchAWholeParse)
 
 TEST(ThinkingDigestTest, ViewStateFollowsUpdatesAndErrors)
 {
-    ThinkingPanelState state;
-    const ThinkingPanelExtraction extracted
-        = extractPanelUpdates(update("header", QStringLiteral("headerData"),
-                                  QStringLiteral("{\"brainName\":\"Work\",\"documentCount\":4,\"status\":\"Working\"}"))
-            + step("A", "search", false)
-            + update("error", QStringLiteral("errorData"), QStringLiteral("{\"message\":\"boom\"}")));
-    state.processUpdates(extracted.updates);
-    EXPECT_TRUE(state.isActive);
-    EXPECT_EQ(state.brainName, QStringLiteral("Work"));
-    EXPECT_EQ(state.documentCount, 4);
-    EXPECT_EQ(state.status, QStringLiteral("Error"));
-    ASSERT_EQ(state.steps.size(), 2);
-    EXPECT_EQ(state.steps[1].message, QStringLiteral("boom"));
-    EXPECT_FALSE(state.steps[1].isCompleted);
+    ThinkingViewState state;
+    ThinkingDigest digest;
+    digest.update(update("header", QStringLiteral("headerData"),
+                      QStringLiteral("{\"brainName\":\"Work\",\"documentCount\":4,\"status\":\"Working\"}"))
+        + step("A", "search", false)
+        + update("error", QStringLiteral("errorData"), QStringLiteral("{\"message\":\"boom\"}")));
+    state.processUpdates(digest.updates());
+    EXPECT_TRUE(state.isActive.get());
+    EXPECT_EQ(state.brainName.get(), QStringLiteral("Work"));
+    EXPECT_EQ(state.documentCount.get(), 4);
+    EXPECT_EQ(state.status.get(), QStringLiteral("Error"));
+    ASSERT_EQ(state.steps.get().size(), 2);
+    EXPECT_EQ(state.steps.get()[1].message, QStringLiteral("boom"));
+    EXPECT_FALSE(state.steps.get()[1].isCompleted);
 }
 
 TEST(ReplyFooterRulesTest, ContextCardsTilesAndIcons)

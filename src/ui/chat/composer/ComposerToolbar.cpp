@@ -1,6 +1,7 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 
 #include "chat/ViewModel.h"
+#include "ui/chat/render/DotLoadingView.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -79,43 +80,6 @@ void ComposerPillButton::paintEvent(QPaintEvent*)
     painter.drawText(QRect(10 + m_pixelSize + 4, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
-ComposerTypingDots::ComposerTypingDots(QWidget* parent)
-    : QWidget(parent)
-    , m_phase(new QVariantAnimation(this))
-{
-    m_phase->setStartValue(0.0);
-    m_phase->setEndValue(3.0);
-    m_phase->setDuration(900);
-    m_phase->setLoopCount(-1);
-    connect(m_phase, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    setFixedSize(60, 20);
-}
-
-void ComposerTypingDots::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_phase->start();
-}
-
-void ComposerTypingDots::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_phase->stop();
-}
-
-void ComposerTypingDots::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const qreal phase = m_phase->currentValue().toReal();
-    for (int i = 0; i < 3; ++i) {
-        const qreal lift = std::max(0.0, 1.0 - std::abs(phase - i - 0.5));
-        painter.setBrush(withOpacity(AssetColor::activeTextLumeno().current(), 0.4 + 0.6 * lift));
-        painter.drawEllipse(QPointF(15 + i * 15, height() / 2.0 - 3 * lift), 3.5, 3.5);
-    }
-}
-
 ComposerToolbar::ComposerToolbar(chat::ChatInputModel& model, QWidget* fileFilter, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -149,7 +113,8 @@ ComposerToolbar::ComposerToolbar(chat::ChatInputModel& model, QWidget* fileFilte
     stop.pressedColor = AssetColor::nonActiveTextLumeno();
     m_stop = new IconButtonLumenoView(QStringLiteral("square"), stop, this);
     m_stop->setToolTip(QStringLiteral("Stop"));
-    m_dots = new ComposerTypingDots(this);
+    m_dots = new DotLoadingView(this);
+    m_dots->setFixedSize(60, 20);
     Options send = stop;
     send.hoverPadding = 5;
     m_send = new IconButtonLumenoView(QStringLiteral("paperplane.fill"), send, this);

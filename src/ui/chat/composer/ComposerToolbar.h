@@ -11,6 +11,8 @@ class QVariantAnimation;
 
 namespace corvane::ui {
 
+class DotLoadingView;
+
 /// A rounded pill of a symbol and a caption: the agent-mode toggle and the source button.
 class ComposerPillButton : public HoverButton
 {
@@ -33,23 +35,6 @@ private:
     int m_pixelSize = 13;
 };
 
-/// Three dots that pulse while an answer is written; the animation runs only while shown.
-class ComposerTypingDots : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ComposerTypingDots(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return { 60, 20 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    QVariantAnimation* m_phase;
-};
-
 /// The composer's tool row: optional file filter, chat settings, agent mode, source, and one
 /// action button (stop while the open conversation is answered, send while text is typed, else the
 /// prompt library with Ctrl+L).
@@ -63,6 +48,7 @@ public:
     ComposerPillButton* agentToggle() const { return m_agent; }
     ComposerPillButton* sourceButton() const { return m_source; }
     IconButtonLumenoView* stopButton() const { return m_stop; }
+    DotLoadingView* typingDots() const { return m_dots; }
     IconButtonLumenoView* sendButton() const { return m_send; }
     IconButtonLumenoView* promptLibraryButton() const { return m_library; }
     QShortcut* promptLibraryShortcut() const { return m_libraryShortcut; }
@@ -79,7 +65,7 @@ private:
     ComposerPillButton* m_source;
     QStackedWidget* m_actions;
     IconButtonLumenoView* m_stop;
-    ComposerTypingDots* m_dots;
+    DotLoadingView* m_dots;
     IconButtonLumenoView* m_send;
     IconButtonLumenoView* m_library;
     QShortcut* m_libraryShortcut;

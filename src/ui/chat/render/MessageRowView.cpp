@@ -46,38 +46,120 @@ void clearLayout(QLayout* layout)
     }
 }
 
-/// A text segment drawn as Markdown: prose documents and code cards in their order.
-QWidget* markdownView(const QString& content, int fontSize, const RenderServices& services, QWidget* parent)
+/// A text segment drawn as Markdown: prose documents and code cards in their order. A segment that
+/// grows while the reply streams is drawn again in place: its views are kept, prose views take
+/// their new documents and code cards whose code is unchanged stay as they are (highlighting
+/// included), so only the end of the segment changes on screen.
+class MarkdownSegmentView : public QWidget
 {
-    const bool dark = darkAppearance();
-    ReplyTheme theme;
-    theme.fontSize = fontSize;
-    theme.dark = dark;
-    theme.textColor = CorvaneTheme::Text::primary().resolve(dark);
-    theme.linkColor = CorvaneTheme::Text::link().resolve(dark);
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("markdownSegment"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(0);
-    for (const ReplyBlock& block : buildReplyBlocks(content, theme)) {
-        if (block.isCode) {
-            auto* code = new CodeBlockView(block.code, block.language, fontSize, services, box);
-            layout->addWidget(code);
-            layout->addSpacing(static_cast<int>(fontSize * 0.8));
-            continue;
+public:
+    MarkdownSegmentView(const QString& content, int fontSize, RenderServices services, QWidget* parent)
+        : QWidget(parent)
+        , m_fontSize(fontSize)
+        , m_services(std::move(services))
+    {
+        setObjectName(QStringLiteral("markdownSegment"));
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 4, 0, 4);
+        m_layout->setSpacing(0);
+        setContent(content);
+    }
+
+    void setContent(const QString& content)
+    {
+        const bool dark = darkAppearance();
+        ReplyTheme theme;
+        theme.fontSize = m_fontSize;
+        theme.dark = dark;
+        theme.textColor = CorvaneTheme::Text::primary().resolve(dark);
+        theme.linkColor = CorvaneTheme::Text::link().resolve(dark);
+        const QList<ReplyBlock> blocks = buildReplyBlocks(content, theme);
+        qsizetype i = 0;
+        for (; i < blocks.size(); ++i) {
+            const ReplyBlock& block = blocks[i];
+            if (i < m_parts.size()) {
+                Part& part = m_parts[i];
+                if (block.isCode && part.code && part.code->code() == block.code && part.language == block.language) {
+                    continue;
+                }
+                if (!block.isCode && part.text) {
+                    // Text before the last block is usually finished: it keeps its laid-out document.
+                    if (i + 1 < blocks.size() && part.html == block.document->toHtml()) {
+                        continue;
+                    }
+                    part.html = block.document->toHtml();
+                    part.text->setSharedDocument(block.document);
+                    part.text->fitHeight();
+                    continue;
+                }
+                // A different kind of block: everything from here on is made again.
+                while (m_parts.size() > i) {
+                    removePart(m_parts.size() - 1);
+                }
+            }
+            m_parts.append(makePart(block));
         }
-        auto* text = new AutoHeightTextView(box);
-        text->setSharedDocument(block.document);
-        QObject::connect(text, &QTextBrowser::anchorClicked, text, [services](const QUrl& url) {
+        while (m_parts.size() > blocks.size()) {
+            removePart(m_parts.size() - 1);
+        }
+    }
+
+    int codeCardsMade() const { return m_codeCardsMade; }
+
+private:
+    struct Part
+    {
+        AutoHeightTextView* text = nullptr;
+        CodeBlockView* code = nullptr;
+        std::optional<QString> language;
+        /// What a prose view shows, to tell a finished block from a changed one.
+        QString html;
+        /// The gap below a code card.
+        QSpacerItem* gap = nullptr;
+    };
+
+    Part makePart(const ReplyBlock& block)
+    {
+        Part part;
+        if (block.isCode) {
+            ++m_codeCardsMade;
+            part.code = new CodeBlockView(block.code, block.language, m_fontSize, m_services, this);
+            part.language = block.language;
+            m_layout->addWidget(part.code);
+            part.gap = new QSpacerItem(0, static_cast<int>(m_fontSize * 0.8), QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_layout->addSpacerItem(part.gap);
+            return part;
+        }
+        part.text = new AutoHeightTextView(this);
+        part.html = block.document->toHtml();
+        part.text->setSharedDocument(block.document);
+        const RenderServices services = m_services;
+        QObject::connect(part.text, &QTextBrowser::anchorClicked, part.text, [services](const QUrl& url) {
             if (chat::isOpenableWebLink(url) && services.openUrl) {
                 services.openUrl(url);
             }
         });
-        layout->addWidget(text);
+        m_layout->addWidget(part.text);
+        return part;
     }
-    return box;
-}
+
+    void removePart(qsizetype index)
+    {
+        Part part = m_parts.takeAt(index);
+        if (part.gap) {
+            m_layout->removeItem(part.gap);
+            delete part.gap;
+        }
+        delete part.code;
+        delete part.text;
+    }
+
+    int m_fontSize;
+    RenderServices m_services;
+    QVBoxLayout* m_layout = nullptr;
+    QList<Part> m_parts;
+    int m_codeCardsMade = 0;
+};
 
 AutoHeightTextView* plainTextView(const QString& content, int fontSize, QColor color, QWidget* parent)
 {
@@ -330,6 +412,14 @@ void MessageRowView::rebuildSegments()
                 slot.widget->show();
                 continue;
             }
+            if (slot.kind == chat::MessageSegmentType::Kind::Text && slot.kind == segment.type.kind && !plain
+                && !slot.plain) {
+                // The growing segment of a streaming reply: drawn again in place.
+                static_cast<message_row_detail::MarkdownSegmentView*>(slot.widget)->setContent(segment.content);
+                slot.content = segment.content;
+                slot.widget->show();
+                continue;
+            }
             delete slot.widget;
             slot = { segment.type.kind, segment.content, plain, makeSegmentView(segment, plain) };
             m_bodyLayout->insertWidget(static_cast<int>(i) + offset, slot.widget);
@@ -356,7 +446,7 @@ QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, 
             view->setObjectName(QStringLiteral("plainSegment"));
             return view;
         }
-        return message_row_detail::markdownView(segment.content, fontSize, m_services, m_body);
+        return new message_row_detail::MarkdownSegmentView(segment.content, fontSize, m_services, m_body);
     case chat::MessageSegmentType::Kind::Thinking: {
         auto* holder = new ThinkingAIView(fontSize, m_services, m_body);
         const QString brain = m_model->selectedBrain();
@@ -474,6 +564,7 @@ void MessageRowView::rebuildChrome()
         QString::number(turn->redactionSummary ? turn->redactionSummary->totalCount : 0),
         QString::number(turn->isInteractingWithChatGPT), QString::number(turn->responseText.isEmpty()),
         QString::number(last), m_model->selectedBrain(), turn->contexts.join(u'\x1f'),
+        QString::fromUtf8(turn->actionCard.value_or(QByteArray())),
         turn->fileArtifacts ? turn->fileArtifacts->join(u'\x1f') : QString(), QString::number(index) };
     if (turn->sourceUrls) {
         for (const chat::SourceLink& link : *turn->sourceUrls) {
@@ -562,8 +653,24 @@ void MessageRowView::rebuildChrome()
     }
 
     // Footer.
+    m_exportPoped = false;
     clearLayout(m_footer->layout());
     auto* footer = static_cast<QVBoxLayout*>(m_footer->layout());
+    if (turn->actionCard && m_services.actionCardView) {
+        QPointer<chat::ChatRenderModel> model = m_model;
+        QWidget* card = m_services.actionCardView(
+            *turn->actionCard, fontSize,
+            [model](const QString& command) {
+                if (model) {
+                    Q_EMIT model->commandRequested(command);
+                }
+            },
+            m_footer);
+        if (card) {
+            card->setObjectName(QStringLiteral("assistantActionCard"));
+            footer->addWidget(card);
+        }
+    }
     if (turn->happyChips && !turn->happyChips->isEmpty()) {
         auto* chips = new QHBoxLayout;
         chips->setSpacing(6);
@@ -619,14 +726,19 @@ void MessageRowView::rebuildChrome()
     m_actions = nullptr;
     if (!turn->responseText.isEmpty()) {
         QPointer<chat::ChatRenderModel> model = m_model;
-        m_actions = new ResponseMessageActions(
+        auto* actions = new ResponseMessageActions(
             turn->responseText, m_id,
             [model](QUuid id) {
                 if (model) {
                     Q_EMIT model->deleteRequested(id, true);
                 }
             },
-            m_services, m_footer);
+            m_services, turn->sendText, m_footer);
+        connect(actions, &ResponseMessageActions::exportPopedChanged, this, [this](bool poped) {
+            m_exportPoped = poped;
+            refreshActionsOpacity();
+        });
+        m_actions = actions;
         auto* effect = new QGraphicsOpacityEffect(m_actions);
         m_actions->setGraphicsEffect(effect);
         footer->addWidget(m_actions);
@@ -652,7 +764,9 @@ void MessageRowView::refreshActionsOpacity()
     const chat::MessageRow* turn = message();
     const bool interacting = m_model && m_model->isInteracting();
     if (m_actions) {
-        static_cast<QGraphicsOpacityEffect*>(m_actions->graphicsEffect())->setOpacity(m_hovered ? 1.0 : 0.0);
+        // An open export popover keeps the row shown after the pointer left for it.
+        static_cast<QGraphicsOpacityEffect*>(m_actions->graphicsEffect())
+            ->setOpacity(m_hovered || m_exportPoped ? 1.0 : 0.0);
     }
     if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
         const bool visible = m_hovered && !interacting && turn && !turn->responseText.isEmpty();

@@ -46,6 +46,8 @@ public:
     /// The selection toggle: plain source text for the first text segment, or back.
     void toggleSelectionMode();
     ThinkingAIView* thinkingView() const;
+    /// The reply's actions row (copy, delete, export), when the reply has text.
+    QWidget* replyActions() const { return m_actions; }
     /// Reads the "showRawData" preference afresh each time the reply is built.
     void setShowRawData(std::function<bool()> reader) { m_showRawData = std::move(reader); }
 
@@ -100,6 +102,7 @@ private:
     bool m_thinkingExpanded = false;
     bool m_thinkingBlink = false;
     bool m_hovered = false;
+    bool m_exportPoped = false;
     int m_ownChanges = 0;
     int m_passes = 0;
     int m_segmentViewsMade = 0;

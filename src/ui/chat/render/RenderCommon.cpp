@@ -74,8 +74,9 @@ AutoHeightTextView::AutoHeightTextView(QWidget* parent)
 
 void AutoHeightTextView::setSharedDocument(std::shared_ptr<QTextDocument> document)
 {
+    // The view lets go of the old document before it may be freed.
+    setDocument(document.get());
     m_document = std::move(document);
-    setDocument(m_document.get());
     fitHeight();
 }
 

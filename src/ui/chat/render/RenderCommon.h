@@ -16,6 +16,14 @@ class AlertService;
 
 namespace corvane::ui {
 
+/// Makes the export view for one reply: the reply text and the question it answered.
+using ExportViewFactory
+    = std::function<QWidget*(const QString& lastMessage, const QString& lastQuery, QWidget* parent)>;
+/// Draws an assistant reply's action card (its JSON form) at a font size; a picked option's
+/// command text goes to `onCommand`.
+using ActionCardViewFactory = std::function<QWidget*(
+    const QByteArray& card, int fontSize, std::function<void(const QString& command)> onCommand, QWidget* parent)>;
+
 /// The desktop facilities the message views call. Each may be left empty in a view that does not
 /// need it; tests hand in recording ones.
 struct RenderServices
@@ -32,6 +40,10 @@ struct RenderServices
     QStringList artifactFolders;
     /// The maker's support site; the help article on missing context lies under it.
     QUrl supportSite;
+    /// The export view a reply's share button opens; without it replies offer no export.
+    ExportViewFactory exportView;
+    /// The view of an assistant reply's action card; without it the card is not drawn.
+    ActionCardViewFactory actionCardView;
     /// Animations run (off in tests, so screenshots are stable).
     bool animations = true;
 };

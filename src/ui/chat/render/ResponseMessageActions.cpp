@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "platform/Clipboard.h"
 #include "text/Markdown.h"
+#include "ui/chat/render/ActionsView.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -13,8 +14,8 @@
 
 namespace corvane::ui {
 
-ResponseMessageActions::ResponseMessageActions(
-    QString text, QUuid messageId, std::function<void(QUuid)> deleteAction, RenderServices services, QWidget* parent)
+ResponseMessageActions::ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
+    RenderServices services, QString lastQuery, QWidget* parent)
     : QWidget(parent)
     , m_text(std::move(text))
     , m_id(messageId)
@@ -40,6 +41,11 @@ ResponseMessageActions::ResponseMessageActions(
     m_delete = make(QStringLiteral("deleteTurn"), QStringLiteral("Delete"));
     tint(m_copy, false);
     tint(m_delete, false);
+    if (!m_text.isEmpty() && m_services.exportView) {
+        m_export = new ActionsView(chat::cleanedReplyText(m_text), std::move(lastQuery), m_services.exportView, this);
+        layout->addWidget(m_export);
+        connect(m_export, &ActionsView::showPopoverChanged, this, &ResponseMessageActions::exportPopedChanged);
+    }
     layout->addStretch(1);
     connect(m_copy, &QToolButton::clicked, this, &ResponseMessageActions::copy);
     connect(m_delete, &QToolButton::clicked, this, [this] {
@@ -49,6 +55,11 @@ ResponseMessageActions::ResponseMessageActions(
             m_deleteAction(m_id);
         }
     });
+}
+
+bool ResponseMessageActions::isExportPoped() const
+{
+    return m_export && m_export->showPopover();
 }
 
 void ResponseMessageActions::copy()

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace corvane::ui {
 
+class ActionsView;
+
 /// The row under a reply: copy (the reply without its thinking blocks, as plain text and HTML),
 /// delete (hands the turn's id back at once) and, when an export view is supplied and the reply
 /// has text, export.
@@ -18,13 +20,21 @@ class ResponseMessageActions : public QWidget
 {
     Q_OBJECT
 public:
+    /// `lastQuery` is the question of the same turn, handed to the export view with the reply.
     ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
-        RenderServices services, QWidget* parent = nullptr);
+        RenderServices services, QString lastQuery = {}, QWidget* parent = nullptr);
 
     QToolButton* copyButton() const { return m_copy; }
     QToolButton* deleteButton() const { return m_delete; }
+    /// The share button with its export popover; none for a reply without text or when no
+    /// export view is supplied.
+    ActionsView* exportButton() const { return m_export; }
+    bool isExportPoped() const;
     bool isCopyConfirmed() const { return m_copied; }
     void copy();
+
+Q_SIGNALS:
+    void exportPopedChanged(bool poped);
 
 private:
     void tint(QToolButton* button, bool confirmed);
@@ -37,6 +47,7 @@ private:
     bool m_copied = false;
     QToolButton* m_copy = nullptr;
     QToolButton* m_delete = nullptr;
+    ActionsView* m_export = nullptr;
 };
 
 } // namespace corvane::ui

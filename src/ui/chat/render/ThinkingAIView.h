@@ -22,10 +22,65 @@ struct ThinkingHeadline
 /// reads "Research failed" / "Error", one that ended with unfinished steps "Research stopped" /
 /// "Stopped".
 ThinkingHeadline thinkingHeadline(
-    bool blink, const chat::ThinkingPanelState& state, const QList<chat::ThinkingPanelStep>& steps);
+    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps);
 
 /// "Research · 3 documents · 2 pages" pieces of the subtitle; empty pieces are left out.
 QStringList thinkingSubtitle(const QString& brainName, int documentCount, int pageCount);
+
+/// The spinning ring around the panel's icon: 0.7 of a circle stroked with a gradient of the
+/// theme's blues, one clockwise turn a second while shown.
+class RotatingCircleView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RotatingCircleView(bool animated = true, QWidget* parent = nullptr);
+    qreal rotation() const { return m_rotation; }
+    /// The four colours around the ring, in order.
+    static QList<QColor> gradientColors(bool dark);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qreal m_rotation = 0;
+    QVariantAnimation* m_spin = nullptr;
+};
+
+/// The "..." of a step in progress, fading between full and 0.3 opacity while shown.
+class BlinkingEllipsis : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit BlinkingEllipsis(int fontSize, bool animated = true, QWidget* parent = nullptr);
+    int fontSize() const { return m_fontSize; }
+    qreal opacity() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int m_fontSize;
+    QVariantAnimation* m_pulse = nullptr;
+};
+
+/// One document found, as a chip: an icon for its kind and a short name.
+class ThinkingDocumentChip : public QFrame
+{
+    Q_OBJECT
+public:
+    ThinkingDocumentChip(QString fileName, int fontSize, QWidget* parent = nullptr);
+    const QString& fileName() const { return m_fileName; }
+    /// "note.text" for a note reference, else a symbol chosen by the lower-cased path extension.
+    static QString iconForFile(const QString& fileName);
+    /// A web address's host without "www.", a note's folder name, or the file's last path component.
+    static QString displayName(const QString& fileName);
+
+private:
+    QString m_fileName;
+};
 
 /// The thinking panel: the agent's progress decoded from the reply's thinking text. Each change of
 /// the text parses only what was added (see `ThinkingDigest`) and rebuilds only the body.
@@ -45,7 +100,7 @@ public:
     /// Whether the panel has anything to show (it hides itself otherwise).
     bool hasThinkingContent() const;
     const chat::ThinkingDigest& digest() const { return m_digest; }
-    chat::ThinkingPanelState& viewState() { return m_state; }
+    chat::ThinkingViewState& viewState() { return m_state; }
     QString titleText() const;
     QString badgeText() const;
     QString subtitleText() const;
@@ -72,7 +127,7 @@ private:
     bool m_expanded = false;
     QString m_brainName;
     chat::ThinkingDigest m_digest;
-    chat::ThinkingPanelState m_state;
+    chat::ThinkingViewState m_state;
     int m_bodyBuilds = 0;
     /// How many of the digest's updates the view state has taken.
     qsizetype m_applied = 0;

@@ -2,6 +2,7 @@
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "rag/RAGProgressState.h"
+#include "ui/chat/render/ActionsView.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/ContextCardsView.h"
@@ -19,8 +20,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -712,4 +716,241 @@ TEST_F(ReplyViewsTest, LongThreadsGetRowsForTheNewestTurnsFirst)
     list.showEarlierTurns();
     EXPECT_EQ(list.rows().size(), 100);
     EXPECT_EQ(list.rows().first()->messageId(), turns.first().id);
+}
+
+TEST_F(ReplyViewsTest, AGrowingSegmentIsDrawnAgainInPlaceKeepingItsFinishedCodeCards)
+{
+    chat::MessageRow live;
+    live.sendText = QStringLiteral("Explain");
+    live.isInteractingWithChatGPT = true;
+    model.setMessages({ live });
+    model.setThreadStreaming(true);
+    model.setInteracting(true);
+    MessageRowView row(&model, live.id, recorder.services(), &diagrams);
+    row.resize(800, 600);
+    row.show();
+    model.appendToReply(live.id,
+        QStringLiteral("Intro paragraph that is long enough to be cut at once, with some more words here.\n\n"
+                       "```python\nprint('kept')\n```\n\nThen"));
+    ASSERT_TRUE(processEventsUntil([&] { return row.findChildren<CodeBlockView*>().size() == 1; }));
+    QPointer<CodeBlockView> card = row.findChildren<CodeBlockView*>().constFirst();
+    ASSERT_TRUE(processEventsUntil([&] { return !card->isHighlighting(); }));
+    const int made = row.segmentViewsMade();
+
+    QString expected = model.message(live.id)->responseText;
+    for (int i = 0; i < 120; ++i) {
+        const QString piece = QStringLiteral(" word%1").arg(i);
+        expected += piece;
+        model.appendToReply(live.id, piece);
+        QCoreApplication::processEvents();
+    }
+    chat::MessageRow finished = *model.message(live.id);
+    finished.isInteractingWithChatGPT = false;
+    model.updateMessage(finished);
+    model.setThreadStreaming(false);
+    ASSERT_TRUE(processEventsUntil([&] { return row.lastProcessedContent() == expected; }));
+    settle();
+
+    EXPECT_EQ(row.segmentViewsMade(), made) << "the growing segment is not made again";
+    ASSERT_FALSE(card.isNull()) << "a finished code card survives the growth after it";
+    EXPECT_FALSE(card->isHighlighting()) << "and is not highlighted again";
+    EXPECT_EQ(row.findChildren<CodeBlockView*>().size(), 1);
+    const QList<AutoHeightTextView*> texts = row.findChildren<AutoHeightTextView*>();
+    ASSERT_FALSE(texts.isEmpty());
+    bool lastWordShown = false;
+    for (AutoHeightTextView* text : texts) {
+        lastWordShown = lastWordShown || text->document()->toPlainText().contains(QStringLiteral("word119"));
+    }
+    EXPECT_TRUE(lastWordShown);
+
+    // A code block that changes is drawn anew; prose before it is kept.
+    chat::MessageRow edited = *model.message(live.id);
+    edited.responseText.replace(QStringLiteral("print('kept')"), QStringLiteral("print('changed')"));
+    model.updateMessage(edited);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto cards = row.findChildren<CodeBlockView*>();
+        return cards.size() == 1 && cards.constFirst()->code().contains(QStringLiteral("changed"));
+    }));
+    EXPECT_TRUE(card.isNull());
+}
+
+TEST_F(ReplyViewsTest, ActionCardLeadsTheFooterAndSendsThePickedCommand)
+{
+    chat::MessageRow turn;
+    turn.sendText = QStringLiteral("Make a brain");
+    turn.responseText = QStringLiteral("Which folder?");
+    turn.isAssistantReply = true;
+    turn.actionCard = QByteArray(R"({"kind":"choice"})");
+    turn.happyChips = QList<chat::HappyChip> { { QStringLiteral("More"), QStringLiteral("tell me more") } };
+    model.setMessages({ turn });
+    QList<QByteArray> drawn;
+    RenderServices services = recorder.services();
+    services.actionCardView = [&](const QByteArray& card, int fontSize, std::function<void(const QString&)> onCommand,
+                                  QWidget* parent) -> QWidget* {
+        drawn.append(card);
+        EXPECT_EQ(fontSize, model.fontSize());
+        auto* button = new QPushButton(QStringLiteral("Documents"), parent);
+        QObject::connect(button, &QPushButton::clicked, button, [onCommand] { onCommand(QStringLiteral("use docs")); });
+        return button;
+    };
+    QStringList commands;
+    QObject::connect(&model, &chat::ChatRenderModel::commandRequested, [&](const QString& c) { commands.append(c); });
+    MessageRowView row(&model, turn.id, services, &diagrams);
+    row.resize(800, 400);
+    row.show();
+    settle();
+    ASSERT_EQ(drawn, QList<QByteArray> { *turn.actionCard });
+    auto* card = row.findChild<QPushButton*>(QStringLiteral("assistantActionCard"));
+    ASSERT_NE(card, nullptr);
+    auto* chip = row.findChild<QPushButton*>(QStringLiteral("followUpChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_LT(card->mapTo(&row, QPoint()).y(), chip->mapTo(&row, QPoint()).y()) << "the card comes before the chips";
+    card->click();
+    EXPECT_EQ(commands, QStringList { QStringLiteral("use docs") });
+
+    // A card attached to the turn later appears on the next redraw; without a card view none is drawn.
+    chat::MessageRow plain;
+    plain.responseText = QStringLiteral("Plain");
+    model.setMessages({ turn, plain });
+    MessageRowView later(&model, plain.id, services, &diagrams);
+    EXPECT_EQ(later.findChild<QWidget*>(QStringLiteral("assistantActionCard")), nullptr);
+    plain.actionCard = QByteArray(R"({"kind":"confirm"})");
+    model.updateMessage(plain);
+    EXPECT_NE(later.findChild<QWidget*>(QStringLiteral("assistantActionCard")), nullptr);
+    MessageRowView without(&model, turn.id, recorder.services(), &diagrams);
+    EXPECT_EQ(without.findChild<QWidget*>(QStringLiteral("assistantActionCard")), nullptr);
+}
+
+TEST_F(ReplyViewsTest, ReplyActionsStayShownWhileTheExportPopoverIsOpen)
+{
+    chat::MessageRow turn;
+    turn.sendText = QStringLiteral("Summarise");
+    turn.responseText = QStringLiteral("The summary");
+    model.setMessages({ turn });
+    RenderServices services = recorder.services();
+    services.exportView = [](const QString&, const QString&, QWidget* parent) {
+        return new QWidget(parent);
+    };
+    MessageRowView row(&model, turn.id, services, &diagrams);
+    row.resize(800, 300);
+    row.show();
+    settle();
+    auto* actions = qobject_cast<ResponseMessageActions*>(row.replyActions());
+    ASSERT_NE(actions, nullptr);
+    ASSERT_NE(actions->exportButton(), nullptr);
+    auto opacity = [&] {
+        return static_cast<QGraphicsOpacityEffect*>(actions->graphicsEffect())->opacity();
+    };
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_EQ(opacity(), 0.0) << "hidden while the pointer is elsewhere";
+    actions->exportButton()->setShowPopover(true);
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_EQ(opacity(), 1.0);
+    actions->exportButton()->setShowPopover(false);
+    EXPECT_EQ(opacity(), 0.0);
+}
+
+TEST(ThinkingDocumentChipTest, IconsAndNamesFollowTheEntryKind)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* icon;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "/docs/Report.PDF", "doc.fill", "Report.PDF" },
+        { "/docs/notes.md", "doc.text", "notes.md" },
+        { "/pics/photo.heic", "photo", "photo.heic" },
+        { "/docs/letter.docx", "doc.richtext", "letter.docx" },
+        { "/data/sheet.csv", "tablecells", "sheet.csv" },
+        { "/data/README", "doc", "README" },
+        { "https://www.example.com/page.pdf", "doc.fill", "example.com" },
+        { "https://docs.example.com/guide", "doc", "docs.example.com" },
+        { "https://", "doc", "Web" },
+        { "Work/Ideas/x-coredata://abc/Note/p1", "note.text", "Ideas" },
+        { "Work/Ideas/ x-coredata://abc/Note/p1", "note.text", " " },
+        { "x-coredata://abc/Note/p1", "note.text", "Apple Note" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(ThinkingDocumentChip::iconForFile(QString::fromUtf8(c.entry)), QString::fromUtf8(c.icon));
+        EXPECT_EQ(ThinkingDocumentChip::displayName(QString::fromUtf8(c.entry)), QString::fromUtf8(c.name));
+    }
+}
+
+TEST_F(ReplyViewsTest, ExpandedPanelShowsDocumentsFilesAndTheRunningAction)
+{
+    auto documents = [](int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names.append(QStringLiteral("\"/docs/file%1.pdf\"").arg(i));
+        }
+        return thinkingUpdate("documentsFound", QStringLiteral("documentsData"),
+            QStringLiteral("{\"fileNames\":[%1],\"totalCount\":%2}").arg(names.join(u',')).arg(count));
+    };
+    QString reads;
+    for (int i = 0; i < 6; ++i) {
+        reads += thinkingUpdate("fileReadComplete", QStringLiteral("fileReadData"),
+            QStringLiteral("{\"fileName\":\"/docs/read%1.txt\",\"success\":true}").arg(i));
+    }
+    const QString text = thinkingStep(QStringLiteral("s"), QStringLiteral("brain search"), true) + documents(4)
+        + thinkingStep(QStringLiteral("r"), QStringLiteral("reading files"), true) + reads
+        + thinkingStep(QStringLiteral("w"), QStringLiteral("write the answer"), false)
+        + thinkingUpdate("currentAction", QStringLiteral("actionData"),
+            QStringLiteral("{\"currentFile\":\"plan.md\",\"currentIndex\":2,\"totalFiles\":5,"
+                           "\"actionDescription\":\"drafting\"}"));
+    ThinkingAIView panel(14, recorder.services());
+    panel.setBlink(true);
+    panel.setExpanded(true);
+    panel.setThinkingContent(text);
+    panel.resize(700, 100);
+    panel.show();
+    settle();
+    panel.resize(700, panel.heightForWidth(700) > 0 ? panel.heightForWidth(700) : panel.sizeHint().height());
+    settle();
+
+    EXPECT_EQ(panel.findChildren<ThinkingDocumentChip*>().size(), 3);
+    auto labelTexts = [&](const QString& name) {
+        QStringList texts;
+        for (QLabel* label : panel.findChildren<QLabel*>(name)) {
+            texts.append(label->text());
+        }
+        return texts;
+    };
+    EXPECT_EQ(labelTexts(QStringLiteral("matchCount")), QStringList { QStringLiteral("4 matches") });
+    EXPECT_EQ(labelTexts(QStringLiteral("documentsOverflow")), QStringList { QStringLiteral("+1 more") });
+    EXPECT_EQ(panel.findChildren<QFrame*>(QStringLiteral("readFileChip")).size(), 5);
+    EXPECT_EQ(labelTexts(QStringLiteral("filesOverflow")), QStringList { QStringLiteral("+1 more") });
+    ASSERT_EQ(panel.findChildren<QFrame*>(QStringLiteral("currentActionChip")).size(), 1);
+    EXPECT_EQ(labelTexts(QStringLiteral("actionFileCount")), QStringList { QStringLiteral("2 of 5") });
+    QStringList actionTexts;
+    for (QLabel* label : panel.findChild<QFrame*>(QStringLiteral("currentActionChip"))->findChildren<QLabel*>()) {
+        actionTexts.append(label->text());
+    }
+    EXPECT_TRUE(actionTexts.contains(QStringLiteral("Reviewing")));
+    EXPECT_TRUE(actionTexts.contains(QStringLiteral("plan.md")));
+    EXPECT_EQ(panel.findChildren<BlinkingEllipsis*>().size(), 1) << "the running step pulses";
+    EXPECT_EQ(panel.findChildren<QLabel*>(QStringLiteral("stepDone")).size(), 2);
+    EXPECT_NE(panel.findChild<RotatingCircleView*>(), nullptr);
+    saveShot(panel, QStringLiteral("thinking-panel-details.png"));
+
+    // Finished: no action chip and no pulsing step.
+    panel.setBlink(false);
+    EXPECT_TRUE(panel.findChildren<QFrame*>(QStringLiteral("currentActionChip")).isEmpty());
+    EXPECT_TRUE(panel.findChildren<BlinkingEllipsis*>().isEmpty());
+
+    // Without any update the raw thinking text shows; with updates but no steps nothing does.
+    ThinkingAIView raw(14, recorder.services());
+    raw.setBlink(true);
+    raw.setExpanded(true);
+    raw.setThinkingContent(QStringLiteral("just musing"));
+    ASSERT_NE(raw.findChild<QPlainTextEdit*>(QStringLiteral("thinkingText")), nullptr);
+    EXPECT_EQ(
+        raw.findChild<QPlainTextEdit*>(QStringLiteral("thinkingText"))->toPlainText(), QStringLiteral("just musing"));
+    ThinkingAIView updatesOnly(14, recorder.services());
+    updatesOnly.setExpanded(true);
+    updatesOnly.setThinkingContent(documents(1));
+    EXPECT_EQ(updatesOnly.findChild<QPlainTextEdit*>(QStringLiteral("thinkingText")), nullptr);
 }

@@ -1,0 +1,172 @@
+#include "ui/chat/render/ActionsView.h"
+
+#include "ui/kit/SmallViews.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace actions_view_detail {
+
+/// The popover window. A press outside it closes it; a press on the share button is not replayed
+/// to the button, so that the press that closes the popover does not open it again.
+class ExportPopover : public QFrame
+{
+public:
+    ExportPopover(QWidget* anchor, std::function<void()> closed, std::function<void()> pressedOnAnchor)
+        : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
+        , m_anchor(anchor)
+        , m_closed(std::move(closed))
+        , m_pressedOnAnchor(std::move(pressedOnAnchor))
+    {
+        setObjectName(QStringLiteral("exportPopover"));
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    /// Forgets the owner (it is being destroyed).
+    void release() { m_closed = nullptr; }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QFrame::hideEvent(event);
+        if (auto closed = std::exchange(m_closed, nullptr)) {
+            closed();
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QRect anchorOnScreen(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        if (anchorOnScreen.contains(event->globalPosition().toPoint())) {
+            setAttribute(Qt::WA_NoMouseReplay);
+            if (m_pressedOnAnchor) {
+                m_pressedOnAnchor();
+            }
+        }
+        QFrame::mousePressEvent(event);
+    }
+
+private:
+    QWidget* m_anchor;
+    std::function<void()> m_closed;
+    std::function<void()> m_pressedOnAnchor;
+};
+
+} // namespace actions_view_detail
+
+ActionsRows::ActionsRows(
+    const QString& messageToCopy, const QString& lastQuery, const ExportViewFactory& exportView, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("actionsRows"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    if (exportView) {
+        m_exportView = exportView(messageToCopy, lastQuery, this);
+    }
+    if (m_exportView) {
+        layout->addWidget(m_exportView);
+    }
+    layout->addStretch(1);
+}
+
+ActionsView::ActionsView(QString messageToCopy, QString lastQuery, ExportViewFactory exportView, QWidget* parent)
+    : QWidget(parent)
+    , m_message(std::move(messageToCopy))
+    , m_query(std::move(lastQuery))
+    , m_exportView(std::move(exportView))
+{
+    setObjectName(QStringLiteral("exportReply"));
+    setMaximumHeight(30);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(5, 0, 5, 0);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(symbolPixmap(QStringLiteral("square.and.arrow.up"),
+        withOpacity(KitColor::primary11().current(), 0.7), 16, devicePixelRatioF()));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_button = new BackgroundHoverableView(icon, false, this);
+    m_button->setObjectName(QStringLiteral("exportButton"));
+    m_button->setToolTip(QStringLiteral("Export"));
+    row->addWidget(m_button);
+    connect(m_button, &BackgroundHoverableView::clicked, this, [this] {
+        // The release of the press that just closed the popover is not a new press.
+        if (m_closedByAnchorPress.isValid() && m_closedByAnchorPress.elapsed() < 500) {
+            m_closedByAnchorPress.invalidate();
+            return;
+        }
+        setShowPopover(!showPopover());
+    });
+}
+
+ActionsView::~ActionsView()
+{
+    if (auto* popover = static_cast<actions_view_detail::ExportPopover*>(m_popover)) {
+        popover->release();
+        delete popover;
+    }
+}
+
+ActionsRows* ActionsView::rows() const
+{
+    return m_popover ? m_popover->findChild<ActionsRows*>() : nullptr;
+}
+
+void ActionsView::setShowPopover(bool show)
+{
+    if (show == showPopover()) {
+        return;
+    }
+    if (show) {
+        openPopover();
+    } else {
+        closePopover();
+    }
+}
+
+void ActionsView::openPopover()
+{
+    auto* popover = new actions_view_detail::ExportPopover(
+        m_button,
+        [this] {
+            m_popover = nullptr;
+            Q_EMIT showPopoverChanged(false);
+        },
+        [this] { m_closedByAnchorPress.start(); });
+    m_popover = popover;
+    popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
+                               .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));
+    auto* layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* rows = new ActionsRows(m_message, m_query, m_exportView, popover);
+    rows->setFixedSize(contentSize);
+    layout->addWidget(rows);
+    popover->adjustSize();
+    // Below the button, its arrow edge on top, kept on the button's screen.
+    QPoint at = m_button->mapToGlobal(QPoint(m_button->width() / 2 - popover->width() / 2, m_button->height() + 4));
+    if (const QScreen* screen = m_button->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
+    }
+    popover->move(at);
+    popover->show();
+    Q_EMIT showPopoverChanged(true);
+}
+
+void ActionsView::closePopover()
+{
+    if (m_popover) {
+        // Hiding clears the flag and announces it; the window deletes itself afterwards.
+        m_popover->close();
+    }
+}
+
+} // namespace corvane::ui

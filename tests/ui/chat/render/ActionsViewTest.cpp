@@ -1,0 +1,123 @@
+#include "ui/chat/render/ActionsView.h"
+#include "ui/chat/render/ResponseMessageActions.h"
+#include "ui/kit/SmallViews.h"
+
+#include "../ViewTestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvane::ui;
+using corvane::ui::viewtest::processEventsUntil;
+
+namespace {
+
+struct ExportRecorder
+{
+    QList<std::pair<QString, QString>> made;
+
+    ExportViewFactory factory()
+    {
+        return [this](const QString& message, const QString& query, QWidget* parent) -> QWidget* {
+            made.append({ message, query });
+            auto* label = new QLabel(QStringLiteral("Export: ") + query, parent);
+            label->setObjectName(QStringLiteral("exportViewDouble"));
+            return label;
+        };
+    }
+};
+
+void press(BackgroundHoverableView* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+} // namespace
+
+TEST(ActionsViewTest, ShareButtonShowsOnlyForAReplyWithTextAndAnExportView)
+{
+    ExportRecorder recorder;
+    RenderServices services;
+    services.exportView = recorder.factory();
+    ResponseMessageActions empty(QString(), QUuid::createUuid(), {}, services, QStringLiteral("q"));
+    EXPECT_EQ(empty.exportButton(), nullptr);
+    ResponseMessageActions withText(QStringLiteral("Answer"), QUuid::createUuid(), {}, services, QStringLiteral("q"));
+    EXPECT_NE(withText.exportButton(), nullptr);
+    ResponseMessageActions noExporter(QStringLiteral("Answer"), QUuid::createUuid(), {}, RenderServices {});
+    EXPECT_EQ(noExporter.exportButton(), nullptr);
+}
+
+TEST(ActionsViewTest, PressingTogglesThePopoverWithTheCleanedReplyAndQuestion)
+{
+    ExportRecorder recorder;
+    RenderServices services;
+    services.exportView = recorder.factory();
+    ResponseMessageActions actions(QStringLiteral("Final answer<Thinking>private notes</Thinking>, in full"),
+        QUuid::createUuid(), {}, services, QStringLiteral("What is the answer?"));
+    actions.resize(200, 30);
+    actions.show();
+    ActionsView* share = actions.exportButton();
+    ASSERT_NE(share, nullptr);
+    QList<bool> announced;
+    QObject::connect(&actions, &ResponseMessageActions::exportPopedChanged, [&](bool open) { announced.append(open); });
+
+    press(share->button());
+    ASSERT_TRUE(share->showPopover());
+    EXPECT_TRUE(actions.isExportPoped());
+    ASSERT_NE(share->popover(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return share->popover() && share->popover()->isVisible(); }));
+    ASSERT_NE(share->rows(), nullptr);
+    EXPECT_EQ(share->rows()->size(), QSize(400, 350));
+    EXPECT_EQ(share->popover()->size(), QSize(420, 370)) << "10 px of padding around the content";
+    ASSERT_EQ(recorder.made.size(), 1);
+    EXPECT_EQ(recorder.made[0].first, QStringLiteral("Final answer, in full")) << "thinking blocks are not exported";
+    EXPECT_EQ(recorder.made[0].second, QStringLiteral("What is the answer?"));
+
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(share->popover()->grab().save(QDir(dir).filePath(QStringLiteral("export-popover.png"))));
+
+    share->setShowPopover(false);
+    EXPECT_FALSE(share->showPopover());
+    EXPECT_FALSE(actions.isExportPoped());
+
+    // Opened again, the export view is made afresh; a popover that closes by itself clears the flag.
+    share->setShowPopover(true);
+    EXPECT_EQ(recorder.made.size(), 2);
+    ASSERT_NE(share->popover(), nullptr);
+    share->popover()->close();
+    EXPECT_FALSE(share->showPopover());
+    EXPECT_EQ(announced, (QList<bool> { true, false, true, false }));
+}
+
+TEST(ActionsViewTest, ALongReplyKeepsThePopoverSize)
+{
+    ExportRecorder recorder;
+    ActionsView share(QString(20000, u'x'), QStringLiteral("q"), recorder.factory());
+    share.show();
+    share.setShowPopover(true);
+    ASSERT_NE(share.rows(), nullptr);
+    EXPECT_EQ(share.rows()->size(), QSize(400, 350));
+}
+
+TEST(ActionsViewTest, PressingTheButtonAgainClosesTheOpenPopover)
+{
+    ExportRecorder recorder;
+    ActionsView share(QStringLiteral("Answer"), QStringLiteral("q"), recorder.factory());
+    share.resize(60, 30);
+    share.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&share));
+    press(share.button());
+    ASSERT_TRUE(share.showPopover());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(share.popover()));
+    // The press lands on the popover first (it is the active popup), which closes it; the
+    // release that follows must not open it again.
+    press(share.button());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(share.showPopover());
+    EXPECT_EQ(recorder.made.size(), 1);
+}
