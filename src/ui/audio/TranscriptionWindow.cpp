@@ -161,6 +161,13 @@ TranscriptionWindow::TranscriptionWindow(
     refresh();
 }
 
+TranscriptionWindow::~TranscriptionWindow()
+{
+    // The controller may be one of this window's children and report its own closing while the
+    // window is half gone.
+    disconnect(&m_controller, nullptr, this, nullptr);
+}
+
 void TranscriptionWindow::showActions()
 {
     if (m_editor->toPlainText() != m_actions->transcription()) {

@@ -36,6 +36,7 @@ public:
 
     TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings,
         TranscriptActionServices actions = {}, QWidget* parent = nullptr);
+    ~TranscriptionWindow() override;
 
     Face face() const;
     /// The spoken language's display name ("Auto-detect", "English", …) and its code.
