@@ -2,7 +2,9 @@
 // Real-time factor of the built-in English recogniser: seconds of work per second of audio.
 // CORVANE_SPEECH_WAV names a recorded English WAVE file (any format FFmpeg reads); without it the
 // recogniser hears 60 s of a voiced signal (harmonics of a gliding pitch, syllable-like bursts and a
-// little noise), which exercises the same search but is not speech.
+// little noise), which exercises the same search but is not speech. Without a recording at hand,
+// a minute of English made offline serves: `espeak-ng -v en-us -s 150 -f text.txt -w speech.wav`
+// over about 150 words of plain prose, cut to its first 60 s.
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechPocketSphinx.h"
 #include "platform/WaveAudio.h"

@@ -109,6 +109,11 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
 
 bool SelectionCapture::pasteBack(const QString& markdown)
 {
+    return writeInForm(markdown) && m_services.keys && m_services.keys->isAvailable() && m_services.keys->sendPaste();
+}
+
+bool SelectionCapture::writeInForm(const QString& markdown)
+{
     ClipboardContent content;
     switch (m_capture.textType) {
     case PasteType::Html:
@@ -127,7 +132,7 @@ bool SelectionCapture::pasteBack(const QString& markdown)
         print("The reply could not be put on the clipboard: ", written.error());
         return false;
     }
-    return m_services.keys && m_services.keys->isAvailable() && m_services.keys->sendPaste();
+    return true;
 }
 
 } // namespace corvane

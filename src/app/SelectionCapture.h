@@ -58,6 +58,8 @@ public:
     /// Writes `markdown` in the form of the last capture and pastes it into the front application.
     /// False when the desktop allows no synthetic keys (the text then stays on the clipboard).
     bool pasteBack(const QString& markdown);
+    /// Puts `markdown` on the clipboard in the form of the last capture; false when it was refused.
+    bool writeInForm(const QString& markdown);
 
     static inline const QString nothingSelectedTitle = QStringLiteral("No text selected");
 

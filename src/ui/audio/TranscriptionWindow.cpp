@@ -4,9 +4,11 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "ui/audio/TransTitleBar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -81,11 +83,14 @@ bool TranscriptionWindow::isSupportedFile(const QString& path)
     return formats.contains(QFileInfo(path).suffix().toLower());
 }
 
-TranscriptionWindow::TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings, QWidget* parent)
+TranscriptionWindow::TranscriptionWindow(
+    TranscriptionController& controller, KeyValueStore& settings, TranscriptActionServices actions, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_settings(settings)
 {
+    m_actions = new TranscriptActions(std::move(actions),
+        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("'Recording-'d MMM yyyy 'at' h_mm")), this);
     setWindowTitle(QStringLiteral("Transcribe Audio"));
     resize(600, 480);
     setAcceptDrops(true);
@@ -123,9 +128,19 @@ TranscriptionWindow::TranscriptionWindow(TranscriptionController& controller, Ke
 
     auto* result = new QWidget(m_faces);
     auto* resultLayout = new QVBoxLayout(result);
+    m_titleBar = new TransTitleBar(*m_actions, result);
+    resultLayout->addWidget(m_titleBar);
     m_editor = new QPlainTextEdit(result);
     m_editor->setObjectName(QStringLiteral("transcript"));
     resultLayout->addWidget(m_editor);
+    connect(
+        m_editor, &QPlainTextEdit::textChanged, this, [this] { m_actions->setTranscription(m_editor->toPlainText()); });
+    m_notice = new QLabel(QStringLiteral("Success"), result);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setStyleSheet(QStringLiteral("color: #2a2;"));
+    m_notice->hide();
+    resultLayout->addWidget(m_notice);
     auto* discard = new QPushButton(QStringLiteral("New recording"), result);
     discard->setObjectName(QStringLiteral("discard"));
     connect(discard, &QPushButton::clicked, this, [this] { m_controller.discardTranscript(); });
@@ -142,6 +157,28 @@ TranscriptionWindow::TranscriptionWindow(TranscriptionController& controller, Ke
     connect(shortcut, &QShortcut::activated, this, &TranscriptionWindow::toggleRecord);
 
     connect(&m_controller, &TranscriptionController::changed, this, &TranscriptionWindow::refresh);
+    connect(m_actions, &TranscriptActions::changed, this, &TranscriptionWindow::showActions);
+    refresh();
+}
+
+TranscriptionWindow::~TranscriptionWindow()
+{
+    // The controller may be one of this window's children and report its own closing while the
+    // window is half gone.
+    disconnect(&m_controller, nullptr, this, nullptr);
+}
+
+void TranscriptionWindow::showActions()
+{
+    if (m_editor->toPlainText() != m_actions->transcription()) {
+        // Through the cursor, so that undo brings back the text an action replaced.
+        QTextCursor cursor(m_editor->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(m_actions->transcription());
+    }
+    // While an answer is on its way the text stays as it was sent, so the answer replaces no edit.
+    m_editor->setReadOnly(m_actions->processing());
+    m_notice->setVisible(m_actions->saved());
     refresh();
 }
 
@@ -182,8 +219,10 @@ void TranscriptionWindow::refresh()
     }
     m_record->setText(m_controller.isRecording() ? QStringLiteral("Stop recording") : QStringLiteral("Record"));
     m_language->setEnabled(!m_controller.isRecording());
-    m_error->setText(m_controller.errorText());
-    m_error->setVisible(!m_controller.errorText().isEmpty());
+    const QString error = !m_controller.errorText().isEmpty() || face() != Face::Result ? m_controller.errorText()
+                                                                                        : m_actions->errorText();
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
 }
 
 void TranscriptionWindow::toggleRecord()

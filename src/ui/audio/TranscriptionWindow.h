@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/TranscriptActions.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -12,13 +14,15 @@ class QStackedWidget;
 namespace corvane {
 
 class KeyValueStore;
+class TransTitleBar;
 class TranscriptionController;
 
 /// The transcription window: a ready face with the language picker and the record button, a
 /// transcribing face, and a result face whose editor holds a copy of the transcript. Audio and
 /// video files dropped on it are transcribed in the picked language. Errors from the controller
 /// (no model, no microphone, a language the model lacks, a failed run) show under the faces.
-/// Closing it stops the microphone.
+/// Closing it stops the microphone. Above the result, the title bar's text actions work on the
+/// editor's text.
 class TranscriptionWindow : public QWidget
 {
     Q_OBJECT
@@ -30,7 +34,9 @@ public:
         Result = 2
     };
 
-    TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings, QWidget* parent = nullptr);
+    TranscriptionWindow(TranscriptionController& controller, KeyValueStore& settings,
+        TranscriptActionServices actions = {}, QWidget* parent = nullptr);
+    ~TranscriptionWindow() override;
 
     Face face() const;
     /// The spoken language's display name ("Auto-detect", "English", …) and its code.
@@ -41,6 +47,8 @@ public:
     /// Whether a dropped file is one of the formats the window takes (by extension, any case).
     static bool isSupportedFile(const QString& path);
     QString transcript() const;
+    TranscriptActions& actions() { return *m_actions; }
+    TransTitleBar* titleBar() const { return m_titleBar; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +57,7 @@ protected:
 
 private:
     void refresh();
+    void showActions();
     void toggleRecord();
 
     TranscriptionController& m_controller;
@@ -58,6 +67,9 @@ private:
     QPushButton* m_record = nullptr;
     QLabel* m_error = nullptr;
     QPlainTextEdit* m_editor = nullptr;
+    TranscriptActions* m_actions = nullptr;
+    TransTitleBar* m_titleBar = nullptr;
+    QLabel* m_notice = nullptr;
     QString m_shownText;
 };
 

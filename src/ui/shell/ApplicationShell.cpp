@@ -19,6 +19,7 @@
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
+#include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
@@ -93,6 +94,8 @@ ApplicationShell::ApplicationShell(
     connectWritingHost();
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
+    connect(m_delegate.get(), &AppDelegate::transcribeWindowRequested, this,
+        [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
     // The quit key of every window of the program passes here first.

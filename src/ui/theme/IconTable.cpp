@@ -24,6 +24,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("triangle-alert") },
         { QStringLiteral("exclamationmark.triangle"), QStringLiteral("triangle-alert") },
         { QStringLiteral("doc.on.doc"), QStringLiteral("copy") },
+        { QStringLiteral("highlighter"), QStringLiteral("pencil") },
         { QStringLiteral("chevron.left"), QStringLiteral("chevron-left") },
         { QStringLiteral("chevron.right"), QStringLiteral("chevron-right") },
         { QStringLiteral("chevron.up"), QStringLiteral("chevron-up") },

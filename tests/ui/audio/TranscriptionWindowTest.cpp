@@ -7,6 +7,8 @@
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/audio/TransTitleBar.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,11 +16,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +34,10 @@ class TranscriptionWindowTest : public ::testing::Test
 protected:
     void SetUp() override { open(); }
 
-    void open()
+    void open(TranscriptActionServices actions = {})
     {
         window.reset();
-        window = std::make_unique<TranscriptionWindow>(controller, *settings);
+        window = std::make_unique<TranscriptionWindow>(controller, *settings, std::move(actions));
         window->show();
         settle();
     }
@@ -160,6 +164,84 @@ TEST(TranscriptionWindowFormats, TakesTheFiveFormatsInAnyCase)
     }
     EXPECT_EQ(TranscriptionWindow::languages().size(), 33);
     EXPECT_EQ(TranscriptionWindow::languages().first().first, QStringLiteral("Auto-detect"));
+}
+
+} // namespace
+} // namespace corvane
+
+namespace corvane {
+namespace {
+
+QAction* menuItem(TransTitleBar& bar, TransTitleBar::Menu menu, const QString& title)
+{
+    for (QAction* action : bar.button(menu)->menu()->actions()) {
+        if (action->data().toString() == title) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(TranscriptionWindowTest, TheTitleBarRewritesTheEditorsTextAndKeepsItOnAFailure)
+{
+    QStringList prompts;
+    std::vector<Result<QString>> answers { AppError(QStringLiteral("ai"), 1, QStringLiteral("Backend Error")),
+        QStringLiteral("Tidy text") };
+    QStringList copied;
+    TranscriptActionServices services;
+    services.complete = [&](QString prompt, double, int) -> QCoro::Task<Result<QString>> {
+        prompts << prompt;
+        Result<QString> answer = answers.front();
+        answers.erase(answers.begin());
+        co_return answer;
+    };
+    services.brains = [] {
+        return QStringList { QStringLiteral("Work"), QStringLiteral("xautoInbox") };
+    };
+    services.copyText = [&](QString text) {
+        copied << text;
+    };
+    open(std::move(services));
+
+    const QString path = dir.filePath(QStringLiteral("memo.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeWave(std::vector<std::int16_t>(1600, 3)));
+    file.close();
+    drop(path);
+    waitUntilIdle();
+    ASSERT_EQ(window->face(), TranscriptionWindow::Face::Result);
+    auto* editor = window->findChild<QPlainTextEdit*>(QStringLiteral("transcript"));
+    editor->setPlainText(QStringLiteral("my edit"));
+
+    TransTitleBar& bar = *window->titleBar();
+    EXPECT_EQ(bar.items(TransTitleBar::Menu::Convert),
+        (QStringList { QStringLiteral("Expand"), QStringLiteral("Fix grammar"), QStringLiteral("Smart write"),
+            QStringLiteral("Summarize") }));
+    EXPECT_EQ(bar.items(TransTitleBar::Menu::Translate).size(), 33);
+    EXPECT_TRUE(bar.items(TransTitleBar::Menu::Snippets).isEmpty());
+    bar.button(TransTitleBar::Menu::AddToBrain)->menu()->aboutToShow();
+    EXPECT_EQ(bar.items(TransTitleBar::Menu::AddToBrain), QStringList { QStringLiteral("Work") });
+
+    menuItem(bar, TransTitleBar::Menu::Convert, QStringLiteral("Smart write"))->trigger();
+    auto* error = window->findChild<QLabel*>(QStringLiteral("error"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !window->actions().processing() && error->isVisible(); }));
+    EXPECT_EQ(prompts, QStringList { QStringLiteral("\n\nInput:my edit\n\nOutput:") });
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("my edit"));
+    EXPECT_EQ(error->text(), QStringLiteral("Backend Error"));
+
+    menuItem(bar, TransTitleBar::Menu::Convert, QStringLiteral("Smart write"))->trigger();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return editor->toPlainText() == QStringLiteral("Tidy text"); }));
+    EXPECT_FALSE(error->isVisible());
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("my edit")) << "undo brings the replaced text back";
+    editor->redo();
+
+    menuItem(bar, TransTitleBar::Menu::Copy, QStringLiteral("Copy"))->trigger();
+    EXPECT_EQ(copied, QStringList { QStringLiteral("Tidy text") });
+    settle();
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("notice"))->isVisible());
+    screenshot(QStringLiteral("actions"));
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "app/DynamicMenus.h"
 #include "app/ShellWritingHost.h"
 #include "platform/AlertService.h"
+#include "platform/AudioCapture.h"
 #include "platform/GlobalHotKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
+#include "ui/audio/TranscriptionWindow.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +112,7 @@ protected:
         TestPlatformServices doubles = makeTestPlatformServices();
         alerts = doubles.alerts;
         keys = doubles.hotKeys;
+        capture = doubles.audioCapture;
         AppEnvironment environment;
         environment.defaults = UserDefaults::createTemporary();
         environment.platform = doubles.services;
@@ -123,8 +127,28 @@ protected:
     QApplication* application = nullptr;
     std::shared_ptr<ScriptedAlertService> alerts;
     std::shared_ptr<RecordingHotKeys> keys;
+    std::shared_ptr<ToneCapture> capture;
     std::unique_ptr<ApplicationShell> shell;
 };
+
+TEST_F(ShellLaunch, TheRecordNotesRequestOpensTheTranscriptionWindowAndClosingItStopsTheMicrophone)
+{
+    Q_EMIT shell->delegate().transcribeWindowRequested();
+    QWidget* window = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* transcription = window->findChild<TranscriptionWindow*>();
+    ASSERT_NE(transcription, nullptr);
+    EXPECT_NE(transcription->titleBar(), nullptr);
+    QTest::mouseClick(transcription->findChild<QPushButton*>(QStringLiteral("record")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->isRecording(); }, 5000));
+    window->close();
+    EXPECT_FALSE(capture->isRecording());
+
+    Q_EMIT shell->delegate().transcribeWindowRequested();
+    QWidget* again = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+}
 
 TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
 {

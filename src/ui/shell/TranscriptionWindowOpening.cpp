@@ -1,0 +1,166 @@
+#include "ui/shell/TranscriptionWindowOpening.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/SnippetCommands.h"
+#include "ai/engine/WritingHost.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/AppState.h"
+#include "app/SelectionCapture.h"
+#include "audio/SpeechModelCatalogue.h"
+#include "audio/TranscriptionController.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clipboard.h"
+#include "store/Entities.h"
+#include "text/Edition.h"
+#include "text/StorageFolders.h"
+#include "ui/audio/TranscriptionWindow.h"
+#include "ui/shell/WindowSlots.h"
+
+#include <QCoro/QCoroTimer>
+#include <QEvent>
+
+namespace corvane {
+
+namespace transcription_opening_detail {
+
+/// Stops the microphone when the slot's window around the transcription window closes (the slot
+/// hides its window rather than deleting it, so the content's own close event never comes).
+class CloseWatcher : public QObject
+{
+public:
+    CloseWatcher(TranscriptionController& controller, QObject* parent)
+        : QObject(parent)
+        , m_controller(controller)
+    { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            m_controller.close();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TranscriptionController& m_controller;
+};
+
+} // namespace transcription_opening_detail
+
+using namespace transcription_opening_detail;
+
+TranscriptActionServices transcriptActionServices(
+    AppDelegate& delegate, std::function<QWidget*()> window, QString sourceApp)
+{
+    const AppEnvironment& environment = delegate.environment();
+    TranscriptActionServices services;
+    std::shared_ptr<AIEntries> entries = environment.aiEntries;
+    std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    if (entries && synced) {
+        services.complete = [entries, synced, defaults](
+                                QString prompt, double temperature, int tokens) -> QCoro::Task<Result<QString>> {
+            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+            ModelPreference model = storage.getDefaultChatModel();
+            if (model.model.isEmpty() || model.provider.isEmpty()) {
+                model = storage.getDefaultModelPreference();
+            }
+            auto asking = entries->engine().getCompletionDataAsync(
+                model, prompt, temperature, QString(), double(tokens), QStringLiteral("Transcription"));
+            co_return co_await std::move(asking);
+        };
+    }
+    if (entries) {
+        services.snippets = [entries] {
+            QStringList titles;
+            if (entries->snippetSource) {
+                for (const SnippetItem& snippet : entries->snippetSource()) {
+                    if (snippet.title && !snippet.title->isEmpty()) {
+                        titles << *snippet.title;
+                    }
+                }
+            }
+            return titles;
+        };
+        services.runSnippet = [entries](QString title, QString text) {
+            return entries->snippets().snippetCompletionProcess(title, text);
+        };
+        services.addToBrain = [entries](QString brain, QString text, QString source) {
+            return entries->notes().brainAddTextWithSource(brain, text, source);
+        };
+    }
+    AppDelegate* owner = &delegate;
+    services.brains = [owner] {
+        return owner->state().brainsState();
+    };
+    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
+        services.copyText = [owner](QString text) {
+            owner->selectionCapture().writeInForm(text);
+        };
+    }
+    std::shared_ptr<WritingHost> host = environment.writingHost;
+    services.pasteToSource = [owner, host, window, sourceApp](QString text) -> QCoro::Task<bool> {
+        if (QWidget* shown = window()) {
+            shown->window()->hide();
+        }
+        // The window manager needs a moment to give the focus back to the window behind.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+        if (!host || sourceApp.isEmpty() || host->activeApp() != sourceApp) {
+            co_return false;
+        }
+        co_return owner->selectionCapture().pasteBack(text);
+    };
+    return services;
+}
+
+QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows)
+{
+    const AppEnvironment& environment = delegate.environment();
+    const QString sourceApp = environment.writingHost ? environment.writingHost->activeApp() : QString();
+    ui::WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("audioCaptureWindow");
+    opening.title = QStringLiteral("Transcribe Audio");
+    opening.size = QSize(600, 480);
+    AppDelegate* owner = &delegate;
+    opening.content = [owner, sourceApp]() -> QWidget* {
+        const AppEnvironment& environment = owner->environment();
+        TranscriptionServices services;
+        services.recognizer = environment.platform.speechRecognizer;
+        services.decoder = environment.platform.audioDecoder;
+        services.capture = environment.platform.audioCapture;
+        services.lane = environment.speechLane;
+        std::weak_ptr<SpeechModelCatalogue> models = environment.speechModels;
+        services.modelCheck = [models]() -> std::optional<AppError> {
+            if (const auto catalogue = models.lock()) {
+                return catalogue->chosenModelProblem();
+            }
+            return std::nullopt;
+        };
+        services.soundFolder = getStorageDirectory() + QStringLiteral("/SoundFiles");
+        auto* controller = new TranscriptionController(std::move(services));
+        auto holder = std::make_shared<QPointer<QWidget>>();
+        auto* window = new TranscriptionWindow(*controller, *environment.defaults,
+            transcriptActionServices(
+                *owner, [holder]() -> QWidget* { return holder->data(); }, sourceApp));
+        *holder = window;
+        controller->setParent(window);
+        return window;
+    };
+    QWidget* shown = windows.open(opening);
+    // A window the slot reuses is watched already.
+    const char* watched = "transcriptionCloseWatched";
+    auto* content = shown ? shown->findChild<TranscriptionWindow*>() : nullptr;
+    auto* controller = content ? content->findChild<TranscriptionController*>() : nullptr;
+    if (controller && !shown->property(watched).toBool()) {
+        shown->installEventFilter(new CloseWatcher(*controller, content));
+        shown->setProperty(watched, true);
+    }
+    return shown;
+}
+
+} // namespace corvane
