@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/QueryClassifiers.h"
 #include "chat/BrainContext.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
@@ -57,6 +58,14 @@ struct ViewModelServices
     std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
     /// Whether a follow-up question needs a new search (the cheap classifier); absent: always.
     std::function<QCoro::Task<bool>(QString query, QStringList recentQuestions)> followUpNeedsSearch;
+    /// Whether a message that no fixed rule settles needs the agent (the cheap classifier; a later
+    /// message is judged with the thread's earlier turns). Absent: such messages are answered
+    /// directly. The request is redacted like every other prompt.
+    std::function<QCoro::Task<UnifiedClassificationResult>(QString query, QList<MessageRow> history,
+        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)>
+        classifyMessage;
+    /// The app-context note in front of a question about the program itself; absent: no note.
+    std::function<QString(const QString& question)> groundProductQuestion;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;
@@ -93,6 +102,8 @@ struct AnswerRun
     QString replyText;
     QString contextBlock;
     QString toSendText;
+    /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
+    QString agentPrompt;
     ThinkingMarkerGuard markerGuard;
     CancelToken cancel;
     std::chrono::steady_clock::time_point lastUpdate;
@@ -179,6 +190,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
+    /// Condenses older turns of the run's thread when the provider finds the history too long, and
+    /// stores the summary with that thread (whichever thread is on screen by then).
+    QCoro::Task<void> refreshConversationSummary(QUuid thread, QList<MessageRow> rows);
+    /// Asks the classifier; false when the run was answered on the spot or abandoned.
+    QCoro::Task<bool> classifyRun(std::shared_ptr<AnswerRun> run);
+    /// Saves a follow-up the earlier turns already answer, without an answer task.
+    void answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer);
+    /// The copy of the session's provider that the classifier talks on (fresh history).
+    std::shared_ptr<BaseAIProvider> createCheapClassificationProvider(const AnswerRun& run) const;
     QCoro::Task<TextStream> chooseRoute(std::shared_ptr<AnswerRun> run);
     QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
     QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);

@@ -604,6 +604,130 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_EQ(row.fileArtifacts->size(), 1);
 }
 
+TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)
+{
+    server.on("POST", completionsPath, streamOf({ "direct" }));
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    int classified = 0;
+    services.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+        ++classified;
+        co_return FirstMessageClassification { false, QStringLiteral("plain") };
+    };
+    services.isInstructionOnlyBrain = [](const QString& brain) {
+        return brain == QStringLiteral("Recipes");
+    };
+    makeSession();
+    const struct
+    {
+        const char* text;
+        bool toggle;
+        const char* brain;
+        bool agentRuns;
+        int classifierCalls;
+    } cases[] = {
+        // An instruction-only brain has nothing to search: not even the toggle turns the agent on.
+        { "Summarise this", true, "Recipes", false, 0 },
+        { "Summarise this", true, "default", true, 0 },
+        { "Please export this as a pdf", false, "default", true, 0 },
+        { "How do I add brain files?", false, "default", true, 0 },
+        { "Tell me a joke", false, "default", false, 1 },
+    };
+    for (const auto& c : cases) {
+        vm->session().currentUUID.reset();
+        vm->session().messages.clear();
+        vm->session().selectedBrain = QString::fromUtf8(c.brain);
+        agent->lastQuestion.clear();
+        classified = 0;
+        sendAndWait(QString::fromUtf8(c.text), c.toggle);
+        EXPECT_EQ(!agent->lastQuestion.isEmpty(), c.agentRuns) << c.text;
+        EXPECT_EQ(vm->messages().last().isAgenticMode, c.agentRuns) << c.text;
+        EXPECT_EQ(classified, c.classifierCalls) << c.text;
+    }
+}
+
+TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
+{
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    services.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+        co_return FirstMessageClassification { true, QStringLiteral("needs tools") };
+    };
+    makeSession();
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QStringLiteral("Compare the plans"), { QStringLiteral("/tmp/My Notes.txt") }, {}, false,
+        false, { QStringLiteral("/brains/a/plan one.md") }));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+
+    EXPECT_TRUE(vm->messages().last().isAgenticMode);
+    EXPECT_EQ(agent->lastQuestion,
+        QStringLiteral("Compare the plans\nAttached file paths: /tmp/My%20Notes.txt"
+                       "\nUser has selected these brain files to focus on: plan one.md"
+                       "\nFull paths for BrainFileReader: /brains/a/plan one.md"));
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+}
+
+TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
+{
+    server.on("POST", completionsPath, streamOf({ "The deadline is Friday." }));
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+        co_return ContextFetchResult { QStringLiteral("Context 1: plan.md\nDue Friday."), false };
+    };
+    QList<int> historySizes;
+    services.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
+                                   std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
+        historySizes << int(history.size());
+        if (history.isEmpty()) {
+            co_return FirstMessageClassification { false, QString() };
+        }
+        co_return FollowUpClassification { true, QStringLiteral("Friday, as said."), false, QStringLiteral("known") };
+    };
+    makeSession();
+    vm->session().selectedBrain = QStringLiteral("Work");
+
+    sendAndWait(QStringLiteral("When is it due?"));
+    sendAndWait(QStringLiteral("Which day again?"));
+
+    EXPECT_EQ(historySizes, (QList<int> { 0, 1 }));
+    EXPECT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    ASSERT_EQ(vm->messages().size(), 2);
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Friday, as said."));
+    EXPECT_FALSE(row.isInteractingWithChatGPT);
+    // The cards of the question being followed up come back with its answer.
+    EXPECT_EQ(row.displayableContexts(), vm->messages().first().displayableContexts());
+    EXPECT_FALSE(row.displayableContexts().isEmpty());
+    EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.last().responseText, QStringLiteral("Friday, as said."));
+}
+
+TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
+{
+    server.on("POST", completionsPath, streamOf({ "A brain is..." }));
+    services.groundProductQuestion = [](const QString& question) {
+        return question.contains(QStringLiteral("brain")) ? QStringLiteral("[note]\n") + question : question;
+    };
+    makeSession();
+
+    sendAndWait(QStringLiteral("What is a brain?"));
+
+    EXPECT_EQ(
+        lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("[note]\nWhat is a brain?"));
+    // The turn keeps what the user typed.
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("What is a brain?"));
+}
+
 TEST_F(ViewModelTest, TemperatureIsClampedToTheServicesRange)
 {
     makeSession();
