@@ -35,6 +35,8 @@
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
 #include "app/UpdateChecks.h"
+#include "app/WorkflowChatRoute.h"
+#include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
@@ -102,6 +104,22 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
 } // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
+
+QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
+    QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
+{
+    if (history.isEmpty()) {
+        co_return co_await UnifiedQueryClassifier::classifyFirstMessage(
+            std::move(query), std::move(brain), std::move(provider), offline);
+    }
+    std::vector<MessageRow> turns;
+    for (const chat::MessageRow& row : history) {
+        turns.push_back(MessageRow { row.sendText, row.responseText });
+    }
+    co_return co_await UnifiedQueryClassifier::classifyFollowUp(
+        std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
+}
+
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
     std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
 } // namespace app_delegate_detail
@@ -440,6 +458,21 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.chooser = m_environment.platform.fileChooser;
     services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults,
         makeBrainAssistantActions(std::move(actionWiring)));
+    // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
+    QPointer<AppDelegate> self(this);
+    services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
+        return self ? self->workflowRunServices(std::move(provider)) : WorkflowRunServices {};
+    });
+    services.classifyMessage = [](QString query, QList<chat::MessageRow> history, QString brain,
+                                   std::shared_ptr<BaseAIProvider> provider, bool offline) {
+        return app_delegate_detail::classifyChatMessage(
+            std::move(query), std::move(history), std::move(brain), std::move(provider), offline);
+    };
+    services.groundProductQuestion = [](const QString& question) {
+        return assistant::ProductQuestionGrounder::isProductQuestion(question)
+            ? assistant::ProductQuestionGrounder::grounded(question)
+            : question;
+    };
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

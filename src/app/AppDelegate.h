@@ -20,6 +20,7 @@
 namespace corvane {
 
 class AppState;
+class BaseAIProvider;
 class DynamicMenus;
 class HotKeys;
 class ArcQuestionGenerator;
@@ -178,6 +179,8 @@ public:
     WorkflowViewModel* workflows() const { return m_workflows.get(); }
     /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
     WorkflowRunServices workflowRunServices() const;
+    /// As above, with the run's model calls going to `model` (the chat's copy for one turn).
+    WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const;
 
 private:
     void openMainStore();
