@@ -42,6 +42,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/SuggestedQuestions.h"
 #include "chat/ThreadTitles.h"
@@ -85,6 +86,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace corvane {
@@ -122,6 +124,28 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
 
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
     std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+
+std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
+{
+    std::optional<chat::BrainReadinessRecord> record;
+    auto read = [&] {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
+        if (!brain || !brain->has_value()) {
+            return;
+        }
+        record = chat::BrainReadinessRecord { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
+            (*brain)->systemHeadline, false };
+        record->hasAnyFile
+            = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
+    };
+    QObject* owner = &stores->main();
+    if (QThread::currentThread() == owner->thread()) {
+        read();
+    } else {
+        QMetaObject::invokeMethod(owner, read, Qt::BlockingQueuedConnection);
+    }
+    return record;
+}
 } // namespace app_delegate_detail
 
 namespace {
@@ -353,6 +377,29 @@ chat::ChatThreads& AppDelegate::chatThreads()
     return *m_chatThreads;
 }
 
+chat::BrainFileErrorReporting& AppDelegate::brainFileErrorReporting()
+{
+    if (m_brainFileErrors) {
+        return *m_brainFileErrors;
+    }
+    chat::BrainFileErrorReportingServices services;
+    services.defaults = m_environment.defaults;
+    if (m_environment.brainPaths) {
+        services.brainsDirectory = [paths = m_environment.brainPaths] {
+            return paths->getBrainsDirectory();
+        };
+    }
+    StoreStacks* stores = m_stores.get();
+    // Asked from the chat screen's background check too: the main store is read on its own thread.
+    services.findBrain = [stores](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
+        return app_delegate_detail::brainReadiness(stores, safeName);
+    };
+    m_brainFileErrors = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
+    connect(&stores->main(), &ObjectStore::didSave, m_brainFileErrors.get(),
+        [reporting = m_brainFileErrors.get()](const StoreChanges& changes) { reporting->contextDidSave(changes); });
+    return *m_brainFileErrors;
+}
+
 chat::ViewModel& AppDelegate::chatSession()
 {
     if (m_chatSession) {
@@ -364,6 +411,9 @@ chat::ViewModel& AppDelegate::chatSession()
     StoreStacks* stores = m_stores.get();
     services.checkBrainHasFiles = [stores](const QString& brainName) {
         return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
+    };
+    services.isInstructionOnlyBrain = [reporting = &brainFileErrorReporting()](const QString& brainName) {
+        return reporting->isInstructionOnlyBrain(brainName);
     };
     if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
         // The session talks on a copy of the service's adapter, so its conversation is its own.
