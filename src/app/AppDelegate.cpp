@@ -16,6 +16,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
+#include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
@@ -54,6 +55,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "ingest/ParserDispatch.h"
 #include "ingest/web/PageFetching.h"
 #include "ingest/web/SiteCrawler.h"
 #include "platform/AlertService.h"
@@ -75,6 +77,7 @@
 #include "store/PListManager.h"
 #include "store/SnippetsManager.h"
 #include "store/StoreStacks.h"
+#include "text/HtmlToMarkdown.h"
 
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
@@ -124,6 +127,58 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
 
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
     std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+
+bool isMessageSizeExceeded(
+    const std::shared_ptr<SharedProviders>& shared, const QString& text, const ModelPreference& preference)
+{
+    // Other services set their own limits and answer with their own errors.
+    if (!modelPreference::isCorvane(preference)) {
+        return false;
+    }
+    std::shared_ptr<BaseAIProvider> provider = shared->getProvider(preference);
+    if (!provider) {
+        return false;
+    }
+    const int tokens = estimateTokenCount(text, nullptr);
+    const bool exceeded = provider->getMaxtokenFor(preference.model) < tokens;
+    if (exceeded) {
+        print(QStringLiteral("Token count exceeded"), tokens);
+    }
+    return exceeded;
+}
+
+QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStringList paths)
+{
+    QString text;
+    for (const QString& path : paths) {
+        const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
+        auto parsing = offload([parsers, local] { return parsers->parseFile(local); });
+        const ParseOutcome outcome = co_await std::move(parsing);
+        if (outcome.parsed()) {
+            text += QStringLiteral("File: ") + local + QStringLiteral("\n\n") + outcome.text + QStringLiteral("\n\n");
+        }
+    }
+    co_return text;
+}
+
+QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls)
+{
+    QStringList pages;
+    for (const QString& url : urls) {
+        PageFetching fetching(web);
+        auto reading = fetching.fetchDataFromNew(url, std::chrono::seconds(15));
+        Result<QString> page = co_await std::move(reading);
+        if (!page) {
+            print(QStringLiteral("Web page fetch failed"), page.error().describe());
+            continue;
+        }
+        const QString readable = htmlToReadableText(*page).trimmed();
+        if (!readable.isEmpty()) {
+            pages << readable;
+        }
+    }
+    co_return pages.join(QStringLiteral("\n\n"));
+}
 
 std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
 {
@@ -518,6 +573,23 @@ chat::ViewModel& AppDelegate::chatSession()
         return app_delegate_detail::classifyChatMessage(
             std::move(query), std::move(history), std::move(brain), std::move(provider), offline);
     };
+    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
+        services.isMessageSizeExceeded = [shared](const QString& text, const ModelPreference& preference) {
+            return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
+        };
+    }
+    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
+        services.textFromFiles = [parsers](QStringList paths) {
+            return app_delegate_detail::textFromFiles(parsers, std::move(paths));
+        };
+    }
+    if (m_environment.http) {
+        WebServices web;
+        web.http = m_environment.http;
+        services.fetchWebContent = [web](QStringList urls) {
+            return app_delegate_detail::fetchWebContent(web, std::move(urls));
+        };
+    }
     services.groundProductQuestion = [](const QString& question) {
         return assistant::ProductQuestionGrounder::isProductQuestion(question)
             ? assistant::ProductQuestionGrounder::grounded(question)

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroAsyncGenerator>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -29,6 +30,25 @@ const QString synthesisSystemMessage = QStringLiteral(
     "repetition signals thematic importance\n\nIf the context doesn't contain enough information to form a "
     "reasonable synthesis, explain what specific information would be needed.\nDo not hallucinate or add external "
     "knowledge. Provide well-articulated, insightful responses.");
+
+QStringList extractURLs(const QString& text)
+{
+    static const QRegularExpression address(
+        QStringLiteral("\\bhttps?://[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList urls;
+    QRegularExpressionMatchIterator it = address.globalMatch(text);
+    while (it.hasNext()) {
+        QString url = it.next().captured();
+        // Sentence punctuation after an address is not part of it.
+        while (!url.isEmpty() && QStringLiteral(".,;:!?)]}").contains(url.back())) {
+            url.chop(1);
+        }
+        if (QUrl(url, QUrl::StrictMode).isValid() && !urls.contains(url)) {
+            urls << url;
+        }
+    }
+    return urls;
+}
 
 namespace view_model_detail {
 
@@ -415,11 +435,55 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
             co_return;
         }
     }
+    QString extraContent;
     if (run->useAgenticMode) {
         run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSeleced);
         if (m_services.groundProductQuestion) {
             run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
         }
+    } else {
+        // The agent reads files and pages with its own tools; a direct answer gets them up front.
+        QStringList files = fileDroped;
+        if (files.isEmpty()) {
+            files = assistantInlineFiles;
+        } else {
+            assistantInlineFiles.clear();
+        }
+        if (!files.isEmpty() && m_services.textFromFiles) {
+            auto reading = m_services.textFromFiles(files);
+            extraContent = co_await std::move(reading);
+            if (!self) {
+                co_return;
+            }
+        }
+        const QStringList urls = extractURLs(text);
+        if (!urls.isEmpty() && m_services.fetchWebContent) {
+            print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+            auto fetching = m_services.fetchWebContent(urls);
+            const QString pages = co_await std::move(fetching);
+            if (!self) {
+                co_return;
+            }
+            if (!pages.isEmpty()) {
+                extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+            }
+        }
+        run->toSendText += extraContent;
+    }
+
+    // Only what the model would read as the message is measured: the typed text and what it
+    // points at, never the agent's file list or the app note.
+    if (m_services.isMessageSizeExceeded && m_api
+        && m_services.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
+        print(QStringLiteral("Message size exceeeded"));
+        sendWillChange();
+        m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
+        run->row.isInteractingWithChatGPT = false;
+        run->row.responseError = messageTooLargeError;
+        replaceVisibleRow(threadId, run->row);
+        releaseRun(*run);
+        Q_EMIT answerFinished(threadId, run->runId);
+        co_return;
     }
 
     if (countBefore == 0 && !m_reloadSessionContext) {

@@ -39,6 +39,15 @@ struct ChatBanner
 /// The banner of a send refused because the thread is still answering.
 inline const QString duplicateSendMessage = QStringLiteral(
     "A query is already processing in this chat. Please wait for it to complete before sending a new message.");
+/// The banner of a message too large for the maker's service, and the error its row shows.
+inline const QString messageTooLargeBanner = QStringLiteral(
+    "Corvane supports 4k-120k tokens only, depending on the model. If you need higher limits, please try setting up "
+    "an API key from a popular AI provider (OpenAI, Claude, Gemini).");
+inline const QString messageTooLargeError = QStringLiteral("Message too large");
+
+/// The web addresses written in a message, in order, without repeats.
+QStringList extractURLs(const QString& text);
+
 /// The system message a brain answer uses when the retrieval judged the question interpretive.
 extern const QString synthesisSystemMessage;
 
@@ -66,6 +75,13 @@ struct ViewModelServices
         classifyMessage;
     /// The app-context note in front of a question about the program itself; absent: no note.
     std::function<QString(const QString& question)> groundProductQuestion;
+    /// The text of attached files: for each file read, "File: ", its path, two line feeds, its
+    /// text and two line feeds. Absent: attachments are not read before the answer.
+    std::function<QCoro::Task<QString>(QStringList paths)> textFromFiles;
+    /// The readable text of the web pages; absent: links are not fetched before the answer.
+    std::function<QCoro::Task<QString>(QStringList urls)> fetchWebContent;
+    /// Whether a message is too large for the model (only the maker's own service sets limits).
+    std::function<bool(const QString& text, const ModelPreference& model)> isMessageSizeExceeded;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;
@@ -136,6 +152,9 @@ public:
     void dismissBanner(const QUuid& id);
     /// The composer's text; not published.
     QString inputMessage;
+    /// Files an assistant reply attached to the conversation: they go with every message that
+    /// drops none, until a message drops its own.
+    QStringList assistantInlineFiles;
 
     /// The session's provider (the one that is copied for every answer).
     const std::shared_ptr<BaseAIProvider>& api() const { return m_api; }

@@ -728,6 +728,111 @@ TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
     EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("What is a brain?"));
 }
 
+TEST(ExtractURLs, FindsEachWebAddressOnceWithoutTrailingPunctuation)
+{
+    const struct
+    {
+        const char* text;
+        QStringList urls;
+    } cases[] = {
+        { "no links here", {} },
+        { "see https://example.com/a?b=1.", { QStringLiteral("https://example.com/a?b=1") } },
+        { "(http://a.test) and http://a.test, then HTTPS://b.test/x!",
+            { QStringLiteral("http://a.test"), QStringLiteral("HTTPS://b.test/x") } },
+        { "ftp://files.test is not fetched", {} },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extractURLs(QString::fromUtf8(c.text)), c.urls) << c.text;
+    }
+}
+
+TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
+{
+    server.on("POST", completionsPath, streamOf({ "Read it." }));
+    QList<QStringList> read;
+    services.textFromFiles = [&read](QStringList paths) -> QCoro::Task<QString> {
+        read << paths;
+        co_return QStringLiteral("File: ") + paths.join(u',') + QStringLiteral("\n\nbody\n\n");
+    };
+    QList<QStringList> fetched;
+    services.fetchWebContent = [&fetched](QStringList urls) -> QCoro::Task<QString> {
+        fetched << urls;
+        co_return urls.first().contains(QStringLiteral("empty")) ? QString() : QStringLiteral("page text");
+    };
+    makeSession();
+    vm->assistantInlineFiles = { QStringLiteral("/tmp/inline.txt") };
+
+    // No dropped files: the assistant's files go along and stay for the next message.
+    sendAndWait(QStringLiteral("Check https://example.com/p please"));
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
+        QStringLiteral("Check https://example.com/p pleaseFile: /tmp/inline.txt\n\nbody\n\n"
+                       "\n\nWeb page content:\npage text"));
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("Check https://example.com/p please"));
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(
+        QStringLiteral("And https://empty.test"), { QStringLiteral("/tmp/dropped.md") }, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
+        QStringLiteral("And https://empty.testFile: /tmp/dropped.md\n\nbody\n\n"));
+    EXPECT_TRUE(vm->assistantInlineFiles.isEmpty());
+    EXPECT_EQ(
+        read, (QList<QStringList> { { QStringLiteral("/tmp/inline.txt") }, { QStringLiteral("/tmp/dropped.md") } }));
+    EXPECT_EQ(fetched.size(), 2);
+}
+
+TEST_F(ViewModelTest, AgentModeReadsNoFilesAndFetchesNoPages)
+{
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    int reads = 0;
+    services.textFromFiles = [&reads](QStringList) -> QCoro::Task<QString> {
+        ++reads;
+        co_return QString();
+    };
+    services.fetchWebContent = [&reads](QStringList) -> QCoro::Task<QString> {
+        ++reads;
+        co_return QString();
+    };
+    makeSession();
+    sendAndWait(QStringLiteral("Summarise https://example.com"), true);
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(agent->lastQuestion.isEmpty());
+}
+
+TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
+{
+    server.on("POST", completionsPath, streamOf({ "fine" }));
+    QStringList measured;
+    services.textFromFiles = [](QStringList) -> QCoro::Task<QString> {
+        co_return QStringLiteral("+file");
+    };
+    services.isMessageSizeExceeded = [&measured](const QString& text, const ModelPreference&) {
+        measured << text;
+        return text.size() > 20;
+    };
+    makeSession();
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QString(16, u'x'), { QStringLiteral("/tmp/a.txt") }, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+
+    EXPECT_EQ(measured, QStringList { QString(16, u'x') + QStringLiteral("+file") });
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseError, messageTooLargeError);
+    EXPECT_FALSE(row.isInteractingWithChatGPT);
+    ASSERT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(vm->errorListView().first().message, messageTooLargeBanner);
+    EXPECT_EQ(vm->errorListView().first().autoDismissAfter, std::chrono::seconds(5));
+    EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    EXPECT_TRUE(storedTurns(*vm->currentUUID()).isEmpty());
+
+    // A shorter message goes out at once.
+    sendAndWait(QStringLiteral("short"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("fine"));
+}
+
 TEST_F(ViewModelTest, TemperatureIsClampedToTheServicesRange)
 {
     makeSession();
