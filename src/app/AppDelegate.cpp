@@ -16,6 +16,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
+#include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
@@ -35,11 +36,14 @@
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
 #include "app/UpdateChecks.h"
+#include "app/WorkflowChatRoute.h"
+#include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/SuggestedQuestions.h"
 #include "chat/ThreadTitles.h"
@@ -51,6 +55,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "ingest/ParserDispatch.h"
 #include "ingest/web/PageFetching.h"
 #include "ingest/web/SiteCrawler.h"
 #include "platform/AlertService.h"
@@ -72,6 +77,7 @@
 #include "store/PListManager.h"
 #include "store/SnippetsManager.h"
 #include "store/StoreStacks.h"
+#include "text/HtmlToMarkdown.h"
 
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
@@ -83,6 +89,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace corvane {
@@ -102,8 +109,98 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
 } // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
+
+QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
+    QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
+{
+    if (history.isEmpty()) {
+        co_return co_await UnifiedQueryClassifier::classifyFirstMessage(
+            std::move(query), std::move(brain), std::move(provider), offline);
+    }
+    std::vector<MessageRow> turns;
+    for (const chat::MessageRow& row : history) {
+        turns.push_back(MessageRow { row.sendText, row.responseText });
+    }
+    co_return co_await UnifiedQueryClassifier::classifyFollowUp(
+        std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
+}
+
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
     std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+
+bool isMessageSizeExceeded(
+    const std::shared_ptr<SharedProviders>& shared, const QString& text, const ModelPreference& preference)
+{
+    // Other services set their own limits and answer with their own errors.
+    if (!modelPreference::isCorvane(preference)) {
+        return false;
+    }
+    std::shared_ptr<BaseAIProvider> provider = shared->getProvider(preference);
+    if (!provider) {
+        return false;
+    }
+    const int tokens = estimateTokenCount(text, nullptr);
+    const bool exceeded = provider->getMaxtokenFor(preference.model) < tokens;
+    if (exceeded) {
+        print(QStringLiteral("Token count exceeded"), tokens);
+    }
+    return exceeded;
+}
+
+QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStringList paths)
+{
+    QString text;
+    for (const QString& path : paths) {
+        const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
+        auto parsing = offload([parsers, local] { return parsers->parseFile(local); });
+        const ParseOutcome outcome = co_await std::move(parsing);
+        if (outcome.parsed()) {
+            text += QStringLiteral("File: ") + local + QStringLiteral("\n\n") + outcome.text + QStringLiteral("\n\n");
+        }
+    }
+    co_return text;
+}
+
+QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls)
+{
+    QStringList pages;
+    for (const QString& url : urls) {
+        PageFetching fetching(web);
+        auto reading = fetching.fetchDataFromNew(url, std::chrono::seconds(15));
+        Result<QString> page = co_await std::move(reading);
+        if (!page) {
+            print(QStringLiteral("Web page fetch failed"), page.error().describe());
+            continue;
+        }
+        const QString readable = htmlToReadableText(*page).trimmed();
+        if (!readable.isEmpty()) {
+            pages << readable;
+        }
+    }
+    co_return pages.join(QStringLiteral("\n\n"));
+}
+
+std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
+{
+    std::optional<chat::BrainReadinessRecord> record;
+    auto read = [&] {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
+        if (!brain || !brain->has_value()) {
+            return;
+        }
+        record = chat::BrainReadinessRecord { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
+            (*brain)->systemHeadline, false };
+        record->hasAnyFile
+            = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
+    };
+    QObject* owner = &stores->main();
+    if (QThread::currentThread() == owner->thread()) {
+        read();
+    } else {
+        QMetaObject::invokeMethod(owner, read, Qt::BlockingQueuedConnection);
+    }
+    return record;
+}
 } // namespace app_delegate_detail
 
 namespace {
@@ -335,6 +432,29 @@ chat::ChatThreads& AppDelegate::chatThreads()
     return *m_chatThreads;
 }
 
+chat::BrainFileErrorReporting& AppDelegate::brainFileErrorReporting()
+{
+    if (m_brainFileErrors) {
+        return *m_brainFileErrors;
+    }
+    chat::BrainFileErrorReportingServices services;
+    services.defaults = m_environment.defaults;
+    if (m_environment.brainPaths) {
+        services.brainsDirectory = [paths = m_environment.brainPaths] {
+            return paths->getBrainsDirectory();
+        };
+    }
+    StoreStacks* stores = m_stores.get();
+    // Asked from the chat screen's background check too: the main store is read on its own thread.
+    services.findBrain = [stores](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
+        return app_delegate_detail::brainReadiness(stores, safeName);
+    };
+    m_brainFileErrors = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
+    connect(&stores->main(), &ObjectStore::didSave, m_brainFileErrors.get(),
+        [reporting = m_brainFileErrors.get()](const StoreChanges& changes) { reporting->contextDidSave(changes); });
+    return *m_brainFileErrors;
+}
+
 chat::ViewModel& AppDelegate::chatSession()
 {
     if (m_chatSession) {
@@ -346,6 +466,9 @@ chat::ViewModel& AppDelegate::chatSession()
     StoreStacks* stores = m_stores.get();
     services.checkBrainHasFiles = [stores](const QString& brainName) {
         return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
+    };
+    services.isInstructionOnlyBrain = [reporting = &brainFileErrorReporting()](const QString& brainName) {
+        return reporting->isInstructionOnlyBrain(brainName);
     };
     if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
         // The session talks on a copy of the service's adapter, so its conversation is its own.
@@ -440,6 +563,38 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.chooser = m_environment.platform.fileChooser;
     services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults,
         makeBrainAssistantActions(std::move(actionWiring)));
+    // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
+    QPointer<AppDelegate> self(this);
+    services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
+        return self ? self->workflowRunServices(std::move(provider)) : WorkflowRunServices {};
+    });
+    services.classifyMessage = [](QString query, QList<chat::MessageRow> history, QString brain,
+                                   std::shared_ptr<BaseAIProvider> provider, bool offline) {
+        return app_delegate_detail::classifyChatMessage(
+            std::move(query), std::move(history), std::move(brain), std::move(provider), offline);
+    };
+    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
+        services.isMessageSizeExceeded = [shared](const QString& text, const ModelPreference& preference) {
+            return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
+        };
+    }
+    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
+        services.textFromFiles = [parsers](QStringList paths) {
+            return app_delegate_detail::textFromFiles(parsers, std::move(paths));
+        };
+    }
+    if (m_environment.http) {
+        WebServices web;
+        web.http = m_environment.http;
+        services.fetchWebContent = [web](QStringList urls) {
+            return app_delegate_detail::fetchWebContent(web, std::move(urls));
+        };
+    }
+    services.groundProductQuestion = [](const QString& question) {
+        return assistant::ProductQuestionGrounder::isProductQuestion(question)
+            ? assistant::ProductQuestionGrounder::grounded(question)
+            : question;
+    };
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
 }

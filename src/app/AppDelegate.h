@@ -20,6 +20,7 @@
 namespace corvane {
 
 class AppState;
+class BaseAIProvider;
 class DynamicMenus;
 class HotKeys;
 class ArcQuestionGenerator;
@@ -33,6 +34,7 @@ class WorkflowStorage;
 class WorkflowViewModel;
 struct WorkflowRunServices;
 namespace chat {
+class BrainFileErrorReporting;
 class ChatThreads;
 class ComposerSessionState;
 class ViewModel;
@@ -66,6 +68,8 @@ public:
     chat::ChatThreads& chatThreads();
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
     chat::ViewModel& chatSession();
+    /// Whether a brain's index files are there and whether it holds only instructions.
+    chat::BrainFileErrorReporting& brainFileErrorReporting();
     /// The main window's chat-screen state the composer shares with the screen's other views.
     chat::ComposerSessionState& composerState();
     /// What a composer of the main window is built over: the chat session, the shared state, the
@@ -178,6 +182,8 @@ public:
     WorkflowViewModel* workflows() const { return m_workflows.get(); }
     /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
     WorkflowRunServices workflowRunServices() const;
+    /// As above, with the run's model calls going to `model` (the chat's copy for one turn).
+    WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const;
 
 private:
     void openMainStore();
@@ -199,6 +205,7 @@ private:
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<chat::ViewModel> m_chatSession;
+    std::unique_ptr<chat::BrainFileErrorReporting> m_brainFileErrors;
     std::unique_ptr<chat::ComposerSessionState> m_composerState;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;

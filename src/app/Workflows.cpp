@@ -46,6 +46,13 @@ void AppDelegate::makeWorkflows()
 
 WorkflowRunServices AppDelegate::workflowRunServices() const
 {
+    // A copy made now: the run never changes the provider the chat uses.
+    return workflowRunServices(
+        m_environment.sharedProviders ? m_environment.sharedProviders->getProvider(ModelPreference()) : nullptr);
+}
+
+WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
+{
     WorkflowRunServices run;
     if (!m_workflowStorage) {
         return run;
@@ -54,10 +61,8 @@ WorkflowRunServices AppDelegate::workflowRunServices() const
     run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_stores->main().filePath());
     run.alerts = m_environment.platform.alerts.get();
     ToolServices tools;
-    if (m_environment.sharedProviders) {
-        // A copy made now: the run never changes the provider the chat uses.
-        tools.model
-            = std::make_shared<ProviderModelCall>(m_environment.sharedProviders->getProvider(ModelPreference()));
+    if (model) {
+        tools.model = std::make_shared<ProviderModelCall>(model);
     }
     tools.http = m_environment.http.get();
     tools.files = std::make_shared<FileAccessPolicy>();

@@ -59,6 +59,15 @@ public:
     virtual TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
         std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
         = 0;
+    /// As `runWorkflow`, with the brain the message was sent to (brain steps search it). By
+    /// default the brain is not passed on.
+    virtual TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped,
+        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
+    {
+        static_cast<void>(selectedBrain);
+        return runWorkflow(
+            std::move(input), std::move(names), std::move(filesDropped), std::move(provider), std::move(cancel));
+    }
 };
 
 /// A reply of the assistant actions to a chat message.

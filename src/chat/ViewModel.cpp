@@ -1,6 +1,7 @@
 #include "chat/ViewModel.h"
 
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/tools/ToolIntentMatcher.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -8,6 +9,10 @@
 #include "text/ModelReplyText.h"
 
 #include <QCoro/QCoroAsyncGenerator>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +30,25 @@ const QString synthesisSystemMessage = QStringLiteral(
     "repetition signals thematic importance\n\nIf the context doesn't contain enough information to form a "
     "reasonable synthesis, explain what specific information would be needed.\nDo not hallucinate or add external "
     "knowledge. Provide well-articulated, insightful responses.");
+
+QStringList extractURLs(const QString& text)
+{
+    static const QRegularExpression address(
+        QStringLiteral("\\bhttps?://[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList urls;
+    QRegularExpressionMatchIterator it = address.globalMatch(text);
+    while (it.hasNext()) {
+        QString url = it.next().captured();
+        // Sentence punctuation after an address is not part of it.
+        while (!url.isEmpty() && QStringLiteral(".,;:!?)]}").contains(url.back())) {
+            url.chop(1);
+        }
+        if (QUrl(url, QUrl::StrictMode).isValid() && !urls.contains(url)) {
+            urls << url;
+        }
+    }
+    return urls;
+}
 
 namespace view_model_detail {
 
@@ -123,6 +147,31 @@ public:
 private:
     const std::shared_ptr<BaseAIProvider>* m_api;
 };
+
+/// The agent's input: the typed text, then the dropped files and the brain files the user focused
+/// on, so its tools can open them.
+QString agentPromptFor(const QString& text, const QStringList& filesDropped, const QStringList& fileFilter)
+{
+    QString prompt = text;
+    QStringList encoded;
+    for (const QString& path : filesDropped) {
+        const QUrl url = path.contains(QStringLiteral("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
+        encoded << url.path(QUrl::FullyEncoded);
+    }
+    if (!encoded.isEmpty()) {
+        prompt += QStringLiteral("\nAttached file paths: ") + encoded.join(QStringLiteral(", "));
+    }
+    if (!fileFilter.isEmpty()) {
+        QStringList names;
+        for (const QString& path : fileFilter) {
+            names << QFileInfo(path).fileName();
+        }
+        prompt
+            += QStringLiteral("\nUser has selected these brain files to focus on: ") + names.join(QStringLiteral(", "));
+        prompt += QStringLiteral("\nFull paths for BrainFileReader: ") + fileFilter.join(QStringLiteral(", "));
+    }
+    return prompt;
+}
 
 AppError silenceError()
 {
@@ -289,15 +338,27 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     }
     const QUuid threadId = *state.currentUUID;
 
+    // Fixed rules first, in order; only a message none of them settles goes to the classifier.
     bool useAgenticMode = false;
+    bool needsClassification = false;
     if (!names.isEmpty()) {
-        useAgenticMode = false;
+        print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
     } else if (m_services.isInstructionOnlyBrain && state.selectedBrain.compare(defaultBrainName, Qt::CaseInsensitive)
         && m_services.isInstructionOnlyBrain(state.selectedBrain)) {
-        useAgenticMode = false;
+        print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
+    } else if (agenticChatMode) {
+        useAgenticMode = true;
+        print(QStringLiteral("🤖 User explicitly enabled agentic mode - respecting choice"));
+    } else if (ToolIntentMatcher::matchesExportForceIntent(text)) {
+        useAgenticMode = true;
+        print(QStringLiteral("📄 Export intent detected - forcing agentic mode for Export tool"));
+    } else if (ToolIntentMatcher::matchesSupportForceIntent(text)) {
+        useAgenticMode = true;
+        print(QStringLiteral("🛟 Support intent detected - auto-enabling agentic mode for SupportChat tool"));
     } else {
-        useAgenticMode = agenticChatMode && m_services.agent != nullptr;
+        needsClassification = m_services.classifyMessage != nullptr;
     }
+    useAgenticMode = useAgenticMode && m_services.agent != nullptr;
 
     const qsizetype countBefore = state.messages.size();
     if (countBefore == 0) {
@@ -321,7 +382,9 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->fileFilter = fileFilterSeleced;
     run->useAgenticMode = useAgenticMode;
     run->loadMessage = loadMessage;
-    run->toSendText = text;
+    // The note goes in front of the typed text only, never in front of attachments or the
+    // agent's file list.
+    run->toSendText = m_services.groundProductQuestion ? m_services.groundProductQuestion(text) : text;
 
     sendWillChange();
     state.messages.removeIf([](const MessageRow& r) {
@@ -365,16 +428,160 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         co_return;
     }
 
+    if (needsClassification) {
+        auto classifying = classifyRun(run);
+        const bool goOn = co_await std::move(classifying);
+        if (!self || !goOn) {
+            co_return;
+        }
+    }
+    QString extraContent;
+    if (run->useAgenticMode) {
+        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSeleced);
+        if (m_services.groundProductQuestion) {
+            run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
+        }
+    } else {
+        // The agent reads files and pages with its own tools; a direct answer gets them up front.
+        QStringList files = fileDroped;
+        if (files.isEmpty()) {
+            files = assistantInlineFiles;
+        } else {
+            assistantInlineFiles.clear();
+        }
+        if (!files.isEmpty() && m_services.textFromFiles) {
+            auto reading = m_services.textFromFiles(files);
+            extraContent = co_await std::move(reading);
+            if (!self) {
+                co_return;
+            }
+        }
+        const QStringList urls = extractURLs(text);
+        if (!urls.isEmpty() && m_services.fetchWebContent) {
+            print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+            auto fetching = m_services.fetchWebContent(urls);
+            const QString pages = co_await std::move(fetching);
+            if (!self) {
+                co_return;
+            }
+            if (!pages.isEmpty()) {
+                extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+            }
+        }
+        run->toSendText += extraContent;
+    }
+
+    // Only what the model would read as the message is measured: the typed text and what it
+    // points at, never the agent's file list or the app note.
+    if (m_services.isMessageSizeExceeded && m_api
+        && m_services.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
+        print(QStringLiteral("Message size exceeeded"));
+        sendWillChange();
+        m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
+        run->row.isInteractingWithChatGPT = false;
+        run->row.responseError = messageTooLargeError;
+        replaceVisibleRow(threadId, run->row);
+        releaseRun(*run);
+        Q_EMIT answerFinished(threadId, run->runId);
+        co_return;
+    }
+
     if (countBefore == 0 && !m_reloadSessionContext) {
         m_reloadSessionContext = true;
     }
     run->forceReload = m_reloadSessionContext;
+    if (run->history.size() + 1 >= 2) {
+        QList<MessageRow> rows = run->history;
+        rows.append(run->row);
+        detach(refreshConversationSummary(threadId, std::move(rows)), QStringLiteral("Conversation summary"));
+    }
     run->lastUpdate = monotonicNow();
     detach(runAnswer(run), QStringLiteral("Chat answer"));
 
     if (state.selectedBrain != defaultBrainName) {
         extractAndLoadReferences();
     }
+}
+
+QCoro::Task<void> ViewModel::refreshConversationSummary(QUuid thread, QList<MessageRow> rows)
+{
+    QPointer<ViewModel> self(this);
+    std::shared_ptr<BaseAIProvider> api = m_api;
+    if (!api) {
+        co_return;
+    }
+    const int limit = session().chatHistoryLimit;
+    auto summarizing = api->checkHistoryContextWithSummarization(limit, true);
+    const std::optional<QString> summary = co_await std::move(summarizing);
+    if (!self || !summary) {
+        co_return;
+    }
+    const qsizetype count = rows.size();
+    const qsizetype keep = limit < 1 ? std::min<qsizetype>(count, 20) : std::min<qsizetype>(limit, count);
+    const qsizetype cut = count - keep;
+    std::optional<QUuid> lastSummarized;
+    if (cut > 0) {
+        lastSummarized = rows.at(cut - 1).id;
+    }
+    m_services.threads->ops().saveConversationSummary(thread, *summary, lastSummarized);
+}
+
+std::shared_ptr<BaseAIProvider> ViewModel::createCheapClassificationProvider(const AnswerRun& run) const
+{
+    // The user's own model on a fresh history, in this thread's redaction scope: the question and
+    // the earlier turns go out redacted like any other prompt.
+    return turnProvider(run, true);
+}
+
+QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    const bool offline = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model);
+    auto classifying = m_services.classifyMessage(
+        run->question, run->history, run->brainKey, createCheapClassificationProvider(*run), offline);
+    const UnifiedClassificationResult verdict = co_await std::move(classifying);
+    if (!self || run->cancel.isCancelled() || m_runs.value(run->threadId) != run) {
+        co_return false;
+    }
+    print(QStringLiteral("🤖 Unified classifier: needsAgenticMode=%1, canAnswerDirectly=%2")
+              .arg(verdict.needsAgenticMode())
+              .arg(verdict.canAnswerDirectly()));
+    if (verdict.canAnswerDirectly()) {
+        answerFromContext(run, verdict.directAnswer().value_or(QString()));
+        co_return false;
+    }
+    const bool agentic = verdict.needsAgenticMode() && m_services.agent != nullptr;
+    if (agentic != run->useAgenticMode) {
+        run->useAgenticMode = agentic;
+        run->row.isAgenticMode = agentic;
+        // The agent starts from a fresh history; a direct answer continues the thread's.
+        run->provider = turnProvider(*run, agentic);
+        replaceVisibleRow(run->threadId, run->row);
+    }
+    co_return true;
+}
+
+void ViewModel::answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer)
+{
+    print(QStringLiteral("🔄 Follow-up answered from context"));
+    QString text = answer;
+    if (run->provider) {
+        text = run->provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
+    }
+    run->row.responseText = text;
+    run->row.isInteractingWithChatGPT = false;
+    // The cards of the question being followed up appear again with its answer.
+    if (!run->history.isEmpty()) {
+        const MessageRow& previous = run->history.last();
+        if (!previous.displayableContexts().isEmpty()) {
+            run->row.contexts = previous.contexts;
+            run->row.contextsFormatted = previous.contextsFormatted;
+        }
+    }
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, true);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
 }
 
 QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run)
@@ -397,7 +604,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
 
     if (run->useAgenticMode && m_services.agent) {
         AgentTurnRequest request;
-        request.question = run->question;
+        request.question = run->agentPrompt.isEmpty() ? run->question : run->agentPrompt;
         request.selectedBrain = run->brainKey;
         request.history = run->history;
         request.provider = run->provider;
@@ -443,8 +650,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             }
         }
         run->trustedMarkers = true;
-        co_return m_services.workflow->runWorkflow(
-            run->toSendText, run->names, run->filesDropped, turnProvider(*run, true), run->cancel);
+        co_return m_services.workflow->runWorkflowInBrain(
+            run->toSendText, run->names, run->filesDropped, run->brainKey, turnProvider(*run, true), run->cancel);
     }
 
     const bool brainChat = run->brainKey != defaultBrainName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/QueryClassifiers.h"
 #include "chat/BrainContext.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
@@ -38,6 +39,15 @@ struct ChatBanner
 /// The banner of a send refused because the thread is still answering.
 inline const QString duplicateSendMessage = QStringLiteral(
     "A query is already processing in this chat. Please wait for it to complete before sending a new message.");
+/// The banner of a message too large for the maker's service, and the error its row shows.
+inline const QString messageTooLargeBanner = QStringLiteral(
+    "Corvane supports 4k-120k tokens only, depending on the model. If you need higher limits, please try setting up "
+    "an API key from a popular AI provider (OpenAI, Claude, Gemini).");
+inline const QString messageTooLargeError = QStringLiteral("Message too large");
+
+/// The web addresses written in a message, in order, without repeats.
+QStringList extractURLs(const QString& text);
+
 /// The system message a brain answer uses when the retrieval judged the question interpretive.
 extern const QString synthesisSystemMessage;
 
@@ -57,6 +67,21 @@ struct ViewModelServices
     std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
     /// Whether a follow-up question needs a new search (the cheap classifier); absent: always.
     std::function<QCoro::Task<bool>(QString query, QStringList recentQuestions)> followUpNeedsSearch;
+    /// Whether a message that no fixed rule settles needs the agent (the cheap classifier; a later
+    /// message is judged with the thread's earlier turns). Absent: such messages are answered
+    /// directly. The request is redacted like every other prompt.
+    std::function<QCoro::Task<UnifiedClassificationResult>(QString query, QList<MessageRow> history,
+        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)>
+        classifyMessage;
+    /// The app-context note in front of a question about the program itself; absent: no note.
+    std::function<QString(const QString& question)> groundProductQuestion;
+    /// The text of attached files: for each file read, "File: ", its path, two line feeds, its
+    /// text and two line feeds. Absent: attachments are not read before the answer.
+    std::function<QCoro::Task<QString>(QStringList paths)> textFromFiles;
+    /// The readable text of the web pages; absent: links are not fetched before the answer.
+    std::function<QCoro::Task<QString>(QStringList urls)> fetchWebContent;
+    /// Whether a message is too large for the model (only the maker's own service sets limits).
+    std::function<bool(const QString& text, const ModelPreference& model)> isMessageSizeExceeded;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;
@@ -93,6 +118,8 @@ struct AnswerRun
     QString replyText;
     QString contextBlock;
     QString toSendText;
+    /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
+    QString agentPrompt;
     ThinkingMarkerGuard markerGuard;
     CancelToken cancel;
     std::chrono::steady_clock::time_point lastUpdate;
@@ -125,6 +152,9 @@ public:
     void dismissBanner(const QUuid& id);
     /// The composer's text; not published.
     QString inputMessage;
+    /// Files an assistant reply attached to the conversation: they go with every message that
+    /// drops none, until a message drops its own.
+    QStringList assistantInlineFiles;
 
     /// The session's provider (the one that is copied for every answer).
     const std::shared_ptr<BaseAIProvider>& api() const { return m_api; }
@@ -179,6 +209,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
+    /// Condenses older turns of the run's thread when the provider finds the history too long, and
+    /// stores the summary with that thread (whichever thread is on screen by then).
+    QCoro::Task<void> refreshConversationSummary(QUuid thread, QList<MessageRow> rows);
+    /// Asks the classifier; false when the run was answered on the spot or abandoned.
+    QCoro::Task<bool> classifyRun(std::shared_ptr<AnswerRun> run);
+    /// Saves a follow-up the earlier turns already answer, without an answer task.
+    void answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer);
+    /// The copy of the session's provider that the classifier talks on (fresh history).
+    std::shared_ptr<BaseAIProvider> createCheapClassificationProvider(const AnswerRun& run) const;
     QCoro::Task<TextStream> chooseRoute(std::shared_ptr<AnswerRun> run);
     QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
     QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);

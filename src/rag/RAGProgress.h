@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/Result.h"
 #include "index/document/Document.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +28,20 @@ enum class RAGStepType
     complete,
 };
 
+namespace ragStepType {
+/// Every step in panel order.
+const QList<RAGStepType>& allCases();
+/// The step's name in stored and exchanged records ("hybrid_search").
+QString rawValue(RAGStepType type);
+/// Only an exact, case-sensitive raw value names a step.
+std::optional<RAGStepType> fromRawValue(const QString& raw);
+QString displayName(RAGStepType type);
+/// The name of the symbol the panel draws beside the step.
+QString icon(RAGStepType type);
+QJsonValue toJson(RAGStepType type);
+Result<RAGStepType> fromJson(const QJsonValue& value);
+} // namespace ragStepType
+
 /// One chunk as the progress panel shows it: never more than the first 100 characters of text.
 struct RAGDocumentPreview
 {
@@ -35,6 +53,10 @@ struct RAGDocumentPreview
 
     static RAGDocumentPreview from(const Document& document);
     bool operator==(const RAGDocumentPreview&) const = default;
+
+    /// Absent optional fields are left out; "id", "fileName" and "score" are required on reading.
+    QJsonObject toJson() const;
+    static Result<RAGDocumentPreview> fromJson(const QJsonValue& value);
 };
 
 QList<RAGDocumentPreview> previewsOf(const DocumentList& documents, qsizetype limit);
@@ -66,6 +88,11 @@ struct RAGStepDetails
     static RAGStepDetails finalSelection(int chunkCount, std::optional<double> duration = std::nullopt);
 
     bool operator==(const RAGStepDetails&) const = default;
+
+    /// Absent fields are left out, never written as null; on reading a missing or null key is an
+    /// absent field and a value of the wrong type fails the whole record.
+    QJsonObject toJson() const;
+    static Result<RAGStepDetails> fromJson(const QJsonValue& value);
 };
 
 /// Receives a retrieval run's progress on the GUI thread, in step order; the run waits for each

@@ -604,6 +604,235 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_EQ(row.fileArtifacts->size(), 1);
 }
 
+TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)
+{
+    server.on("POST", completionsPath, streamOf({ "direct" }));
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    int classified = 0;
+    services.classifyMessage = [&classified](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+        ++classified;
+        co_return FirstMessageClassification { false, QStringLiteral("plain") };
+    };
+    services.isInstructionOnlyBrain = [](const QString& brain) {
+        return brain == QStringLiteral("Recipes");
+    };
+    makeSession();
+    const struct
+    {
+        const char* text;
+        bool toggle;
+        const char* brain;
+        bool agentRuns;
+        int classifierCalls;
+    } cases[] = {
+        // An instruction-only brain has nothing to search: not even the toggle turns the agent on.
+        { "Summarise this", true, "Recipes", false, 0 },
+        { "Summarise this", true, "default", true, 0 },
+        { "Please export this as a pdf", false, "default", true, 0 },
+        { "How do I add brain files?", false, "default", true, 0 },
+        { "Tell me a joke", false, "default", false, 1 },
+    };
+    for (const auto& c : cases) {
+        vm->session().currentUUID.reset();
+        vm->session().messages.clear();
+        vm->session().selectedBrain = QString::fromUtf8(c.brain);
+        agent->lastQuestion.clear();
+        classified = 0;
+        sendAndWait(QString::fromUtf8(c.text), c.toggle);
+        EXPECT_EQ(!agent->lastQuestion.isEmpty(), c.agentRuns) << c.text;
+        EXPECT_EQ(vm->messages().last().isAgenticMode, c.agentRuns) << c.text;
+        EXPECT_EQ(classified, c.classifierCalls) << c.text;
+    }
+}
+
+TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
+{
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    services.classifyMessage = [](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                   bool) -> QCoro::Task<UnifiedClassificationResult> {
+        co_return FirstMessageClassification { true, QStringLiteral("needs tools") };
+    };
+    makeSession();
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QStringLiteral("Compare the plans"), { QStringLiteral("/tmp/My Notes.txt") }, {}, false,
+        false, { QStringLiteral("/brains/a/plan one.md") }));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+
+    EXPECT_TRUE(vm->messages().last().isAgenticMode);
+    EXPECT_EQ(agent->lastQuestion,
+        QStringLiteral("Compare the plans\nAttached file paths: /tmp/My%20Notes.txt"
+                       "\nUser has selected these brain files to focus on: plan one.md"
+                       "\nFull paths for BrainFileReader: /brains/a/plan one.md"));
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+}
+
+TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
+{
+    server.on("POST", completionsPath, streamOf({ "The deadline is Friday." }));
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+        co_return ContextFetchResult { QStringLiteral("Context 1: plan.md\nDue Friday."), false };
+    };
+    QList<int> historySizes;
+    services.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
+                                   std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
+        historySizes << int(history.size());
+        if (history.isEmpty()) {
+            co_return FirstMessageClassification { false, QString() };
+        }
+        co_return FollowUpClassification { true, QStringLiteral("Friday, as said."), false, QStringLiteral("known") };
+    };
+    makeSession();
+    vm->session().selectedBrain = QStringLiteral("Work");
+
+    sendAndWait(QStringLiteral("When is it due?"));
+    sendAndWait(QStringLiteral("Which day again?"));
+
+    EXPECT_EQ(historySizes, (QList<int> { 0, 1 }));
+    EXPECT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    ASSERT_EQ(vm->messages().size(), 2);
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseText, QStringLiteral("Friday, as said."));
+    EXPECT_FALSE(row.isInteractingWithChatGPT);
+    // The cards of the question being followed up come back with its answer.
+    EXPECT_EQ(row.displayableContexts(), vm->messages().first().displayableContexts());
+    EXPECT_FALSE(row.displayableContexts().isEmpty());
+    EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.last().responseText, QStringLiteral("Friday, as said."));
+}
+
+TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
+{
+    server.on("POST", completionsPath, streamOf({ "A brain is..." }));
+    services.groundProductQuestion = [](const QString& question) {
+        return question.contains(QStringLiteral("brain")) ? QStringLiteral("[note]\n") + question : question;
+    };
+    makeSession();
+
+    sendAndWait(QStringLiteral("What is a brain?"));
+
+    EXPECT_EQ(
+        lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("[note]\nWhat is a brain?"));
+    // The turn keeps what the user typed.
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("What is a brain?"));
+}
+
+TEST(ExtractURLs, FindsEachWebAddressOnceWithoutTrailingPunctuation)
+{
+    const struct
+    {
+        const char* text;
+        QStringList urls;
+    } cases[] = {
+        { "no links here", {} },
+        { "see https://example.com/a?b=1.", { QStringLiteral("https://example.com/a?b=1") } },
+        { "(http://a.test) and http://a.test, then HTTPS://b.test/x!",
+            { QStringLiteral("http://a.test"), QStringLiteral("HTTPS://b.test/x") } },
+        { "ftp://files.test is not fetched", {} },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extractURLs(QString::fromUtf8(c.text)), c.urls) << c.text;
+    }
+}
+
+TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
+{
+    server.on("POST", completionsPath, streamOf({ "Read it." }));
+    QList<QStringList> read;
+    services.textFromFiles = [&read](QStringList paths) -> QCoro::Task<QString> {
+        read << paths;
+        co_return QStringLiteral("File: ") + paths.join(u',') + QStringLiteral("\n\nbody\n\n");
+    };
+    QList<QStringList> fetched;
+    services.fetchWebContent = [&fetched](QStringList urls) -> QCoro::Task<QString> {
+        fetched << urls;
+        co_return urls.first().contains(QStringLiteral("empty")) ? QString() : QStringLiteral("page text");
+    };
+    makeSession();
+    vm->assistantInlineFiles = { QStringLiteral("/tmp/inline.txt") };
+
+    // No dropped files: the assistant's files go along and stay for the next message.
+    sendAndWait(QStringLiteral("Check https://example.com/p please"));
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
+        QStringLiteral("Check https://example.com/p pleaseFile: /tmp/inline.txt\n\nbody\n\n"
+                       "\n\nWeb page content:\npage text"));
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("Check https://example.com/p please"));
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(
+        QStringLiteral("And https://empty.test"), { QStringLiteral("/tmp/dropped.md") }, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).back()),
+        QStringLiteral("And https://empty.testFile: /tmp/dropped.md\n\nbody\n\n"));
+    EXPECT_TRUE(vm->assistantInlineFiles.isEmpty());
+    EXPECT_EQ(
+        read, (QList<QStringList> { { QStringLiteral("/tmp/inline.txt") }, { QStringLiteral("/tmp/dropped.md") } }));
+    EXPECT_EQ(fetched.size(), 2);
+}
+
+TEST_F(ViewModelTest, AgentModeReadsNoFilesAndFetchesNoPages)
+{
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    int reads = 0;
+    services.textFromFiles = [&reads](QStringList) -> QCoro::Task<QString> {
+        ++reads;
+        co_return QString();
+    };
+    services.fetchWebContent = [&reads](QStringList) -> QCoro::Task<QString> {
+        ++reads;
+        co_return QString();
+    };
+    makeSession();
+    sendAndWait(QStringLiteral("Summarise https://example.com"), true);
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(agent->lastQuestion.isEmpty());
+}
+
+TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
+{
+    server.on("POST", completionsPath, streamOf({ "fine" }));
+    QStringList measured;
+    services.textFromFiles = [](QStringList) -> QCoro::Task<QString> {
+        co_return QStringLiteral("+file");
+    };
+    services.isMessageSizeExceeded = [&measured](const QString& text, const ModelPreference&) {
+        measured << text;
+        return text.size() > 20;
+    };
+    makeSession();
+
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QString(16, u'x'), { QStringLiteral("/tmp/a.txt") }, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+
+    EXPECT_EQ(measured, QStringList { QString(16, u'x') + QStringLiteral("+file") });
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+    const MessageRow& row = vm->messages().last();
+    EXPECT_EQ(row.responseError, messageTooLargeError);
+    EXPECT_FALSE(row.isInteractingWithChatGPT);
+    ASSERT_EQ(vm->errorListView().size(), 1);
+    EXPECT_EQ(vm->errorListView().first().message, messageTooLargeBanner);
+    EXPECT_EQ(vm->errorListView().first().autoDismissAfter, std::chrono::seconds(5));
+    EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    EXPECT_TRUE(storedTurns(*vm->currentUUID()).isEmpty());
+
+    // A shorter message goes out at once.
+    sendAndWait(QStringLiteral("short"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("fine"));
+}
+
 TEST_F(ViewModelTest, TemperatureIsClampedToTheServicesRange)
 {
     makeSession();
