@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <typeinfo>
+
 using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
@@ -26,7 +28,7 @@ namespace rag_tester_detail {
 
 const QString tag = u"🧪 [RAGTest] "_s;
 
-void log(const QString& line)
+void harnessLog(const QString& line)
 {
     print(tag + line);
 }
@@ -198,45 +200,45 @@ QString RAGQualityTester::listNotation(const QStringList& keywords)
 
 QCoro::Task<void> RAGQualityTester::runTests()
 {
-    log(u"========== STARTING RAG QUALITY TEST =========="_s);
-    log(u"Input path: "_s + inputPath());
-    log(u"Output path: "_s + outputPath());
+    harnessLog(u"========== STARTING RAG QUALITY TEST =========="_s);
+    harnessLog(u"Input path: "_s + inputPath());
+    harnessLog(u"Output path: "_s + outputPath());
     QDir().mkpath(m_services.testDirectory);
-    log(u"Input file exists: "_s + (QFile::exists(inputPath()) ? u"true"_s : u"false"_s));
+    harnessLog(u"Input file exists: "_s + (QFile::exists(inputPath()) ? u"true"_s : u"false"_s));
 
     QFile input(inputPath());
     if (!input.open(QIODevice::ReadOnly)) {
-        log(u"ERROR: Could not read file at "_s + inputPath());
+        harnessLog(u"ERROR: Could not read file at "_s + inputPath());
         co_return;
     }
     const QByteArray bytes = input.readAll();
     input.close();
-    log(u"Read "_s + QString::number(bytes.size()) + u" bytes from input file"_s);
+    harnessLog(u"Read "_s + QString::number(bytes.size()) + u" bytes from input file"_s);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        log(u"Raw JSON preview: "_s + firstCharacters(text, 200) + u"..."_s);
+        harnessLog(u"Raw JSON preview: "_s + firstCharacters(text, 200) + u"..."_s);
     }
     Result<QList<TestQuestion>> questions = decodeQuestions(bytes);
     if (!questions.ok()) {
-        log(u"ERROR: Could not decode JSON. Check format."_s);
-        log(u"Expected format: [{\"id\": \"q1\", \"question\": \"...\", \"brainName\": \"...\", \"expectedAnswer\": \"...\", \"expectedKeywords\": [\"...\"]}]"_s);
+        harnessLog(u"ERROR: Could not decode JSON. Check format."_s);
+        harnessLog(u"Expected format: [{\"id\": \"q1\", \"question\": \"...\", \"brainName\": \"...\", \"expectedAnswer\": \"...\", \"expectedKeywords\": [\"...\"]}]"_s);
         co_return;
     }
-    log(u"Loaded "_s + QString::number(questions->size()) + u" test questions"_s);
+    harnessLog(u"Loaded "_s + QString::number(questions->size()) + u" test questions"_s);
     for (const TestQuestion& question : std::as_const(*questions)) {
-        log(u"  - ["_s + question.id + u"] brain="_s + question.brainName + u" q=\""_s
+        harnessLog(u"  - ["_s + question.id + u"] brain="_s + question.brainName + u" q=\""_s
             + firstCharacters(question.question, 50) + u"...\""_s);
     }
 
     const ModelPreference model = m_services.chatModel ? m_services.chatModel() : ModelPreference();
-    log(u"Current model: "_s + modelLine(model));
-    if (isCorvaneOffline(model)) {
+    harnessLog(u"Current model: "_s + modelLine(model));
+    if (modelPreference::isCorvaneOffline(model)) {
         if (m_services.isOfflineModelLoaded && m_services.isOfflineModelLoaded(model.model)) {
-            log(u"Offline model '"_s + model.model + u"' is loaded ✓"_s);
+            harnessLog(u"Offline model '"_s + model.model + u"' is loaded ✓"_s);
         } else {
-            log(u"ERROR: Offline model '"_s + model.model + u"' is not loaded!"_s);
-            log(u"Please select the model in the app and send a test message first to load it."_s);
+            harnessLog(u"ERROR: Offline model '"_s + model.model + u"' is not loaded!"_s);
+            harnessLog(u"Please select the model in the app and send a test message first to load it."_s);
             co_return;
         }
     }
@@ -245,10 +247,10 @@ QCoro::Task<void> RAGQualityTester::runTests()
     const QString total = QString::number(questions->size());
     for (qsizetype i = 0; i < questions->size(); ++i) {
         const QString position = u"["_s + QString::number(i + 1) + u"/"_s + total + u"] "_s;
-        log(position + u"Testing: "_s + firstCharacters(questions->at(i).question, 60) + u"..."_s);
+        harnessLog(position + u"Testing: "_s + firstCharacters(questions->at(i).question, 60) + u"..."_s);
         auto running = runSingleTest(questions->at(i));
         TestResult result = co_await std::move(running);
-        log(position + u"Done. Answer length: "_s + QString::number(graphemeCount(result.actualAnswer))
+        harnessLog(position + u"Done. Answer length: "_s + QString::number(graphemeCount(result.actualAnswer))
             + u" chars, Chunks: "_s + QString::number(result.retrievedChunks.size()));
         results << std::move(result);
     }
@@ -264,11 +266,11 @@ QCoro::Task<void> RAGQualityTester::runTests()
         output.write(encodeReport(report));
         output.commit();
     }
-    log(u"Results written to: "_s + outputPath());
+    harnessLog(u"Results written to: "_s + outputPath());
 
-    log(u"========== TEST SUMMARY =========="_s);
-    log(u"Total: "_s + QString::number(results.size()) + u" questions"_s);
-    log(u"Output: "_s + outputPath());
+    harnessLog(u"========== TEST SUMMARY =========="_s);
+    harnessLog(u"Total: "_s + QString::number(results.size()) + u" questions"_s);
+    harnessLog(u"Output: "_s + outputPath());
     qint64 keywordTotal = 0;
     qint64 hits = 0;
     for (const TestResult& result : std::as_const(results)) {
@@ -276,10 +278,10 @@ QCoro::Task<void> RAGQualityTester::runTests()
         hits += keywordsHit(result.actualAnswer, result.expectedKeywords).size();
     }
     if (keywordTotal > 0) {
-        log(u"Keyword match: "_s + QString::number(hits) + u"/"_s + QString::number(keywordTotal) + u" ("_s
+        harnessLog(u"Keyword match: "_s + QString::number(hits) + u"/"_s + QString::number(keywordTotal) + u" ("_s
             + QString::number(hits * 100 / keywordTotal) + u"%)"_s);
     }
-    log(u"================================"_s);
+    harnessLog(u"================================"_s);
 }
 
 QCoro::Task<QString> RAGQualityTester::readGuardedAnswer(TextStream stream)
@@ -298,13 +300,13 @@ QCoro::Task<QString> RAGQualityTester::readGuardedAnswer(TextStream stream)
         }
         previous = element;
         if (repeats >= 3) {
-            log(u"⚠️ LOOP DETECTED! Same chunk repeated 3 times. Truncating response."_s);
-            log(u"⚠️ Repeated text: "_s + firstCharacters(element, 80) + u"..."_s);
+            harnessLog(u"⚠️ LOOP DETECTED! Same chunk repeated 3 times. Truncating response."_s);
+            harnessLog(u"⚠️ Repeated text: "_s + firstCharacters(element, 80) + u"..."_s);
             co_return answer;
         }
         const qsizetype length = graphemeCount(answer);
         if (length > 2000) {
-            log(u"⚠️ Answer exceeded 2000 chars ("_s + QString::number(length)
+            harnessLog(u"⚠️ Answer exceeded 2000 chars ("_s + QString::number(length)
                 + u"). Possible loop — truncating."_s);
             co_return answer;
         }
@@ -324,13 +326,13 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
     result.expectedAnswer = question.expectedAnswer;
     result.expectedKeywords = question.expectedKeywords;
     result.timestamp = isoNow();
-    log(u"--- Running test: "_s + question.id + u" ---"_s);
-    log(u"Brain: "_s + question.brainName);
-    log(u"Question: "_s + question.question);
-    log(u"Expected keywords: "_s + listNotation(question.expectedKeywords));
+    harnessLog(u"--- Running test: "_s + question.id + u" ---"_s);
+    harnessLog(u"Brain: "_s + question.brainName);
+    harnessLog(u"Question: "_s + question.question);
+    harnessLog(u"Expected keywords: "_s + listNotation(question.expectedKeywords));
 
     const ModelPreference model = m_services.chatModel ? m_services.chatModel() : ModelPreference();
-    log(u"Model: "_s + modelLine(model));
+    harnessLog(u"Model: "_s + modelLine(model));
     result.modelUsed = model.model;
 
     std::optional<AppError> failure;
@@ -344,9 +346,9 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
         if (!provider.ok()) {
             throw AppException(provider.error());
         }
-        log(u"Provider created: "_s + detail::plainTypeName(typeid(**provider)));
+        harnessLog(u"Provider created: "_s + corvane::detail::plainTypeName(typeid(**provider)));
         std::unique_ptr<ReActChatAgent> agent = m_services.makeAgent(*provider, question.brainName, 3);
-        log(u"Agent created for brain: "_s + question.brainName);
+        harnessLog(u"Agent created for brain: "_s + question.brainName);
         auto asking = agent->processQueryWithHistory(question.question, question.brainName, {}, nullptr);
         ReActChatResponse response = co_await std::move(asking);
 
@@ -368,9 +370,9 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
     }
 
     if (failure) {
-        log(u"❌ Error: "_s + failure->message());
+        harnessLog(u"❌ Error: "_s + failure->message());
         result.durationSeconds = secondsSince(timer);
-        log(u"Duration: "_s + QString::number(result.durationSeconds, 'f', 1) + u"s"_s);
+        harnessLog(u"Duration: "_s + QString::number(result.durationSeconds, 'f', 1) + u"s"_s);
         result.actualAnswer = u"ERROR: "_s + failure->message();
         result.retrievedChunks.clear();
         result.toolUsed = u"unknown"_s;
@@ -379,12 +381,12 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
 
     result.actualAnswer = answer;
     result.toolUsed = u"BrainSearch"_s;
-    log(u"✅ Answer received: "_s + QString::number(graphemeCount(answer)) + u" chars"_s);
-    log(u"Answer preview: "_s + firstCharacters(answer, 150) + u"..."_s);
-    log(u"Retrieved chunks: "_s + QString::number(result.retrievedChunks.size()));
+    harnessLog(u"✅ Answer received: "_s + QString::number(graphemeCount(answer)) + u" chars"_s);
+    harnessLog(u"Answer preview: "_s + firstCharacters(answer, 150) + u"..."_s);
+    harnessLog(u"Retrieved chunks: "_s + QString::number(result.retrievedChunks.size()));
     for (qsizetype i = 0; i < std::min<qsizetype>(3, result.retrievedChunks.size()); ++i) {
         const ChunkInfo& chunk = result.retrievedChunks.at(i);
-        log(u"  Chunk "_s + QString::number(i + 1) + u" (score: "_s + QString::number(chunk.relevanceScore, 'f', 2)
+        harnessLog(u"  Chunk "_s + QString::number(i + 1) + u" (score: "_s + QString::number(chunk.relevanceScore, 'f', 2)
             + u"): "_s + firstCharacters(chunk.title, 60));
     }
     const QStringList hit = keywordsHit(answer, question.expectedKeywords);
@@ -394,10 +396,10 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
             missed << keyword;
         }
     }
-    log(u"Keywords hit: "_s + listNotation(hit));
-    log(u"Keywords missed: "_s + listNotation(missed));
+    harnessLog(u"Keywords hit: "_s + listNotation(hit));
+    harnessLog(u"Keywords missed: "_s + listNotation(missed));
     result.durationSeconds = secondsSince(timer);
-    log(u"Duration: "_s + QString::number(result.durationSeconds, 'f', 1) + u"s"_s);
+    harnessLog(u"Duration: "_s + QString::number(result.durationSeconds, 'f', 1) + u"s"_s);
     co_return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "agent/AgentHistoryManager.h"
 
+#include <QSet>
 #include <QUrl>
 
 using namespace corvane;

@@ -41,7 +41,7 @@ protected:
         SupportChatRequest request;
         request.message = u"How do I index a PDF?"_s;
         request.currentPane = u"Zazed Edod"_s;
-        request.timestamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::UTC);
+        request.timestamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
         request.sessionId = u"SESSION-1"_s;
         request.userId = u"zazededod-support"_s;
         return request;

@@ -64,7 +64,7 @@ class CoreDataQueryTool : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDateTime added = QDateTime(QDate(2025, 3, 4), QTime(9, 5), QTimeZone::LocalTime);
+        const QDateTime added = QDateTime(QDate(2025, 3, 4), QTime(9, 5), Qt::LocalTime);
         records->brains.insert(u"research"_s,
             { record(u"/docs/Annual-Report-2025.pdf"_s, FileLoadedType::Indexed, std::nullopt, 1500, added),
                 record(u"/docs/scan.png"_s, FileLoadedType::UnSupported, u""_s),

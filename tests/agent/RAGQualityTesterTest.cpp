@@ -2,6 +2,7 @@
 
 #include "agent/RAGQualityTester.h"
 #include "agent/ReActChatAgent.h"
+#include "foundation/DebugLog.h"
 #include "support/DebugLogRecorder.h"
 
 #include <QFile>
@@ -36,6 +37,10 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class RAGQualityHarness : public AgentFixture
 {
 protected:
+    // The harness reports only through the debug log, which writes while tracing is on.
+    void SetUp() override { setTraceAllowed(u"on"_s); }
+    void TearDown() override { setTraceAllowed(QString()); }
+
     QTemporaryDir folder;
     ModelPreference model { u"OpenAI"_s, u"gpt-4o"_s };
     QStringList brainsAsked;
@@ -85,7 +90,7 @@ TEST_F(RAGQualityHarness, AnswersEachQuestionAndWritesASortedReport)
     server.on("POST", completions, ScriptedResponse::json(R"({"error":{"message":"quota"}})", 429));
     DebugLogRecorder log;
     RAGQualityTester harness = tester();
-    async_test::awaitResult(harness.runTests());
+    ASSERT_FALSE(async_test::waitForOutcome(harness.runTests()).failed());
 
     const nlohmann::json written = report();
     EXPECT_EQ(written["totalQuestions"], 2);
@@ -120,7 +125,7 @@ TEST_F(RAGQualityHarness, EmptyBrokenAndUnloadedInputs)
     {
         DebugLogRecorder log;
         RAGQualityTester harness = tester();
-        async_test::awaitResult(harness.runTests());
+        ASSERT_FALSE(async_test::waitForOutcome(harness.runTests()).failed());
         EXPECT_NE(log.text().find("ERROR: Could not read file at"), std::string::npos);
         EXPECT_FALSE(QFile::exists(harness.outputPath()));
     }
@@ -128,7 +133,7 @@ TEST_F(RAGQualityHarness, EmptyBrokenAndUnloadedInputs)
         writeFile(input, R"([{"id": "q1", "question": "?", "brainName": "b", "expectedAnswer": "x"}])");
         DebugLogRecorder log;
         RAGQualityTester harness = tester();
-        async_test::awaitResult(harness.runTests());
+        ASSERT_FALSE(async_test::waitForOutcome(harness.runTests()).failed());
         EXPECT_NE(log.text().find("ERROR: Could not decode JSON. Check format."), std::string::npos);
         EXPECT_FALSE(QFile::exists(harness.outputPath()));
     }
@@ -137,8 +142,8 @@ TEST_F(RAGQualityHarness, EmptyBrokenAndUnloadedInputs)
         model = { u"Corvane Offline"_s, u"other-model"_s };
         DebugLogRecorder log;
         RAGQualityTester harness = tester();
-        async_test::awaitResult(harness.runTests());
-        ASSERT_TRUE(isCorvaneOffline(model));
+        ASSERT_FALSE(async_test::waitForOutcome(harness.runTests()).failed());
+        ASSERT_TRUE(modelPreference::isCorvaneOffline(model));
         EXPECT_NE(log.text().find("ERROR: Offline model 'other-model' is not loaded!"), std::string::npos);
         EXPECT_FALSE(QFile::exists(harness.outputPath()));
     }
@@ -147,7 +152,7 @@ TEST_F(RAGQualityHarness, EmptyBrokenAndUnloadedInputs)
         model = { u"OpenAI"_s, u"gpt-4o"_s };
         DebugLogRecorder log;
         RAGQualityTester harness = tester();
-        async_test::awaitResult(harness.runTests());
+        ASSERT_FALSE(async_test::waitForOutcome(harness.runTests()).failed());
         EXPECT_NE(log.text().find("🧪 [RAGTest] Loaded 0 test questions"), std::string::npos);
         EXPECT_EQ(log.text().find("Keyword match"), std::string::npos);
         const nlohmann::json written = report();

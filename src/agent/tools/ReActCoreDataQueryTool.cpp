@@ -201,7 +201,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         if (!files.ok()) {
             return files.error();
         }
-        return u"Found "_s + QString::number(files->size()) + u" files in brain "_s + quoted + note;
+        return QString(u"Found "_s + QString::number(files->size()) + u" files in brain "_s + quoted + note);
     }
     if (type == u"list") {
         filter.limit = limit;
@@ -210,7 +210,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
             return files.error();
         }
         if (files->isEmpty()) {
-            return u"No files found in brain "_s + quoted + note;
+            return QString(u"No files found in brain "_s + quoted + note);
         }
         QString out = u"Files in brain "_s + quoted + note + u":\n\n"_s;
         int number = 0;
@@ -227,7 +227,8 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
             return files.error();
         }
         if (files->isEmpty()) {
-            return (failed ? u"No failed files found in brain "_s : u"No indexed files found in brain "_s) + quoted;
+            return QString(
+                (failed ? u"No failed files found in brain "_s : u"No indexed files found in brain "_s) + quoted);
         }
         QString out = (failed ? u"Failed files in brain "_s : u"Indexed files in brain "_s) + quoted + u" ("_s
             + QString::number(files->size()) + u" total):\n\n"_s;
@@ -250,7 +251,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
             return breakdown.error();
         }
         if (breakdown->isEmpty()) {
-            return u"No files found in brain "_s + quoted;
+            return QString(u"No files found in brain "_s + quoted);
         }
         QList<std::pair<FileLoadedType, int>> entries;
         qint64 total = 0;
@@ -265,10 +266,10 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         for (const auto& [state, count] : std::as_const(entries)) {
             out += indexing::displayText(state) + u": "_s + QString::number(count) + u" files\n"_s;
         }
-        return out + u"\nTotal: "_s + QString::number(total) + u" files"_s;
+        return QString(out + u"\nTotal: "_s + QString::number(total) + u" files"_s);
     }
-    return u"Error: Unsupported query type '"_s + type
-        + u"'. Supported types: count, list, failed, indexed, status_summary"_s;
+    return QString(u"Error: Unsupported query type '"_s + type
+        + u"'. Supported types: count, list, failed, indexed, status_summary"_s);
 }
 
 } // namespace corvane::agent
