@@ -222,7 +222,8 @@ QCoro::Task<void> RAGQualityTester::runTests()
     Result<QList<TestQuestion>> questions = decodeQuestions(bytes);
     if (!questions.ok()) {
         harnessLog(u"ERROR: Could not decode JSON. Check format."_s);
-        harnessLog(u"Expected format: [{\"id\": \"q1\", \"question\": \"...\", \"brainName\": \"...\", \"expectedAnswer\": \"...\", \"expectedKeywords\": [\"...\"]}]"_s);
+        harnessLog(
+            u"Expected format: [{\"id\": \"q1\", \"question\": \"...\", \"brainName\": \"...\", \"expectedAnswer\": \"...\", \"expectedKeywords\": [\"...\"]}]"_s);
         co_return;
     }
     harnessLog(u"Loaded "_s + QString::number(questions->size()) + u" test questions"_s);
@@ -386,8 +387,8 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
     harnessLog(u"Retrieved chunks: "_s + QString::number(result.retrievedChunks.size()));
     for (qsizetype i = 0; i < std::min<qsizetype>(3, result.retrievedChunks.size()); ++i) {
         const ChunkInfo& chunk = result.retrievedChunks.at(i);
-        harnessLog(u"  Chunk "_s + QString::number(i + 1) + u" (score: "_s + QString::number(chunk.relevanceScore, 'f', 2)
-            + u"): "_s + firstCharacters(chunk.title, 60));
+        harnessLog(u"  Chunk "_s + QString::number(i + 1) + u" (score: "_s
+            + QString::number(chunk.relevanceScore, 'f', 2) + u"): "_s + firstCharacters(chunk.title, 60));
     }
     const QStringList hit = keywordsHit(answer, question.expectedKeywords);
     QStringList missed;
