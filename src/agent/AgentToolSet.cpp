@@ -2,6 +2,7 @@
 
 #include "agent/tools/ReActBrainListTool.h"
 #include "agent/tools/ReActCalculatorTool.h"
+#include "agent/tools/ReActCoreDataQueryTool.h"
 #include "agent/tools/ReActDiagramTool.h"
 #include "agent/tools/ReActFileReaderTool.h"
 #include "agent/tools/ReActWebTools.h"
@@ -13,7 +14,7 @@ namespace corvane::agent {
 
 QStringList AgentToolSet::availableNames()
 {
-    return { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"Calculator"_s, u"DateTime"_s,
+    return { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"Calculator"_s, u"DateTime"_s, u"CoreDataQuery"_s,
         u"DiagramGenerator"_s, u"FileReader"_s, u"Export"_s, u"SupportChat"_s, u"ImageGenerator"_s, u"WebFetch"_s,
         u"WebSearch"_s };
 }
@@ -50,6 +51,9 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         }
         if (name == u"BrainList" && services->brains.brains) {
             return std::make_shared<ReActBrainListTool>(services->brains.brains);
+        }
+        if (name == u"CoreDataQuery" && services->fileRecords) {
+            return std::make_shared<ReActCoreDataQueryTool>(services->fileRecords);
         }
         if (name == u"FileReader" && services->parsers) {
             FileReadPolicy policy;

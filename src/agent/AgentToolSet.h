@@ -2,6 +2,7 @@
 
 #include "agent/ReActChatAgent.h"
 #include "agent/tools/ReActBrainSearchTool.h"
+#include "agent/tools/ReActCoreDataQueryTool.h"
 #include "agent/tools/ReActServiceTools.h"
 #include "ai/engine/WebSearch.h"
 
@@ -16,6 +17,8 @@ namespace corvane::agent {
 struct AgentToolServices
 {
     BrainToolServices brains;
+    /// The brains' file records for the file query tool.
+    std::shared_ptr<BrainFileRecords> fileRecords;
     /// The document parsers the file reader reads local files with.
     std::shared_ptr<ParserCaller> parsers;
     /// True for the source path of a file of one of the user's brains.

@@ -18,13 +18,6 @@ namespace corvane::agent {
 
 namespace chat_agent_detail {
 
-QString withoutThinking(const QString& text)
-{
-    static const QRegularExpression blocks(
-        u"<Thinking(JSON)?>.*?</Thinking(JSON)?>"_s, QRegularExpression::DotMatchesEverythingOption);
-    return QString(text).remove(blocks).trimmed();
-}
-
 QCoro::Task<void> sendOrThrow(std::shared_ptr<StatusSink> sink, QString text)
 {
     if (!sink) {
@@ -117,49 +110,6 @@ QString ReActChatAgent::formatExecutionAsResponse(const ReActAgentExecution& exe
     return out + u"Based on these actions, I've gathered the information shown above."_s;
 }
 
-std::vector<wire::Message> ReActChatAgent::prepareAgentHistory(
-    const std::vector<AgentTurn>& turns, int tokenLimit, const BaseAIProvider* provider)
-{
-    int limit = tokenLimit;
-    if (provider) {
-        const int window = provider->getMaxtokenFor(provider->model());
-        limit = std::min(limit, int(double(window) * 0.2));
-        print(u"AgentHistoryManager: Using dynamic token limit of "_s + QString::number(limit) + u" (20% of "_s
-            + QString::number(window) + u" context window)"_s);
-    }
-    std::vector<wire::Message> out;
-    int used = 0;
-    for (auto it = turns.rbegin(); it != turns.rend(); ++it) {
-        const QString reply = withoutThinking(it->responseText.value_or(QString()));
-        const int cost = provider ? provider->calculateTokenCount(it->sendText) + provider->calculateTokenCount(reply)
-                                  : int(it->sendText.size() / 4) + int(reply.size() / 4);
-        if (used + cost > limit) {
-            break;
-        }
-        used += cost;
-        out.insert(out.begin(), wire::Message(u"assistant"_s, reply));
-        out.insert(out.begin(), wire::Message(u"user"_s, it->sendText));
-    }
-    return out;
-}
-
-QStringList ReActChatAgent::buildContexts(const DocumentList& documents)
-{
-    QStringList out;
-    for (const Document& document : documents) {
-        QString text;
-        if (document.content.metadata.context) {
-            text += u"Title:"_s + *document.content.metadata.context + u"\n"_s;
-        }
-        text += u" "_s + document.content.page_content;
-        if (!document.content.metadata.source.isEmpty()) {
-            text += u"\n\nSource: "_s + document.content.metadata.source;
-        }
-        out << text;
-    }
-    return out;
-}
-
 QCoro::Task<std::optional<FollowUpDecision>> ReActChatAgent::classifyAndAnswerFollowUp(QString query,
     std::vector<AgentTurn> conversationHistory, QString selectedBrain, std::shared_ptr<StatusSink> statusUpdate)
 {
@@ -227,8 +177,8 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
     }
 
     print(u"Executing full ReAct agent with tool selection..."_s);
-    auto agentProvider
-        = m_aiProvider->copyWithConversationHistory(prepareAgentHistory(conversationHistory, 4000, nullptr));
+    auto agentProvider = m_aiProvider->copyWithConversationHistory(
+        AgentHistoryManager::prepareAgentHistory(conversationHistory, 4000, nullptr));
     const QString prevQuestion = conversationHistory.empty() ? QString() : conversationHistory.back().sendText;
     QString conversationContext;
     if (force) {

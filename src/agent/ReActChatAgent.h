@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/AgentHistoryManager.h"
 #include "agent/AgentTypes.h"
 #include "agent/ReActTool.h"
 #include "ai/provider/ProviderRedactor.h"
@@ -29,15 +30,6 @@ namespace corvane::agent {
 
 class ReActAgent;
 struct ReActAgentServices;
-
-/// One earlier turn of the thread as the agent reads it.
-struct AgentTurn
-{
-    QString sendText;
-    std::optional<QString> responseText;
-    /// The retrieved passages shown with the reply.
-    QStringList contexts;
-};
 
 /// The agent's answer for the chat: a stream that already holds the whole answer (or ends with
 /// the run's error), the tools' artifacts and what the provider redacted.
@@ -78,12 +70,6 @@ public:
 
     /// The answer that stands in when a run ended without one.
     static QString formatExecutionAsResponse(const ReActAgentExecution& execution);
-    /// The earlier turns as provider messages, newest kept first within `tokenLimit`, thinking
-    /// blocks removed; a turn is taken whole or not at all.
-    static std::vector<wire::Message> prepareAgentHistory(
-        const std::vector<AgentTurn>& turns, int tokenLimit, const BaseAIProvider* provider);
-    /// The retrieved passages of an answer as the chat shows them.
-    static QStringList buildContexts(const DocumentList& documents);
 
     static inline const QStringList internetTools { QStringLiteral("WebSearch"), QStringLiteral("WebFetch"),
         QStringLiteral("ImageGenerator") };

@@ -1,5 +1,6 @@
 #include "app/AgentChatRoute.h"
 
+#include "agent/AgentHistoryManager.h"
 #include "agent/AgentToolSet.h"
 #include "agent/AgentTypes.h"
 #include "agent/ReActChatAgent.h"
@@ -83,8 +84,15 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
     auto sink = std::make_shared<app_agent_route_detail::ChatStatusSink>(request.statusUpdate);
     agent::ReActChatResponse response
         = co_await chatAgent->processQueryWithHistory(request.question, request.selectedBrain, std::move(turns), sink);
-    chat::AgentTurnReply reply { std::move(response.stream), response.redactionSummary, {},
+    // The answer's text reaches the chat through the stream; the turn takes the passages and
+    // files the tools produced.
+    std::vector<agent::AgentTurn> answered { agent::AgentTurn {
+        request.question, std::nullopt, {}, std::nullopt, true } };
+    agent::AgentHistoryManager::mergeAgentResponse({}, answered, request.question, response.artifacts);
+    chat::AgentTurnReply reply { std::move(response.stream), response.redactionSummary,
+        answered.back().fileArtifacts.value_or(QStringList()),
         app_agent_route_detail::sourceLinksOf(response.artifacts) };
+    reply.contexts = answered.back().contexts;
     co_return reply;
 }
 

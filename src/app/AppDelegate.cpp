@@ -1,6 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "agent/RAGQualityTester.h"
+#include "agent/ReActChatAgent.h"
 #include "agent/tools/BrainToolStore.h"
+#include "agent/tools/FolderContentExporter.h"
+#include "agent/tools/HttpSupportChatClient.h"
 #include "app/AgentChatRoute.h"
 #include "app/AssistantActionsWiring.h"
 #include "app/AssistantRoute.h"
@@ -24,6 +28,7 @@
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/LaunchSettings.h"
+#include "ai/tools/OfflineParameterBuilder.h"
 #include "app/AppState.h"
 #include "app/DataMaintenance.h"
 #include "app/DelegateServices.h"
@@ -35,6 +40,7 @@
 #include "app/Presentation.h"
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
+#include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
 #include "app/WorkflowChatRoute.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
@@ -65,7 +71,9 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "platform/desktop/ImageConversion.h"
+#include "platform/desktop/TextPdfWriter.h"
 #include "rag/BrainContext.h"
+#include "rag/QueryClassifier.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
@@ -79,6 +87,7 @@
 #include "store/StoreStacks.h"
 #include "text/HtmlToMarkdown.h"
 
+#include "text/AppURLs.h"
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
 
@@ -90,6 +99,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QSysInfo>
 #include <QTimer>
 
 namespace corvane {
@@ -104,6 +114,61 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
     auto reading = secrets->get(std::move(service), std::move(account));
     Result<std::optional<SecretString>> key = co_await std::move(reading);
     co_return key.ok() && key->has_value() ? **key : SecretString();
+}
+
+/// The question's label for the agent's brain search; both sides name the same five labels.
+QCoro::Task<ClassifiedQueryType> classifiedQueryType(
+    std::shared_ptr<QueryClassifier> classifier, QString question, std::optional<ModelPreference> model)
+{
+    auto asking = classifier->classify(std::move(question), std::move(model), std::nullopt);
+    switch (co_await std::move(asking)) {
+    case QueryType::factual:
+        co_return ClassifiedQueryType::factual;
+    case QueryType::comparative:
+        co_return ClassifiedQueryType::comparative;
+    case QueryType::exploratory:
+        co_return ClassifiedQueryType::exploratory;
+    case QueryType::synthesis:
+        co_return ClassifiedQueryType::synthesis;
+    case QueryType::unknown:
+        break;
+    }
+    co_return ClassifiedQueryType::unknown;
+}
+
+/// The quality harness asks through the same tools as the chat's agent, on the chat model.
+std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironment& environment,
+    std::shared_ptr<const agent::ReActAgentServices> agentServices,
+    std::shared_ptr<const agent::AgentToolServices> tools)
+{
+    agent::RAGQualityTester::Services services;
+    std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    services.chatModel = [synced, defaults] {
+        if (!synced) {
+            return ModelPreference();
+        }
+        return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
+    };
+    services.isOfflineModelLoaded
+        = [offline = std::weak_ptr<OfflineRuntime>(environment.offline)](const QString& model) {
+              const std::shared_ptr<OfflineRuntime> runtime = offline.lock();
+              return runtime && runtime->states && runtime->states->isModelLoaded(model);
+          };
+    if (std::shared_ptr<AIProviderFactory> factory = environment.providerFactory) {
+        services.makeProvider = [factory](ModelPreference preference, QString prompt, double temperature) {
+            return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
+        };
+    }
+    std::shared_ptr<HttpClient> http = environment.http;
+    services.makeAgent = [http, defaults, agentServices, tools](
+                             std::shared_ptr<BaseAIProvider> provider, QString brain, int maxIterations) {
+        const WebSearchSettings settings = WebSearchSettings::fromSettings(defaults.get());
+        auto maker = agent::AgentToolSet::maker(*http, settings, QString(), provider, tools);
+        return std::make_unique<agent::ReActChatAgent>(
+            std::move(provider), std::move(brain), std::move(maker), agentServices, maxIterations);
+    };
+    return std::make_unique<agent::RAGQualityTester>(std::move(services));
 }
 
 } // namespace app_agent_tools_detail
@@ -507,7 +572,15 @@ chat::ViewModel& AppDelegate::chatSession()
                 return retrieval->askQuestion(std::move(request));
             };
         }
+        if (std::shared_ptr<QueryClassifier> classifier = m_environment.queryClassifier) {
+            agentServices->classifyQuery
+                = [classifier](
+                      QString question, std::optional<ModelPreference> model) -> QCoro::Task<ClassifiedQueryType> {
+                return app_agent_tools_detail::classifiedQueryType(classifier, std::move(question), std::move(model));
+            };
+        }
         tools->brains.classify = agentServices->classifyQuery;
+        tools->fileRecords = std::make_shared<StoreBrainFileRecords>(stores->main());
         tools->brains.activeBrainName = [defaults] {
             return defaults ? defaults->stringValue(QStringLiteral("activeBrainName")) : QString();
         };
@@ -537,6 +610,28 @@ chat::ViewModel& AppDelegate::chatSession()
             image.pngFromImage = &convertImageToPng;
             return image;
         };
+        // Exports land in the program's own folder; PDF pages are laid out by the desktop layer.
+        if (m_environment.brainPaths) {
+            tools->exporter = std::make_shared<agent::FolderContentExporter>(
+                QDir(m_environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("Exports")), &writeTextAsPdf);
+        }
+        // The support service is asked once its address is set; the user's key stays in the secrets.
+        const QUrl supportEndpoint(
+            defaults ? defaults->stringValue(QStringLiteral("supportChatEndpoint")) : QString(), QUrl::StrictMode);
+        if (supportEndpoint.isValid() && !supportEndpoint.isRelative()) {
+            agent::SupportServiceSettings support;
+            support.endpoint = supportEndpoint;
+            support.accessKey = [secrets = m_environment.platform.secrets] {
+                return app_agent_tools_detail::readAgentSecret(secrets, accessKeyCorvaneAIService, accessKeyCorvaneAI);
+            };
+            support.appVersion = QCoreApplication::applicationVersion();
+            support.osVersion = QSysInfo::prettyProductName();
+            tools->support = std::make_shared<agent::HttpSupportChatClient>(m_environment.http, std::move(support));
+        }
+        tools->supportSite = defaults && !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
+            ? defaults->stringValue(QStringLiteral("supportSiteURL"))
+            : QString::fromUtf16(AppURLs::supportSite);
+        m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(m_environment, agentServices, tools);
         services.agent = std::make_shared<AgentChatRoute>(
             m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
             std::move(agentServices), std::move(tools));

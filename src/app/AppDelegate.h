@@ -33,6 +33,9 @@ class UpdateChecks;
 class WorkflowStorage;
 class WorkflowViewModel;
 struct WorkflowRunServices;
+namespace agent {
+class RAGQualityTester;
+}
 namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
@@ -88,6 +91,9 @@ public:
     BrainSettingsServices brainSettingsServices();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
+    /// The agent's retrieval quality harness over the chat model and the agent's tools; absent
+    /// until the chat session is built (and in an environment without HTTP).
+    agent::RAGQualityTester* ragQualityTester() const { return m_ragQualityTester.get(); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -223,6 +229,7 @@ private:
     QTimer* m_autoSync = nullptr;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
     std::unique_ptr<WorkflowViewModel> m_workflows;
+    std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
 };
 
 } // namespace corvane

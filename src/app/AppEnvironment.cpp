@@ -4,6 +4,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/ProviderChatCompleter.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
@@ -18,6 +19,7 @@
 #include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/OpenAIAPI.h"
+#include "index/fulltext/AgenticBM25SearchService.h"
 #include "index/vector/ClientEmbedder.h"
 #include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
@@ -31,6 +33,7 @@
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
+#include "rag/QueryClassifier.h"
 #include "rag/ReRankService.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
@@ -197,9 +200,42 @@ QCoro::Task<QString> gatewayAccessKey(std::shared_ptr<SecretStore> secrets)
 void AppEnvironment::composeRetrieval(
     std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory, QUrl rerankGateway)
 {
-    auto retrieval = std::make_shared<HybridRetrieval>(std::move(embedder), [](const AppError& error) {
-        print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
-    });
+    if (providerFactory) {
+        std::shared_ptr<SyncedKeyValueStore> syncedStore = synced;
+        std::shared_ptr<UserDefaults> userDefaults = defaults;
+        queryClassifier = std::make_shared<QueryClassifier>(
+            [factory = providerFactory](ModelPreference preference, QString prompt, double temperature) {
+                return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
+            },
+            [syncedStore, userDefaults] {
+                if (!syncedStore) {
+                    return ModelPreference();
+                }
+                return FeatureModelStorage(*syncedStore, userDefaults.get(), isTovalo()).getDefaultChatModel();
+            });
+    }
+    // A brain that keeps no vectors is answered by the agentic full-text search alone; without
+    // this road such brains find nothing, in the chat and in the agent alike.
+    FullTextOnlySearch fullTextOnly;
+    if (chatCompleter && chunkReranker) {
+        fullTextOnly.makeSearch = [completer = chatCompleter, reranker = chunkReranker] {
+            return std::make_shared<AgenticBM25SearchService>(completer, reranker);
+        };
+    }
+    if (queryClassifier) {
+        fullTextOnly.classify
+            = [classifier = queryClassifier](QString question, ModelPreference chatModel, QString brainName) {
+                  return classifier->classify(std::move(question),
+                      chatModel.model.isEmpty() ? std::nullopt : std::optional<ModelPreference>(std::move(chatModel)),
+                      brainName.isEmpty() ? std::nullopt : std::optional<QString>(std::move(brainName)));
+              };
+    }
+    auto retrieval = std::make_shared<HybridRetrieval>(
+        std::move(embedder),
+        [](const AppError& error) {
+            print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
+        },
+        std::move(fullTextOnly));
     if (sharedProviders) {
         // A question is embedded as wide as the brain's model makes its vectors: the local servers
         // and the on-device models answer for their own, the catalogue for the rest.

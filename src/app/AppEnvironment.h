@@ -26,6 +26,7 @@ struct IndexingRunServices;
 class RedactionSettings;
 class BrainContextService;
 class HybridRetrieval;
+class QueryClassifier;
 class QueryEmbedder;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
@@ -142,6 +143,9 @@ struct AppEnvironment
     std::shared_ptr<BrainContextService> brainContext;
     /// The question search of one brain, shared by the brain context and the agent's brain search.
     std::shared_ptr<HybridRetrieval> retrieval;
+    /// Labels a question (factual, comparative, ...) with the chat model; the full-text search of
+    /// brains without vectors and the agent's brain search read it.
+    std::shared_ptr<QueryClassifier> queryClassifier;
 
     /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
     /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.

@@ -39,6 +39,8 @@ struct AgentTurnReply
     std::optional<RedactionSummary> redactionSummary;
     QStringList fileArtifacts;
     QList<SourceLink> sourceUrls;
+    /// The passages the answer was drawn from, as the turn shows them.
+    QStringList contexts;
 };
 
 /// The agent loop as the chat reaches it. Throws `AppException` when the agent cannot start.

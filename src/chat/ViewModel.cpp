@@ -631,6 +631,9 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         if (!reply.sourceUrls.isEmpty()) {
             run->row.sourceUrls = reply.sourceUrls;
         }
+        if (!reply.contexts.isEmpty()) {
+            run->row.setContexts(reply.contexts);
+        }
         run->trustedMarkers = true;
         co_return std::move(reply.stream);
     }

@@ -1,5 +1,6 @@
 #include "AgentTestSupport.h"
 
+#include "agent/AgentTextHelpers.h"
 #include "agent/tools/ReActCalculatorTool.h"
 #include "foundation/Sqlite.h"
 #include "foundation/StrictJson.h"

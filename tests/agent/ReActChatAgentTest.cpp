@@ -118,13 +118,13 @@ TEST_F(ReActChatAgentTest, HistoryKeepsTheNewestWholeTurnsWithinTheLimit)
     const std::vector<AgentTurn> turns { { QString(40, u'a'), QString(40, u'b'), {} },
         { u"q2"_s + QString(38, u'c'), u"<Thinking>x</Thinking>"_s + QString(40, u'd'), {} },
         { QString(40, u'e'), std::nullopt, {} } };
-    const auto history = ReActChatAgent::prepareAgentHistory(turns, 30, nullptr);
+    const auto history = AgentHistoryManager::prepareAgentHistory(turns, 30, nullptr);
     ASSERT_EQ(history.size(), 4u);
     EXPECT_EQ(history[0].role, u"user"_s);
     EXPECT_TRUE(history[0].content.startsWith(u"q2"_s));
     EXPECT_EQ(history[1].content, QString(40, u'd'));
     EXPECT_EQ(history[3].content, QString());
-    EXPECT_TRUE(ReActChatAgent::prepareAgentHistory({}, 4000, nullptr).empty());
+    EXPECT_TRUE(AgentHistoryManager::prepareAgentHistory({}, 4000, nullptr).empty());
 }
 
 TEST_F(ReActChatAgentTest, TheToolSetOffersOnlyToolsThisProgramHas)

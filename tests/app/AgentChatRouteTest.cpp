@@ -1,6 +1,10 @@
 #include "app/AgentChatRoute.h"
 #include "agent/AgentTestSupport.h"
+#include "agent/tools/FolderContentExporter.h"
 #include "foundation/HttpClient.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -61,4 +65,27 @@ TEST_F(AgentChatRouteTest, ATurnWithoutAProviderIsRefusedWithAReadableError)
     EXPECT_EQ(outcome.appError().domain(), u"AgentChatRoute"_s);
     EXPECT_FALSE(outcome.appError().message().isEmpty());
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(AgentChatRouteTest, FilesTheAgentWritesArriveWithTheReply)
+{
+    QTemporaryDir exports;
+    auto tools = std::make_shared<agent::AgentToolServices>();
+    tools->exporter = std::make_shared<agent::FolderContentExporter>(exports.path());
+    AgentChatRoute exporting(std::make_shared<HttpClient>(), {}, nullptr, tools);
+    script({ chatReply(u"{\"thought\": \"save it\", \"tool\": \"Export\", \"needsFinalAnswer\": false}"_s),
+        chatReply(u"{\"content\": \"Tide tables\", \"format\": \"txt\"}"_s), chatReply(u"Saved your notes."_s) });
+    chat::AgentTurnRequest request;
+    request.question = u"Please export my notes to a txt file"_s;
+    request.selectedBrain = u"default"_s;
+    request.provider = provider();
+
+    chat::AgentTurnReply reply = async_test::awaitResult(exporting.processQueryWithHistory(std::move(request)));
+    async_test::awaitResult(readAll(std::move(reply.stream)));
+
+    ASSERT_EQ(reply.fileArtifacts.size(), 1) << sentMessages().join(u"\n---\n"_s).toStdString();
+    EXPECT_TRUE(reply.fileArtifacts[0].startsWith(exports.path()));
+    QFile written(reply.fileArtifacts[0]);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "Tide tables");
 }

@@ -13,8 +13,10 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "index/fulltext/BM25.h"
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
+#include "index/vector/HybridRetrieval.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/TextRecognition.h"
 #include "rag/BrainContext.h"
@@ -26,7 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QMutex>
 #include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 
 using namespace corvane;
 using async_test::awaitResult;
@@ -312,6 +318,72 @@ TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
         = awaitResult(environment.brainContext->getBrainContextEnhancedWithMetadata(request));
     ASSERT_TRUE(result.error.has_value());
     EXPECT_TRUE(isRagError(*result.error, RagError::BrainMissing)) << "a brain without files is reported";
+}
+
+TEST(AppEnvironment, ABrainWithoutVectorsIsSearchedByFullTextAndItsQuestionIsClassified)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    QStringList systemPrompts;
+    QMutex seen;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [&](const test::RecordedRequest& request) {
+        const auto body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.contains("messages") && !body["messages"].empty()) {
+            QMutexLocker locker(&seen);
+            systemPrompts << QString::fromStdString(body["messages"][0].value("content", std::string()));
+        }
+        return test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"factual"}}]})");
+    });
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    ASSERT_TRUE(environment.retrieval);
+    ASSERT_TRUE(environment.queryClassifier);
+
+    const QString index = folder.filePath(QStringLiteral("notes_index"));
+    ASSERT_TRUE(QDir().mkpath(index));
+    {
+        BM25 fullText;
+        ASSERT_TRUE(fullText.initialize(index).ok());
+        DocumentList stored;
+        for (int i = 0; i < 3; ++i) {
+            Document zoo;
+            zoo.id = QStringLiteral("zoo%1").arg(i);
+            zoo.content.page_content = QStringLiteral("zebras graze on the savanna, herd %1").arg(i);
+            zoo.content.metadata.source = QStringLiteral("/zoo");
+            zoo.position = i;
+            Document tax = zoo;
+            tax.id = QStringLiteral("tax%1").arg(i);
+            tax.content.page_content = QStringLiteral("tax return form %1").arg(i);
+            tax.content.metadata.source = QStringLiteral("/taxes");
+            stored << zoo << tax;
+        }
+        ASSERT_TRUE(fullText.insertDocuments(stored).ok());
+    }
+
+    RetrievalRequest request;
+    request.folder = index;
+    request.brainName = QStringLiteral("notes");
+    request.question = QStringLiteral("where do zebras graze");
+    request.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    request.chatModelPref = { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+    const DocumentList found = awaitResult(environment.retrieval->askQuestion(request));
+    ASSERT_FALSE(found.isEmpty()) << "a brain that keeps no vectors still answers";
+    for (const Document& document : found) {
+        EXPECT_EQ(document.content.metadata.source, QStringLiteral("/zoo"));
+    }
+    QMutexLocker locker(&seen);
+    EXPECT_TRUE(std::any_of(systemPrompts.begin(), systemPrompts.end(), [](const QString& prompt) {
+        return prompt.startsWith(QStringLiteral("You classify search queries"));
+    })) << systemPrompts.join(QStringLiteral("\n---\n")).toStdString();
 }
 
 namespace corvane {

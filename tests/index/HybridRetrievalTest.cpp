@@ -261,7 +261,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
         return std::make_shared<AgenticBM25SearchService>(
             completer, reranker, std::make_shared<test::FakeWordTagger>());
     };
-    services.classify = [&classified](QString question, ModelPreference chat) -> QCoro::Task<QueryType> {
+    services.classify = [&classified](QString question, ModelPreference chat, QString) -> QCoro::Task<QueryType> {
         classified.append({ question, chat });
         return []() -> QCoro::Task<QueryType> {
             co_return QueryType::factual;

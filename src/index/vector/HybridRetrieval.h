@@ -61,8 +61,9 @@ struct FullTextOnlySearch
 {
     /// A fresh agentic full-text search for one question.
     std::function<std::shared_ptr<AgenticBM25SearchService>()> makeSearch;
-    /// Labels a question with the chat model; absent: the question's kind stays unknown.
-    std::function<QCoro::Task<QueryType>(QString question, ModelPreference chatModel)> classify;
+    /// Labels a question with the chat model; absent: the question's kind stays unknown. The
+    /// brain's name scopes the redaction of the question on its way to the model.
+    std::function<QCoro::Task<QueryType>(QString question, ModelPreference chatModel, QString brainName)> classify;
 };
 
 /// How many neighbours the vector search keeps and how many chunks the answer holds.
