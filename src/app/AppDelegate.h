@@ -84,6 +84,8 @@ public:
     BrainSettingsServices brainSettingsServices();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
+    /// Posts the assistant's introduction thread when one is pending (a new chat window calls it).
+    void injectAssistantIntroductionIfPending();
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -164,6 +166,8 @@ Q_SIGNALS:
     void commandPaletteRequested();
     /// The main window on `segment` ("chat", "home", "workflow"…).
     void mainWindowRequested(const QString& segment);
+    /// The preferences window on the pane of this title.
+    void preferencesRequested(const QString& pane);
     void transcribeWindowRequested();
     void emailTemplateRequested();
     void blogTemplateRequested();
