@@ -27,7 +27,7 @@ bool injectAssistantIntroductionIfPending(chat::ChatThreads& threads, chat::View
     defaults.remove(pendingIntroductionKey);
     const QUuid thread = QUuid::createUuid();
     const QString systemMessage = session.api() ? session.api()->systemMessage().content : QString();
-    Result<chat::BrainMessages> created = threads.ops().createTheards(
+    Result<BrainMessages> created = threads.ops().createTheards(
         assistant::AssistantWelcomeCopy::introductionThreadTitle(stored), thread, state.currentModel, systemMessage);
     if (!created) {
         print(QStringLiteral("Assistant introduction thread not created: ") + created.error().message());

@@ -179,7 +179,9 @@ AssistantActionCardView::AssistantActionCardView(
         column->addWidget(successBanner());
         break;
     case CardForm::bordered:
-        column->addWidget(borderedCard(), 0, Qt::AlignLeft);
+        // No alignment: the card takes the column's width up to its maximum, so its wrapped lines
+        // get their height for that width; it stays at the leading edge.
+        column->addWidget(borderedCard());
         break;
     }
     if (m_card.toast) {
@@ -426,8 +428,10 @@ void AssistantActionCardView::refreshLive()
         const CardKeyValueRow& entry = rows->at(i);
         if (i > 0) {
             auto* divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
             divider->setObjectName(QStringLiteral("kvDivider"));
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("QFrame#kvDivider { background: %1; }")
+                                       .arg(CorvaneTheme::border().current().name(QColor::HexArgb)));
             m_kvLayout->addWidget(divider);
         }
         auto* row = new QWidget;

@@ -55,7 +55,8 @@ QSize AssistantSuggestionButton::sizeHint() const
 {
     const QFontMetricsF metrics(labelFont());
     const QRectF bound = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::TextWordWrap, text());
-    return QSize(int(std::ceil(bound.width())) + 2 * horizontalPadding,
+    // Two points of slack: the painted text must never wrap inside its own measured width.
+    return QSize(int(std::ceil(bound.width())) + 2 * horizontalPadding + 2,
         int(std::ceil(std::max(bound.height(), metrics.height()))) + 2 * verticalPadding);
 }
 
@@ -110,7 +111,7 @@ void AssistantSuggestionButton::paintEvent(QPaintEvent*)
     painter.drawPath(capsule);
     painter.setFont(labelFont());
     painter.setPen(textColor());
-    painter.drawText(bounds.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
+    painter.drawText(QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
 }
 

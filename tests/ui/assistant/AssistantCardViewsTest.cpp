@@ -303,7 +303,7 @@ TEST(ChoiceDockViewTest, FiveRowsFirstThenAllAndARowSendsItsCommand)
                 i == 7 ? ActionCardOption::Style::quiet : ActionCardOption::Style::normal });
     }
     ChoiceDockView dock(card, 14, 2);
-    dock.resize(420, 400);
+    dock.resize(420, dock.heightForWidth(420) > 0 ? dock.heightForWidth(420) : dock.sizeHint().height());
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     ASSERT_EQ(dock.rows().size(), 5);
