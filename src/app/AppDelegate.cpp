@@ -7,7 +7,9 @@
 #include "agent/tools/HttpSupportChatClient.h"
 #include "app/AgentChatRoute.h"
 #include "app/AssistantActionsWiring.h"
+#include "app/AssistantIntroduction.h"
 #include "app/AssistantRoute.h"
+#include "assistant/cards/AssistantWelcomeCopy.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
 
@@ -27,6 +29,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/OfflineRuntime.h"
+#include "ai/provider/BaseAIProvider.h"
 #include "ai/settings/LaunchSettings.h"
 #include "ai/tools/OfflineParameterBuilder.h"
 #include "app/AppState.h"
@@ -57,6 +60,7 @@
 #include "chat/composer/MentionEditorModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SafePath.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
@@ -409,6 +413,10 @@ void AppDelegate::applicationDidFinishLaunching()
     openMainStore();
     registerIndexingServices();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
+    if (!firstRun) {
+        // Users who had the program before meet the assistant once too.
+        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_environment.defaults);
+    }
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
@@ -656,8 +664,62 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.tovalo = isTovalo();
     actionWiring.openUrl = m_openUrl;
     actionWiring.chooser = m_environment.platform.fileChooser;
-    services.assistantActions = makeAssistantRoute(stores, m_environment.sharedProviders, m_environment.defaults,
-        makeBrainAssistantActions(std::move(actionWiring)));
+    actionWiring.openBrainSettings = [this](const QUuid& brainId) {
+        Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
+        // The window's observer must exist before the notice is posted: it comes up first.
+        std::shared_ptr<NotificationCenter> notices = m_environment.notifications;
+        QTimer::singleShot(300, this, [notices, brainId] {
+            if (notices) {
+                notices->post(QStringLiteral("openBrainSettingsForBrain"),
+                    QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
+            }
+        });
+    };
+    actionWiring.openPreferences = [this](const QString& pane) {
+        Q_EMIT preferencesRequested(pane);
+    };
+    actionWiring.switchChatModel = [this](const QString& provider, const QString& model) {
+        const ModelPreference chosen { provider, model };
+        if (m_environment.synced) {
+            FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+            storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
+        }
+        if (m_chatSession && m_environment.sharedProviders) {
+            if (std::shared_ptr<BaseAIProvider> api = m_environment.sharedProviders->getProvider(chosen)) {
+                m_chatSession->updateChatViewModel(api);
+            }
+        }
+    };
+    actionWiring.snippetsChanged = [this] {
+        if (m_snippets) {
+            m_snippets->reset();
+        }
+        if (m_menus) {
+            m_menus->buildCustomSnippetsMenu();
+        }
+    };
+    std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
+        m_environment.sharedProviders, m_environment.defaults, makeBrainAssistantActions(std::move(actionWiring)));
+    // A local chat model picks actions itself for messages no pattern took.
+    assistantRoute->setChatModel(
+        [this] {
+            return m_chatSession && m_chatSession->api() ? m_chatSession->api()->getModelPreference()
+                                                         : ModelPreference();
+        },
+        [this]() -> std::shared_ptr<assistant::ModelSender> {
+            std::shared_ptr<BaseAIProvider> api = m_chatSession ? m_chatSession->api() : nullptr;
+            return api ? std::make_shared<assistant::ProviderModelSender>(api) : nullptr;
+        });
+    // The chat that started an indexing run hears when it ends.
+    auto notifier = std::make_shared<assistant::AssistantIndexingNotifier>(
+        stores ? &stores->main() : nullptr, m_environment.notifications);
+    assistantRoute->setIndexingNotifier(notifier);
+    if (m_environment.indexingRunEnded) {
+        *m_environment.indexingRunEnded = [notifier](const QString& brain) {
+            notifier->indexingRunEnded(brain);
+        };
+    }
+    services.assistantActions = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
     QPointer<AppDelegate> self(this);
     services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
@@ -692,6 +754,16 @@ chat::ViewModel& AppDelegate::chatSession()
     };
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;
+}
+
+void AppDelegate::injectAssistantIntroductionIfPending()
+{
+    if (!m_environment.defaults) {
+        return;
+    }
+    // The connect action is offered in every edition but Tovalo.
+    corvane::injectAssistantIntroductionIfPending(chatThreads(), chatSession(), *m_environment.defaults, !isTovalo(),
+        assistant::AssistantWelcomeCopy::loadStored(assistant::AssistantWelcomeCopy::promptDocumentPath()));
 }
 
 namespace app_delegate_detail {

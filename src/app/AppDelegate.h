@@ -94,6 +94,8 @@ public:
     /// The agent's retrieval quality harness over the chat model and the agent's tools; absent
     /// until the chat session is built (and in an environment without HTTP).
     agent::RAGQualityTester* ragQualityTester() const { return m_ragQualityTester.get(); }
+    /// Posts the assistant's introduction thread when one is pending (a new chat window calls it).
+    void injectAssistantIntroductionIfPending();
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
@@ -174,6 +176,8 @@ Q_SIGNALS:
     void commandPaletteRequested();
     /// The main window on `segment` ("chat", "home", "workflow"…).
     void mainWindowRequested(const QString& segment);
+    /// The preferences window on the pane of this title.
+    void preferencesRequested(const QString& pane);
     void transcribeWindowRequested();
     void emailTemplateRequested();
     void blogTemplateRequested();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ struct AppEnvironment
     /// The indexing hub with its lock, the parsers and the change tests: what a run is started
     /// with (`indexBrain`). The brain controller starts runs; the launch registers the hub.
     std::shared_ptr<IndexingRunServices> indexing;
+    /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
+    std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
+        = std::make_shared<std::function<void(const QString&)>>();
     /// Builds the pipeline over `parsers`, `http`, the settings and the platform's secrets and
     /// thumbnails. Needs `defaults`; uses `http` when set.
     void composeIndexing();

@@ -13,6 +13,7 @@
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
 
 namespace corvane {
@@ -20,7 +21,7 @@ namespace corvane {
 QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring)
 {
     ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
-    auto operations = std::make_shared<ControllerBrainOperations>(wiring.controller, wiring.hub);
+    auto operations = std::make_shared<ControllerBrainOperations>(wiring.controller, wiring.hub, main);
     auto services = std::make_shared<assistant::AssistantActionServices>();
     services->brains = std::make_shared<BrainLookup>(
         BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
@@ -53,6 +54,25 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->supportEmail = QStringLiteral("support@corvane.app");
     services->tovalo = wiring.tovalo;
     services->openUrl = wiring.openUrl;
+    services->openBrainSettings = wiring.openBrainSettings;
+    services->openPreferences = wiring.openPreferences;
+    services->switchChatModel = wiring.switchChatModel;
+    services->snippetsChanged = wiring.snippetsChanged;
+    if (main) {
+        QPointer<ObjectStore> store = main;
+        services->customTones = [store] {
+            QStringList titles;
+            if (store) {
+                Result<QList<ToneItem>> tones = store->viewContext().fetch<ToneItem>();
+                for (const ToneItem& tone : tones ? *tones : QList<ToneItem>()) {
+                    if (tone.title && !tone.title->isEmpty()) {
+                        titles.append(*tone.title);
+                    }
+                }
+            }
+            return titles;
+        };
+    }
     QList<assistant::AssistantActionPtr> actions = assistant::brainAndSupportActions(services);
     if (std::shared_ptr<FileChooser> chooser = wiring.chooser) {
         assistant::ShareAndPickServices platform;

@@ -36,6 +36,14 @@ struct AssistantActionsWiring
     std::function<bool(const QUrl&)> openUrl;
     /// The desktop's picker for "pick a file".
     std::shared_ptr<FileChooser> chooser;
+    /// Brings up the main window on a brain's settings sheet (by the brain's identifier).
+    std::function<void(const QUuid&)> openBrainSettings;
+    /// Opens the preferences on the pane of this title.
+    std::function<void(const QString&)> openPreferences;
+    /// Stores the chat feature's model and switches the open chat to it.
+    std::function<void(const QString& provider, const QString& model)> switchChatModel;
+    /// Rebuilds whatever lists the snippets.
+    std::function<void()> snippetsChanged;
 };
 
 /// The brain, search and support actions, ready for the registry.

@@ -52,7 +52,13 @@ void AppEnvironment::composeIndexing()
                 std::make_shared<OpenAIAPI>(client, preference, EmbeddingEndpoints {}));
         });
     indexing = std::make_shared<IndexingRunServices>();
-    indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, {} });
+    std::shared_ptr<std::function<void(const QString&)>> runEnded = indexingRunEnded;
+    indexing->hub
+        = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [runEnded](const QString& brain) {
+                                                                 if (runEnded && *runEnded) {
+                                                                     (*runEnded)(brain);
+                                                                 }
+                                                             } });
     if (parsers) {
         indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());
     }

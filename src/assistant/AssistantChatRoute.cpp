@@ -2,6 +2,8 @@
 
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/routing/IntentSorter.h"
+#include "assistant/routing/ProductQuestionGrounder.h"
+#include "assistant/routing/ProviderErrorAssist.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
@@ -79,12 +81,27 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
                     { u"how"_s, u"detour"_s } });
         }
         m_pending.remove(threadId);
-        auto sorting = sortMessage(message, droppedFilePaths);
-        reply = co_await std::move(sorting);
+        if (chatModelIsLocal()) {
+            std::shared_ptr<ModelSender> local = m_chatSender ? m_chatSender() : nullptr;
+            if (local) {
+                auto classifying = m_bridge->handleStageB(message, selectedBrain, local, droppedFilePaths, threadId);
+                reply = co_await std::move(classifying);
+            }
+            station = AssistantTraceLog::Station::stageB;
+        } else {
+            auto sorting = sortMessage(message, droppedFilePaths);
+            reply = co_await std::move(sorting);
+            station = AssistantTraceLog::Station::radar;
+        }
         if (!reply) {
+            const qsizetype words = message.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+            trackLog(u"Assistant.FallThrough"_s,
+                { { u"radar"_s, chatModelIsLocal() ? u"offline"_s : u"none"_s },
+                    { u"attachment"_s, !droppedFilePaths.isEmpty() },
+                    { u"words"_s, AssistantAnalytics::wordBucket(int(words)) },
+                    { u"surface"_s, AssistantAnalytics::surface(selectedBrain) } });
             co_return std::nullopt;
         }
-        station = AssistantTraceLog::Station::radar;
     }
     if (m_trace) {
         const QUuid messageId = QUuid::createUuid();
@@ -95,6 +112,12 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             AssistantTraceLog::Turn { messageId, message, reply->text }, selectedBrain, QUuid::fromString(threadId));
     }
     m_pending.insert(threadId, reply->pendingSlot);
+    if (m_notifier && reply->indexingStartedBrain) {
+        const QUuid thread = QUuid::fromString(threadId);
+        if (!thread.isNull()) {
+            m_notifier->expectCompletion(*reply->indexingStartedBrain, thread);
+        }
+    }
     if (reply->executedActionID) {
         m_lastAction.insert(threadId, *reply->executedActionID);
     }
@@ -109,17 +132,76 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
         }
     }
     m_scoreboard.record(*reply, threadId);
-    const QList<HappyChip> chips = FollowUpSuggester::immediateChips(
-        *reply, m_scoreboard.snapshot(threadId), m_bridge->registry().contains(ActionID::connectSource));
+    const AssistantScoreboard::ThreadScore score = m_scoreboard.snapshot(threadId);
+    QList<HappyChip> chips
+        = FollowUpSuggester::immediateChips(*reply, score, m_bridge->registry().contains(ActionID::connectSource));
+    const bool rescue = !chips.isEmpty() && score.consecutiveFailures >= 2;
+    QString kind = chips.isEmpty() ? u"suggestion"_s : (rescue ? u"rescue"_s : u"nextStep"_s);
+    if (chips.isEmpty() && !reply->pendingSlot && FollowUpSuggester::shouldRun(reply->executedActionID, false, score)) {
+        auto suggesting = suggestedChips(*reply);
+        chips = co_await std::move(suggesting);
+    }
     if (!chips.isEmpty()) {
-        const bool rescue = m_scoreboard.snapshot(threadId).consecutiveFailures >= 2;
         trackLog(u"Assistant.Happy.ChipsShown"_s,
             { { u"parent"_s,
                   (reply->executedActionID && !rescue) ? actionIdName(*reply->executedActionID) : u"rescue"_s },
-                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, rescue ? u"rescue"_s : u"nextStep"_s } });
+                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, kind } });
         out.happyChips = chips;
     }
     co_return out;
+}
+
+bool AssistantChatRoute::chatModelIsLocal() const
+{
+    if (!m_chatModel) {
+        return false;
+    }
+    const ModelPreference model = m_chatModel();
+    return modelPreference::isOfflineAI(model) || modelPreference::isCorvaneOffline(model);
+}
+
+QCoro::Task<QList<HappyChip>> AssistantChatRoute::suggestedChips(AssistantChatBridge::Reply reply)
+{
+    // A local model is slow and busy with the chat itself: it is not asked for chips.
+    std::shared_ptr<ModelSender> sender = (m_sorterSender && !chatModelIsLocal()) ? m_sorterSender() : nullptr;
+    if (!sender) {
+        co_return {};
+    }
+    auto suggesting
+        = FollowUpSuggester::suggest(u"The assistant just replied: "_s + reply.text.left(400), sender, m_promptFile);
+    const std::optional<QStringList> suggestions = co_await std::move(suggesting);
+    QStringList existing;
+    if (reply.card) {
+        for (const ActionCardOption& option : reply.card->options) {
+            existing.append(option.command);
+        }
+    }
+    const std::optional<ActionCardPayload::Kind> cardKind
+        = reply.card ? std::optional<ActionCardPayload::Kind>(reply.card->kind) : std::nullopt;
+    co_return FollowUpSuggester::validated(suggestions.value_or(QStringList()), m_bridge->router(),
+        m_bridge->liveRouterContext(), existing, FollowUpSuggester::maintenanceAllowed(reply.text, cardKind));
+}
+
+QString AssistantChatRoute::groundedQuestion(const QString& question) const
+{
+    return ProductQuestionGrounder::isProductQuestion(question) ? ProductQuestionGrounder::grounded(question)
+                                                                : question;
+}
+
+std::optional<chat::AssistantActionReply> AssistantChatRoute::providerErrorReply(
+    const QString& errorDescription, const QString& failedProvider) const
+{
+    const std::optional<ProviderErrorAssist::Assist> assist
+        = ProviderErrorAssist::assist(errorDescription, failedProvider, m_bridge->liveRouterContext().modelCatalog);
+    if (!assist) {
+        return std::nullopt;
+    }
+    chat::AssistantActionReply reply { assist->text };
+    Result<QByteArray> encoded = assist->card.encode();
+    if (encoded) {
+        reply.actionCard = *encoded;
+    }
+    return reply;
 }
 
 } // namespace corvane::assistant

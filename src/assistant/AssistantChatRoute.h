@@ -1,10 +1,12 @@
 #pragma once
 
 #include "assistant/AssistantChatBridge.h"
+#include "assistant/AssistantIndexingNotifier.h"
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/AssistantTraceLog.h"
 #include "assistant/FollowUpSuggester.h"
 #include "chat/ChatRoutes.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QHash>
 
@@ -36,9 +38,28 @@ public:
     const AssistantScoreboard& scoreboard() const { return m_scoreboard; }
     /// Turns the route answers are traced here while the developer trace is on.
     void setTraceLog(std::shared_ptr<AssistantTraceLog> trace) { m_trace = std::move(trace); }
+    /// Told which thread waits for the indexing run an action started.
+    void setIndexingNotifier(std::shared_ptr<AssistantIndexingNotifier> notifier) { m_notifier = std::move(notifier); }
+    /// The open chat's model, and a sender to it. A local model picks an action itself for a
+    /// message no pattern took; a remote one leaves that to the sorter and may suggest chips.
+    void setChatModel(std::function<ModelPreference()> model, SenderFactory sender)
+    {
+        m_chatModel = std::move(model);
+        m_chatSender = std::move(sender);
+    }
+
+    /// The text sent to the model for `question`: a question about the app itself gets the app's
+    /// description in front of it.
+    QString groundedQuestion(const QString& question) const override;
+    /// The reply for a failed answer when the error points at the user's provider account.
+    std::optional<chat::AssistantActionReply> providerErrorReply(
+        const QString& errorDescription, const QString& failedProvider) const override;
 
 private:
     QCoro::Task<std::optional<AssistantChatBridge::Reply>> sortMessage(QString message, QStringList droppedFilePaths);
+    bool chatModelIsLocal() const;
+    /// Chips the model suggests after a reply that ran an action and has no fixed next steps.
+    QCoro::Task<QList<HappyChip>> suggestedChips(AssistantChatBridge::Reply reply);
 
     std::shared_ptr<AssistantChatBridge> m_bridge;
     QHash<QString, std::optional<PendingSlotRequest>> m_pending;
@@ -48,6 +69,9 @@ private:
     QString m_promptFile;
     std::optional<AssistantPromptStore::RadarConfig> m_radar;
     std::shared_ptr<AssistantTraceLog> m_trace;
+    std::function<ModelPreference()> m_chatModel;
+    SenderFactory m_chatSender;
+    std::shared_ptr<AssistantIndexingNotifier> m_notifier;
 };
 
 } // namespace corvane::assistant

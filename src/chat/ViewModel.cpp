@@ -657,6 +657,10 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             run->toSendText, run->names, run->filesDropped, run->brainKey, turnProvider(*run, true), run->cancel);
     }
 
+    // A question about the app itself goes to the model with the app's description in front of it;
+    // the brain's search still looks for the question alone.
+    const QString asked = m_services.assistantActions ? m_services.assistantActions->groundedQuestion(run->toSendText)
+                                                      : run->toSendText;
     const bool brainChat = run->brainKey != defaultBrainName;
     if (needsNewSearch && brainChat && m_services.checkBrainHasFiles && m_services.checkBrainHasFiles(run->brainKey)) {
         BrainContextRequest request = BrainContextFetcher::requestFor(
@@ -675,7 +679,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             throw AppException(fetched.error());
         }
         run->contextBlock = contextBlockPrefix + fetched->context + contextBlockEnd;
-        run->toSendText = run->contextBlock + questionJoint + run->toSendText + u'\n';
+        run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
         run->row.setContexts(passagesOf(run->contextBlock));
         run->row.setCachedContext(run->contextBlock);
         if (fetched->isSynthesisQuery) {
@@ -683,6 +687,9 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
     }
 
+    if (run->contextBlock.isEmpty()) {
+        run->toSendText = asked;
+    }
     auto sending = run->provider->sendMessageStream(run->toSendText);
     TextStream stream = co_await std::move(sending);
     if (!self) {
@@ -863,6 +870,15 @@ void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError&
     }
     run->row.responseText = partial;
     run->row.responseError = error.message();
+    // An error that points at the user's provider account is explained, with a way to switch.
+    if (partial.isEmpty() && m_services.assistantActions) {
+        if (std::optional<AssistantActionReply> assist
+            = m_services.assistantActions->providerErrorReply(error.message(), run->model.provider)) {
+            run->row.responseText = assist->text;
+            run->row.responseError.reset();
+            run->row.actionCard = assist->actionCard;
+        }
+    }
     run->row.isInteractingWithChatGPT = false;
     run->row.sendText = run->question;
     replaceVisibleRow(run->threadId, run->row);

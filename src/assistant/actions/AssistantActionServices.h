@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <chrono>
 #include <functional>
@@ -41,6 +42,18 @@ struct AssistantActionServices
     std::function<bool(const QUrl&)> openUrl;
     /// How long an action waits for the controller to report that indexing started.
     std::chrono::milliseconds indexingStartWait { std::chrono::seconds(45) };
+    /// Brings up the main window on the settings sheet of the brain with this identifier.
+    std::function<void(const QUuid& brainId)> openBrainSettings;
+    /// Opens the preferences on the pane of this title.
+    std::function<void(const QString& paneTitle)> openPreferences;
+    /// The user's custom tones, in their stored order.
+    std::function<QStringList()> customTones;
+    /// Switches the open chat to this tone ("default" for none).
+    std::function<void(const QString& tone)> setOpenChatTone;
+    /// Stores the chat feature's model and switches the open chat to it.
+    std::function<void(const QString& provider, const QString& model)> switchChatModel;
+    /// The snippets were changed: caches and the menus and palette that list them are rebuilt.
+    std::function<void()> snippetsChanged;
     std::function<QDateTime()> now = [] {
         return QDateTime::currentDateTimeUtc();
     };

@@ -2,6 +2,8 @@
 
 #include "assistant/actions/BrainActions.h"
 #include "assistant/actions/BrainChangeActions.h"
+#include "assistant/actions/BrainManageActions.h"
+#include "assistant/actions/PreferenceActions.h"
 #include "assistant/actions/SupportActions.h"
 
 namespace corvane::assistant {
@@ -17,6 +19,21 @@ QList<AssistantActionPtr> brainAndSupportActions(AssistantActionServicesPtr serv
         std::make_shared<CreateBrainAction>(services),
         std::make_shared<RemoveFileFromBrainAction>(services),
         std::make_shared<AddURLToBrainAction>(services),
+        std::make_shared<AddFilesToBrainAction>(services),
+        std::make_shared<AutoFileContentAction>(services),
+        std::make_shared<ListBrainsAction>(services),
+        std::make_shared<GetBrainStatusAction>(services),
+        std::make_shared<ReindexBrainAction>(services),
+        std::make_shared<ConnectSourceAction>(services),
+        std::make_shared<OpenBrainSettingsAction>(services),
+        std::make_shared<SetBrainAutoSyncAction>(services),
+        std::make_shared<SetBrainInstructionsAction>(services),
+        std::make_shared<FindFilesAction>(services),
+        std::make_shared<SwitchThemeAction>(services),
+        std::make_shared<SwitchChatModelAction>(services),
+        std::make_shared<SetChatToneAction>(services),
+        std::make_shared<OpenPreferencesAction>(services),
+        std::make_shared<CreateSnippetAction>(services),
     };
 }
 

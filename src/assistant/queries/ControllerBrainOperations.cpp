@@ -1,6 +1,10 @@
 #include "assistant/queries/ControllerBrainOperations.h"
 
+#include "brain/BrainFileGraph.h"
 #include "brain/indexing/IndexingHub.h"
+#include "store/ObjectStore.h"
+
+#include <QSet>
 
 #include <QPointer>
 
@@ -44,9 +48,10 @@ private:
 using namespace controllerops_detail;
 
 ControllerBrainOperations::ControllerBrainOperations(
-    std::function<BrainViewModel*()> controller, std::shared_ptr<IndexingHub> hub)
+    std::function<BrainViewModel*()> controller, std::shared_ptr<IndexingHub> hub, ObjectStore* store)
     : m_controller(std::move(controller))
     , m_hub(std::move(hub))
+    , m_store(store)
 { }
 
 bool ControllerBrainOperations::isIndexing() const
@@ -95,14 +100,76 @@ QCoro::Task<IndexingStartOutcome> ControllerBrainOperations::startIndexing(
     co_return co_await std::move(run);
 }
 
-Result<void> ControllerBrainOperations::reindex(const BrainItemNew&)
+Result<void> ControllerBrainOperations::reindex(const BrainItemNew& brain)
 {
-    return unavailable();
+    QPointer<BrainViewModel> controller = m_controller ? m_controller() : nullptr;
+    if (!controller) {
+        return unavailable();
+    }
+    // No paths: the run goes over the brain's own files, new, changed and failed ones.
+    SelectionScope scope(*controller, brain.objectId);
+    QCoro::Task<IndexingStartOutcome> run = controller->startIndexing({});
+    QCoro::connect(std::move(run), controller.data(), [](IndexingStartOutcome) {});
+    return {};
 }
 
-Result<void> ControllerBrainOperations::setAutoSync(const BrainItemNew&, bool)
+Result<void> ControllerBrainOperations::setAutoSync(const BrainItemNew& brain, bool enabled)
 {
-    return unavailable();
+    if (!m_store) {
+        return AppError(QStringLiteral("Assistant"), 21, QStringLiteral("The brain has no data context."));
+    }
+    StoreContext& context = m_store->viewContext();
+    Result<std::optional<BrainItemNew>> stored = context.fetchObject<BrainItemNew>(brain.objectId);
+    if (!stored) {
+        return stored.error();
+    }
+    if (!stored->has_value()) {
+        return AppError(QStringLiteral("Assistant"), 21, QStringLiteral("The brain has no data context."));
+    }
+    BrainItemNew record = **stored;
+    record.autoSync = enabled;
+    context.update(record);
+    FetchRequest request;
+    request.predicate = Predicate::equals(QStringLiteral("brainItemNew"), record.objectId);
+    Result<QList<ExternalIntegration>> integrations = context.fetch<ExternalIntegration>(request);
+    if (!integrations) {
+        context.rollback();
+        return integrations.error();
+    }
+    for (ExternalIntegration integration : *integrations) {
+        integration.autoSync = enabled;
+        context.update(integration);
+    }
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, record, roots);
+    if (!graph) {
+        context.rollback();
+        return graph.error();
+    }
+    QSet<QUuid> visited;
+    QList<QUuid> pending = roots;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (visited.contains(key) || !graph->contains(key)) {
+            continue;
+        }
+        visited.insert(key);
+        if (graph->row(key).canSync != enabled) {
+            graph->edit(key).canSync = enabled;
+        }
+        pending.append(graph->children(key).value_or(QList<QUuid>()));
+    }
+    // The record, its sources and its files change together or not at all.
+    Result<void> committed = graph->commit(context, roots);
+    if (!committed) {
+        context.rollback();
+        return committed;
+    }
+    Result<void> saved = context.save();
+    if (!saved) {
+        context.rollback();
+    }
+    return saved;
 }
 
 } // namespace corvane

@@ -2,12 +2,15 @@
 
 #include "assistant/queries/BrainOperations.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
 namespace corvane {
 
 class IndexingHub;
+class ObjectStore;
 
 /// The assistant's brain operations over the program's brain controller and indexing lock. The
 /// controller's selection is put back after each operation, so a chat request never changes what
@@ -15,7 +18,9 @@ class IndexingHub;
 class ControllerBrainOperations : public BrainOperations
 {
 public:
-    ControllerBrainOperations(std::function<BrainViewModel*()> controller, std::shared_ptr<IndexingHub> hub);
+    /// `store` is the main store, where auto-sync changes are saved.
+    ControllerBrainOperations(
+        std::function<BrainViewModel*()> controller, std::shared_ptr<IndexingHub> hub, ObjectStore* store = nullptr);
 
     bool isIndexing() const override;
     Result<void> removeBrain(const BrainItemNew& brain) override;
@@ -28,6 +33,7 @@ public:
 private:
     std::function<BrainViewModel*()> m_controller;
     std::shared_ptr<IndexingHub> m_hub;
+    QPointer<ObjectStore> m_store;
 };
 
 } // namespace corvane

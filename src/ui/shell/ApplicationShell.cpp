@@ -98,6 +98,8 @@ ApplicationShell::ApplicationShell(
         [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
+        [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.
     m_application.installEventFilter(this);
     followAppearanceSetting();
@@ -270,11 +272,21 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
 QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
 {
     QPointer<WindowOpeners> openers = m_openers.get();
-    return makeLumenoMainView(*m_delegate, request, resolved, [openers] {
+    QWidget* view = makeLumenoMainView(*m_delegate, request, resolved, [openers] {
         if (openers) {
             openers->openAudioModelWindow();
         }
     });
+    // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
+    if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
+        QPointer<AppDelegate> delegate = m_delegate.get();
+        QTimer::singleShot(0, view, [delegate] {
+            if (delegate) {
+                delegate->injectAssistantIntroductionIfPending();
+            }
+        });
+    }
+    return view;
 }
 
 void ApplicationShell::showMainWindow()

@@ -1,0 +1,78 @@
+#include "assistant/AssistantIndexingNotifier.h"
+
+#include "foundation/NotificationCenter.h"
+#include "store/ObjectStore.h"
+
+#include <QVariantMap>
+
+namespace corvane::assistant {
+
+AssistantIndexingNotifier::AssistantIndexingNotifier(ObjectStore* store, std::shared_ptr<NotificationCenter> notices)
+    : m_store(store)
+    , m_notices(std::move(notices))
+{ }
+
+void AssistantIndexingNotifier::expectCompletion(const QString& brainName, const QUuid& thread)
+{
+    QMutexLocker locker(&m_lock);
+    m_pending.removeIf(
+        [&brainName](const PendingRun& run) { return run.brainName.compare(brainName, Qt::CaseInsensitive) == 0; });
+    m_pending.append(PendingRun { brainName, thread });
+}
+
+std::optional<AssistantIndexingNotifier::PendingRun> AssistantIndexingNotifier::consumePending(const QString& brainName)
+{
+    QMutexLocker locker(&m_lock);
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).brainName.compare(brainName, Qt::CaseInsensitive) == 0) {
+            return m_pending.takeAt(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void AssistantIndexingNotifier::indexingRunEnded(const QString& brainName)
+{
+    const std::optional<PendingRun> run = consumePending(brainName);
+    if (!run) {
+        return;
+    }
+    BrainFileQuery::NotIndexedSummary summary;
+    if (m_store) {
+        // A context of its own: the run's last writes are read as saved, not as the view has them.
+        std::unique_ptr<StoreContext> context = m_store->newBackgroundContext();
+        summary = BrainFileQuery::summarize(BrainFileQuery::statusBreakdown(*context, run->brainName));
+    }
+    if (m_notices) {
+        m_notices->post(assistantIndexingRunDone,
+            QVariantMap { { QStringLiteral("thread"), QVariant::fromValue(run->thread) },
+                { QStringLiteral("brain"), run->brainName },
+                { QStringLiteral("text"), doneMessage(run->brainName, summary) } });
+    }
+}
+
+QString AssistantIndexingNotifier::doneMessage(const QString& brain, const BrainFileQuery::NotIndexedSummary& summary)
+{
+    const int indexed = summary.indexedTotal();
+    const int failed = summary.notIndexedTotal();
+    const int total = indexed + failed;
+    const QString name = QStringLiteral("**") + brain + QStringLiteral("**");
+    if (total < 1) {
+        return name + QStringLiteral(" finished indexing.");
+    }
+    if (failed > 0) {
+        return name + QStringLiteral(" finished indexing - ") + QString::number(indexed) + QStringLiteral(" of ")
+            + QString::number(total) + QStringLiteral(" indexed; ") + QString::number(failed)
+            + QStringLiteral(" couldn't be indexed. Ask \"status of ") + brain + QStringLiteral("\" for the why.");
+    }
+    return QStringLiteral("✅ ") + name + QStringLiteral(" finished indexing - all ") + QString::number(total)
+        + QStringLiteral(" files indexed. Ask me anything from it.");
+}
+
+QList<chat::HappyChip> AssistantIndexingNotifier::doneChips(const QString& brain)
+{
+    const QString what = QStringLiteral("What's in ") + brain + QStringLiteral("?");
+    return { { what, what }, { QStringLiteral("Status of ") + brain, QStringLiteral("status of ") + brain } };
+}
+
+} // namespace corvane::assistant
