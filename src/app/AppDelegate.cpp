@@ -102,8 +102,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace corvane {
@@ -747,10 +747,8 @@ chat::ViewModel& AppDelegate::chatSession()
             return app_delegate_detail::fetchWebContent(web, std::move(urls));
         };
     }
-    services.groundProductQuestion = [](const QString& question) {
-        return assistant::ProductQuestionGrounder::isProductQuestion(question)
-            ? assistant::ProductQuestionGrounder::grounded(question)
-            : question;
+    services.groundProductQuestion = [assistantRoute](const QString& question) {
+        return assistantRoute->groundedQuestion(question);
     };
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
     return *m_chatSession;

@@ -50,7 +50,7 @@ public:
 
     /// The text sent to the model for `question`: a question about the app itself gets the app's
     /// description in front of it.
-    QString groundedQuestion(const QString& question) const override;
+    QString groundedQuestion(const QString& question) const;
     /// The reply for a failed answer when the error points at the user's provider account.
     std::optional<chat::AssistantActionReply> providerErrorReply(
         const QString& errorDescription, const QString& failedProvider) const override;

@@ -96,8 +96,6 @@ public:
         static_cast<void>(threadId);
         return handle(std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
     }
-    /// The text sent to the model for a question; by default the question itself.
-    virtual QString groundedQuestion(const QString& question) const { return question; }
     /// A reply that explains a failed answer and offers a way out; none by default.
     virtual std::optional<AssistantActionReply> providerErrorReply(
         const QString& errorDescription, const QString& failedProvider) const

@@ -382,9 +382,14 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->fileFilter = fileFilterSeleced;
     run->useAgenticMode = useAgenticMode;
     run->loadMessage = loadMessage;
-    // The note goes in front of the typed text only, never in front of attachments or the
-    // agent's file list.
-    run->toSendText = m_services.groundProductQuestion ? m_services.groundProductQuestion(text) : text;
+    run->toSendText = text;
+    // Judged on the typed text alone: attachments never make a question about the app.
+    if (m_services.groundProductQuestion) {
+        const QString grounded = m_services.groundProductQuestion(text);
+        if (grounded != text && grounded.endsWith(text)) {
+            run->appNote = grounded.left(grounded.size() - text.size());
+        }
+    }
 
     sendWillChange();
     state.messages.removeIf([](const MessageRow& r) {
@@ -659,8 +664,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
 
     // A question about the app itself goes to the model with the app's description in front of it;
     // the brain's search still looks for the question alone.
-    const QString asked = m_services.assistantActions ? m_services.assistantActions->groundedQuestion(run->toSendText)
-                                                      : run->toSendText;
+    const QString asked = run->appNote + run->toSendText;
     const bool brainChat = run->brainKey != defaultBrainName;
     if (needsNewSearch && brainChat && m_services.checkBrainHasFiles && m_services.checkBrainHasFiles(run->brainKey)) {
         BrainContextRequest request = BrainContextFetcher::requestFor(

@@ -118,6 +118,8 @@ struct AnswerRun
     QString replyText;
     QString contextBlock;
     QString toSendText;
+    /// The app's description put in front of a question about the app itself; empty otherwise.
+    QString appNote;
     /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
     QString agentPrompt;
     ThinkingMarkerGuard markerGuard;
