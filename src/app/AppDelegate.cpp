@@ -10,6 +10,7 @@
 #include "app/AssistantIntroduction.h"
 #include "app/AssistantRoute.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
+#include "app/ChatScreenWiring.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
 
@@ -500,6 +501,12 @@ chat::ChatThreads& AppDelegate::chatThreads()
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     services.provider = [this]() -> chat::ConversationProvider* {
         return m_chatSession ? m_chatSession->conversation() : nullptr;
+    };
+    // A thread that opens with a model of its own switches the session to it.
+    services.applyModel = [this](const ModelPreference& preference) {
+        if (m_chatSession) {
+            chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
+        }
     };
     m_chatThreads = std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
     return *m_chatThreads;

@@ -1,15 +1,111 @@
 #include "app/ChatScreenWiring.h"
 
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
 #include "app/AppDelegate.h"
+#include "app/ChatReadinessCheckers.h"
 #include "app/DynamicMenus.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "chat/BrainContext.h"
 #include "chat/ViewModel.h"
+#include "chat/screen/ChatModelSwitch.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
+#include "store/BrainRecords.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+#include "text/StorageFolders.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QPointer>
 
 namespace corvane {
+
+namespace chat_screen_wiring_detail {
+
+/// The chat's default model: the brain's own default pair, else the chat feature's stored choice.
+ModelPreference defaultChatModel(AppDelegate& app)
+{
+    chat::ViewModel& session = app.chatSession();
+    Result<std::optional<BrainItemNew>> brain
+        = getBrainObject(session.session().selectedBrain, app.stores().main().viewContext());
+    if (brain && brain->has_value() && (*brain)->defaultChatProvider && (*brain)->defaultChatModel) {
+        return ModelPreference { *(*brain)->defaultChatProvider, *(*brain)->defaultChatModel };
+    }
+    const AppEnvironment& environment = app.environment();
+    if (!environment.synced) {
+        return {};
+    }
+    FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
+    return storage.getDefaultChatModel();
+}
+
+/// A brain that is stored and has no file to search answers from its instructions alone.
+bool isInstructionOnlyBrain(StoreStacks& stores, const QString& brainName)
+{
+    if (brainName.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores.main().viewContext());
+    if (!brain || !brain->has_value() || (*brain)->sharedByOther) {
+        return false;
+    }
+    return !chat::checkBrainHasFiles(brainName, stores.main().viewContext());
+}
+
+std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
+{
+    const AppEnvironment& environment = app.environment();
+    ChatReadinessSources sources;
+    if (environment.brainPaths) {
+        sources.brainsDirectory = environment.brainPaths->getBrainsDirectory();
+    }
+    StoreStacks* stores = &app.stores();
+    sources.brainFacts = [stores](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
+        if (!brain || !brain->has_value()) {
+            return std::nullopt;
+        }
+        const BrainItemNew& record = **brain;
+        ChatBrainFileFacts facts;
+        facts.safeName = record.safeName.value_or(removeSpecialCharsFromString(record.name.value_or(brainName)));
+        facts.model = record.model.value_or(QString());
+        facts.instructionOnly = isInstructionOnlyBrain(*stores, brainName);
+        return facts;
+    };
+    if (std::shared_ptr<AIProviderFactory> factory = environment.providerFactory) {
+        sources.savedConnection = [factory](AIProviderEnum provider) {
+            return factory->getProviderMeta(provider);
+        };
+    }
+    sources.defaults = environment.defaults.get();
+    sources.tovaloEdition = isTovalo();
+    return std::make_shared<ChatReadinessCheckers>(std::move(sources));
+}
+
+} // namespace chat_screen_wiring_detail
+
+using namespace chat_screen_wiring_detail;
+
+chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app)
+{
+    chat::ChatModelSwitchServices switching;
+    if (std::shared_ptr<SharedProviders> shared = app.environment().sharedProviders) {
+        // The adapter is made the way the session makes its first one: a copy of the service's own.
+        switching.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+            std::shared_ptr<BaseAIProvider> adapter = shared->getProvider(preference);
+            return adapter ? adapter->copyWithFreshHistory() : nullptr;
+        };
+    }
+    switching.tovaloEdition = isTovalo();
+    QPointer<AppDelegate> owner(&app);
+    switching.defaultChatModel = [owner] {
+        return owner ? defaultChatModel(*owner) : ModelPreference();
+    };
+    return switching;
+}
 
 chat::ChatScreenServices chatScreenServices(AppDelegate& app)
 {
@@ -48,6 +144,18 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
             }
         }
         return models;
+    };
+    services.checkers = readinessCheckers(app);
+    StoreStacks* stores = &app.stores();
+    services.isInstructionOnlyBrain = [stores](const QString& brainName) {
+        return isInstructionOnlyBrain(*stores, brainName);
+    };
+    // A model chosen in the chat switches the session to an adapter of that model, made the way
+    // the session makes its first one.
+    services.applyModel = [owner](const ModelPreference& model) {
+        if (owner) {
+            chat::applyChatModelChoice(owner->chatSession(), model, chatModelSwitchServices(*owner));
+        }
     };
     services.brainFileDroped = [controller](const QList<QUrl>& urls) {
         if (!controller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/screen/ChatModelSwitch.h"
 #include "chat/screen/ChatScreenModel.h"
 
 namespace corvane {
@@ -8,8 +9,12 @@ class AppDelegate;
 
 /// What the main window's chat screen is built over, taken from the running program: its chat
 /// session and threads, the user defaults, the brain controller, the tones and saved system
-/// instructions, the chat models on offer, and indexing of files dropped on a brain chat. The
-/// readiness checkers are left out until the brain-file and provider checks exist.
+/// instructions, the chat models on offer and the switch to one, the readiness checks over the
+/// brains folder and the saved provider connections, and indexing of files dropped on a brain chat.
 chat::ChatScreenServices chatScreenServices(AppDelegate& app);
+
+/// How a model chosen for the chat (in its settings, or stored with a thread that opens) switches
+/// the session's adapter.
+chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app);
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "chat/ViewModel.h"
 #include "ui/chat/render/DotLoadingView.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -96,13 +97,17 @@ ComposerToolbar::ComposerToolbar(chat::ChatInputModel& model, QWidget* fileFilte
     // The table has no sliders symbol; the gear says the same.
     m_settings = new IconButtonLumenoView(QStringLiteral("gearshape"), settings, this);
     m_settings->setToolTip(QStringLiteral("Chat settings"));
+    attachTip(m_settings, chat::InAppTip::ChatSettingsViewTip);
     row->addWidget(m_settings);
 
     m_agent = new ComposerPillButton(QStringLiteral("sparkles"), QStringLiteral("Agentic"), this);
+    attachTip(m_agent, chat::InAppTip::AgenticModeTip);
+    spotlightAnchor(m_agent, chat::BrainSpotlightAnchorID::agenticMode);
     row->addSpacing(5);
     row->addWidget(m_agent);
     m_source = new ComposerPillButton(QStringLiteral("folder"), QStringLiteral("Source"), this);
     m_source->setToolTip(QStringLiteral("Open the Knowledge Base"));
+    spotlightAnchor(m_source, chat::BrainSpotlightAnchorID::sourceButton);
     row->addSpacing(5);
     row->addWidget(m_source);
     row->addStretch(1);
@@ -124,6 +129,7 @@ ComposerToolbar::ComposerToolbar(chat::ChatInputModel& model, QWidget* fileFilte
     library.pressedColor = AssetColor::nonActiveTextLumeno();
     m_library = new IconButtonLumenoView(QStringLiteral("book"), library, this);
     m_library->setToolTip(QStringLiteral("Prompt library (Ctrl+L)"));
+    attachTip(m_library, chat::InAppTip::PromptLibraryTip);
 
     m_actions = new QStackedWidget(this);
     m_actions->addWidget(composer_toolbar_detail::page(m_actions, { m_stop, m_dots }));

@@ -3,6 +3,7 @@
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
 #include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/theme/IconTable.h"
@@ -198,6 +199,7 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
     questions->addWidget(caption);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sampleQuestions"));
+    attachTip(scroll, chat::InAppTip::TrySampleQuestionsTip);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(400);

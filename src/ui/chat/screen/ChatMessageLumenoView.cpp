@@ -2,6 +2,7 @@
 
 #include "chat/ViewModel.h"
 #include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/chat/screen/RightSideBarContexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@ ChatMessageLumenoView::ChatMessageLumenoView(
     chat::ChatScreenServices services, ComposerFactory composer, RenderServices render, QWidget* parent)
     : QWidget(parent)
     , m_model(new chat::ChatScreenModel(std::move(services), this))
+    , m_render(render)
 {
     setObjectName(QStringLiteral("chatHost"));
     auto* row = new QHBoxLayout(this);
@@ -31,6 +33,13 @@ ChatMessageLumenoView::ChatMessageLumenoView(
     m_messagesLayout->setContentsMargins(0, 0, 0, 0);
 
     m_model->showChatSettingsView.subscribe(this, [this](bool) { refreshSettingsPanel(); });
+    // A reply's reference opens the side bar; a change of thread (or its close button) shuts it.
+    connect(&m_model->renderModel(), &chat::ChatRenderModel::sidebarChanged, this, [this] {
+        if (m_model->renderModel().showRightSidebar) {
+            m_model->showContextView.set(true);
+        }
+    });
+    m_model->showContextView.subscribe(this, [this](bool) { refreshReferencesPanel(); });
     connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatMessageLumenoView::refreshMessages);
     refreshSettingsPanel();
     refreshMessages();
@@ -39,6 +48,29 @@ ChatMessageLumenoView::ChatMessageLumenoView(
 void ChatMessageLumenoView::refreshSettingsPanel()
 {
     m_settings->setVisible(m_model->showChatSettingsView.get());
+}
+
+RightSideBarContexts* ChatMessageLumenoView::referencesPanel() const
+{
+    return m_references.data();
+}
+
+void ChatMessageLumenoView::refreshReferencesPanel()
+{
+    const bool wanted = m_model->showContextView.get();
+    if (!wanted) {
+        m_model->renderModel().showRightSidebar = false;
+        // Closed means gone, not hidden: the next opening starts from its first page again.
+        delete m_references.data();
+        return;
+    }
+    if (!m_references) {
+        m_references = new RightSideBarContexts(m_model->renderModel(), m_render, this);
+        connect(
+            m_references, &RightSideBarContexts::closeRequested, this, [this] { m_model->showContextView.set(false); });
+        m_references->show();
+    }
+    placeOverlays();
 }
 
 void ChatMessageLumenoView::refreshMessages()
@@ -75,8 +107,7 @@ void ChatMessageLumenoView::refreshMessages()
     }
     m_messages->setVisible(!m_model->session().errorListView().isEmpty());
     m_messages->adjustSize();
-    m_messages->raise();
-    resizeEvent(nullptr);
+    placeOverlays();
 }
 
 QStringList ChatMessageLumenoView::bannerTexts() const
@@ -90,9 +121,20 @@ QStringList ChatMessageLumenoView::bannerTexts() const
 
 void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)
 {
-    if (event) {
-        QWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void ChatMessageLumenoView::placeOverlays()
+{
+    // The side bar lies over the chat's right edge, at most 400 points wide, as tall as the host;
+    // the session's messages stay on top of everything.
+    if (m_references) {
+        const int panelWidth = std::min(400, width());
+        m_references->setGeometry(width() - panelWidth, 0, panelWidth, height());
+        m_references->raise();
     }
+    m_messages->raise();
     const int width = std::min(480, std::max(0, this->width() - 40));
     m_messages->setFixedWidth(width);
     m_messages->adjustSize();

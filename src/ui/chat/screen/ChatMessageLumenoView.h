@@ -11,9 +11,11 @@ class QVBoxLayout;
 namespace corvane::ui {
 
 class ChatSettingsView;
+class RightSideBarContexts;
 
 /// The chat column of the main window: the chat screen of the open thread, the chat settings
-/// panel beside it while switched on, and the session's short messages over both. It owns the
+/// panel beside it while switched on, the references side bar over the chat's right edge while a
+/// reply's references are open, and the session's short messages over all of them. It owns the
 /// screen's model.
 class ChatMessageLumenoView : public QWidget
 {
@@ -25,6 +27,8 @@ public:
     chat::ChatScreenModel& model() { return *m_model; }
     ChatGPTContentView* content() const { return m_content; }
     ChatSettingsView* settingsPanel() const { return m_settings; }
+    /// The references side bar; none while it is closed.
+    RightSideBarContexts* referencesPanel() const;
     /// The session's messages shown over the chat (texts, oldest first).
     QStringList bannerTexts() const;
 
@@ -34,10 +38,14 @@ protected:
 private:
     void refreshSettingsPanel();
     void refreshMessages();
+    void refreshReferencesPanel();
+    void placeOverlays();
 
     chat::ChatScreenModel* m_model = nullptr;
     ChatGPTContentView* m_content = nullptr;
     ChatSettingsView* m_settings = nullptr;
+    RenderServices m_render;
+    QPointer<RightSideBarContexts> m_references;
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
     QList<QUuid> m_bannerIds;

@@ -4,6 +4,7 @@
 #include "chat/screen/ChatScreenRules.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/Headings.h"
 
 #include <QApplication>
@@ -242,6 +243,7 @@ ChatSettingsView::ChatSettingsView(chat::ChatScreenModel* model, QWidget* parent
     instructionLayout->setContentsMargins(10, 10, 10, 10);
     if (m_model) {
         m_editor = new ChatTextEditorView(&m_model->instructionEditor(), 60, instructionPage);
+        attachTip(m_editor, chat::InAppTip::SystemMessageViewTip);
         instructionLayout->addWidget(m_editor);
     }
     instructionLayout->addStretch(1);
@@ -310,6 +312,8 @@ void ChatSettingsView::rebuildGeneral()
     const ModelPreference model = m_model->currentModel();
     m_rows << new DropDownRow(
         m_model, ChatSettingsEnum::model, {}, chat::modelRowText(model.model, model.provider), m_general);
+    attachTip(m_rows.last(), chat::InAppTip::AIModelProviderViewTip);
+    spotlightAnchor(m_rows.last(), chat::BrainSpotlightAnchorID::modelPicker);
     m_rows << new DropDownRow(m_model, ChatSettingsEnum::tone, m_model->toneChoices(), tone, m_general);
     m_rows << new DropDownRow(m_model, ChatSettingsEnum::font, chat::fontSizeOptions(),
         chat::fontRowText(m_model->fontSize.get()), m_general);

@@ -4,6 +4,7 @@
 #include "chat/screen/ChatScreenRules.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 
@@ -89,6 +90,7 @@ UnifiedChatHeaderView::UnifiedChatHeaderView(chat::ChatScreenModel* model, Optio
             QMargins(20, 10, 20, 10), this);
         newChat->setText(QStringLiteral("New Chat"));
         newChat->setObjectName(QStringLiteral("newChatButton"));
+        attachTip(newChat, chat::InAppTip::NewChatTip);
         connect(newChat, &QAbstractButton::clicked, this, [this] { m_options.onNewChat(); });
         m_newChat = newChat;
         m_layout->addWidget(newChat);
@@ -119,6 +121,8 @@ UnifiedChatHeaderView::UnifiedChatHeaderView(chat::ChatScreenModel* model, Optio
     m_knowledgeBase
         = new PrimaryPurpleButton(QStringLiteral("Knowledge Base"), QStringLiteral("link"), QStringLiteral("0"), this);
     m_knowledgeBase->setObjectName(QStringLiteral("knowledgeBaseButton"));
+    attachTip(m_knowledgeBase, chat::InAppTip::OpenKnowledgeBaseViewTip);
+    spotlightAnchor(m_knowledgeBase, chat::BrainSpotlightAnchorID::knowledgeBase);
     connect(m_knowledgeBase, &QAbstractButton::clicked, this, [this] {
         if (m_model) {
             m_model->openKnowledgeBase();

@@ -1,0 +1,62 @@
+#include "ui/chat/screen/SpotlightAnchor.h"
+
+#include <QWidget>
+
+namespace corvane::ui {
+
+namespace spotlight_detail {
+const char* const anchorProperty = "spotlightAnchor";
+const char* const tipProperty = "inAppTip";
+const char* const tipArrowProperty = "inAppTipArrowEdge";
+
+void collectFrom(const QWidget* root, const QWidget* widget, QHash<chat::BrainSpotlightAnchorID, QRect>& anchors)
+{
+    for (const QObject* child : widget->children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (!control || control->isHidden()) {
+            continue;
+        }
+        const QVariant raw = control->property(anchorProperty);
+        if (raw.isValid()) {
+            if (const std::optional<chat::BrainSpotlightAnchorID> anchor
+                = chat::spotlightAnchor::fromRaw(raw.toString())) {
+                anchors.insert(*anchor, QRect(control->mapTo(root, QPoint(0, 0)), control->size()));
+            }
+        }
+        collectFrom(root, control, anchors);
+    }
+}
+} // namespace spotlight_detail
+
+void spotlightAnchor(QWidget* control, chat::BrainSpotlightAnchorID anchor)
+{
+    control->setProperty(spotlight_detail::anchorProperty, chat::spotlightAnchor::rawValue(anchor));
+}
+
+QHash<chat::BrainSpotlightAnchorID, QRect> collectSpotlightAnchors(const QWidget* root)
+{
+    QHash<chat::BrainSpotlightAnchorID, QRect> anchors;
+    if (root) {
+        spotlight_detail::collectFrom(root, root, anchors);
+    }
+    return anchors;
+}
+
+void attachTip(QWidget* control, chat::InAppTip tip)
+{
+    control->setProperty(spotlight_detail::tipProperty, chat::inAppTip::name(tip));
+    control->setProperty(spotlight_detail::tipArrowProperty, int(chat::inAppTip::arrowEdge(tip)));
+}
+
+std::optional<chat::InAppTip> attachedTip(const QWidget* control)
+{
+    const QString name = control->property(spotlight_detail::tipProperty).toString();
+    for (int i = 0; i <= int(chat::InAppTip::SystemMessageViewTip); ++i) {
+        if (chat::inAppTip::name(chat::InAppTip(i)) == name) {
+            return chat::InAppTip(i);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace corvane::ui

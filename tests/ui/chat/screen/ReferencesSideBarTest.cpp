@@ -1,0 +1,203 @@
+#include "chat/screen/ChatScreenTestSupport.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/chat/screen/RightSideBarContexts.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace corvane::ui::screen_test {
+
+using async_test::processEventsUntil;
+using chat::test::ChatScreenFixture;
+
+namespace side_bar_test_detail {
+void settleViews()
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+QString sideBarShotDir()
+{
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screen-artifacts"));
+    QDir().mkpath(dir);
+    return dir;
+}
+} // namespace side_bar_test_detail
+
+using namespace side_bar_test_detail;
+
+/// The main window's chat host over a session whose one turn was answered from `passages`.
+class ReferencesSideBarTest : public ::testing::Test, public ChatScreenFixture
+{
+protected:
+    void makeHost(QStringList passages)
+    {
+        chat::MessageRow row;
+        row.sendText = QStringLiteral("What changed in Q3?");
+        row.responseText = QStringLiteral("Revenue grew [1] and costs fell [2].");
+        row.isInteractingWithChatGPT = false;
+        row.contexts = std::move(passages);
+        turn = row.id;
+        vm->sendWillChange();
+        threads->session().messages = { row };
+        RenderServices render;
+        render.animations = false;
+        render.openUrl = [this](const QUrl& url) {
+            openedUrls.append(url);
+            return true;
+        };
+        render.openFile = [this](const QString& path) {
+            openedFiles.append(path);
+            return true;
+        };
+        host = std::make_unique<ChatMessageLumenoView>(
+            screenServices(), [](QWidget* parent) { return new QWidget(parent); }, render);
+        host->resize(1000, 720);
+        host->show();
+        ASSERT_TRUE(processEventsUntil([&] { return host->model().renderModel().messages().size() == 1; }));
+    }
+
+    QList<QWidget*> cards() const
+    {
+        return host->referencesPanel()->findChildren<QWidget*>(QStringLiteral("referenceCard"));
+    }
+
+    std::unique_ptr<ChatMessageLumenoView> host;
+    QUuid turn;
+    QList<QUrl> openedUrls;
+    QStringList openedFiles;
+};
+
+TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarOverTheChatsRightEdge)
+{
+    makeHost({ QStringLiteral(
+                   "Revenue grew 12% in Q3, led by the **northern** region.\nSource: /home/ana/reports/q3-results.pdf"),
+        QStringLiteral("Operating costs fell after the move.\nSource: https://example.com/blog/costs"),
+        QStringLiteral("   "),
+        QStringLiteral("Context 1: Headcount stayed flat: 240 people\nSource: /home/ana/hr/headcount") });
+    EXPECT_EQ(host->referencesPanel(), nullptr);
+
+    host->model().renderModel().openContextSidebar(turn, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() && host->referencesPanel()->isVisible(); }));
+    settleViews();
+    RightSideBarContexts* panel = host->referencesPanel();
+    EXPECT_EQ(panel->headerText(), QStringLiteral("References [4]"));
+    EXPECT_EQ(panel->geometry(), QRect(600, 0, 400, 720));
+    // The blank passage counts in the header but has no card.
+    EXPECT_EQ(panel->shownPositions(), (QList<int> { 0, 1, 3 }));
+    const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("referenceName"));
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0]->text(), QStringLiteral("q3-results.pdf"));
+    const QList<QLabel*> kinds = panel->findChildren<QLabel*>(QStringLiteral("referenceKind"));
+    EXPECT_EQ(kinds[1]->text(), QStringLiteral("Web"));
+    QTest::qWait(150);
+    settleViews();
+    host->grab().save(QDir(sideBarShotDir()).filePath(QStringLiteral("references-side-bar.png")));
+
+    // The links open the web address in the browser and the file with its application.
+    const QList<QAbstractButton*> links = panel->findChildren<QAbstractButton*>(QStringLiteral("referenceOpen"));
+    ASSERT_EQ(links.size(), 3);
+    links[1]->click();
+    links[0]->click();
+    EXPECT_EQ(openedUrls, (QList<QUrl> { QUrl(QStringLiteral("https://example.com/blog/costs")) }));
+    EXPECT_EQ(openedFiles, (QStringList { QStringLiteral("/home/ana/reports/q3-results.pdf") }));
+
+    // Closing removes the bar and forgets the picked passage.
+    panel->findChild<QAbstractButton*>(QStringLiteral("referencesClose"))->click();
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+    EXPECT_FALSE(host->model().showContextView.get());
+    EXPECT_FALSE(host->model().renderModel().scrollToContextIndex.has_value());
+
+    // Another thread closes an open bar too.
+    host->model().renderModel().openContextSidebar(turn, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() != nullptr; }));
+    vm->sendWillChange();
+    threads->session().currentUUID = QUuid::createUuid();
+    threads->session().messages.clear();
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+}
+
+TEST_F(ReferencesSideBarTest, LongListsGrowAPageAtATimeAndScrollToThePickedPassage)
+{
+    QStringList passages;
+    for (int i = 0; i < 120; ++i) {
+        passages << QStringLiteral("Passage %1\nSource: /docs/file-%1.txt").arg(i);
+    }
+    makeHost(passages);
+    host->model().renderModel().openContextSidebar(turn, 30);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() != nullptr; }));
+    RightSideBarContexts* panel = host->referencesPanel();
+    EXPECT_EQ(panel->shownPositions().size(), 50);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->topVisiblePosition() == 30; }));
+
+    QScrollBar* bar = panel->findChild<QScrollArea*>(QStringLiteral("referencesList"))->verticalScrollBar();
+    // The user keeps scrolling to the end: each time the end is reached, one more page arrives.
+    for (const int expected : { 100, 120 }) {
+        ASSERT_TRUE(processEventsUntil([&] {
+            bar->setValue(bar->maximum());
+            return panel->shownPositions().size() == expected;
+        }));
+    }
+    EXPECT_EQ(panel->displayedItemCount(), 120);
+
+    // Picking another passage while the bar is open scrolls to it at once.
+    host->model().renderModel().openContextSidebar(turn, 60);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->topVisiblePosition() == 60; }));
+}
+
+TEST_F(ReferencesSideBarTest, TourAnchorsAndTipsSitOnTheirControls)
+{
+    threads->session().selectedBrain = QStringLiteral("Sales");
+    brains->name = QStringLiteral("Sales");
+    makeHost({});
+    host->model().toggleChatSettings();
+    settleViews();
+    UnifiedChatHeaderView* header = host->content()->header();
+    const QHash<chat::BrainSpotlightAnchorID, QRect> anchors = collectSpotlightAnchors(host.get());
+    ASSERT_TRUE(anchors.contains(chat::BrainSpotlightAnchorID::modelPicker));
+    const QWidget* modelRow = host->settingsPanel()->findChildren<QWidget*>(QStringLiteral("dropDownRow")).value(0);
+    ASSERT_NE(modelRow, nullptr);
+    EXPECT_EQ(anchors.value(chat::BrainSpotlightAnchorID::modelPicker),
+        QRect(modelRow->mapTo(host.get(), QPoint()), modelRow->size()));
+    EXPECT_EQ(attachedTip(modelRow), chat::InAppTip::AIModelProviderViewTip);
+    // The chat screen's header leaves its knowledge-base button out, so that anchor is not shown.
+    EXPECT_TRUE(header->knowledgeBaseButton()->isHidden());
+    EXPECT_FALSE(anchors.contains(chat::BrainSpotlightAnchorID::knowledgeBase));
+    EXPECT_EQ(attachedTip(header->knowledgeBaseButton()), chat::InAppTip::OpenKnowledgeBaseViewTip);
+
+    // A closed panel publishes nothing.
+    host->model().toggleChatSettings();
+    settleViews();
+    EXPECT_FALSE(collectSpotlightAnchors(host.get()).contains(chat::BrainSpotlightAnchorID::modelPicker));
+
+    // Where two shown controls carry one anchor, the later one wins.
+    QWidget root;
+    auto* first = new QWidget(&root);
+    auto* second = new QWidget(&root);
+    first->setGeometry(0, 0, 10, 10);
+    second->setGeometry(20, 0, 10, 10);
+    spotlightAnchor(first, chat::BrainSpotlightAnchorID::addFiles);
+    spotlightAnchor(second, chat::BrainSpotlightAnchorID::addFiles);
+    root.show();
+    EXPECT_EQ(collectSpotlightAnchors(&root).value(chat::BrainSpotlightAnchorID::addFiles), QRect(20, 0, 10, 10));
+    second->hide();
+    EXPECT_EQ(collectSpotlightAnchors(&root).value(chat::BrainSpotlightAnchorID::addFiles), QRect(0, 0, 10, 10));
+
+    EXPECT_EQ(chat::spotlightAnchor::fromRaw(u"autoSync"), chat::BrainSpotlightAnchorID::autoSync);
+    EXPECT_FALSE(chat::spotlightAnchor::fromRaw(u"AutoSync").has_value());
+    EXPECT_FALSE(chat::spotlightAnchor::fromRaw(u"").has_value());
+    EXPECT_EQ(chat::inAppTip::arrowEdge(chat::InAppTip::NewChatTip), chat::TipArrowEdge::bottom);
+    EXPECT_EQ(chat::inAppTip::arrowEdge(chat::InAppTip::OpenKnowledgeBaseViewTip), chat::TipArrowEdge::trailing);
+    EXPECT_EQ(chat::inAppTip::arrowEdge(chat::InAppTip::AgenticModeTip), chat::TipArrowEdge::top);
+}
+
+} // namespace corvane::ui::screen_test
