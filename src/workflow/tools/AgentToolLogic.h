@@ -88,6 +88,15 @@ struct ToolServices
     /// Reads a document into text through the program's parsers (an empty text: nothing found);
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
+    /// The links of the web search engine's hits for `query`, in the order of its results page.
+    std::function<QCoro::Task<Result<QStringList>>(QString query, CancelToken)> searchWeb;
+    /// Writes `text` as a new file of the format with the raw value `format` ("pdf", "md", "txt",
+    /// "keynote"), rewritten by `instruction` when that is not empty: the written file, or none.
+    std::function<QCoro::Task<std::optional<QUrl>>(QString format, QString text, QString instruction)> exportText;
+    /// The style guidance of a writing tone by name; the empty text for a tone that does not exist.
+    std::function<QString(QString toneName)> toneGuidance;
+    /// The host of the video service's watch pages, which video searches are restricted to.
+    QString videoHost = QStringLiteral("www.youtube.com");
 };
 
 /// Everything one agent's tool call gets.
