@@ -32,6 +32,8 @@ class UpdateChecks;
 class WorkflowStorage;
 class WorkflowViewModel;
 struct WorkflowRunServices;
+class AudioRecorder;
+struct TranscriptionServices;
 namespace chat {
 class ChatThreads;
 class ComposerSessionState;
@@ -178,6 +180,13 @@ public:
     WorkflowViewModel* workflows() const { return m_workflows.get(); }
     /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
     WorkflowRunServices workflowRunServices() const;
+    /// Keeps a workflow's text as a note of the brain and queues the note for indexing.
+    Result<void> addWorkflowNote(
+        const QUuid& brainId, const QString& brainName, const QString& text, const QString& label);
+    /// The recorder workflow audio agents record with; the shell supplies it (it shows a panel).
+    void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) { m_workflowRecorder = std::move(recorder); }
+    /// The microphone and speech model as one recording needs them, read at the time of asking.
+    TranscriptionServices transcriptionServices() const;
 
 private:
     void openMainStore();
@@ -215,6 +224,7 @@ private:
     QStringList m_systemMessageList;
     QTimer* m_autoSync = nullptr;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
+    std::shared_ptr<AudioRecorder> m_workflowRecorder;
     std::unique_ptr<WorkflowViewModel> m_workflows;
 };
 

@@ -47,4 +47,12 @@ std::unique_ptr<AgentToolLogic> AgentToolFactory::createTool(AgentTool tool) con
         QStringLiteral("The %1 tool is not available in this version.").arg(rawValue(tool)));
 }
 
+std::unique_ptr<AgentToolLogic> AgentToolFactory::createRunTool(
+    AgentTool tool, std::shared_ptr<KnowledgeSourceService> knowledge) const
+{
+    std::unique_ptr<AgentToolLogic> logic = createTool(tool);
+    logic->setKnowledge(std::move(knowledge));
+    return logic;
+}
+
 } // namespace corvane

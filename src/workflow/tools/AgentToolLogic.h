@@ -20,6 +20,7 @@ class SecretStore;
 class PdfForms;
 class AudioRecorder;
 class WorkflowBrains;
+class KnowledgeSourceService;
 
 /// What a tool hands back to the engine.
 struct ToolResult
@@ -97,6 +98,8 @@ struct ToolServices
     std::function<QString(QString toneName)> toneGuidance;
     /// The host of the video service's watch pages, which video searches are restricted to.
     QString videoHost = QStringLiteral("www.youtube.com");
+    /// The run's knowledge service (the workflow and its knowledge providers).
+    std::shared_ptr<KnowledgeSourceService> knowledge;
 };
 
 /// Everything one agent's tool call gets.
@@ -138,6 +141,10 @@ public:
     static QString cutToWords(const QString& text, qint64 maxWords);
 
     const ToolServices& services() const { return m_services; }
+    void setKnowledge(std::shared_ptr<KnowledgeSourceService> knowledge)
+    {
+        m_services.knowledge = std::move(knowledge);
+    }
 
 protected:
     /// One model step with `system` and the input cut to `maxWords` words; only the input is cut,
@@ -171,6 +178,9 @@ public:
         : m_services(std::move(services))
     { }
     virtual std::unique_ptr<AgentToolLogic> createTool(AgentTool tool) const;
+    /// The tool for one run, handed that run's knowledge service.
+    std::unique_ptr<AgentToolLogic> createRunTool(
+        AgentTool tool, std::shared_ptr<KnowledgeSourceService> knowledge) const;
     const ToolServices& services() const { return m_services; }
 
 private:
