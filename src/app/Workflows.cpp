@@ -98,6 +98,11 @@ std::optional<QUrl> exportForWorkflow(const QString& appDirectory, const QString
     return QUrl::fromLocalFile(*written);
 }
 
+QCoro::Task<std::optional<QUrl>> exportTask(QString appDirectory, QString format, QString text)
+{
+    co_return exportForWorkflow(appDirectory, format, text);
+}
+
 } // namespace app_workflows_detail
 
 void AppDelegate::makeWorkflows()
@@ -147,8 +152,8 @@ WorkflowRunServices AppDelegate::workflowRunServices() const
         };
     }
     const QString appDirectory = m_environment.brainPaths ? m_environment.brainPaths->getAppDirectory() : QString();
-    tools.exportText = [appDirectory](QString format, QString text, QString) -> QCoro::Task<std::optional<QUrl>> {
-        co_return app_workflows_detail::exportForWorkflow(appDirectory, format, text);
+    tools.exportText = [appDirectory](QString format, QString text, QString) {
+        return app_workflows_detail::exportTask(appDirectory, std::move(format), std::move(text));
     };
     StoreWorkflowBrains::Services brains;
     brains.store = &m_stores->main();

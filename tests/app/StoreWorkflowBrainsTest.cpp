@@ -56,6 +56,7 @@ protected:
             BrainFiles file;
             file.objectId = QUuid::createUuid();
             file.path = path;
+            file.isFile = true;
             context.insert(file);
             members << file.objectId;
         }
