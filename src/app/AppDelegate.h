@@ -36,6 +36,8 @@ struct WorkflowRunServices;
 namespace agent {
 class RAGQualityTester;
 }
+class AudioRecorder;
+struct TranscriptionServices;
 namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
@@ -194,6 +196,13 @@ public:
     WorkflowRunServices workflowRunServices() const;
     /// As above, with the run's model calls going to `model` (the chat's copy for one turn).
     WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const;
+    /// Keeps a workflow's text as a note of the brain and queues the note for indexing.
+    Result<void> addWorkflowNote(
+        const QUuid& brainId, const QString& brainName, const QString& text, const QString& label);
+    /// The recorder workflow audio agents record with; the shell supplies it (it shows a panel).
+    void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) { m_workflowRecorder = std::move(recorder); }
+    /// The microphone and speech model as one recording needs them, read at the time of asking.
+    TranscriptionServices transcriptionServices() const;
 
 private:
     void openMainStore();
@@ -232,6 +241,7 @@ private:
     QStringList m_systemMessageList;
     QTimer* m_autoSync = nullptr;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
+    std::shared_ptr<AudioRecorder> m_workflowRecorder;
     std::unique_ptr<WorkflowViewModel> m_workflows;
     std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
 };

@@ -1,18 +1,31 @@
 #include "app/AppDelegate.h"
 
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/WebSearch.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/provider/BaseAIProvider.h"
+#include "app/StoreWorkflowBrains.h"
+#include "audio/SpeechModelCatalogue.h"
+#include "audio/TranscriptionController.h"
+#include "brain/indexing/BrainPaths.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/SecretStore.h"
+#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "text/StorageFolders.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/WorkflowViewModel.h"
 #include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
 #include "workflow/tools/FileAccessPolicy.h"
 #include "workflow/tools/PdfForms.h"
+
+#include <QDir>
 
 namespace corvane {
 
@@ -26,6 +39,68 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
         co_return AppError(QStringLiteral("Workflow"), 6, QStringLiteral("No content found"));
     }
     co_return outcome.text;
+}
+
+QCoro::Task<Result<QString>> readPageForWorkflow(std::shared_ptr<ParserDispatch> parsers, QUrl url)
+{
+    // The parsers read a video's transcript, a document on the web or a page's text.
+    auto reading = parsers->parseFiles({ url.toString() }, ParseMode::Background);
+    const QList<ParsedFile> read = co_await std::move(reading);
+    if (read.isEmpty() || !read.first().outcome.parsed()) {
+        co_return AppError(QStringLiteral("Workflow"), 7, QStringLiteral("Error fetching content"));
+    }
+    co_return read.first().outcome.text;
+}
+
+QCoro::Task<Result<QStringList>> searchForWorkflow(
+    std::shared_ptr<HttpClient> http, WebSearchSettings settings, QString query)
+{
+    SearchEngineParser parser(*http, settings);
+    auto searching = parser.searchDuckDuckGo(std::move(query));
+    Result<QList<SearchHit>> hits = co_await std::move(searching);
+    if (!hits) {
+        co_return hits.error();
+    }
+    QStringList links;
+    for (const SearchHit& hit : *hits) {
+        // The engine's redirect links are followed to the page they stand for.
+        const QUrl target = hit.target(settings.resultsPage);
+        if (target.isValid()) {
+            links.append(target.toString());
+        }
+    }
+    co_return links;
+}
+
+/// Plain text and Markdown are written as they are, named after the text's start, into the
+/// application folder's "exports"; other formats have no writer here.
+std::optional<QUrl> exportForWorkflow(const QString& appDirectory, const QString& format, const QString& text)
+{
+    if (appDirectory.isEmpty() || (format != u"md" && format != u"txt")) {
+        return std::nullopt;
+    }
+    const QString folder = QDir(appDirectory).filePath(QStringLiteral("exports"));
+    if (!QDir().mkpath(folder)) {
+        return std::nullopt;
+    }
+    QString name;
+    for (const QChar c : text.left(25)) {
+        name.append(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : u'_');
+    }
+    name = name.trimmed();
+    if (name.isEmpty()) {
+        name = QStringLiteral("Export");
+    }
+    Result<QString> written = FileAccessPolicy::writeNewFile(folder, name, QStringLiteral(".") + format, text.toUtf8());
+    if (!written) {
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(*written);
+}
+
+QCoro::Task<std::optional<QUrl>> exportTask(QString appDirectory, QString format, QString text)
+{
+    co_return exportForWorkflow(appDirectory, format, text);
 }
 
 } // namespace app_workflows_detail
@@ -63,7 +138,43 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     ToolServices tools;
     if (model) {
         tools.model = std::make_shared<ProviderModelCall>(model);
+        tools.toneGuidance = [model](QString tone) {
+            return model->getTrainingExamples(tone);
+        };
     }
+    if (std::shared_ptr<HttpClient> http = m_environment.http) {
+        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+        tools.searchWeb = [http, defaults](QString query, CancelToken) {
+            return app_workflows_detail::searchForWorkflow(
+                http, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
+        };
+    }
+    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
+        tools.readPage = [parsers](QUrl url, CancelToken) {
+            return app_workflows_detail::readPageForWorkflow(parsers, std::move(url));
+        };
+    }
+    const QString appDirectory = m_environment.brainPaths ? m_environment.brainPaths->getAppDirectory() : QString();
+    tools.exportText = [appDirectory](QString format, QString text, QString) {
+        return app_workflows_detail::exportTask(appDirectory, std::move(format), std::move(text));
+    };
+    StoreWorkflowBrains::Services brains;
+    brains.store = &m_stores->main();
+    if (m_environment.brainPaths) {
+        brains.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    }
+    if (std::shared_ptr<HybridRetrieval> retrieval = m_environment.retrieval) {
+        brains.retrieve = [retrieval](RetrievalRequest request) {
+            return retrieval->askQuestion(std::move(request));
+        };
+    }
+    QPointer<AppDelegate> owner(const_cast<AppDelegate*>(this));
+    brains.addNote = [owner](QUuid brainId, QString brainName, QString text, QString label) {
+        return owner ? owner->addWorkflowNote(brainId, brainName, text, label)
+                     : Result<void>(AppError(QStringLiteral("Workflow"), 8, QStringLiteral("The program is closing")));
+    };
+    tools.brains = std::make_shared<StoreWorkflowBrains>(std::move(brains));
+    tools.recorder = m_workflowRecorder;
     tools.http = m_environment.http.get();
     tools.files = std::make_shared<FileAccessPolicy>();
     tools.alerts = m_environment.platform.alerts.get();
@@ -76,6 +187,45 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     }
     run.tools = std::make_shared<const AgentToolFactory>(std::move(tools));
     return run;
+}
+
+Result<void> AppDelegate::addWorkflowNote(
+    const QUuid& brainId, const QString& brainName, const QString& text, const QString& label)
+{
+    if (!m_environment.defaults) {
+        return AppError(QStringLiteral("Workflow"), 9, QStringLiteral("The brains folder is not set up"));
+    }
+    const std::optional<QString> cloudFolder
+        = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
+    const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
+    const QDateTime now
+        = m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime();
+    Result<QString> note
+        = createNote(NoteContent { text, QStringLiteral("Workflow"), brainName, label.trimmed(), QString() }, brains,
+            now.toLocalTime());
+    if (!note) {
+        return note.error();
+    }
+    Q_EMIT noteReadyForIndexing(brainId, *note);
+    return {};
+}
+
+TranscriptionServices AppDelegate::transcriptionServices() const
+{
+    TranscriptionServices services;
+    services.recognizer = m_environment.platform.speechRecognizer;
+    services.decoder = m_environment.platform.audioDecoder;
+    services.capture = m_environment.platform.audioCapture;
+    services.lane = m_environment.speechLane;
+    std::weak_ptr<SpeechModelCatalogue> models = m_environment.speechModels;
+    services.modelCheck = [models]() -> std::optional<AppError> {
+        if (const auto catalogue = models.lock()) {
+            return catalogue->chosenModelProblem();
+        }
+        return AppError(QStringLiteral("Speech"), 1, QStringLiteral("No speech model is set up"));
+    };
+    services.soundFolder = getStorageDirectory() + QStringLiteral("/SoundFiles");
+    return services;
 }
 
 } // namespace corvane

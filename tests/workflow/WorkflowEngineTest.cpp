@@ -3,6 +3,7 @@
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentInput.h"
 #include "workflow/engine/AgentWorkflowManager.h"
+#include "workflow/engine/KnowledgeSourceService.h"
 #include "workflow/tools/AgentToolLogic.h"
 
 #include "WorkflowTestSupport.h"
@@ -25,6 +26,8 @@ struct ToolScript
     QHash<QString, QList<QUrl>> artifacts;
     CancelToken cancelAfterFirst;
     bool cancel = false;
+    /// The knowledge service each tool was handed.
+    QList<std::shared_ptr<KnowledgeSourceService>> knowledge;
 };
 
 class ScriptedTool : public AgentToolLogic
@@ -38,6 +41,7 @@ public:
     {
         m_script->ran.append(call.agent.name);
         m_script->calls.append(call);
+        m_script->knowledge.append(services().knowledge);
         if (m_script->cancel) {
             m_script->cancelAfterFirst.cancel();
         }
@@ -144,6 +148,12 @@ TEST_F(WorkflowEngineTest, AgentsRunInOrderAndEveryExecutionIsRecorded)
     EXPECT_EQ(stored.agentExecutions[1].agentName, QStringLiteral("one"));
     EXPECT_EQ(stored.agentExecutions[1].executionOrder, 1);
     EXPECT_EQ(stored.agentExecutions[1].tokenUsage.totalTokens(), 15);
+    // Every tool of the run shares the one knowledge service made for the workflow.
+    ASSERT_EQ(script->knowledge.size(), 3);
+    ASSERT_NE(script->knowledge[0], nullptr);
+    EXPECT_EQ(script->knowledge[0], script->knowledge[2]);
+    EXPECT_EQ(script->knowledge[0]->workflow().id, w.id);
+    EXPECT_FALSE(script->knowledge[0]->hasProviders());
 }
 
 TEST_F(WorkflowEngineTest, AFailingAgentStopsTheRunAndIsRecordedAsFailed)

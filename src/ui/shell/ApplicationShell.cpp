@@ -23,6 +23,7 @@
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
+#include "ui/workflow/PanelAudioRecorder.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ ApplicationShell::ApplicationShell(
     , m_delegate(std::make_unique<AppDelegate>(shell_detail::withFileDialogs(std::move(environment))))
 {
     m_delegate->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    AppDelegate* delegate = m_delegate.get();
+    m_delegate->setWorkflowRecorder(
+        std::make_shared<PanelAudioRecorder>([delegate] { return delegate->transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     connect(&m_application, &QCoreApplication::aboutToQuit, m_delegate.get(), &AppDelegate::applicationWillTerminate);

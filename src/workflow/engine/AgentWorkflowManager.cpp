@@ -1,5 +1,7 @@
 #include "workflow/engine/AgentWorkflowManager.h"
 
+#include "workflow/engine/KnowledgeSourceService.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -86,6 +88,7 @@ AgentWorkflowManager::AgentWorkflowManager(
     , m_workflow(std::move(workflow))
     , m_selectedBrain(std::move(selectedBrain))
     , m_services(std::move(services))
+    , m_knowledge(std::make_shared<KnowledgeSourceService>(m_workflow))
 { }
 
 AgentWorkflowManager::~AgentWorkflowManager() = default;
@@ -246,7 +249,7 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
             const bool keepFiles
                 = agent.inputSource != AgentInputSource::allPrevious && agent.inputSource != AgentInputSource::fixed;
             ToolCall call { agent, execution.input, keepFiles ? files : QList<QUrl>(), context, true, token };
-            std::unique_ptr<AgentToolLogic> tool = m_services.tools->createTool(*agent.tool);
+            std::unique_ptr<AgentToolLogic> tool = m_services.tools->createRunTool(*agent.tool, m_knowledge);
             auto executing = tool->execute(std::move(call));
             Result<ToolResult> result = co_await std::move(executing);
             if (!self) {

@@ -13,6 +13,7 @@
 namespace corvane {
 
 class AgentToolFactory;
+class KnowledgeSourceService;
 class AlertService;
 class WorkflowRunStorage;
 class WorkflowStorage;
@@ -68,6 +69,8 @@ public:
     const QList<AgentOutput>& outputs() const { return m_outputs; }
     const std::optional<WorkflowRun>& currentRun() const { return m_currentRun; }
     const Workflow& workflow() const { return m_workflow; }
+    /// The knowledge service every tool of this engine's runs is handed.
+    const std::shared_ptr<KnowledgeSourceService>& knowledge() const { return m_knowledge; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -87,6 +90,7 @@ private:
     WorkflowState m_state;
     QList<AgentOutput> m_outputs;
     std::optional<WorkflowRun> m_currentRun;
+    std::shared_ptr<KnowledgeSourceService> m_knowledge;
 };
 
 } // namespace corvane

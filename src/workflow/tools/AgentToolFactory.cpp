@@ -1,11 +1,16 @@
 #include "workflow/tools/AIToolLogic.h"
 #include "workflow/tools/APICallsToolLogic.h"
 #include "workflow/tools/AgentAudioToolLogic.h"
+#include "workflow/tools/AgentDiagramTool.h"
 #include "workflow/tools/AgentToolLogic.h"
 #include "workflow/tools/BrainToolLogic.h"
+#include "workflow/tools/ExportToolLogic.h"
 #include "workflow/tools/FileSystemToolLogic.h"
 #include "workflow/tools/PDFFormFillToolLogic.h"
+#include "workflow/tools/ToneToolLogic.h"
+#include "workflow/tools/WebSearchLogic.h"
 #include "workflow/tools/WebToolLogic.h"
+#include "workflow/tools/YouTubeToolLogic.h"
 
 namespace corvane {
 
@@ -27,15 +32,27 @@ std::unique_ptr<AgentToolLogic> AgentToolFactory::createTool(AgentTool tool) con
     case AgentTool::audio:
         return std::make_unique<AgentAudioToolLogic>(m_services);
     case AgentTool::webSearch:
+        return std::make_unique<WebSearchLogic>(m_services);
     case AgentTool::diagram:
+        return std::make_unique<AgentDiagramTool>(m_services);
     case AgentTool::exportTool:
+        return std::make_unique<ExportToolLogic>(m_services);
     case AgentTool::tone:
+        return std::make_unique<ToneToolLogic>(m_services);
     case AgentTool::youtube:
-        break;
+        return std::make_unique<YouTubeToolLogic>(m_services);
     }
-    // Kinds whose services this build does not have answer so when an agent of theirs runs.
+    // A raw value read from an older store that names no kind.
     return std::make_unique<UnavailableToolLogic>(m_services, rawValue(tool),
         QStringLiteral("The %1 tool is not available in this version.").arg(rawValue(tool)));
+}
+
+std::unique_ptr<AgentToolLogic> AgentToolFactory::createRunTool(
+    AgentTool tool, std::shared_ptr<KnowledgeSourceService> knowledge) const
+{
+    std::unique_ptr<AgentToolLogic> logic = createTool(tool);
+    logic->setKnowledge(std::move(knowledge));
+    return logic;
 }
 
 } // namespace corvane

@@ -20,6 +20,7 @@ class SecretStore;
 class PdfForms;
 class AudioRecorder;
 class WorkflowBrains;
+class KnowledgeSourceService;
 
 /// What a tool hands back to the engine.
 struct ToolResult
@@ -88,6 +89,17 @@ struct ToolServices
     /// Reads a document into text through the program's parsers (an empty text: nothing found);
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
+    /// The links of the web search engine's hits for `query`, in the order of its results page.
+    std::function<QCoro::Task<Result<QStringList>>(QString query, CancelToken)> searchWeb;
+    /// Writes `text` as a new file of the format with the raw value `format` ("pdf", "md", "txt",
+    /// "keynote"), rewritten by `instruction` when that is not empty: the written file, or none.
+    std::function<QCoro::Task<std::optional<QUrl>>(QString format, QString text, QString instruction)> exportText;
+    /// The style guidance of a writing tone by name; the empty text for a tone that does not exist.
+    std::function<QString(QString toneName)> toneGuidance;
+    /// The host of the video service's watch pages, which video searches are restricted to.
+    QString videoHost = QStringLiteral("www.youtube.com");
+    /// The run's knowledge service (the workflow and its knowledge providers).
+    std::shared_ptr<KnowledgeSourceService> knowledge;
 };
 
 /// Everything one agent's tool call gets.
@@ -129,6 +141,10 @@ public:
     static QString cutToWords(const QString& text, qint64 maxWords);
 
     const ToolServices& services() const { return m_services; }
+    void setKnowledge(std::shared_ptr<KnowledgeSourceService> knowledge)
+    {
+        m_services.knowledge = std::move(knowledge);
+    }
 
 protected:
     /// One model step with `system` and the input cut to `maxWords` words; only the input is cut,
@@ -162,6 +178,9 @@ public:
         : m_services(std::move(services))
     { }
     virtual std::unique_ptr<AgentToolLogic> createTool(AgentTool tool) const;
+    /// The tool for one run, handed that run's knowledge service.
+    std::unique_ptr<AgentToolLogic> createRunTool(
+        AgentTool tool, std::shared_ptr<KnowledgeSourceService> knowledge) const;
     const ToolServices& services() const { return m_services; }
 
 private:

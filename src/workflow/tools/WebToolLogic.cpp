@@ -14,33 +14,48 @@ QStringList WebToolLogic::getURLSAsArray(const QString& input, qint64 maxRows)
     return lines.mid(0, qsizetype(std::min<qint64>(limit, lines.size())));
 }
 
+std::optional<QUrl> WebToolLogic::webAddress(const QString& line)
+{
+    const QUrl url(line, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+QCoro::Task<QString> WebToolLogic::readPageText(ToolServices services, QUrl url, CancelToken token)
+{
+    if (services.readPage) {
+        auto reading = services.readPage(url, token);
+        Result<QString> page = co_await std::move(reading);
+        co_return page ? *page : fetchError;
+    }
+    if (services.http) {
+        HttpRequest request = HttpRequest::get(url);
+        request.urlFromOutside = true;
+        request.timeout = std::chrono::seconds(60);
+        request.maxResponseBytes = 8 * 1024 * 1024;
+        auto sending = services.http->send(request, token);
+        Result<HttpResponse> page = co_await std::move(sending);
+        co_return page && page->isSuccess() ? QString::fromUtf8(page->body) : fetchError;
+    }
+    co_return fetchError;
+}
+
 QCoro::Task<Result<ToolResult>> WebToolLogic::execute(ToolCall call)
 {
     const qint64 rows = configInt(firstConfiguration(call.agent), QStringLiteral("maxRowsToProcess")).value_or(10);
     QString content;
     for (const QString& line : getURLSAsArray(call.input, rows)) {
-        const QUrl url(line, QUrl::StrictMode);
-        if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-            content += QStringLiteral("Refused: ") + (url.scheme().isEmpty() ? line : url.scheme())
+        const std::optional<QUrl> url = webAddress(line);
+        if (!url) {
+            const QUrl loose(line, QUrl::StrictMode);
+            content += QStringLiteral("Refused: ") + (loose.scheme().isEmpty() ? line : loose.scheme())
                 + QStringLiteral(" is not a web address\n\n");
             continue;
         }
-        QString text;
-        if (m_services.readPage) {
-            auto reading = m_services.readPage(url, call.token);
-            Result<QString> page = co_await std::move(reading);
-            text = page ? *page : fetchError;
-        } else if (m_services.http) {
-            HttpRequest request = HttpRequest::get(url);
-            request.urlFromOutside = true;
-            request.timeout = std::chrono::seconds(60);
-            request.maxResponseBytes = 8 * 1024 * 1024;
-            auto sending = m_services.http->send(request, call.token);
-            Result<HttpResponse> page = co_await std::move(sending);
-            text = page && page->isSuccess() ? QString::fromUtf8(page->body) : fetchError;
-        } else {
-            text = fetchError;
-        }
+        auto reading = readPageText(m_services, *url, call.token);
+        const QString text = co_await std::move(reading);
         content += QStringLiteral("Content from ") + line + QStringLiteral(":\n\n") + text + QStringLiteral("\n\n");
     }
     co_return ToolResult { content, {}, {} };

@@ -16,6 +16,12 @@ public:
     static QStringList getURLSAsArray(const QString& input, qint64 maxRows);
     static inline const qint64 hardRowCap = 50;
     static inline const QString fetchError = QStringLiteral("Error fetching content");
+
+    /// The line as an http or https address with a host, parsed strictly; none otherwise.
+    static std::optional<QUrl> webAddress(const QString& line);
+    /// A page's readable text through the services' reader (or a plain capped fetch), or
+    /// `fetchError` when it cannot be had.
+    static QCoro::Task<QString> readPageText(ToolServices services, QUrl url, CancelToken token);
 };
 
 } // namespace corvane

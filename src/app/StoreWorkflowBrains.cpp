@@ -1,0 +1,121 @@
+#include "app/StoreWorkflowBrains.h"
+
+#include "agent/tools/BrainToolStore.h"
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainFileQueries.h"
+#include "store/ObjectStore.h"
+#include "text/StorageFolders.h"
+#include "vocabulary/ModelPreference.h"
+
+namespace corvane {
+
+namespace app_workflow_brains_detail {
+
+AppError brainsError(QString message)
+{
+    return AppError(QStringLiteral("WorkflowBrains"), 1, std::move(message));
+}
+
+} // namespace app_workflow_brains_detail
+
+StoreWorkflowBrains::StoreWorkflowBrains(Services services)
+    : m_services(std::move(services))
+{
+    if (m_services.store) {
+        m_records = std::make_unique<agent::ObjectStoreBrainTools>(*m_services.store, m_services.brainsDirectory);
+    }
+}
+
+StoreWorkflowBrains::~StoreWorkflowBrains() = default;
+
+QCoro::Task<bool> StoreWorkflowBrains::brainExists(QString brain)
+{
+    if (!m_records || brain.isEmpty()) {
+        co_return false;
+    }
+    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    co_return found.ok() && found->has_value();
+}
+
+QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString brain, QString query, int maxDocuments)
+{
+    using app_workflow_brains_detail::brainsError;
+    if (!m_records || !m_services.retrieve) {
+        co_return brainsError(QStringLiteral("Brain search is not available"));
+    }
+    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    if (!found) {
+        co_return found.error();
+    }
+    if (!found->has_value()) {
+        co_return brainsError(QStringLiteral("Brain not found: ") + brain);
+    }
+    const agent::BrainSnapshot& record = **found;
+    RetrievalRequest request;
+    request.folder = record.indexFolder;
+    request.brainName = record.safeName.value_or(brain);
+    request.question = query;
+    request.modelPreference.provider = record.provider.value_or(QString());
+    request.modelPreference.model = record.model.value_or(QString());
+    request.top_k = std::max(maxDocuments, 1);
+    request.reRank = false;
+    request.suppressErrorAlert = true;
+    auto retrieving = m_services.retrieve(std::move(request));
+    const DocumentList documents = co_await std::move(retrieving);
+    QList<WorkflowDocument> passages;
+    for (const Document& document : documents) {
+        passages.append(WorkflowDocument { document.source(), document.text() });
+    }
+    co_return passages;
+}
+
+QCoro::Task<Result<QStringList>> StoreWorkflowBrains::filePaths(QString brain)
+{
+    using app_workflow_brains_detail::brainsError;
+    if (!m_services.store) {
+        co_return brainsError(QStringLiteral("Brains are not available"));
+    }
+    std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    Result<std::optional<BrainItemNew>> record = getBrainObject(brain, *context);
+    if (!record) {
+        co_return record.error();
+    }
+    if (!record->has_value()) {
+        co_return brainsError(QStringLiteral("Brain not found: ") + brain);
+    }
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(*context, **record, roots);
+    if (!graph) {
+        co_return graph.error();
+    }
+    QStringList paths;
+    for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, roots)) {
+        const QString path = graph->path(leaf);
+        if (!path.isEmpty() && !paths.contains(path)) {
+            paths.append(path);
+        }
+    }
+    co_return paths;
+}
+
+QCoro::Task<Result<void>> StoreWorkflowBrains::addText(QString brain, QString text, QString label)
+{
+    using app_workflow_brains_detail::brainsError;
+    if (!m_services.store || !m_services.addNote) {
+        co_return brainsError(QStringLiteral("Adding to brains is not available"));
+    }
+    std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    Result<std::optional<BrainItemNew>> record = getBrainObject(brain, *context);
+    if (!record) {
+        co_return record.error();
+    }
+    if (!record->has_value()) {
+        co_return brainsError(QStringLiteral("Brain not found: ") + brain);
+    }
+    if ((*record)->sharedByOther) {
+        co_return brainsError(QStringLiteral("Can't add files to this brain."));
+    }
+    co_return m_services.addNote((*record)->objectId, brain, std::move(text), std::move(label));
+}
+
+} // namespace corvane

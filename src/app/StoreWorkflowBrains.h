@@ -1,0 +1,46 @@
+#pragma once
+
+#include "workflow/tools/BrainToolLogic.h"
+
+#include "index/vector/HybridRetrieval.h"
+
+#include <functional>
+#include <memory>
+
+namespace corvane {
+
+class ObjectStore;
+
+namespace agent {
+class ObjectStoreBrainTools;
+}
+
+/// The brains as workflow agents use them: records read from the main store, passages from the
+/// program's retrieval, files from the brain's file rows, and text kept as a note of the brain
+/// and handed to indexing.
+class StoreWorkflowBrains : public WorkflowBrains
+{
+public:
+    struct Services
+    {
+        ObjectStore* store = nullptr;
+        QString brainsDirectory;
+        std::function<QCoro::Task<DocumentList>(RetrievalRequest)> retrieve;
+        /// Keeps `text` as a note of the brain with that record key and queues it for indexing.
+        std::function<Result<void>(QUuid brainId, QString brainName, QString text, QString label)> addNote;
+    };
+
+    explicit StoreWorkflowBrains(Services services);
+    ~StoreWorkflowBrains() override;
+
+    QCoro::Task<bool> brainExists(QString brain) override;
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString query, int maxDocuments) override;
+    QCoro::Task<Result<QStringList>> filePaths(QString brain) override;
+    QCoro::Task<Result<void>> addText(QString brain, QString text, QString label) override;
+
+private:
+    Services m_services;
+    std::unique_ptr<agent::ObjectStoreBrainTools> m_records;
+};
+
+} // namespace corvane

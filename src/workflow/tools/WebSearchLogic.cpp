@@ -1,0 +1,74 @@
+#include "workflow/tools/WebSearchLogic.h"
+
+#include "workflow/tools/WebToolLogic.h"
+
+namespace corvane {
+
+QString WebSearchLogic::searchQuery(const QString& input, const QString& site)
+{
+    qsizetype begin = 0;
+    qsizetype end = input.size();
+    while (begin < end && input.at(begin) == u'"') {
+        ++begin;
+    }
+    while (end > begin && input.at(end - 1) == u'"') {
+        --end;
+    }
+    QString query = input.mid(begin, end - begin);
+    if (!site.isEmpty()) {
+        query += QStringLiteral(" site:") + site;
+    }
+    return query;
+}
+
+QString WebSearchLogic::getURLdata(const QList<std::pair<QString, QString>>& pages)
+{
+    QString content;
+    for (const auto& [link, text] : pages) {
+        content += QStringLiteral("Content from ") + link + QStringLiteral(":\n\n") + text + QStringLiteral("\n\n");
+    }
+    return content;
+}
+
+QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
+{
+    OutputMetadata metadata;
+    metadata.searchQuery = call.input.trimmed();
+    if (call.agent.actions.isEmpty()) {
+        co_return ToolResult { QStringLiteral("No action"), {}, {} };
+    }
+    if (!m_services.searchWeb) {
+        co_return agentToolError(
+            AgentToolErrorKind::toolUnavailable, QStringLiteral("Web search is not available in this version."));
+    }
+    const JSONDictionary configuration = call.agent.actions.first().configuration;
+    const QString site = configString(configuration, QStringLiteral("urlPath")).value_or(QString());
+    const qint64 wanted
+        = std::clamp<qint64>(configInt(configuration, QStringLiteral("maxArticles")).value_or(3), 0, maxArticlesCap);
+
+    auto searching = m_services.searchWeb(searchQuery(call.input, site), call.token);
+    Result<QStringList> hits = co_await std::move(searching);
+    if (!hits) {
+        co_return hits.error();
+    }
+    // A link the engine lists twice among the hits read is read once; pages keep their hits' order.
+    QStringList links;
+    for (const QString& hit : hits->mid(0, qsizetype(std::min<qint64>(wanted, hits->size())))) {
+        if (!links.contains(hit)) {
+            links.append(hit);
+        }
+    }
+    QList<std::pair<QString, QString>> pages;
+    for (const QString& link : links) {
+        const std::optional<QUrl> url = WebToolLogic::webAddress(link);
+        if (!url) {
+            continue;
+        }
+        auto reading = WebToolLogic::readPageText(m_services, *url, call.token);
+        QString text = co_await std::move(reading);
+        pages.append({ link, text });
+    }
+    co_return ToolResult { getURLdata(pages), {}, metadata };
+}
+
+} // namespace corvane

@@ -1,0 +1,120 @@
+#include "app/StoreWorkflowBrains.h"
+
+#include "brain/BrainItemHub.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using async_test::awaitResult;
+
+namespace {
+
+class StoreWorkflowBrainsTest : public ::testing::Test
+{
+protected:
+    StoreWorkflowBrainsTest()
+        : store(mainStoreDefinition(), mainStoreProfile(), dir.filePath(QStringLiteral("stores")))
+    {
+        StoreWorkflowBrains::Services services;
+        services.store = &store;
+        services.brainsDirectory = dir.filePath(QStringLiteral("brains"));
+        services.retrieve = [this](RetrievalRequest request) -> QCoro::Task<DocumentList> {
+            requests.append(request);
+            Document found;
+            found.content.page_content = QStringLiteral("passage");
+            found.content.metadata.source = QStringLiteral("/docs/a.txt");
+            co_return DocumentList { found };
+        };
+        services.addNote = [this](QUuid brainId, QString brainName, QString text, QString) -> Result<void> {
+            notes.append(brainId.toString() + u'|' + brainName + u'|' + text);
+            return {};
+        };
+        brains = std::make_unique<StoreWorkflowBrains>(std::move(services));
+    }
+
+    BrainItemNew addBrain(const QString& name, QStringList paths, bool sharedByOther = false)
+    {
+        BrainItemNew brain;
+        brain.objectId = QUuid::createUuid();
+        brain.name = name;
+        brain.safeName = BrainItemHub::removeSpecialCharsFromString(name);
+        brain.provider = QStringLiteral("OpenAI");
+        brain.model = QStringLiteral("text-embedding-3-small");
+        brain.sharedByOther = sharedByOther;
+        StoreContext& context = store.viewContext();
+        context.insert(brain);
+        QList<QUuid> members;
+        for (const QString& path : paths) {
+            BrainFiles file;
+            file.objectId = QUuid::createUuid();
+            file.path = path;
+            file.isFile = true;
+            context.insert(file);
+            members << file.objectId;
+        }
+        context.setRelated(relationships::brainFiles, brain.objectId, members);
+        EXPECT_TRUE(context.save().ok());
+        return brain;
+    }
+
+    QTemporaryDir dir;
+    ObjectStore store;
+    QList<RetrievalRequest> requests;
+    QStringList notes;
+    std::unique_ptr<StoreWorkflowBrains> brains;
+};
+
+} // namespace
+
+TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
+{
+    const BrainItemNew brain = addBrain(QStringLiteral("Research Notes"), { QStringLiteral("/docs/a.txt") });
+    EXPECT_TRUE(awaitResult(brains->brainExists(QStringLiteral("Research Notes"))));
+    EXPECT_FALSE(awaitResult(brains->brainExists(QStringLiteral("Elsewhere"))));
+    EXPECT_FALSE(awaitResult(brains->brainExists(QString())));
+
+    auto found = awaitResult(brains->search(QStringLiteral("Research Notes"), QStringLiteral("q"), 5));
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(*found, (QList<WorkflowDocument> { { QStringLiteral("/docs/a.txt"), QStringLiteral("passage") } }));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].brainName, *brain.safeName);
+    EXPECT_TRUE(requests[0].folder.endsWith(QStringLiteral("researchnotes_faiss_index_corvane")));
+    EXPECT_EQ(requests[0].top_k, 5);
+    EXPECT_EQ(requests[0].question, QStringLiteral("q"));
+
+    auto missing = awaitResult(brains->search(QStringLiteral("Elsewhere"), QStringLiteral("q"), 5));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(requests.size(), 1);
+}
+
+TEST_F(StoreWorkflowBrainsTest, FilesAreTheBrainsOwnAndAddsReachOnlyBrainsOfTheUser)
+{
+    addBrain(QStringLiteral("Research"), { QStringLiteral("/docs/a.txt"), QStringLiteral("/docs/b.pdf") });
+    addBrain(QStringLiteral("Other"), { QStringLiteral("/docs/other.txt") });
+    addBrain(QStringLiteral("Shared"), {}, true);
+
+    auto files = awaitResult(brains->filePaths(QStringLiteral("Research")));
+    ASSERT_TRUE(files.ok());
+    QStringList sorted = *files;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList { QStringLiteral("/docs/a.txt"), QStringLiteral("/docs/b.pdf") }));
+    EXPECT_FALSE(awaitResult(brains->filePaths(QStringLiteral("Missing"))).ok());
+
+    ASSERT_TRUE(
+        awaitResult(brains->addText(QStringLiteral("Research"), QStringLiteral("note"), QStringLiteral("l"))).ok());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("|Research|note")));
+
+    auto refused = awaitResult(brains->addText(QStringLiteral("Shared"), QStringLiteral("note"), QString()));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(awaitResult(brains->addText(QStringLiteral("Missing"), QStringLiteral("note"), QString())).ok());
+    EXPECT_EQ(notes.size(), 1);
+}

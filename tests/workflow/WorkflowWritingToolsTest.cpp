@@ -1,0 +1,401 @@
+#include "workflow/tools/AgentDiagramTool.h"
+#include "workflow/tools/ExportToolLogic.h"
+#include "workflow/tools/ToneToolLogic.h"
+#include "workflow/tools/WebSearchLogic.h"
+#include "workflow/tools/YouTubeToolLogic.h"
+
+#include "WorkflowTestSupport.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::workflow_test;
+using async_test::awaitResult;
+
+namespace {
+
+/// A model that answers with a fixed text and records what it was asked.
+class PromptRecorder : public WorkflowModelCall
+{
+public:
+    QString answer = QStringLiteral("answer");
+    QStringList systems;
+    QStringList prompts;
+    QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken) override
+    {
+        systems.append(system);
+        prompts.append(prompt);
+        co_return ModelReply { answer, { 11, 5 } };
+    }
+};
+
+/// A web search and page reader over fixed hits and page texts, recording what was asked.
+struct ScriptedWeb
+{
+    QStringList hits;
+    std::optional<AppError> searchFailure;
+    QStringList queries;
+    QStringList pagesRead;
+
+    ToolServices services()
+    {
+        ToolServices services;
+        services.searchWeb = [this](QString query, CancelToken) -> QCoro::Task<Result<QStringList>> {
+            queries.append(query);
+            if (searchFailure) {
+                // The task's return moves what it is given: hand over copies of the script.
+                co_return AppError(*searchFailure);
+            }
+            co_return QStringList(hits);
+        };
+        services.readPage = [this](QUrl url, CancelToken) -> QCoro::Task<Result<QString>> {
+            pagesRead.append(url.toString());
+            if (url.path() == u"/broken") {
+                co_return AppError(QStringLiteral("Web"), 1, QStringLiteral("gone"));
+            }
+            co_return QString(QStringLiteral("text of ") + url.path());
+        };
+        services.videoHost = QStringLiteral("videos.example");
+        return services;
+    }
+};
+
+ToolCall toolCall(Agent agent, QString input)
+{
+    WorkflowContext context(input, QStringLiteral("Active"));
+    return ToolCall { std::move(agent), std::move(input), {}, context, true, CancelToken() };
+}
+
+Agent agentOf(AgentTool tool, QList<std::pair<ActionType, JSONDictionary>> actions)
+{
+    Agent agent = makeAgent(QStringLiteral("agent"), 0, tool);
+    agent.actions.clear();
+    for (auto& [type, configuration] : actions) {
+        AgentAction action = makeAction(QStringLiteral("act"), agent.actions.size(), configuration);
+        action.type = type;
+        agent.actions.append(action);
+    }
+    return agent;
+}
+
+JSONDictionary config(const char* key, JSONValue value)
+{
+    return { { QString::fromUtf8(key), std::move(value) } };
+}
+
+QString section(const QString& prefix, const QString& address, const QString& text)
+{
+    return prefix + address + QStringLiteral(":\n\n") + text + QStringLiteral("\n\n");
+}
+
+/// Joins texts into one string (a string builder would keep references to temporaries).
+QString joined(std::initializer_list<QString> parts)
+{
+    QString text;
+    for (const QString& part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(WebSearchToolTest, QueriesReadTheFirstDistinctHitsInTheirOrder)
+{
+    ScriptedWeb web;
+    web.hits = { QStringLiteral("https://a.example/one"), QStringLiteral("https://b.example/broken"),
+        QStringLiteral("https://a.example/one"), QStringLiteral("https://c.example/three") };
+    WebSearchLogic tool(web.services());
+
+    const Agent site = agentOf(AgentTool::webSearch,
+        { { ActionType::read,
+            { { QStringLiteral("urlPath"), JSONValue::string(QStringLiteral("news.example")) },
+                { QStringLiteral("maxArticles"), JSONValue::integer(3) } } } });
+    auto result = awaitResult(tool.execute(toolCall(site, QStringLiteral("  \"solar panels\" \n"))));
+    ASSERT_TRUE(result.ok());
+    // Only the quote characters at the very ends go; blanks and line breaks are the user's.
+    EXPECT_EQ(web.queries, QStringList { QStringLiteral("  \"solar panels\" \n site:news.example") });
+    EXPECT_EQ(web.pagesRead, (QStringList { web.hits[0], web.hits[1] }));
+    EXPECT_EQ(result->content,
+        joined({ section(QStringLiteral("Content from "), web.hits[0], QStringLiteral("text of /one")),
+            section(QStringLiteral("Content from "), web.hits[1], QStringLiteral("Error fetching content")) }));
+    EXPECT_EQ(result->metadata.searchQuery, QStringLiteral("\"solar panels\""));
+    EXPECT_EQ(result->tokenUsage.promptTokens, 0);
+}
+
+TEST(WebSearchToolTest, ConfigurationKindsCountsAndFailures)
+{
+    struct Case
+    {
+        const char* name;
+        JSONDictionary configuration;
+        QString query;
+        qsizetype pages;
+    };
+    const QList<Case> cases {
+        { "defaults", {}, QStringLiteral("solar"), 3 },
+        { "count as text", config("maxArticles", JSONValue::string(QStringLiteral("1"))), QStringLiteral("solar"), 3 },
+        { "zero", config("maxArticles", JSONValue::integer(0)), QStringLiteral("solar"), 0 },
+        { "negative", config("maxArticles", JSONValue::integer(-4)), QStringLiteral("solar"), 0 },
+        { "site as number", config("urlPath", JSONValue::integer(4)), QStringLiteral("solar"), 3 },
+        { "empty site", config("urlPath", JSONValue::string(QString())), QStringLiteral("solar"), 3 },
+    };
+    for (const Case& c : cases) {
+        ScriptedWeb web;
+        for (int i = 0; i < 5; ++i) {
+            web.hits.append(QStringLiteral("https://h.example/%1").arg(i));
+        }
+        WebSearchLogic tool(web.services());
+        auto result = awaitResult(tool.execute(toolCall(
+            agentOf(AgentTool::webSearch, { { ActionType::read, c.configuration } }), QStringLiteral("solar"))));
+        ASSERT_TRUE(result.ok()) << c.name;
+        EXPECT_EQ(web.queries, QStringList { c.query }) << c.name;
+        EXPECT_EQ(web.pagesRead.size(), c.pages) << c.name;
+        EXPECT_EQ(result->metadata.searchQuery, QStringLiteral("solar")) << c.name;
+    }
+
+    ScriptedWeb web;
+    web.searchFailure = AppError(QStringLiteral("WebSearch"), 5, QStringLiteral("bot check"));
+    WebSearchLogic tool(web.services());
+    auto failed = awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::webSearch, { { ActionType::read, {} } }), QStringLiteral("q"))));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message(), QStringLiteral("bot check"));
+
+    auto none = awaitResult(tool.execute(toolCall(agentOf(AgentTool::webSearch, {}), QStringLiteral("q"))));
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none->content, QStringLiteral("No action"));
+    EXPECT_FALSE(none->metadata.searchQuery.has_value());
+    EXPECT_EQ(web.queries.size(), 1) << "an agent without actions searches nothing";
+
+    WebSearchLogic offline { ToolServices {} };
+    EXPECT_FALSE(awaitResult(
+        offline.execute(toolCall(agentOf(AgentTool::webSearch, { { ActionType::read, {} } }), QStringLiteral("q"))))
+                     .ok());
+}
+
+TEST(YouTubeToolTest, SearchAndGetRunInStoredOrderOnTheSameInput)
+{
+    ScriptedWeb web;
+    for (int i = 0; i < 12; ++i) {
+        web.hits.append(QStringLiteral("https://videos.example/watch?v=%1").arg(i));
+    }
+    YouTubeToolLogic tool(web.services());
+    const QString input = QStringLiteral("https://videos.example/watch?v=x\n\nrust talks\nftp://files.example/a");
+    auto result = awaitResult(tool.execute(
+        toolCall(agentOf(AgentTool::youtube, { { ActionType::search, {} }, { ActionType::get, {} } }), input)));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(web.queries, QStringList { input + QStringLiteral(" site:videos.example/watch") });
+    const QString links = web.hits.mid(0, 10).join(u'\n');
+    const QString prefix = QStringLiteral("Content from YouTube video ");
+    EXPECT_EQ(result->content,
+        joined({ links, QStringLiteral("\n\n"),
+            section(prefix, QStringLiteral("https://videos.example/watch?v=x"), QStringLiteral("text of /watch")),
+            section(prefix, QStringLiteral("rust talks"), QStringLiteral("Error fetching content")),
+            section(prefix, QStringLiteral("ftp://files.example/a"), QStringLiteral("Error fetching content")) }));
+    // Lines that are no web address are never handed to the reader.
+    EXPECT_EQ(web.pagesRead, QStringList { QStringLiteral("https://videos.example/watch?v=x") });
+    EXPECT_EQ(result->tokenUsage.completionTokens, 0);
+}
+
+TEST(YouTubeToolTest, RowLimitsUnsupportedActionsAndEmptyAgents)
+{
+    ScriptedWeb web;
+    YouTubeToolLogic tool(web.services());
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i) {
+        twelve.append(QStringLiteral("https://videos.example/v%1").arg(i));
+    }
+    const QString input = twelve.join(u'\n');
+    const QList<std::pair<JSONDictionary, qsizetype>> limits {
+        { {}, 10 },
+        { config("maxRowsToProcess", JSONValue::integer(12)), 12 },
+        { config("maxRowsToProcess", JSONValue::string(QStringLiteral("12"))), 10 },
+    };
+    for (const auto& [configuration, read] : limits) {
+        web.pagesRead.clear();
+        ASSERT_TRUE(awaitResult(
+            tool.execute(toolCall(agentOf(AgentTool::youtube, { { ActionType::get, configuration } }), input)))
+                        .ok());
+        EXPECT_EQ(web.pagesRead.size(), read);
+    }
+
+    auto unsupported = awaitResult(tool.execute(
+        toolCall(agentOf(AgentTool::youtube, { { ActionType::get, {} }, { ActionType::transform, {} } }), input)));
+    ASSERT_FALSE(unsupported.ok());
+    EXPECT_TRUE(isAgentError(unsupported.error(), AgentErrorKind::unsupportedAction));
+    EXPECT_EQ(unsupported.error().message(), QStringLiteral("Action type transform not supported by YoutubeTool"));
+
+    auto none = awaitResult(tool.execute(toolCall(agentOf(AgentTool::youtube, {}), QStringLiteral("cats"))));
+    EXPECT_EQ(none->content, QStringLiteral("No data received from YouTube: cats"));
+}
+
+TEST(DiagramToolTest, RequestsWrapTheInputAndTheLastDiagramKindSetsTheSystem)
+{
+    auto model = std::make_shared<PromptRecorder>();
+    AgentDiagramTool tool(ToolServices { model });
+    const QString request = QStringLiteral(" code exactly following mermaid diargam syntax for :\n\n ");
+
+    ASSERT_TRUE(awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::diagram, { { ActionType::flowchart, {} } }), QStringLiteral("T"))))
+                    .ok());
+    EXPECT_EQ(model->systems.last(), *AgentDiagramTool::systemPrompt(ActionType::flowchart));
+    EXPECT_TRUE(model->systems.last().contains(QStringLiteral("flowchart TD")));
+    EXPECT_EQ(model->prompts.last(),
+        joined({ QStringLiteral("Create a flowchart"), request, QStringLiteral("T\nflowchart\n"),
+            AgentDiagramTool::closingInstruction }));
+
+    ASSERT_TRUE(awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::diagram, { { ActionType::pie, {} } }), QStringLiteral("T"))))
+                    .ok());
+    EXPECT_EQ(model->prompts.last(), joined({ QStringLiteral("T"), AgentDiagramTool::closingInstruction }));
+    EXPECT_TRUE(model->systems.last().contains(QStringLiteral("pie title")));
+
+    ASSERT_TRUE(awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::diagram, { { ActionType::mindmap, {} }, { ActionType::gantt, {} } }),
+            QStringLiteral("T"))))
+                    .ok());
+    EXPECT_EQ(model->systems.last(), *AgentDiagramTool::systemPrompt(ActionType::gantt));
+    EXPECT_EQ(model->prompts.last(),
+        joined({ QStringLiteral("Create a gantt diagram"), request, QStringLiteral("Create a mindmap"), request,
+            QStringLiteral("T\nmindmap\n\ngantt\n"), AgentDiagramTool::closingInstruction }));
+
+    // Every diagram kind the builder offers has a prompt with an example of its own syntax.
+    for (ActionType kind : supportedActions(AgentTool::diagram)) {
+        ASSERT_TRUE(AgentDiagramTool::systemPrompt(kind).has_value()) << actionCaseName(kind).toStdString();
+    }
+    EXPECT_FALSE(AgentDiagramTool::systemPrompt(ActionType::read).has_value());
+}
+
+TEST(DiagramToolTest, WordLimitsCutTheInputAndKeepTheRequest)
+{
+    auto model = std::make_shared<PromptRecorder>();
+    AgentDiagramTool tool(ToolServices { model });
+    QStringList words;
+    for (int i = 0; i < 80; ++i) {
+        words.append(QStringLiteral("w%1").arg(i));
+    }
+    ASSERT_TRUE(awaitResult(
+        tool.execute(
+            toolCall(agentOf(AgentTool::diagram, { { ActionType::graph, config("maxWords", JSONValue::integer(50)) } }),
+                words.join(u' '))))
+                    .ok());
+    EXPECT_TRUE(model->prompts.last().contains(QStringLiteral("w49...\ngraph\n")));
+    EXPECT_FALSE(model->prompts.last().contains(QStringLiteral("w50")));
+    EXPECT_TRUE(model->prompts.last().endsWith(AgentDiagramTool::closingInstruction));
+
+    auto none = awaitResult(tool.execute(toolCall(agentOf(AgentTool::diagram, {}), QStringLiteral("T"))));
+    EXPECT_EQ(none->content, QStringLiteral("No action found"));
+    EXPECT_EQ(model->prompts.size(), 1);
+}
+
+TEST(DiagramToolTest, CodeComesFromTheLastMermaidFence)
+{
+    const QList<std::pair<QString, QString>> cases {
+        { QStringLiteral("```mermaid\ngraph LR\n  A --> B\n```"), QStringLiteral("graph LR\n  A --> B") },
+        { QStringLiteral("```mermaid\npie\n```\ntext\n```mermaid\ngantt\n```"), QStringLiteral("gantt") },
+        { QStringLiteral("```mermaid\ngraph LR\n"), QStringLiteral("```mermaid\ngraph LR\n") },
+        { QStringLiteral("```Mermaid\ngraph LR\n```"), QStringLiteral("```Mermaid\ngraph LR\n```") },
+        { QStringLiteral(" graph LR\n"), QStringLiteral(" graph LR\n") },
+    };
+    for (const auto& [reply, code] : cases) {
+        EXPECT_EQ(AgentDiagramTool::extractCode(reply), code) << reply.toStdString();
+    }
+    auto model = std::make_shared<PromptRecorder>();
+    model->answer = cases.first().first;
+    AgentDiagramTool tool(ToolServices { model });
+    auto result = awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::diagram, { { ActionType::graph, {} } }), QStringLiteral("T"))));
+    EXPECT_EQ(result->content, QStringLiteral("{{mermaid}}graph LR\n  A --> B"));
+    EXPECT_EQ(result->tokenUsage.promptTokens, 11);
+}
+
+TEST(ExportToolTest, EachActionExportsOnceAndOnlyFailuresAreListed)
+{
+    QStringList asked;
+    ToolServices services;
+    services.exportText
+        = [&asked](QString format, QString text, QString instruction) -> QCoro::Task<std::optional<QUrl>> {
+        asked.append(format + u'|' + text + u'|' + instruction);
+        if (format == u"keynote" || format == u"pdf") {
+            co_return std::nullopt;
+        }
+        co_return QUrl::fromLocalFile(QStringLiteral("/exports/out.") + format);
+    };
+    ExportToolLogic tool(services);
+    auto result = awaitResult(tool.execute(
+        toolCall(agentOf(AgentTool::exportTool,
+                     { { ActionType::keynote, {} }, { ActionType::txt, config("instruction", JSONValue::integer(3)) },
+                         { ActionType::pdf, {} },
+                         { ActionType::md, config("instruction", JSONValue::string(QStringLiteral("Shorter"))) } }),
+            QStringLiteral("body"))));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("keynote|body|"), QStringLiteral("txt|body|"), QStringLiteral("pdf|body|"),
+            QStringLiteral("md|body|Shorter") }));
+    EXPECT_EQ(result->content, QStringLiteral("\nExport failed for Keynote.\n\nExport failed for PDF."));
+    EXPECT_EQ(result->metadata.fileArtifacts,
+        (QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/exports/out.txt")),
+            QUrl::fromLocalFile(QStringLiteral("/exports/out.md")) }));
+
+    asked.clear();
+    auto unsupported = awaitResult(tool.execute(
+        toolCall(agentOf(AgentTool::exportTool, { { ActionType::md, {} }, { ActionType::searchBrain, {} } }),
+            QStringLiteral("body"))));
+    ASSERT_FALSE(unsupported.ok());
+    EXPECT_EQ(unsupported.error().message(), QStringLiteral("Action type searchBrain not supported by ExportTool"));
+    EXPECT_EQ(asked.size(), 1);
+
+    auto none = awaitResult(tool.execute(toolCall(agentOf(AgentTool::exportTool, {}), QStringLiteral("body"))));
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->content.isEmpty());
+    EXPECT_TRUE(none->metadata.fileArtifacts.isEmpty());
+}
+
+TEST(ToneToolTest, GuidanceGoesBeforeTheInputAndOnlyTheInputIsCut)
+{
+    auto model = std::make_shared<PromptRecorder>();
+    ToolServices services { model };
+    QStringList toneAsked;
+    services.toneGuidance = [&toneAsked](QString tone) {
+        toneAsked.append(tone);
+        return tone == u"Formal" ? QStringLiteral("Write formally with these words: a b c d e f") : QString();
+    };
+    ToneToolLogic tool(services);
+
+    auto rewritten = awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::tone,
+                                  { { ActionType::process,
+                                      { { QStringLiteral("modeSelected"), JSONValue::string(QStringLiteral("Formal")) },
+                                          { QStringLiteral("maxWords"), JSONValue::integer(2) } } } }),
+            QStringLiteral("one two three"))));
+    ASSERT_TRUE(rewritten.ok());
+    EXPECT_EQ(rewritten->content, QStringLiteral("answer"));
+    EXPECT_EQ(model->systems.last(), ToneToolLogic::systemMessage);
+    EXPECT_EQ(
+        model->prompts.last(), QStringLiteral("Write formally with these words: a b c d e f\n\n# Input\none two..."));
+
+    ASSERT_TRUE(awaitResult(
+        tool.execute(toolCall(
+            agentOf(AgentTool::tone,
+                { { ActionType::process, config("modeSelected", JSONValue::string(QStringLiteral("Unknown"))) } }),
+            QStringLiteral("text"))))
+                    .ok());
+    EXPECT_EQ(model->prompts.last(), QStringLiteral("\n\n# Input\ntext"));
+
+    const QList<std::pair<Agent, QString>> faults {
+        { agentOf(AgentTool::tone, {}), QStringLiteral("No actions found in the agent.") },
+        { agentOf(AgentTool::tone, { { ActionType::process, {} } }), QStringLiteral("No tone selected.") },
+        { agentOf(AgentTool::tone, { { ActionType::process, config("modeSelected", JSONValue::integer(1)) } }),
+            QStringLiteral("No tone selected.") },
+    };
+    for (const auto& [agent, message] : faults) {
+        auto failed = awaitResult(tool.execute(toolCall(agent, QStringLiteral("text"))));
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(isAgentError(failed.error(), AgentErrorKind::invalidConfiguration));
+        EXPECT_EQ(failed.error().message(), message);
+    }
+    EXPECT_EQ(model->prompts.size(), 2);
+    EXPECT_EQ(toneAsked, (QStringList { QStringLiteral("Formal"), QStringLiteral("Unknown") }));
+}
