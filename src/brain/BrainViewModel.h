@@ -322,6 +322,7 @@ public:
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
+    Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
     static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
     /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and

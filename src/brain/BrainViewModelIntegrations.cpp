@@ -212,20 +212,30 @@ std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegratio
     return std::nullopt;
 }
 
-Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
+Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
         return integrationError(2, storeClosedText);
     }
-    StoreContext& context = m_services.store->viewContext();
-    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    Result<std::optional<ExternalIntegration>> found
+        = m_services.store->viewContext().fetchObject<ExternalIntegration>(integrationRecord);
     if (!found) {
         return found.error();
     }
     if (!found->has_value()) {
         return integrationError(3, QStringLiteral("The integration no longer exists."));
     }
-    ExternalIntegration record = **found;
+    return **found;
+}
+
+Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
+{
+    Result<ExternalIntegration> found = storedIntegration(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    StoreContext& context = m_services.store->viewContext();
+    ExternalIntegration record = *found;
     record.lastUpdatedDate = QDateTime::currentDateTimeUtc();
     record.isActive = true;
     context.update(record);
@@ -238,18 +248,12 @@ Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
 
 Result<void> BrainViewModel::updateIntegrationAutoSync(const QUuid& integrationRecord, bool value)
 {
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return integrationError(2, storeClosedText);
-    }
-    StoreContext& context = m_services.store->viewContext();
-    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    Result<ExternalIntegration> found = storedIntegration(integrationRecord);
     if (!found) {
         return found.error();
     }
-    if (!found->has_value()) {
-        return integrationError(3, QStringLiteral("The integration no longer exists."));
-    }
-    ExternalIntegration record = **found;
+    StoreContext& context = m_services.store->viewContext();
+    ExternalIntegration record = *found;
     record.autoSync = value;
     context.update(record);
     // The integration's own files follow it, wherever in the brain's tree they sit.
