@@ -3,10 +3,14 @@
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
 #include "app/mainwindow/MainWindowAdapters.h"
+#include "assistant/ActionCard.h"
+#include "assistant/cards/AssistantLiveIndexingModel.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ComposerTypes.h"
+#include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -14,6 +18,7 @@
 #include "platform/Clipboard.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "ui/assistant/AssistantActionCardView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -52,6 +57,31 @@ filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std
 }
 
 namespace main_window_maker_detail {
+
+/// The assistant's action cards in replies, with live indexing counts from the main store and
+/// the indexing lock. A card that does not decode is left out of the reply and logged by kind.
+ActionCardViewFactory assistantCardFactory(AppDelegate& delegate)
+{
+    const AppEnvironment& environment = delegate.environment();
+    std::shared_ptr<IndexingHub> hub = environment.indexing ? environment.indexing->hub : nullptr;
+    auto source = std::make_shared<const assistant::StoreIndexingStatusSource>(
+        &delegate.stores().main(), [hub] { return hub && hub->isAcquired(); });
+    return [source](const QByteArray& json, int fontSize, std::function<void(const QString&)> onCommand,
+               QWidget* parent) -> QWidget* {
+        Result<assistant::ActionCardPayload> card = assistant::ActionCardPayload::decode(json);
+        if (!card) {
+            print("An action card was left out: ", card.error().domain(), " ", card.error().code());
+            return nullptr;
+        }
+        auto* view = new AssistantActionCardView(*card, fontSize, source, parent);
+        QObject::connect(view, &AssistantActionCardView::commandChosen, view, [onCommand](const QString& command) {
+            if (onCommand) {
+                onCommand(command);
+            }
+        });
+        return view;
+    };
+}
 
 // The knowledge base of the open brain: its files, in a panel of the main window that closes when
 // the chat screen switches it off.
@@ -171,8 +201,10 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             return new ChatInputView(
                 app->composerServices(chat::ChatInputMode::activeConversation), {}, composerParent);
         };
-        ChatMessageLumenoView* host = makeMainWindowChatHost(
-            chatScreenServices(*app), std::move(composer), desktopRenderServices(clipboard, alerts, {}), parent);
+        RenderServices render = desktopRenderServices(clipboard, alerts, {});
+        render.actionCardView = main_window_maker_detail::assistantCardFactory(*app);
+        ChatMessageLumenoView* host
+            = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         return host;
     };
