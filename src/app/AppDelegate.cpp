@@ -9,8 +9,8 @@
 #include "app/AssistantActionsWiring.h"
 #include "app/AssistantIntroduction.h"
 #include "app/AssistantRoute.h"
-#include "assistant/cards/AssistantWelcomeCopy.h"
 #include "app/ChatScreenWiring.h"
+#include "assistant/cards/AssistantWelcomeCopy.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
 
@@ -53,6 +53,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "brain/settings/OfflineModelReadiness.h"
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/SuggestedQuestions.h"
@@ -944,6 +945,41 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
     services.openFolder = [openUrl = m_openUrl](const QString& folder) {
         return openUrl && openUrl(QUrl::fromLocalFile(folder));
     };
+    if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
+        std::weak_ptr<OfflineRuntime> runtime = offline;
+        services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
+            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+            if (!held || !held->states) {
+                return std::nullopt;
+            }
+            const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
+            return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
+        };
+        OfflineModelReadinessServices readiness;
+        readiness.getAllModels = [runtime](OfflineModelType type) {
+            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+            return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
+        };
+        readiness.getState = [runtime](const QString& modelId) {
+            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+            return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
+        };
+        readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
+            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+            if (!held || !held->states) {
+                co_return false;
+            }
+            auto loading = held->states->loadModel(std::move(model));
+            co_return co_await std::move(loading);
+        };
+        readiness.downloadModel = [runtime](const OfflineModel& model) {
+            if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
+                held->downloads->downloadModel(model);
+            }
+        };
+        readiness.alerts = m_environment.platform.alerts.get();
+        services.offlineReadiness = std::make_shared<OfflineModelReadiness>(std::move(readiness));
+    }
     services.storeEdition = isTovalo();
     return services;
 }

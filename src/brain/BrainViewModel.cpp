@@ -364,6 +364,85 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     co_return co_await std::move(indexing);
 }
 
+QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(QUuid objectId)
+{
+    const std::optional<BrainItemNew> target = storedBrain(objectId);
+    if (!target || !m_services.indexing || !m_services.store) {
+        bannerMessage.set(brainNotLoadedMessage);
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    if (target->sharedByOther) {
+        bannerMessage.set(sharedByOtherMessage);
+        co_return IndexingStartOutcome::rejected(sharedByOtherMessage);
+    }
+    const std::shared_ptr<IndexingHub> hub = m_services.indexing->hub;
+    if (!hub || hub->isAcquired()) {
+        bannerMessage.set(lockHeldMessage);
+        co_return IndexingStartOutcome::rejected(lockHeldMessage);
+    }
+    if (!selectedBrain.get() || selectedBrain.get()->objectId != objectId) {
+        selectBrain(objectId);
+    }
+
+    StoreContext& context = m_services.store->viewContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(context, *target, roots);
+    if (!loaded) {
+        bannerMessage.set(loaded.error().message());
+        co_return IndexingStartOutcome::rejected(loaded.error().message());
+    }
+    BrainFileGraph& graph = *loaded;
+    // Every row that holds vectors of the old model is marked; rows that never indexed are
+    // taken again by the run anyway. The times go too, so no source judges a row unchanged.
+    QSet<QUuid> seen;
+    QList<QUuid> pending = roots;
+    while (!pending.isEmpty()) {
+        const QUuid key = pending.takeLast();
+        if (!graph.contains(key) || seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        pending.append(graph.children(key).value_or(QList<QUuid>()));
+        const BrainFiles& row = graph.row(key);
+        if (!row.isFile) {
+            continue;
+        }
+        if (row.isLoaded == brainfile::indexed || row.isLoaded == brainfile::partiallyIndexed) {
+            BrainFiles& changed = graph.edit(key);
+            changed.isLoaded = brainfile::updatedIndex;
+            changed.md5Data.reset();
+            changed.updateTime.reset();
+        }
+    }
+    if (Result<void> committed = graph.commit(context, roots); !committed) {
+        context.rollback();
+        bannerMessage.set(committed.error().message());
+        co_return IndexingStartOutcome::rejected(committed.error().message());
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        bannerMessage.set(saved.error().message());
+        co_return IndexingStartOutcome::rejected(saved.error().message());
+    }
+    // The same reduction the run makes of the name it is given, so the folder dropped is the one
+    // the run writes.
+    const QString folderName
+        = removeSpecialCharsFromString(target->safeName.value_or(target->name.value_or(QString())));
+    if (const std::shared_ptr<IndexingSessions> sessions = hub->services().sessions) {
+        if (Result<void> dropped = sessions->dropIndex(folderName); !dropped) {
+            bannerMessage.set(dropped.error().message());
+            co_return IndexingStartOutcome::rejected(dropped.error().message());
+        }
+    }
+    trackLog(QStringLiteral("Brain.Reindex"));
+    AddRows addRows = [](const BrainItemNew&, BrainFileGraph&, QList<QUuid>& roots) {
+        return roots.isEmpty() ? IndexingStartOutcome::nothingIndexable(nothingReadableMessage)
+                               : IndexingStartOutcome::started(0);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), {});
+    co_return co_await std::move(indexing);
+}
+
 QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
     std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome)
 {
@@ -691,6 +770,52 @@ int BrainViewModel::getDocumentsCountForSelectedBrain() const
         total += source.fileCount;
     }
     return total;
+}
+
+void BrainViewModel::setFilteredNavigationForFile(
+    const BrainFileGraph& graph, const QList<QUuid>& roots, const BrainFiles& file)
+{
+    const QString wanted = file.path.value_or(QString());
+    // Each entry: a row to visit and the folder paths above it. Children sets may name an
+    // ancestor, so a row is visited once.
+    QList<std::pair<QUuid, QStringList>> pending;
+    for (auto root = roots.crbegin(); root != roots.crend(); ++root) {
+        pending.append({ *root, {} });
+    }
+    QSet<QUuid> seen;
+    while (!pending.isEmpty()) {
+        auto [key, folders] = pending.takeLast();
+        if (!graph.contains(key) || seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        const BrainFiles& row = graph.row(key);
+        if (row.isFile) {
+            if (row.path.value_or(QString()) != wanted) {
+                continue;
+            }
+            QStringList names;
+            for (const QString& folder : std::as_const(folders)) {
+                QString trimmed = folder;
+                while (trimmed.size() > 1 && trimmed.endsWith(u'/')) {
+                    trimmed.chop(1);
+                }
+                const QString name = trimmed.section(u'/', -1);
+                if (name != brainfile::mainPath) {
+                    names.append(name);
+                }
+            }
+            filteredNavigationPath.set(names);
+            filteredNavigationHistory.set({});
+            return;
+        }
+        QStringList below = folders;
+        below.append(row.path.value_or(QString()));
+        const QList<QUuid> children = graph.children(key).value_or(QList<QUuid>());
+        for (auto child = children.crbegin(); child != children.crend(); ++child) {
+            pending.append({ *child, below });
+        }
+    }
 }
 
 int BrainViewModel::getPagesCountForSelectedBrain() const

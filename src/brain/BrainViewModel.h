@@ -145,6 +145,11 @@ public:
     Published<int> deletionProgressTotal { this, 0 };
     Published<QString> deletionProgressFileName { this };
 
+    /// The folders above a file opened from a filtered tab, outermost first, by name (the "Main"
+    /// placeholder left out), and the part of that trail walked back so far.
+    Published<QStringList> filteredNavigationPath { this };
+    Published<QStringList> filteredNavigationHistory { this };
+
     /// The bound of one count's walk, in rows visited.
     static constexpr int brainFileCountBound = 10000;
 
@@ -175,6 +180,13 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+
+    /// Embeds the brain's files again from scratch, after its embedding model changed: the brain
+    /// is selected, every indexed row is marked for indexing (saved first, so a run that fails
+    /// later leaves rows that the next run picks up, never rows that claim vectors that are
+    /// gone), the old vectors are dropped and an indexing run starts. Refused with a banner while
+    /// any brain holds the indexing lock or the brain is another user's; nothing changes then.
+    QCoro::Task<IndexingStartOutcome> reindexBrain(QUuid objectId);
 
     /// Adds web pages to the selected brain and indexes it: one address becomes one page row,
     /// several a folder named after `mainDomain` with a sub-folder per other subdomain. Only http
@@ -259,6 +271,11 @@ public:
     /// stored address opens only when it is an http or https address; other schemes ("file:",
     /// "javascript:") are never handed to the desktop. Notes of the Notes app cannot open here.
     OpenedAs openBrainFile(const BrainFiles& file);
+    /// Sets `filteredNavigationPath` to the folders above the first file of the tree (walked from
+    /// `roots`, depth first) whose path is `file`'s, and empties the history. A file the tree does
+    /// not hold changes nothing.
+    void setFilteredNavigationForFile(const BrainFileGraph& graph, const QList<QUuid>& roots, const BrainFiles& file);
+
     /// Shows the path in the file manager, or else opens the folder that holds it.
     bool showInFinder(const QString& path);
     /// Only http and https addresses with a host.

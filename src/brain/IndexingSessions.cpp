@@ -8,6 +8,7 @@
 #include "ingest/MarkdownSplitter.h"
 #include "ingest/PdfSectionSplitter.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QUuid>
@@ -302,6 +303,26 @@ Result<qsizetype> IndexingSessions::removeOldDocs(
         return saved.error();
     }
     return removed;
+}
+
+Result<void> IndexingSessions::dropIndex(const QString& folderName)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_sessions.isEmpty()) {
+        return AppError(QStringLiteral("Indexing"), 2,
+            QStringLiteral("Brain is currently updating, please wait for it to complete."));
+    }
+    const QString folder = brainFolder(folderName);
+    // A name with a separator would reach a folder outside the brains folder.
+    if (folderName.isEmpty() || folderName.contains(u'/') || folderName.contains(u'\\')) {
+        return AppError(QStringLiteral("Indexing"), 1, QStringLiteral("The brain has no index folder of its own."));
+    }
+    m_dimensions.remove(folderName);
+    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
+        return AppError(QStringLiteral("Indexing"), 3,
+            QStringLiteral("The old index of this brain could not be deleted: ") + folder);
+    }
+    return {};
 }
 
 int IndexingSessions::brainDimension(const QString& folderName, const ModelPreference& preference)

@@ -87,6 +87,11 @@ public:
     Result<qsizetype> removeOldDocs(
         const QString& folderName, const ModelPreference& preference, const QStringList& sources);
 
+    /// Deletes the brain's index folder and forgets its cached dimension, so the next run embeds
+    /// everything again with the brain's current model. Refused while any session runs: a run
+    /// would write its store back over the deletion.
+    Result<void> dropIndex(const QString& folderName);
+
     /// The brain's vector dimension: the model's own when it has a fixed one; else the open
     /// session's, else the file's, cached per brain. Opens and closes no store.
     int brainDimension(const QString& folderName, const ModelPreference& preference);

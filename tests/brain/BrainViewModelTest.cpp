@@ -963,4 +963,124 @@ TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine
     }
 }
 
+/// A brain indexed with one embedding model, then moved to a model of another width: the first
+/// model's vectors come from one scripted server, the second's from another.
+class BrainReindexTest : public BrainViewModelTest
+{
+protected:
+    BrainReindexTest()
+    {
+        serveEmbeddings(wideServer, 16);
+        auto narrow = scriptedEmbedder(http, server, model);
+        auto wide = scriptedEmbedder(http, wideServer, wideModel);
+        sessions = std::make_shared<IndexingSessions>(
+            brainsDirectory(),
+            [narrow, wide, widened = wideModel](
+                const ModelPreference& preference) { return preference == widened ? wide : narrow; },
+            std::make_shared<EmbeddingRateLimiterManager>(
+                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+        vm = std::make_unique<BrainViewModel>(services());
+    }
+
+    /// The brain indexed from a folder of three files with the first model.
+    BrainItemNew indexedBrain()
+    {
+        docs = dir.path() + QStringLiteral("/docs");
+        writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+        writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+        writeFile(docs + QStringLiteral("/deep/old.txt"), "Old notes about the archive.\n");
+        BrainItemNew brain = created(QStringLiteral("Research"));
+        EXPECT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+        EXPECT_EQ(vm->lastReport.get()->indexed, 3);
+        return *vm->selectedBrain.get();
+    }
+
+    std::shared_ptr<VectorStore> storeWith(const BrainItemNew& brain, const ModelPreference& preference)
+    {
+        VectorStore::Options options;
+        options.preference = preference;
+        return VectorStore::open(*BrainItemHub::indexFolder(brain, brainsDirectory()), options);
+    }
+
+    test::ScriptedServer wideServer;
+    ModelPreference wideModel { QStringLiteral("OpenAI"), QStringLiteral("wide-embedder") };
+    QString docs;
+};
+
+TEST_F(BrainReindexTest, AModelChangeReembedsEveryFileWithTheNewModelOnly)
+{
+    BrainItemNew brain = indexedBrain();
+    const qsizetype chunks = storeWith(brain, model)->documents().size();
+    ASSERT_GT(chunks, 0);
+    brain.model = wideModel.model;
+    ASSERT_TRUE(vm->saveBrain(brain).ok());
+    // Another brain in hand: the re-index works on the brain it names.
+    created(QStringLiteral("Elsewhere"));
+
+    const IndexingStartOutcome outcome = awaitResult(vm->reindexBrain(brain.objectId));
+
+    EXPECT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started);
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+    ASSERT_TRUE(vm->lastReport.get().has_value());
+    EXPECT_EQ(vm->lastReport.get()->indexed, 3) << "no file is judged unchanged";
+    EXPECT_EQ(vm->lastReport.get()->skipped, 0);
+    EXPECT_FALSE(embeddedTexts(wideServer).isEmpty());
+    const std::shared_ptr<VectorStore> rebuilt = storeWith(brain, wideModel);
+    EXPECT_FALSE(rebuilt->needsReindex().has_value());
+    EXPECT_EQ(rebuilt->getBrainDimension(), 16) << "no vector of the old model is left beside the new ones";
+    EXPECT_EQ(rebuilt->documents().size(), chunks);
+    const QHash<QString, BrainFiles> rows = rowsByName(main);
+    for (const QString& name : { QStringLiteral("plan.txt"), QStringLiteral("todo.md"), QStringLiteral("old.txt") }) {
+        EXPECT_EQ(rows.value(name).isLoaded, brainfile::indexed) << name.toStdString();
+    }
+}
+
+TEST_F(BrainReindexTest, ARefusedReindexKeepsTheRowsAndTheOldIndex)
+{
+    BrainItemNew brain = indexedBrain();
+    const qsizetype chunks = storeWith(brain, model)->documents().size();
+    const QHash<QString, BrainFiles> before = rowsByName(main);
+    Result<IndexingLease> held
+        = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
+    ASSERT_TRUE(held.ok());
+
+    EXPECT_EQ(
+        awaitResult(vm->reindexBrain(brain.objectId)), IndexingStartOutcome::rejected(BrainViewModel::lockHeldMessage));
+    EXPECT_EQ(vm->bannerMessage.get(), BrainViewModel::lockHeldMessage);
+    EXPECT_EQ(storeWith(brain, model)->documents().size(), chunks);
+    for (const BrainFiles& row : rowsByName(main)) {
+        if (row.isFile) {
+            EXPECT_EQ(row.isLoaded, before.value(row.path->section(u'/', -1)).isLoaded);
+        }
+    }
+    EXPECT_EQ(awaitResult(vm->reindexBrain(QUuid::createUuid())),
+        IndexingStartOutcome::rejected(BrainViewModel::brainNotLoadedMessage));
+}
+
+TEST(IndexingSessionsDrop, OnlyTheBrainsOwnFolderGoesAndNeverWhileASessionRuns)
+{
+    QTemporaryDir dir;
+    const QString brains = dir.path() + QStringLiteral("/brains");
+    IndexingSessions sessions(brains, [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+    writeFile(sessions.brainFolder(QStringLiteral("Research")) + QStringLiteral("/index.faiss"), "x");
+    writeFile(sessions.brainFolder(QStringLiteral("Other")) + QStringLiteral("/index.faiss"), "x");
+    writeFile(dir.path() + QStringLiteral("/x_faiss_index_corvane/keep"), "x");
+
+    EXPECT_FALSE(sessions.dropIndex(QStringLiteral("../x")).ok());
+    EXPECT_FALSE(sessions.dropIndex(QString()).ok());
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/x_faiss_index_corvane/keep")));
+
+    const ModelPreference preference { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("Third"), preference).ok());
+    EXPECT_FALSE(sessions.dropIndex(QStringLiteral("Research")).ok());
+    EXPECT_TRUE(QFile::exists(sessions.brainFolder(QStringLiteral("Research"))));
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("Third"), preference).ok());
+
+    ASSERT_TRUE(sessions.dropIndex(QStringLiteral("Research")).ok());
+    EXPECT_FALSE(QFile::exists(sessions.brainFolder(QStringLiteral("Research"))));
+    EXPECT_TRUE(QFile::exists(sessions.brainFolder(QStringLiteral("Other"))));
+    EXPECT_TRUE(sessions.dropIndex(QStringLiteral("Research")).ok()) << "nothing left to drop is no error";
+}
+
 } // namespace corvane::brain_view_model_test

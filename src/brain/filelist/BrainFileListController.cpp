@@ -406,11 +406,13 @@ QList<FileMenuItem> BrainFileListController::contextMenuItems(int index)
     items.append({ openItemLabel(*row), !appleNote, [this, index] {
                       openFile(index);
                   } });
-    if (isTopLevel()) {
+    if (isTopLevel() && !m_services.storeEdition) {
         items.append({ row->canSync ? QStringLiteral("Disable auto-sync") : QStringLiteral("Enable auto-sync"), true,
             [this, index] {
                 toggleAutoSync(index);
             } });
+    }
+    if (isTopLevel()) {
         if (isIndexing()) {
             items.append({ QStringLiteral("Brain indexing in-progress"), false, {} });
         } else {
@@ -580,12 +582,27 @@ void BrainFileListController::doubleClick(int index)
     }
 }
 
+void BrainFileListController::handleFilteredNavigation(int index)
+{
+    const std::optional<BrainFiles> row = rowAt(index);
+    if (!row || !m_services.brains) {
+        return;
+    }
+    const QString path = row->path.value_or(QString());
+    const QList<BrainFiles> narrowed = filesFor(currentFilter.get());
+    if (std::any_of(narrowed.cbegin(), narrowed.cend(),
+            [&path](const BrainFiles& file) { return file.path.value_or(QString()) == path; })) {
+        m_services.brains->setFilteredNavigationForFile(m_graph, m_roots, *row);
+    }
+}
+
 void BrainFileListController::click(int index)
 {
     const std::optional<BrainFiles> row = rowAt(index);
     if (!row) {
         return;
     }
+    handleFilteredNavigation(index);
     const bool troubled = !row->error.value_or(QString()).isEmpty()
         || row->isLoaded != indexing::rawValue(indexing::FileLoadedType::Indexed);
     if (troubled) {

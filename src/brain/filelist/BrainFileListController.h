@@ -50,6 +50,8 @@ struct BrainFileListServices
     std::function<void(const QString&)> copyText;
     /// Opens the window that obtains the speech-recognition model.
     std::function<void()> openAudioModelWindow;
+    /// The store edition syncs nothing by itself, so its menu has no auto-sync item.
+    bool storeEdition = false;
 };
 
 /// The file list of one connected source of the selected brain, without widgets: which rows are
@@ -144,6 +146,9 @@ public:
     /// One click: the folder's and the row's status banners, and the speech-model window for a
     /// media file that waits for it.
     void click(int index);
+    /// A row the current tab lists among the source's files: the brain controller learns the
+    /// folders above it, for the trail of a file reached through a filter.
+    void handleFilteredNavigation(int index);
     /// Adds the row's status as an error banner, keyed by its id, unless blank or already shown.
     void updateErrorMessage(const BrainFiles& row);
 

@@ -4,7 +4,9 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/settings/BrainSettingsRules.h"
+#include "brain/settings/OfflineModelReadiness.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
 #include "store/Predicate.h"
@@ -18,6 +20,17 @@
 #include <functional>
 
 namespace corvane {
+
+namespace brain_settings_controller_detail {
+
+/// Keeps the check alive until its alerts are answered, whatever becomes of the sheet.
+QCoro::Task<void> makeReady(std::shared_ptr<OfflineModelReadiness> readiness, QString model)
+{
+    auto checking = readiness->checkOfflineModelReadiness(model, OfflineModelType::chat);
+    co_await std::move(checking);
+}
+
+} // namespace brain_settings_controller_detail
 
 namespace brain_settings_detail {
 
@@ -259,6 +272,10 @@ void BrainSettingsController::chooseChatModel(const QString& model, const QStrin
 void BrainSettingsController::chooseOfflineChatModel(const QString& model)
 {
     chooseChatModel(model, offlineProvider());
+    if (std::shared_ptr<OfflineModelReadiness> readiness = m_services.offlineReadiness) {
+        detach(brain_settings_controller_detail::makeReady(std::move(readiness), model),
+            QStringLiteral("On-device model readiness"));
+    }
 }
 
 void BrainSettingsController::setIgnoreText(const QString& text)

@@ -12,12 +12,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
 
 class BrainViewModel;
 class ObjectStore;
+class OfflineModelReadiness;
 
 /// What the brain settings sheet is built over.
 struct BrainSettingsServices
@@ -35,6 +37,8 @@ struct BrainSettingsServices
     std::function<bool()> offlineEngineInstalled;
     /// The on-device chat model recommended for this machine, if any.
     std::function<std::optional<QString>()> recommendedOfflineChatModel;
+    /// Makes an on-device model chosen in the sheet usable (download, load, or why it must wait).
+    std::shared_ptr<OfflineModelReadiness> offlineReadiness;
     /// Opens a folder in the file manager; false when nothing could.
     std::function<bool(const QString& folder)> openFolder;
     /// The store edition: no auto-sync, and "Tovalo" names the full-text-only provider.
@@ -89,6 +93,8 @@ public:
     bool setProcessingMode(BrainMode mode);
     void chooseEmbeddingModel(const QString& model, const QString& provider);
     void chooseChatModel(const QString& model, const QString& provider);
+    /// Takes an on-device chat model into the draft and, without waiting, sets about making it
+    /// usable: the download offer, the load, or why it must wait.
     void chooseOfflineChatModel(const QString& model);
     void setIgnoreText(const QString& text);
     /// Appends folders to the ignore list, duplicates kept.

@@ -5,6 +5,7 @@
 #include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/ChatViewsCommon.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
@@ -207,6 +208,23 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
+    m_readiness = new chat::ChatReadiness(m_environment.checkers, this);
+    m_chatKeyBanner = new ReadinessBanner(this);
+    m_chatKeyBanner->setObjectName(QStringLiteral("chatKeyBanner"));
+    m_embeddingBanner = new ReadinessBanner(this);
+    m_embeddingBanner->setObjectName(QStringLiteral("embeddingBanner"));
+    for (ReadinessBanner* banner : { m_chatKeyBanner, m_embeddingBanner }) {
+        auto* holder = withMargins(centred(banner, this), 0, 8, 0, 0, this);
+        holder->setVisible(false);
+        column->addWidget(holder);
+    }
+    connect(
+        m_chatKeyBanner, &ReadinessBanner::dismissed, this, [this] { m_readiness->chatAPIKeyErrorMessage.set({}); });
+    connect(
+        m_embeddingBanner, &ReadinessBanner::dismissed, this, [this] { m_readiness->embeddingErrorMessage.set({}); });
+    // The verdicts are published before they are stored; the banners read them once stored.
+    connect(m_readiness, &ObservableObject::objectWillChange, this,
+        [this] { QTimer::singleShot(0, this, &ChatListLumenoView::refreshBanners); });
     column->addWidget(buildComposer());
 
     auto* focusSearch = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
@@ -230,6 +248,15 @@ QWidget* ChatListLumenoView::buildHeader()
     m_title->setObjectName(QStringLiteral("headerTitle"));
     row->addWidget(m_title);
     row->addStretch(1);
+    auto* knowledgeBase
+        = new TextButtonLumenoView(QStringLiteral("Knowledge Base"), QStringLiteral("book"), true, header);
+    knowledgeBase->setObjectName(QStringLiteral("knowledgeBaseButton"));
+    m_knowledgeBaseButton = knowledgeBase;
+    connect(knowledgeBase, &QAbstractButton::clicked, this, [this] {
+        setRightToggleOn(false);
+        setKnowledgeBaseVisible(!m_isKnowledgeBaseVisible);
+    });
+    row->addWidget(knowledgeBase);
     auto* newChat = new TextButtonLumenoView(QStringLiteral("New Chat"), QStringLiteral("plus"), true, header);
     newChat->setObjectName(QStringLiteral("newChatButton"));
     connect(newChat, &QAbstractButton::clicked, this, [this] {
@@ -246,6 +273,7 @@ void ChatListLumenoView::refreshHeaderTitle()
     const QString& brain = m_controller.ops().session().selectedBrain;
     const bool plain = brain == chat::defaultBrainName || brain.startsWith(chat::automaticBrainPrefix);
     m_title->setText(plain ? QStringLiteral("Zazed Edod") : brain);
+    m_knowledgeBaseButton->setVisible(m_environment.hasSelectedBrain && m_environment.hasSelectedBrain());
 }
 
 QWidget* ChatListLumenoView::buildSelectionHeader()
@@ -318,6 +346,13 @@ QWidget* ChatListLumenoView::buildComposer()
     box->setObjectName(QStringLiteral("composer"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 12, 0, 16);
+    if (m_environment.composer) {
+        m_composerView = m_environment.composer(box);
+        if (m_composerView) {
+            row->addWidget(centred(m_composerView, box));
+            return box;
+        }
+    }
     m_composer = new QLineEdit(box);
     m_composer->setPlaceholderText(QStringLiteral("Ask anything..."));
     m_composer->setFont(systemFont(14));
@@ -363,6 +398,31 @@ void ChatListLumenoView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_controller.loadData();
+    validateChatAPIKey();
+    validateEmbeddingAPIKey();
+}
+
+void ChatListLumenoView::validateChatAPIKey()
+{
+    m_readiness->validateChatAPIKey(m_controller.ops().session().currentModel.provider);
+}
+
+void ChatListLumenoView::validateEmbeddingAPIKey()
+{
+    // The session's brain name decides whether there is anything to check; the record the window
+    // selected supplies what is checked.
+    m_readiness->validateEmbeddingAPIKey(m_controller.ops().session().selectedBrain,
+        m_environment.selectedBrainRecord ? m_environment.selectedBrainRecord() : std::nullopt);
+}
+
+void ChatListLumenoView::refreshBanners()
+{
+    m_chatKeyBanner->setMessage(m_readiness->chatAPIKeyErrorMessage.get());
+    m_embeddingBanner->setMessage(m_readiness->embeddingErrorMessage.get());
+    for (ReadinessBanner* banner : { m_chatKeyBanner, m_embeddingBanner }) {
+        // The holder around the centred column keeps no empty gap while its banner is hidden.
+        banner->parentWidget()->parentWidget()->setVisible(!banner->message().isEmpty());
+    }
 }
 
 void ChatListLumenoView::scheduleRebuild()

@@ -2,12 +2,14 @@
 
 #include "chat/SuggestedQuestions.h"
 #include "chat/ThreadListController.h"
+#include "chat/screen/ChatReadiness.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -22,6 +24,7 @@ namespace corvane::ui {
 class ChatSearchBarLumenoView;
 class ChatThreadCardView;
 class HoverButton;
+class ReadinessBanner;
 
 /// The thread list screen of the main window's chat route: a header with "New Chat", the search
 /// field, the selection header and bulk bar, the thread cards (or the suggested questions when
@@ -36,6 +39,13 @@ public:
         /// Whether the brain controller has a brain selected (suggested questions for a brain).
         std::function<bool()> hasSelectedBrain;
         chat::QuestionSources questions;
+        /// The provider checks behind the two banners above the composer; without them no banner shows.
+        std::shared_ptr<chat::ReadinessCheckers> checkers;
+        /// The embedding facts of the brain selected in the window; none without a selected brain.
+        std::function<std::optional<chat::SelectedBrainRecord>()> selectedBrainRecord;
+        /// Makes the composer whose first message starts a new thread; without it a plain field
+        /// stands in and its text is handed out by `sendMessageRequested`.
+        std::function<QWidget*(QWidget* parent)> composer;
     };
 
     ChatListLumenoView(chat::ThreadListController& controller, Environment environment, QWidget* parent = nullptr);
@@ -52,9 +62,24 @@ public:
     QWidget* bulkBar() const { return m_bulkBar; }
     QWidget* selectionHeader() const { return m_selectionHeader; }
     HoverButton* olderButton() const { return m_older; }
+    /// Shows or hides the selected brain's knowledge-base panel; only while a brain is selected.
+    QAbstractButton* knowledgeBaseButton() const { return m_knowledgeBaseButton; }
+    /// The plain field, when no composer was made.
     QLineEdit* composer() const { return m_composer; }
+    /// The composer that was made, or none.
+    QWidget* composerView() const { return m_composerView; }
     /// Asks to delete the ticked visible threads; deletes them when confirmed.
     void confirmBulkDelete();
+
+    /// The chat-provider and embedding-provider banners; each is shown while its message is set.
+    ReadinessBanner* chatKeyBanner() const { return m_chatKeyBanner; }
+    ReadinessBanner* embeddingBanner() const { return m_embeddingBanner; }
+    chat::ChatReadiness& readiness() { return *m_readiness; }
+    /// Checks the provider of the session's chat model.
+    void validateChatAPIKey();
+    /// Checks the embedding provider of the selected brain; a chat on the default or an automatic
+    /// brain, or no brain selected, has nothing to check.
+    void validateEmbeddingAPIKey();
 
     /// The side panels the window shows beside the list (chat settings, the brain's knowledge
     /// base); the window owns them and follows these flags.
@@ -87,10 +112,12 @@ private:
     QWidget* buildEmptyState();
     void refreshBars();
     void refreshHeaderTitle();
+    void refreshBanners();
 
     chat::ThreadListController& m_controller;
     Environment m_environment;
     QLabel* m_title = nullptr;
+    QAbstractButton* m_knowledgeBaseButton = nullptr;
     ChatSearchBarLumenoView* m_search = nullptr;
     QWidget* m_selectionHeader = nullptr;
     QLabel* m_count = nullptr;
@@ -102,6 +129,10 @@ private:
     QPointer<QWidget> m_content;
     HoverButton* m_older = nullptr;
     QLineEdit* m_composer = nullptr;
+    QWidget* m_composerView = nullptr;
+    chat::ChatReadiness* m_readiness = nullptr;
+    ReadinessBanner* m_chatKeyBanner = nullptr;
+    ReadinessBanner* m_embeddingBanner = nullptr;
     bool m_rebuildPending = false;
     bool m_isRightToggleOn = false;
     bool m_isKnowledgeBaseVisible = false;

@@ -18,8 +18,10 @@
 #include "platform/Clipboard.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "text/Edition.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -29,6 +31,8 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -53,6 +57,7 @@ filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std
         };
     }
     services.openAudioModelWindow = std::move(openAudioModelWindow);
+    services.storeEdition = isTovalo();
     return services;
 }
 
@@ -125,6 +130,67 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
         });
 }
 
+// The thread list with the selected brain's knowledge-base panel to its right: shown while the
+// list asks for it, a brain is selected and the settings panel is closed, so at most one panel
+// shows. The panel is made afresh each time, so its figures are those of the brain shown.
+QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate, QPointer<BrainViewModel> brains,
+    std::function<void()> openAudioModelWindow, QWidget* parent)
+{
+    auto* host = new QWidget(parent);
+    host->setObjectName(QStringLiteral("threadListHost"));
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    list->setParent(host);
+    row->addWidget(list, 1);
+    auto panel = std::make_shared<QPointer<QWidget>>();
+    auto follow = [list, delegate, brains, openAudioModelWindow, panel, row, host] {
+        const bool wanted = list->isKnowledgeBaseVisible() && !list->isRightToggleOn() && brains
+            && brains->selectedBrain.get().has_value();
+        if (!wanted) {
+            // The panel's own close button may be the caller: it goes once its click returns.
+            if (*panel) {
+                (*panel)->hide();
+                (*panel)->deleteLater();
+                *panel = nullptr;
+            }
+            return;
+        }
+        if (*panel) {
+            return;
+        }
+        filelist::BrainFileListServices services = brainFileListServices(*delegate, openAudioModelWindow);
+        QWidget* files = services.brains
+            ? makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt }, std::nullopt,
+                delegate->environment().platform.alerts.get(), nullptr)
+            : nullptr;
+        auto* side = new QWidget(host);
+        auto* sideRow = new QHBoxLayout(side);
+        sideRow->setContentsMargins(0, 0, 0, 0);
+        sideRow->setSpacing(0);
+        auto* line = new QFrame(side);
+        line->setFrameShape(QFrame::VLine);
+        sideRow->addWidget(line);
+        QPointer<ChatListLumenoView> owner(list);
+        sideRow->addWidget(new KnowledgeBaseLumenoView(
+            KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()), files,
+            [owner] {
+                if (owner) {
+                    owner->setKnowledgeBaseVisible(false);
+                }
+            },
+            side));
+        row->addWidget(side);
+        *panel = side;
+    };
+    QObject::connect(list, &ChatListLumenoView::knowledgeBaseVisibleChanged, host, follow);
+    QObject::connect(list, &ChatListLumenoView::rightToggleChanged, host, follow);
+    if (brains) {
+        brains->selectedBrain.subscribe(host, [follow](const std::optional<BrainItemNew>&) { follow(); });
+    }
+    return host;
+}
+
 } // namespace main_window_maker_detail
 
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
@@ -185,15 +251,40 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     };
     AlertService* alerts = environment.platform.alerts.get();
     chat::ThreadListController* list = &threads.listController();
-    views.screens.threadList = [list, alerts, controller](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    AppDelegate* app = &delegate;
+    views.screens.threadList = [app, list, alerts, controller, openAudioModelWindow](
+                                   mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         ChatListLumenoView::Environment listEnvironment;
         listEnvironment.alerts = alerts;
         listEnvironment.hasSelectedBrain = [controller] {
             return controller && controller->selectedBrain.get().has_value();
         };
-        return new ChatListLumenoView(*list, std::move(listEnvironment), parent);
+        listEnvironment.questions = app->suggestedQuestionSources();
+        listEnvironment.checkers = chatScreenServices(*app).checkers;
+        listEnvironment.selectedBrainRecord = [controller]() -> std::optional<chat::SelectedBrainRecord> {
+            if (!controller || !controller->selectedBrain.get()) {
+                return std::nullopt;
+            }
+            const BrainItemNew& brain = *controller->selectedBrain.get();
+            return chat::SelectedBrainRecord { brain.provider, brain.model };
+        };
+        listEnvironment.composer = [app](QWidget* composerParent) -> QWidget* {
+            return new ChatInputView(
+                app->composerServices(chat::ChatInputMode::chatListNewConversation), {}, composerParent);
+        };
+        auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
+        QPointer<mainwindow::MainWindowModel> owner(&window);
+        QObject::connect(view, &ChatListLumenoView::newChatRequested, view, [owner] {
+            if (owner) {
+                owner->newChatShortcut();
+            }
+        });
+        if (controller) {
+            controller->selectedBrain.subscribe(
+                view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
+        }
+        return main_window_maker_detail::withKnowledgeBasePanel(view, app, controller, openAudioModelWindow, parent);
     };
-    AppDelegate* app = &delegate;
     Clipboard* clipboard = environment.platform.clipboard.get();
     views.screens.chatThread
         = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
@@ -219,7 +310,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         // A brain put in hand by "new brain" and not saved yet is created; any other is edited.
         const BrainSettingsMode mode
             = controller && controller->newlyAddedBrain.get() ? BrainSettingsMode::create : BrainSettingsMode::edit;
-        return new BrainSettingsLumenoView(mode, std::move(sheet), parent);
+        auto* view = new BrainSettingsLumenoView(mode, std::move(sheet), parent);
+        followReindexRequests(view, controller);
+        return view;
     };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     auto* view = new LumenoMainView(std::move(model), std::move(views));

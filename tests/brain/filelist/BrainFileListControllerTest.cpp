@@ -315,12 +315,59 @@ TEST_F(BrainFileListControllerTest, TheMenuOffersWhatTheRowAndPlaceAllow)
     EXPECT_EQ(revealed.size(), 1);
     EXPECT_TRUE(opened.isEmpty()) << "a local file is only shown in its folder, never opened";
 
+    filelist::BrainFileListServices storeEdition = listServices();
+    storeEdition.storeEdition = true;
+    filelist::BrainFileListController store(storeEdition, { BrainFileType::File, std::nullopt });
+    EXPECT_EQ(labels(store.contextMenuItems(indexOf(store, QStringLiteral("/docs/indexed.pdf")))),
+        (QStringList { QStringLiteral("Index now"), QStringLiteral("Copy path"), QStringLiteral("Show in File Manager"),
+            QStringLiteral("Delete") }))
+        << "the store edition offers no auto-sync";
+
     auto pages = makeList({ BrainFileType::WebURL, std::nullopt });
     EXPECT_EQ(labels(pages->contextMenuItems(indexOf(*pages, QStringLiteral("https://example.com/a")))).at(2),
         QStringLiteral("Open URL"));
     auto notion = makeList({ BrainFileType::Integrations, notionId });
     EXPECT_EQ(labels(notion->contextMenuItems(indexOf(*notion, QStringLiteral("https://notion.so/page")))).at(2),
         QStringLiteral("Open in Notion"));
+}
+
+TEST_F(BrainFileListControllerTest, AFileReachedThroughATabTellsTheFoldersAboveIt)
+{
+    storeMixedBrain();
+    auto local = makeList({ BrainFileType::File, std::nullopt });
+    local->chooseFilter(FilterBrainFileStatus::indexed);
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return shownPaths(*local)
+            == QStringList { QStringLiteral("/docs/indexed.pdf"), QStringLiteral("/docs/deep/nested.md") };
+    }));
+    vm->filteredNavigationHistory.set({ QStringLiteral("earlier") });
+
+    local->click(indexOf(*local, QStringLiteral("/docs/deep/nested.md")));
+    EXPECT_EQ(vm->filteredNavigationPath.get(), QStringList { QStringLiteral("deep") });
+    EXPECT_TRUE(vm->filteredNavigationHistory.get().isEmpty());
+    local->click(indexOf(*local, QStringLiteral("/docs/indexed.pdf")));
+    EXPECT_TRUE(vm->filteredNavigationPath.get().isEmpty()) << "a top-level file has no folder above it";
+
+    // A folder is no file of the tree: the trail stays as it was.
+    vm->filteredNavigationPath.set({ QStringLiteral("kept") });
+    local->chooseFilter(FilterBrainFileStatus::allFiles);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return indexOf(*local, QStringLiteral("/docs/deep")) >= 0; }));
+    local->click(indexOf(*local, QStringLiteral("/docs/deep")));
+    EXPECT_EQ(vm->filteredNavigationPath.get(), QStringList { QStringLiteral("kept") });
+}
+
+TEST_F(BrainFileListControllerTest, TheTrailSkipsTheMainPlaceholderAndSurvivesCycles)
+{
+    BrainFileGraph graph;
+    const QUuid file = fileRow(graph, QStringLiteral("/a/b/c.txt"), brainfile::indexed);
+    const QUuid inner = brainfiletest::folder(graph, QStringLiteral("/a/b/"), { file });
+    const QUuid outer = brainfiletest::folder(graph, QStringLiteral("/a"), { inner });
+    // A children set that names an ancestor, as old stores hold.
+    graph.setChildren(inner, QList<QUuid> { outer, file });
+    const QUuid main = brainfiletest::folder(graph, brainfile::mainPath, { outer });
+
+    vm->setFilteredNavigationForFile(graph, { main }, graph.row(file));
+    EXPECT_EQ(vm->filteredNavigationPath.get(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 }
 
 TEST_F(BrainFileListControllerTest, AppleNotesRowsSayUnavailable)

@@ -23,7 +23,7 @@ public:
     SettingsFixture()
     {
         QDir().mkpath(brainsDirectory());
-        BrainViewModelServices s;
+        BrainViewModelServices& s = brainServices;
         s.store = &main;
         s.chatStore = &chat;
         s.brainsDirectory = brainsDirectory();
@@ -38,6 +38,13 @@ public:
             }));
     }
     ~SettingsFixture() { installUsageLog(nullptr); }
+
+    /// The brain controller again, now with an indexing pipeline.
+    void useIndexing(std::shared_ptr<IndexingRunServices> indexing)
+    {
+        brainServices.indexing = std::move(indexing);
+        brains = std::make_unique<BrainViewModel>(brainServices);
+    }
 
     QString brainsDirectory() const { return dir.path() + QStringLiteral("/brains"); }
 
@@ -132,6 +139,7 @@ public:
     ObjectStore main { mainStoreDefinition(), mainStoreProfile(), dir.path() };
     ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
         StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, dir.path() };
+    BrainViewModelServices brainServices;
     std::unique_ptr<BrainViewModel> brains;
     QHash<QString, ModelPreference> preferences;
     bool globalRedaction = true;

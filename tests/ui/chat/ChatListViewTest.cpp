@@ -6,6 +6,7 @@
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -82,7 +83,7 @@ protected:
         return thread;
     }
 
-    void show()
+    void show(std::function<void(ChatListLumenoView::Environment&)> tweak = {})
     {
         list->fetchBrainMessages(QStringLiteral("default"));
         ChatListLumenoView::Environment environment;
@@ -90,6 +91,9 @@ protected:
         environment.hasSelectedBrain = [] {
             return false;
         };
+        if (tweak) {
+            tweak(environment);
+        }
         view = std::make_unique<ChatListLumenoView>(*controller, environment);
         view->resize(900, 760);
         view->show();
@@ -360,6 +364,129 @@ TEST(ChatSearchBarTest, PlainBarReportsOnceOnClearAndHasNoHint)
     bar.clearButton()->click();
     EXPECT_EQ(reports.count(), 1);
     EXPECT_TRUE(bar.searchText().isEmpty());
+}
+
+TEST_F(ChatListViewTest, TheKnowledgeBaseButtonShowsOnlyWithABrainAndTogglesThePanel)
+{
+    show();
+    EXPECT_FALSE(view->knowledgeBaseButton()->isVisibleTo(view.get()));
+    view.reset();
+
+    show([](ChatListLumenoView::Environment& environment) {
+        environment.hasSelectedBrain = [] {
+            return true;
+        };
+    });
+    ASSERT_TRUE(view->knowledgeBaseButton()->isVisibleTo(view.get()));
+    QSignalSpy toggled(view.get(), &ChatListLumenoView::knowledgeBaseVisibleChanged);
+    view->setRightToggleOn(true);
+    click(view->knowledgeBaseButton());
+    EXPECT_TRUE(view->isKnowledgeBaseVisible());
+    EXPECT_FALSE(view->isRightToggleOn()) << "one panel at a time";
+    click(view->knowledgeBaseButton());
+    EXPECT_FALSE(view->isKnowledgeBaseVisible());
+    EXPECT_EQ(toggled.size(), 2);
+}
+
+/// Provider checks that answer from a table and count what they were asked.
+class TableCheckers : public ReadinessCheckers
+{
+public:
+    QCoro::Task<std::optional<QString>> brainFiles(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> chatProvider(QString provider) override
+    {
+        chatAsked.append(provider);
+        co_return verdicts.value(provider);
+    }
+    QCoro::Task<std::optional<QString>> embeddingProvider(QString provider, QString model) override
+    {
+        embeddingAsked.append(provider + u'/' + model);
+        co_return verdicts.value(provider);
+    }
+    bool isKnownProvider(const QString& provider) const override
+    {
+        return provider == u"OpenAI" || provider == u"VoyageAI";
+    }
+
+    QHash<QString, std::optional<QString>> verdicts;
+    QStringList chatAsked;
+    QStringList embeddingAsked;
+};
+
+TEST_F(ChatListViewTest, ProviderProblemsShowAsBannersAboveTheComposer)
+{
+    auto checkers = std::make_shared<TableCheckers>();
+    checkers->verdicts.insert(QStringLiteral("OpenAI"), QStringLiteral("Your OpenAI API key is missing."));
+    checkers->verdicts.insert(QStringLiteral("VoyageAI"), QStringLiteral("VoyageAI rejected the API key."));
+    session.currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    session.selectedBrain = QStringLiteral("Research");
+    addThread(QStringLiteral("Budget review"), 5);
+    show([&](ChatListLumenoView::Environment& environment) {
+        environment.checkers = checkers;
+        environment.selectedBrainRecord = [] {
+            return std::optional<SelectedBrainRecord>(
+                SelectedBrainRecord { QStringLiteral("VoyageAI"), QStringLiteral("voyage-3") });
+        };
+    });
+
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return view->chatKeyBanner()->message() == u"Your OpenAI API key is missing."
+            && view->embeddingBanner()->message() == u"VoyageAI rejected the API key.";
+    }));
+    EXPECT_EQ(checkers->embeddingAsked, QStringList { QStringLiteral("VoyageAI/voyage-3") });
+    EXPECT_TRUE(view->chatKeyBanner()->isVisibleTo(view.get()));
+    EXPECT_LT(view->embeddingBanner()->mapTo(view.get(), QPoint()).y(),
+        view->findChild<QWidget*>(QStringLiteral("composer"))->mapTo(view.get(), QPoint()).y());
+    screenshot(QStringLiteral("provider-banners"));
+
+    // A check that finds nothing wrong clears its banner; dismissing clears the other.
+    checkers->verdicts.insert(QStringLiteral("VoyageAI"), std::nullopt);
+    view->validateEmbeddingAPIKey();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !view->embeddingBanner()->isVisibleTo(view.get()); }));
+    view->chatKeyBanner()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !view->chatKeyBanner()->isVisibleTo(view.get()); }));
+}
+
+TEST_F(ChatListViewTest, NothingIsCheckedWhereThereIsNothingToCheck)
+{
+    const struct
+    {
+        const char* chatProvider;
+        const char* sessionBrain;
+        std::optional<SelectedBrainRecord> record;
+        bool chatChecked;
+        bool embeddingChecked;
+    } cases[] = {
+        { "NoSuchProvider", "Research", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, false, true },
+        { "OpenAI", "default", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, false },
+        { "OpenAI", "xautoNotes", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, false },
+        { "OpenAI", "XAUTO", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, true },
+        { "OpenAI", "Research", std::nullopt, true, false },
+        { "OpenAI", "Research", SelectedBrainRecord { std::nullopt, QStringLiteral("m") }, true, false },
+        { "OpenAI", "Research", SelectedBrainRecord { QStringLiteral("Nope"), QStringLiteral("m") }, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chatProvider) + " / " + c.sessionBrain);
+        auto checkers = std::make_shared<TableCheckers>();
+        checkers->verdicts.insert(QStringLiteral("OpenAI"), QStringLiteral("chat problem"));
+        checkers->verdicts.insert(QStringLiteral("VoyageAI"), QStringLiteral("embedding problem"));
+        session.currentModel = ModelPreference { QLatin1String(c.chatProvider), QStringLiteral("model") };
+        session.selectedBrain = QLatin1String(c.sessionBrain);
+        show([&](ChatListLumenoView::Environment& environment) {
+            environment.checkers = checkers;
+            environment.selectedBrainRecord = [record = c.record] {
+                return record;
+            };
+        });
+        ASSERT_TRUE(async_test::processEventsUntil([&] {
+            return view->chatKeyBanner()->message() == (c.chatChecked ? QStringLiteral("chat problem") : QString())
+                && view->embeddingBanner()->message()
+                == (c.embeddingChecked ? QStringLiteral("embedding problem") : QString());
+        }));
+        EXPECT_EQ(checkers->chatAsked.isEmpty(), !c.chatChecked);
+        EXPECT_EQ(checkers->embeddingAsked.isEmpty(), !c.embeddingChecked);
+        view.reset();
+    }
 }
 
 } // namespace

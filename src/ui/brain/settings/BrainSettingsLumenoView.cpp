@@ -304,6 +304,20 @@ void BrainSettingsLumenoView::reject()
     QDialog::reject();
 }
 
+void followReindexRequests(BrainSettingsLumenoView* sheet, BrainViewModel* brains)
+{
+    if (!sheet || !brains) {
+        return;
+    }
+    QPointer<BrainViewModel> controller(brains);
+    // The brain controller outlives the sheet, which closes as soon as the save is done.
+    QObject::connect(sheet, &BrainSettingsLumenoView::reindexRequested, brains, [controller](const QUuid& brain) {
+        if (controller) {
+            detach(controller->reindexBrain(brain), QStringLiteral("Re-index after a model change"));
+        }
+    });
+}
+
 BrainSettingsLumenoView* openBrainSettingsSheet(
     QWidget* parent, BrainSettingsMode mode, const BrainSettingsViewServices& services)
 {
@@ -311,6 +325,7 @@ BrainSettingsLumenoView* openBrainSettingsSheet(
         return nullptr;
     }
     auto* sheet = new BrainSettingsLumenoView(mode, services, parent);
+    followReindexRequests(sheet, services.model.brains);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;

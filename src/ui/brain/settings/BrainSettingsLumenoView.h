@@ -91,6 +91,10 @@ private:
     bool m_done = false;
 };
 
+/// Has the brain controller index a brain's files again, from scratch, when the sheet asks for it
+/// after a model change. Every host of the sheet calls this.
+void followReindexRequests(BrainSettingsLumenoView* sheet, BrainViewModel* brains);
+
 /// Opens the sheet over `parent` for a new brain (`create`) or for the brain controller's selected
 /// brain (`edit`); the sheet deletes itself when it closes. None when `edit` finds no brain.
 BrainSettingsLumenoView* openBrainSettingsSheet(

@@ -1,6 +1,9 @@
 #include "brain/BrainFileHub.h"
+#include "brain/IndexingTestSupport.h"
+#include "brain/indexing/IndexingHub.h"
 #include "brain/settings/BrainSettingsRules.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
 #include "support/AsyncTestSupport.h"
@@ -187,6 +190,44 @@ TEST_F(BrainSettingsSheetTest, CancelAndSaveRoundTripThroughTheStore)
     EXPECT_EQ(reopened->descriptionSection()->editor()->toPlainText(), QStringLiteral("Household papers"));
     EXPECT_TRUE(reopened->redactionCard()->segment(BrainSmartRedactionMode::alwaysEnable)->isChecked());
     EXPECT_FALSE(reopened->redactionCard()->segment(BrainSmartRedactionMode::useGlobal)->isChecked());
+}
+
+TEST_F(BrainSettingsSheetTest, SaveAndReindexEmbedsTheFilesAgainWithTheNewModel)
+{
+    test::ScriptedServer server;
+    auto http = std::make_shared<HttpClient>();
+    const ModelPreference first { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+    auto indexing = std::make_shared<IndexingRunServices>();
+    indexing->hub = std::make_shared<IndexingHub>(
+        IndexingHubServices { indexingtest::scriptedSessions(brainsDirectory(), server, http, first), nullptr, {} });
+    ParserServices parsers;
+    parsers.scheduler = std::make_shared<ParseScheduler>();
+    indexing->parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parsers));
+    useIndexing(indexing);
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    indexingtest::writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap.\n");
+    indexingtest::writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    const BrainItemNew home = storedBrain(QStringLiteral("Home"), first.model, first.provider);
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const qsizetype embeddedOnce = indexingtest::embeddedTexts(server).size();
+    ASSERT_GT(embeddedOnce, 0);
+    int runs = 0;
+    brains->lastReport.subscribe(
+        brains.get(), [&runs](const std::optional<IndexingReport>& report) { runs += report ? 1 : 0; });
+
+    auto sheet = showSheet(BrainSettingsMode::edit);
+    followReindexRequests(sheet.get(), brains.get());
+    sheet->controller()->chooseEmbeddingModel(QStringLiteral("custom-embedder-2"), QStringLiteral("OpenAI"));
+    alerts.setNextAnswer(QStringLiteral("Save and Re-index"));
+    click(sheet->primaryButton());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return runs == 1 && !brains->isLoading.get(); }));
+
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Re-index this Brain?"));
+    EXPECT_EQ(read(home.objectId)->model, QStringLiteral("custom-embedder-2"));
+    EXPECT_EQ(brains->lastReport.get()->indexed, 2);
+    EXPECT_EQ(brains->lastReport.get()->skipped, 0);
+    EXPECT_EQ(indexingtest::embeddedTexts(server).size(), 2 * embeddedOnce) << "every chunk is embedded again";
 }
 
 TEST_F(BrainSettingsSheetTest, OneDropDownServesTheModelPickers)

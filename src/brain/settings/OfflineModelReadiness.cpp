@@ -1,0 +1,183 @@
+#include "brain/settings/OfflineModelReadiness.h"
+
+#include "foundation/DebugLog.h"
+#include "platform/AlertService.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+namespace offline_readiness_detail {
+
+const QChar quote = u'"';
+
+AlertQuestion informational(QString title, QString message, QStringList buttons)
+{
+    return AlertQuestion { std::move(title), std::move(message), std::move(buttons), AlertStyle::Informational };
+}
+
+} // namespace offline_readiness_detail
+
+using namespace offline_readiness_detail;
+
+const QString OfflineModelReadiness::downloadButton = QStringLiteral("Download & Start");
+
+OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services)
+    : m_services(std::move(services))
+{ }
+
+QString OfflineModelReadiness::kindWord(OfflineModelType type)
+{
+    return type == OfflineModelType::chat ? QStringLiteral("chat") : QStringLiteral("indexing");
+}
+
+QString OfflineModelReadiness::sizeText(qint64 bytes)
+{
+    // Decimal units, as file managers count them; megabytes are whole, gigabytes keep a decimal.
+    constexpr double megabyte = 1000.0 * 1000.0;
+    constexpr double gigabyte = megabyte * 1000.0;
+    const double value = double(std::max<qint64>(0, bytes));
+    if (value < gigabyte) {
+        return QString::number(std::max(1.0, std::round(value / megabyte)), 'f', 0) + QStringLiteral(" MB");
+    }
+    const double tenths = std::round(value / gigabyte * 10.0) / 10.0;
+    return QString::number(tenths, 'f', tenths == std::floor(tenths) ? 0 : 1) + QStringLiteral(" GB");
+}
+
+QString OfflineModelReadiness::downloadAlertText(const OfflineModel& model, OfflineModelType type)
+{
+    return QStringLiteral("The selected ") + kindWord(type) + QStringLiteral(" model ") + quote + model.name + quote
+        + QStringLiteral(" needs to be downloaded and started.\n\nThis model is approximately ")
+        + sizeText(model.fileSizeBytes)
+        + QStringLiteral(" and will be downloaded to your local machine.\n\nYou can monitor the progress in "
+                         "Preferences → Offline tab.");
+}
+
+QString OfflineModelReadiness::downloadStartedText(const QString& name, OfflineModelType type)
+{
+    return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(" is now downloading.\n\nYou can check the progress in Preferences → Offline tab.\n\nThe "
+                         "model will be automatically loaded once the download completes.");
+}
+
+QString OfflineModelReadiness::inProgressText(const QString& name, OfflineModelType type, OfflineModelState state)
+{
+    QString word = offlineModelState::displayName(state).toLower();
+    while (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(" is currently ") + word
+        + QStringLiteral(".\n\nYou can check the progress in Preferences → Offline tab.\n\nPlease wait for the "
+                         "process to complete before using this brain.");
+}
+
+QString OfflineModelReadiness::loadFailedText(const QString& name, OfflineModelType type)
+{
+    return QStringLiteral("Failed to load the ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(".\n\nPlease check Preferences → Offline tab for more details or try again.");
+}
+
+QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString modelName, OfflineModelType modelType)
+{
+    std::optional<OfflineModel> found;
+    const std::vector<OfflineModel> models
+        = m_services.getAllModels ? m_services.getAllModels(modelType) : std::vector<OfflineModel>();
+    for (const OfflineModel& model : models) {
+        if (model.id == modelName || model.name == modelName) {
+            found = model;
+            break;
+        }
+    }
+    if (!found) {
+        print(QStringLiteral("Model ") + modelName + QStringLiteral(" not found in offline model configuration"));
+        co_return;
+    }
+    const OfflineModelState state
+        = m_services.getState ? m_services.getState(found->id) : OfflineModelState::notDownloaded;
+    switch (state) {
+    case OfflineModelState::notDownloaded:
+    case OfflineModelState::error: {
+        // A failed preparation is offered again, like a model that was never fetched.
+        auto asking = showModelDownloadAlert(*found, modelType);
+        co_await std::move(asking);
+        co_return;
+    }
+    case OfflineModelState::downloaded: {
+        if (!m_services.loadModel) {
+            co_return;
+        }
+        auto loading = m_services.loadModel(*found);
+        const bool loaded = co_await std::move(loading);
+        if (!loaded) {
+            auto telling = showModelLoadingAlert(modelName, modelType, true);
+            co_await std::move(telling);
+        }
+        co_return;
+    }
+    case OfflineModelState::loaded:
+        print(QStringLiteral("Model ") + modelName + QStringLiteral(" is already loaded and ready"));
+        co_return;
+    case OfflineModelState::downloading:
+    case OfflineModelState::compiling:
+    case OfflineModelState::loading: {
+        auto telling = showModelInProgressAlert(modelName, modelType, state);
+        co_await std::move(telling);
+        co_return;
+    }
+    }
+}
+
+QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(OfflineModel model, OfflineModelType modelType)
+{
+    if (!m_services.alerts) {
+        co_return;
+    }
+    auto asking = m_services.alerts->ask(informational(QStringLiteral("Offline Model Required"),
+        downloadAlertText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
+    const AlertAnswer answer = co_await std::move(asking);
+    if (answer.index != 0) {
+        co_return;
+    }
+    if (m_services.downloadModel) {
+        m_services.downloadModel(model);
+    }
+    auto telling = showModelDownloadInProgressAlert(model.name, modelType);
+    co_await std::move(telling);
+}
+
+QCoro::Task<void> OfflineModelReadiness::showModelDownloadInProgressAlert(QString modelName, OfflineModelType modelType)
+{
+    if (!m_services.alerts) {
+        co_return;
+    }
+    auto asking = m_services.alerts->ask(informational(
+        QStringLiteral("Download Started"), downloadStartedText(modelName, modelType), { QStringLiteral("OK") }));
+    co_await std::move(asking);
+}
+
+QCoro::Task<void> OfflineModelReadiness::showModelInProgressAlert(
+    QString modelName, OfflineModelType modelType, OfflineModelState state)
+{
+    if (!m_services.alerts) {
+        co_return;
+    }
+    auto asking = m_services.alerts->ask(informational(
+        QStringLiteral("Model In Progress"), inProgressText(modelName, modelType, state), { QStringLiteral("OK") }));
+    co_await std::move(asking);
+}
+
+QCoro::Task<void> OfflineModelReadiness::showModelLoadingAlert(
+    QString modelName, OfflineModelType modelType, bool isLoadError)
+{
+    Q_UNUSED(isLoadError);
+    if (!m_services.alerts) {
+        co_return;
+    }
+    auto asking = m_services.alerts->ask(AlertQuestion { QStringLiteral("Model Loading Failed"),
+        loadFailedText(modelName, modelType), { QStringLiteral("OK") }, AlertStyle::Critical });
+    co_await std::move(asking);
+}
+
+} // namespace corvane

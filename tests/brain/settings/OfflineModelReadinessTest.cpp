@@ -1,0 +1,209 @@
+#include "brain/settings/OfflineModelReadiness.h"
+#include "brain/settings/BrainSettingsTestSupport.h"
+#include "platform/AlertService.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::offline_readiness_test {
+
+using async_test::waitForOutcome;
+
+OfflineModel catalogueModel(QString id, QString name, OfflineModelType type, qint64 bytes)
+{
+    OfflineModel model;
+    model.id = std::move(id);
+    model.name = std::move(name);
+    model.type = type;
+    model.fileSizeBytes = bytes;
+    return model;
+}
+
+/// A runtime of two chat models and one embedding model whose states, loads and downloads the
+/// test sets and reads back.
+class OfflineModelReadinessTest : public ::testing::Test
+{
+protected:
+    OfflineModelReadinessServices services()
+    {
+        OfflineModelReadinessServices s;
+        s.getAllModels = [this](OfflineModelType type) {
+            std::vector<OfflineModel> models;
+            for (const OfflineModel& model : catalogue) {
+                if (model.type == type) {
+                    models.push_back(model);
+                }
+            }
+            return models;
+        };
+        s.getState = [this](const QString& id) {
+            return states.value(id, OfflineModelState::notDownloaded);
+        };
+        s.loadModel = [this](OfflineModel model) -> QCoro::Task<bool> {
+            loads.append(model.id);
+            co_return loadSucceeds;
+        };
+        s.downloadModel = [this](const OfflineModel& model) {
+            downloads.append(model.id);
+        };
+        s.alerts = &alerts;
+        return s;
+    }
+
+    void check(const QString& entry, OfflineModelType type = OfflineModelType::chat)
+    {
+        OfflineModelReadiness readiness(services());
+        EXPECT_FALSE(waitForOutcome(readiness.checkOfflineModelReadiness(entry, type)).failed());
+    }
+
+    QStringList titles() const
+    {
+        QStringList list;
+        for (const AlertQuestion& question : alerts.questions()) {
+            list.append(question.title);
+        }
+        return list;
+    }
+
+    std::vector<OfflineModel> catalogue {
+        catalogueModel(QStringLiteral("qwen-1.5b"), QStringLiteral("Qwen 1.5B"), OfflineModelType::chat, 1'230'000'000),
+        catalogueModel(QStringLiteral("llama-3b"), QStringLiteral("Llama 3B"), OfflineModelType::chat, 350'400'000),
+        catalogueModel(QStringLiteral("minilm"), QStringLiteral("MiniLM"), OfflineModelType::embedding, 90'000'000),
+    };
+    QHash<QString, OfflineModelState> states;
+    bool loadSucceeds = true;
+    QStringList loads;
+    QStringList downloads;
+    ScriptedAlertService alerts;
+};
+
+TEST_F(OfflineModelReadinessTest, AModelNotOnThisComputerIsOfferedForDownloadWithItsSize)
+{
+    for (const OfflineModelState state : { OfflineModelState::notDownloaded, OfflineModelState::error }) {
+        SCOPED_TRACE(offlineModelState::caseName(state).toStdString());
+        alerts.clearRecords();
+        downloads.clear();
+        states[QStringLiteral("qwen-1.5b")] = state;
+        alerts.setNextAnswer(OfflineModelReadiness::downloadButton);
+        check(QStringLiteral("qwen-1.5b"));
+
+        EXPECT_EQ(
+            titles(), (QStringList { QStringLiteral("Offline Model Required"), QStringLiteral("Download Started") }));
+        EXPECT_EQ(downloads, QStringList { QStringLiteral("qwen-1.5b") });
+        const AlertQuestion& offer = alerts.questions().first();
+        EXPECT_EQ(offer.buttons, (QStringList { QStringLiteral("Download & Start"), QStringLiteral("Cancel") }));
+        EXPECT_EQ(offer.style, AlertStyle::Informational);
+        EXPECT_EQ(offer.message,
+            QStringLiteral("The selected chat model \"Qwen 1.5B\" needs to be downloaded and started.\n\nThis model is "
+                           "approximately 1.2 GB and will be downloaded to your local machine.\n\nYou can monitor the "
+                           "progress in Preferences → Offline tab."));
+        EXPECT_TRUE(alerts.questions().at(1).message.startsWith(
+            QStringLiteral("The chat model \"Qwen 1.5B\" is now downloading.")))
+            << "the started alert names the catalogue model";
+        EXPECT_TRUE(loads.isEmpty());
+    }
+
+    // "Cancel" starts nothing.
+    alerts.clearRecords();
+    downloads.clear();
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    check(QStringLiteral("Llama 3B"));
+    EXPECT_EQ(titles(), QStringList { QStringLiteral("Offline Model Required") });
+    EXPECT_TRUE(alerts.questions().first().message.contains(QStringLiteral("approximately 350 MB")))
+        << "an entry naming the model finds it too";
+    EXPECT_TRUE(downloads.isEmpty());
+}
+
+TEST_F(OfflineModelReadinessTest, ADownloadedModelIsLoadedAndAFailedLoadIsReported)
+{
+    states[QStringLiteral("llama-3b")] = OfflineModelState::downloaded;
+    check(QStringLiteral("llama-3b"));
+    EXPECT_EQ(loads, QStringList { QStringLiteral("llama-3b") });
+    EXPECT_TRUE(alerts.questions().isEmpty());
+
+    loadSucceeds = false;
+    check(QStringLiteral("llama-3b"));
+    ASSERT_EQ(titles(), QStringList { QStringLiteral("Model Loading Failed") });
+    EXPECT_EQ(alerts.questions().first().style, AlertStyle::Critical);
+    EXPECT_EQ(alerts.questions().first().message,
+        QStringLiteral("Failed to load the chat model \"llama-3b\".\n\nPlease check Preferences → Offline tab for more "
+                       "details or try again."));
+}
+
+TEST_F(OfflineModelReadinessTest, LoadedUnknownAndPassingStates)
+{
+    states[QStringLiteral("qwen-1.5b")] = OfflineModelState::loaded;
+    check(QStringLiteral("qwen-1.5b"));
+    check(QStringLiteral("not-in-the-catalogue"));
+    // A chat entry is looked up among the chat models only.
+    check(QStringLiteral("minilm"));
+    EXPECT_TRUE(alerts.questions().isEmpty());
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_TRUE(downloads.isEmpty());
+
+    const struct
+    {
+        OfflineModelState state;
+        const char* word;
+    } passing[] = {
+        { OfflineModelState::downloading, "downloading" },
+        { OfflineModelState::compiling, "compiling" },
+        { OfflineModelState::loading, "loading" },
+    };
+    for (const auto& row : passing) {
+        alerts.clearRecords();
+        states[QStringLiteral("minilm")] = row.state;
+        check(QStringLiteral("minilm"), OfflineModelType::embedding);
+        ASSERT_EQ(titles(), QStringList { QStringLiteral("Model In Progress") }) << row.word;
+        EXPECT_EQ(alerts.questions().first().message,
+            QStringLiteral("The indexing model \"minilm\" is currently ") + QLatin1String(row.word)
+                + QStringLiteral(".\n\nYou can check the progress in Preferences → Offline tab.\n\nPlease wait for the "
+                                 "process to complete before using this brain."));
+    }
+    EXPECT_TRUE(loads.isEmpty());
+}
+
+TEST(OfflineModelReadinessSizes, MegabytesAreWholeAndGigabytesKeepADecimal)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {
+        { 0, "1 MB" },
+        { 350'400'000, "350 MB" },
+        { 999'400'000, "999 MB" },
+        { 1'000'000'000, "1 GB" },
+        { 4'560'000'000, "4.6 GB" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OfflineModelReadiness::sizeText(c.bytes), QLatin1String(c.text)) << c.bytes;
+    }
+}
+
+/// The sheet's controller: a chosen on-device chat model is made ready at once; the draft takes
+/// the model whatever the user answers.
+class OfflineChoiceTest : public OfflineModelReadinessTest, public brainsettingstest::SettingsFixture
+{
+};
+
+TEST_F(OfflineChoiceTest, ChoosingAnOnDeviceChatModelOffersItsDownload)
+{
+    offlineInstalled = true;
+    storedBrain(QStringLiteral("Local"));
+    BrainSettingsServices s = SettingsFixture::services();
+    s.offlineReadiness = std::make_shared<OfflineModelReadiness>(OfflineModelReadinessTest::services());
+    BrainSettingsController controller(s);
+    ASSERT_TRUE(controller.openForEdit());
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+
+    controller.chooseOfflineChatModel(QStringLiteral("qwen-1.5b"));
+
+    EXPECT_EQ(controller.draft.get().chatModel, QStringLiteral("qwen-1.5b"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !alerts.questions().isEmpty(); }));
+    EXPECT_EQ(titles(), QStringList { QStringLiteral("Offline Model Required") });
+    EXPECT_TRUE(downloads.isEmpty());
+    EXPECT_EQ(controller.draft.get().chatModel, QStringLiteral("qwen-1.5b")) << "Cancel keeps the choice";
+}
+
+} // namespace corvane::offline_readiness_test
