@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "agent/tools/FolderContentExporter.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/WebSearch.h"
 #include "ai/factory/SharedProviders.h"
@@ -14,6 +15,7 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/SecretStore.h"
+#include "platform/desktop/TextPdfWriter.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/StorageFolders.h"
@@ -72,16 +74,24 @@ QCoro::Task<Result<QStringList>> searchForWorkflow(
     co_return links;
 }
 
-/// Plain text and Markdown are written as they are, named after the text's start, into the
-/// application folder's "exports"; other formats have no writer here.
+/// Plain text and Markdown are written as they are, named after the text's start, and PDF is
+/// laid out by the desktop layer, into the application folder's "exports"; other formats have no
+/// writer here.
 std::optional<QUrl> exportForWorkflow(const QString& appDirectory, const QString& format, const QString& text)
 {
-    if (appDirectory.isEmpty() || (format != u"md" && format != u"txt")) {
+    if (appDirectory.isEmpty() || (format != u"md" && format != u"txt" && format != u"pdf")) {
         return std::nullopt;
     }
     const QString folder = QDir(appDirectory).filePath(QStringLiteral("exports"));
     if (!QDir().mkpath(folder)) {
         return std::nullopt;
+    }
+    if (format == u"pdf") {
+        const QString path = agent::FolderContentExporter::freePath(folder, format);
+        if (!writeTextAsPdf(text, path)) {
+            return std::nullopt;
+        }
+        return QUrl::fromLocalFile(path);
     }
     QString name;
     for (const QChar c : text.left(25)) {
