@@ -1,6 +1,6 @@
 # Fails when a file outside src/ui includes a Qt Widgets header (views are the only widget code), or
-# when a file outside src/ui, src/platform/desktop and src/ingest includes a Qt Gui header (the
-# libraries below the views build and run without a display).
+# when a file outside src/ui, src/platform/desktop, src/ingest and the on-device text extraction
+# includes a Qt Gui header (the libraries below the views build and run without a display).
 # Usage: cmake -DSOURCE_DIR=<src> -DWIDGETS_INCLUDE_DIR=<.../QtWidgets> -DGUI_INCLUDE_DIR=<.../QtGui>
 #              -P CheckWidgetHeaders.cmake
 
@@ -35,8 +35,8 @@ foreach(f IN LISTS sources)
   if(hits)
     list(APPEND offenders "${rel} (widgets): ${hits}")
   endif()
-  # The parsers read page images and pictures for text recognition.
-  if(rel MATCHES "^platform/desktop/" OR rel MATCHES "^ingest/")
+  # The parsers and the text extraction read page images and pictures for text recognition.
+  if(rel MATCHES "^platform/desktop/" OR rel MATCHES "^ingest/" OR rel MATCHES "^ml/DocumentTextExtraction\\.")
     continue()
   endif()
   file(STRINGS ${f} hits REGEX "${gui_pattern}")

@@ -82,7 +82,7 @@ QImage drawPage(poppler::document& document, int pageIndex, int dotsPerInch)
     }
     std::unique_ptr<poppler::page> page(document.create_page(pageIndex));
     if (!page) {
-        print("drawPageToImage: Could not get CGPDFPage at index ", pageIndex + 1);
+        print("drawPageToImage: Could not read the page at index ", pageIndex + 1);
         return {};
     }
     const poppler::rectf box = page->page_rect(poppler::media_box);
