@@ -11,6 +11,7 @@
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderTimeouts.h"
+#include "app/SavedConnectionEmbedder.h"
 #include "app/ShellWritingHost.h"
 #include "audio/FileTranscriber.h"
 #include "audio/SpeechModelCatalogue.h"
@@ -291,9 +292,8 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.composeAIServices();
     environment.composeIndexing();
     // Question vectors come from the brain's own embedding service, as its chunks' did.
-    auto embeddings = std::make_shared<OpenAIAPI>(environment.http, ModelPreference(), EmbeddingEndpoints());
-    environment.composeRetrieval(std::make_shared<ClientEmbedder>(std::move(embeddings)),
-        getDocumentsDirectory(*environment.defaults, std::nullopt));
+    environment.composeRetrieval(
+        environment.savedConnectionEmbedder(), getDocumentsDirectory(*environment.defaults, std::nullopt));
     environment.composeSpeech();
     return environment;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "index/embeddings/OpenAIAPI.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/BrainDirectory.h"
@@ -42,6 +43,7 @@ class NotificationCenter;
 class PListManager;
 class RedactionStatsManager;
 class OfflineRuntime;
+class SavedConnectionEmbedder;
 class SyntheticKeys;
 class PIIRedactor;
 class ProviderRedactor;
@@ -93,6 +95,13 @@ struct AppEnvironment
     /// Builds the pipeline over `parsers`, `http`, the settings and the platform's secrets and
     /// thumbnails. Needs `defaults`; uses `http` when set.
     void composeIndexing();
+
+    /// The public addresses of the embedding services (tests point them at a local server); the
+    /// keys and the local servers' addresses come from the saved connections.
+    EmbeddingEndpoints embeddingEndpoints;
+    /// Chunk and question vectors, from the service each brain's model names with the connection
+    /// the user saved for it. Made on first use over `http`, the secrets and the synced store.
+    std::shared_ptr<SavedConnectionEmbedder> savedConnectionEmbedder();
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;
@@ -172,6 +181,9 @@ struct AppEnvironment
     /// Settings and the synced store in the user's configuration folder, the Linux platform layers
     /// and the AI layer over them.
     static AppEnvironment makeDefault();
+
+private:
+    std::shared_ptr<SavedConnectionEmbedder> embeddings;
 };
 
 } // namespace corvane

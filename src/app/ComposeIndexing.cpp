@@ -1,12 +1,12 @@
 #include "app/AppEnvironment.h"
 
+#include "app/SavedConnectionEmbedder.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
 #include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
-#include "index/vector/ClientEmbedder.h"
 #include "ingest/ParseScheduler.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
@@ -35,6 +35,18 @@ std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QStrin
 }
 } // namespace
 
+std::shared_ptr<SavedConnectionEmbedder> AppEnvironment::savedConnectionEmbedder()
+{
+    if (!embeddings) {
+        if (!http) {
+            http = std::make_shared<HttpClient>();
+        }
+        embeddings = std::make_shared<SavedConnectionEmbedder>(
+            SavedConnectionEmbedder::Services { http, platform.secrets, synced, embeddingEndpoints });
+    }
+    return embeddings;
+}
+
 void AppEnvironment::composeIndexing()
 {
     std::shared_ptr<UserDefaults> settings = defaults;
@@ -45,12 +57,9 @@ void AppEnvironment::composeIndexing()
     if (!http) {
         http = std::make_shared<HttpClient>();
     }
-    std::shared_ptr<HttpClient> client = http;
+    std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(
-        brainPaths->getBrainsDirectory(), [client](const ModelPreference& preference) -> std::shared_ptr<Embedder> {
-            return std::make_shared<ClientEmbedder>(
-                std::make_shared<OpenAIAPI>(client, preference, EmbeddingEndpoints {}));
-        });
+        brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; });
     indexing = std::make_shared<IndexingRunServices>();
     std::shared_ptr<std::function<void(const QString&)>> runEnded = indexingRunEnded;
     indexing->hub

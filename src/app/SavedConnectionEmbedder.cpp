@@ -1,0 +1,134 @@
+#include "app/SavedConnectionEmbedder.h"
+
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/local/OfflineAiProvider.h"
+#include "ai/provider/ProviderConnections.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "foundation/HttpClient.h"
+#include "text/MessageReaders.h"
+
+namespace corvane {
+
+namespace saved_connection_embedder_detail {
+
+QString savedRootOr(const std::optional<ProviderMeta>& meta, const QString& fallback)
+{
+    const QString root = meta ? SavedConnectionEmbedder::serverRoot(meta->chatURL) : QString();
+    return root.isEmpty() ? fallback : root;
+}
+
+} // namespace saved_connection_embedder_detail
+
+using namespace saved_connection_embedder_detail;
+
+SavedConnectionEmbedder::SavedConnectionEmbedder(Services services)
+    : m_services(std::make_shared<const Services>(std::move(services)))
+{ }
+
+QString SavedConnectionEmbedder::serverRoot(QString chatAddress)
+{
+    chatAddress = chatAddress.trimmed();
+    for (const QString suffix : { QStringLiteral("/v1/chat/completions"), QStringLiteral("/chat/completions") }) {
+        if (chatAddress.endsWith(suffix)) {
+            chatAddress.chop(suffix.size());
+            break;
+        }
+    }
+    while (chatAddress.endsWith(u'/')) {
+        chatAddress.chop(1);
+    }
+    // "/v1" is added again with the embeddings path.
+    if (chatAddress.endsWith(QStringLiteral("/v1"))) {
+        chatAddress.chop(3);
+    }
+    return chatAddress;
+}
+
+QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
+    ModelPreference preference, Services services)
+{
+    EmbeddingEndpoints endpoints = services.base;
+    endpoints.providerKey = nullptr;
+    endpoints.accountKey = nullptr;
+    const ProviderConnectionStores stores { services.secrets.get(), services.synced.get() };
+
+    if (modelPreference::isCorvane(preference) || modelPreference::isContextual(preference)) {
+        if (!services.secrets) {
+            co_return endpoints;
+        }
+        auto reading = readAccessKeyCorvaneAI(*services.secrets);
+        Result<SecretString> key = co_await std::move(reading);
+        if (!key) {
+            co_return key.error();
+        }
+        SecretString account = *key;
+        endpoints.accountKey = [account] {
+            return account;
+        };
+        co_return endpoints;
+    }
+
+    std::optional<AIProviderEnum> keyed;
+    if (modelPreference::isCustomAI(preference)) {
+        keyed = AIProviderEnum::lmStudio;
+    } else if (modelPreference::isOfflineAI(preference)) {
+        // The Ollama-style server gets no credential; only its address is read.
+        auto reading = aiProvider::getProviderMeta(AIProviderEnum::offlineAI, stores);
+        const std::optional<ProviderMeta> meta = co_await std::move(reading);
+        endpoints.offlineRoot = savedRootOr(meta, OfflineAiProvider::defaultRoot);
+        co_return endpoints;
+    } else if (modelPreference::isVoyager(preference)) {
+        keyed = AIProviderEnum::VoyageAI;
+    } else if (modelPreference::isCorvaneOffline(preference) || modelPreference::isAzure(preference)) {
+        // On-device and Azure requests are made without a saved key here.
+        co_return endpoints;
+    } else {
+        keyed = AIProviderEnum::openAI;
+    }
+
+    auto reading = aiProvider::getProviderMeta(*keyed, stores);
+    const std::optional<ProviderMeta> meta = co_await std::move(reading);
+    Result<QString> key = aiProvider::checkedAPIKey(*keyed, meta ? meta->apiKey : QString());
+    if (!key) {
+        co_return key.error();
+    }
+    if (*keyed == AIProviderEnum::lmStudio) {
+        endpoints.customRoot = savedRootOr(meta, AIProviderFactory::defaultCustomServerRoot().toString());
+    }
+    const SecretString secret(*key);
+    const AIProviderEnum owner = *keyed;
+    endpoints.providerKey = [secret, owner](AIProviderEnum asked) {
+        return asked == owner ? secret : SecretString();
+    };
+    co_return endpoints;
+}
+
+QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedBatch(
+    QStringList texts, ModelPreference preference, int dimension)
+{
+    const std::shared_ptr<const Services> services = m_services;
+    auto resolving = endpointsFor(preference, *services);
+    Result<EmbeddingEndpoints> endpoints = co_await std::move(resolving);
+    if (!endpoints) {
+        co_return endpoints.error();
+    }
+    OpenAIAPI client(services->http, preference, std::move(*endpoints));
+    auto running = client.getEmbeddingsBatch(std::move(texts), std::move(preference), dimension);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedQuery(
+    QString question, ModelPreference preference, int dimension)
+{
+    const std::shared_ptr<const Services> services = m_services;
+    auto resolving = endpointsFor(preference, *services);
+    Result<EmbeddingEndpoints> endpoints = co_await std::move(resolving);
+    if (!endpoints) {
+        co_return endpoints.error();
+    }
+    OpenAIAPI client(services->http, preference, std::move(*endpoints));
+    auto running = client.getEmbeddings(std::move(question), std::move(preference), dimension);
+    co_return co_await std::move(running);
+}
+
+} // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "index/embeddings/OpenAIAPI.h"
+#include "index/vector/HybridRetrieval.h"
+#include "index/vector/VectorStore.h"
+
+#include <memory>
+
+namespace corvane {
+
+class HttpClient;
+class SecretStore;
+class SyncedKeyValueStore;
+
+/// Embeddings from the service a brain's model names, with the key and server address the user
+/// saved for that service. The connection is read at every call, so a key or address changed in
+/// Preferences is used by the next batch, and a brain's vectors never go to another service than
+/// the one its model names.
+///
+/// Runs on the GUI thread: the connection stores live there.
+class SavedConnectionEmbedder final : public Embedder, public QueryEmbedder
+{
+public:
+    struct Services
+    {
+        std::shared_ptr<HttpClient> http;
+        std::shared_ptr<SecretStore> secrets;
+        std::shared_ptr<SyncedKeyValueStore> synced;
+        /// The public addresses of the services (tests point them at a local server); the saved
+        /// connections fill the local servers' roots and the keys.
+        EmbeddingEndpoints base;
+    };
+
+    explicit SavedConnectionEmbedder(Services services);
+
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(
+        QStringList texts, ModelPreference preference, int dimension) override;
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(
+        QString question, ModelPreference preference, int dimension) override;
+
+    /// The addresses and keys for one model: only the key of the service the model names is
+    /// filled in, so no other service's key can travel with the request.
+    static QCoro::Task<Result<EmbeddingEndpoints>> endpointsFor(ModelPreference preference, Services services);
+    /// The server root of a saved chat address ("http://host:1234/v1/chat/completions" gives
+    /// "http://host:1234"): the embeddings path is added to it.
+    static QString serverRoot(QString chatAddress);
+
+private:
+    std::shared_ptr<const Services> m_services;
+};
+
+} // namespace corvane
