@@ -281,13 +281,23 @@ QCoro::Task<void> ChatInputModel::sendMessage()
         // Starting a chat clears the file filter and the attachments chosen for this message.
         const QStringList filter = session().session().fileFilterSeleced;
         const QStringList dropped = shared().droppedFiles.get();
+        // The new chat replaces the list's screen, this composer with it: the message still goes
+        // to the session the list belongs to.
+        const QPointer<ViewModel> chat(m_services.session);
+        const QPointer<ComposerSessionState> state(m_services.shared);
         auto starting = m_services.startNewChat();
         co_await std::move(starting);
+        if (chat) {
+            chat->session().fileFilterSeleced = filter;
+        }
+        if (state) {
+            state->droppedFiles.set(dropped);
+        }
         if (!self) {
+            auto sending = chat_input_detail::sendThroughSession(chat, state, std::move(text), names, agentic);
+            co_await std::move(sending);
             co_return;
         }
-        self->session().session().fileFilterSeleced = filter;
-        self->shared().droppedFiles.set(dropped);
     }
     auto sending = self->callSend(std::move(text), names, agentic);
     co_await std::move(sending);

@@ -283,6 +283,19 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             controller->selectedBrain.subscribe(
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
         }
+        // The window opens the knowledge base when a brain is chosen in the sidebar, and the list's
+        // own button and close button change it back: both follow the one flag.
+        view->setKnowledgeBaseVisible(window.isKnowledgeBaseVisible.get());
+        window.isKnowledgeBaseVisible.subscribe(view, [view](bool visible) {
+            if (view->isKnowledgeBaseVisible() != visible) {
+                view->setKnowledgeBaseVisible(visible);
+            }
+        });
+        QObject::connect(view, &ChatListLumenoView::knowledgeBaseVisibleChanged, view, [owner](bool visible) {
+            if (owner && owner->isKnowledgeBaseVisible.get() != visible) {
+                owner->isKnowledgeBaseVisible.set(visible);
+            }
+        });
         return main_window_maker_detail::withKnowledgeBasePanel(view, app, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = environment.platform.clipboard.get();

@@ -212,6 +212,34 @@ TEST_F(ChatInputModelTest, NewConversationKeepsTheFilterAndAttachmentsChosenBefo
     EXPECT_TRUE(vm->currentUUID().has_value());
 }
 
+TEST_F(ChatInputModelTest, TheListsQuestionIsSentWhenTheNewChatReplacesTheListsComposer)
+{
+    corvane::test::ScriptedResponse response = corvane::test::ScriptedResponse::eventStream(
+        { corvane::test::sseChunk("Mar"), corvane::test::sseChunk("ch 3"), corvane::test::sseDone() });
+    response.headers.push_back({ "Content-Type", "text/event-stream" });
+    server.on("POST", QStringLiteral("/v1/chat/completions"), response);
+    ChatInputServices services;
+    services.session = vm.get();
+    services.shared = &shared;
+    services.mode = ChatInputMode::chatListNewConversation;
+    services.defaults = defaults.get();
+    // As in the window: the new chat swaps the list's screen, and its composer goes with it.
+    services.startNewChat = [this] {
+        model.reset();
+        return clearingNewChat(threads.get(), &shared);
+    };
+    model = std::make_unique<ChatInputModel>(services);
+    model->appear();
+    type(QStringLiteral("When is the launch?"));
+    model->sendMessageTask();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->currentUUID() && !vm->messages().isEmpty(); }));
+    EXPECT_EQ(model, nullptr);
+    const QUuid thread = *vm->currentUUID();
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->isThreadStreaming(thread); }));
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("When is the launch?"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("March 3"));
+}
+
 TEST_F(ChatInputModelTest, AgentModeFollowsTheDefaultUntilTheUserChooses)
 {
     make();
