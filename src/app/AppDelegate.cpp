@@ -554,8 +554,7 @@ chat::ViewModel& AppDelegate::chatSession()
     if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
         // The session talks on a copy of the service's adapter, so its conversation is its own.
         services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-            std::shared_ptr<BaseAIProvider> adapter = shared->getProvider(preference);
-            return adapter ? adapter->copyWithFreshHistory() : nullptr;
+            return shared->chatCopy(preference);
         };
     }
     if (std::shared_ptr<BrainContextService> brainContext = m_environment.brainContext) {

@@ -95,8 +95,7 @@ chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app)
     if (std::shared_ptr<SharedProviders> shared = app.environment().sharedProviders) {
         // The adapter is made the way the session makes its first one: a copy of the service's own.
         switching.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-            std::shared_ptr<BaseAIProvider> adapter = shared->getProvider(preference);
-            return adapter ? adapter->copyWithFreshHistory() : nullptr;
+            return shared->chatCopy(preference);
         };
     }
     switching.tovaloEdition = isTovalo();

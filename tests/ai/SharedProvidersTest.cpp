@@ -104,6 +104,26 @@ TEST_F(SharedProvidersTest, ASavedKeyIsKeptEvenWhenTheServiceRefusesItAndTheNext
     EXPECT_EQ(checks[1].header("authorization"), QByteArray("Bearer sk-good"));
 }
 
+TEST_F(SharedProvidersTest, AChatCopyTalksToTheChosenModelWithAHistoryOfItsOwn)
+{
+    save(AIProviderEnum::lmStudio, ProviderMeta { QString(), QStringLiteral("lm-key") });
+    server.on("GET", QStringLiteral("/lm/v1/models"), ScriptedResponse::json(modelList({ "qwen2.5-7b" })));
+    EXPECT_TRUE(async_test::waitForOutcome(shared.boot()).value);
+    const ModelPreference chosen { QStringLiteral("Custom AI"), QStringLiteral("qwen2.5-7b") };
+    const std::shared_ptr<BaseAIProvider> program = shared.getProvider(chosen);
+    ASSERT_TRUE(program);
+    const QString programModel = program->model();
+
+    const std::shared_ptr<BaseAIProvider> chat = shared.chatCopy(chosen);
+    ASSERT_TRUE(chat);
+    EXPECT_NE(chat.get(), program.get());
+    EXPECT_EQ(chat->model(), QStringLiteral("qwen2.5-7b"));
+    EXPECT_EQ(chat->getModelPreference(), chosen);
+    // The program-wide adapter is left as it was for every other feature.
+    EXPECT_EQ(program->model(), programModel);
+    EXPECT_FALSE(shared.chatCopy(ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-3") }));
+}
+
 TEST_F(SharedProvidersTest, TheMakerServicesHaveNoConnectionToSave)
 {
     const ProviderMeta meta { QStringLiteral("https://example.invalid"), QStringLiteral("typed-key") };

@@ -156,6 +156,20 @@ std::shared_ptr<BaseAIProvider> SharedProviders::getProvider(const ModelPreferen
     return found == m_state->adapters.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<BaseAIProvider> SharedProviders::chatCopy(const ModelPreference& preference) const
+{
+    const std::shared_ptr<BaseAIProvider> shared = getProvider(preference);
+    if (!shared) {
+        return nullptr;
+    }
+    std::shared_ptr<BaseAIProvider> copy = shared->copyWithFreshHistory();
+    // The program-wide adapter keeps the service's default model; the chat asks the one chosen.
+    if (!preference.model.isEmpty()) {
+        copy->updateModel(preference.model);
+    }
+    return copy;
+}
+
 ModelListSources SharedProviders::modelListSources(
     std::function<std::optional<QStringList>(const QString&)> unselected) const
 {

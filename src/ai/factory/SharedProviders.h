@@ -35,6 +35,10 @@ public:
     /// nothing for a name outside the table, a service never set up, or the on-device runtime
     /// where it is not allowed.
     std::shared_ptr<BaseAIProvider> getProvider(const ModelPreference& preference) const;
+    /// A copy of the service's adapter with an empty history, set to the preference's model: what a
+    /// chat talks on, so its conversation and its model are its own. Nothing when `getProvider` has
+    /// nothing.
+    std::shared_ptr<BaseAIProvider> chatCopy(const ModelPreference& preference) const;
 
     /// The model-list sources read from the adapters at each call. `unselected` is the user's
     /// unticked models; whether an OpenAI key is known is taken as it is now.
