@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "ui/chat/render/WebDiagramRenderer.h"
 #include "ui/shell/ApplicationShell.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    corvane::ui::WebDiagramRenderer::prepareEngine();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));
