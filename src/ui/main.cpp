@@ -1,5 +1,4 @@
 #include "app/SingleInstance.h"
-#include "ui/chat/render/WebDiagramRenderer.h"
 #include "ui/shell/ApplicationShell.h"
 
 #include <QApplication>
@@ -8,7 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    corvane::ui::WebDiagramRenderer::prepareEngine();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

@@ -86,6 +86,7 @@ QWidget* WebDiagramRenderer::createDiagramView(
 {
     // The engine starts with the first diagram, not with every chat screen.
     if (!m_engine) {
+        prepareEngine();
         m_engine = std::make_shared<web_diagram_detail::DiagramEngine>();
     }
     return new WebDiagramView(m_engine, source, theme, std::move(onDownload), m_fallback, parent);

@@ -39,8 +39,8 @@ public:
     QWidget* createDiagramView(const QString& source, const QString& theme,
         std::function<void(const QByteArray& svg)> onDownload, QWidget* parent) override;
 
-    /// Sets what the web engine reads as it starts, so it runs before the application is made: the
-    /// engine's sandbox cannot start for the root user, so it is switched off then and only then.
+    /// Sets what the web engine reads as it starts (with the first diagram): the engine's sandbox
+    /// cannot start for the root user, so it is switched off then and only then.
     static void prepareEngine();
 
 private:
