@@ -24,6 +24,8 @@ packages=(
   # Speech: decoding any audio or video file to 16 kHz mono, the built-in English recogniser, the microphone.
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   qt6-multimedia-dev
+  # Diagrams in replies are drawn by the Mermaid library inside a web view; npm installs the pinned library.
+  qt6-webengine-dev nodejs
   # Tokenizers of on-device text models.
   libsentencepiece-dev
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
@@ -42,12 +44,24 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian ships npm apart from Node.js; other Node.js builds bring their own.
+if ! command -v npm >/dev/null; then
+  $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+
+# The diagram library, exactly as the lock file names it (version and integrity hash); its
+# package scripts never run. The build embeds the library from there and stops when it is missing.
+mermaid_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/third_party/mermaid"
+lock_sum="$(sha256sum "$mermaid_dir/package-lock.json" | cut -d' ' -f1)"
+stamp="$mermaid_dir/node_modules/.installed-lock.sha256"
+if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_sum" ] || [ ! -f "$mermaid_dir/node_modules/mermaid/dist/mermaid.min.js" ]; then
+  (cd "$mermaid_dir" && npm ci --ignore-scripts --no-audit --no-fund)
+  echo "$lock_sum" >"$stamp"
+fi

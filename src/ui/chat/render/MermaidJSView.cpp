@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "ui/chat/render/DiagramRenderer.h"
+#include "ui/chat/render/WebDiagramRenderer.h"
 
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -61,6 +62,11 @@ void MermaidJSView::renderMindmap(const QString& mermaid, const QString& theme)
     m_source = mermaid;
     m_theme = theme;
     m_shown = cleanupMermaid(mermaid);
+    // A page that draws already draws the new source in place: a streaming reply grows its diagram
+    // without a new page for every piece.
+    if (auto* web = qobject_cast<WebDiagramView*>(m_view); web && web->redraw(m_shown, theme)) {
+        return;
+    }
     if (m_view) {
         layout()->removeWidget(m_view);
         // Later, since a view may be the one asking for the new diagram; out of the tree now.
@@ -83,6 +89,14 @@ void MermaidJSView::renderMindmap(const QString& mermaid, const QString& theme)
     if (m_renderer->drawsDiagrams()) {
         // A drawn diagram needs room to be read; the source card sizes itself.
         setMinimumSize(400, 400);
+        // A drawing that fails leaves the source card, which sizes itself again.
+        if (auto* web = qobject_cast<WebDiagramView*>(m_view)) {
+            connect(web, &WebDiagramView::stateChanged, this, [this](WebDiagramView::State state) {
+                if (state == WebDiagramView::State::shownAsSource) {
+                    setMinimumSize(0, 0);
+                }
+            });
+        }
     }
     layout()->addWidget(m_view);
 }

@@ -1,6 +1,7 @@
 #include "ui/chat/render/RenderCommon.h"
 
 #include "platform/Clipboard.h"
+#include "ui/chat/render/WebDiagramRenderer.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,6 +29,9 @@ RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts,
         return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, filter);
     };
     services.artifactFolders = std::move(artifactFolders);
+    services.diagramRenderer = [](const RenderServices& screen) -> std::unique_ptr<DiagramRenderer> {
+        return std::make_unique<WebDiagramRenderer>(14, screen);
+    };
     return services;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include <functional>
+#include <memory>
 
 namespace corvane {
 class Clipboard;
@@ -16,6 +17,11 @@ class AlertService;
 
 namespace corvane::ui {
 
+class DiagramRenderer;
+struct RenderServices;
+
+/// Makes the diagram renderer of a chat screen from the screen's services.
+using DiagramRendererFactory = std::function<std::unique_ptr<DiagramRenderer>(const RenderServices& services)>;
 /// Makes the export view for one reply: the reply text and the question it answered.
 using ExportViewFactory
     = std::function<QWidget*(const QString& lastMessage, const QString& lastQuery, QWidget* parent)>;
@@ -44,6 +50,8 @@ struct RenderServices
     ExportViewFactory exportView;
     /// The view of an assistant reply's action card; without it the card is not drawn.
     ActionCardViewFactory actionCardView;
+    /// The renderer that draws diagrams; without it a diagram shows its source.
+    DiagramRendererFactory diagramRenderer;
     /// Animations run (off in tests, so screenshots are stable).
     bool animations = true;
 };

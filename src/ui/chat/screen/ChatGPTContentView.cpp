@@ -80,7 +80,8 @@ ChatGPTContentView::ChatGPTContentView(
     , m_model(model)
     , m_composerFactory(std::move(composer))
     , m_render(std::move(render))
-    , m_diagrams(std::make_unique<SourceDiagramRenderer>(14, m_render))
+    , m_diagrams(m_render.diagramRenderer ? m_render.diagramRenderer(m_render)
+                                          : std::make_unique<SourceDiagramRenderer>(14, m_render))
 {
     setObjectName(QStringLiteral("chatContent"));
     setAcceptDrops(true);
