@@ -37,6 +37,7 @@
 #include "app/DataMaintenance.h"
 #include "app/DelegateServices.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/HotKeys.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
@@ -44,6 +45,7 @@
 #include "app/Presentation.h"
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
+#include "app/ShellWritingHost.h"
 #include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
 #include "app/WorkflowChatRoute.h"
@@ -73,6 +75,7 @@
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
@@ -107,6 +110,8 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -458,6 +463,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     setupHotKeys();
     startPeriodicWork();
+    setCrashReportUser();
+    activateTipKit();
+    trackFrontApplication();
     Q_EMIT didFinishLaunching();
 }
 
@@ -1427,6 +1435,62 @@ void AppDelegate::setupHotKeys()
 void AppDelegate::pauseHotkeys(const QString& activeApp)
 {
     m_hotKeys->pauseHotkeys(activeApp);
+}
+
+void AppDelegate::trackFrontApplication()
+{
+    if (m_frontApplications || !m_environment.windowSystem) {
+        return;
+    }
+    m_frontApplications
+        = std::make_unique<FrontApplicationTracker>(m_environment.windowSystem, QCoreApplication::applicationPid());
+    QStringList known = m_state->allActiveApps();
+    for (const QString& name : m_frontApplications->runningApplicationNames()) {
+        if (!known.contains(name)) {
+            known.append(name);
+        }
+    }
+    std::sort(known.begin(), known.end());
+    m_state->setAllActiveApps(known);
+    connect(m_frontApplications.get(), &FrontApplicationTracker::activeAppDidChange, this,
+        &AppDelegate::activeAppDidChange);
+    if (!m_frontApplications->start()) {
+        print(QStringLiteral("The desktop does not say which application is in front"));
+    }
+}
+
+void AppDelegate::activeAppDidChange(const FrontApplication& application)
+{
+    if (m_updates) {
+        m_updates->checkForUpdate();
+    }
+    if (!application.name.isEmpty()) {
+        QStringList known = m_state->allActiveApps();
+        if (!known.contains(application.name)) {
+            known.append(application.name);
+            std::sort(known.begin(), known.end());
+            m_state->setAllActiveApps(known);
+        }
+        pauseHotkeys(application.name);
+    }
+    m_activeApp = application.bundleId;
+    if (auto* host = dynamic_cast<ShellWritingHost*>(m_environment.writingHost.get())) {
+        host->setFrontApplication(application.bundleId, application.windowTitle);
+    }
+    Q_EMIT activeAppChanged(application.bundleId, application.name);
+}
+
+void AppDelegate::setCrashReportUser()
+{
+    if (!m_environment.synced || !m_environment.platform.crashReporter) {
+        return;
+    }
+    if (m_environment.synced->contains(crashReportUserKey)) {
+        return;
+    }
+    m_environment.synced->setValue(crashReportUserKey, true);
+    m_environment.platform.crashReporter->setUser(
+        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(QStringLiteral("anonymousId")) } });
 }
 
 QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)

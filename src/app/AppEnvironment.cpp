@@ -23,6 +23,7 @@
 #include "index/vector/ClientEmbedder.h"
 #include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
+#include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/HeadlessPageFetcher.h"
@@ -286,6 +287,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.parsers = makeParsers(environment.platform);
     environment.syntheticKeys = createSyntheticKeys();
     environment.accessibility = createDesktopAccessibility(environment.platform.clipboard.get());
+    environment.windowSystem = createWindowSystem();
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();

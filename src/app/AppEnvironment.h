@@ -45,6 +45,7 @@ class OfflineRuntime;
 class SyntheticKeys;
 class PIIRedactor;
 class ProviderRedactor;
+class WindowSystem;
 class WritingHost;
 struct ProviderEnvironment;
 
@@ -73,6 +74,8 @@ struct AppEnvironment
     /// that do not capture selections.
     std::shared_ptr<SyntheticKeys> syntheticKeys;
     std::shared_ptr<Accessibility> accessibility;
+    /// The desktop's windows: which application is in front; absent in tests that do not track it.
+    std::shared_ptr<WindowSystem> windowSystem;
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/ShellWritingHost.h"
 #include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
@@ -96,6 +97,9 @@ ApplicationShell::ApplicationShell(
         }
     });
     connectWritingHost();
+    // Desktop applications do not tell the page they show, so the address is always empty here.
+    connect(m_delegate.get(), &AppDelegate::activeAppChanged, this,
+        [this](const QString& bundleId) { m_openers->loadingPanel().checkStatus(bundleId, QString()); });
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
     connect(m_delegate.get(), &AppDelegate::transcribeWindowRequested, this,
@@ -360,6 +364,11 @@ void ApplicationShell::writingBusyChanged(bool busy)
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(false);
             m_statusBar->animateMenubarIcon();
+        }
+        // The mark belongs to the application the request came from: look now rather than wait
+        // for the next regular look.
+        if (FrontApplicationTracker* front = m_delegate->frontApplications()) {
+            front->poll();
         }
         print("Showing loading panel");
         m_openers->loadingPanel().show(

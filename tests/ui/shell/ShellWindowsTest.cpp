@@ -4,9 +4,11 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/ShellWritingHost.h"
 #include "platform/AlertService.h"
 #include "platform/AudioCapture.h"
+#include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
@@ -267,6 +269,7 @@ protected:
         environment.defaults->setValue(QStringLiteral("Modern"), false);
         host = std::make_shared<ShellWritingHost>(doubles.services);
         environment.writingHost = host;
+        environment.windowSystem = windows;
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
@@ -291,7 +294,20 @@ protected:
         return nullptr;
     }
 
+    // Brings a window of `app` to the front and lets the program look.
+    void bringToFront(const QString& app, qint64 pid)
+    {
+        DesktopWindow window;
+        window.windowId = pid;
+        window.pid = pid;
+        window.appId = app;
+        windows->active = window;
+        ASSERT_NE(shell->delegate().frontApplications(), nullptr);
+        shell->delegate().frontApplications()->poll();
+    }
+
     QTemporaryDir home;
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     std::shared_ptr<ShellWritingHost> host;
     std::unique_ptr<ApplicationShell> shell;
 };
@@ -345,6 +361,28 @@ TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenThe
     EXPECT_EQ(shell->delegate().state().explainText(), u"The answer");
     host->openErrorWindow(QStringLiteral("Please wait"), QStringLiteral("Busy"), QString());
     EXPECT_NE(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWhereItStarted)
+{
+    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    bringToFront(QStringLiteral("xterm"), 10);
+    host->setBusy(true);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.appActive(), QStringLiteral("xterm"));
+    const QRect place = panel.geometry();
+
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_FALSE(panel.isVisible());
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.geometry(), place);
+
+    host->setBusy(false);
+    bringToFront(QStringLiteral("firefox"), 11);
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_FALSE(panel.isVisible()) << "after the result, no switch brings the mark back";
+    EXPECT_TRUE(panel.appActive().isEmpty());
 }
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)
