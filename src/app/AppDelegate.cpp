@@ -49,6 +49,7 @@
 #include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
 #include "app/WorkflowChatRoute.h"
+#include "app/WritingActions.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
@@ -403,6 +404,9 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         keys = std::make_shared<UnavailableHotKeys>();
     }
     m_hotKeys = std::make_unique<HotKeys>(std::move(keys), m_environment.defaults);
+    // The shortcuts and the status menu ask for a built-in action by its title.
+    connect(this, &AppDelegate::writingActionRequested, this,
+        [this](const QString& title) { runWritingAction(title, std::nullopt); });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -996,18 +1000,37 @@ namespace app_delegate_detail {
 
 // The selection is taken first; with nothing selected the capture has told the user and no
 // request is made.
-QCoro::Task<void> runOnSelection(std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action)
+QCoro::Task<void> runOnSelection(
+    std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action, QString title = QString())
 {
     auto capturing = host->captureSelection();
     const QString text = co_await std::move(capturing);
     if (text.isEmpty()) {
         co_return;
     }
-    auto running = entries->engine().getCompletion(QString(), text, std::move(action));
+    auto running = entries->engine().getCompletion(std::move(title), text, std::move(action));
     co_await std::move(running);
 }
 
 } // namespace app_delegate_detail
+
+void AppDelegate::runWritingAction(const QString& title, const std::optional<QString>& text)
+{
+    const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
+    const std::shared_ptr<WritingHost> host = m_environment.writingHost;
+    if (!entries || !host) {
+        print(QStringLiteral("Writing actions are not available: "), title);
+        return;
+    }
+    if (text) {
+        if (!text->isEmpty()) {
+            detach(entries->engine().getCompletion(title, *text, WritingAction {}), QStringLiteral("Writing action"));
+        }
+        return;
+    }
+    detach(app_delegate_detail::runOnSelection(entries, host.get(), WritingAction {}, title),
+        QStringLiteral("Writing action"));
+}
 
 void AppDelegate::makeDynamicMenus()
 {
@@ -1325,6 +1348,8 @@ void AppDelegate::connectAIEntriesToStore()
     }
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
+    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
+    entries.engine().setFindAlgo([](const QString& title) { return writingAction(findAlgo(title)); });
     entries.snippetSource = [main] {
         return app_delegate_detail::rowsOf<SnippetItem>(main);
     };

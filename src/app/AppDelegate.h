@@ -128,6 +128,10 @@ public:
     void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
         const QString& windowTitle);
 
+    /// Runs the built-in writing action titled `title` on `text`, or on the front application's
+    /// selection when no text is given; an empty text runs nothing.
+    void runWritingAction(const QString& title, const std::optional<QString>& text);
+
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const { return m_menus.get(); }
 

@@ -32,6 +32,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/desktop/AccessibilityAtspi.h"
+#include "platform/desktop/GlobalInputX11.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/QueryClassifier.h"
@@ -288,6 +289,7 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.syntheticKeys = createSyntheticKeys();
     environment.accessibility = createDesktopAccessibility(environment.platform.clipboard.get());
     environment.windowSystem = createWindowSystem();
+    environment.inputMonitor = createGlobalInputMonitor();
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();

@@ -23,6 +23,7 @@ class AIEntries;
 class Accessibility;
 class AIProviderFactory;
 class FilePathHub;
+class GlobalInputMonitor;
 struct IndexingRunServices;
 class RedactionSettings;
 class BrainContextService;
@@ -76,6 +77,9 @@ struct AppEnvironment
     std::shared_ptr<Accessibility> accessibility;
     /// The desktop's windows: which application is in front; absent in tests that do not track it.
     std::shared_ptr<WindowSystem> windowSystem;
+    /// The desktop-wide pointer and Shift key, for the ends of text selections; absent in tests
+    /// that do not follow selections.
+    std::shared_ptr<GlobalInputMonitor> inputMonitor;
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);

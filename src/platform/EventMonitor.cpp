@@ -5,8 +5,8 @@
 
 namespace corvane {
 
-EventMonitor::EventMonitor(std::shared_ptr<GlobalInputMonitor> source, quint64 mask, Handler handler)
-    : m_source(std::move(source))
+EventMonitor::EventMonitor(GlobalInputMonitor* source, quint64 mask, Handler handler)
+    : m_source(source)
     , m_mask(mask)
     , m_handler(std::move(handler))
 { }
@@ -23,7 +23,7 @@ bool EventMonitor::start()
     if (!m_source || !m_source->start()) {
         return false;
     }
-    GlobalInputMonitor* source = m_source.get();
+    GlobalInputMonitor* source = m_source.data();
     m_connections.append(
         QObject::connect(source, &GlobalInputMonitor::mouseDown, source, [this](Qt::MouseButton button, QPointF point) {
             deliver({ button == Qt::RightButton ? InputEventType::rightMouseDown : InputEventType::leftMouseDown, point,

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -47,14 +47,14 @@ struct InputEvent
 /// One handler for the desktop-wide input events of `mask`, delivered while other applications are
 /// in front, that can be started, stopped and dropped safely: dropping a started monitor stops it,
 /// and starting a running one replaces its handler's connections rather than doubling them.
-/// The source is shared; a monitor never stops it, since other monitors may be listening.
-/// GUI thread.
+/// The source is shared and may go first (nothing is delivered then); a monitor never stops it,
+/// since other monitors may be listening. GUI thread.
 class EventMonitor
 {
 public:
     using Handler = std::function<void(std::optional<InputEvent>)>;
 
-    EventMonitor(std::shared_ptr<GlobalInputMonitor> source, quint64 mask, Handler handler);
+    EventMonitor(GlobalInputMonitor* source, quint64 mask, Handler handler);
     ~EventMonitor();
     EventMonitor(const EventMonitor&) = delete;
     EventMonitor& operator=(const EventMonitor&) = delete;
@@ -68,7 +68,7 @@ public:
 private:
     void deliver(const InputEvent& event) const;
 
-    std::shared_ptr<GlobalInputMonitor> m_source;
+    QPointer<GlobalInputMonitor> m_source;
     quint64 m_mask;
     Handler m_handler;
     QList<QMetaObject::Connection> m_connections;

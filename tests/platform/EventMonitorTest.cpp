@@ -61,14 +61,14 @@ TEST_F(EventMonitorFixture, DeliversOnlyTheEventsOfItsMaskWithTheirDetails)
     };
     for (const Case& c : cases) {
         received.clear();
-        EventMonitor monitor(source, c.mask, recorder());
+        EventMonitor monitor(source.get(), c.mask, recorder());
         ASSERT_TRUE(monitor.start());
         sendOneOfEach();
         EXPECT_EQ(types(), c.expected) << "mask " << c.mask;
     }
 
     received.clear();
-    EventMonitor monitor(source, inputEventMask::mouseDowns | inputEventMask::selectionEnds, recorder());
+    EventMonitor monitor(source.get(), inputEventMask::mouseDowns | inputEventMask::selectionEnds, recorder());
     monitor.start();
     sendOneOfEach();
     ASSERT_EQ(received.size(), 5u);
@@ -79,7 +79,7 @@ TEST_F(EventMonitorFixture, DeliversOnlyTheEventsOfItsMaskWithTheirDetails)
 
 TEST_F(EventMonitorFixture, StopAndDroppingEndDeliveryAndStoppingTwiceIsHarmless)
 {
-    EventMonitor monitor(source, inputEventMask::mouseDowns, recorder());
+    EventMonitor monitor(source.get(), inputEventMask::mouseDowns, recorder());
     EXPECT_FALSE(monitor.isMonitoring());
     monitor.stop();
     monitor.start();
@@ -90,7 +90,7 @@ TEST_F(EventMonitorFixture, StopAndDroppingEndDeliveryAndStoppingTwiceIsHarmless
     EXPECT_TRUE(received.empty());
 
     {
-        EventMonitor dropped(source, inputEventMask::mouseDowns, recorder());
+        EventMonitor dropped(source.get(), inputEventMask::mouseDowns, recorder());
         dropped.start();
     }
     // A dropped monitor must not call into a handler whose owner is gone.
@@ -100,9 +100,20 @@ TEST_F(EventMonitorFixture, StopAndDroppingEndDeliveryAndStoppingTwiceIsHarmless
     EXPECT_TRUE(source->isRunning());
 }
 
+TEST_F(EventMonitorFixture, ASourceThatGoesFirstLeavesAMonitorThatDeliversNothing)
+{
+    auto* own = new ScriptedInputMonitor;
+    EventMonitor monitor(own, inputEventMask::mouseDowns, recorder());
+    ASSERT_TRUE(monitor.start());
+    delete own;
+    monitor.stop();
+    EXPECT_FALSE(monitor.start());
+    EXPECT_TRUE(received.empty());
+}
+
 TEST_F(EventMonitorFixture, StartingARunningMonitorAgainDeliversEachEventOnce)
 {
-    EventMonitor monitor(source, inputEventMask::mouseDowns, recorder());
+    EventMonitor monitor(source.get(), inputEventMask::mouseDowns, recorder());
     monitor.start();
     monitor.start();
     source->press(Qt::RightButton, QPointF());
@@ -112,7 +123,7 @@ TEST_F(EventMonitorFixture, StartingARunningMonitorAgainDeliversEachEventOnce)
 TEST_F(EventMonitorFixture, ADesktopWithoutGlobalWatchingReportsItAndDeliversNothing)
 {
     auto unavailable = std::make_shared<UnavailableInputMonitor>();
-    EventMonitor monitor(unavailable, inputEventMask::mouseDowns, recorder());
+    EventMonitor monitor(unavailable.get(), inputEventMask::mouseDowns, recorder());
     EXPECT_FALSE(monitor.start());
     EXPECT_FALSE(monitor.isMonitoring());
     Q_EMIT unavailable->mouseDown(Qt::LeftButton, QPointF());
