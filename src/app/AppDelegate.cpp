@@ -37,6 +37,7 @@
 #include "app/DataMaintenance.h"
 #include "app/DelegateServices.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/HotKeys.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
@@ -44,9 +45,11 @@
 #include "app/Presentation.h"
 #include "app/Presets.h"
 #include "app/SelectionCapture.h"
+#include "app/ShellWritingHost.h"
 #include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
 #include "app/WorkflowChatRoute.h"
+#include "app/WritingActions.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
@@ -73,6 +76,7 @@
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
@@ -107,6 +111,8 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -398,6 +404,9 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         keys = std::make_shared<UnavailableHotKeys>();
     }
     m_hotKeys = std::make_unique<HotKeys>(std::move(keys), m_environment.defaults);
+    // The shortcuts and the status menu ask for a built-in action by its title.
+    connect(this, &AppDelegate::writingActionRequested, this,
+        [this](const QString& title) { runWritingAction(title, std::nullopt); });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -458,6 +467,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     setupHotKeys();
     startPeriodicWork();
+    setCrashReportUser();
+    activateTipKit();
+    trackFrontApplication();
     Q_EMIT didFinishLaunching();
 }
 
@@ -987,18 +999,37 @@ namespace app_delegate_detail {
 
 // The selection is taken first; with nothing selected the capture has told the user and no
 // request is made.
-QCoro::Task<void> runOnSelection(std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action)
+QCoro::Task<void> runOnSelection(
+    std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action, QString title = QString())
 {
     auto capturing = host->captureSelection();
     const QString text = co_await std::move(capturing);
     if (text.isEmpty()) {
         co_return;
     }
-    auto running = entries->engine().getCompletion(QString(), text, std::move(action));
+    auto running = entries->engine().getCompletion(std::move(title), text, std::move(action));
     co_await std::move(running);
 }
 
 } // namespace app_delegate_detail
+
+void AppDelegate::runWritingAction(const QString& title, const std::optional<QString>& text)
+{
+    const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
+    const std::shared_ptr<WritingHost> host = m_environment.writingHost;
+    if (!entries || !host) {
+        print(QStringLiteral("Writing actions are not available: "), title);
+        return;
+    }
+    if (text) {
+        if (!text->isEmpty()) {
+            detach(entries->engine().getCompletion(title, *text, WritingAction {}), QStringLiteral("Writing action"));
+        }
+        return;
+    }
+    detach(app_delegate_detail::runOnSelection(entries, host.get(), WritingAction {}, title),
+        QStringLiteral("Writing action"));
+}
 
 void AppDelegate::makeDynamicMenus()
 {
@@ -1316,6 +1347,8 @@ void AppDelegate::connectAIEntriesToStore()
     }
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
+    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
+    entries.engine().setFindAlgo([](const QString& title) { return writingAction(findAlgo(title)); });
     entries.snippetSource = [main] {
         return app_delegate_detail::rowsOf<SnippetItem>(main);
     };
@@ -1426,6 +1459,62 @@ void AppDelegate::setupHotKeys()
 void AppDelegate::pauseHotkeys(const QString& activeApp)
 {
     m_hotKeys->pauseHotkeys(activeApp);
+}
+
+void AppDelegate::trackFrontApplication()
+{
+    if (m_frontApplications || !m_environment.windowSystem) {
+        return;
+    }
+    m_frontApplications
+        = std::make_unique<FrontApplicationTracker>(m_environment.windowSystem, QCoreApplication::applicationPid());
+    QStringList known = m_state->allActiveApps();
+    for (const QString& name : m_frontApplications->runningApplicationNames()) {
+        if (!known.contains(name)) {
+            known.append(name);
+        }
+    }
+    std::sort(known.begin(), known.end());
+    m_state->setAllActiveApps(known);
+    connect(m_frontApplications.get(), &FrontApplicationTracker::activeAppDidChange, this,
+        &AppDelegate::activeAppDidChange);
+    if (!m_frontApplications->start()) {
+        print(QStringLiteral("The desktop does not say which application is in front"));
+    }
+}
+
+void AppDelegate::activeAppDidChange(const FrontApplication& application)
+{
+    if (m_updates) {
+        m_updates->checkForUpdate();
+    }
+    if (!application.name.isEmpty()) {
+        QStringList known = m_state->allActiveApps();
+        if (!known.contains(application.name)) {
+            known.append(application.name);
+            std::sort(known.begin(), known.end());
+            m_state->setAllActiveApps(known);
+        }
+        pauseHotkeys(application.name);
+    }
+    m_activeApp = application.bundleId;
+    if (auto* host = dynamic_cast<ShellWritingHost*>(m_environment.writingHost.get())) {
+        host->setFrontApplication(application.bundleId, application.windowTitle);
+    }
+    Q_EMIT activeAppChanged(application.bundleId, application.name);
+}
+
+void AppDelegate::setCrashReportUser()
+{
+    if (!m_environment.synced || !m_environment.platform.crashReporter) {
+        return;
+    }
+    if (m_environment.synced->contains(crashReportUserKey)) {
+        return;
+    }
+    m_environment.synced->setValue(crashReportUserKey, true);
+    m_environment.platform.crashReporter->setUser(
+        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(QStringLiteral("anonymousId")) } });
 }
 
 QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)

@@ -22,6 +22,8 @@ namespace corvane {
 class AppState;
 class BaseAIProvider;
 class DynamicMenus;
+class FrontApplicationTracker;
+struct FrontApplication;
 class HotKeys;
 class ArcQuestionGenerator;
 class BrainViewModel;
@@ -126,6 +128,10 @@ public:
     void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
         const QString& windowTitle);
 
+    /// Runs the built-in writing action titled `title` on `text`, or on the front application's
+    /// selection when no text is given; an empty text runs nothing.
+    void runWritingAction(const QString& title, const std::optional<QString>& text);
+
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const { return m_menus.get(); }
 
@@ -143,6 +149,11 @@ public:
     void checkIcloudSaveoption();
     /// Tells the analytics service the user's profile, when the user allows analytics.
     void saveUserProfile();
+    /// Once per synced account: the local crash reports carry the analytics identity.
+    void setCrashReportUser();
+    static inline const QString crashReportUserKey = QStringLiteral("setCrashReportUser");
+    /// The in-app tips keep no datastore here, so there is nothing to set up before they show.
+    void activateTipKit() { }
 
     /// The interface state shared with the windows, and the values one action leaves for the next.
     AppState& state() { return *m_state; }
@@ -152,6 +163,13 @@ public:
     void setupHotKeys();
     /// The application now in front, by display name: listed ones pause the shortcuts.
     void pauseHotkeys(const QString& activeApp);
+    /// Another application came to the front: the release check when due, the shortcuts' pause,
+    /// the known applications, and `activeAppChanged` for the shell's panels.
+    void activeAppDidChange(const FrontApplication& application);
+    /// The identifier of the application that last came to the front ("" when none or unnamed).
+    const QString& activeApp() const { return m_activeApp; }
+    /// Watches which application is in front; made at launch.
+    FrontApplicationTracker* frontApplications() const { return m_frontApplications.get(); }
     /// Whether quitting goes ahead. Only the quit key asks first: the status menu's entry and the
     /// session's own requests quit at once.
     QCoro::Task<bool> applicationShouldTerminate(bool fromQuitKey);
@@ -187,6 +205,8 @@ Q_SIGNALS:
     void writingActionRequested(const QString& title);
     /// The four-hourly brain auto-sync is due.
     void autoSyncDue();
+    /// `activeAppDidChange` ran: `bundleId` and `name` of the application now in front.
+    void activeAppChanged(const QString& bundleId, const QString& name);
 
 public:
     /// The workflow store and the builder's model; null until the main store is open.
@@ -218,6 +238,8 @@ private:
     void connectAIEntriesToStore();
     void startPeriodicWork();
     void makeDynamicMenus();
+    /// Fills the known applications and starts following the front one.
+    void trackFrontApplication();
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
@@ -244,6 +266,8 @@ private:
     std::shared_ptr<AudioRecorder> m_workflowRecorder;
     std::unique_ptr<WorkflowViewModel> m_workflows;
     std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
+    std::unique_ptr<FrontApplicationTracker> m_frontApplications;
+    QString m_activeApp;
 };
 
 } // namespace corvane

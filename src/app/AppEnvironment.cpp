@@ -24,6 +24,7 @@
 #include "index/vector/ClientEmbedder.h"
 #include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
+#include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/HeadlessPageFetcher.h"
@@ -32,6 +33,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/desktop/AccessibilityAtspi.h"
+#include "platform/desktop/GlobalInputX11.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/QueryClassifier.h"
@@ -287,6 +289,8 @@ AppEnvironment AppEnvironment::makeDefault()
     environment.parsers = makeParsers(environment.platform);
     environment.syntheticKeys = createSyntheticKeys();
     environment.accessibility = createDesktopAccessibility(environment.platform.clipboard.get());
+    environment.windowSystem = createWindowSystem();
+    environment.inputMonitor = createGlobalInputMonitor();
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     environment.composeRedaction();
     environment.composeAIServices();

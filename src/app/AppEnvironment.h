@@ -24,6 +24,7 @@ class AIEntries;
 class Accessibility;
 class AIProviderFactory;
 class FilePathHub;
+class GlobalInputMonitor;
 struct IndexingRunServices;
 class RedactionSettings;
 class BrainContextService;
@@ -47,6 +48,7 @@ class SavedConnectionEmbedder;
 class SyntheticKeys;
 class PIIRedactor;
 class ProviderRedactor;
+class WindowSystem;
 class WritingHost;
 struct ProviderEnvironment;
 
@@ -75,6 +77,11 @@ struct AppEnvironment
     /// that do not capture selections.
     std::shared_ptr<SyntheticKeys> syntheticKeys;
     std::shared_ptr<Accessibility> accessibility;
+    /// The desktop's windows: which application is in front; absent in tests that do not track it.
+    std::shared_ptr<WindowSystem> windowSystem;
+    /// The desktop-wide pointer and Shift key, for the ends of text selections; absent in tests
+    /// that do not follow selections.
+    std::shared_ptr<GlobalInputMonitor> inputMonitor;
 
     /// The parsers over the platform's text recognition, speech and alerts.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);

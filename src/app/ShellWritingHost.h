@@ -45,9 +45,16 @@ public:
     QCoro::Task<QString> captureSelection() override;
     PasteType capturedTextType() const override { return PasteType::Plain; }
     QString frontApplicationMessages() override { return {}; }
-    QString activeWindowTitle() override { return {}; }
-    QString activeApp() const override { return {}; }
+    QString activeWindowTitle() override { return m_activeWindowTitle; }
+    QString activeApp() const override { return m_activeApp; }
+    /// Desktop applications here do not tell the address they show.
     QString activeUrl() const override { return {}; }
+    /// The application now in front and the title of its focused window.
+    void setFrontApplication(const QString& appId, const QString& windowTitle)
+    {
+        m_activeApp = appId;
+        m_activeWindowTitle = windowTitle;
+    }
 
     bool isBusy() const { return m_busy; }
     const TemplateOutput& templateOutput() const { return m_output; }
@@ -59,6 +66,8 @@ private:
     WindowHooks m_hooks;
     bool m_busy = false;
     TemplateOutput m_output;
+    QString m_activeApp;
+    QString m_activeWindowTitle;
 };
 
 } // namespace corvane

@@ -141,6 +141,29 @@ QList<Algo> buildMenus()
 }
 } // namespace
 
+WritingAction writingAction(const Algo& algo)
+{
+    WritingAction action;
+    action.title = algo.title;
+    action.prompt = algo.prompt;
+    action.tip = algo.tip;
+    action.keyb = algo.keyb;
+    action.temperature = algo.temperature;
+    action.parent = algo.parent;
+    action.retainOriginal = algo.retainOriginal;
+    action.engine = algo.engine;
+    action.out = algo.out;
+    action.openWindow = algo.openWindow;
+    action.isReply = algo.isReply;
+    action.maxTokens = algo.maxTokens;
+    action.brainName = algo.brainName;
+    action.model = algo.model;
+    action.modelPreference = algo.modelPreference;
+    action.snippetTemp = algo.snippetTemp;
+    action.snippetToken = algo.snippetToken;
+    return action;
+}
+
 const QList<Algo>& menus()
 {
     static const QList<Algo> table = buildMenus();

@@ -40,6 +40,9 @@ struct Algo
     static Algo blank() { return {}; }
 };
 
+/// The row as the writing-command engine takes it.
+WritingAction writingAction(const Algo& algo);
+
 /// The built-in writing actions, in menu order; built once, never changed.
 const QList<Algo>& menus();
 /// The first row titled exactly `title`; the "Rewrite" row when none is.

@@ -5,8 +5,9 @@
 
 namespace corvane {
 
-/// Watches the whole desktop's pointer and keyboard for the ends of text selections: a drag with
-/// the left button, its release, and the Shift key going down or up. Signals are delivered on the
+/// Watches the whole desktop's pointer and keyboard: presses of the left and right buttons, a drag
+/// with the left button and its release (the ends of text selections), and the Shift key going
+/// down or up. Signals are delivered on the
 /// thread that owns the monitor. GUI thread.
 class GlobalInputMonitor : public QObject
 {
@@ -21,6 +22,8 @@ public:
     virtual bool isRunning() const = 0;
 
 Q_SIGNALS:
+    /// `button`: Qt::LeftButton or Qt::RightButton; `point` in global screen coordinates.
+    void mouseDown(Qt::MouseButton button, QPointF point);
     void leftMouseDragged();
     /// `point`: the pointer in global screen coordinates (top-left origin).
     void leftMouseUp(QPointF point);
@@ -52,6 +55,11 @@ public:
     void stop() override { m_running = false; }
     bool isRunning() const override { return m_running; }
 
+    void press(Qt::MouseButton button, QPointF point)
+    {
+        if (m_running)
+            Q_EMIT mouseDown(button, point);
+    }
     void drag()
     {
         if (m_running)

@@ -24,26 +24,46 @@ TextSelectionTracker::TextSelectionTracker(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    if (m_services.monitor) {
-        connect(m_services.monitor, &GlobalInputMonitor::leftMouseDragged, this, [this] { m_dragging = true; });
-        connect(m_services.monitor, &GlobalInputMonitor::leftMouseUp, this, &TextSelectionTracker::onMouseUp);
-        connect(m_services.monitor, &GlobalInputMonitor::shiftChanged, this, &TextSelectionTracker::onShift);
-    }
+    m_eventMonitor = std::make_unique<EventMonitor>(
+        m_services.monitor, inputEventMask::selectionEnds, [this](std::optional<InputEvent> event) {
+            if (!event) {
+                return;
+            }
+            switch (event->type) {
+            case InputEventType::leftMouseDragged:
+                m_dragging = true;
+                break;
+            case InputEventType::leftMouseUp:
+                onMouseUp(event->location);
+                break;
+            case InputEventType::flagsChanged:
+                onShift(event->shiftDown);
+                break;
+            default:
+                break;
+            }
+        });
 }
+
+TextSelectionTracker::~TextSelectionTracker() = default;
 
 bool TextSelectionTracker::startTracking()
 {
     print("Start tracking MONITOR");
-    m_tracking = m_services.monitor && m_services.monitor->start();
+    m_tracking = m_eventMonitor->start();
     return m_tracking;
 }
 
 void TextSelectionTracker::stopTracking()
 {
     print("Stop monitoring");
-    if (m_tracking && m_services.monitor) {
+    if (m_tracking) {
         print("removing monitor");
-        m_services.monitor->stop();
+        m_eventMonitor->stop();
+        // The program's only listener: the desktop-wide watch ends with it.
+        if (m_services.monitor) {
+            m_services.monitor->stop();
+        }
     }
     m_tracking = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/EventMonitor.h"
 #include "platform/GlobalInput.h"
 #include "text/WindowAutomation.h"
 #include "text/WordDiff.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvane {
@@ -84,6 +86,7 @@ public:
     };
 
     explicit TextSelectionTracker(Services services, QObject* parent = nullptr);
+    ~TextSelectionTracker() override;
 
     /// Starts watching; false when the desktop does not allow global watching.
     bool startTracking();
@@ -116,6 +119,7 @@ private:
     bool m_dragging = false;
     bool m_shiftHeld = false;
     QPointF m_lastPoint;
+    std::unique_ptr<EventMonitor> m_eventMonitor;
     quint64 m_floaterGeneration = 0;
     std::chrono::milliseconds m_closeDelay { 3000 };
 };

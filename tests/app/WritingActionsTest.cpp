@@ -1,8 +1,19 @@
 #include "app/WritingActions.h"
 
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "app/AppDelegate.h"
+#include "app/ShellWritingHost.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/desktop/PlatformServices.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
 #include "support/TextLists.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace corvane {
 namespace {
@@ -100,6 +111,54 @@ TEST(WritingActions, RemoveLimitersKeepsOnlyLongLines)
     for (const Case& c : cases) {
         EXPECT_EQ(removeLimiters(c.input), c.expected) << c.input.toStdString();
     }
+}
+
+TEST(WritingActionsTest, EveryRowReachesTheEngineWithAllItsFields)
+{
+    const Algo& grammar = findAlgo(QStringLiteral("Fix grammar"));
+    const WritingAction action = writingAction(grammar);
+    EXPECT_EQ(action.title, grammar.title);
+    EXPECT_EQ(action.prompt, grammar.prompt);
+    EXPECT_EQ(action.tip, grammar.tip);
+    EXPECT_EQ(action.temperature, grammar.temperature);
+    EXPECT_EQ(action.engine, grammar.engine);
+    EXPECT_EQ(action.maxTokens, grammar.maxTokens);
+    EXPECT_EQ(action.retainOriginal, grammar.retainOriginal);
+}
+
+// A shortcut names its action by title only: the completion must carry the table's instruction,
+// not the selection alone.
+TEST(WritingActionsTest, AShortcutsActionRunsOnTheSelectionWithItsBuiltInInstruction)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    TestPlatformServices platform = makeTestPlatformServices();
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.platform = platform.services;
+    auto host = std::make_shared<ShellWritingHost>(platform.services);
+    environment.writingHost = host;
+    const QUrl endpoint = server.url(QStringLiteral("/v1/chat/completions"));
+    environment.composeAIServices({ { AIProviderEnum::openAI, endpoint }, { AIProviderEnum::corvane, endpoint },
+        { AIProviderEnum::tovalo, endpoint } });
+    ASSERT_TRUE(environment.aiEntries);
+    const std::shared_ptr<AIEntries> entries = environment.aiEntries;
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_EQ(entries->engine().services().findAlgo(QStringLiteral("Fix grammar")).prompt,
+        findAlgo(QStringLiteral("Fix grammar")).prompt);
+
+    ClipboardContent selected;
+    selected.plainText = QStringLiteral("helo wrld");
+    ASSERT_TRUE(platform.clipboard->write(selected, ClipboardMode::Selection));
+    ASSERT_TRUE(platform.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !server.requests().empty(); }));
+    const QByteArray body = server.requests().front().body;
+    EXPECT_TRUE(body.contains("Fix grammar mistakes")) << body.toStdString();
+    EXPECT_TRUE(body.contains("helo wrld"));
 }
 
 } // namespace

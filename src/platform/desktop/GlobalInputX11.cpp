@@ -208,6 +208,18 @@ void X11InputMonitor::run(int stopFd)
             XFreeEventData(display, cookie);
             switch (type) {
             case XI_RawButtonPress:
+                // Buttons 1 and 3 are the left and right buttons on every X11 pointer mapping.
+                if (detail == 1 || detail == 3) {
+                    const Qt::MouseButton button = detail == 1 ? Qt::LeftButton : Qt::RightButton;
+                    const QPointF point = x11_input::queryPointer(display).position;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [self, button, point] {
+                            if (self)
+                                Q_EMIT self->mouseDown(button, point);
+                        },
+                        Qt::QueuedConnection);
+                }
                 deliver(gesture.press(detail));
                 break;
             case XI_RawMotion:

@@ -6,6 +6,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 #include "platform/FileChooser.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -41,6 +42,8 @@ PlatformServices makeLinuxPlatformServices()
     services.previewImages = PreviewImageCache::makeForFiles();
     services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));
     services.hotKeys = createGlobalHotKeys();
+    services.crashReporter = std::make_shared<LocalCrashLog>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/crash-reports"));
     if (isRunningTests()) {
         services.analytics = std::make_shared<NullAnalytics>();
     } else {
@@ -81,6 +84,8 @@ TestPlatformServices makeTestPlatformServices()
     doubles.services.audioDecoder = doubles.audioDecoder;
     doubles.fileChooser = std::make_shared<ScriptedFileChooser>();
     doubles.services.fileChooser = doubles.fileChooser;
+    doubles.crashReporter = std::make_shared<RecordingCrashReporter>();
+    doubles.services.crashReporter = doubles.crashReporter;
     doubles.services.speechRecognizer = doubles.speechRecognizer;
     doubles.services.audioCapture = doubles.audioCapture;
     return doubles;

@@ -8,6 +8,8 @@ class AlertService;
 class Analytics;
 class Clipboard;
 class Clock;
+class CrashReporter;
+class RecordingCrashReporter;
 class GlobalHotKeys;
 class RecordingHotKeys;
 class InMemoryClipboard;
@@ -64,6 +66,8 @@ struct PlatformServices
     /// Files and folders the user picks. The dialogs are widgets, so the program's window layer
     /// supplies it; this layer leaves it empty.
     std::shared_ptr<FileChooser> fileChooser;
+    /// Crash and error reports, kept on this computer.
+    std::shared_ptr<CrashReporter> crashReporter;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -92,6 +96,7 @@ struct TestPlatformServices
     std::shared_ptr<ToneCapture> audioCapture;
     /// Cancels every choice until a test scripts one.
     std::shared_ptr<ScriptedFileChooser> fileChooser;
+    std::shared_ptr<RecordingCrashReporter> crashReporter;
     PlatformServices services;
 };
 

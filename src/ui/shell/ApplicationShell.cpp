@@ -2,16 +2,21 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/ShellWritingHost.h"
 #include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
+#include "platform/GlobalInput.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
+#include "text/ExpiringFlags.h"
+#include "text/TextSelectionTracker.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
@@ -96,11 +101,13 @@ ApplicationShell::ApplicationShell(
         }
     });
     connectWritingHost();
+    connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
     connect(m_delegate.get(), &AppDelegate::transcribeWindowRequested, this,
         [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
+    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
     connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
@@ -155,6 +162,12 @@ void ApplicationShell::followAppearanceSetting()
 ApplicationShell::~ApplicationShell()
 {
     m_application.removeEventFilter(this);
+    // The tracker reads the panels and the paused list while it runs.
+    if (m_selectionTracker) {
+        m_selectionTracker->stopTracking();
+        m_delegate->state().setSelectionTracker(nullptr);
+    }
+    m_selectionTracker.reset();
     delete m_migrationNotice.data();
     delete m_progressLoader.data();
 }
@@ -231,6 +244,81 @@ void ApplicationShell::buildStatusItem()
     if (!m_statusBar->isTrayAvailable()) {
         print(QStringLiteral("Status item unavailable: opening the main window"));
         openMainWindow(QStringLiteral("home"));
+    }
+}
+
+void ApplicationShell::trackSelections()
+{
+    if (m_selectionTracker) {
+        return;
+    }
+    const AppEnvironment& environment = m_delegate->environment();
+    m_floaterPanels = std::make_unique<FloaterPanelWindows>();
+    m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->floatingPanel());
+    m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->diffPanel());
+    QPointer<AppDelegate> delegate = m_delegate.get();
+    connect(m_floaterPanels.get(), &FloaterPanelWindows::floaterActionTriggered, this,
+        [delegate](const QString& title, const QString&, const QString& selectedText) {
+            if (delegate) {
+                // A document editor shows no selection: the action then takes it from the desktop.
+                delegate->runWritingAction(
+                    title, selectedText.isEmpty() ? std::nullopt : std::optional<QString>(selectedText));
+            }
+        });
+    if (!environment.accessibility || !environment.inputMonitor || !environment.platform.clock) {
+        print(QStringLiteral("Selections are not followed: the desktop offers no accessibility or input watching"));
+        return;
+    }
+    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, *environment.platform.clock);
+    TextSelectionTracker::Services services;
+    services.settings = environment.defaults.get();
+    services.pausedApps = m_pausedFloaterApps.get();
+    services.accessibility = environment.accessibility.get();
+    services.monitor = environment.inputMonitor.get();
+    services.panels = m_floaterPanels.get();
+    services.frontApplicationName = [delegate]() -> QString {
+        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
+        return front && front->current() ? front->current()->name : QString();
+    };
+    services.fillActive = [delegate]() -> ActiveWindowRecord {
+        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
+        if (!front) {
+            return {};
+        }
+        front->poll();
+        if (!front->current()) {
+            return {};
+        }
+        return ActiveWindowRecord { front->current()->windowId, front->current()->bundleId, QString() };
+    };
+    m_selectionTracker = std::make_unique<TextSelectionTracker>(std::move(services));
+    m_delegate->state().setSelectionTracker(m_selectionTracker.get());
+    const std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    const QString key = QStringLiteral("floaterStatus");
+    auto follow = [this, defaults, key] {
+        if (defaults->boolValue(key, false)) {
+            if (!m_selectionTracker->isTracking() && !m_selectionTracker->startTracking()) {
+                print(QStringLiteral("The desktop does not allow following selections"));
+            }
+        } else if (m_selectionTracker->isTracking()) {
+            m_selectionTracker->stopTracking();
+        }
+    };
+    follow();
+    connect(defaults.get(), &KeyValueStore::changed, m_selectionTracker.get(), [follow, key](const QString& changed) {
+        if (changed == key) {
+            follow();
+        }
+    });
+}
+
+void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QString& name)
+{
+    // Desktop applications do not tell the page they show, so the address is always empty here.
+    m_openers->loadingPanel().checkStatus(bundleId, QString());
+    // The floater belongs to the selection it was shown for; in this program's own windows it stays.
+    if (name != FrontApplicationTracker::ownName && m_floaterPanels && m_floaterPanels->isFloaterVisible()) {
+        m_floaterPanels->closeFloater();
     }
 }
 
@@ -360,6 +448,11 @@ void ApplicationShell::writingBusyChanged(bool busy)
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(false);
             m_statusBar->animateMenubarIcon();
+        }
+        // The mark belongs to the application the request came from: look now rather than wait
+        // for the next regular look.
+        if (FrontApplicationTracker* front = m_delegate->frontApplications()) {
+            front->poll();
         }
         print("Showing loading panel");
         m_openers->loadingPanel().show(

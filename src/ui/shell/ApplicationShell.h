@@ -14,9 +14,15 @@
 
 class QApplication;
 
+namespace corvane {
+class ExpiringFlags;
+class TextSelectionTracker;
+} // namespace corvane
+
 namespace corvane::ui {
 
 class AlertPresenter;
+class FloaterPanelWindows;
 class StatusBarController;
 class WindowOpeners;
 class WindowSlots;
@@ -51,6 +57,11 @@ public:
     WindowSlots& windows() { return *m_windows; }
     /// The openers of every window of the program.
     WindowOpeners& openers() { return *m_openers; }
+    /// The floater beside fresh selections and the diff badge; made when the launch has finished.
+    FloaterPanelWindows* floaterPanels() const { return m_floaterPanels.get(); }
+    /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
+    /// desktop's accessibility and input watching are there.
+    TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
 
     /// The file list of one source of the selected brain, for the main window's source detail:
     /// over the delegate's brain controller, main store and indexing hub, the platform's clipboard
@@ -81,6 +92,8 @@ private:
     void runMenuAction(const QString& action, const QString& title);
     void connectWritingHost();
     void writingBusyChanged(bool busy);
+    void trackSelections();
+    void frontApplicationChanged(const QString& bundleId, const QString& name);
 
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
@@ -91,6 +104,9 @@ private:
     std::unique_ptr<WindowSlots> m_windows;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
+    std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
+    std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
+    std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     bool m_quitting = false;
 };
 

@@ -4,14 +4,20 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/FrontApplicationTracker.h"
 #include "app/ShellWritingHost.h"
+#include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/AudioCapture.h"
+#include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/GlobalInput.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
+#include "text/TextSelectionTracker.h"
 #include "ui/audio/TranscriptionWindow.h"
+#include "ui/floater/FloaterPanelWindows.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -267,6 +273,9 @@ protected:
         environment.defaults->setValue(QStringLiteral("Modern"), false);
         host = std::make_shared<ShellWritingHost>(doubles.services);
         environment.writingHost = host;
+        environment.windowSystem = windows;
+        environment.inputMonitor = input;
+        environment.accessibility = desktop;
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
@@ -291,7 +300,36 @@ protected:
         return nullptr;
     }
 
+    // Brings a window of `app` to the front and lets the program look.
+    void bringToFront(const QString& app, qint64 pid)
+    {
+        DesktopWindow window;
+        window.windowId = pid;
+        window.pid = pid;
+        window.appId = app;
+        windows->active = window;
+        ASSERT_NE(shell->delegate().frontApplications(), nullptr);
+        shell->delegate().frontApplications()->poll();
+    }
+
+    void select(const QString& text)
+    {
+        auto element = std::make_shared<ScriptedElement>();
+        element->texts.insert(AXAttribute::SelectedText, text);
+        element->texts.insert(AXAttribute::Role, AXRole::textArea);
+        element->range = TextRange { 0, text.size() };
+        desktop->focused = element;
+    }
+    void dragTo(QPointF point)
+    {
+        input->drag();
+        input->release(point);
+    }
+
     QTemporaryDir home;
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
+    std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ShellWritingHost> host;
     std::unique_ptr<ApplicationShell> shell;
 };
@@ -345,6 +383,65 @@ TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenThe
     EXPECT_EQ(shell->delegate().state().explainText(), u"The answer");
     host->openErrorWindow(QStringLiteral("Please wait"), QStringLiteral("Busy"), QString());
     EXPECT_NE(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWhereItStarted)
+{
+    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    bringToFront(QStringLiteral("xterm"), 10);
+    host->setBusy(true);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.appActive(), QStringLiteral("xterm"));
+    const QRect place = panel.geometry();
+
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_FALSE(panel.isVisible());
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.geometry(), place);
+
+    host->setBusy(false);
+    bringToFront(QStringLiteral("firefox"), 11);
+    bringToFront(QStringLiteral("xterm"), 10);
+    EXPECT_FALSE(panel.isVisible()) << "after the result, no switch brings the mark back";
+    EXPECT_TRUE(panel.appActive().isEmpty());
+}
+
+TEST_F(SeededShellLaunch, SelectionsShowTheFloaterWhileItIsSwitchedOnAndOtherApplicationsCloseIt)
+{
+    TextSelectionTracker* tracker = shell->selectionTracker();
+    FloaterPanelWindows* panels = shell->floaterPanels();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(shell->delegate().state().selectionTracker(), tracker);
+    EXPECT_FALSE(tracker->isTracking()) << "the floater is off until the user switches it on";
+    const std::shared_ptr<UserDefaults>& defaults = shell->delegate().environment().defaults;
+
+    bringToFront(QStringLiteral("xterm"), 10);
+    select(QStringLiteral("a selection long enough"));
+    dragTo(QPointF(200, 200));
+    EXPECT_FALSE(panels->isFloaterVisible());
+
+    defaults->setValue(QStringLiteral("floaterStatus"), true);
+    ASSERT_TRUE(tracker->isTracking());
+    dragTo(QPointF(200, 200));
+    ASSERT_TRUE(panels->isFloaterVisible());
+    bringToFront(QStringLiteral("corvane"), QCoreApplication::applicationPid());
+    EXPECT_TRUE(panels->isFloaterVisible()) << "the program's own windows leave it";
+    bringToFront(QStringLiteral("firefox"), 11);
+    EXPECT_FALSE(panels->isFloaterVisible());
+
+    // The loading mark never shows with the floater under it.
+    dragTo(QPointF(220, 220));
+    ASSERT_TRUE(panels->isFloaterVisible());
+    host->setBusy(true);
+    EXPECT_FALSE(panels->isFloaterVisible());
+    host->setBusy(false);
+
+    defaults->setValue(QStringLiteral("floaterStatus"), false);
+    EXPECT_FALSE(tracker->isTracking());
+    dragTo(QPointF(240, 240));
+    EXPECT_FALSE(panels->isFloaterVisible());
 }
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)
