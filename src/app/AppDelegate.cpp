@@ -11,6 +11,7 @@
 #include "app/AssistantRoute.h"
 #include "app/ChatScreenWiring.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
+#include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
 #include "text/MessageReaders.h"
 
@@ -706,6 +707,27 @@ chat::ViewModel& AppDelegate::chatSession()
             m_menus->buildCustomSnippetsMenu();
         }
     };
+    // A chat switched to a tone by the assistant writes in it and keeps it with its thread.
+    actionWiring.setOpenChatTone = [this](const QString& tone) {
+        if (m_chatSession) {
+            m_chatSession->onTapToneSettings(tone);
+        }
+    };
+    // The chat without a brain searches every brain, as the assistant's search action does.
+    actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring);
+    services.crossBrainSearch = [search = actionWiring.crossBrainSearch](QString query, ModelPreference chatModel) {
+        return crossBrainChatContext(search, std::move(query), std::move(chatModel));
+    };
+    services.applyModel = [this](const ModelPreference& preference) {
+        if (m_chatSession) {
+            chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
+        }
+    };
+    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
+        services.defaultChatModel = [synced, defaults = m_environment.defaults] {
+            return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
+        };
+    }
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
         m_environment.sharedProviders, m_environment.defaults, makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
