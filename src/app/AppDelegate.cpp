@@ -13,6 +13,7 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
+#include "platform/SpeechSynthesis.h"
 #include "text/MessageReaders.h"
 
 #include "workflow/WorkflowSchema.h"
@@ -181,6 +182,35 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
 } // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
+
+/// What the checks of on-device models reach of the runtime, which may be gone by then.
+OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRuntime> runtime, AlertService* alerts)
+{
+    OfflineModelReadinessServices readiness;
+    readiness.getAllModels = [runtime](OfflineModelType type) {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
+    };
+    readiness.getState = [runtime](const QString& modelId) {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
+    };
+    readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->states) {
+            co_return false;
+        }
+        auto loading = held->states->loadModel(std::move(model));
+        co_return co_await std::move(loading);
+    };
+    readiness.downloadModel = [runtime](const OfflineModel& model) {
+        if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
+            held->downloads->downloadModel(model);
+        }
+    };
+    readiness.alerts = alerts;
+    return readiness;
+}
 
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
@@ -723,6 +753,14 @@ chat::ViewModel& AppDelegate::chatSession()
             chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
         }
     };
+    services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
+    services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    // Replies are read aloud when the desktop has a speech program.
+    services.synthesizer = EspeakSpeechSynthesizer::find();
+    if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
+        services.offlineReadiness = std::make_shared<chat::ChatOfflineReadiness>(
+            app_delegate_detail::offlineReadinessServices(offline, m_environment.platform.alerts.get()));
+    }
     if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
         services.defaultChatModel = [synced, defaults = m_environment.defaults] {
             return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
@@ -977,29 +1015,8 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
             const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
             return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
         };
-        OfflineModelReadinessServices readiness;
-        readiness.getAllModels = [runtime](OfflineModelType type) {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
-        };
-        readiness.getState = [runtime](const QString& modelId) {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
-        };
-        readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            if (!held || !held->states) {
-                co_return false;
-            }
-            auto loading = held->states->loadModel(std::move(model));
-            co_return co_await std::move(loading);
-        };
-        readiness.downloadModel = [runtime](const OfflineModel& model) {
-            if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
-                held->downloads->downloadModel(model);
-            }
-        };
-        readiness.alerts = m_environment.platform.alerts.get();
+        OfflineModelReadinessServices readiness
+            = app_delegate_detail::offlineReadinessServices(runtime, m_environment.platform.alerts.get());
         services.offlineReadiness = std::make_shared<OfflineModelReadiness>(std::move(readiness));
     }
     services.storeEdition = isTovalo();

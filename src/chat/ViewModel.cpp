@@ -6,7 +6,9 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
+#include "platform/SpeechSynthesis.h"
 #include "text/ModelReplyText.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 
@@ -247,6 +249,83 @@ void ViewModel::onTapModelSettings(const ModelPreference& value)
     }
     m_modelExplicitlySetByUser = true;
     announceModelIfChanged();
+}
+
+void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
+{
+    if (m_services.offlineReadiness) {
+        detach(m_services.offlineReadiness->checkOfflineChatModelReadiness(modelName),
+            QStringLiteral("Offline chat model check"));
+    }
+}
+
+void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
+{
+    if (m_services.offlineReadiness) {
+        detach(m_services.offlineReadiness->checkOfflineEmbeddingModelReadiness(modelName),
+            QStringLiteral("Offline embedding model check"));
+    }
+}
+
+void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
+{
+    ChatSessionState& state = session();
+    const QString onDevice = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
+    const std::optional<QString> name
+        = brain && brain->name && !brain->name->isEmpty() ? brain->name : std::optional<QString>();
+    if (!brain) {
+        print(QStringLiteral("ELSE API updateChatViewModel (no brain)"));
+    }
+    if (name && *name != state.selectedBrain) {
+        print(QStringLiteral("🔍 Switching to different brain '") + *name + QStringLiteral("' from '")
+            + state.selectedBrain + QStringLiteral("', resetting model selection flag"));
+        m_modelExplicitlySetByUser = false;
+    }
+    ModelPreference chosen;
+    if (m_modelExplicitlySetByUser) {
+        // A hand-picked model survives exactly one move.
+        chosen = state.currentModel;
+        m_modelExplicitlySetByUser = false;
+        print(QStringLiteral("🔍 Preserving user's explicit model selection: ") + chosen.provider + u'/' + chosen.model);
+    } else if (brain && !brain->defaultChatProvider.value_or(QString()).isEmpty()
+        && !brain->defaultChatModel.value_or(QString()).isEmpty()) {
+        chosen = ModelPreference { *brain->defaultChatProvider, *brain->defaultChatModel };
+        print(QStringLiteral("🔍 Using brain's configured model: ") + chosen.provider + u'/' + chosen.model);
+        if (chosen.provider == onDevice) {
+            checkOfflineChatModelReadiness(chosen.model);
+        }
+    } else {
+        // Without a stored default the chat keeps the model it has.
+        chosen = m_services.defaultChatModel ? getDefaultChatModel() : state.currentModel;
+        print(QStringLiteral("🔍 Brain has no chat model configured, using default: ") + chosen.provider + u'/'
+            + chosen.model);
+        if (!brain && modelPreference::isCorvaneOffline(chosen)) {
+            checkOfflineChatModelReadiness(chosen.model);
+        }
+    }
+    sendWillChange();
+    state.currentModel = chosen;
+    if (name && name->compare(defaultBrainName, Qt::CaseInsensitive) != 0 && brain->provider && brain->model
+        && *brain->provider == onDevice) {
+        checkOfflineEmbeddingModelReadiness(*brain->model);
+    }
+    QString prompt = brain && brain->systemHeadline ? *brain->systemHeadline : m_services.defaultSystemMessage;
+    if (prompt == formerDefaultBrainHeadline && !m_services.genericSystemMessage.isEmpty()) {
+        prompt = m_services.genericSystemMessage;
+    }
+    if (m_services.providerFor) {
+        std::shared_ptr<BaseAIProvider> api = m_services.providerFor(chosen);
+        if (api) {
+            api->updateSystemMsg(prompt);
+            api->setTemperature(0.5);
+        }
+        // Without an adapter the next message asks again and reports the failure, rather than
+        // answering from the previous model while the chat names the new one.
+        updateChatViewModel(std::move(api));
+    }
+    announceModelIfChanged();
+    // The new provider starts empty: the open thread's turns are replayed into it.
+    m_services.threads->ops().loadOldMessages();
 }
 
 void ViewModel::onTapToneSettings(const QString& tone)
@@ -1069,6 +1148,32 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     }
     auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
     co_await std::move(sending);
+}
+
+void ViewModel::speakLastResponse()
+{
+    if (!m_services.synthesizer || messages().isEmpty()) {
+        return;
+    }
+    const QString text = messages().last().responseText;
+    if (text.isEmpty()) {
+        return;
+    }
+    stopSpeaking();
+    SpeechUtterance utterance;
+    utterance.text = text;
+    utterance.language = QStringLiteral("en-US");
+    utterance.rate = 0.5;
+    utterance.pitchMultiplier = 0.8;
+    utterance.postUtteranceDelay = std::chrono::milliseconds(200);
+    m_services.synthesizer->speak(utterance);
+}
+
+void ViewModel::stopSpeaking()
+{
+    if (m_services.synthesizer) {
+        m_services.synthesizer->stopSpeaking();
+    }
 }
 
 void ViewModel::extractAndLoadReferences()

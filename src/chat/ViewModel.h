@@ -2,12 +2,14 @@
 
 #include "ai/tools/QueryClassifiers.h"
 #include "chat/BrainContext.h"
+#include "chat/ChatOfflineReadiness.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
 #include "rag/RAGProgressState.h"
+#include "store/Entities.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTask>
@@ -23,6 +25,7 @@
 namespace corvane {
 class BaseAIProvider;
 class Clock;
+class SpeechSynthesizer;
 } // namespace corvane
 
 namespace corvane::chat {
@@ -92,6 +95,14 @@ struct ViewModelServices
     std::function<void(const ModelPreference& model)> applyModel;
     /// The chat feature's default model; absent: an empty preference.
     std::function<ModelPreference()> defaultChatModel;
+    /// Checks the on-device models the chat moves to; absent: nothing is checked.
+    std::shared_ptr<ChatOfflineReadiness> offlineReadiness;
+    /// The system message of a chat without brain instructions, and the one that replaces the
+    /// former default brain headline.
+    QString defaultSystemMessage;
+    QString genericSystemMessage;
+    /// Reads replies aloud; absent: the chat has no speech.
+    std::shared_ptr<SpeechSynthesizer> synthesizer;
     /// Cross-brain search for a question asked without a brain; absent: such questions are sent
     /// without retrieved context.
     std::function<QCoro::Task<CrossBrainContext>(QString query, ModelPreference chatModel)> crossBrainSearch;
@@ -181,6 +192,15 @@ public:
     /// A model choice of the chat (the chat settings, or an assistant action): the chat moves to
     /// it and remembers that the user chose it.
     void onTapModelSettings(const ModelPreference& value);
+    /// Moves the chat to a brain, or to none: picks the chat's model (a model the user chose by
+    /// hand survives one move to the same brain; else the brain's own model; else the default),
+    /// gives the chat a new provider with the brain's instructions, checks on-device models, and
+    /// reloads the open thread into the new provider. The thread list is the caller's.
+    void updateChatViewModel(const std::optional<BrainItemNew>& brain);
+    /// Checks an on-device chat model before the chat uses it; returns at once.
+    void checkOfflineChatModelReadiness(const QString& modelName);
+    /// Checks the on-device model that indexed a brain before the chat searches it; returns at once.
+    void checkOfflineEmbeddingModelReadiness(const QString& modelName);
     /// A tone for the chat: the provider writes in it from the next message, and the open thread
     /// keeps it. "default" is no tone.
     void onTapToneSettings(const QString& tone);
@@ -218,6 +238,12 @@ public:
 
     /// The conversation side of the session's provider, for the thread operations.
     ConversationProvider* conversation() const;
+
+    // ---- speech ----
+    /// Reads the last reply aloud from its start, ending whatever was being read.
+    void speakLastResponse();
+    /// Ends the reading at once.
+    void stopSpeaking();
 
     // ---- references ----
     /// The passages of the latest turn that was answered with a context block, written into that

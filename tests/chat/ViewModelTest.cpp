@@ -1,6 +1,8 @@
 #include "chat/ViewModel.h"
 #include "ai/ProviderTestSupport.h"
 #include "foundation/StrictJson.h"
+#include "platform/AlertService.h"
+#include "platform/SpeechSynthesis.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 #include "text/ThinkingUpdate.h"
@@ -125,6 +127,19 @@ public:
     QString tone;
     QString sorted;
     QTimer chipGate;
+};
+
+class RecordingSynthesizer : public SpeechSynthesizer
+{
+public:
+    void speak(const SpeechUtterance& utterance) override
+    {
+        calls.append(QStringLiteral("speak"));
+        spoken.append(utterance);
+    }
+    void stopSpeaking() override { calls.append(QStringLiteral("stop")); }
+    QStringList calls;
+    QList<SpeechUtterance> spoken;
 };
 } // namespace view_model_test_detail
 
@@ -1029,6 +1044,119 @@ TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeature
     };
     ViewModel other(withDefault, api);
     EXPECT_EQ(other.getDefaultChatModel(), gpt);
+}
+
+TEST_F(ViewModelTest, MovingToABrainPicksItsModelUnlessTheUserJustChoseOne)
+{
+    QList<ModelPreference> made;
+    services.providerFor = [&](const ModelPreference& model) -> std::shared_ptr<BaseAIProvider> {
+        made.append(model);
+        return provider();
+    };
+    const ModelPreference fallback { QStringLiteral("OpenAI"), QStringLiteral("gpt-default") };
+    services.defaultChatModel = [fallback] {
+        return fallback;
+    };
+    services.defaultSystemMessage = QStringLiteral("default system");
+    services.genericSystemMessage = QStringLiteral("generic system");
+    ScriptedAlertService alerts;
+    OfflineModelReadinessServices offline;
+    offline.getAllModels = [](OfflineModelType type) {
+        OfflineModel m;
+        m.id = type == OfflineModelType::chat ? QStringLiteral("llama-3b") : QStringLiteral("mini-embed");
+        m.name = m.id;
+        m.type = type;
+        return std::vector<OfflineModel> { m };
+    };
+    offline.alerts = &alerts;
+    services.offlineReadiness = std::make_shared<ChatOfflineReadiness>(offline);
+    makeSession();
+
+    BrainItemNew work;
+    work.name = QStringLiteral("Work");
+    work.defaultChatProvider = QStringLiteral("Anthropic");
+    work.defaultChatModel = QStringLiteral("claude");
+    work.systemHeadline = QStringLiteral("Be brief.");
+    BrainItemNew plain;
+    plain.name = QStringLiteral("Plain");
+    plain.systemHeadline = formerDefaultBrainHeadline;
+    const ModelPreference claude { QStringLiteral("Anthropic"), QStringLiteral("claude") };
+    const ModelPreference mistral { QStringLiteral("Mistral"), QStringLiteral("large") };
+    ChatSessionState& state = threads->session();
+
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, claude);
+    EXPECT_EQ(made.last(), claude);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("Be brief."));
+    EXPECT_DOUBLE_EQ(vm->api()->temperature(), 0.5);
+
+    vm->updateChatViewModel(plain);
+    EXPECT_EQ(state.currentModel, fallback);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("generic system"));
+
+    // A hand-picked model survives one move to the same brain, and only one.
+    state.selectedBrain = QStringLiteral("Work");
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, mistral);
+    EXPECT_FALSE(vm->modelExplicitlySetByUser());
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, claude);
+
+    // Moving to another brain forgets the hand pick; moving to no brain keeps it.
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(plain);
+    EXPECT_EQ(state.currentModel, fallback);
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(std::nullopt);
+    EXPECT_EQ(state.currentModel, mistral);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("default system"));
+
+    // A brain on on-device models has both checked.
+    BrainItemNew local;
+    local.name = QStringLiteral("Local");
+    local.defaultChatProvider = QStringLiteral("Corvane Offline");
+    local.defaultChatModel = QStringLiteral("llama-3b");
+    local.provider = QStringLiteral("Corvane Offline");
+    local.model = QStringLiteral("mini-embed");
+    vm->updateChatViewModel(local);
+    ASSERT_TRUE(processEventsUntil([&] { return alerts.questions().size() == 2; }));
+    QStringList titles;
+    for (const AlertQuestion& question : alerts.questions()) {
+        titles.append(question.title);
+    }
+    titles.sort();
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("Offline Embedding Model Required"), QStringLiteral("Offline Model Required") }));
+}
+
+TEST_F(ViewModelTest, TheLastReplyIsReadAloudFromItsStart)
+{
+    server.on("POST", completionsPath, streamOf({ "Paris is the capital." }));
+    auto synthesizer = std::make_shared<RecordingSynthesizer>();
+    services.synthesizer = synthesizer;
+    makeSession();
+
+    // Nothing to read yet.
+    vm->speakLastResponse();
+    EXPECT_TRUE(synthesizer->calls.isEmpty());
+
+    sendAndWait(QStringLiteral("Capital of France?"));
+    vm->speakLastResponse();
+    vm->speakLastResponse();
+    EXPECT_EQ(synthesizer->calls,
+        QStringList(
+            { QStringLiteral("stop"), QStringLiteral("speak"), QStringLiteral("stop"), QStringLiteral("speak") }));
+    ASSERT_EQ(synthesizer->spoken.size(), 2);
+    const SpeechUtterance& utterance = synthesizer->spoken.last();
+    EXPECT_EQ(utterance.text, QStringLiteral("Paris is the capital."));
+    EXPECT_EQ(utterance.language, QStringLiteral("en-US"));
+    EXPECT_DOUBLE_EQ(utterance.rate, 0.5);
+    EXPECT_DOUBLE_EQ(utterance.pitchMultiplier, 0.8);
+    EXPECT_EQ(utterance.postUtteranceDelay, std::chrono::milliseconds(200));
+
+    vm->stopSpeaking();
+    EXPECT_EQ(synthesizer->calls.last(), QStringLiteral("stop"));
 }
 
 } // namespace corvane::chat::test
