@@ -1176,6 +1176,16 @@ void ViewModel::stopSpeaking()
     }
 }
 
+void ViewModel::clearMessages()
+{
+    stopSpeaking();
+    if (m_api) {
+        m_api->deleteHistoryList();
+    }
+    sendWillChange();
+    session().messages.clear();
+}
+
 void ViewModel::extractAndLoadReferences()
 {
     QList<MessageRow>& rows = session().messages;

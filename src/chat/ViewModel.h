@@ -244,6 +244,8 @@ public:
     void speakLastResponse();
     /// Ends the reading at once.
     void stopSpeaking();
+    /// Empties the chat on screen and the provider's conversation; the stored thread stays.
+    void clearMessages();
 
     // ---- references ----
     /// The passages of the latest turn that was answered with a context block, written into that

@@ -1157,6 +1157,14 @@ TEST_F(ViewModelTest, TheLastReplyIsReadAloudFromItsStart)
 
     vm->stopSpeaking();
     EXPECT_EQ(synthesizer->calls.last(), QStringLiteral("stop"));
+
+    // Clearing the chat stops the reading and empties the screen, not the store.
+    synthesizer->calls.clear();
+    vm->clearMessages();
+    EXPECT_EQ(synthesizer->calls, QStringList { QStringLiteral("stop") });
+    EXPECT_TRUE(vm->messages().isEmpty());
+    EXPECT_TRUE(api->history().empty());
+    EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 1);
 }
 
 } // namespace corvane::chat::test
