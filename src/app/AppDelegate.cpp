@@ -11,7 +11,9 @@
 #include "app/AssistantRoute.h"
 #include "app/ChatScreenWiring.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
+#include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
+#include "platform/SpeechSynthesis.h"
 #include "text/MessageReaders.h"
 
 #include "workflow/WorkflowSchema.h"
@@ -186,6 +188,35 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
 } // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
+
+/// What the checks of on-device models reach of the runtime, which may be gone by then.
+OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRuntime> runtime, AlertService* alerts)
+{
+    OfflineModelReadinessServices readiness;
+    readiness.getAllModels = [runtime](OfflineModelType type) {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
+    };
+    readiness.getState = [runtime](const QString& modelId) {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
+    };
+    readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->states) {
+            co_return false;
+        }
+        auto loading = held->states->loadModel(std::move(model));
+        co_return co_await std::move(loading);
+    };
+    readiness.downloadModel = [runtime](const OfflineModel& model) {
+        if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
+            held->downloads->downloadModel(model);
+        }
+    };
+    readiness.alerts = alerts;
+    return readiness;
+}
 
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
@@ -717,6 +748,35 @@ chat::ViewModel& AppDelegate::chatSession()
             m_menus->buildCustomSnippetsMenu();
         }
     };
+    // A chat switched to a tone by the assistant writes in it and keeps it with its thread.
+    actionWiring.setOpenChatTone = [this](const QString& tone) {
+        if (m_chatSession) {
+            m_chatSession->onTapToneSettings(tone);
+        }
+    };
+    // The chat without a brain searches every brain, as the assistant's search action does.
+    actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring);
+    services.crossBrainSearch = [search = actionWiring.crossBrainSearch](QString query, ModelPreference chatModel) {
+        return crossBrainChatContext(search, std::move(query), std::move(chatModel));
+    };
+    services.applyModel = [this](const ModelPreference& preference) {
+        if (m_chatSession) {
+            chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
+        }
+    };
+    services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
+    services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    // Replies are read aloud when the desktop has a speech program.
+    services.synthesizer = EspeakSpeechSynthesizer::find();
+    if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
+        services.offlineReadiness = std::make_shared<chat::ChatOfflineReadiness>(
+            app_delegate_detail::offlineReadinessServices(offline, m_environment.platform.alerts.get()));
+    }
+    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
+        services.defaultChatModel = [synced, defaults = m_environment.defaults] {
+            return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
+        };
+    }
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
         m_environment.sharedProviders, m_environment.defaults, makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
@@ -966,29 +1026,8 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
             const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
             return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
         };
-        OfflineModelReadinessServices readiness;
-        readiness.getAllModels = [runtime](OfflineModelType type) {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
-        };
-        readiness.getState = [runtime](const QString& modelId) {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
-        };
-        readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            if (!held || !held->states) {
-                co_return false;
-            }
-            auto loading = held->states->loadModel(std::move(model));
-            co_return co_await std::move(loading);
-        };
-        readiness.downloadModel = [runtime](const OfflineModel& model) {
-            if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
-                held->downloads->downloadModel(model);
-            }
-        };
-        readiness.alerts = m_environment.platform.alerts.get();
+        OfflineModelReadinessServices readiness
+            = app_delegate_detail::offlineReadinessServices(runtime, m_environment.platform.alerts.get());
         services.offlineReadiness = std::make_shared<OfflineModelReadiness>(std::move(readiness));
     }
     services.storeEdition = isTovalo();

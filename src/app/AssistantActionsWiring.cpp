@@ -18,15 +18,11 @@
 
 namespace corvane {
 
-QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring)
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring)
 {
     ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
-    auto operations = std::make_shared<ControllerBrainOperations>(wiring.controller, wiring.hub, main);
-    auto services = std::make_shared<assistant::AssistantActionServices>();
-    services->brains = std::make_shared<BrainLookup>(
-        BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
     std::shared_ptr<IndexingHub> hub = wiring.hub;
-    services->crossBrainSearch = std::make_shared<CrossBrainSearchService>(
+    return std::make_shared<CrossBrainSearchService>(
         CrossBrainSearchServices { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
             [hub]() -> std::optional<QString> {
                 if (hub && hub->isAcquired()) {
@@ -35,6 +31,16 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
                 return std::nullopt;
             },
             wiring.brainsDirectory });
+}
+
+QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring)
+{
+    ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
+    auto operations = std::make_shared<ControllerBrainOperations>(wiring.controller, wiring.hub, main);
+    auto services = std::make_shared<assistant::AssistantActionServices>();
+    services->brains = std::make_shared<BrainLookup>(
+        BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
+    services->crossBrainSearch = wiring.crossBrainSearch ? wiring.crossBrainSearch : makeCrossBrainSearch(wiring);
     services->openChatModel = wiring.openChatModel;
     services->userDefaults = wiring.defaults;
     std::shared_ptr<UserDefaults> defaults = wiring.defaults;
@@ -58,6 +64,7 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->openPreferences = wiring.openPreferences;
     services->switchChatModel = wiring.switchChatModel;
     services->snippetsChanged = wiring.snippetsChanged;
+    services->setOpenChatTone = wiring.setOpenChatTone;
     if (main) {
         QPointer<ObjectStore> store = main;
         services->customTones = [store] {

@@ -13,6 +13,7 @@ namespace corvane {
 
 class BrainContextService;
 class BrainViewModel;
+class CrossBrainSearchService;
 class FileChooser;
 class HttpClient;
 class IndexingHub;
@@ -44,7 +45,14 @@ struct AssistantActionsWiring
     std::function<void(const QString& provider, const QString& model)> switchChatModel;
     /// Rebuilds whatever lists the snippets.
     std::function<void()> snippetsChanged;
+    /// Switches the open chat to a tone ("default" for none).
+    std::function<void(const QString& tone)> setOpenChatTone;
+    /// The search across brains the actions use; made from the fields above when absent.
+    std::shared_ptr<CrossBrainSearchService> crossBrainSearch;
 };
+
+/// The search across all brains, over the main store and the program's retrieval.
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring);
 
 /// The brain, search and support actions, ready for the registry.
 QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring);

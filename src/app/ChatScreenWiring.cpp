@@ -153,7 +153,7 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
     // the session makes its first one.
     services.applyModel = [owner](const ModelPreference& model) {
         if (owner) {
-            chat::applyChatModelChoice(owner->chatSession(), model, chatModelSwitchServices(*owner));
+            owner->chatSession().onTapModelSettings(model);
         }
     };
     services.brainFileDroped = [controller](const QList<QUrl>& urls) {

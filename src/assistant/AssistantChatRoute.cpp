@@ -32,12 +32,19 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     co_return co_await std::move(running);
 }
 
-QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatRoute::sortMessage(
-    QString message, QStringList droppedFilePaths)
+std::shared_ptr<ModelSender> AssistantChatRoute::helperSender(const chat::OneShotModelCall& oneShot) const
 {
-    std::shared_ptr<ModelSender> sender = m_sorterSender ? m_sorterSender() : nullptr;
+    if (oneShot) {
+        return std::make_shared<CallModelSender>(oneShot);
+    }
+    return m_sorterSender ? m_sorterSender() : nullptr;
+}
+
+QCoro::Task<AssistantChatRoute::SortOutcome> AssistantChatRoute::sortMessage(
+    QString message, QStringList droppedFilePaths, std::shared_ptr<ModelSender> sender)
+{
     if (!sender) {
-        co_return std::nullopt;
+        co_return SortOutcome {};
     }
     if (!m_radar) {
         m_radar = AssistantPromptStore::radarConfig(IntentSorter::defaultNouns(), IntentSorter::defaultVerbs(),
@@ -45,7 +52,7 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatRoute::sortM
     }
     if (!IntentSorter::smellGate(
             IntentRouter::normalize(message), !droppedFilePaths.isEmpty(), m_radar->nouns, m_radar->verbs)) {
-        co_return std::nullopt;
+        co_return SortOutcome { std::nullopt, IntentSorter::FallThroughReason::skippedGate };
     }
     QString asked = message;
     if (!droppedFilePaths.isEmpty()) {
@@ -57,20 +64,33 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatRoute::sortM
         = IntentSorter::sort(asked, IntentSorter::catalog(m_bridge->registry()), m_radar->sorterPrompt, sender);
     std::optional<IntentSorter::SorterResponse> response = co_await std::move(sorting);
     if (!response) {
-        co_return std::nullopt;
+        co_return SortOutcome { std::nullopt, IntentSorter::FallThroughReason::sorterFailed };
     }
     RouterContext context = m_bridge->liveRouterContext();
     context.droppedFileCount = int(droppedFilePaths.size());
-    co_return IntentSorter::proposalReply(*response, m_bridge->router(), context);
+    std::optional<AssistantChatBridge::Reply> reply
+        = IntentSorter::proposalReply(*response, m_bridge->router(), context);
+    if (!reply) {
+        co_return SortOutcome { std::nullopt, IntentSorter::FallThroughReason::noValidProposal };
+    }
+    co_return SortOutcome { std::move(reply), std::nullopt };
 }
 
 QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleInThread(
     QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
 {
+    auto handling = handleTurn(
+        std::move(threadId), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths), QString(), {});
+    co_return co_await std::move(handling);
+}
+
+QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleTurn(QString threadId, QString message,
+    QString selectedBrain, QStringList droppedFilePaths, QString currentTone, chat::OneShotModelCall oneShot)
+{
     // The route is owned by the chat session's services, which outlive every send.
     const std::optional<PendingSlotRequest> pending = m_pending.value(threadId);
     auto handling = m_bridge->handle(
-        message, selectedBrain, pending, lastAction(threadId), droppedFilePaths, QString(), threadId);
+        message, selectedBrain, pending, lastAction(threadId), droppedFilePaths, currentTone, threadId);
     std::optional<AssistantChatBridge::Reply> reply = co_await std::move(handling);
     AssistantTraceLog::Station station
         = pending ? AssistantTraceLog::Station::pendingSlot : AssistantTraceLog::Station::router;
@@ -81,23 +101,29 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
                     { u"how"_s, u"detour"_s } });
         }
         m_pending.remove(threadId);
-        if (chatModelIsLocal()) {
-            std::shared_ptr<ModelSender> local = m_chatSender ? m_chatSender() : nullptr;
-            if (local) {
-                auto classifying = m_bridge->handleStageB(message, selectedBrain, local, droppedFilePaths, threadId);
+        std::optional<IntentSorter::FallThroughReason> fallThrough;
+        const bool local = chatModelIsLocal();
+        if (local) {
+            std::shared_ptr<ModelSender> localSender = m_chatSender ? m_chatSender() : nullptr;
+            if (localSender) {
+                auto classifying
+                    = m_bridge->handleStageB(message, selectedBrain, localSender, droppedFilePaths, threadId);
                 reply = co_await std::move(classifying);
             }
             station = AssistantTraceLog::Station::stageB;
         } else {
-            auto sorting = sortMessage(message, droppedFilePaths);
-            reply = co_await std::move(sorting);
+            auto sorting = sortMessage(message, droppedFilePaths, helperSender(oneShot));
+            SortOutcome sorted = co_await std::move(sorting);
+            reply = std::move(sorted.reply);
+            fallThrough = sorted.reason;
             station = AssistantTraceLog::Station::radar;
         }
         if (!reply) {
-            const qsizetype words = message.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+            const qsizetype words = IntentRouter::normalize(message).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+            const QString radar
+                = fallThrough ? IntentSorter::fallThroughName(*fallThrough) : (local ? u"offline"_s : u"none"_s);
             trackLog(u"Assistant.FallThrough"_s,
-                { { u"radar"_s, chatModelIsLocal() ? u"offline"_s : u"none"_s },
-                    { u"attachment"_s, !droppedFilePaths.isEmpty() },
+                { { u"radar"_s, radar }, { u"attachment"_s, !droppedFilePaths.isEmpty() },
                     { u"words"_s, AssistantAnalytics::wordBucket(int(words)) },
                     { u"surface"_s, AssistantAnalytics::surface(selectedBrain) } });
             co_return std::nullopt;
@@ -131,22 +157,37 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             print(u"Assistant reply card not stored: "_s + encoded.error().message());
         }
     }
+    if (reply->executedActionID == ActionID::switchChatModel) {
+        out.switchedChatModel = true;
+        const std::optional<QString> provider
+            = reply->executedSlots ? reply->executedSlots->value(u"provider"_s) : std::nullopt;
+        const std::optional<QString> model
+            = reply->executedSlots ? reply->executedSlots->value(u"model"_s) : std::nullopt;
+        if (provider && model) {
+            out.switchedModel = ModelPreference { *provider, *model };
+        }
+    }
+    out.inlineFilePaths = reply->inlineFilePaths.value_or(QStringList());
+    out.contexts = reply->contexts.value_or(QStringList());
     m_scoreboard.record(*reply, threadId);
     const AssistantScoreboard::ThreadScore score = m_scoreboard.snapshot(threadId);
     QList<HappyChip> chips
         = FollowUpSuggester::immediateChips(*reply, score, m_bridge->registry().contains(ActionID::connectSource));
     const bool rescue = !chips.isEmpty() && score.consecutiveFailures >= 2;
-    QString kind = chips.isEmpty() ? u"suggestion"_s : (rescue ? u"rescue"_s : u"nextStep"_s);
-    if (chips.isEmpty() && !reply->pendingSlot && FollowUpSuggester::shouldRun(reply->executedActionID, false, score)) {
-        auto suggesting = suggestedChips(*reply);
-        chips = co_await std::move(suggesting);
-    }
     if (!chips.isEmpty()) {
         trackLog(u"Assistant.Happy.ChipsShown"_s,
             { { u"parent"_s,
                   (reply->executedActionID && !rescue) ? actionIdName(*reply->executedActionID) : u"rescue"_s },
-                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, kind } });
+                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, rescue ? u"rescue"_s : u"nextStep"_s } });
         out.happyChips = chips;
+    } else if (!reply->pendingSlot && FollowUpSuggester::shouldRun(reply->executedActionID, false, score)
+        && !chatModelIsLocal()) {
+        // A local model is slow and busy with the chat itself: it is not asked for chips.
+        if (std::shared_ptr<ModelSender> sender = helperSender(oneShot)) {
+            out.laterChips = [bridge = m_bridge, sender, promptFile = m_promptFile, answered = *reply]() {
+                return suggestedChips(bridge, sender, promptFile, answered);
+            };
+        }
     }
     co_return out;
 }
@@ -160,15 +201,11 @@ bool AssistantChatRoute::chatModelIsLocal() const
     return modelPreference::isOfflineAI(model) || modelPreference::isCorvaneOffline(model);
 }
 
-QCoro::Task<QList<HappyChip>> AssistantChatRoute::suggestedChips(AssistantChatBridge::Reply reply)
+QCoro::Task<QList<HappyChip>> AssistantChatRoute::suggestedChips(std::shared_ptr<AssistantChatBridge> bridge,
+    std::shared_ptr<ModelSender> sender, QString promptFile, AssistantChatBridge::Reply reply)
 {
-    // A local model is slow and busy with the chat itself: it is not asked for chips.
-    std::shared_ptr<ModelSender> sender = (m_sorterSender && !chatModelIsLocal()) ? m_sorterSender() : nullptr;
-    if (!sender) {
-        co_return {};
-    }
     auto suggesting
-        = FollowUpSuggester::suggest(u"The assistant just replied: "_s + reply.text.left(400), sender, m_promptFile);
+        = FollowUpSuggester::suggest(u"The assistant just replied: "_s + reply.text.left(400), sender, promptFile);
     const std::optional<QStringList> suggestions = co_await std::move(suggesting);
     QStringList existing;
     if (reply.card) {
@@ -178,8 +215,14 @@ QCoro::Task<QList<HappyChip>> AssistantChatRoute::suggestedChips(AssistantChatBr
     }
     const std::optional<ActionCardPayload::Kind> cardKind
         = reply.card ? std::optional<ActionCardPayload::Kind>(reply.card->kind) : std::nullopt;
-    co_return FollowUpSuggester::validated(suggestions.value_or(QStringList()), m_bridge->router(),
-        m_bridge->liveRouterContext(), existing, FollowUpSuggester::maintenanceAllowed(reply.text, cardKind));
+    QList<HappyChip> chips = FollowUpSuggester::validated(suggestions.value_or(QStringList()), bridge->router(),
+        bridge->liveRouterContext(), existing, FollowUpSuggester::maintenanceAllowed(reply.text, cardKind));
+    if (!chips.isEmpty()) {
+        trackLog(u"Assistant.Happy.ChipsShown"_s,
+            { { u"parent"_s, reply.executedActionID ? actionIdName(*reply.executedActionID) : u"rescue"_s },
+                { u"count"_s, qint64(chips.size()) }, { u"kind"_s, u"suggestions"_s } });
+    }
+    co_return chips;
 }
 
 QString AssistantChatRoute::groundedQuestion(const QString& question) const

@@ -5,6 +5,7 @@
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/AssistantTraceLog.h"
 #include "assistant/FollowUpSuggester.h"
+#include "assistant/routing/IntentSorter.h"
 #include "chat/ChatRoutes.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -31,6 +32,9 @@ public:
         QString message, QString selectedBrain, QStringList droppedFilePaths) override;
     QCoro::Task<std::optional<chat::AssistantActionReply>> handleInThread(
         QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths) override;
+    QCoro::Task<std::optional<chat::AssistantActionReply>> handleTurn(QString threadId, QString message,
+        QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
+        chat::OneShotModelCall oneShot) override;
 
     std::optional<PendingSlotRequest> pendingSlot(const QString& threadId) const { return m_pending.value(threadId); }
     std::optional<ActionID> lastAction(const QString& threadId) const;
@@ -56,10 +60,20 @@ public:
         const QString& errorDescription, const QString& failedProvider) const override;
 
 private:
-    QCoro::Task<std::optional<AssistantChatBridge::Reply>> sortMessage(QString message, QStringList droppedFilePaths);
+    struct SortOutcome
+    {
+        std::optional<AssistantChatBridge::Reply> reply;
+        /// Why no reply came; none when the sorter was not asked.
+        std::optional<IntentSorter::FallThroughReason> reason;
+    };
+    QCoro::Task<SortOutcome> sortMessage(
+        QString message, QStringList droppedFilePaths, std::shared_ptr<ModelSender> sender);
     bool chatModelIsLocal() const;
+    /// The model the sorter and the chips ask: the session's own call when it gave one.
+    std::shared_ptr<ModelSender> helperSender(const chat::OneShotModelCall& oneShot) const;
     /// Chips the model suggests after a reply that ran an action and has no fixed next steps.
-    QCoro::Task<QList<HappyChip>> suggestedChips(AssistantChatBridge::Reply reply);
+    static QCoro::Task<QList<HappyChip>> suggestedChips(std::shared_ptr<AssistantChatBridge> bridge,
+        std::shared_ptr<ModelSender> sender, QString promptFile, AssistantChatBridge::Reply reply);
 
     std::shared_ptr<AssistantChatBridge> m_bridge;
     QHash<QString, std::optional<PendingSlotRequest>> m_pending;

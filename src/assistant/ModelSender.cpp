@@ -20,4 +20,17 @@ QCoro::Task<QString> ProviderModelSender::send(QString systemPrompt, QString mes
     co_return co_await std::move(sending);
 }
 
+CallModelSender::CallModelSender(Call call)
+    : m_call(std::move(call))
+{ }
+
+QCoro::Task<QString> CallModelSender::send(QString systemPrompt, QString message)
+{
+    if (!m_call) {
+        throw AppException(AppError(QStringLiteral("Assistant"), 10, QStringLiteral("No model is set up.")));
+    }
+    auto sending = m_call(std::move(systemPrompt), std::move(message));
+    co_return co_await std::move(sending);
+}
+
 } // namespace corvane::assistant

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -32,6 +33,18 @@ public:
 
 private:
     std::shared_ptr<BaseAIProvider> m_provider;
+};
+
+/// Sends through a function that makes one request (the chat session's one-shot call).
+class CallModelSender final : public ModelSender
+{
+public:
+    using Call = std::function<QCoro::Task<QString>(QString systemPrompt, QString message)>;
+    explicit CallModelSender(Call call);
+    QCoro::Task<QString> send(QString systemPrompt, QString message) override;
+
+private:
+    Call m_call;
 };
 
 } // namespace corvane::assistant

@@ -5,6 +5,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/TextStream.h"
 #include "redaction/PIIRedactor.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 
@@ -72,12 +73,36 @@ public:
     }
 };
 
+/// What a search across all brains gave for one question.
+struct CrossBrainContext
+{
+    /// The context prompt naming the brain of each passage; empty when nothing matched.
+    QString context;
+    int hitCount = 0;
+    int brainCount = 0;
+};
+
+/// One request to a language model on a fresh history: a system prompt and a message in, the
+/// reply text out. Throws `AppException` on failure.
+using OneShotModelCall = std::function<QCoro::Task<QString>(QString systemPrompt, QString message)>;
+
 /// A reply of the assistant actions to a chat message.
 struct AssistantActionReply
 {
     QString text;
     std::optional<QByteArray> actionCard;
     std::optional<QList<HappyChip>> happyChips;
+    /// A model switch ran: the turn is stored with `switchedModel` (the chat's model when the
+    /// action named none) and the chat moves to it.
+    bool switchedChatModel = false;
+    std::optional<ModelPreference> switchedModel;
+    /// Files the action put into the conversation: they go with the next messages that drop none.
+    QStringList inlineFilePaths;
+    /// The passages the reply shows as its sources.
+    QStringList contexts;
+    /// Chips a model may suggest under the reply. Asked only once the turn is saved, so the reply
+    /// never waits for them; empty when none are wanted.
+    std::function<QCoro::Task<QList<HappyChip>>()> laterChips;
 };
 
 /// The assistant actions as the chat reaches them: none when they do not handle the message.
@@ -95,6 +120,17 @@ public:
     {
         static_cast<void>(threadId);
         return handle(std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
+    }
+    /// As `handleInThread`, with the chat's tone and the session's own one-shot model call, which
+    /// the sorter and the suggested chips talk through (the chat's model, in the thread's
+    /// redaction scope). By default neither is used.
+    virtual QCoro::Task<std::optional<AssistantActionReply>> handleTurn(QString threadId, QString message,
+        QString selectedBrain, QStringList droppedFilePaths, QString currentTone, OneShotModelCall oneShot)
+    {
+        static_cast<void>(currentTone);
+        static_cast<void>(oneShot);
+        return handleInThread(
+            std::move(threadId), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
     }
     /// A reply that explains a failed answer and offers a way out; none by default.
     virtual std::optional<AssistantActionReply> providerErrorReply(

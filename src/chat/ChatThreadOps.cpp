@@ -211,7 +211,11 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
     if (!self) {
         co_return;
     }
-    auto asking = titles->generateThreadTitle(text, modelPref, titleMaxLength);
+    std::optional<BrainMessages> record = anyThread(thread);
+    const QString brainKey = record && record->selectedBrain && !record->selectedBrain->isEmpty()
+        ? *record->selectedBrain
+        : defaultBrainName;
+    auto asking = titles->generateThreadTitleInScope(text, modelPref, titleMaxLength, brainKey, thread);
     Result<QString> title = co_await std::move(asking);
     if (!self) {
         co_return;

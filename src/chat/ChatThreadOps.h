@@ -57,6 +57,16 @@ public:
     /// At most `maxLength` characters.
     virtual QCoro::Task<Result<QString>> generateThreadTitle(QString text, ModelPreference preference, int maxLength)
         = 0;
+    /// As `generateThreadTitle`, asked in the redaction scope of the thread it is for (its brain
+    /// and its id), so a placeholder in the title means what it means in that thread. By default
+    /// the scope is not passed on.
+    virtual QCoro::Task<Result<QString>> generateThreadTitleInScope(
+        QString text, ModelPreference preference, int maxLength, QString brainKey, QUuid thread)
+    {
+        static_cast<void>(brainKey);
+        static_cast<void>(thread);
+        return generateThreadTitle(std::move(text), std::move(preference), maxLength);
+    }
 };
 
 struct ChatThreadServices

@@ -16,6 +16,13 @@ ProviderTitleGenerator::ProviderTitleGenerator(ProviderMaker maker)
 QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitle(
     QString text, ModelPreference preference, int maxLength)
 {
+    auto asking = generateThreadTitleInScope(std::move(text), std::move(preference), maxLength, QString(), QUuid());
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitleInScope(
+    QString text, ModelPreference preference, int maxLength, QString brainKey, QUuid thread)
+{
     if (!m_maker) {
         co_return AppError(QStringLiteral("ThreadTitle"), 1, QStringLiteral("No model is available for titles"));
     }
@@ -27,6 +34,12 @@ QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitle(
     std::shared_ptr<BaseAIProvider> adapter = *provider;
     // Titles are asked in the chat's redaction scope, never with redaction switched off.
     adapter->setSkipRedaction(false);
+    if (!thread.isNull()) {
+        // The thread's own scope: the same person keeps the same placeholder in the title as in
+        // the thread's turns.
+        adapter->setRedactionBrainId(brainKey);
+        adapter->setRedactionContextId(thread.toString(QUuid::WithoutBraces));
+    }
     QString reply;
     try {
         auto asking = adapter->sendMessage(text.left(sentLength));

@@ -24,6 +24,8 @@ public:
     explicit ProviderTitleGenerator(ProviderMaker maker);
 
     QCoro::Task<Result<QString>> generateThreadTitle(QString text, ModelPreference preference, int maxLength) override;
+    QCoro::Task<Result<QString>> generateThreadTitleInScope(
+        QString text, ModelPreference preference, int maxLength, QString brainKey, QUuid thread) override;
 
     /// How many characters of the question are sent.
     static constexpr int sentLength = 250;

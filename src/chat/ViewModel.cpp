@@ -6,7 +6,9 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
+#include "platform/SpeechSynthesis.h"
 #include "text/ModelReplyText.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 
@@ -173,6 +175,17 @@ QString agentPromptFor(const QString& text, const QStringList& filesDropped, con
     return prompt;
 }
 
+/// One request on a fresh copy of `provider`: the session's conversation is never touched. The
+/// copy keeps the provider's redaction scope, so what the assistant's helpers send is redacted
+/// like any chat message.
+QCoro::Task<QString> oneShotModelCall(std::shared_ptr<BaseAIProvider> provider, QString systemPrompt, QString message)
+{
+    std::shared_ptr<BaseAIProvider> copy = provider->copyWithFreshHistory();
+    copy->updateSystemMsg(systemPrompt);
+    auto sending = copy->sendMessage(message);
+    co_return co_await std::move(sending);
+}
+
 AppError silenceError()
 {
     return AppError(QStringLiteral("chat"), 2, QStringLiteral("The answer stopped arriving before it was complete."));
@@ -193,6 +206,138 @@ ViewModel::ViewModel(ViewModelServices services, std::shared_ptr<BaseAIProvider>
         m_services.clock = std::make_shared<SystemClock>();
     }
     connect(&m_services.threads->ops(), &ChatThreadOps::sessionChanged, this, [this] { sendWillChange(); });
+    // The model is plain session state written by several owners: every change of the session
+    // is followed by one look at whether the model moved.
+    m_announcedModel = session().currentModel;
+    connect(this, &ObservableObject::objectWillChange, this, [this] {
+        if (m_modelCheckQueued) {
+            return;
+        }
+        m_modelCheckQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_modelCheckQueued = false;
+                announceModelIfChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ViewModel::announceModelIfChanged()
+{
+    const ModelPreference now = session().currentModel;
+    if (m_announcedModel && *m_announcedModel == now) {
+        return;
+    }
+    m_announcedModel = now;
+    Q_EMIT chatModelChanged(now);
+}
+
+ModelPreference ViewModel::getDefaultChatModel() const
+{
+    return m_services.defaultChatModel ? m_services.defaultChatModel() : ModelPreference();
+}
+
+void ViewModel::onTapModelSettings(const ModelPreference& value)
+{
+    if (m_services.applyModel) {
+        m_services.applyModel(value);
+    } else {
+        sendWillChange();
+        session().currentModel = value;
+    }
+    m_modelExplicitlySetByUser = true;
+    announceModelIfChanged();
+}
+
+void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
+{
+    if (m_services.offlineReadiness) {
+        detach(m_services.offlineReadiness->checkOfflineChatModelReadiness(modelName),
+            QStringLiteral("Offline chat model check"));
+    }
+}
+
+void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
+{
+    if (m_services.offlineReadiness) {
+        detach(m_services.offlineReadiness->checkOfflineEmbeddingModelReadiness(modelName),
+            QStringLiteral("Offline embedding model check"));
+    }
+}
+
+void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
+{
+    ChatSessionState& state = session();
+    const QString onDevice = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
+    const std::optional<QString> name
+        = brain && brain->name && !brain->name->isEmpty() ? brain->name : std::optional<QString>();
+    if (!brain) {
+        print(QStringLiteral("ELSE API updateChatViewModel (no brain)"));
+    }
+    if (name && *name != state.selectedBrain) {
+        print(QStringLiteral("🔍 Switching to different brain '") + *name + QStringLiteral("' from '")
+            + state.selectedBrain + QStringLiteral("', resetting model selection flag"));
+        m_modelExplicitlySetByUser = false;
+    }
+    ModelPreference chosen;
+    if (m_modelExplicitlySetByUser) {
+        // A hand-picked model survives exactly one move.
+        chosen = state.currentModel;
+        m_modelExplicitlySetByUser = false;
+        print(QStringLiteral("🔍 Preserving user's explicit model selection: ") + chosen.provider + u'/' + chosen.model);
+    } else if (brain && !brain->defaultChatProvider.value_or(QString()).isEmpty()
+        && !brain->defaultChatModel.value_or(QString()).isEmpty()) {
+        chosen = ModelPreference { *brain->defaultChatProvider, *brain->defaultChatModel };
+        print(QStringLiteral("🔍 Using brain's configured model: ") + chosen.provider + u'/' + chosen.model);
+        if (chosen.provider == onDevice) {
+            checkOfflineChatModelReadiness(chosen.model);
+        }
+    } else {
+        // Without a stored default the chat keeps the model it has.
+        chosen = m_services.defaultChatModel ? getDefaultChatModel() : state.currentModel;
+        print(QStringLiteral("🔍 Brain has no chat model configured, using default: ") + chosen.provider + u'/'
+            + chosen.model);
+        if (!brain && modelPreference::isCorvaneOffline(chosen)) {
+            checkOfflineChatModelReadiness(chosen.model);
+        }
+    }
+    sendWillChange();
+    state.currentModel = chosen;
+    if (name && name->compare(defaultBrainName, Qt::CaseInsensitive) != 0 && brain->provider && brain->model
+        && *brain->provider == onDevice) {
+        checkOfflineEmbeddingModelReadiness(*brain->model);
+    }
+    QString prompt = brain && brain->systemHeadline ? *brain->systemHeadline : m_services.defaultSystemMessage;
+    if (prompt == formerDefaultBrainHeadline && !m_services.genericSystemMessage.isEmpty()) {
+        prompt = m_services.genericSystemMessage;
+    }
+    if (m_services.providerFor) {
+        std::shared_ptr<BaseAIProvider> api = m_services.providerFor(chosen);
+        if (api) {
+            api->updateSystemMsg(prompt);
+            api->setTemperature(0.5);
+        }
+        // Without an adapter the next message asks again and reports the failure, rather than
+        // answering from the previous model while the chat names the new one.
+        updateChatViewModel(std::move(api));
+    }
+    announceModelIfChanged();
+    // The new provider starts empty: the open thread's turns are replayed into it.
+    m_services.threads->ops().loadOldMessages();
+}
+
+void ViewModel::onTapToneSettings(const QString& tone)
+{
+    if (m_api) {
+        m_api->updateTone(tone);
+    }
+    sendWillChange();
+    session().currentTone = tone;
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        m_services.threads->ops().updateTone(*thread, tone);
+    }
 }
 
 ViewModel::~ViewModel()
@@ -408,22 +553,22 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     m_runs.insert(threadId, run);
 
     if (names.isEmpty() && m_services.assistantActions) {
-        auto handling = m_services.assistantActions->handleInThread(
-            threadId.toString(QUuid::WithoutBraces), text, state.selectedBrain, fileDroped);
+        // The sorter and the suggested chips talk to the chat's own model on a fresh history,
+        // in this thread's redaction scope.
+        OneShotModelCall oneShot;
+        if (m_api) {
+            oneShot = [provider = createCheapClassificationProvider(*run)](QString systemPrompt, QString message) {
+                return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
+            };
+        }
+        auto handling = m_services.assistantActions->handleTurn(threadId.toString(QUuid::WithoutBraces), text,
+            state.selectedBrain, fileDroped, state.currentTone, std::move(oneShot));
         std::optional<AssistantActionReply> reply = co_await std::move(handling);
         if (!self) {
             co_return;
         }
         if (reply) {
-            run->row.responseText = reply->text;
-            run->row.actionCard = reply->actionCard;
-            run->row.happyChips = reply->happyChips;
-            run->row.isAssistantReply = true;
-            run->row.isInteractingWithChatGPT = false;
-            replaceVisibleRow(threadId, run->row);
-            m_services.threads->ops().updateTheard(run->row, threadId, model, false);
-            releaseRun(*run);
-            Q_EMIT answerFinished(threadId, run->runId);
+            completeAssistantReply(run, std::move(*reply));
             co_return;
         }
     }
@@ -506,6 +651,46 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     if (state.selectedBrain != defaultBrainName) {
         extractAndLoadReferences();
     }
+}
+
+void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)
+{
+    run->row.responseText = reply.text;
+    run->row.actionCard = reply.actionCard;
+    run->row.happyChips = reply.happyChips;
+    if (!reply.contexts.isEmpty()) {
+        run->row.setContexts(reply.contexts);
+    }
+    run->row.isAssistantReply = true;
+    run->row.isInteractingWithChatGPT = false;
+    if (!reply.inlineFilePaths.isEmpty()) {
+        assistantInlineFiles = reply.inlineFilePaths;
+    }
+    // A thread whose reply switched the model is stored with the new model, so it opens with it.
+    ModelPreference kept = run->model;
+    if (reply.switchedChatModel) {
+        kept = reply.switchedModel.value_or(run->model);
+        onTapModelSettings(kept);
+    }
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateTheard(run->row, run->threadId, kept, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+    if (reply.laterChips) {
+        detach(attachLaterChips(run->row.id, std::move(reply.laterChips)), QStringLiteral("Assistant chips"));
+    }
+}
+
+QCoro::Task<void> ViewModel::attachLaterChips(
+    QUuid messageId, std::function<QCoro::Task<QList<HappyChip>>()> laterChips)
+{
+    QPointer<ViewModel> self(this);
+    auto suggesting = laterChips();
+    const QList<HappyChip> chips = co_await std::move(suggesting);
+    if (!self || chips.isEmpty()) {
+        co_return;
+    }
+    m_services.threads->ops().attachHappyChips(messageId, chips);
 }
 
 QCoro::Task<void> ViewModel::refreshConversationSummary(QUuid thread, QList<MessageRow> rows)
@@ -666,7 +851,22 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     // the brain's search still looks for the question alone.
     const QString asked = run->appNote + run->toSendText;
     const bool brainChat = run->brainKey != defaultBrainName;
-    if (needsNewSearch && brainChat && m_services.checkBrainHasFiles && m_services.checkBrainHasFiles(run->brainKey)) {
+    if (needsNewSearch && !brainChat && run->filesDropped.isEmpty() && m_services.crossBrainSearch) {
+        auto searching = m_services.crossBrainSearch(run->toSendText, run->model);
+        const CrossBrainContext found = co_await std::move(searching);
+        if (!self || run->cancel.isCancelled()) {
+            co_return emptyAnswer();
+        }
+        if (found.hitCount > 0 && !found.context.isEmpty()) {
+            print(QStringLiteral("🧠 Cross-brain search: %1 hits from %2 brains")
+                      .arg(found.hitCount)
+                      .arg(found.brainCount));
+            run->contextBlock = found.context;
+            run->toSendText = run->contextBlock + questionJoint + asked + u'\n';
+            run->row.setCachedContext(run->contextBlock);
+        }
+    } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
+        && m_services.checkBrainHasFiles(run->brainKey)) {
         BrainContextRequest request = BrainContextFetcher::requestFor(
             run->brainKey, run->history, run->toSendText, run->fileFilter, run->model, session().tokenSize);
         if (m_services.brainContext.useEnhancedRAG && m_services.brainContext.useEnhancedRAG()) {
@@ -948,6 +1148,42 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     }
     auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
     co_await std::move(sending);
+}
+
+void ViewModel::speakLastResponse()
+{
+    if (!m_services.synthesizer || messages().isEmpty()) {
+        return;
+    }
+    const QString text = messages().last().responseText;
+    if (text.isEmpty()) {
+        return;
+    }
+    stopSpeaking();
+    SpeechUtterance utterance;
+    utterance.text = text;
+    utterance.language = QStringLiteral("en-US");
+    utterance.rate = 0.5;
+    utterance.pitchMultiplier = 0.8;
+    utterance.postUtteranceDelay = std::chrono::milliseconds(200);
+    m_services.synthesizer->speak(utterance);
+}
+
+void ViewModel::stopSpeaking()
+{
+    if (m_services.synthesizer) {
+        m_services.synthesizer->stopSpeaking();
+    }
+}
+
+void ViewModel::clearMessages()
+{
+    stopSpeaking();
+    if (m_api) {
+        m_api->deleteHistoryList();
+    }
+    sendWillChange();
+    session().messages.clear();
 }
 
 void ViewModel::extractAndLoadReferences()

@@ -2,12 +2,14 @@
 
 #include "ai/tools/QueryClassifiers.h"
 #include "chat/BrainContext.h"
+#include "chat/ChatOfflineReadiness.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
 #include "rag/RAGProgressState.h"
+#include "store/Entities.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTask>
@@ -23,6 +25,7 @@
 namespace corvane {
 class BaseAIProvider;
 class Clock;
+class SpeechSynthesizer;
 } // namespace corvane
 
 namespace corvane::chat {
@@ -87,6 +90,22 @@ struct ViewModelServices
     std::shared_ptr<ChatAssistantActions> assistantActions;
     /// Durations of the answer (throttle, silence bound); the system clock when absent.
     std::shared_ptr<const Clock> clock;
+    /// Moves the chat to a model (the chat's model choice): a new adapter when it differs from the
+    /// one in use, and the choice becomes the chat's model. Absent: the model is only recorded.
+    std::function<void(const ModelPreference& model)> applyModel;
+    /// The chat feature's default model; absent: an empty preference.
+    std::function<ModelPreference()> defaultChatModel;
+    /// Checks the on-device models the chat moves to; absent: nothing is checked.
+    std::shared_ptr<ChatOfflineReadiness> offlineReadiness;
+    /// The system message of a chat without brain instructions, and the one that replaces the
+    /// former default brain headline.
+    QString defaultSystemMessage;
+    QString genericSystemMessage;
+    /// Reads replies aloud; absent: the chat has no speech.
+    std::shared_ptr<SpeechSynthesizer> synthesizer;
+    /// Cross-brain search for a question asked without a brain; absent: such questions are sent
+    /// without retrieved context.
+    std::function<QCoro::Task<CrossBrainContext>(QString query, ModelPreference chatModel)> crossBrainSearch;
     /// How long an answer may stay silent before it ends as an error (a stream that lost its end).
     std::chrono::milliseconds answerSilenceLimit { std::chrono::seconds(120) };
 };
@@ -163,6 +182,28 @@ public:
     /// Re-targets the session at another provider (a model switch); running answers keep theirs.
     void updateChatViewModel(std::shared_ptr<BaseAIProvider> api);
     double temperature() const { return m_temperature; }
+
+    // ---- model and tone ----
+    /// The chat feature's default model (an empty preference when none is stored).
+    ModelPreference getDefaultChatModel() const;
+    /// The user picked the chat's model by hand; the next move to the same brain keeps it once.
+    bool modelExplicitlySetByUser() const { return m_modelExplicitlySetByUser; }
+    void setModelExplicitlySetByUser(bool value) { m_modelExplicitlySetByUser = value; }
+    /// A model choice of the chat (the chat settings, or an assistant action): the chat moves to
+    /// it and remembers that the user chose it.
+    void onTapModelSettings(const ModelPreference& value);
+    /// Moves the chat to a brain, or to none: picks the chat's model (a model the user chose by
+    /// hand survives one move to the same brain; else the brain's own model; else the default),
+    /// gives the chat a new provider with the brain's instructions, checks on-device models, and
+    /// reloads the open thread into the new provider. The thread list is the caller's.
+    void updateChatViewModel(const std::optional<BrainItemNew>& brain);
+    /// Checks an on-device chat model before the chat uses it; returns at once.
+    void checkOfflineChatModelReadiness(const QString& modelName);
+    /// Checks the on-device model that indexed a brain before the chat searches it; returns at once.
+    void checkOfflineEmbeddingModelReadiness(const QString& modelName);
+    /// A tone for the chat: the provider writes in it from the next message, and the open thread
+    /// keeps it. "default" is no tone.
+    void onTapToneSettings(const QString& tone);
     /// Clamped to 0…2, the range every service accepts; a value that is not a number is ignored.
     void setTemperature(double temperature);
 
@@ -198,6 +239,14 @@ public:
     /// The conversation side of the session's provider, for the thread operations.
     ConversationProvider* conversation() const;
 
+    // ---- speech ----
+    /// Reads the last reply aloud from its start, ending whatever was being read.
+    void speakLastResponse();
+    /// Ends the reading at once.
+    void stopSpeaking();
+    /// Empties the chat on screen and the provider's conversation; the stored thread stays.
+    void clearMessages();
+
     // ---- references ----
     /// The passages of the latest turn that was answered with a context block, written into that
     /// same turn (never into a later one answered without retrieval).
@@ -208,8 +257,15 @@ Q_SIGNALS:
     void chatInitiated(const QString& inputMessage);
     /// A run ended (completed, failed or stopped) and its turn was handed to the store.
     void answerFinished(const QUuid& thread, const QUuid& runId);
+    /// The chat's model changed (a choice, a thread or brain opened with its own model).
+    void chatModelChanged(const ModelPreference& model);
 
 private:
+    /// Shows a handled assistant reply in the run's row and saves the turn.
+    void completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply);
+    /// Puts model-suggested chips under a saved assistant turn, once they arrive.
+    QCoro::Task<void> attachLaterChips(QUuid messageId, std::function<QCoro::Task<QList<HappyChip>>()> laterChips);
+    void announceModelIfChanged();
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
     /// Condenses older turns of the run's thread when the provider finds the history too long, and
     /// stores the summary with that thread (whichever thread is on screen by then).
@@ -243,6 +299,9 @@ private:
     std::unique_ptr<ConversationProvider> m_conversation;
     double m_temperature = 0.3;
     bool m_reloadSessionContext = false;
+    bool m_modelExplicitlySetByUser = false;
+    bool m_modelCheckQueued = false;
+    std::optional<ModelPreference> m_announcedModel;
     QList<ChatBanner> m_banners;
     /// The answer running for each thread.
     QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;

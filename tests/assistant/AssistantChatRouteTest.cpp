@@ -94,7 +94,7 @@ TEST_F(AssistantChatRouteFallbackTest, ALocalChatModelPicksTheActionItselfAndThe
     EXPECT_TRUE(cheap->messages.isEmpty());
 }
 
-TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsFollowAnActionWithoutFixedNextSteps)
+TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsAreAskedOnlyAfterTheReply)
 {
     auto cheap = std::make_shared<RouteSender>(
         QList<QString> { u"{\"suggestions\":[\"Delete the Taxes brain\",\"What did the court decide?\"]}"_s });
@@ -102,12 +102,19 @@ TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsFollowAnActionWithoutF
     auto remote = route(cheap, chat, remoteModel());
 
     auto reply = async_test::awaitResult(remote->handleInThread(u"t"_s, u"switch to dark mode"_s, QString(), {}));
-    ASSERT_TRUE(reply && reply->happyChips);
-    ASSERT_EQ(reply->happyChips->size(), 1);
-    EXPECT_EQ(reply->happyChips->first().label, u"What did the court decide?"_s);
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->happyChips);
+    ASSERT_TRUE(reply->laterChips);
+    // The reply came back without waiting for the model.
+    EXPECT_TRUE(cheap->messages.isEmpty());
+
+    const QList<HappyChip> chips = async_test::awaitResult(reply->laterChips());
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_EQ(chips.first().label, u"What did the court decide?"_s);
     ASSERT_EQ(cheap->messages.size(), 1);
     EXPECT_TRUE(cheap->messages.first().startsWith(u"The assistant just replied: "_s));
     EXPECT_TRUE(chat->messages.isEmpty());
+    EXPECT_TRUE(events.contains(u"Assistant.Happy.ChipsShown"_s));
 
     // A local chat model is never asked for chips.
     auto quiet = std::make_shared<RouteSender>(QList<QString> { u"{\"suggestions\":[\"What next?\"]}"_s });
@@ -115,7 +122,76 @@ TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsFollowAnActionWithoutF
     auto plain = async_test::awaitResult(local->handleInThread(u"t"_s, u"switch to dark mode"_s, QString(), {}));
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->happyChips);
+    EXPECT_FALSE(plain->laterChips);
     EXPECT_TRUE(quiet->messages.isEmpty());
+}
+
+TEST_F(AssistantChatRouteFallbackTest, TheSessionsOneShotCallServesTheSorter)
+{
+    auto cheap = std::make_shared<RouteSender>(QList<QString> {});
+    auto remote = route(cheap, nullptr, remoteModel());
+    QStringList asked;
+    chat::OneShotModelCall oneShot = [&asked](QString systemPrompt, QString message) -> QCoro::Task<QString> {
+        asked.append(message);
+        static_cast<void>(systemPrompt);
+        co_return u"{\"items\":[{\"type\":\"command\",\"say\":\"switch to dark mode\"}]}"_s;
+    };
+    auto reply = async_test::awaitResult(
+        remote->handleTurn(u"t"_s, u"rename my brain settings somehow"_s, QString(), {}, QString(), oneShot));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), u"rename my brain settings somehow"_s);
+    EXPECT_TRUE(cheap->messages.isEmpty());
+    static_cast<void>(reply);
+}
+
+TEST_F(AssistantChatRouteFallbackTest, AFallThroughNamesWhyTheSorterGaveNothing)
+{
+    struct Case
+    {
+        QString message;
+        QList<QString> sorterReplies;
+        QString radar;
+    };
+    const QList<Case> cases {
+        { u"what is the capital of peru"_s, {}, u"skipped-gate"_s },
+        { u"rename my brain settings somehow"_s, {}, u"sorter-failed"_s },
+        { u"rename my brain settings somehow"_s, { u"{\"items\":[{\"type\":\"chat\",\"say\":\"hi\"}]}"_s },
+            u"no-valid-proposal"_s },
+    };
+    for (const Case& c : cases) {
+        QString radar;
+        installUsageLog(std::make_shared<UsageLog>([] { return true; },
+            [&radar](const QString& name, const UsageProperties& properties) {
+                if (name == u"Assistant.FallThrough"_s) {
+                    if (const auto it = properties.find(u"radar"_s); it != properties.end()) {
+                        radar = it->toString();
+                    }
+                }
+            }));
+        auto remote = route(std::make_shared<RouteSender>(c.sorterReplies), nullptr, remoteModel());
+        EXPECT_FALSE(async_test::awaitResult(remote->handleInThread(u"t"_s, c.message, QString(), {})))
+            << c.message.toStdString();
+        EXPECT_EQ(radar, c.radar) << c.message.toStdString();
+    }
+}
+
+TEST_F(AssistantChatRouteFallbackTest, AModelSwitchReportsTheModelItChose)
+{
+    AssistantBridgeServices services;
+    services.modelCatalog = [] {
+        return QMap<QString, QStringList> { { u"OpenAI"_s, { u"gpt-4o"_s } }, { u"Anthropic"_s, { u"claude"_s } } };
+    };
+    auto remote = route(nullptr, nullptr, remoteModel(), services);
+    auto reply = async_test::awaitResult(remote->handleInThread(u"t"_s, u"switch to claude"_s, QString(), {}));
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->switchedChatModel);
+    EXPECT_EQ(reply->switchedModel, (ModelPreference { u"Anthropic"_s, u"claude"_s }));
+
+    // Any other action leaves the chat's model alone.
+    auto other = async_test::awaitResult(remote->handleInThread(u"u"_s, u"switch to dark mode"_s, QString(), {}));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->switchedChatModel);
+    EXPECT_FALSE(other->switchedModel);
 }
 
 TEST_F(AssistantChatRouteFallbackTest, ProductQuestionsAreGroundedAndAccountErrorsExplained)

@@ -73,3 +73,39 @@ TEST_F(ThreadTitlesTest, ServiceFailureIsAnErrorNotATitle)
     Result<QString> made = title(QStringLiteral("hello"));
     EXPECT_FALSE(made.ok());
 }
+
+// A title asked for a thread uses that thread's placeholders: names the thread already numbered
+// keep their numbers, where a scope of its own would start again at 1 for each title.
+TEST_F(ThreadTitlesTest, TitleIsAskedInItsThreadsRedactionScope)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Lunch"))));
+    const QUuid thread = QUuid::createUuid();
+    std::shared_ptr<corvane::test::TestProvider> chat = provider();
+    chat->setRedactionBrainId(QStringLiteral("default"));
+    chat->setRedactionContextId(thread.toString(QUuid::WithoutBraces));
+    QCoro::waitFor([](std::shared_ptr<corvane::test::TestProvider> p) -> QCoro::Task<> {
+        auto sending = p->sendMessage(QStringLiteral("Bob and Alice are coming over."));
+        co_await std::move(sending);
+    }(chat));
+
+    ProviderTitleGenerator titles = generator();
+    for (const QString& asked : { QStringLiteral("Plan lunch with Alice"), QStringLiteral("Plan lunch with Bob") }) {
+        std::optional<Result<QString>> made;
+        QCoro::waitFor([](ProviderTitleGenerator* g, QString text, QUuid id,
+                           std::optional<Result<QString>>* into) -> QCoro::Task<> {
+            auto asking = g->generateThreadTitleInScope(text,
+                ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, 60, QStringLiteral("default"),
+                id);
+            into->emplace(co_await std::move(asking));
+        }(&titles, asked, thread, &made));
+        ASSERT_TRUE(made && made->ok());
+    }
+
+    const auto requests = server.requestsTo("POST", chatPath);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests.at(0).body.contains("PERSON_2"));
+    // The two names keep the two numbers the thread gave them.
+    EXPECT_TRUE(requests.at(1).body.contains("PERSON_2") != requests.at(2).body.contains("PERSON_2"));
+    EXPECT_FALSE(requests.at(1).body.contains("Alice"));
+    EXPECT_FALSE(requests.at(2).body.contains("Bob"));
+}

@@ -1,12 +1,17 @@
 #include "chat/ViewModel.h"
 #include "ai/ProviderTestSupport.h"
 #include "foundation/StrictJson.h"
+#include "platform/AlertService.h"
+#include "platform/SpeechSynthesis.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 #include "text/ThinkingUpdate.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +96,50 @@ public:
     }
     QString lastQuestion;
     int providerHistorySize = -2;
+};
+
+/// An assistant that handles every message through the session's one-shot call, switches the
+/// model, puts a file into the conversation and suggests chips once `chipGate` fires.
+class TurnAssistant : public ChatAssistantActions
+{
+public:
+    QCoro::Task<std::optional<AssistantActionReply>> handle(QString, QString, QStringList) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<AssistantActionReply>> handleTurn(
+        QString, QString message, QString, QStringList, QString currentTone, OneShotModelCall oneShot) override
+    {
+        tone = currentTone;
+        auto asking = oneShot(QStringLiteral("Sort this message."), message);
+        sorted = co_await std::move(asking);
+        AssistantActionReply reply { QStringLiteral("Switched.") };
+        reply.switchedChatModel = true;
+        reply.switchedModel = switchTo;
+        reply.inlineFilePaths = { QStringLiteral("/tmp/notes.txt") };
+        reply.laterChips = [this]() -> QCoro::Task<QList<HappyChip>> {
+            co_await qCoro(&chipGate, &QTimer::timeout);
+            co_return QList<HappyChip> { { QStringLiteral("Undo"), QStringLiteral("switch back") } };
+        };
+        co_return reply;
+    }
+    std::optional<ModelPreference> switchTo;
+    QString tone;
+    QString sorted;
+    QTimer chipGate;
+};
+
+class RecordingSynthesizer : public SpeechSynthesizer
+{
+public:
+    void speak(const SpeechUtterance& utterance) override
+    {
+        calls.append(QStringLiteral("speak"));
+        spoken.append(utterance);
+    }
+    void stopSpeaking() override { calls.append(QStringLiteral("stop")); }
+    QStringList calls;
+    QList<SpeechUtterance> spoken;
 };
 } // namespace view_model_test_detail
 
@@ -847,6 +896,275 @@ TEST_F(ViewModelTest, TemperatureIsClampedToTheServicesRange)
     }
     vm->setTemperature(std::nan(""));
     EXPECT_DOUBLE_EQ(vm->temperature(), 2.0);
+}
+
+TEST_F(ViewModelTest, AssistantTurnTalksThroughTheOneShotCallAndKeepsTheSwitchedModel)
+{
+    server.on("POST", completionsPath, ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("sorted"))));
+    auto assistant = std::make_shared<TurnAssistant>();
+    assistant->chipGate.setSingleShot(true);
+    const ModelPreference claude { QStringLiteral("Anthropic"), QStringLiteral("claude") };
+    assistant->switchTo = claude;
+    services.assistantActions = assistant;
+    QList<ModelPreference> applied;
+    services.applyModel = [&](const ModelPreference& model) {
+        applied.append(model);
+        threads->session().currentModel = model;
+    };
+    makeSession();
+    QList<ModelPreference> announced;
+    QObject::connect(vm.get(), &ViewModel::chatModelChanged, vm.get(),
+        [&](const ModelPreference& model) { announced.append(model); });
+    vm->onTapToneSettings(QStringLiteral("Friendly"));
+    vm->setModelExplicitlySetByUser(false);
+
+    sendAndWait(QStringLiteral("use claude from now on"));
+
+    // The sorter's request: the chat's model, a fresh history, its own system prompt.
+    ASSERT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    const corvane::test::RecordedRequest request = server.requestsTo("POST", completionsPath).at(0);
+    Result<Json> body = parseJson(request.body);
+    ASSERT_TRUE(body);
+    ASSERT_EQ((*body)["messages"].size(), 2u);
+    EXPECT_TRUE(
+        fromStd((*body)["messages"][0]["content"].get<std::string>()).startsWith(QStringLiteral("Sort this message.")));
+    EXPECT_EQ(lastUserText(request), QStringLiteral("use claude from now on"));
+    EXPECT_EQ(assistant->sorted, QStringLiteral("sorted"));
+    EXPECT_EQ(assistant->tone, QStringLiteral("Friendly"));
+    // The session's own conversation is untouched by the helper's request.
+    EXPECT_TRUE(api->history().empty());
+
+    // The thread is stored with the model the reply switched to, and the chat moved to it.
+    EXPECT_EQ(applied, QList<ModelPreference> { claude });
+    EXPECT_TRUE(vm->modelExplicitlySetByUser());
+    EXPECT_EQ(announced, QList<ModelPreference> { claude });
+    Result<std::optional<BrainMessages>> thread = threads->store().threadById(*vm->currentUUID());
+    ASSERT_TRUE(thread.ok() && thread->has_value());
+    EXPECT_EQ((*thread)->modelPreference, claude);
+    EXPECT_EQ(vm->assistantInlineFiles, QStringList { QStringLiteral("/tmp/notes.txt") });
+
+    // The chips come after the saved turn, under the same row and into the store.
+    const QUuid rowId = vm->messages().last().id;
+    EXPECT_FALSE(vm->messages().last().happyChips.has_value());
+    assistant->chipGate.start(0);
+    ASSERT_TRUE(processEventsUntil([&] { return vm->messages().last().happyChips.has_value(); }));
+    const QList<HappyChip> expected { { QStringLiteral("Undo"), QStringLiteral("switch back") } };
+    EXPECT_EQ(*vm->messages().last().happyChips, expected);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+        return stored.size() == 1 && stored[0].id == rowId && stored[0].happyChips == expected;
+    }));
+}
+
+TEST_F(ViewModelTest, AQuestionWithoutABrainIsAnsweredFromEveryBrain)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    QStringList searched;
+    QList<ModelPreference> models;
+    int hits = 2;
+    services.crossBrainSearch = [&](QString query, ModelPreference model) -> QCoro::Task<CrossBrainContext> {
+        searched.append(query);
+        models.append(model);
+        CrossBrainContext found;
+        found.hitCount = hits;
+        found.brainCount = 1;
+        found.context = hits > 0 ? QStringLiteral("<ctx>[Brain: Work] budget</ctx>") : QString();
+        co_return found;
+    };
+    makeSession();
+
+    sendAndWait(QStringLiteral("Where is the budget?"));
+    ASSERT_EQ(searched, QStringList { QStringLiteral("Where is the budget?") });
+    EXPECT_EQ(models.first(), threads->session().currentModel);
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).at(0)),
+        QStringLiteral("<ctx>[Brain: Work] budget</ctx>\n\nNow, Where is the budget?\n"));
+    EXPECT_EQ(vm->messages().last().cachedContext(), QStringLiteral("<ctx>[Brain: Work] budget</ctx>"));
+
+    // Nothing found: the question goes as typed.
+    hits = 0;
+    sendAndWait(QStringLiteral("And the plan?"));
+    EXPECT_EQ(searched.size(), 2);
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).at(1)), QStringLiteral("And the plan?"));
+    EXPECT_FALSE(vm->messages().last().cachedContext().has_value());
+
+    // A dropped file is what the question is about: no search.
+    const qsizetype before = finished.size();
+    QCoro::waitFor(vm->send(QStringLiteral("Summarise this"), { QStringLiteral("/tmp/x.txt") }, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+    EXPECT_EQ(searched.size(), 2);
+}
+
+TEST_F(ViewModelTest, ToneSwitchReachesTheProviderAndTheOpenThread)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    makeSession();
+    sendAndWait(QStringLiteral("Hello"));
+    const QUuid thread = *vm->currentUUID();
+
+    vm->onTapToneSettings(QStringLiteral("Formal"));
+
+    EXPECT_EQ(api->tone(), QStringLiteral("Formal"));
+    EXPECT_EQ(threads->session().currentTone, QStringLiteral("Formal"));
+    Result<std::optional<BrainMessages>> stored = threads->store().threadById(thread);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->tone, QStringLiteral("Formal"));
+}
+
+TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeatures)
+{
+    makeSession();
+    EXPECT_EQ(vm->getDefaultChatModel(), ModelPreference());
+    QList<ModelPreference> announced;
+    QObject::connect(vm.get(), &ViewModel::chatModelChanged, vm.get(),
+        [&](const ModelPreference& model) { announced.append(model); });
+
+    // A thread opening with its own model changes the session's state without a choice.
+    const ModelPreference mistral { QStringLiteral("Mistral"), QStringLiteral("large") };
+    vm->sendWillChange();
+    threads->session().currentModel = mistral;
+    vm->sendWillChange();
+    vm->sendWillChange();
+    ASSERT_TRUE(processEventsUntil([&] { return !announced.isEmpty(); }));
+    drain();
+    EXPECT_EQ(announced, QList<ModelPreference> { mistral });
+    EXPECT_FALSE(vm->modelExplicitlySetByUser());
+
+    // The user's own choice is announced at once and remembered as theirs.
+    const ModelPreference gpt { QStringLiteral("OpenAI"), QStringLiteral("gpt-4.1") };
+    vm->onTapModelSettings(gpt);
+    EXPECT_EQ(announced.size(), 2);
+    EXPECT_EQ(threads->session().currentModel, gpt);
+    EXPECT_TRUE(vm->modelExplicitlySetByUser());
+    drain();
+    EXPECT_EQ(announced.size(), 2);
+
+    ViewModelServices withDefault = services;
+    withDefault.defaultChatModel = [gpt] {
+        return gpt;
+    };
+    ViewModel other(withDefault, api);
+    EXPECT_EQ(other.getDefaultChatModel(), gpt);
+}
+
+TEST_F(ViewModelTest, MovingToABrainPicksItsModelUnlessTheUserJustChoseOne)
+{
+    QList<ModelPreference> made;
+    services.providerFor = [&](const ModelPreference& model) -> std::shared_ptr<BaseAIProvider> {
+        made.append(model);
+        return provider();
+    };
+    const ModelPreference fallback { QStringLiteral("OpenAI"), QStringLiteral("gpt-default") };
+    services.defaultChatModel = [fallback] {
+        return fallback;
+    };
+    services.defaultSystemMessage = QStringLiteral("default system");
+    services.genericSystemMessage = QStringLiteral("generic system");
+    ScriptedAlertService alerts;
+    OfflineModelReadinessServices offline;
+    offline.getAllModels = [](OfflineModelType type) {
+        OfflineModel m;
+        m.id = type == OfflineModelType::chat ? QStringLiteral("llama-3b") : QStringLiteral("mini-embed");
+        m.name = m.id;
+        m.type = type;
+        return std::vector<OfflineModel> { m };
+    };
+    offline.alerts = &alerts;
+    services.offlineReadiness = std::make_shared<ChatOfflineReadiness>(offline);
+    makeSession();
+
+    BrainItemNew work;
+    work.name = QStringLiteral("Work");
+    work.defaultChatProvider = QStringLiteral("Anthropic");
+    work.defaultChatModel = QStringLiteral("claude");
+    work.systemHeadline = QStringLiteral("Be brief.");
+    BrainItemNew plain;
+    plain.name = QStringLiteral("Plain");
+    plain.systemHeadline = formerDefaultBrainHeadline;
+    const ModelPreference claude { QStringLiteral("Anthropic"), QStringLiteral("claude") };
+    const ModelPreference mistral { QStringLiteral("Mistral"), QStringLiteral("large") };
+    ChatSessionState& state = threads->session();
+
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, claude);
+    EXPECT_EQ(made.last(), claude);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("Be brief."));
+    EXPECT_DOUBLE_EQ(vm->api()->temperature(), 0.5);
+
+    vm->updateChatViewModel(plain);
+    EXPECT_EQ(state.currentModel, fallback);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("generic system"));
+
+    // A hand-picked model survives one move to the same brain, and only one.
+    state.selectedBrain = QStringLiteral("Work");
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, mistral);
+    EXPECT_FALSE(vm->modelExplicitlySetByUser());
+    vm->updateChatViewModel(work);
+    EXPECT_EQ(state.currentModel, claude);
+
+    // Moving to another brain forgets the hand pick; moving to no brain keeps it.
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(plain);
+    EXPECT_EQ(state.currentModel, fallback);
+    vm->onTapModelSettings(mistral);
+    vm->updateChatViewModel(std::nullopt);
+    EXPECT_EQ(state.currentModel, mistral);
+    EXPECT_EQ(vm->api()->systemMessage().content, QStringLiteral("default system"));
+
+    // A brain on on-device models has both checked.
+    BrainItemNew local;
+    local.name = QStringLiteral("Local");
+    local.defaultChatProvider = QStringLiteral("Corvane Offline");
+    local.defaultChatModel = QStringLiteral("llama-3b");
+    local.provider = QStringLiteral("Corvane Offline");
+    local.model = QStringLiteral("mini-embed");
+    vm->updateChatViewModel(local);
+    ASSERT_TRUE(processEventsUntil([&] { return alerts.questions().size() == 2; }));
+    QStringList titles;
+    for (const AlertQuestion& question : alerts.questions()) {
+        titles.append(question.title);
+    }
+    titles.sort();
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("Offline Embedding Model Required"), QStringLiteral("Offline Model Required") }));
+}
+
+TEST_F(ViewModelTest, TheLastReplyIsReadAloudFromItsStart)
+{
+    server.on("POST", completionsPath, streamOf({ "Paris is the capital." }));
+    auto synthesizer = std::make_shared<RecordingSynthesizer>();
+    services.synthesizer = synthesizer;
+    makeSession();
+
+    // Nothing to read yet.
+    vm->speakLastResponse();
+    EXPECT_TRUE(synthesizer->calls.isEmpty());
+
+    sendAndWait(QStringLiteral("Capital of France?"));
+    vm->speakLastResponse();
+    vm->speakLastResponse();
+    EXPECT_EQ(synthesizer->calls,
+        QStringList(
+            { QStringLiteral("stop"), QStringLiteral("speak"), QStringLiteral("stop"), QStringLiteral("speak") }));
+    ASSERT_EQ(synthesizer->spoken.size(), 2);
+    const SpeechUtterance& utterance = synthesizer->spoken.last();
+    EXPECT_EQ(utterance.text, QStringLiteral("Paris is the capital."));
+    EXPECT_EQ(utterance.language, QStringLiteral("en-US"));
+    EXPECT_DOUBLE_EQ(utterance.rate, 0.5);
+    EXPECT_DOUBLE_EQ(utterance.pitchMultiplier, 0.8);
+    EXPECT_EQ(utterance.postUtteranceDelay, std::chrono::milliseconds(200));
+
+    vm->stopSpeaking();
+    EXPECT_EQ(synthesizer->calls.last(), QStringLiteral("stop"));
+
+    // Clearing the chat stops the reading and empties the screen, not the store.
+    synthesizer->calls.clear();
+    vm->clearMessages();
+    EXPECT_EQ(synthesizer->calls, QStringList { QStringLiteral("stop") });
+    EXPECT_TRUE(vm->messages().isEmpty());
+    EXPECT_TRUE(api->history().empty());
+    EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 1);
 }
 
 } // namespace corvane::chat::test

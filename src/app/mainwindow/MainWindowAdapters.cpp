@@ -181,6 +181,8 @@ void ChatSessionPort::setSelectedBrainName(const QString& name)
 
 void ChatSessionPort::updateChatViewModel(const std::optional<BrainItemNew>& brain)
 {
+    // The session picks the brain's model and provider first; it compares with the brain it leaves.
+    m_session->updateChatViewModel(brain);
     chat::ChatSessionState& state = m_threads.session();
     const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : chat::defaultBrainName;
     if (state.selectedBrain != name) {

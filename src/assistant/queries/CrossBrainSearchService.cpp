@@ -210,4 +210,21 @@ DocumentList IndexBrainRetriever::fullTextSearch(const BrainSearchTarget& target
     return store.bm25Query(query, {}, limit, false);
 }
 
+QCoro::Task<chat::CrossBrainContext> crossBrainChatContext(
+    std::shared_ptr<const CrossBrainSearchService> search, QString query, ModelPreference chatModel)
+{
+    chat::CrossBrainContext found;
+    if (!search) {
+        co_return found;
+    }
+    auto searching = search->search(std::move(query), std::move(chatModel), 6, 10);
+    const CrossBrainSearchResult result = co_await std::move(searching);
+    found.hitCount = int(result.hits.size());
+    found.brainCount = int(result.brainsSearched.size());
+    if (!result.hits.isEmpty()) {
+        found.context = CrossBrainSearchService::contextPrompt(result.hits, 8000);
+    }
+    co_return found;
+}
+
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatRoutes.h"
 #include "foundation/CancelToken.h"
 #include "index/document/Document.h"
 #include "vocabulary/ModelPreference.h"
@@ -99,6 +100,11 @@ private:
 
     CrossBrainSearchServices m_services;
 };
+
+/// The chat's cross-brain route: the question searched in every brain with the open chat's model
+/// (at most 6 passages a brain, 10 in all) and the context prompt of what matched. Never fails.
+QCoro::Task<chat::CrossBrainContext> crossBrainChatContext(
+    std::shared_ptr<const CrossBrainSearchService> search, QString query, ModelPreference chatModel);
 
 /// The program's retriever: a brain's retrieval pipeline (which cancels with the token) and its
 /// BM25 store.

@@ -296,6 +296,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
                 owner->isKnowledgeBaseVisible.set(visible);
             }
         });
+        // A new chat model may need a key the old one did not.
+        QObject::connect(&app->chatSession(), &chat::ViewModel::chatModelChanged, view,
+            [view](const ModelPreference& model) { view->readiness().chatModelChanged(model.provider); });
         return main_window_maker_detail::withKnowledgeBasePanel(view, app, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = environment.platform.clipboard.get();
