@@ -159,7 +159,9 @@ void BrainSpotlightOverlay::refresh()
     const int number = m_model.tourIndex.get() + 1;
     m_counter->setText(QStringLiteral("%1 of %2").arg(number).arg(total));
     m_next->setText(number == total ? QStringLiteral("Got it") : QStringLiteral("Next"));
-    m_card->adjustSize();
+    // The body wraps: the card is as tall as its text at the card's width.
+    m_card->setFixedHeight(m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth)
+                                                                 : m_card->sizeHint().height());
     const QPointF centre = spotlightCardCentre(QRectF(control), QSizeF(size()));
     m_card->move(int(centre.x() - m_card->width() / 2.0), int(centre.y() - estimatedCardHeight / 2.0));
     if (m_spotlight != spotlight || isHidden()) {

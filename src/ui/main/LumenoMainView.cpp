@@ -230,8 +230,17 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
 void BrainShareSheet::refresh()
 {
     m_shown = m_model.shareSheetContent();
+    // The sheet is as tall as the content it shows, not as the taller of the two.
+    QWidget* current = m_shown == mainwindow::ShareSheetContent::sharing ? m_sharingPage : m_blockedPage;
+    for (QWidget* page : { m_sharingPage, m_blockedPage }) {
+        page->setSizePolicy(page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    if (m_pages->currentWidget() != current) {
+        m_pages->setCurrentWidget(current);
+        adjustSize();
+    }
     if (m_shown != mainwindow::ShareSheetContent::sharing) {
-        m_pages->setCurrentWidget(m_blockedPage);
         m_warning->setVisible(m_shown == mainwindow::ShareSheetContent::noFiles);
         m_enable->setVisible(m_shown == mainwindow::ShareSheetContent::storageOff);
         switch (m_shown) {
@@ -251,7 +260,6 @@ void BrainShareSheet::refresh()
         }
         return;
     }
-    m_pages->setCurrentWidget(m_sharingPage);
     const mainwindow::ShareState& state = m_model.share.get();
     if (state.busy) {
         m_status->setText(QStringLiteral("Making the share link…"));

@@ -303,6 +303,24 @@ TEST_F(MainWindowViewTest, TheTourSpotlightsItsControlSwallowsClicksAndWaitsForA
     EXPECT_FALSE(overlay->isVisible());
 }
 
+TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    applyCorvaneTheme(*application, true);
+    {
+        auto view = open();
+        view->model().startTour();
+        BrainSpotlightOverlay* overlay = view->tourOverlay();
+        ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));
+        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("main-window-tour-dark.png"))));
+    }
+    applyCorvaneTheme(*application, false);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+}
+
 TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
 {
     FakeBrains brains;
