@@ -126,7 +126,8 @@ TEST(IntegrationRowLook, TitleAndIconByStoredKind)
         { std::nullopt, std::nullopt, { QString(), QStringLiteral("Unknown") } },
     };
     for (const Case& item : cases) {
-        EXPECT_EQ(integrationRowLook(item.type, item.title), item.look) << item.type.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(integrationRowLook(item.type, item.title), item.look)
+            << item.type.value_or(QStringLiteral("none")).toStdString();
     }
     const QUuid id = QUuid::fromString(QStringLiteral("{6f1c1a2e-0b7d-4c55-9f0e-0123456789ab}"));
     EXPECT_EQ(integrationCountKey(id), QStringLiteral("6F1C1A2E-0B7D-4C55-9F0E-0123456789ABallFiles"));
