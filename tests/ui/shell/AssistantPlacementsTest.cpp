@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane::ui::placements_test {
@@ -160,9 +161,10 @@ TEST_F(AssistantPlacementsTest, AnExpandedDockStaysExpandedWhileItsCardStays)
     EXPECT_EQ(view->choiceDock()->cardView(), dock);
     EXPECT_TRUE(dock->showsAll());
 
-    // A different question starts a fresh, collapsed dock.
+    // A different question starts a fresh, collapsed dock (the new one may reuse the old one's address).
+    QPointer<ChoiceDockView> old(dock);
     shared.activeChoiceAsk.set(questionCard(7));
-    ASSERT_TRUE(processEventsUntil([&] { return view->choiceDock()->cardView() != dock; }));
+    ASSERT_TRUE(processEventsUntil([&] { return !old && view->choiceDock()->cardView(); }));
     auto* fresh = qobject_cast<ChoiceDockView*>(view->choiceDock()->cardView());
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->showsAll());
