@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/ChoiceAskFeed.h"
+
 #include "agent/RAGQualityTester.h"
 #include "agent/ReActChatAgent.h"
 #include "agent/tools/BrainToolStore.h"
@@ -799,6 +801,7 @@ chat::ViewModel& AppDelegate::chatSession()
         };
     }
     services.assistantActions = assistantRoute;
+    m_assistantRoute = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
     QPointer<AppDelegate> self(this);
     services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {

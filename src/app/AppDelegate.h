@@ -40,6 +40,10 @@ class RAGQualityTester;
 }
 class AudioRecorder;
 struct TranscriptionServices;
+namespace assistant {
+class AssistantChatRoute;
+} // namespace assistant
+class ChoiceAskFeed;
 namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
@@ -248,6 +252,9 @@ private:
     std::unique_ptr<chat::ViewModel> m_chatSession;
     std::unique_ptr<chat::BrainFileErrorReporting> m_brainFileErrors;
     std::unique_ptr<chat::ComposerSessionState> m_composerState;
+    /// The assistant's route of the chat session: where the composer learns which slot it waits for.
+    std::weak_ptr<assistant::AssistantChatRoute> m_assistantRoute;
+    std::unique_ptr<ChoiceAskFeed> m_choiceAskFeed;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;

@@ -18,6 +18,10 @@
 #include <memory>
 #include <optional>
 
+namespace corvane::mainwindow {
+class IndexingMenuModel;
+} // namespace corvane::mainwindow
+
 namespace corvane {
 
 class AIEntries;
@@ -99,6 +103,9 @@ struct AppEnvironment
     /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
     std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
         = std::make_shared<std::function<void(const QString&)>>();
+    /// The files the indexing run in progress has taken up, for every view that shows its
+    /// progress; emptied when a run ends. Made by `composeIndexing`.
+    std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress;
     /// Builds the pipeline over `parsers`, `http`, the settings and the platform's secrets and
     /// thumbnails. Needs `defaults`; uses `http` when set.
     void composeIndexing();

@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "app/SavedConnectionEmbedder.h"
+#include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
@@ -47,6 +48,23 @@ std::shared_ptr<SavedConnectionEmbedder> AppEnvironment::savedConnectionEmbedder
     return embeddings;
 }
 
+namespace indexing_compose_detail {
+
+mainwindow::FileIndexing::Status menuStatus(FileIndexingStage stage)
+{
+    switch (stage) {
+    case FileIndexingStage::queued:
+        return mainwindow::FileIndexing::Status::queued;
+    case FileIndexingStage::beginIndexing:
+        return mainwindow::FileIndexing::Status::beginIndexing;
+    case FileIndexingStage::indexingDone:
+        return mainwindow::FileIndexing::Status::indexingDone;
+    }
+    return mainwindow::FileIndexing::Status::queued;
+}
+
+} // namespace indexing_compose_detail
+
 void AppEnvironment::composeIndexing()
 {
     std::shared_ptr<UserDefaults> settings = defaults;
@@ -61,13 +79,23 @@ void AppEnvironment::composeIndexing()
     auto sessions = std::make_shared<IndexingSessions>(
         brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; });
     indexing = std::make_shared<IndexingRunServices>();
+    if (!indexingProgress) {
+        indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
+    }
+    std::shared_ptr<mainwindow::IndexingMenuModel> progress = indexingProgress;
+    indexing->fileProgress
+        = [progress](const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage) {
+              progress->updateFileIndexingStatus(path, displayName, indexing_compose_detail::menuStatus(stage));
+          };
     std::shared_ptr<std::function<void(const QString&)>> runEnded = indexingRunEnded;
-    indexing->hub
-        = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [runEnded](const QString& brain) {
-                                                                 if (runEnded && *runEnded) {
-                                                                     (*runEnded)(brain);
-                                                                 }
-                                                             } });
+    indexing->hub = std::make_shared<IndexingHub>(
+        IndexingHubServices { sessions, synced, [runEnded, progress](const QString& brain) {
+                                 // The next run starts with a fresh card.
+                                 QMetaObject::invokeMethod(progress.get(), [progress] { progress->reset(); });
+                                 if (runEnded && *runEnded) {
+                                     (*runEnded)(brain);
+                                 }
+                             } });
     if (parsers) {
         indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());
     }

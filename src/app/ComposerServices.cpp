@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/ChoiceAskFeed.h"
+#include "assistant/AssistantChatRoute.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatInputModel.h"
@@ -29,6 +31,17 @@ chat::ComposerSessionState& AppDelegate::composerState()
 {
     if (!m_composerState) {
         m_composerState = std::make_unique<chat::ComposerSessionState>();
+        // The newest reply's question shows its options above the composer.
+        m_choiceAskFeed = std::make_unique<ChoiceAskFeed>(
+            chatSession(), *m_composerState, [this](const QUuid& thread) -> std::optional<QString> {
+                std::shared_ptr<assistant::AssistantChatRoute> route = m_assistantRoute.lock();
+                if (!route) {
+                    return std::nullopt;
+                }
+                const std::optional<assistant::PendingSlotRequest> slot
+                    = route->pendingSlot(thread.toString(QUuid::WithoutBraces));
+                return slot ? std::optional<QString>(slot->slotKey) : std::nullopt;
+            });
     }
     return *m_composerState;
 }

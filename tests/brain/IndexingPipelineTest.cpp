@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -266,6 +267,46 @@ TEST_F(IndexingPipelineTest, WhatARunLearnsIsSavedWithTheBrainSoTheNextRunStarts
     EXPECT_EQ(second->indexed, 0) << "unchanged files are known as indexed from the saved rows";
     EXPECT_EQ(second->failed, 2);
     openConsistentBrain();
+}
+
+TEST_F(IndexingPipelineTest, EachFileIsReportedQueuedThenBegunThenDoneWhateverItsOutcome)
+{
+    QHash<QString, QList<FileIndexingStage>> stages;
+    services.fileProgress = [&stages](const QString& path, const std::optional<QString>&, FileIndexingStage stage) {
+        stages[path.section(u'/', -1)].append(stage);
+    };
+    index();
+
+    const QList<FileIndexingStage> wholeWay { FileIndexingStage::queued, FileIndexingStage::beginIndexing,
+        FileIndexingStage::indexingDone };
+    // Indexed files, a file that parsed to nothing and a locked one all end done.
+    for (const QString& name : { QStringLiteral("notes.txt"), QStringLiteral("report.pdf"), QStringLiteral("empty.txt"),
+             QStringLiteral("locked.pdf") }) {
+        EXPECT_EQ(stages.value(name), wholeWay) << name.toStdString();
+    }
+    // A kind the program cannot read is settled before any run takes it up.
+    EXPECT_FALSE(stages.contains(QStringLiteral("archive.xyz")));
+
+    // The next run takes up only what failed; indexed files that did not change are not shown.
+    stages.clear();
+    index();
+    for (const QString& name : stages.keys()) {
+        EXPECT_TRUE(name == QLatin1String("empty.txt") || name == QLatin1String("locked.pdf")) << name.toStdString();
+    }
+    EXPECT_FALSE(stages.contains(QStringLiteral("notes.txt")));
+}
+
+TEST_F(IndexingPipelineTest, FilesOfABatchTheServiceRefusedAreStillReportedDone)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"),
+        test::ScriptedResponse::json(R"({"error":{"message":"The model is not available","type":"invalid"}})", 400));
+    QHash<QString, FileIndexingStage> last;
+    services.fileProgress = [&last](const QString& path, const std::optional<QString>&, FileIndexingStage stage) {
+        last[path.section(u'/', -1)] = stage;
+    };
+    index();
+    EXPECT_EQ(last.value(QStringLiteral("notes.txt")), FileIndexingStage::indexingDone);
+    EXPECT_EQ(last.value(QStringLiteral("guide.md")), FileIndexingStage::indexingDone);
 }
 
 } // namespace corvane::indexing_pipeline_test

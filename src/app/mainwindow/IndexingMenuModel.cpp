@@ -1,5 +1,7 @@
 #include "app/mainwindow/IndexingMenuModel.h"
 
+#include <QTimer>
+
 namespace corvane::mainwindow {
 
 double FileIndexing::progressPercentage() const
@@ -39,8 +41,67 @@ void IndexingMenuModel::report(const FileIndexing& entry)
     }
 }
 
+void IndexingMenuModel::updateFileIndexingStatus(
+    const QString& path, const std::optional<QString>& displayName, FileIndexing::Status status)
+{
+    bool schedule = false;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        const FileIndexing entry { path, displayName, status };
+        auto existing = std::find_if(
+            m_pending.begin(), m_pending.end(), [&path](const FileIndexing& pending) { return pending.path == path; });
+        if (existing != m_pending.end()) {
+            *existing = entry;
+        } else {
+            m_pending.append(entry);
+        }
+        if (status == FileIndexing::Status::indexingDone) {
+            ++m_pendingDone;
+        }
+        schedule = !m_flushScheduled;
+        m_flushScheduled = true;
+    }
+    if (schedule) {
+        QMetaObject::invokeMethod(
+            this, [this] { QTimer::singleShot(flushIntervalMs, this, [this] { flushPending(); }); });
+    }
+}
+
+void IndexingMenuModel::flushPending()
+{
+    QList<FileIndexing> taken;
+    int done = 0;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        taken.swap(m_pending);
+        done = m_pendingDone;
+        m_pendingDone = 0;
+        m_flushScheduled = false;
+    }
+    if (taken.isEmpty()) {
+        return;
+    }
+    progressingBrainfile.update([&taken](QList<FileIndexing>& entries) {
+        for (const FileIndexing& entry : std::as_const(taken)) {
+            auto existing = std::find_if(entries.begin(), entries.end(),
+                [&entry](const FileIndexing& shown) { return shown.path == entry.path; });
+            if (existing != entries.end()) {
+                *existing = entry;
+            } else {
+                entries.append(entry);
+            }
+        }
+    });
+    indexDoneCount.set(indexDoneCount.get() + done);
+}
+
 void IndexingMenuModel::reset()
 {
+    {
+        std::lock_guard lock(m_pendingMutex);
+        m_pending.clear();
+        m_pendingDone = 0;
+    }
     progressingBrainfile.set({});
     indexDoneCount.set(0);
 }

@@ -2,9 +2,11 @@
 
 #include "foundation/Observable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 
 namespace corvane::mainwindow {
@@ -32,12 +34,21 @@ struct FileIndexing
 
 /// The files of the indexing run in progress, as the indexing progress card shows them: reports
 /// replace the entry under the same path, done reports count up, a reset empties everything.
-/// Main thread.
+/// The published state changes on the main thread only; `updateFileIndexingStatus` may be called
+/// from any thread.
 class IndexingMenuModel : public ObservableObject
 {
     Q_OBJECT
 public:
     using ObservableObject::ObservableObject;
+
+    /// How long reports are gathered before they are shown together.
+    static constexpr int flushIntervalMs = 300;
+
+    /// Buffers a report; the buffered reports are applied together at most every
+    /// `flushIntervalMs`, so a large run does not redraw the card for every file.
+    void updateFileIndexingStatus(
+        const QString& path, const std::optional<QString>& displayName, FileIndexing::Status status);
 
     /// Entries in the order their paths were first reported.
     Published<QList<FileIndexing>> progressingBrainfile { this };
@@ -46,7 +57,9 @@ public:
     Published<QString> searchText { this };
     Published<bool> isExpanded { this, true };
 
+    /// Applies one report at once.
     void report(const FileIndexing& entry);
+    /// Drops buffered reports too, so a report of the run that ended does not come back later.
     void reset();
     void toggleExpanded() { isExpanded.set(!isExpanded.get()); }
 
@@ -56,6 +69,14 @@ public:
     int filteredIndexDoneCount() const;
     /// "Indexing -  2/6".
     QString headerText() const;
+
+private:
+    void flushPending();
+
+    std::mutex m_pendingMutex;
+    QList<FileIndexing> m_pending;
+    int m_pendingDone = 0;
+    bool m_flushScheduled = false;
 };
 
 } // namespace corvane::mainwindow

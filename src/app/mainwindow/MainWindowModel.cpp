@@ -367,6 +367,31 @@ void MainWindowModel::closeShareSheet()
     share.update([](ShareState& state) { state.open = false; });
 }
 
+ShareSheetContent MainWindowModel::shareSheetContent() const
+{
+    if (!m_services.cloudDriveAvailable || !m_services.cloudDriveAvailable()) {
+        return ShareSheetContent::noCloudDrive;
+    }
+    if (!m_services.brains || !brains().selectedBrainHasContent()) {
+        return ShareSheetContent::noFiles;
+    }
+    if (!m_services.defaults || !m_services.defaults->boolValue(keys::brainStorage, false)) {
+        return ShareSheetContent::storageOff;
+    }
+    return ShareSheetContent::sharing;
+}
+
+void MainWindowModel::enableCloudStorage()
+{
+    if (m_services.defaults) {
+        m_services.defaults->setValue(keys::brainStorage, true);
+    }
+    if (m_services.moveBrainsToCloud) {
+        m_services.moveBrainsToCloud();
+    }
+    sendWillChange();
+}
+
 QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
 {
     QPointer<MainWindowModel> self(this);

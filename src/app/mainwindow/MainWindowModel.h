@@ -43,12 +43,26 @@ struct ShareState
     bool operator==(const ShareState&) const = default;
 };
 
+/// What the brain share sheet offers, chosen afresh each time it is drawn.
+enum class ShareSheetContent
+{
+    /// The link, the notes and the people the brain is shared with.
+    sharing,
+    /// "To share Brain, you need to enable iCloud drive in the system settings."
+    noCloudDrive,
+    /// Brain data is kept on this machine only: "Enable" moves it to the cloud drive.
+    storageOff,
+    /// "To share Brain, you need to index files in Brain."
+    noFiles,
+};
+
 /// The user-defaults keys of the main window.
 namespace keys {
 inline const QString interfaceTheme = QStringLiteral("interfaceTheme");
 inline const QString userRole = QStringLiteral("userRole");
 inline const QString tourSeen = QStringLiteral("brainSpotlightTourSeenV1");
 inline const QString sidebarExpanded = QStringLiteral("BrainSideBarExpanded");
+inline const QString brainStorage = QStringLiteral("brainStorage");
 } // namespace keys
 
 /// The application notices the main window answers.
@@ -88,6 +102,10 @@ public:
         std::function<QCoro::Task<Result<QUrl>>(BrainItemNew brain)> shareBrain;
         /// Marks the brain as shared with others, once its link exists.
         std::function<void(const QUuid& brainId)> markShared;
+        /// Whether a cloud drive is there to share through; none: there is none.
+        std::function<bool()> cloudDriveAvailable;
+        /// Moves the brain folders to the cloud drive ("Enable" on the share sheet).
+        std::function<void()> moveBrainsToCloud;
         /// Indexes files dropped on the chat into the selected brain.
         std::function<void(const QStringList& paths)> indexDroppedFiles;
         /// Checks a brain's embedding service (provider raw value, model) away from the GUI thread;
@@ -202,6 +220,9 @@ public:
     /// Asks, naming the brain, whether to delete the brain of the row; deletes that brain by id.
     QCoro::Task<void> menuDelete(QUuid brainId);
     void closeShareSheet();
+    ShareSheetContent shareSheetContent() const;
+    /// "Enable": brain data is kept on the cloud drive from now on. The sheet stays open.
+    void enableCloudStorage();
 
     // ---- brain sheet ----
     void brainSheetCreated(const QString& name);

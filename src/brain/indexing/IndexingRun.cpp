@@ -100,6 +100,20 @@ const QString passwordText
     = QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.");
 const QString timedOutText = QStringLiteral("Indexing this file took too long; it was not indexed.");
 
+void reportStage(const IndexingRun::State& state, const QUuid& key, FileIndexingStage stage)
+{
+    if (state.services.fileProgress) {
+        state.services.fileProgress(state.graph->path(key), state.graph->row(key).urlTitle, stage);
+    }
+}
+
+void reportStage(const IndexingRun::State& state, const QList<QUuid>& keys, FileIndexingStage stage)
+{
+    for (const QUuid& key : keys) {
+        reportStage(state, key, stage);
+    }
+}
+
 void settle(BrainFiles& row, FileLoadedType status, std::optional<QString> error)
 {
     setStatus(row, status);
@@ -233,10 +247,12 @@ QCoro::Task<void> indexGroup(
             (statusOf(graph.row(key)) == FileLoadedType::UpdatedIndex ? updated : others).append(key);
         } else if (outcome.reason == QStringView(pdfLockedReason)) {
             settle(graph.edit(key), FileLoadedType::NotIndexed, passwordText);
+            reportStage(*state, key, FileIndexingStage::indexingDone);
         } else {
             print("Failed to parse file content.");
             settle(
                 graph.edit(key), FileLoadedType::NotIndexed, outcome.reason.isEmpty() ? failedToParse : outcome.reason);
+            reportStage(*state, key, FileIndexingStage::indexingDone);
         }
     }
     const QList<QUuid> toIndex = updated + others;
@@ -255,6 +271,7 @@ QCoro::Task<void> indexGroup(
         if (batch->ended) {
             co_return;
         }
+        reportStage(*state, toIndex, FileIndexingStage::indexingDone);
         if (!result.error.isEmpty()) {
             trackLog(QStringLiteral("Brain.Indexing.Error"),
                 { { QStringLiteral("info"), result.error.left(1200) },
@@ -281,6 +298,7 @@ QCoro::Task<void> indexGroup(
         row.isLoaded = first.isLoaded;
         row.error = first.error;
         row.progressStatus = 1.0;
+        reportStage(*state, it.key(), FileIndexingStage::indexingDone);
     }
 }
 
@@ -462,6 +480,7 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
         print("Triage completed");
         co_return batchKeys;
     }
+    reportStage(*state, pending, FileIndexingStage::beginIndexing);
     auto batch = std::make_shared<Batch>();
     std::vector<QCoro::Task<void>> work;
     if (!gone.isEmpty()) {
@@ -490,6 +509,7 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
         for (const QUuid& key : std::as_const(pending)) {
             if (graph.row(key).progressStatus < 1.0) {
                 settle(graph.edit(key), FileLoadedType::NotIndexed, timedOutText);
+                reportStage(*state, key, FileIndexingStage::indexingDone);
             }
         }
     }
@@ -505,6 +525,12 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     timer.reset();
     state->report->filtered = collection.filtered;
     state->report->toIndex = collection.toIndex;
+    for (const QUuid& key : collection.toIndex) {
+        // Files on their way out of the index are removed, not indexed: they are not shown.
+        if (state->graph->contains(key) && statusOf(state->graph->row(key)) != FileLoadedType::YetToDeleteInAutoSync) {
+            reportStage(*state, key, FileIndexingStage::queued);
+        }
+    }
     const int size = std::max(1, state->request.batchSize);
     for (qsizetype start = 0; start < collection.toIndex.size(); start += size) {
         if (state->services.hub->isPaused()) {

@@ -74,6 +74,19 @@ private:
     std::map<IndexingPhase, std::vector<Interval>> m_intervals;
 };
 
+/// How far one file of a run has got: found indexable, its batch started, its batch's index call
+/// returned (whatever the outcome).
+enum class FileIndexingStage
+{
+    queued,
+    beginIndexing,
+    indexingDone,
+};
+
+/// Told about each file a run takes up, on the thread that runs the run's steps.
+using FileIndexingReporter
+    = std::function<void(const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage)>;
+
 /// Everything a run reads besides its brain's rows.
 struct IndexingRunServices
 {
@@ -88,6 +101,8 @@ struct IndexingRunServices
     std::function<QString()> speechModel;
     /// Receives the time of each step; none in the program.
     std::shared_ptr<IndexingTimings> timings;
+    /// Hears how far each file has got; none: nobody is told.
+    FileIndexingReporter fileProgress;
 };
 
 /// What a run was asked to do; captured when it starts.

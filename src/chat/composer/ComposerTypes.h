@@ -42,10 +42,12 @@ enum class ChatInputMode
 QString composerPlaceholder(ChatInputMode mode);
 
 /// What the composer needs of an assistant card that waits for a choice: the command each option
-/// sends, in the order shown.
+/// sends, in the order shown, and the card as stored, for a view that draws the whole card.
 struct ComposerChoiceCard
 {
     QStringList optionCommands;
+    QByteArray cardJson;
+    bool operator==(const ComposerChoiceCard&) const = default;
 };
 
 /// The slot key of a pending yes/no question of the assistant.

@@ -1,6 +1,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 
 #include "foundation/Tasks.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/theme/IconTable.h"
@@ -83,6 +84,7 @@ BrainSidebarLumenoView::BrainSidebarLumenoView(MainWindowModel& model, QWidget* 
     m_create = new PlusIconLumenoView(true, this);
     m_create->setObjectName(QStringLiteral("createBrain"));
     m_create->setToolTip(QStringLiteral("Create a new Duzev Arizi"));
+    spotlightAnchor(m_create, chat::BrainSpotlightAnchorID::createBrain);
     connect(m_create, &QAbstractButton::clicked, this, [this] { m_model.createBrain(); });
 
     m_bottom = new QWidget(this);

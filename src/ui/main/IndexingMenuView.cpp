@@ -247,4 +247,39 @@ void IndexingMenuView::refresh()
     setMaximumHeight(expanded ? 382 : 50);
 }
 
+IndexingCardSlot::IndexingCardSlot(
+    mainwindow::IndexingMenuModel& model, std::function<bool()> runsForShownBrain, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_runsForShownBrain(std::move(runsForShownBrain))
+{
+    setObjectName(QStringLiteral("indexingCardSlot"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    model.progressingBrainfile.subscribe(this, [this](const QList<mainwindow::FileIndexing>&) { reevaluate(); });
+    reevaluate();
+}
+
+void IndexingCardSlot::reevaluate()
+{
+    const bool wanted = !m_model.progressingBrainfile.get().isEmpty() && m_runsForShownBrain && m_runsForShownBrain();
+    if (!wanted) {
+        if (m_card) {
+            m_card->hide();
+            m_card->deleteLater();
+            m_card = nullptr;
+        }
+        setVisible(false);
+        return;
+    }
+    if (!m_card) {
+        m_model.searchText.set(QString());
+        m_model.isExpanded.set(true);
+        m_card = new IndexingMenuView(m_model, this);
+        layout()->addWidget(m_card);
+    }
+    setVisible(true);
+}
+
 } // namespace corvane::ui

@@ -2,7 +2,10 @@
 
 #include "app/mainwindow/IndexingMenuModel.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -64,6 +67,28 @@ private:
     QVBoxLayout* m_list = nullptr;
     QList<QWidget*> m_rows;
     bool m_pending = false;
+};
+
+/// Where a knowledge-base panel keeps the indexing card: the card shows, at the row's trailing
+/// end, while the run in progress is the shown brain's and has taken up files; each showing gets
+/// a fresh card (expanded, no filter).
+class IndexingCardSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `runsForShownBrain`: an indexing run holds the lock for the brain the panel shows.
+    IndexingCardSlot(
+        mainwindow::IndexingMenuModel& model, std::function<bool()> runsForShownBrain, QWidget* parent = nullptr);
+
+    /// The card shown; none while hidden.
+    IndexingMenuView* card() const { return m_card; }
+    /// Looks again at the run and the files (the model's own changes are followed already).
+    void reevaluate();
+
+private:
+    mainwindow::IndexingMenuModel& m_model;
+    std::function<bool()> m_runsForShownBrain;
+    QPointer<IndexingMenuView> m_card;
 };
 
 } // namespace corvane::ui

@@ -1,14 +1,19 @@
 #include "ui/main/LumenoMainView.h"
 
 #include "foundation/Tasks.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/BrainSpotlightOverlay.h"
+#include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +24,7 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -111,47 +117,182 @@ void RoleSelectionSheetView::refresh()
     setFixedSize(550, custom ? 580 : 500);
 }
 
-BrainShareSheet::BrainShareSheet(MainWindowModel& model, QWidget* parent)
+BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices services, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("shareSheet"));
     setWindowTitle(QStringLiteral("Share Brain"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(new CorvaneText(QStringLiteral("Share with your friends & colleagues"), TextStyleType::bold, 13,
-        CorvaneTheme::Text::primary(), 1.0, this));
-    m_status = new QLabel(this);
+    m_pages = new QStackedLayout(this);
+
+    m_sharingPage = new QWidget(this);
+    auto* sharing = new QVBoxLayout(m_sharingPage);
+    sharing->setContentsMargins(20, 20, 20, 20);
+    sharing->addWidget(new CorvaneText(QStringLiteral("Share with your friends & colleagues"), TextStyleType::bold, 13,
+                           CorvaneTheme::Text::primary(), 1.0, m_sharingPage),
+        0, Qt::AlignHCenter);
+    m_status = new QLabel(m_sharingPage);
     m_status->setObjectName(QStringLiteral("shareStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
-    layout->addWidget(m_status);
-    m_link = new QLineEdit(this);
+    sharing->addWidget(m_status);
+    auto* linkRow = new QHBoxLayout;
+    m_link = new QLineEdit(m_sharingPage);
     m_link->setObjectName(QStringLiteral("shareLink"));
     m_link->setReadOnly(true);
-    layout->addWidget(m_link);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* done = buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
+    m_copy = new QPushButton(QStringLiteral("Copy"), m_sharingPage);
+    m_copy->setObjectName(QStringLiteral("shareCopy"));
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        const QString text = m_model.share.get().url ? m_model.share.get().url->toString() : QString();
+        if (m_services.copyText) {
+            m_services.copyText(text);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+        }
+    });
+    linkRow->addWidget(m_link, 1);
+    linkRow->addWidget(m_copy);
+    sharing->addLayout(linkRow);
+    for (const QString& note :
+        { QStringLiteral("Your brain data is securely transferred using Apple's iCloud service. We don't store your "
+                         "data."),
+            QStringLiteral("Other users must have the latest version of Corvane installed. Once you stop sharing, "
+                           "they will not receive any new updates, but will have access to the old data.") }) {
+        auto* text = new QLabel(note, m_sharingPage);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setMaximumWidth(400);
+        QFont small = text->font();
+        small.setPixelSize(10);
+        text->setFont(small);
+        sharing->addWidget(text);
+    }
+    m_participantHost = new QWidget(m_sharingPage);
+    auto* participantLayout = new QVBoxLayout(m_participantHost);
+    participantLayout->setContentsMargins(0, 5, 0, 0);
+    sharing->addWidget(m_participantHost);
+    auto* doneRow = new QHBoxLayout;
+    doneRow->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"), m_sharingPage);
     done->setObjectName(QStringLiteral("shareDone"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { m_model.closeShareSheet(); });
+    connect(done, &QPushButton::clicked, this, [this] { m_model.closeShareSheet(); });
+    doneRow->addWidget(done);
+    sharing->addLayout(doneRow);
+    m_pages->addWidget(m_sharingPage);
+
+    m_blockedPage = new QWidget(this);
+    m_blockedPage->setFixedWidth(500);
+    auto* blocked = new QVBoxLayout(m_blockedPage);
+    blocked->setContentsMargins(5, 12, 5, 20);
+    blocked->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("Share Brain"), m_blockedPage);
+    heading->setObjectName(QStringLiteral("shareHeading"));
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(18);
+    headingFont.setWeight(QFont::Medium);
+    heading->setFont(headingFont);
+    QPalette headingPalette = heading->palette();
+    headingPalette.setColor(QPalette::WindowText, CorvaneTheme::Primary::p500().current());
+    heading->setPalette(headingPalette);
+    auto* close = new QToolButton(m_blockedPage);
+    close->setObjectName(QStringLiteral("shareClose"));
+    close->setAutoRaise(true);
+    close->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 15));
+    connect(close, &QToolButton::clicked, this, [this] { m_model.closeShareSheet(); });
+    header->addWidget(heading);
+    header->addStretch(1);
+    header->addWidget(close);
+    blocked->addLayout(header);
+    m_warning = new QLabel(m_blockedPage);
+    m_warning->setPixmap(symbolPixmap(
+        QStringLiteral("exclamationmark.triangle"), AssetColor::activeIconLumeno().current(), 18, devicePixelRatioF()));
+    blocked->addWidget(m_warning, 0, Qt::AlignHCenter);
+    m_message = new QLabel(m_blockedPage);
+    m_message->setObjectName(QStringLiteral("shareMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    blocked->addWidget(m_message);
+    m_enable = new QPushButton(QStringLiteral("Enable"), m_blockedPage);
+    m_enable->setObjectName(QStringLiteral("shareEnable"));
+    m_enable->setFixedSize(177, 35);
+    m_enable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    connect(m_enable, &QPushButton::clicked, this, [this] { m_model.enableCloudStorage(); });
+    blocked->addWidget(m_enable, 0, Qt::AlignHCenter);
+    blocked->addStretch(1);
+    m_pages->addWidget(m_blockedPage);
+
     connect(this, &QDialog::rejected, this, [this] { m_model.closeShareSheet(); });
-    layout->addWidget(buttons);
-    setMinimumWidth(420);
     refresh();
 }
 
 void BrainShareSheet::refresh()
 {
+    m_shown = m_model.shareSheetContent();
+    // The sheet is as tall as the content it shows, not as the taller of the two.
+    QWidget* current = m_shown == mainwindow::ShareSheetContent::sharing ? m_sharingPage : m_blockedPage;
+    for (QWidget* page : { m_sharingPage, m_blockedPage }) {
+        page->setSizePolicy(page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    if (m_pages->currentWidget() != current) {
+        m_pages->setCurrentWidget(current);
+        adjustSize();
+    }
+    if (m_shown != mainwindow::ShareSheetContent::sharing) {
+        m_warning->setVisible(m_shown == mainwindow::ShareSheetContent::noFiles);
+        m_enable->setVisible(m_shown == mainwindow::ShareSheetContent::storageOff);
+        switch (m_shown) {
+        case mainwindow::ShareSheetContent::noCloudDrive:
+            m_message->setText(
+                QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
+            break;
+        case mainwindow::ShareSheetContent::storageOff:
+            m_message->setText(QStringLiteral("To share and access your Brain across devices, you need to store "
+                                              "Brain data in iCloud. Tap Enable to turn on iCloud Storage."));
+            break;
+        case mainwindow::ShareSheetContent::noFiles:
+            m_message->setText(QStringLiteral("To share Brain, you need to index files in Brain."));
+            break;
+        case mainwindow::ShareSheetContent::sharing:
+            break;
+        }
+        return;
+    }
     const mainwindow::ShareState& state = m_model.share.get();
     if (state.busy) {
         m_status->setText(QStringLiteral("Making the share link…"));
     } else if (!state.error.isEmpty()) {
         m_status->setText(QStringLiteral("The brain could not be shared: ") + state.error);
     } else {
-        m_status->setText(QStringLiteral("Anyone with this link can add the brain to their Corvane."));
+        m_status->clear();
     }
+    m_status->setVisible(!m_status->text().isEmpty());
     m_link->setVisible(state.url.has_value());
+    m_copy->setVisible(state.url.has_value());
     m_link->setText(state.url ? state.url->toString() : QString());
+    // The people of the brain shown: made again only when another brain is shared.
+    const std::optional<BrainItemNew> brain = m_model.brains().selectedBrain();
+    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
+    if (m_participantsFor != brainId || (!m_participants && brain)) {
+        delete m_participants;
+        m_participantsFor = brainId;
+        if (brain && m_services.participantList) {
+            QPointer<MainWindowModel> owner(&m_model);
+            m_participants = m_services.participantList(
+                *brain,
+                [owner] {
+                    if (owner) {
+                        owner->closeShareSheet();
+                    }
+                },
+                m_participantHost);
+            if (m_participants) {
+                m_participantHost->layout()->addWidget(m_participants);
+            }
+        }
+    }
 }
 
 LumenoMainView::LumenoMainView(std::unique_ptr<MainWindowModel> model, Services services, QWidget* parent)
@@ -237,39 +378,17 @@ void LumenoMainView::buildContent()
     m_stack->addWidget(m_page);
     m_stack->setCurrentWidget(m_page);
 
-    m_tour = new QWidget(this);
-    m_tour->setObjectName(QStringLiteral("tourOverlay"));
-    m_tour->setAttribute(Qt::WA_StyledBackground);
-    m_tour->setStyleSheet(QStringLiteral("#tourOverlay { background: rgba(0,0,0,110); }"));
-    auto* tourLayout = new QVBoxLayout(m_tour);
-    auto* card = new QFrame(m_tour);
-    card->setObjectName(QStringLiteral("tourCard"));
-    card->setFixedWidth(320);
-    card->setAutoFillBackground(true);
-    auto* cardLayout = new QVBoxLayout(card);
-    m_tourText = new QLabel(card);
-    m_tourText->setTextFormat(Qt::PlainText);
-    m_tourText->setWordWrap(true);
-    cardLayout->addWidget(m_tourText);
-    auto* buttons = new QHBoxLayout;
-    auto* skip = new QPushButton(QStringLiteral("Skip"), card);
-    auto* next = new QPushButton(QStringLiteral("Next"), card);
-    next->setObjectName(QStringLiteral("tourNext"));
-    connect(skip, &QPushButton::clicked, this, [this] { m_model->endTour(); });
-    connect(next, &QPushButton::clicked, this, [this] {
-        if (m_model->tourIndex.get() + 1 >= m_model->tourQueue.get().size()) {
-            m_model->endTour();
-            return;
-        }
-        m_model->tourIndex.set(m_model->tourIndex.get() + 1);
-        m_model->tourStepChanged();
-    });
-    buttons->addWidget(skip);
-    buttons->addStretch();
-    buttons->addWidget(next);
-    cardLayout->addLayout(buttons);
-    tourLayout->addWidget(card, 0, Qt::AlignCenter);
-    m_tour->hide();
+    m_tour = new BrainSpotlightOverlay(
+        *m_model,
+        [this] {
+            QHash<QString, QRect> anchors;
+            const QHash<chat::BrainSpotlightAnchorID, QRect> shown = collectSpotlightAnchors(this);
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+                anchors.insert(chat::spotlightAnchor::rawValue(it.key()), it.value());
+            }
+            return anchors;
+        },
+        this);
 
     m_model->appear();
     follow();
@@ -302,7 +421,7 @@ void LumenoMainView::follow()
     }
     if (m_model->share.get().open) {
         if (!m_shareSheet) {
-            m_shareSheet = new BrainShareSheet(*m_model, this);
+            m_shareSheet = new BrainShareSheet(*m_model, m_services.share, this);
             m_shareSheet->setAttribute(Qt::WA_DeleteOnClose);
             m_shareSheet->open();
         }
@@ -337,17 +456,8 @@ void LumenoMainView::follow()
     } else if (!m_model->showBrainCreationView.get() && m_brainSheet) {
         m_brainSheet->close();
     }
-    const QString anchor = m_model->currentTourAnchor();
     if (m_tour) {
-        m_tour->setVisible(!anchor.isEmpty());
-        if (!anchor.isEmpty()) {
-            m_tourText->setText(QStringLiteral("Step %1 of %2: %3")
-                                    .arg(m_model->tourIndex.get() + 1)
-                                    .arg(m_model->tourQueue.get().size())
-                                    .arg(anchor));
-            m_tour->setGeometry(rect());
-            m_tour->raise();
-        }
+        m_tour->refresh();
     }
 }
 
@@ -363,7 +473,7 @@ void LumenoMainView::resizeEvent(QResizeEvent*)
         m_sheetScrim->setGeometry(rect());
     }
     if (m_tour) {
-        m_tour->setGeometry(rect());
+        m_tour->refresh();
     }
 }
 
@@ -372,6 +482,12 @@ bool LumenoMainView::handleKey(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         return m_model->endTour();
+    }
+    // Next is the tour card's default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier && m_tour
+        && m_tour->spotlightRect()) {
+        m_tour->next();
+        return true;
     }
     if (event->key() == Qt::Key_S && mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::ShiftModifier)
         && !mods.testFlag(Qt::MetaModifier)) {
@@ -399,6 +515,7 @@ bool LumenoMainView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         // Claim the chord before a shortcut of a child can, so it acts once.
         const bool ours = (key->key() == Qt::Key_Escape && !m_model->currentTourAnchor().isEmpty())
+            || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_tour && m_tour->spotlightRect())
             || (key->key() == Qt::Key_S && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
             || (key->key() == Qt::Key_B && key->modifiers().testFlag(Qt::ControlModifier)
                 && key->modifiers().testFlag(Qt::MetaModifier));

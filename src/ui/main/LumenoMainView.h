@@ -15,6 +15,7 @@ class QStackedLayout;
 namespace corvane::ui {
 
 class BrainSidebarLumenoView;
+class BrainSpotlightOverlay;
 
 /// The role question: one card per role, a field for the user's own role, and Save. It is a sheet
 /// inside the window, over its content, not a window of its own.
@@ -43,20 +44,50 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-/// The brain's share link, the wait for it, or why it could not be made.
+/// What the share sheet needs beyond the window model.
+struct ShareSheetServices
+{
+    /// The people the selected brain is shared with, with "Stop sharing" (which calls `closeSheet`
+    /// once the share ended); none: the sheet lists nobody.
+    std::function<QWidget*(const BrainItemNew& brain, std::function<void()> closeSheet, QWidget* parent)>
+        participantList;
+    /// Puts the link on the clipboard; none: the system clipboard.
+    std::function<void(const QString& text)> copyText;
+};
+
+/// The brain's share link with the people it is shared with, or why it cannot be shared yet
+/// (chosen afresh on every change of the window model).
 class BrainShareSheet : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BrainShareSheet(mainwindow::MainWindowModel& model, QWidget* parent = nullptr);
+    BrainShareSheet(mainwindow::MainWindowModel& model, ShareSheetServices services, QWidget* parent = nullptr);
     QLabel* status() const { return m_status; }
     QLineEdit* link() const { return m_link; }
+    QPushButton* copyButton() const { return m_copy; }
+    /// The explanation shown while sharing is not possible.
+    QLabel* message() const { return m_message; }
+    QPushButton* enableButton() const { return m_enable; }
+    QWidget* participants() const { return m_participants; }
+    mainwindow::ShareSheetContent shownContent() const { return m_shown; }
     void refresh();
 
 private:
     mainwindow::MainWindowModel& m_model;
+    ShareSheetServices m_services;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_sharingPage = nullptr;
+    QWidget* m_blockedPage = nullptr;
     QLabel* m_status = nullptr;
     QLineEdit* m_link = nullptr;
+    QPushButton* m_copy = nullptr;
+    QWidget* m_participantHost = nullptr;
+    QPointer<QWidget> m_participants;
+    std::optional<QUuid> m_participantsFor;
+    QLabel* m_warning = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_enable = nullptr;
+    mainwindow::ShareSheetContent m_shown = mainwindow::ShareSheetContent::noCloudDrive;
 };
 
 /// The root of the main window: a busy mark for the first frame, then the sidebar beside the
@@ -70,6 +101,7 @@ public:
     {
         MainScreenFactory screens;
         std::function<bool(const QUrl&)> openUrl;
+        ShareSheetServices share;
     };
 
     LumenoMainView(std::unique_ptr<mainwindow::MainWindowModel> model, Services services, QWidget* parent = nullptr);
@@ -83,7 +115,7 @@ public:
     RoleSelectionSheetView* roleSheet() const { return m_roleSheet; }
     BrainShareSheet* shareSheet() const { return m_shareSheet; }
     QDialog* brainSheet() const { return m_brainSheet; }
-    QWidget* tourOverlay() const { return m_tour; }
+    BrainSpotlightOverlay* tourOverlay() const { return m_tour; }
     /// The window backdrop colour now drawn.
     QColor backdropColor() const;
     /// The size a main window opens at when no frame is remembered.
@@ -114,8 +146,7 @@ private:
     QPointer<QWidget> m_sheetScrim;
     QPointer<BrainShareSheet> m_shareSheet;
     QPointer<QDialog> m_brainSheet;
-    QWidget* m_tour = nullptr;
-    QLabel* m_tourText = nullptr;
+    BrainSpotlightOverlay* m_tour = nullptr;
     bool m_shown = false;
     bool m_followPending = false;
 };

@@ -2,9 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
+#include "app/IndexingDoneNote.h"
+#include "app/mainwindow/BrainSpotlightSteps.h"
+#include "app/mainwindow/IndexingMenuModel.h"
 #include "app/mainwindow/MainWindowAdapters.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
+#include "assistant/cards/AssistantWelcomeCopy.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreads.h"
@@ -16,17 +20,24 @@
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
+#include "platform/CloudDatabase.h"
 #include "store/ObjectStore.h"
+#include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/assistant/AssistantActionCardView.h"
+#include "ui/assistant/AssistantWelcomeView.h"
+#include "ui/assistant/ChoiceDockView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/iCloudParticipantList.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QDesktopServices>
@@ -61,6 +72,75 @@ filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std
     return services;
 }
 
+QWidget* brainParticipantList(AppDelegate& delegate, AlertService* alerts, const BrainItemNew& brain,
+    std::function<void()> closeSheet, QWidget* parent)
+{
+    auto* host = new QWidget(parent);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // This platform has no cloud account: the list says it cannot be loaded, and nothing is sent.
+    auto* cloud = new UnavailableCloudDatabase(host);
+    ShareServices share;
+    share.cloud = cloud;
+    share.mainStore = &delegate.stores().main();
+    share.defaults = delegate.environment().defaults.get();
+    share.alerts = alerts;
+    auto* model = new ParticipantListModel(share, brain.name.value_or(QString()),
+        brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces) : QString(), host);
+    auto* list = new iCloudParticipantList(model, host);
+    QObject::connect(list, &iCloudParticipantList::closeRequested, host, [closeSheet] {
+        if (closeSheet) {
+            closeSheet();
+        }
+    });
+    layout->addWidget(list);
+    return host;
+}
+
+ChoiceDockFactory assistantChoiceDock()
+{
+    return [](const chat::ComposerChoiceCard& card, int fontSize, std::optional<int> selectedRow,
+               std::function<void(int row)> choose, QWidget* parent) -> ChoiceDockHandle {
+        Result<assistant::ActionCardPayload> payload = assistant::ActionCardPayload::decode(card.cardJson);
+        if (!payload) {
+            return {};
+        }
+        auto* view = new ChoiceDockView(*payload, fontSize, selectedRow, parent);
+        QObject::connect(view, &ChoiceDockView::commandChosen, view, [view, choose](const QString& command) {
+            for (ChoiceDockRow* row : view->rows()) {
+                if (row->option().command == command) {
+                    choose(row->number());
+                    return;
+                }
+            }
+        });
+        QPointer<ChoiceDockView> shown(view);
+        return { view, [shown](std::optional<int> row) {
+                    if (shown) {
+                        shown->setSelectedNumber(row);
+                    }
+                } };
+    };
+}
+
+void placeAssistantWelcome(QWidget* host)
+{
+    // A refreshed prompt document changes the welcome from the next launch on.
+    static const std::optional<assistant::AssistantWelcomeCopy::Copy> stored
+        = assistant::AssistantWelcomeCopy::loadStored(assistant::AssistantWelcomeCopy::promptDocumentPath());
+    for (ChatEmptyLumenoView* empty : host->findChildren<ChatEmptyLumenoView*>()) {
+        // The connect action is offered in every edition but Tovalo.
+        auto* welcome = new AssistantWelcomeView(!isTovalo(), stored);
+        QPointer<ChatEmptyLumenoView> owner(empty);
+        QObject::connect(welcome, &AssistantWelcomeView::commandTapped, empty, [owner](const QString& command) {
+            if (owner) {
+                owner->tapCommand(command);
+            }
+        });
+        empty->setWelcomeView(welcome);
+    }
+}
+
 namespace main_window_maker_detail {
 
 /// The assistant's action cards in replies, with live indexing counts from the main store and
@@ -86,6 +166,40 @@ ActionCardViewFactory assistantCardFactory(AppDelegate& delegate)
         });
         return view;
     };
+}
+
+// The files of a knowledge-base panel with the indexing card above them, at the row's end; the card
+// shows while the run in progress is the selected brain's.
+QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
+{
+    const AppEnvironment& environment = delegate->environment();
+    std::shared_ptr<mainwindow::IndexingMenuModel> progress = environment.indexingProgress;
+    if (!progress) {
+        return files;
+    }
+    std::shared_ptr<IndexingHub> hub = environment.indexing ? environment.indexing->hub : nullptr;
+    auto* column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("knowledgeBaseFiles"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* slot = new IndexingCardSlot(
+        *progress,
+        [hub, brains, progress] {
+            if (!hub || !hub->isAcquired() || !brains || !brains->selectedBrain.get()) {
+                return false;
+            }
+            return brains->selectedBrain.get()->name.value_or(QString()) == hub->getBrainName();
+        },
+        column);
+    if (brains) {
+        brains->selectedBrain.subscribe(slot, [slot](const std::optional<BrainItemNew>&) { slot->reevaluate(); });
+    }
+    layout->addWidget(slot);
+    if (files) {
+        files->setParent(column);
+        layout->addWidget(files, 1);
+    }
+    return column;
 }
 
 // The knowledge base of the open brain: its files, in a panel of the main window that closes when
@@ -117,8 +231,9 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             auto* layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt },
-                std::nullopt, delegate->environment().platform.alerts.get(), dialog));
+            QWidget* files = makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt },
+                std::nullopt, delegate->environment().platform.alerts.get(), dialog);
+            layout->addWidget(withIndexingCard(files, delegate, delegate->brains(), dialog));
             dialog->resize(820, 560);
             QPointer<ChatMessageLumenoView> owner(host);
             QObject::connect(dialog, &QDialog::finished, host, [owner] {
@@ -173,7 +288,8 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
         sideRow->addWidget(line);
         QPointer<ChatListLumenoView> owner(list);
         sideRow->addWidget(new KnowledgeBaseLumenoView(
-            KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()), files,
+            KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()),
+            withIndexingCard(files, delegate, brains, nullptr),
             [owner] {
                 if (owner) {
                     owner->setKnowledgeBaseVisible(false);
@@ -214,6 +330,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     if (!request.question.isEmpty()) {
         chatPort->setInputMessage(request.question);
     }
+    chatPort->indexingDoneNote = [&threads, &session](const QString& text, const QString& brain, const QUuid& thread) {
+        postIndexingDoneMessage(threads, session, text, brain, thread);
+    };
 
     const AppEnvironment& environment = delegate.environment();
     mainwindow::MainWindowModel::Services services;
@@ -234,8 +353,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             detach(controller->startIndexing(paths), QStringLiteral("Indexing of dropped files"));
         }
     };
-    services.fullTour = { QStringLiteral("createBrain"), QStringLiteral("knowledgeBase"), QStringLiteral("addFiles"),
-        QStringLiteral("modelPicker") };
+    for (const mainwindow::BrainSpotlightStep& step : mainwindow::brainSpotlightFullTour(isTovalo())) {
+        services.fullTour.append(step.id);
+    }
     mainwindow::MainWindowModel::Opening opening;
     opening.route = resolved.segment;
     opening.preference = resolved.preference;
@@ -250,6 +370,17 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         return QDesktopServices::openUrl(url);
     };
     AlertService* alerts = environment.platform.alerts.get();
+    views.share.participantList = [app = &delegate, alerts](const BrainItemNew& brain, std::function<void()> closeSheet,
+                                      QWidget* parent) -> QWidget* {
+        return brainParticipantList(*app, alerts, brain, std::move(closeSheet), parent);
+    };
+    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
+        views.share.copyText = [clipboard](const QString& text) {
+            if (Result<void> copied = clipboard->setText(text); !copied) {
+                print("The share link was not copied: ", copied.error());
+            }
+        };
+    }
     chat::ThreadListController* list = &threads.listController();
     AppDelegate* app = &delegate;
     views.screens.threadList = [app, list, alerts, controller, openAudioModelWindow](
@@ -305,14 +436,17 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.screens.chatThread
         = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
+            ChatInputViewOptions options;
+            options.makeChoiceDock = assistantChoiceDock();
             return new ChatInputView(
-                app->composerServices(chat::ChatInputMode::activeConversation), {}, composerParent);
+                app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };
         RenderServices render = desktopRenderServices(clipboard, alerts, {});
         render.actionCardView = main_window_maker_detail::assistantCardFactory(*app);
         ChatMessageLumenoView* host
             = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
+        placeAssistantWelcome(host);
         return host;
     };
     views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {

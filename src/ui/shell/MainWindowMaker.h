@@ -1,6 +1,8 @@
 #pragma once
 
 #include "brain/filelist/BrainFileListController.h"
+#include "store/Entities.h"
+#include "ui/chat/composer/ChatInputView.h"
 #include "ui/shell/WindowOpeners.h"
 
 #include <functional>
@@ -8,8 +10,9 @@
 class QWidget;
 
 namespace corvane {
+class AlertService;
 class AppDelegate;
-}
+} // namespace corvane
 
 namespace corvane::ui {
 
@@ -22,5 +25,16 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
 /// hub, and the platform's clipboard. Empty services (no controller) until the store is open.
 filelist::BrainFileListServices brainFileListServices(
     AppDelegate& delegate, std::function<void()> openAudioModelWindow);
+
+/// The people a brain is shared with, over the program's sharing layer, for the share sheet.
+QWidget* brainParticipantList(AppDelegate& delegate, AlertService* alerts, const BrainItemNew& brain,
+    std::function<void()> closeSheet, QWidget* parent);
+
+/// The composer's waiting card drawn as the assistant's numbered choice dock.
+ChoiceDockFactory assistantChoiceDock();
+
+/// Puts the assistant's welcome into every empty chat under `host`; its command goes into the
+/// composer, as a sample question does.
+void placeAssistantWelcome(QWidget* host);
 
 } // namespace corvane::ui

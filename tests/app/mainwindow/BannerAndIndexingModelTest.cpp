@@ -3,6 +3,9 @@
 #include "app/mainwindow/BannerStackModel.h"
 #include "app/mainwindow/IndexingMenuModel.h"
 
+#include "support/AsyncTestSupport.h"
+
+#include <QThread>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,40 @@ TEST(IndexingMenu, CountsFiltersAndDoneReports)
     menu.reset();
     menu.searchText.set(QString());
     EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  0/0"));
+}
+
+TEST(IndexingMenu, ReportsFromAWorkerArriveTogetherAndAResetDropsWhatIsStillBuffered)
+{
+    IndexingMenuModel menu;
+    using S = FileIndexing::Status;
+    int flushes = 0;
+    menu.progressingBrainfile.subscribe(&menu, [&flushes](const QList<FileIndexing>&) { ++flushes; });
+    const int before = flushes;
+    QThread* worker = QThread::create([&menu] {
+        for (int i = 0; i < 50; ++i) {
+            menu.updateFileIndexingStatus(QStringLiteral("/docs/f%1.txt").arg(i), std::nullopt, S::queued);
+        }
+        menu.updateFileIndexingStatus(QStringLiteral("/docs/f3.txt"), QStringLiteral("Third"), S::indexingDone);
+        menu.updateFileIndexingStatus(QStringLiteral("/docs/f3.txt"), QStringLiteral("Third"), S::indexingDone);
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return menu.progressingBrainfile.get().size() == 50; }));
+    EXPECT_EQ(flushes - before, 1) << "fifty reports in one flush, not fifty redraws";
+    // The later report under a path replaces the earlier; both done reports count.
+    EXPECT_EQ(menu.progressingBrainfile.get().at(3),
+        (FileIndexing { QStringLiteral("/docs/f3.txt"), QStringLiteral("Third"), S::indexingDone }));
+    EXPECT_EQ(menu.indexDoneCount.get(), 2);
+
+    // A report of the run that just ended, still buffered when the run is reset, never shows.
+    menu.updateFileIndexingStatus(QStringLiteral("/docs/late.txt"), std::nullopt, S::indexingDone);
+    menu.reset();
+    menu.updateFileIndexingStatus(QStringLiteral("/next/first.txt"), std::nullopt, S::queued);
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] { return !menu.progressingBrainfile.get().isEmpty(); }));
+    EXPECT_EQ(menu.progressingBrainfile.get(),
+        (QList<FileIndexing> { { QStringLiteral("/next/first.txt"), std::nullopt, S::queued } }));
+    EXPECT_EQ(menu.indexDoneCount.get(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
@@ -26,12 +27,14 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace corvane::ui {
 namespace {
 
+using async_test::processEventsUntil;
 using mainwindow::MainWindowModel;
 using mainwindow::SegmentIcon;
 using mainwindow::testing::FakeBrains;
@@ -236,6 +239,150 @@ TEST_F(MainWindowViewTest, WindowKeysActOnceAndEscapeIsTheToursOnlyWhileItRuns)
     EXPECT_FALSE(view->model().currentTourAnchor().isEmpty());
 }
 
+TEST(SpotlightCard, GoesBelowWhenThereIsRoomElseAboveAndStaysOffTheSides)
+{
+    const QSizeF window(1200, 800);
+    struct Case
+    {
+        const char* what;
+        QRectF anchor;
+        QPointF centre;
+    };
+    const QList<Case> cases {
+        { "room below", QRectF(500, 100, 40, 30), QPointF(520, 130 + 16 + 80) },
+        { "exactly 192 below", QRectF(500, 578, 40, 30), QPointF(520, 608 + 16 + 80) },
+        { "too little below", QRectF(500, 700, 40, 30), QPointF(520, 700 - 16 - 80) },
+        { "near the left edge", QRectF(0, 100, 20, 20), QPointF(160 + 16, 120 + 96) },
+        { "near the right edge", QRectF(1180, 100, 20, 20), QPointF(1200 - 160 - 16, 120 + 96) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(spotlightCardCentre(c.anchor, window), c.centre) << c.what;
+    }
+    // A window narrower than the card and its margins: the right-hand bound wins.
+    EXPECT_EQ(spotlightCardCentre(QRectF(10, 10, 10, 10), QSizeF(300, 800)).x(), 300 - 160 - 16);
+}
+
+TEST_F(MainWindowViewTest, TheTourSpotlightsItsControlSwallowsClicksAndWaitsForAControlNotShown)
+{
+    auto view = open();
+    view->model().startTour();
+    BrainSpotlightOverlay* overlay = view->tourOverlay();
+    ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));
+    auto* create = view->sidebar()->findChild<QWidget*>(QStringLiteral("createBrain"));
+    ASSERT_NE(create, nullptr);
+    const QRect control(create->mapTo(view.get(), QPoint(0, 0)), create->size());
+    EXPECT_EQ(*overlay->spotlightRect(), control.adjusted(-8, -8, 8, 8));
+    EXPECT_EQ(overlay->titleLabel()->text(), QStringLiteral("Create a Brain"));
+    EXPECT_TRUE(overlay->bodyLabel()->text().startsWith(QStringLiteral("Each brain is a focused workspace")));
+    EXPECT_EQ(overlay->counterLabel()->text(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(overlay->nextButton()->text(), QStringLiteral("Next"));
+    const QRect card = overlay->card()->geometry();
+    EXPECT_GE(card.left(), 16);
+    EXPECT_GT(card.top(), control.bottom()) << "room below the control: the card goes there";
+    EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("main-window-tour.png"))));
+
+    // The spotlit control itself does not take the click while the step shows.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, control.center());
+    settle();
+    EXPECT_FALSE(view->model().showBrainCreationView.get());
+
+    // Return is Next; the next control is not on screen: nothing is drawn until it is, the tour stays.
+    QTest::keyClick(view->sidebar(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([overlay] { return !overlay->isVisible(); }));
+    EXPECT_EQ(view->model().currentTourAnchor(), QStringLiteral("addFiles"));
+    auto* addFiles = new QPushButton(QStringLiteral("Add files"), view->content());
+    addFiles->setProperty("spotlightAnchor", QStringLiteral("addFiles"));
+    addFiles->move(40, 40);
+    addFiles->show();
+    ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible(); }));
+    EXPECT_EQ(overlay->counterLabel()->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(overlay->nextButton()->text(), QStringLiteral("Got it"));
+    overlay->nextButton()->click();
+    settle();
+    EXPECT_TRUE(view->model().currentTourAnchor().isEmpty());
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    applyCorvaneTheme(*application, true);
+    {
+        auto view = open();
+        view->model().startTour();
+        BrainSpotlightOverlay* overlay = view->tourOverlay();
+        ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));
+        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("main-window-tour-dark.png"))));
+    }
+    applyCorvaneTheme(*application, false);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+}
+
+TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
+{
+    FakeBrains brains;
+    FakeChat chat;
+    const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    brains.selectBrain(*work.brainId);
+    brains.hasContent = true;
+    bool cloudDrive = false;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    MainWindowModel::Services services;
+    services.brains = &brains;
+    services.chat = &chat;
+    services.defaults = defaults;
+    services.cloudDriveAvailable = [&cloudDrive] {
+        return cloudDrive;
+    };
+    MainWindowModel model(std::move(services), {});
+    QList<QUuid> listed;
+    QStringList copied;
+    ShareSheetServices share;
+    share.participantList = [&listed](const BrainItemNew& brain, std::function<void()>, QWidget* parent) {
+        listed.append(*brain.brainId);
+        return new QLabel(QStringLiteral("Shared users(0)"), parent);
+    };
+    share.copyText = [&copied](const QString& text) {
+        copied.append(text);
+    };
+    BrainShareSheet sheet(model, share);
+    sheet.show();
+    settle();
+    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
+    EXPECT_EQ(sheet.message()->text(),
+        QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
+    EXPECT_FALSE(sheet.enableButton()->isVisible());
+    EXPECT_TRUE(sheet.grab().save(artifact(QStringLiteral("share-sheet-no-drive.png"))));
+
+    cloudDrive = true;
+    sheet.refresh();
+    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::storageOff);
+    ASSERT_TRUE(sheet.enableButton()->isVisible());
+    sheet.enableButton()->click();
+    EXPECT_TRUE(defaults->boolValue(mainwindow::keys::brainStorage));
+    sheet.refresh();
+    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::sharing);
+    EXPECT_EQ(listed, QList<QUuid> { *work.brainId });
+    EXPECT_FALSE(sheet.link()->isVisible()) << "no link until it is made";
+
+    model.share.set(mainwindow::ShareState { true, false, QUrl(QStringLiteral("https://share.example/b")), {} });
+    sheet.refresh();
+    settle();
+    ASSERT_TRUE(sheet.link()->isVisible());
+    sheet.copyButton()->click();
+    EXPECT_EQ(copied, QStringList { QStringLiteral("https://share.example/b") });
+    sheet.refresh();
+    EXPECT_EQ(listed.size(), 1) << "the people of one brain are listed once";
+    EXPECT_TRUE(sheet.grab().save(artifact(QStringLiteral("share-sheet-link.png"))));
+
+    brains.hasContent = false;
+    sheet.refresh();
+    EXPECT_EQ(sheet.message()->text(), QStringLiteral("To share Brain, you need to index files in Brain."));
+}
+
 TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
 {
     defaults->remove(mainwindow::keys::userRole);
@@ -303,6 +450,39 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     settle();
     EXPECT_FALSE(view.searchField()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);
+}
+
+TEST(IndexingCardSlot, ShowsAFreshCardOnlyWhileTheShownBrainsRunHasTakenUpFiles)
+{
+    mainwindow::IndexingMenuModel model;
+    using S = mainwindow::FileIndexing::Status;
+    bool shownBrainRuns = false;
+    QWidget panel;
+    auto* layout = new QVBoxLayout(&panel);
+    auto* slot = new IndexingCardSlot(
+        model, [&shownBrainRuns] { return shownBrainRuns; }, &panel);
+    layout->addWidget(slot);
+    panel.resize(520, 420);
+    panel.show();
+
+    // Another brain's run: its files never show in this panel.
+    model.report({ QStringLiteral("/docs/a.pdf"), std::nullopt, S::queued });
+    settle();
+    EXPECT_EQ(slot->card(), nullptr);
+
+    shownBrainRuns = true;
+    model.searchText.set(QStringLiteral("left over"));
+    model.isExpanded.set(false);
+    model.report({ QStringLiteral("/docs/b.pdf"), std::nullopt, S::beginIndexing });
+    ASSERT_TRUE(async_test::processEventsUntil([slot] { return slot->card() && slot->card()->rows().size() == 2; }));
+    EXPECT_TRUE(slot->card()->isVisible());
+    EXPECT_TRUE(slot->card()->searchField()->isVisible()) << "a new card opens expanded";
+    EXPECT_EQ(slot->card()->header()->text(), QStringLiteral("Indexing -  0/2")) << "and without a filter";
+
+    // The run ends: the model is reset and the card goes.
+    model.reset();
+    ASSERT_TRUE(async_test::processEventsUntil([slot] { return slot->card() == nullptr; }));
+    EXPECT_FALSE(slot->isVisible());
 }
 
 TEST_F(MainWindowViewTest, TheRouteBarWritesTheRouteBeforeItsActionRuns)

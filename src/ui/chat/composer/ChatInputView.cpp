@@ -76,9 +76,33 @@ ComposerChoiceDock::ComposerChoiceDock(QWidget* parent)
 
 void ComposerChoiceDock::setCard(const chat::ComposerChoiceCard& card, std::optional<int> selectedRow, int fontSize)
 {
+    if (m_factory && m_handle.widget && m_shown == card && m_shownFontSize == fontSize) {
+        if (m_handle.select) {
+            m_handle.select(selectedRow);
+        }
+        return;
+    }
+    m_handle = {};
+    m_shown = card;
+    m_shownFontSize = fontSize;
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         delete item->widget();
         delete item;
+    }
+    if (m_factory) {
+        QPointer<ComposerChoiceDock> self(this);
+        m_handle = m_factory(
+            card, fontSize, selectedRow,
+            [self](int row) {
+                if (self) {
+                    Q_EMIT self->optionChosen(row);
+                }
+            },
+            this);
+        if (m_handle.widget) {
+            m_layout->addWidget(m_handle.widget);
+            return;
+        }
     }
     for (qsizetype i = 0; i < card.optionCommands.size(); ++i) {
         const int row = int(i) + 1;
@@ -164,6 +188,7 @@ ChatInputView::ChatInputView(chat::ChatInputServices services, ChatInputViewOpti
     column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(0);
     m_dock = new ComposerChoiceDock(this);
+    m_dock->setFactory(m_options.makeChoiceDock);
     m_dock->hide();
     column->addWidget(m_dock);
     m_files = new AttachedFilesRow(m_model->shared(), this);

@@ -17,19 +17,39 @@ class ExpandableTaggableEditor;
 
 /// The numbered options of the assistant's waiting card, above the composer: a click (or the
 /// composer's digit and Return keys) sends the option's command.
+/// A view that draws the waiting card's options, made by the composer's owner: the widget and how
+/// the highlighted row is moved on it.
+struct ChoiceDockHandle
+{
+    QWidget* widget = nullptr;
+    std::function<void(std::optional<int> selectedRow)> select;
+};
+/// Makes the dock's view for a card; `choose` takes the 1-based row picked on it.
+using ChoiceDockFactory = std::function<ChoiceDockHandle(const chat::ComposerChoiceCard& card, int fontSize,
+    std::optional<int> selectedRow, std::function<void(int row)> choose, QWidget* parent)>;
+
 class ComposerChoiceDock : public QWidget
 {
     Q_OBJECT
 public:
     explicit ComposerChoiceDock(QWidget* parent = nullptr);
+    /// Draws cards through `factory` from now on; none: plain numbered buttons.
+    void setFactory(ChoiceDockFactory factory) { m_factory = std::move(factory); }
+    /// The same card again only moves the highlight, so a view keeps its own state (an expanded list).
     void setCard(const chat::ComposerChoiceCard& card, std::optional<int> selectedRow, int fontSize);
     QList<QAbstractButton*> optionButtons() const;
+    /// The factory's view of the card shown; none without a factory.
+    QWidget* cardView() const { return m_handle.widget; }
 
 Q_SIGNALS:
     void optionChosen(int row);
 
 private:
     QVBoxLayout* m_layout;
+    ChoiceDockFactory m_factory;
+    ChoiceDockHandle m_handle;
+    std::optional<chat::ComposerChoiceCard> m_shown;
+    int m_shownFontSize = 0;
 };
 
 /// The files attached to the next message, as chips above the composer card; a chip's cross
@@ -54,6 +74,8 @@ struct ChatInputViewOptions
     /// Presents the prompt library; it hands its prompt back through the shared `inputMessage`.
     /// The composer's `showPromptLibrary` goes down again when this returns.
     std::function<void(QWidget* composer)> presentPromptLibrary;
+    /// Draws the waiting card's options; none: plain numbered buttons.
+    ChoiceDockFactory makeChoiceDock;
 };
 
 /// The message composer at the bottom of the chat screens: the waiting card's options, the

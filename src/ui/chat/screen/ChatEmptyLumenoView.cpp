@@ -180,11 +180,7 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
         auto* command = new TextButtonLumenoView(QStringLiteral("create a brain"), QStringLiteral("plus"));
         command->setObjectName(QStringLiteral("welcomeCommand"));
         m_welcomeCommand = command;
-        connect(command, &QAbstractButton::clicked, this, [this] {
-            if (m_model) {
-                m_model->sampleTapped(QStringLiteral("create a brain"));
-            }
-        });
+        connect(command, &QAbstractButton::clicked, this, [this] { tapCommand(QStringLiteral("create a brain")); });
         row->addWidget(command);
         row->addStretch(1);
     }
@@ -348,6 +344,28 @@ bool ChatEmptyLumenoView::isWelcomeShown() const
 QList<SampleQuestionCard*> ChatEmptyLumenoView::cards() const
 {
     return m_cards;
+}
+
+void ChatEmptyLumenoView::setWelcomeView(QWidget* view)
+{
+    QLayout* layout = m_welcome->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_welcomeCommand = nullptr;
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (view) {
+        view->setParent(m_welcome);
+        layout->addWidget(view);
+    }
+}
+
+void ChatEmptyLumenoView::tapCommand(const QString& text)
+{
+    if (m_model) {
+        m_model->sampleTapped(text);
+    }
 }
 
 } // namespace corvane::ui

@@ -74,6 +74,12 @@ public:
     bool isWelcomeShown() const;
     QList<SampleQuestionCard*> cards() const;
     QWidget* welcomeCommand() const { return m_welcomeCommand; }
+    /// The block shown as the welcome, in place of the built-in one; the empty chat still decides
+    /// when it shows. Its commands come back through `tapCommand`.
+    void setWelcomeView(QWidget* view);
+    QWidget* welcomeView() const { return m_welcome; }
+    /// Puts the text into the composer, as a sample question does.
+    void tapCommand(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;

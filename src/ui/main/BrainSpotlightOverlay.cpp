@@ -1,0 +1,207 @@
+#include "ui/main/BrainSpotlightOverlay.h"
+
+#include "app/mainwindow/BrainSpotlightSteps.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace corvane::ui {
+
+namespace spotlight_overlay_detail {
+
+/// The caption card: a rounded panel in the card colour.
+class SpotlightCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape, CorvaneTheme::Background::card().current());
+        QColor edge = CorvaneTheme::border().current();
+        painter.setPen(QPen(edge, 1));
+        painter.drawPath(shape);
+    }
+};
+
+QLabel* cardText(int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = corvaneBaseFont();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace spotlight_overlay_detail
+
+using namespace spotlight_overlay_detail;
+
+QPointF spotlightCardCentre(const QRectF& anchor, const QSizeF& container)
+{
+    const qreal cardWidth = BrainSpotlightOverlay::cardWidth;
+    const qreal margin = BrainSpotlightOverlay::cardMargin;
+    const qreal height = BrainSpotlightOverlay::estimatedCardHeight;
+    const qreal below = container.height() - anchor.bottom();
+    const qreal y
+        = below >= 2 * margin + height ? anchor.bottom() + margin + height / 2 : anchor.top() - margin - height / 2;
+    const qreal x
+        = std::min(container.width() - cardWidth / 2 - margin, std::max(anchor.center().x(), cardWidth / 2 + margin));
+    return { x, y };
+}
+
+BrainSpotlightOverlay::BrainSpotlightOverlay(
+    mainwindow::MainWindowModel& model, std::function<QHash<QString, QRect>()> anchors, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_anchors(std::move(anchors))
+{
+    setObjectName(QStringLiteral("tourOverlay"));
+    m_card = new SpotlightCard(this);
+    m_card->setObjectName(QStringLiteral("tourCard"));
+    m_card->setFixedWidth(cardWidth);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(8);
+    m_title = cardText(15, QFont::DemiBold, CorvaneTheme::Text::primary().current(), m_card);
+    m_title->setObjectName(QStringLiteral("tourTitle"));
+    m_body = cardText(13, QFont::Normal, CorvaneTheme::Text::secondary().current(), m_card);
+    m_body->setObjectName(QStringLiteral("tourBody"));
+    m_body->setWordWrap(true);
+    column->addWidget(m_title);
+    column->addWidget(m_body);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 8, 0, 0);
+    m_skip = new QPushButton(QStringLiteral("Skip"), m_card);
+    m_skip->setObjectName(QStringLiteral("tourSkip"));
+    m_skip->setFlat(true);
+    m_skip->setCursor(Qt::PointingHandCursor);
+    m_skip->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 500; }")
+                              .arg(CorvaneTheme::Text::tertiary().current().name()));
+    m_counter = cardText(12, QFont::Medium, CorvaneTheme::Text::secondary().current(), m_card);
+    m_counter->setObjectName(QStringLiteral("tourCounter"));
+    m_next = new QPushButton(m_card);
+    m_next->setObjectName(QStringLiteral("tourNext"));
+    m_next->setCursor(Qt::PointingHandCursor);
+    m_next->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 6px 14px; "
+                                         "color: white; font-size: 13px; font-weight: 600; background: %1; }")
+                              .arg(CorvaneTheme::Primary::p500().current().name()));
+    row->addWidget(m_skip);
+    row->addStretch(1);
+    row->addWidget(m_counter);
+    row->addStretch(1);
+    row->addWidget(m_next);
+    column->addLayout(row);
+    connect(m_skip, &QPushButton::clicked, this, [this] { m_model.endTour(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { next(); });
+
+    m_watch = new QTimer(this);
+    m_watch->setInterval(250);
+    connect(m_watch, &QTimer::timeout, this, &BrainSpotlightOverlay::refresh);
+    connect(&m_model, &ObservableObject::objectWillChange, this,
+        [this] { QTimer::singleShot(0, this, &BrainSpotlightOverlay::refresh); });
+    hide();
+}
+
+void BrainSpotlightOverlay::next()
+{
+    if (m_model.tourIndex.get() + 1 >= m_model.tourQueue.get().size()) {
+        m_model.endTour();
+        return;
+    }
+    m_model.tourIndex.set(m_model.tourIndex.get() + 1);
+    m_model.tourStepChanged();
+}
+
+void BrainSpotlightOverlay::refresh()
+{
+    const QString anchor = m_model.currentTourAnchor();
+    if (anchor.isEmpty()) {
+        m_watch->stop();
+    } else if (!m_watch->isActive()) {
+        m_watch->start();
+    }
+    const std::optional<mainwindow::BrainSpotlightStep> step = mainwindow::brainSpotlightStep(anchor);
+    const QHash<QString, QRect> shown = m_anchors && step ? m_anchors() : QHash<QString, QRect>();
+    if (!step || !shown.contains(anchor) || !parentWidget()) {
+        m_spotlight.reset();
+        hide();
+        return;
+    }
+    const QRect control = shown.value(anchor);
+    const QRect spotlight = control.adjusted(-spotlightPadding, -spotlightPadding, spotlightPadding, spotlightPadding);
+    setGeometry(parentWidget()->rect());
+    m_title->setText(step->title);
+    m_body->setText(step->body);
+    const int total = int(m_model.tourQueue.get().size());
+    const int number = m_model.tourIndex.get() + 1;
+    m_counter->setText(QStringLiteral("%1 of %2").arg(number).arg(total));
+    m_next->setText(number == total ? QStringLiteral("Got it") : QStringLiteral("Next"));
+    // The body wraps: the card is as tall as its text at the card's width.
+    m_card->setFixedHeight(m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth)
+                                                                 : m_card->sizeHint().height());
+    const QPointF centre = spotlightCardCentre(QRectF(control), QSizeF(size()));
+    m_card->move(int(centre.x() - m_card->width() / 2.0), int(centre.y() - estimatedCardHeight / 2.0));
+    if (m_spotlight != spotlight || isHidden()) {
+        m_spotlight = spotlight;
+        show();
+        raise();
+        update();
+    }
+}
+
+void BrainSpotlightOverlay::paintEvent(QPaintEvent*)
+{
+    if (!m_spotlight) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hole;
+    hole.addRoundedRect(QRectF(*m_spotlight), spotlightCornerRadius, spotlightCornerRadius);
+    QPainterPath backdrop;
+    backdrop.addRect(QRectF(rect()));
+    painter.fillPath(backdrop.subtracted(hole), QColor(0, 0, 0, int(255 * 0.7)));
+    const QColor primary = CorvaneTheme::Primary::p500().current();
+    // A soft halo first, then the outline over it.
+    for (int spread = 14; spread > 0; spread -= 2) {
+        QColor halo = primary;
+        halo.setAlphaF(0.4 * (1.0 - spread / 14.0) * 0.35);
+        painter.setPen(QPen(halo, spread));
+        painter.drawPath(hole);
+    }
+    QColor outline = primary;
+    outline.setAlphaF(0.7);
+    painter.setPen(QPen(outline, 2));
+    painter.drawPath(hole);
+}
+
+void BrainSpotlightOverlay::mousePressEvent(QMouseEvent* event)
+{
+    // The tour holds the window while a step shows: the click goes nowhere.
+    event->accept();
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/mainwindow/MainWindowModel.h"
+#include "brain/LumenoErrorItem.h"
+#include "brain/indexing/IndexingVocabulary.h"
+#include "foundation/Result.h"
+#include "store/Entities.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace corvane {
+class AlertService;
+class BrainViewModel;
+class ObservableObject;
+} // namespace corvane
+
+namespace corvane::ui {
+
+class IntegrationButtonRow;
+
+/// What the integrations section reads of the selected brain and asks of its controller.
+struct IntegrationsSectionSource
+{
+    /// Redraws follow this model's changes; none: only `refresh` redraws.
+    QPointer<ObservableObject> observed;
+    std::function<QList<ExternalIntegration>()> connected;
+    std::function<bool(indexing::IntegrationType)> isDefaultConnected;
+    /// The count under a file-count key ("<INTEGRATION UUID>allFiles"); none when it is not counted.
+    std::function<std::optional<int>(const QString& key)> fileCount;
+    std::function<Result<void>(const QUuid& integrationRecord)> deleteIntegration;
+    /// The selected brain was shared with this user by someone else.
+    std::function<bool()> sharedByOther;
+    std::function<void(LumenoErrorItem)> addBanner;
+    /// Back to the top level of the brain's file tree.
+    std::function<void()> resetNavigation;
+};
+
+/// The section's source over the program's brain controller; `fileCount` answers from the counts
+/// the caller keeps (none: every count is missing).
+IntegrationsSectionSource integrationsSectionSource(
+    BrainViewModel& controller, std::function<std::optional<int>(const QString& key)> fileCount = {});
+
+/// The icon asset and title of an integration row: the record's own title first, else the kind's;
+/// a stored kind that names none is "Unknown" without an icon.
+struct IntegrationRowLook
+{
+    QString iconName;
+    QString title;
+    bool operator==(const IntegrationRowLook&) const = default;
+};
+IntegrationRowLook integrationRowLook(const std::optional<QString>& storedType, const std::optional<QString>& title);
+/// The file-count key of a connected integration: its id in upper case followed by "allFiles".
+QString integrationCountKey(const std::optional<QUuid>& externalIntegrationID);
+
+/// The integration sources of the selected brain as branches of a small tree: the connected ones
+/// (count, selectable, deletable), the default ones not connected yet (a connection is asked for),
+/// and "more", which shows the integrations category as a whole. Choosing writes the owner's
+/// bindings (integration, category, status filter); the section shows no files.
+class SideBarIntegrationsSectionView : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString deleteAlertTitle;
+    static const QString sharedByOtherMessage;
+
+    SideBarIntegrationsSectionView(mainwindow::MainWindowModel& owner, IntegrationsSectionSource source,
+        AlertService* alerts, QWidget* parent = nullptr);
+
+    /// Connected rows first, then the default rows, in order.
+    QList<IntegrationButtonRow*> rows() const { return m_rows; }
+    /// The row's integration record, for connected rows; none for default rows.
+    std::optional<ExternalIntegration> recordOf(IntegrationButtonRow* row) const;
+    QString iconNameOf(IntegrationButtonRow* row) const;
+    QAbstractButton* moreButton() const { return m_more; }
+    void refresh();
+
+    /// The connected row's "Delete": asks, and deletes the record on "Yes".
+    QCoro::Task<void> requestDelete(ExternalIntegration integration);
+
+Q_SIGNALS:
+    /// A default integration was chosen: the owner presents its connection sheet.
+    void connectionRequested(indexing::IntegrationType type);
+
+private:
+    struct RowInfo
+    {
+        IntegrationButtonRow* row = nullptr;
+        QString iconName;
+        std::optional<ExternalIntegration> record;
+    };
+    void showIntegration(const ExternalIntegration& integration);
+    void chooseDefault(indexing::IntegrationType type);
+    void chooseMore();
+
+    mainwindow::MainWindowModel& m_owner;
+    IntegrationsSectionSource m_source;
+    QPointer<AlertService> m_alerts;
+    QVBoxLayout* m_list = nullptr;
+    QList<IntegrationButtonRow*> m_rows;
+    QList<RowInfo> m_info;
+    QAbstractButton* m_more = nullptr;
+    bool m_pending = false;
+};
+
+} // namespace corvane::ui
