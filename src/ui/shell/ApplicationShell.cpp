@@ -102,6 +102,11 @@ ApplicationShell::ApplicationShell(
         [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this, [this](const QString& brainName) {
+        MainWindowRequest request;
+        request.brainName = brainName;
+        m_openers->openLumenoView(request);
+    });
     connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.
