@@ -102,9 +102,14 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
-    m_progress->setContentsMargins(20, 0, 20, 0);
+    // A slim line under the row's own columns, in the accent colour, with no frame of its own.
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                             "QProgressBar::chunk { background: palette(highlight); }"));
     m_progress->hide();
-    column->addWidget(m_progress);
+    auto* progressLine = new QHBoxLayout;
+    progressLine->setContentsMargins(20, 0, 20, 0);
+    progressLine->addWidget(m_progress);
+    column->addLayout(progressLine);
     column->addWidget(filelist_view_detail::horizontalDivider());
     setCursor(Qt::PointingHandCursor);
     // A row being updated (a file, or a folder with files under way) shows how far it has come.
