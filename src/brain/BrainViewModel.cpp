@@ -155,6 +155,13 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
 {
+    // However the selection moves (a pick, a save, a removal), the counts of another brain go.
+    selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
+        if (m_totalCountBrain && (!brain || brain->objectId != *m_totalCountBrain)) {
+            ++m_totalCountGeneration;
+            clearTotalFilesCountDic();
+        }
+    });
     getBrain();
 }
 

@@ -477,6 +477,8 @@ private:
         const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
     QHash<QString, quint64> m_sourceRefreshGeneration;
     quint64 m_totalCountGeneration = 0;
+    /// The brain `totalFilesCount` was counted for.
+    std::optional<QUuid> m_totalCountBrain;
 
     struct FileCountJob;
     QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);

@@ -250,6 +250,7 @@ BrainViewModel::CountResult BrainViewModel::countAllKeys(const LoadedBrainTree& 
 
 void BrainViewModel::clearTotalFilesCountDic()
 {
+    m_totalCountBrain.reset();
     totalFilesCount.set({});
     boundedTotalFilesCountKeys.set({});
     filteredBrainFilesArray.clear();
@@ -285,6 +286,7 @@ QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
     for (auto entry = counted->files.cbegin(); entry != counted->files.cend(); ++entry) {
         counts.insert(entry.key(), int(entry->size()));
     }
+    m_totalCountBrain = brainKey;
     filteredBrainFilesArray = std::move(counted->files);
     boundedTotalFilesCountKeys.set(std::move(counted->bounded));
     totalFilesCount.set(std::move(counts));
@@ -316,6 +318,10 @@ void BrainViewModel::getTotalCount(const QString& key, const std::optional<QUuid
     }
     auto [files, bounded] = filesForKey(*tree, key, externalIntegrationID, status);
     const QString countKey = totalFilesCountKey(key, externalIntegrationID, status);
+    if (m_totalCountBrain != brain.objectId) {
+        clearTotalFilesCountDic();
+        m_totalCountBrain = brain.objectId;
+    }
     totalFilesCount.update([&](QHash<QString, int>& counts) { counts.insert(countKey, int(files.size())); });
     boundedTotalFilesCountKeys.update([&](QSet<QString>& keys) {
         if (bounded) {
