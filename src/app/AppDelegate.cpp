@@ -922,6 +922,10 @@ void AppDelegate::makeBrainController()
         };
     }
     services.fileChooser = m_environment.platform.fileChooser;
+    services.secrets = m_environment.platform.secrets.get();
+    services.openBrainChat = [this](const QString& brainName) {
+        Q_EMIT brainChatRequested(brainName);
+    };
     services.questions = makeQuestionGenerator();
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));

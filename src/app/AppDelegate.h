@@ -200,6 +200,8 @@ Q_SIGNALS:
     void commandPaletteRequested();
     /// The main window on `segment` ("chat", "home", "workflow"…).
     void mainWindowRequested(const QString& segment);
+    /// The main window on the chat with the brain of this name.
+    void brainChatRequested(const QString& brainName);
     /// The preferences window on the pane of this title.
     void preferencesRequested(const QString& pane);
     void transcribeWindowRequested();

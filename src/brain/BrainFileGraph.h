@@ -43,6 +43,8 @@ public:
     /// Adds a row, giving it a store key when it has none; its key.
     QUuid add(BrainFiles row, std::optional<QList<QUuid>> children = std::nullopt);
     bool contains(const QUuid& key) const { return m_rows.contains(key); }
+    /// Every row held, in no particular order.
+    QList<QUuid> keys() const { return m_rows.keys(); }
     /// Reading a key the graph does not hold is a programming error.
     const BrainFiles& row(const QUuid& key) const;
     /// The row for changing; it is written at the next commit.

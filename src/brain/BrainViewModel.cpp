@@ -155,6 +155,13 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
 {
+    // However the selection moves (a pick, a save, a removal), the counts of another brain go.
+    selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
+        if (m_totalCountBrain && (!brain || brain->objectId != *m_totalCountBrain)) {
+            ++m_totalCountGeneration;
+            clearTotalFilesCountDic();
+        }
+    });
     getBrain();
 }
 
@@ -224,6 +231,8 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
     if (selectedBrain.get()) {
         detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     }
+    // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
+    detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
 }
 
 void BrainViewModel::addNewBrain()
@@ -329,6 +338,12 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     if (record->brainId) {
         invalidateBrainFileCount(*record->brainId);
     }
+    const QString keyPrefix = sourcemetadata::cacheKey(objectId, {}).section(u'|', 0, 0) + u'|';
+    const auto forgetBrain = [&keyPrefix](auto& cache) {
+        cache.removeIf([&keyPrefix](const auto& entry) { return entry.key().startsWith(keyPrefix); });
+    };
+    sourceStatisticsCache.update(forgetBrain);
+    sourceLastSyncCache.update(forgetBrain);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
         cachedConnectedSources.set({});

@@ -3,15 +3,19 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/ConnectedSource.h"
 #include "brain/LumenoErrorItem.h"
+#include "brain/SourceMetadata.h"
+#include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
+#include "foundation/Secret.h"
 #include "ingest/web/HtmlPageParser.h"
 #include "store/Entities.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -20,6 +24,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -36,6 +41,7 @@ class BrainFileGraph;
 class ObjectStore;
 class StoreContext;
 class OfflineModelDownloadManager;
+class SecretStore;
 
 /// The one answer to a request to index added sources, given once.
 struct IndexingStartOutcome
@@ -95,6 +101,10 @@ struct BrainViewModelServices
     std::function<std::optional<ModelPreference>(const QString& feature)> featureModel;
     /// Asks the user for files or a folder to add.
     std::shared_ptr<FileChooser> fileChooser;
+    /// Opens the main window on the chat with the brain of this name.
+    std::function<void(const QString& brainName)> openBrainChat;
+    /// Where connected sources' tokens are kept; without it no source that needs one connects.
+    QPointer<SecretStore> secrets;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain
@@ -149,6 +159,23 @@ public:
     /// placeholder left out), and the part of that trail walked back so far.
     Published<QStringList> filteredNavigationPath { this };
     Published<QStringList> filteredNavigationHistory { this };
+
+    /// Files paths opened from a filtered tab, each once, in the order first opened.
+    Published<QStringList> filteredClickedFilePaths { this };
+
+    /// The last figures of each source, by `sourceMetadataCacheKey`; a key names one brain, so
+    /// another brain's entries never answer for the selected one.
+    Published<QHash<QString, filelist::SourceStatistics>> sourceStatisticsCache { this };
+    /// The last sync per source key; a source without one has no entry.
+    Published<QHash<QString, QDateTime>> sourceLastSyncCache { this };
+
+    /// The selected brain's files per count key (a kind's raw value or an integration's upper-case
+    /// id, followed by the status name: "fileallFiles", "webURLindexed" …), as last counted.
+    Published<QHash<QString, int>> totalFilesCount { this };
+    /// The count keys whose walk stopped at the bound: the brain holds at least that many.
+    Published<QSet<QString>> boundedTotalFilesCountKeys { this };
+    /// The files behind each count of `totalFilesCount`.
+    QHash<QString, QList<BrainFiles>> filteredBrainFilesArray;
 
     /// The bound of one count's walk, in rows visited.
     static constexpr int brainFileCountBound = 10000;
@@ -256,6 +283,26 @@ public:
     /// Turns re-synchronisation of a brain on or off: the brain, all its files, and each active
     /// integration (inactive ones keep their choice). A brain the store no longer holds is an error.
     Result<void> setAutoSync(bool on, const QUuid& brainRecord);
+    /// The notes application this desktop has no form of, and the answer every request about it gets.
+    static const QString appleNotesUnavailableMessage;
+    /// Attaching notes of the Notes app: this system has none, so always the unavailable error
+    /// and nothing changes.
+    Result<void> addAppleNotes(const QUuid& id, const QUuid& integrationRecord);
+    /// Exporting the notes chosen in the Notes app into the brain: the unavailable error, as above.
+    QCoro::Task<Result<int>> connectSelectedNotes(QUuid integrationRecord);
+    /// The web address Notion pages are filed under.
+    static const QString notionBaseAddress;
+    /// Connects Notion pages to the selected brain through its Notion integration with the
+    /// identifier `id`: the token goes to the secret store (never into the record), the
+    /// integration turns active and lists the pages newest first, each page becomes an entry of
+    /// its own, and the brain is indexed. Refused without a selected brain, without that
+    /// integration, without pages or when the token cannot be stored.
+    QCoro::Task<IndexingStartOutcome> addNotion(
+        QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Opens the main window on the selected brain's chat; false without a selected brain or
+    /// without a window to open.
+    bool openChat();
+
     /// Removes every brain the way `removeBrain` removes one, and clears the selection and the
     /// banners; the number removed. The first failure stops the walk and is returned.
     Result<int> deleteAllBrains();
@@ -275,6 +322,63 @@ public:
     /// `roots`, depth first) whose path is `file`'s, and empties the history. A file the tree does
     /// not hold changes nothing.
     void setFilteredNavigationForFile(const BrainFileGraph& graph, const QList<QUuid>& roots, const BrainFiles& file);
+
+    /// Adds a path opened from a filtered tab (`isFiltered`), once.
+    void addFilteredClickedFilePath(const QString& path, bool isFiltered);
+    /// Sets the walked-back trail to the first `index + 1` names of `path`; an index outside it
+    /// empties the trail.
+    void setFilteredNavigationHistory(int index, const QStringList& path);
+
+    // Figures of one source of the selected brain (a kind, optionally one integration of it).
+    /// The cache key of a source of `brainObjectId`, or of the selected brain; nothing without either.
+    std::optional<QString> sourceMetadataCacheKey(indexing::BrainFileType kind,
+        const std::optional<QUuid>& externalIntegrationID,
+        const std::optional<QUuid>& brainObjectId = std::nullopt) const;
+    /// The cached figures of the selected brain's source; all zero without them.
+    filelist::SourceStatistics cachedSourceStatistics(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
+    std::optional<QDateTime> cachedLastSyncTime(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
+    /// Recounts the selected brain's source off the GUI thread into the two caches. A result that
+    /// arrives after another brain was selected, or after a newer refresh of the same source, is
+    /// dropped.
+    QCoro::Task<void> refreshSourceMetadata(
+        indexing::BrainFileType kind, std::optional<QUuid> externalIntegrationID = std::nullopt);
+    /// The same figures counted now, on this thread; zeros and nothing without a selected brain.
+    filelist::SourceStatistics getSourceStatistics(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
+    std::optional<QDateTime> getLastSyncTime(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
+    /// The source's synced top-level folders with their file counts; empty without a selected brain.
+    QList<WatchedFolder> getWatchedFolders(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
+
+    // Counts of the selected brain's files by kind (or integration) and status tab.
+    /// The count key of `key` (a kind's raw value) or of the integration, with the status.
+    static QString totalFilesCountKey(
+        const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
+    /// Empties the counts and their files.
+    void clearTotalFilesCountDic();
+    /// Recounts every kind and every integration of the selected brain under each status, off the
+    /// GUI thread. A result for a brain no longer selected, or overtaken by a newer refresh, is
+    /// dropped.
+    QCoro::Task<void> refreshTotalFilesCount();
+    /// Counts one key of `brain` now and publishes it.
+    void getTotalCount(const QString& key, const std::optional<QUuid>& externalIntegrationID,
+        filelist::FilterBrainFileStatus status, const BrainItemNew& brain);
+    /// The files of `brain` under one key and status; nothing when the brain's files cannot be read.
+    std::optional<QList<BrainFiles>> getFileCountForType(const QString& key,
+        const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status,
+        const BrainItemNew& brain) const;
+    /// The files below a row of the selected brain: all, indexed and not indexed.
+    BrainFileHub::FileCounts getFileCounts(const BrainFiles& row) const;
+
+    // Attributes by their stored names, for surfaces that are told which one to show. An invalid
+    // value stands for a missing record or value.
+    /// Of the selected brain; "brainFiles" gives its top-level rows.
+    QVariant getSelectedAttribute(const QString& name) const;
+    static QVariant getSelectedBrainItemNewAttribute(const QString& name, const BrainItemNew& brainFiles);
+    static QVariant getSelectedbrainFilesAttribute(const QString& name, const BrainFiles& brainFiles);
 
     /// Shows the path in the file manager, or else opens the folder that holds it.
     bool showInFinder(const QString& path);
@@ -353,6 +457,28 @@ private:
 
     Result<void> removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
         const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord);
+
+    /// The selected brain's files in a tree of its own, with the integration records.
+    struct LoadedBrainTree
+    {
+        BrainFileGraph graph;
+        QList<QUuid> roots;
+        sourcemetadata::IntegrationsByKey integrations;
+    };
+    static Result<LoadedBrainTree> loadBrainTree(StoreContext& context, const BrainItemNew& brain);
+    static SourceMetadata calculateSourceMetadata(const LoadedBrainTree& tree, const filelist::SourceScope& scope);
+    struct CountResult
+    {
+        QHash<QString, QList<BrainFiles>> files;
+        QSet<QString> bounded;
+    };
+    static CountResult countAllKeys(const LoadedBrainTree& tree);
+    static std::pair<QList<BrainFiles>, bool> filesForKey(const LoadedBrainTree& tree, const QString& key,
+        const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
+    QHash<QString, quint64> m_sourceRefreshGeneration;
+    quint64 m_totalCountGeneration = 0;
+    /// The brain `totalFilesCount` was counted for.
+    std::optional<QUuid> m_totalCountBrain;
 
     struct FileCountJob;
     QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);

@@ -1,8 +1,12 @@
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
+#include "brain/WebAddressFiles.h"
 #include "foundation/DebugLog.h"
+#include "platform/SecretStore.h"
+#include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
+#include "store/StoreValue.h"
 
 #include <QDateTime>
 
@@ -351,6 +355,114 @@ Result<int> BrainViewModel::deleteAllBrains()
     errorListView.set({});
     getBrain();
     return removed;
+}
+
+const QString BrainViewModel::appleNotesUnavailableMessage
+    = QStringLiteral("Apple Notes is not available on this system, so its notes cannot be added to a brain.");
+
+Result<void> BrainViewModel::addAppleNotes(const QUuid&, const QUuid&)
+{
+    return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+QCoro::Task<Result<int>> BrainViewModel::connectSelectedNotes(QUuid)
+{
+    co_return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
+}
+
+bool BrainViewModel::openChat()
+{
+    if (!selectedBrain.get() || !m_services.openBrainChat) {
+        return false;
+    }
+    const QVariant name = getSelectedAttribute(QStringLiteral("name"));
+    m_services.openBrainChat(name.typeId() == QMetaType::QString ? name.toString() : QString());
+    return true;
+}
+
+const QString BrainViewModel::notionBaseAddress = QStringLiteral("https://www.notion.so/");
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
+    QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const auto refuse = [&onOutcome](const QString& reason) {
+        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(reason);
+        if (onOutcome) {
+            onOutcome(outcome);
+        }
+        return outcome;
+    };
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    if (!brain || newlyAddedBrain.get() || !m_services.store) {
+        co_return refuse(brainNotLoadedMessage);
+    }
+    if (brain->sharedByOther) {
+        co_return refuse(sharedByOtherMessage);
+    }
+    std::optional<ExternalIntegration> record;
+    for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+        if (candidate.externalIntergrationID == id) {
+            record = candidate;
+            break;
+        }
+    }
+    pages.removeDuplicates();
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    if (!record || pages.isEmpty()) {
+        co_return refuse(QStringLiteral("Choose at least one Notion page of a connected Notion workspace."));
+    }
+    if (!m_services.secrets) {
+        co_return refuse(QStringLiteral("The Notion token cannot be kept: no secret store is available."));
+    }
+    const QString account = integrationTokenAccount(storecodec::uuidText(record->objectId));
+    QPointer<BrainViewModel> self(this);
+    auto storing = m_services.secrets->set(integrationTokenService, account, std::move(apiKey));
+    const Result<void> stored = co_await std::move(storing);
+    if (!self) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    if (!stored) {
+        co_return refuse(stored.error().message());
+    }
+    Result<ExternalIntegration> current = storedIntegration(record->objectId);
+    if (!current) {
+        co_return refuse(current.error().message());
+    }
+    ExternalIntegration updated = *current;
+    updated.apiSecretRef = account;
+    updated.isActive = true;
+    updated.autoSync = brain->autoSync;
+    updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    QStringList listed = updated.selectedListArray();
+    for (const QString& page : std::as_const(pages)) {
+        listed.prepend(page);
+    }
+    updated.setSelectedListArray(listed);
+    StoreContext& context = m_services.store->viewContext();
+    context.update(updated);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        co_return refuse(saved.error().message());
+    }
+    const int passed = int(pages.size());
+    const QUuid integrationKey = updated.objectId;
+    AddRows addRows = [pages, integrationKey, passed](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        WebAddressFiles::RowOptions options;
+        options.type = brainfile::typeIntegrations;
+        options.externalIntegration = integrationKey;
+        options.canSync = target.autoSync;
+        // The run picks the source's reader by the integration's kind.
+        graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
+        for (const QString& page : pages) {
+            // Each page is filed under a domain of its own, so pages never fold into one folder.
+            const QString domain = notionBaseAddress + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            roots.append(WebAddressFiles::convertURLsToBrainFile(graph, { page }, domain, std::nullopt, {}, options));
+        }
+        return IndexingStartOutcome::started(passed);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    co_return co_await std::move(indexing);
 }
 
 } // namespace corvane

@@ -7,8 +7,10 @@
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/FileChooser.h"
+#include "platform/InMemorySecretStore.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
+#include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -780,6 +782,346 @@ TEST_F(BrainViewModelTest, DeletingAllBrainsRemovesEachTheWholeWay)
     }
     EXPECT_EQ(forgotten.size(), 2);
     EXPECT_EQ(main.viewContext().fetch<ExternalIntegration>()->size(), 0);
+}
+
+/// A brain whose files come from disk, captured notes and two integrations, to read one source
+/// of it at a time.
+class BrainSourcesTest : public BrainViewModelTest
+{
+protected:
+    static qint16 state(indexing::FileLoadedType type) { return indexing::rawValue(type); }
+
+    /// An integration record with its own identifier; its store key.
+    QUuid connected(const QString& type, const QUuid& externalId)
+    {
+        ExternalIntegration record;
+        record.integrationType = type;
+        record.externalIntergrationID = externalId;
+        main.viewContext().insert(record);
+        EXPECT_TRUE(main.viewContext().save().ok());
+        return record.objectId;
+    }
+
+    void SetUp() override
+    {
+        using namespace brainfiletest;
+        using indexing::FileLoadedType;
+        brain = created(QStringLiteral("Sources"));
+        BrainFileGraph graph;
+        const QUuid docs = folder(graph, QStringLiteral("/docs"),
+            { leaf(graph, QStringLiteral("/docs/a"), state(FileLoadedType::Indexed)),
+                leaf(graph, QStringLiteral("/docs/b"), state(FileLoadedType::UpdatedIndex)),
+                leaf(graph, QStringLiteral("/docs/c"), state(FileLoadedType::BackEndIssue)),
+                leaf(graph, QStringLiteral("/docs/d"), state(FileLoadedType::UnSupported)),
+                leaf(graph, QStringLiteral("/docs/e"), state(FileLoadedType::PartiallyIndexed)) });
+        graph.edit(docs).canSync = true;
+        graph.edit(docs).updateTime = synced;
+        const QUuid unsynced = folder(graph, QStringLiteral("/old"), {});
+        graph.edit(unsynced).updateTime = synced.addDays(5);
+        QList<QUuid> roots { docs, unsynced,
+            leaf(graph, QStringLiteral("/n/1"), state(FileLoadedType::Indexed), QStringLiteral("Notes")),
+            leaf(graph, QStringLiteral("/n/2"), state(FileLoadedType::NotIndexed), brainfile::typeNotes) };
+        const QUuid recordA = connected(QStringLiteral("notion"), notionId);
+        const QUuid recordB = connected(QStringLiteral("obsidian"), obsidianId);
+        const QUuid vault = folder(graph, QStringLiteral("/vault"),
+            { leaf(graph, QStringLiteral("/vault/x"), state(FileLoadedType::Indexed), brainfile::typeIntegrations) },
+            brainfile::typeIntegrations);
+        graph.edit(vault).canSync = true;
+        graph.edit(vault).externalIntegration = recordB;
+        graph.edit(graph.children(vault)->first()).externalIntegration = recordB;
+        roots.append(vault);
+        for (int i = 0; i < 2; ++i) {
+            const QUuid page = leaf(graph, QStringLiteral("https://notion.so/p%1").arg(i),
+                state(FileLoadedType::UnSupported), brainfile::typeIntegrations);
+            graph.edit(page).externalIntegration = recordA;
+            roots.append(page);
+        }
+        storeFiles(brain, graph, roots);
+    }
+
+    BrainItemNew brain;
+    const QUuid notionId = QUuid::createUuid();
+    const QUuid obsidianId = QUuid::createUuid();
+    const QDateTime synced = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+};
+
+TEST_F(BrainSourcesTest, EachSourceCountsItsOwnFilesByState)
+{
+    using Kind = indexing::BrainFileType;
+    struct Case
+    {
+        Kind kind;
+        std::optional<QUuid> integration;
+        filelist::SourceStatistics expected;
+    };
+    // total, indexed, processing, failed, unsupported
+    const QList<Case> cases {
+        { Kind::File, std::nullopt, { 5, 1, 1, 1, 1 } },
+        { Kind::Notes, std::nullopt, { 2, 1, 0, 1, 0 } },
+        { Kind::Integrations, std::nullopt, { 3, 1, 0, 0, 2 } },
+        { Kind::Integrations, notionId, { 2, 0, 0, 0, 2 } },
+        { Kind::Integrations, obsidianId, { 1, 1, 0, 0, 0 } },
+        { Kind::WebURL, std::nullopt, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(indexing::rawValue(c.kind).toStdString());
+        EXPECT_EQ(vm->getSourceStatistics(c.kind, c.integration), c.expected);
+        EXPECT_EQ(vm->cachedSourceStatistics(c.kind, c.integration), filelist::SourceStatistics())
+            << "nothing cached before a refresh";
+        awaitDone(vm->refreshSourceMetadata(c.kind, c.integration));
+        EXPECT_EQ(vm->cachedSourceStatistics(c.kind, c.integration), c.expected);
+    }
+    EXPECT_EQ(vm->getLastSyncTime(Kind::File), synced) << "a root that does not sync gives no time";
+    EXPECT_EQ(vm->cachedLastSyncTime(Kind::File, std::nullopt), synced);
+    EXPECT_FALSE(vm->cachedLastSyncTime(Kind::Notes, std::nullopt).has_value());
+    EXPECT_FALSE(vm->sourceLastSyncCache.get().contains(*vm->sourceMetadataCacheKey(Kind::Notes, std::nullopt)));
+}
+
+TEST_F(BrainSourcesTest, WatchedFoldersAreTheSyncedTopLevelFoldersOfTheSource)
+{
+    using Kind = indexing::BrainFileType;
+    EXPECT_EQ(vm->getWatchedFolders(Kind::File), (QList<WatchedFolder> { { QStringLiteral("/docs"), 5 } }));
+    EXPECT_EQ(vm->getWatchedFolders(Kind::Integrations, obsidianId),
+        (QList<WatchedFolder> { { QStringLiteral("/vault"), 1 } }));
+    EXPECT_TRUE(vm->getWatchedFolders(Kind::Integrations).isEmpty())
+        << "without an identifier only folders of no integration are watched";
+    vm->selectBrain(QUuid());
+    EXPECT_TRUE(vm->getWatchedFolders(Kind::File).isEmpty());
+    EXPECT_EQ(vm->getSourceStatistics(Kind::File), filelist::SourceStatistics());
+    EXPECT_FALSE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt).has_value());
+}
+
+TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
+{
+    using Kind = indexing::BrainFileType;
+    const std::optional<QString> firstKey = vm->sourceMetadataCacheKey(Kind::File, std::nullopt);
+    auto late = vm->refreshSourceMetadata(Kind::File);
+    const BrainItemNew other = created(QStringLiteral("Sources 2"));
+    awaitDone(std::move(late));
+    EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a result for a brain no longer selected is dropped";
+    EXPECT_NE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt), firstKey);
+    EXPECT_EQ(vm->cachedSourceStatistics(Kind::File, std::nullopt), filelist::SourceStatistics());
+
+    vm->selectBrain(brain.objectId);
+    awaitDone(vm->refreshSourceMetadata(Kind::File));
+    vm->selectBrain(other.objectId);
+    EXPECT_EQ(vm->cachedSourceStatistics(Kind::File, std::nullopt).total, 0) << "the other brain's entry stays its own";
+    ASSERT_TRUE(vm->removeBrain(brain.objectId).ok());
+    EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a removed brain's figures go with it";
+    EXPECT_TRUE(vm->sourceLastSyncCache.get().isEmpty());
+}
+
+TEST_F(BrainSourcesTest, CountsByKindAndStatusCoverEveryKindAndIntegration)
+{
+    awaitDone(vm->refreshTotalFilesCount());
+    const QHash<QString, int>& counts = vm->totalFilesCount.get();
+    EXPECT_EQ(counts.size(), 20 + 2 * 4);
+    const auto notion = [this](const char* status) -> QString {
+        return notionId.toString(QUuid::WithoutBraces).toUpper() + QLatin1String(status);
+    };
+    const QList<std::pair<QString, int>> expected {
+        { QStringLiteral("fileallFiles"), 5 },
+        { QStringLiteral("fileindexed"), 1 },
+        { QStringLiteral("filenotIndexed"), 3 },
+        { QStringLiteral("fileunSupported"), 1 },
+        { QStringLiteral("Notes CapturedallFiles"), 2 },
+        { QStringLiteral("webURLallFiles"), 0 },
+        { QStringLiteral("integrationsallFiles"), 3 },
+        { notion("allFiles"), 2 },
+        { notion("unSupported"), 2 },
+        { notion("notIndexed"), 0 },
+    };
+    for (const auto& [key, count] : expected) {
+        EXPECT_EQ(counts.value(key, -1), count) << key.toStdString();
+        EXPECT_EQ(vm->filteredBrainFilesArray.value(key).size(), count) << key.toStdString();
+    }
+    EXPECT_TRUE(vm->boundedTotalFilesCountKeys.get().isEmpty());
+
+    auto late = vm->refreshTotalFilesCount();
+    created(QStringLiteral("Elsewhere"));
+    awaitDone(std::move(late));
+    EXPECT_EQ(vm->totalFilesCount.get().value(QStringLiteral("fileallFiles")), 0)
+        << "counts made for the last brain never show under the new one";
+}
+
+TEST_F(BrainSourcesTest, OneCountAndARowsCountsAreReadNow)
+{
+    vm->getTotalCount(QStringLiteral("file"), std::nullopt, filelist::FilterBrainFileStatus::notIndexed, brain);
+    EXPECT_EQ(vm->totalFilesCount.get().value(QStringLiteral("filenotIndexed")), 3);
+    const std::optional<QList<BrainFiles>> supported = vm->getFileCountForType(
+        QStringLiteral("integrations"), notionId, filelist::FilterBrainFileStatus::unSupported, brain);
+    ASSERT_TRUE(supported.has_value());
+    EXPECT_EQ(supported->size(), 2);
+
+    std::optional<BrainFiles> docs;
+    std::optional<BrainFiles> indexedFile;
+    const Result<QList<BrainFiles>> storedRows = main.viewContext().fetch<BrainFiles>();
+    for (const BrainFiles& row : storedRows.value()) {
+        if (row.path == QStringLiteral("/docs")) {
+            docs = row;
+        } else if (row.path == QStringLiteral("/docs/a")) {
+            indexedFile = row;
+        }
+    }
+    ASSERT_TRUE(docs && indexedFile);
+    EXPECT_EQ(vm->getFileCounts(*indexedFile), (BrainFileHub::FileCounts { 1, 1, 0 }));
+    EXPECT_EQ(vm->getFileCounts(*docs), (BrainFileHub::FileCounts { 5, 1, 4 }));
+}
+
+TEST_F(BrainViewModelTest, FilteredTrailsKeepEachClickedPathOnceAndCutTheHistory)
+{
+    vm->addFilteredClickedFilePath(QStringLiteral("/a"), true);
+    vm->addFilteredClickedFilePath(QStringLiteral("/a"), true);
+    vm->addFilteredClickedFilePath(QStringLiteral("/b"), false);
+    EXPECT_EQ(vm->filteredClickedFilePaths.get(), QStringList { QStringLiteral("/a") });
+
+    const QStringList trail = brainfiletest::texts({ "one", "two", "three" });
+    const QList<std::pair<int, QStringList>> cases {
+        { 1, brainfiletest::texts({ "one", "two" }) },
+        { 0, brainfiletest::texts({ "one" }) },
+        { 2, trail },
+        { 3, {} },
+        { -1, {} },
+    };
+    for (const auto& [index, expected] : cases) {
+        vm->setFilteredNavigationHistory(index, trail);
+        EXPECT_EQ(vm->filteredNavigationHistory.get(), expected) << index;
+    }
+}
+
+TEST_F(BrainViewModelTest, SourceFiguresThatReachTheBoundSaySo)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Large sources"));
+    BrainFileGraph graph;
+    QList<QUuid> roots;
+    for (int i = 0; i < BrainViewModel::brainFileCountBound + 5; ++i) {
+        roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
+    }
+    storeFiles(brain, graph, roots);
+    const filelist::SourceStatistics figures = vm->getSourceStatistics(indexing::BrainFileType::File);
+    EXPECT_TRUE(figures.reachedBound);
+    EXPECT_LE(figures.total, BrainViewModel::brainFileCountBound);
+    awaitDone(vm->refreshTotalFilesCount());
+    EXPECT_TRUE(vm->boundedTotalFilesCountKeys.get().contains(QStringLiteral("fileallFiles")));
+}
+
+/// The parser of Notion pages, scripted: a text per page, and the tokens it was made with.
+class NotionPageParser : public BaseParser
+{
+public:
+    QString typeName() const override { return QStringLiteral("NotionParser"); }
+    QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString>) override
+    {
+        ParsedTexts texts;
+        for (const QString& path : paths) {
+            texts.insert(path, ParseOutcome::fromText(QStringLiteral("Notion page text of ") + path));
+        }
+        co_return texts;
+    }
+};
+
+/// Every Notion page counts as changed, with the token it was asked with kept.
+class NotionChangeChecks : public SourceChangeChecks
+{
+public:
+    QCoro::Task<std::optional<bool>> notionPageChanged(SecretString token, QString, QDateTime) override
+    {
+        tokens.append(token.reveal());
+        co_return true;
+    }
+    QStringList tokens;
+};
+
+TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStore)
+{
+    auto checks = std::make_shared<NotionChangeChecks>();
+    indexing->checks = checks;
+    InMemorySecretStore secrets;
+    BrainViewModelServices s = services();
+    s.secrets = &secrets;
+    vm = std::make_unique<BrainViewModel>(s);
+    indexing->credentials = std::make_shared<IntegrationCredentials>(&secrets);
+    QStringList tokens;
+    indexing->parsers->setIntegrationParserFactory(
+        [&tokens](indexing::IntegrationType type, SecretString token, std::optional<QString>) {
+            EXPECT_EQ(type, indexing::IntegrationType::Notion);
+            tokens.append(token.reveal());
+            return std::make_shared<NotionPageParser>();
+        });
+    const BrainItemNew brain = created(QStringLiteral("Notion"));
+    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    ASSERT_TRUE(notion && notion->externalIntergrationID);
+    const QUuid id = *notion->externalIntergrationID;
+
+    const QStringList pages { QStringLiteral("https://www.notion.so/Plan-1"),
+        QStringLiteral("https://www.notion.so/Log-2") };
+    EXPECT_EQ(awaitResult(vm->addNotion({}, SecretString(QStringLiteral("t")), id)).kind,
+        IndexingStartOutcome::Kind::Rejected);
+    EXPECT_EQ(awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid())).kind,
+        IndexingStartOutcome::Kind::Rejected)
+        << "an identifier of no integration of this brain connects nothing";
+    EXPECT_FALSE(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
+
+    const IndexingStartOutcome outcome
+        = awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
+    ASSERT_EQ(outcome, IndexingStartOutcome::started(2));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
+
+    const std::optional<ExternalIntegration> connected
+        = vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion);
+    ASSERT_TRUE(connected.has_value()) << "the integration turned active";
+    EXPECT_EQ(connected->selectedListArray(), (QStringList { pages[1], pages[0] })) << "newest first";
+    ASSERT_TRUE(connected->apiSecretRef.has_value());
+    const std::optional<SecretString> kept
+        = awaitResult(secrets.get(integrationTokenService, *connected->apiSecretRef)).value();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->reveal(), QStringLiteral("secret-token"));
+    QStringList stored;
+    const Result<QList<BrainFiles>> storedRows = main.viewContext().fetch<BrainFiles>();
+    for (const BrainFiles& row : storedRows.value()) {
+        if (row.externalIntegration == connected->objectId) {
+            stored.append(row.path.value_or(QString()));
+            EXPECT_EQ(row.type, brainfile::typeIntegrations);
+            EXPECT_EQ(row.isLoaded, brainfile::indexed)
+                << row.path->toStdString() << " " << row.error.value_or(QString()).toStdString();
+        }
+    }
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList { pages[1], pages[0] }));
+    tokens.append(checks->tokens);
+    EXPECT_EQ(tokens.size(), 3) << "the check of each page and the reading";
+    EXPECT_TRUE(std::all_of(tokens.cbegin(), tokens.cend(), [](const QString& t) { return t == u"secret-token"; }));
+}
+
+TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
+{
+    const BrainItemNew brain = created(QStringLiteral("Notes"));
+    const std::optional<ExternalIntegration> notes = vm->getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
+    ASSERT_TRUE(notes.has_value());
+    const qsizetype rowsBefore = main.viewContext().fetch<BrainFiles>().value().size();
+    const Result<void> attached = vm->addAppleNotes(QUuid::createUuid(), notes->objectId);
+    ASSERT_FALSE(attached.ok());
+    EXPECT_EQ(attached.error().message(), BrainViewModel::appleNotesUnavailableMessage);
+    const Result<int> exported = awaitResult(vm->connectSelectedNotes(notes->objectId));
+    ASSERT_FALSE(exported.ok());
+    EXPECT_EQ(exported.error().domain(), attached.error().domain());
+    EXPECT_EQ(main.viewContext().fetch<BrainFiles>().value().size(), rowsBefore);
+    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+}
+
+TEST_F(BrainViewModelTest, OpenChatAsksForTheSelectedBrainsChat)
+{
+    QStringList asked;
+    BrainViewModelServices s = services();
+    s.openBrainChat = [&asked](const QString& name) {
+        asked.append(name);
+    };
+    vm = std::make_unique<BrainViewModel>(s);
+    EXPECT_FALSE(vm->openChat()) << "no brain selected";
+    created(QStringLiteral("Team Wiki"));
+    EXPECT_TRUE(vm->openChat());
+    EXPECT_EQ(asked, QStringList { QStringLiteral("Team Wiki") });
 }
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)

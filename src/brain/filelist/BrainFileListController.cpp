@@ -1,6 +1,7 @@
 #include "brain/filelist/BrainFileListController.h"
 
 #include "brain/BrainViewModel.h"
+#include "brain/SourceMetadata.h"
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace corvane::filelist {
 
@@ -64,7 +66,7 @@ std::optional<BrainItemNew> BrainFileListController::brain() const
 
 void BrainFileListController::resetForBrain()
 {
-    m_previousBrainArray.clear();
+    clearTrail();
     previousBrainNameList.set({});
     selectedFileIDs.set({});
     displayedItemCount.set(pageSize);
@@ -88,11 +90,7 @@ void BrainFileListController::loadGraph()
         return;
     }
     m_graph = std::move(*graph);
-    if (Result<QList<ExternalIntegration>> integrations = context.fetch<ExternalIntegration>(); integrations) {
-        for (const ExternalIntegration& record : *integrations) {
-            m_integrations.insert(record.objectId, record);
-        }
-    }
+    m_integrations = sourcemetadata::loadIntegrations(context);
 }
 
 QList<BrainFiles> BrainFileListController::topLevelRows() const
@@ -108,45 +106,19 @@ QList<BrainFiles> BrainFileListController::topLevelRows() const
 
 bool BrainFileListController::belongsToSource(const BrainFiles& row) const
 {
-    if (!matchesKind(row, m_scope.kind)) {
-        return false;
-    }
-    if (m_scope.externalIntegrationID) {
-        if (!row.externalIntegration) {
-            return false;
-        }
-        const auto record = m_integrations.constFind(*row.externalIntegration);
-        return record != m_integrations.constEnd() && record->externalIntergrationID == m_scope.externalIntegrationID;
-    }
-    const bool integrated = row.externalIntegration.has_value();
-    return m_scope.kind == indexing::BrainFileType::Integrations ? integrated : !integrated;
+    return sourcemetadata::rowBelongsToSource(row, m_scope, m_integrations);
 }
 
 QList<QUuid> BrainFileListController::sourceRootKeys() const
 {
-    QList<QUuid> keys;
-    for (const QUuid& key : m_roots) {
-        if (m_graph.contains(key) && m_graph.row(key).path.value_or(QString()) != brainfile::mainPath
-            && belongsToSource(m_graph.row(key))) {
-            keys.append(key);
-        }
-    }
-    return keys;
+    return sourcemetadata::sourceRoots(m_graph, m_roots, m_scope, m_integrations);
 }
 
 QList<QUuid> BrainFileListController::sourceFileKeys() const
 {
-    QList<QUuid> files;
-    QSet<QUuid> seen;
-    for (const QUuid& root : sourceRootKeys()) {
-        for (const QUuid& leaf : BrainFileHub::getAllFile(m_graph, root)) {
-            if (!seen.contains(leaf) && m_graph.row(leaf).isFile) {
-                seen.insert(leaf);
-                files.append(leaf);
-            }
-        }
-    }
-    return files;
+    // The list holds the whole tree already; its tabs list every file, so no walk bound applies.
+    return sourcemetadata::sourceFiles(m_graph, m_roots, m_scope, m_integrations, std::numeric_limits<int>::max())
+        .files;
 }
 
 BrainViewModel* BrainFileListController::brains() const
@@ -156,24 +128,15 @@ BrainViewModel* BrainFileListController::brains() const
 
 bool BrainFileListController::autoSyncEnabled() const
 {
-    const std::optional<BrainItemNew> selected = brain();
-    return selected && selected->autoSync;
+    return m_services.brains && m_services.brains->getSelectedAttribute(QStringLiteral("autoSync")).toBool();
 }
 
 void BrainFileListController::recomputeStatistics()
 {
-    SourceStatistics counts;
-    for (const QUuid& key : sourceFileKeys()) {
-        countInto(counts, m_graph.row(key));
-    }
-    m_lastSynced.reset();
-    for (const QUuid& key : sourceRootKeys()) {
-        const BrainFiles& row = m_graph.row(key);
-        if (row.canSync && row.updateTime && (!m_lastSynced || *row.updateTime > *m_lastSynced)) {
-            m_lastSynced = row.updateTime;
-        }
-    }
-    statistics.set(counts);
+    const SourceMetadata metadata
+        = sourcemetadata::compute(m_graph, m_roots, m_scope, m_integrations, std::numeric_limits<int>::max());
+    m_lastSynced = metadata.lastSync;
+    statistics.set(metadata.statistics);
 }
 
 void BrainFileListController::showRows(QList<BrainFiles> rows)
@@ -203,7 +166,7 @@ void BrainFileListController::applyCurrentFilter()
 void BrainFileListController::refreshBrainFileArray()
 {
     loadGraph();
-    m_previousBrainArray.clear();
+    clearTrail();
     if (!previousBrainNameList.get().isEmpty()) {
         previousBrainNameList.set({});
     }
@@ -320,7 +283,7 @@ void BrainFileListController::chooseFilter(FilterBrainFileStatus status)
     // The rows follow a turn later, so two quick presses land in press order.
     QTimer::singleShot(0, this, [this, status] {
         if (status == FilterBrainFileStatus::allFiles) {
-            m_previousBrainArray.clear();
+            clearTrail();
             previousBrainNameList.set({});
         }
         if (currentFilter.get() == status) {
@@ -406,6 +369,21 @@ QList<FileMenuItem> BrainFileListController::contextMenuItems(int index)
     items.append({ openItemLabel(*row), !appleNote, [this, index] {
                       openFile(index);
                   } });
+    // A row leaves its folder for the top level, or a top-level row whose path lies in a folder on
+    // screen goes into it; where it sits changes, nothing else.
+    if (!isTopLevel()) {
+        items.append({ QStringLiteral("Move out of folder"), !isIndexing(), [this, index] {
+                          if (const std::optional<BrainFiles> moved = rowAt(index)) {
+                              moveOut(*moved, index);
+                          }
+                      } });
+    } else if (containingFolderIndex(*row)) {
+        items.append({ QStringLiteral("Move into folder"), !isIndexing(), [this, index] {
+                          if (const std::optional<BrainFiles> moved = rowAt(index)) {
+                              moveIn(*moved);
+                          }
+                      } });
+    }
     if (isTopLevel() && !m_services.storeEdition) {
         items.append({ row->canSync ? QStringLiteral("Disable auto-sync") : QStringLiteral("Enable auto-sync"), true,
             [this, index] {
@@ -442,7 +420,7 @@ void BrainFileListController::returnToTopLevel()
         return;
     }
     QList<BrainFiles> outermost = m_previousBrainArray.first();
-    m_previousBrainArray.clear();
+    clearTrail();
     previousBrainNameList.set({});
     showRows(std::move(outermost));
 }
@@ -512,20 +490,9 @@ void BrainFileListController::indexNow(int index)
 
 void BrainFileListController::openFolder(int index)
 {
-    const std::optional<BrainFiles> row = rowAt(index);
-    if (!row || row->isFile || !m_graph.contains(row->objectId)) {
-        return;
+    if (const std::optional<BrainFiles> row = rowAt(index)) {
+        navitgateInside(*row, index);
     }
-    QList<BrainFiles> inside;
-    for (const QUuid& key : m_graph.children(row->objectId).value_or(QList<QUuid>())) {
-        if (key != row->objectId && m_graph.row(key).path.value_or(QString()) != brainfile::mainPath) {
-            inside.append(m_graph.row(key));
-        }
-    }
-    m_previousBrainArray.append(brainFilesArray.get());
-    previousBrainNameList.update(
-        [&row](QStringList& names) { names.append(displayNameOf(row->path.value_or(QString()))); });
-    showRows(std::move(inside));
 }
 
 void BrainFileListController::copyPath(int index)
@@ -726,7 +693,7 @@ void BrainFileListController::disconnectSelectedFiles(const QSet<QUuid>& ids)
     selectedFileIDs.set({});
 }
 
-BrainFileHub::FileCounts BrainFileListController::fileCounts(const BrainFiles& row) const
+BrainFileHub::FileCounts BrainFileListController::getFileCounts(const BrainFiles& row) const
 {
     if (!m_graph.contains(row.objectId)) {
         return {};

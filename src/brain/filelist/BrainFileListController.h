@@ -5,6 +5,7 @@
 #include "brain/ConnectedSource.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/filelist/BrainFileListRules.h"
+#include "brain/filelist/BrainFilesPreviewViewModel.h"
 #include "foundation/Observable.h"
 #include "store/Entities.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -142,6 +144,56 @@ public:
     /// Leaves the opened folders for the top level.
     void returnToTopLevel();
 
+    // The folder trail. Opening a folder stacks the listing it was opened from, its name and its
+    // position there; a breadcrumb takes the list back to the listing of that depth.
+    /// Shows the selected brain's top level without touching the trail.
+    void loadBrainFilesDirectly();
+    /// Opens the folder at `index` of the listing. An empty folder that is fully processed does not
+    /// open while no run holds the indexing lock; a folder that shows nothing stays on screen
+    /// (with its breadcrumb) unless the open serves a move.
+    void navitgateInside(const BrainFiles& folder, int index, bool isFromMoveIn = false);
+    /// Breadcrumb `index`: 0 is the top level, `i` the listing the folder of breadcrumb `i` was
+    /// opened from. An index outside the trail is logged and changes nothing.
+    void backButtonTapped(int index);
+    /// For each folder opened, its position in the listing it was opened from.
+    const QList<int>& previousBrainArrayIndex() const { return m_previousBrainArrayIndex; }
+    /// Set when the list moves from a filtered tab into the tree; the top breadcrumb then shows
+    /// the folder of `brainFiles` again.
+    bool justSwitchedFromFilteredNavigation = false;
+    std::optional<BrainFiles> brainFiles;
+
+    // Rows' progress, one model per file id (upper-case), made when a row asks for it.
+    /// The preview of the row with that id among the listing (or below its first row); null when
+    /// none has it.
+    BrainFilesPreviewViewModel* getFilePreviewModel(const QString& fileID);
+    /// A new preview for every row of the listing.
+    void setPreviewModelFiles();
+    const QHash<QString, QPointer<BrainFilesPreviewViewModel>>& brainFilesPreviewViewModels() const
+    {
+        return m_previewModels;
+    }
+
+    // Moving rows between folders. A move changes only where a row sits: its state, its path and
+    // its chunks stay as they are.
+    /// The listing holds a row whose path lies inside `path` without being it.
+    bool isMoveInPossible(const QString& path) const;
+    /// The index of the deepest folder on screen that holds `row`'s path, if any.
+    std::optional<int> containingFolderIndex(const BrainFiles& row) const;
+    /// Moves the row at `index` of an opened folder to the brain's top level, which then shows.
+    void moveOut(const BrainFiles& row, int index);
+    /// Moves a row into the deepest folder (opened through the listing) whose path holds its path;
+    /// with none, it joins the level on screen with `parentID` as parent. The top level then shows.
+    void moveIn(const BrainFiles& row, const std::optional<QUuid>& parentID = std::nullopt);
+    /// Takes a row out of the level on screen (every row of its path).
+    void removeFromRoot(const BrainFiles& row);
+    /// Makes `updatedBrainFileArray` the contents of the folder on screen and walks up the trail to
+    /// the top level.
+    void removeStepByStep(const QList<BrainFiles>& updatedBrainFileArray);
+
+    /// One attribute, by its stored name, of row `index` of the listing; an empty text when the
+    /// index is outside it or the row has no value.
+    QVariant getSelectedBrainFilesArrayAttribute(const QString& name, int index) const;
+
     void doubleClick(int index);
     /// One click: the folder's and the row's status banners, and the speech-model window for a
     /// media file that waits for it.
@@ -158,7 +210,7 @@ public:
     void disconnectSelectedFiles(const QSet<QUuid>& ids);
 
     /// Files below a folder: all, indexed and not indexed.
-    BrainFileHub::FileCounts fileCounts(const BrainFiles& row) const;
+    BrainFileHub::FileCounts getFileCounts(const BrainFiles& row) const;
     /// The label of the "open" menu item for a row.
     QString openItemLabel(const BrainFiles& row) const;
     /// The integration kind of a row ("appleNotes", "devonthink" …); empty without one.
@@ -188,7 +240,17 @@ private:
     BrainFileGraph m_graph;
     QList<QUuid> m_roots;
     QHash<QUuid, ExternalIntegration> m_integrations;
+    /// The folder whose children the listing shows; none at the top level.
+    std::optional<QUuid> currentFolderKey() const;
+    void clearTrail();
+    Result<void> commitTree();
+    void attachRow(const QUuid& key, const std::optional<QUuid>& folder, const std::optional<QUuid>& parentId);
+    void detachRow(const QUuid& key);
+
     QList<QList<BrainFiles>> m_previousBrainArray;
+    QList<int> m_previousBrainArrayIndex;
+    QList<QUuid> m_openedFolders;
+    QHash<QString, QPointer<BrainFilesPreviewViewModel>> m_previewModels;
     std::optional<QDateTime> m_lastSynced;
 };
 

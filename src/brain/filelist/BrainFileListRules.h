@@ -39,6 +39,8 @@ struct SourceStatistics
     qint64 processing = 0;
     qint64 failed = 0;
     qint64 unsupported = 0;
+    /// The walk stopped at its bound: the source holds at least these many files.
+    bool reachedBound = false;
     bool operator==(const SourceStatistics&) const = default;
 };
 /// Adds one file to the counts by its stored state.

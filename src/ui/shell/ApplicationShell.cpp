@@ -109,6 +109,11 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this, [this](const QString& brainName) {
+        MainWindowRequest request;
+        request.brainName = brainName;
+        m_openers->openLumenoView(request);
+    });
     connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.

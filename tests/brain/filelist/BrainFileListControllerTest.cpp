@@ -306,8 +306,8 @@ TEST_F(BrainFileListControllerTest, TheMenuOffersWhatTheRowAndPlaceAllow)
     EXPECT_FALSE(local->isTopLevel());
     EXPECT_FALSE(local->showsDisconnectButton());
     EXPECT_EQ(labels(local->contextMenuItems(0)),
-        (QStringList {
-            QStringLiteral("Index now"), QStringLiteral("Copy path"), QStringLiteral("Show in File Manager") }))
+        (QStringList { QStringLiteral("Index now"), QStringLiteral("Copy path"), QStringLiteral("Show in File Manager"),
+            QStringLiteral("Move out of folder") }))
         << "inside a folder: no auto-sync, no delete";
     local->copyPath(0);
     EXPECT_EQ(copied, QStringList { QStringLiteral("/docs/deep/nested.md") });

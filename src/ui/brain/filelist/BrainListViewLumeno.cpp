@@ -81,7 +81,7 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
         }
     });
     line->addWidget(m_check);
-    const BrainFileHub::FileCounts counts = controller->fileCounts(row);
+    const BrainFileHub::FileCounts counts = controller->getFileCounts(row);
     m_content = new BrainListFileView(row, counts.indexed, counts.nonIndexed, controller->isIndexing());
     line->addWidget(m_content, 1);
     m_menu = new QToolButton;
@@ -98,8 +98,34 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
     });
     line->addWidget(m_menu);
     column->addLayout(line);
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    // A slim line under the row's own columns, in the accent colour, with no frame of its own.
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                             "QProgressBar::chunk { background: palette(highlight); }"));
+    m_progress->hide();
+    auto* progressLine = new QHBoxLayout;
+    progressLine->setContentsMargins(20, 0, 20, 0);
+    progressLine->addWidget(m_progress);
+    column->addLayout(progressLine);
     column->addWidget(filelist_view_detail::horizontalDivider());
     setCursor(Qt::PointingHandCursor);
+    // A row being updated (a file, or a folder with files under way) shows how far it has come.
+    const bool updating = row.isFile ? row.isLoaded == indexing::rawValue(indexing::FileLoadedType::UpdatedIndex)
+                                     : counts.nonIndexed > 0;
+    if (updating && row.id) {
+        if (filelist::BrainFilesPreviewViewModel* preview
+            = controller->getFilePreviewModel(row.id->toString(QUuid::WithoutBraces).toUpper())) {
+            const auto show = [this](double progress) {
+                m_progress->setValue(int(progress * 1000));
+                m_progress->setVisible(progress < 1.0);
+            };
+            show(preview->progressReal.get());
+            preview->progressReal.subscribe(this, show);
+        }
+    }
 }
 
 void BrainFileRowWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -12,6 +12,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QLabel;
+class QProgressBar;
 
 namespace corvane {
 class AlertService;
@@ -40,6 +41,8 @@ public:
     BrainListFileView* content() const { return m_content; }
     /// "checkmark.square.fill" or "square".
     QString checkSymbol() const { return m_checkSymbol; }
+    /// The row's indexing progress while it is being updated; hidden otherwise.
+    QProgressBar* progressBar() const { return m_progress; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +55,7 @@ private:
     QToolButton* m_check = nullptr;
     QToolButton* m_menu = nullptr;
     BrainListFileView* m_content = nullptr;
+    QProgressBar* m_progress = nullptr;
     QString m_checkSymbol;
 };
 

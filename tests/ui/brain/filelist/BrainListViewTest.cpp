@@ -1,6 +1,7 @@
 #include "brain/filelist/FileListFixture.h"
 
 #include "platform/AlertService.h"
+#include "support/AsyncTestSupport.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/filelist/FileListHeaderRowLumeno.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -145,6 +147,36 @@ TEST_F(BrainListViewTest, RowsStatisticsAndTabsAgreeInLightAndDark)
     EXPECT_TRUE(view->tabs()->tab(FilterBrainFileStatus::notIndexed)->isSelectedTab());
     EXPECT_EQ(rowTitles(*view), (QStringList { QStringLiteral("draft-notes.txt"), QStringLiteral("scan.png") }));
     EXPECT_EQ(view->tabs()->tab(FilterBrainFileStatus::notIndexed)->badgeText(), QStringLiteral("2"));
+}
+
+TEST_F(BrainListViewTest, RowsBeingUpdatedShowHowFarTheyHaveCome)
+{
+    BrainFileGraph graph;
+    const QUuid draft = fileRow(graph, QStringLiteral("/docs/draft.txt"), brainfile::updatedIndex);
+    graph.edit(draft).progressStatus = 0.4;
+    const QUuid done = fileRow(graph, QStringLiteral("/docs/done.pdf"), brainfile::indexed);
+    graph.edit(done).progressStatus = 1.0;
+    const QUuid research = brainfiletest::folder(graph, QStringLiteral("/docs/research"),
+        { fileRow(graph, QStringLiteral("/docs/research/1.md"), brainfile::indexed),
+            fileRow(graph, QStringLiteral("/docs/research/2.md"), brainfile::indexed),
+            fileRow(graph, QStringLiteral("/docs/research/3.md"), brainfile::indexed),
+            fileRow(graph, QStringLiteral("/docs/research/4.md"), brainfile::updatedIndex) });
+    storeFiles(graph, { draft, done, research });
+    ConnectedSource local;
+    auto view = makeView({ BrainFileType::File, std::nullopt }, local);
+    const QList<ui::BrainFileRowWidget*> rows = view->rows();
+    ASSERT_EQ(rowTitles(*view),
+        (QStringList { QStringLiteral("draft.txt"), QStringLiteral("done.pdf"), QStringLiteral("research") }));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return rows.at(0)->progressBar()->value() == 400 && rows.at(2)->progressBar()->value() == 750; }));
+    EXPECT_TRUE(rows.at(0)->progressBar()->isVisible());
+    EXPECT_TRUE(rows.at(2)->progressBar()->isVisible()) << "three of four files of the folder are indexed";
+    EXPECT_FALSE(rows.at(1)->progressBar()->isVisible()) << "an indexed file shows no progress";
+
+    const QImage shot = view->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/brain-file-list-progress.png")));
 }
 
 TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
