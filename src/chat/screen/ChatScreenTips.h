@@ -41,6 +41,7 @@ enum class InAppTip
     OpenKnowledgeBaseViewTip,
     AIModelProviderViewTip,
     SystemMessageViewTip,
+    StartNewChatTip,
 };
 
 /// The edge of the tip's popover that carries its arrow.
@@ -57,5 +58,12 @@ QString name(InAppTip tip);
 /// buttons, the knowledge-base tip beside its button, every other tip below its control.
 TipArrowEdge arrowEdge(InAppTip tip);
 } // namespace inAppTip
+
+/// The tips' Boolean parameter "+canShow": a tip whose rule is on it is eligible only while it
+/// holds. One value per tip for the whole program, false until set. GUI thread only.
+namespace tipParameters {
+bool canShow(InAppTip tip);
+void setCanShow(InAppTip tip, bool value);
+} // namespace tipParameters
 
 } // namespace corvane::chat
