@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
 #include "app/DelegateServices.h"
+#include "app/ShortcutNames.h"
 #include "app/mainwindow/MainWindowAdapters.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
@@ -16,6 +17,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "store/ObjectStore.h"
@@ -25,6 +27,7 @@
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/RenderCommon.h"
@@ -220,6 +223,12 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
             openSourceFiles(delegate, openAudioModelWindow, source, owner);
         }
     };
+    // The guide shows the palette's shortcut as the user set it.
+    if (const std::shared_ptr<UserDefaults>& defaults = delegate->environment().defaults) {
+        if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*defaults)) {
+            hooks.sources.paletteHotkey = QKeySequence(*keys).toString(QKeySequence::NativeText);
+        }
+    }
     hooks.sources.addIntegrations = [window] {
         if (window) {
             window->initialSourceTab.set(mainwindow::SourceCategory::apps);
@@ -301,6 +310,56 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
     }
     follow();
     return host;
+}
+
+// The add-sources sheet of the selected brain, over the window while the window asks for it, on
+// the category it names; closing the sheet lowers the request.
+void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+{
+    QPointer<BrainViewModel> brains(delegate.brains());
+    std::shared_ptr<IndexingHub> hub = delegate.environment().indexing ? delegate.environment().indexing->hub : nullptr;
+    auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    window.shouldShowAddSourcesSheet.subscribe(host, [owner, brains, hub, shown, host](const bool& wanted) {
+        if (!wanted) {
+            if (*shown) {
+                (*shown)->close();
+            }
+            return;
+        }
+        if (*shown || !brains || !owner) {
+            return;
+        }
+        sources::AddSourcesServices services;
+        services.brains = brains;
+        services.isIndexingLockHeld = [hub] {
+            return hub && hub->isAcquired();
+        };
+        services.storeEdition = isTovalo();
+        sources::SourceCategory tab = sources::SourceCategory::all;
+        switch (owner->initialSourceTab.get()) {
+        case mainwindow::SourceCategory::all:
+            break;
+        case mainwindow::SourceCategory::local:
+            tab = sources::SourceCategory::local;
+            break;
+        case mainwindow::SourceCategory::apps:
+            tab = sources::SourceCategory::apps;
+            break;
+        case mainwindow::SourceCategory::web:
+            tab = sources::SourceCategory::web;
+            break;
+        }
+        auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, std::nullopt, host->window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        *shown = sheet;
+        QObject::connect(sheet, &QDialog::finished, host, [owner] {
+            if (owner && owner->shouldShowAddSourcesSheet.get()) {
+                owner->shouldShowAddSourcesSheet.set(false);
+            }
+        });
+        sheet->open();
+    });
 }
 
 } // namespace main_window_maker_detail
@@ -440,7 +499,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         return view;
     };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
+    mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
+    main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

@@ -49,6 +49,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("sparkles"), QStringLiteral("sparkles") },
         { QStringLiteral("globe"), QStringLiteral("globe") },
         { QStringLiteral("safari"), QStringLiteral("globe") },
+        { QStringLiteral("folder.fill"), QStringLiteral("folder") },
+        { QStringLiteral("lock.shield"), QStringLiteral("shield-check") },
         { QStringLiteral("list.bullet.clipboard"), QStringLiteral("notebook-text") },
         { QStringLiteral("arrowshape.turn.up.right.fill"), QStringLiteral("share") },
         { QStringLiteral("ellipsis"), QStringLiteral("ellipsis") },
