@@ -40,8 +40,9 @@ enum class InAppTip
     SmartTipsTip,
     OpenKnowledgeBaseViewTip,
     AIModelProviderViewTip,
-    SystemMessageViewTip,
     StartNewChatTip,
+    // Kept last: readers walk the tips up to this one.
+    SystemMessageViewTip,
 };
 
 /// The edge of the tip's popover that carries its arrow.
