@@ -1,5 +1,7 @@
 #include "chat/screen/ChatScreenTips.h"
 
+#include <QSet>
+
 namespace corvane::chat {
 
 namespace spotlightAnchor {
@@ -58,6 +60,8 @@ QString name(InAppTip tip)
         return QStringLiteral("OpenKnowledgeBaseViewTip");
     case InAppTip::AIModelProviderViewTip:
         return QStringLiteral("AIModelProviderViewTip");
+    case InAppTip::StartNewChatTip:
+        return QStringLiteral("StartNewChatTip");
     case InAppTip::SystemMessageViewTip:
         break;
     }
@@ -79,5 +83,33 @@ TipArrowEdge arrowEdge(InAppTip tip)
 }
 
 } // namespace inAppTip
+
+namespace tipParameters {
+
+namespace tip_parameters_detail {
+QSet<InAppTip>& shownTips()
+{
+    static QSet<InAppTip> tips;
+    return tips;
+}
+} // namespace tip_parameters_detail
+
+using tip_parameters_detail::shownTips;
+
+bool canShow(InAppTip tip)
+{
+    return shownTips().contains(tip);
+}
+
+void setCanShow(InAppTip tip, bool value)
+{
+    if (value) {
+        shownTips().insert(tip);
+    } else {
+        shownTips().remove(tip);
+    }
+}
+
+} // namespace tipParameters
 
 } // namespace corvane::chat

@@ -40,6 +40,8 @@ enum class InAppTip
     SmartTipsTip,
     OpenKnowledgeBaseViewTip,
     AIModelProviderViewTip,
+    StartNewChatTip,
+    // Kept last: readers walk the tips up to this one.
     SystemMessageViewTip,
 };
 
@@ -57,5 +59,12 @@ QString name(InAppTip tip);
 /// buttons, the knowledge-base tip beside its button, every other tip below its control.
 TipArrowEdge arrowEdge(InAppTip tip);
 } // namespace inAppTip
+
+/// The tips' Boolean parameter "+canShow": a tip whose rule is on it is eligible only while it
+/// holds. One value per tip for the whole program, false until set. GUI thread only.
+namespace tipParameters {
+bool canShow(InAppTip tip);
+void setCanShow(InAppTip tip, bool value);
+} // namespace tipParameters
 
 } // namespace corvane::chat

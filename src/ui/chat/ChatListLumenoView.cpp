@@ -6,6 +6,8 @@
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/ChatViewsCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
@@ -186,7 +188,22 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
 {
     setObjectName(QStringLiteral("chatListLumenoView"));
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
+    if (m_environment.chatSettings && m_environment.chatSettings->session) {
+        m_settingsModel = new chat::ChatScreenModel(*m_environment.chatSettings, this);
+    }
+    // The main column beside the chat-settings panel, which shows only while it is asked for.
+    auto* mainRow = new QHBoxLayout(this);
+    mainRow->setContentsMargins(0, 0, 0, 0);
+    mainRow->setSpacing(0);
+    auto* main = new QWidget(this);
+    main->setObjectName(QStringLiteral("threadListColumn"));
+    mainRow->addWidget(main, 1);
+    if (m_settingsModel) {
+        m_settingsPanel = new ChatSettingsView(m_settingsModel, this);
+        m_settingsPanel->setVisible(false);
+        mainRow->addWidget(m_settingsPanel);
+    }
+    auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
@@ -264,6 +281,20 @@ QWidget* ChatListLumenoView::buildHeader()
         Q_EMIT newChatRequested();
     });
     row->addWidget(newChat);
+    if (m_settingsModel) {
+        IconButtonLumenoView::Options toggleLook;
+        toggleLook.hoverPadding = 5;
+        auto* toggle = new IconButtonLumenoView(QStringLiteral("sidebar.squares.trailing"), toggleLook, header);
+        toggle->setObjectName(QStringLiteral("chatSettingsToggle"));
+        toggle->setToolTip(QStringLiteral("Toggle chat settings"));
+        connect(toggle, &QAbstractButton::clicked, this, [this] {
+            // The temperature field goes with the panel, so its focus flag never outlives it.
+            m_settingsModel->isTemperatureFieldFocused.set(false);
+            setRightToggleOn(!m_isRightToggleOn);
+        });
+        m_settingsToggle = toggle;
+        row->addWidget(toggle);
+    }
     refreshHeaderTitle();
     return header;
 }
@@ -373,8 +404,42 @@ void ChatListLumenoView::setRightToggleOn(bool on)
 {
     if (on != m_isRightToggleOn) {
         m_isRightToggleOn = on;
+        refreshSettingsPanel();
         Q_EMIT rightToggleChanged(on);
     }
+}
+
+void ChatListLumenoView::refreshSettingsPanel()
+{
+    if (m_settingsPanel) {
+        m_settingsPanel->setVisible(m_isRightToggleOn);
+    }
+}
+
+void ChatListLumenoView::addSource()
+{
+    setRightToggleOn(false);
+    setKnowledgeBaseVisible(true);
+}
+
+void ChatListLumenoView::bindPanelFlags(Published<bool>& rightToggle, Published<bool>& knowledgeBase)
+{
+    setRightToggleOn(rightToggle.get());
+    setKnowledgeBaseVisible(knowledgeBase.get());
+    rightToggle.subscribe(this, [this](const bool& on) { setRightToggleOn(on); });
+    knowledgeBase.subscribe(this, [this](const bool& visible) { setKnowledgeBaseVisible(visible); });
+    Published<bool>* right = &rightToggle;
+    Published<bool>* side = &knowledgeBase;
+    connect(this, &ChatListLumenoView::rightToggleChanged, this, [right](bool on) {
+        if (right->get() != on) {
+            right->set(on);
+        }
+    });
+    connect(this, &ChatListLumenoView::knowledgeBaseVisibleChanged, this, [side](bool visible) {
+        if (side->get() != visible) {
+            side->set(visible);
+        }
+    });
 }
 
 void ChatListLumenoView::setKnowledgeBaseVisible(bool visible)
@@ -389,6 +454,9 @@ void ChatListLumenoView::closePanel()
 {
     if (m_isRightToggleOn) {
         setRightToggleOn(false);
+        if (m_settingsModel) {
+            m_settingsModel->isTemperatureFieldFocused.set(false);
+        }
     } else if (m_isKnowledgeBaseVisible) {
         setKnowledgeBaseVisible(false);
     }
@@ -527,6 +595,7 @@ QWidget* ChatListLumenoView::buildEmptyState()
 {
     auto* empty = new QWidget();
     empty->setObjectName(QStringLiteral("emptyState"));
+    attachTip(empty, chat::InAppTip::StartNewChatTip);
     auto* stack = new QVBoxLayout(empty);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);

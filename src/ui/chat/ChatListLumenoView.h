@@ -3,6 +3,7 @@
 #include "chat/SuggestedQuestions.h"
 #include "chat/ThreadListController.h"
 #include "chat/screen/ChatReadiness.h"
+#include "chat/screen/ChatScreenModel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,7 @@ class AlertService;
 namespace corvane::ui {
 
 class ChatSearchBarLumenoView;
+class ChatSettingsView;
 class ChatThreadCardView;
 class HoverButton;
 class ReadinessBanner;
@@ -46,6 +48,9 @@ public:
         /// Makes the composer whose first message starts a new thread; without it a plain field
         /// stands in and its text is handed out by `sendMessageRequested`.
         std::function<QWidget*(QWidget* parent)> composer;
+        /// What the chat-settings panel beside the list works on; without it the list has no
+        /// settings panel and no toggle for it.
+        std::optional<chat::ChatScreenServices> chatSettings;
     };
 
     ChatListLumenoView(chat::ThreadListController& controller, Environment environment, QWidget* parent = nullptr);
@@ -89,6 +94,19 @@ public:
     void setKnowledgeBaseVisible(bool visible);
     /// Escape: closes the settings panel, else the knowledge-base panel.
     void closePanel();
+    /// The composer's add-source action: the settings panel gives way to the knowledge base, which
+    /// shows once a brain is selected.
+    void addSource();
+    /// Keeps the two panel flags in step with the flags their owners keep (the window's, the
+    /// composer's): the list starts from theirs, and a change on either side reaches the other.
+    /// The flags must outlive the list.
+    void bindPanelFlags(Published<bool>& rightToggle, Published<bool>& knowledgeBase);
+
+    /// The header's chat-settings toggle, and the panel it shows; none without `chatSettings`.
+    QAbstractButton* settingsToggle() const { return m_settingsToggle; }
+    ChatSettingsView* settingsPanel() const { return m_settingsPanel; }
+    /// The chat screen state the settings panel works on; none without `chatSettings`.
+    chat::ChatScreenModel* settingsModel() const { return m_settingsModel; }
 
 Q_SIGNALS:
     /// "New Chat" in the header.
@@ -113,11 +131,15 @@ private:
     void refreshBars();
     void refreshHeaderTitle();
     void refreshBanners();
+    void refreshSettingsPanel();
 
     chat::ThreadListController& m_controller;
     Environment m_environment;
     QLabel* m_title = nullptr;
     QAbstractButton* m_knowledgeBaseButton = nullptr;
+    QAbstractButton* m_settingsToggle = nullptr;
+    chat::ChatScreenModel* m_settingsModel = nullptr;
+    ChatSettingsView* m_settingsPanel = nullptr;
     ChatSearchBarLumenoView* m_search = nullptr;
     QWidget* m_selectionHeader = nullptr;
     QLabel* m_count = nullptr;

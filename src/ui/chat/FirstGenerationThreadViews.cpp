@@ -5,6 +5,7 @@
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "ui/chat/ChatViewsCommon.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -431,6 +432,9 @@ ThreadBottomView::ThreadBottomView(QWidget* parent)
     button->setObjectName(QStringLiteral("promptLibraryButton"));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, this, [this] { setShowPromptLibrary(true); });
+    // The tip waits until the bar has been on screen for a moment, so it never greets a bar that
+    // only flashed past.
+    attachTip(button, chat::InAppTip::PromptLibraryTip);
     row->addWidget(button);
     m_button = button;
 }
@@ -451,6 +455,8 @@ void ThreadBottomView::showEvent(QShowEvent* event)
         qApp->installEventFilter(this);
         m_monitoring = true;
     }
+    QTimer::singleShot(
+        promptLibraryTipDelayMs, this, [] { chat::tipParameters::setCanShow(chat::InAppTip::PromptLibraryTip, true); });
 }
 
 void ThreadBottomView::hideEvent(QHideEvent* event)

@@ -126,6 +126,8 @@ class ThreadBottomView : public QWidget
     Q_OBJECT
 public:
     explicit ThreadBottomView(QWidget* parent = nullptr);
+    /// How long the bar is on screen before the prompt-library tip may show.
+    static constexpr int promptLibraryTipDelayMs = 2000;
 
     bool showPromptLibrary() const { return m_showPromptLibrary; }
     void setShowPromptLibrary(bool show);

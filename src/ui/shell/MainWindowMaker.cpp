@@ -5,6 +5,8 @@
 #include "app/IndexingDoneNote.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
 #include "app/mainwindow/IndexingMenuModel.h"
+#include "app/DelegateServices.h"
+#include "app/ShortcutNames.h"
 #include "app/mainwindow/MainWindowAdapters.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
@@ -14,10 +16,12 @@
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ComposerTypes.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/CloudDatabase.h"
@@ -32,12 +36,14 @@
 #include "ui/brain/iCloudParticipantList.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/IndexingMenuView.h"
+#include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QDesktopServices>
@@ -245,11 +251,128 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
         });
 }
 
+// The files of one kind of the brain's sources, in a window of their own: what a row with content
+// of the knowledge-base panel opens.
+void openSourceFiles(
+    AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source, QWidget* parent)
+{
+    filelist::BrainFileListServices services = brainFileListServices(*delegate, std::move(openAudioModelWindow));
+    if (!services.brains) {
+        return;
+    }
+    auto* dialog = new QDialog(parent->window());
+    dialog->setObjectName(QStringLiteral("sourceFiles"));
+    dialog->setWindowTitle(connected_source_text::name(source.brainFileType));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeBrainFileList(std::move(services), { source.brainFileType, std::nullopt }, std::nullopt,
+        delegate->environment().platform.alerts.get(), dialog));
+    dialog->resize(820, 560);
+    dialog->show();
+}
+
+// What the knowledge-base panel beside the thread list reaches: the chat session (drops on the
+// general chat, the brain instruction through the list's settings state) and the window (its
+// sheets and the sharing of the brain).
+KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate* delegate,
+    QPointer<mainwindow::MainWindowModel> window, QPointer<BrainViewModel> brains,
+    std::function<void()> openAudioModelWindow)
+{
+    KnowledgeBasePanelHooks hooks;
+    QPointer<ChatListLumenoView> owner(list);
+    // The indexing card floats over the panel while the run holding the lock is the selected brain's.
+    if (std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->environment().indexingProgress) {
+        std::shared_ptr<IndexingHub> hub
+            = delegate->environment().indexing ? delegate->environment().indexing->hub : nullptr;
+        auto selectedIsIndexing = [hub, brains] {
+            if (!hub || !hub->isAcquired() || !brains || !brains->selectedBrain.get()) {
+                return false;
+            }
+            return brains->selectedBrain.get()->name.value_or(QString()) == hub->getBrainName();
+        };
+        hooks.isIndexingSelectedBrain = selectedIsIndexing;
+        hooks.indexingMenu = [progress, selectedIsIndexing](QWidget* parent) -> QWidget* {
+            return new IndexingCardSlot(*progress, selectedIsIndexing, parent);
+        };
+    }
+    hooks.isGeneralChat = [owner] {
+        return owner && owner->controller().ops().session().selectedBrain == chat::defaultBrainName;
+    };
+    chat::ComposerSessionState* composer = &delegate->composerState();
+    hooks.attachToChat = [composer](const QList<QUrl>& urls) {
+        composer->droppedFiles.update([&urls](QStringList& files) {
+            for (const QUrl& url : urls) {
+                files.append(url.toLocalFile());
+            }
+        });
+    };
+    hooks.showAddSourcesSheet = [window] {
+        if (window) {
+            window->shouldShowAddSourcesSheet.set(true);
+        }
+    };
+    hooks.showBrainCreationView = [window] {
+        if (window) {
+            window->showBrainCreationView.set(true);
+        }
+    };
+    hooks.share = [window, brains] {
+        if (window && brains && brains->selectedBrain.get()) {
+            detach(window->menuShare(brains->selectedBrain.get()->objectId), QStringLiteral("Sharing a brain"));
+        }
+    };
+    if (chat::ChatScreenModel* screen = list->settingsModel()) {
+        QPointer<chat::ChatScreenModel> state(screen);
+        hooks.isBrainInstructionDefault = [state] {
+            const QString text = state ? state->currentSystemMessage().trimmed() : QString();
+            return text.isEmpty() || text == delegateServices::defaultSystemMessage;
+        };
+        hooks.instruction.instruction = [state] {
+            return state ? state->currentSystemMessage() : QString();
+        };
+        hooks.instruction.isEditing = [state] {
+            return state && state->isSystemMessageBeingEdited.get();
+        };
+        hooks.instruction.toggleEditing = [state] {
+            if (!state) {
+                return;
+            }
+            if (state->isSystemMessageBeingEdited.get()) {
+                state->instructionEditor().editorHidden();
+            } else {
+                state->instructionEditor().beginEditing();
+            }
+        };
+        hooks.instruction.editor = [state](QWidget* parent) -> QWidget* {
+            return state ? new ChatTextEditorView(&state->instructionEditor(), 160, parent) : nullptr;
+        };
+    }
+    hooks.sources.onSourceSelected = [delegate, openAudioModelWindow, owner](const ConnectedSource& source) {
+        if (owner) {
+            openSourceFiles(delegate, openAudioModelWindow, source, owner);
+        }
+    };
+    // The guide shows the palette's shortcut as the user set it.
+    if (const std::shared_ptr<UserDefaults>& defaults = delegate->environment().defaults) {
+        if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*defaults)) {
+            hooks.sources.paletteHotkey = QKeySequence(*keys).toString(QKeySequence::NativeText);
+        }
+    }
+    hooks.sources.addIntegrations = [window] {
+        if (window) {
+            window->initialSourceTab.set(mainwindow::SourceCategory::apps);
+            window->shouldShowAddSourcesSheet.set(true);
+        }
+    };
+    return hooks;
+}
+
 // The thread list with the selected brain's knowledge-base panel to its right: shown while the
 // list asks for it, a brain is selected and the settings panel is closed, so at most one panel
 // shows. The panel is made afresh each time, so its figures are those of the brain shown.
-QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate, QPointer<BrainViewModel> brains,
-    std::function<void()> openAudioModelWindow, QWidget* parent)
+QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate, mainwindow::MainWindowModel& window,
+    QPointer<BrainViewModel> brains, std::function<void()> openAudioModelWindow, QWidget* parent)
 {
     auto* host = new QWidget(parent);
     host->setObjectName(QStringLiteral("threadListHost"));
@@ -259,7 +382,8 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
     list->setParent(host);
     row->addWidget(list, 1);
     auto panel = std::make_shared<QPointer<QWidget>>();
-    auto follow = [list, delegate, brains, openAudioModelWindow, panel, row, host] {
+    QPointer<mainwindow::MainWindowModel> windowModel(&window);
+    auto follow = [list, delegate, windowModel, brains, openAudioModelWindow, panel, row, host] {
         const bool wanted = list->isKnowledgeBaseVisible() && !list->isRightToggleOn() && brains
             && brains->selectedBrain.get().has_value();
         if (!wanted) {
@@ -274,11 +398,6 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
         if (*panel) {
             return;
         }
-        filelist::BrainFileListServices services = brainFileListServices(*delegate, openAudioModelWindow);
-        QWidget* files = services.brains
-            ? makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt }, std::nullopt,
-                delegate->environment().platform.alerts.get(), nullptr)
-            : nullptr;
         auto* side = new QWidget(host);
         auto* sideRow = new QHBoxLayout(side);
         sideRow->setContentsMargins(0, 0, 0, 0);
@@ -287,15 +406,30 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
         line->setFrameShape(QFrame::VLine);
         sideRow->addWidget(line);
         QPointer<ChatListLumenoView> owner(list);
-        sideRow->addWidget(new KnowledgeBaseLumenoView(
-            KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()),
-            withIndexingCard(files, delegate, brains, nullptr),
+        auto* knowledge = new KnowledgeBaseLumenoView(
+            KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()), *brains,
+            knowledgeBaseHooks(list, delegate, windowModel, brains, openAudioModelWindow),
             [owner] {
                 if (owner) {
                     owner->setKnowledgeBaseVisible(false);
                 }
             },
-            side));
+            isTovalo(), side);
+        knowledge->setContentsMargins(0, 12, 0, 0);
+        sideRow->addWidget(knowledge);
+        QPointer<KnowledgeBaseLumenoView> shown(knowledge);
+        brains->cachedConnectedSources.subscribe(knowledge, [shown, brains](const QList<ConnectedSource>&) {
+            if (shown && brains) {
+                shown->setFigures(KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()));
+            }
+        });
+        if (chat::ChatScreenModel* screen = list->settingsModel()) {
+            screen->isSystemMessageBeingEdited.subscribe(knowledge, [shown](const bool&) {
+                if (shown) {
+                    shown->instructionCard()->refresh();
+                }
+            });
+        }
         row->addWidget(side);
         *panel = side;
     };
@@ -304,7 +438,58 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
     if (brains) {
         brains->selectedBrain.subscribe(host, [follow](const std::optional<BrainItemNew>&) { follow(); });
     }
+    follow();
     return host;
+}
+
+// The add-sources sheet of the selected brain, over the window while the window asks for it, on
+// the category it names; closing the sheet lowers the request.
+void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+{
+    QPointer<BrainViewModel> brains(delegate.brains());
+    std::shared_ptr<IndexingHub> hub = delegate.environment().indexing ? delegate.environment().indexing->hub : nullptr;
+    auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    window.shouldShowAddSourcesSheet.subscribe(host, [owner, brains, hub, shown, host](const bool& wanted) {
+        if (!wanted) {
+            if (*shown) {
+                (*shown)->close();
+            }
+            return;
+        }
+        if (*shown || !brains || !owner) {
+            return;
+        }
+        sources::AddSourcesServices services;
+        services.brains = brains;
+        services.isIndexingLockHeld = [hub] {
+            return hub && hub->isAcquired();
+        };
+        services.storeEdition = isTovalo();
+        sources::SourceCategory tab = sources::SourceCategory::all;
+        switch (owner->initialSourceTab.get()) {
+        case mainwindow::SourceCategory::all:
+            break;
+        case mainwindow::SourceCategory::local:
+            tab = sources::SourceCategory::local;
+            break;
+        case mainwindow::SourceCategory::apps:
+            tab = sources::SourceCategory::apps;
+            break;
+        case mainwindow::SourceCategory::web:
+            tab = sources::SourceCategory::web;
+            break;
+        }
+        auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, std::nullopt, host->window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        *shown = sheet;
+        QObject::connect(sheet, &QDialog::finished, host, [owner] {
+            if (owner && owner->shouldShowAddSourcesSheet.get()) {
+                owner->shouldShowAddSourcesSheet.set(false);
+            }
+        });
+        sheet->open();
+    });
 }
 
 } // namespace main_window_maker_detail
@@ -399,11 +584,23 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             const BrainItemNew& brain = *controller->selectedBrain.get();
             return chat::SelectedBrainRecord { brain.provider, brain.model };
         };
-        listEnvironment.composer = [app](QWidget* composerParent) -> QWidget* {
-            return new ChatInputView(
-                app->composerServices(chat::ChatInputMode::chatListNewConversation), {}, composerParent);
+        // The composer is made inside the list; its add-source action reaches the list once made.
+        auto made = std::make_shared<QPointer<ChatListLumenoView>>();
+        listEnvironment.composer = [app, made](QWidget* composerParent) -> QWidget* {
+            chat::ChatInputServices composer = app->composerServices(chat::ChatInputMode::chatListNewConversation);
+            composer.onAddSource = [made] {
+                if (*made) {
+                    (*made)->addSource();
+                }
+            };
+            return new ChatInputView(std::move(composer), {}, composerParent);
         };
+        listEnvironment.chatSettings = chatScreenServices(*app);
         auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
+        *made = view;
+        // The composer's own buttons flip the composer's flags; the window keeps them across screens.
+        view->bindPanelFlags(app->composerState().showChatSettingsView, app->composerState().isKnowledgeBaseVisible);
+        view->bindPanelFlags(window.isRightToggleOn, window.isKnowledgeBaseVisible);
         QPointer<mainwindow::MainWindowModel> owner(&window);
         QObject::connect(view, &ChatListLumenoView::newChatRequested, view, [owner] {
             if (owner) {
@@ -414,23 +611,11 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             controller->selectedBrain.subscribe(
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
         }
-        // The window opens the knowledge base when a brain is chosen in the sidebar, and the list's
-        // own button and close button change it back: both follow the one flag.
-        view->setKnowledgeBaseVisible(window.isKnowledgeBaseVisible.get());
-        window.isKnowledgeBaseVisible.subscribe(view, [view](bool visible) {
-            if (view->isKnowledgeBaseVisible() != visible) {
-                view->setKnowledgeBaseVisible(visible);
-            }
-        });
-        QObject::connect(view, &ChatListLumenoView::knowledgeBaseVisibleChanged, view, [owner](bool visible) {
-            if (owner && owner->isKnowledgeBaseVisible.get() != visible) {
-                owner->isKnowledgeBaseVisible.set(visible);
-            }
-        });
         // A new chat model may need a key the old one did not.
         QObject::connect(&app->chatSession(), &chat::ViewModel::chatModelChanged, view,
             [view](const ModelPreference& model) { view->readiness().chatModelChanged(model.provider); });
-        return main_window_maker_detail::withKnowledgeBasePanel(view, app, controller, openAudioModelWindow, parent);
+        return main_window_maker_detail::withKnowledgeBasePanel(
+            view, app, window, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = environment.platform.clipboard.get();
     views.screens.chatThread
@@ -465,7 +650,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         return view;
     };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
+    mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
+    main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

@@ -7,6 +7,7 @@
 #include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -74,7 +75,7 @@ protected:
         threads->insertThread(thread);
         QDateTime at = thread.dateUpdated->addSecs(-600);
         for (const QString& question : questions) {
-            MessageRow row;
+            chat::MessageRow row;
             row.sendText = question;
             row.responseText = QStringLiteral("An answer.");
             threads->insertTurn(thread, row, at = at.addSecs(1));
@@ -328,6 +329,10 @@ TEST_F(ChatListViewTest, EmptyListSuggestsQuestionsThatStartAChat)
     const QList<HoverButton*> questions = view->questionButtons();
     ASSERT_EQ(questions.size(), 4);
     EXPECT_FALSE(view->selectionHeader()->isVisibleTo(view.get()));
+    const QWidget* empty = view->findChild<QWidget*>(QStringLiteral("emptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(attachedTip(empty), chat::InAppTip::StartNewChatTip);
+    EXPECT_EQ(chat::inAppTip::arrowEdge(chat::InAppTip::StartNewChatTip), chat::TipArrowEdge::top);
     screenshot(QStringLiteral("empty"));
     QSignalSpy sent(view.get(), &ChatListLumenoView::sendMessageRequested);
     click(questions.at(1));

@@ -4,6 +4,7 @@
 #include "platform/AlertService.h"
 #include "store/StoreSchemas.h"
 #include "ui/chat/FirstGenerationThreadViews.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -59,7 +60,7 @@ protected:
         thread.dateUpdated = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
         threads->insertThread(thread);
         for (int i = 0; i < turns; ++i) {
-            MessageRow row;
+            chat::MessageRow row;
             row.sendText = QStringLiteral("q%1").arg(i);
             threads->insertTurn(thread, row, QDateTime::currentDateTimeUtc().addSecs(i));
         }
@@ -123,7 +124,7 @@ TEST_F(FirstGenerationViewsTest, SidebarListsTheSessionsThreadsAndOpensTheClicke
     EXPECT_EQ(sidebar->rows().at(0)->toolTip(), QStringLiteral("   A title that is far longer than twenty-five"));
     EXPECT_FALSE(sidebar->rows().at(0)->showsPaperclip());
     EXPECT_TRUE(sidebar->rows().at(1)->showsPaperclip());
-    session.activeStreamingMessages.insert(*automatic.id, MessageRow {});
+    session.activeStreamingMessages.insert(*automatic.id, chat::MessageRow {});
     EXPECT_TRUE(sidebar->rows().at(1)->showsSpinner());
     EXPECT_FALSE(sidebar->rows().at(0)->showsSpinner());
     session.activeStreamingMessages.clear();
@@ -261,6 +262,21 @@ TEST_F(FirstGenerationViewsTest, CtrlLOpensThePromptLibraryOnlyWhileTheBarIsShow
     bottom->show();
     bottom->button()->click();
     EXPECT_TRUE(bottom->showPromptLibrary());
+}
+
+TEST_F(FirstGenerationViewsTest, ThePromptLibraryTipBecomesEligibleOnceTheBarHasStayed)
+{
+    chat::tipParameters::setCanShow(chat::InAppTip::PromptLibraryTip, false);
+    showSidebar(QStringLiteral("default"));
+    EXPECT_EQ(attachedTip(bottom->button()), chat::InAppTip::PromptLibraryTip);
+    EXPECT_EQ(chat::inAppTip::arrowEdge(chat::InAppTip::PromptLibraryTip), chat::TipArrowEdge::top);
+    EXPECT_FALSE(chat::tipParameters::canShow(chat::InAppTip::PromptLibraryTip)) << "not at once";
+    EXPECT_TRUE(processEventsUntil([] { return chat::tipParameters::canShow(chat::InAppTip::PromptLibraryTip); }));
+    // Only ever set, never taken back by the bar.
+    bottom->hide();
+    bottom->show();
+    settle();
+    EXPECT_TRUE(chat::tipParameters::canShow(chat::InAppTip::PromptLibraryTip));
 }
 
 } // namespace

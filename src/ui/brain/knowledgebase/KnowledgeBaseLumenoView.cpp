@@ -1,63 +1,80 @@
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 
 #include "brain/BrainViewModel.h"
-#include "ui/kit/ActionButtons.h"
-#include "ui/kit/CorvaneText.h"
+#include "foundation/Tasks.h"
+#include "ui/kit/KitPainting.h"
+#include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
-#include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
 
 namespace knowledge_base_panel_detail {
 
-/// A figure over its caption.
-QLabel* figure(const QString& caption, int value, QBoxLayout* row, QWidget* parent)
-{
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* number = new CorvaneText(
-        QString::number(value), TextStyleType::semiBold, 18, AssetColor::activeTextLumeno(), 1.0, cell);
-    number->setObjectName(caption.toLower());
-    column->addWidget(number);
-    column->addWidget(
-        new CorvaneText(caption, TextStyleType::regularText, 12, AssetColor::secondaryTextLumeno(), 1.0, cell));
-    row->addWidget(cell);
-    return number;
-}
-
-/// The status row's dot: green while the brain syncs by itself, grey otherwise.
-class SyncDot : public QWidget
+/// "Add Files or Folders" on the primary fill; half transparent while it cannot be used.
+class AddFilesButton : public HoverButton
 {
 public:
-    SyncDot(bool on, QWidget* parent)
-        : QWidget(parent)
-        , m_on(on)
+    explicit AddFilesButton(QWidget* parent)
+        : HoverButton(parent)
     {
-        setFixedSize(8, 8);
+        setText(QStringLiteral("Add Files or Folders"));
+        setObjectName(QStringLiteral("addFilesButton"));
+        QFont label;
+        label.setPixelSize(14);
+        label.setWeight(QFont::DemiBold);
+        setFont(label);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+
+    QSize sizeHint() const override { return { 200, QFontMetrics(font()).height() + 28 }; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_on ? QColor(0x34, 0xC7, 0x59) : QColor(0x8E, 0x8E, 0x93));
-        painter.drawEllipse(rect());
+        painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+        fillRounded(painter, QRectF(rect()), 10, CorvaneTheme::Primary::p500().current());
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(text());
+        const int left = (width() - (14 + 8 + textWidth)) / 2;
+        painter.drawPixmap(
+            left, (height() - 14) / 2, symbolPixmap(QStringLiteral("plus"), Qt::white, 14, devicePixelRatioF()));
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(QRect(left + 14 + 8, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
-
-private:
-    bool m_on;
 };
+
+/// A section of the scrolling part on the panel's card colour.
+QWidget* section(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
+    box->setPalette(palette);
+    return box;
+}
 
 } // namespace knowledge_base_panel_detail
 
 using namespace knowledge_base_panel_detail;
+
+const QString KnowledgeBaseLumenoView::modelDownloadingWarning
+    = QStringLiteral("Please wait for offline model download to complete");
+const QString KnowledgeBaseLumenoView::sharedBrainTooltip
+    = QStringLiteral("You can't add files to this brain as it is shared by another user");
+const QString KnowledgeBaseLumenoView::modelDownloadingTooltip
+    = QStringLiteral("Waiting for offline model download to complete");
 
 KnowledgeBaseLumenoView::Figures KnowledgeBaseLumenoView::figuresFor(const BrainViewModel& brains, bool storeEdition)
 {
@@ -73,61 +90,267 @@ KnowledgeBaseLumenoView::Figures KnowledgeBaseLumenoView::figuresFor(const Brain
     return figures;
 }
 
-KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(
-    Figures figures, QWidget* files, std::function<void()> onClose, QWidget* parent)
+KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel& brains, KnowledgeBasePanelHooks hooks,
+    std::function<void()> onClose, bool storeEdition, QWidget* parent)
     : QWidget(parent)
     , m_figures(std::move(figures))
+    , m_brains(&brains)
+    , m_hooks(std::move(hooks))
+    , m_storeEdition(storeEdition)
 {
     setObjectName(QStringLiteral("knowledgeBasePanel"));
     setFixedWidth(panelWidth);
+    setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
-    auto* header = new QHBoxLayout();
-    header->setContentsMargins(16, 0, 12, 0);
-    header->addWidget(new CorvaneText(
-        QStringLiteral("Knowledge Base"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this));
-    header->addStretch(1);
-    IconButtonLumenoView* close = IconButtonLumenoView::closeButton(12, this);
-    close->setObjectName(QStringLiteral("closeKnowledgeBase"));
-    m_close = close;
-    connect(close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] {
-        if (onClose) {
-            onClose();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("knowledgeBaseScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = section(nullptr);
+    auto* sections = new QVBoxLayout(content);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(10);
+
+    auto* top = section(content);
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(20, 20, 20, 20);
+    topColumn->setSpacing(20);
+    m_header = new KnowledgeBaseHeaderRow(std::move(onClose), m_hooks.showBrainCreationView, top);
+    topColumn->addWidget(m_header);
+    m_metrics = new KnowledgeBaseMetricsRow(
+        m_figures.documentsCount, m_figures.pagesCount, m_figures.sourcesCount, storeEdition, top);
+    topColumn->addWidget(m_metrics);
+    auto* add = new AddFilesButton(top);
+    add->setProperty("spotlightAnchor", QStringLiteral("addFiles"));
+    connect(add, &QAbstractButton::clicked, this, [this] {
+        if (m_hooks.showAddSourcesSheet) {
+            m_hooks.showAddSourcesSheet();
         }
     });
-    header->addWidget(close);
-    column->addLayout(header);
+    m_add = add;
+    topColumn->addWidget(add);
+    sections->addWidget(top);
 
-    auto* numbers = new QHBoxLayout();
-    numbers->setContentsMargins(16, 0, 16, 0);
-    numbers->setSpacing(24);
-    m_documents = figure(QStringLiteral("Documents"), m_figures.documentsCount, numbers, this);
-    m_pages = figure(QStringLiteral("Pages"), m_figures.pagesCount, numbers, this);
-    m_sources = figure(QStringLiteral("Sources"), m_figures.sourcesCount, numbers, this);
-    numbers->addStretch(1);
-    column->addLayout(numbers);
+    auto* lower = section(content);
+    auto* lowerColumn = new QVBoxLayout(lower);
+    lowerColumn->setContentsMargins(20, 8, 20, 0);
+    lowerColumn->setSpacing(20);
+    m_instruction = new KnowledgeBaseSystemInstructionCard(m_hooks.instruction, lower);
+    lowerColumn->addWidget(m_instruction);
+    auto* line = new QFrame(lower);
+    line->setObjectName(QStringLiteral("instructionDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette linePalette = line->palette();
+    linePalette.setColor(QPalette::Window, withOpacity(KitColor::lineFlush().current(), 0.5));
+    line->setPalette(linePalette);
+    lowerColumn->addWidget(line);
+    m_sources = new ConnectedSourcesView(brains, m_hooks.sources, lower);
+    lowerColumn->addWidget(m_sources);
+    sections->addWidget(lower);
+    sections->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
 
-    auto* status = new QHBoxLayout();
-    status->setContentsMargins(16, 0, 16, 0);
-    status->setSpacing(6);
-    status->addWidget(new SyncDot(m_figures.isAutoSyncing, this));
-    m_status
-        = new CorvaneText((m_figures.isAutoSyncing ? QStringLiteral("Auto-sync on") : QStringLiteral("Auto-sync off"))
-                + QStringLiteral(" · Updated ") + m_figures.lastUpdatedText,
-            TextStyleType::regularText, 12, AssetColor::secondaryTextLumeno(), 1.0, this);
-    m_status->setObjectName(QStringLiteral("syncStatus"));
-    status->addWidget(m_status);
-    status->addStretch(1);
-    column->addLayout(status);
+    m_status = new KnowledgeBaseStatusRow(brains, storeEdition, m_hooks.share, this);
+    m_status->setContentsMargins(20, 16, 20, 16);
+    column->addWidget(m_status);
 
-    if (files) {
-        files->setParent(this);
-        column->addWidget(files, 1);
-    } else {
-        column->addStretch(1);
+    brains.selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>&) { refresh(); });
+    refresh();
+}
+
+void KnowledgeBaseLumenoView::refresh()
+{
+    const std::optional<BrainItemNew> brain = m_brains ? m_brains->selectedBrain.get() : std::nullopt;
+    const bool downloading = m_brains && m_brains->isSelectedBrainModelDownloading();
+    const bool shared = brain && brain->sharedByOther;
+    m_add->setEnabled(!downloading && !shared);
+    // The shared-brain reason wins: waiting for the download would not help there.
+    m_add->setToolTip(shared ? sharedBrainTooltip : downloading ? modelDownloadingTooltip : QString());
+    m_add->update();
+    m_instruction->refresh();
+
+    const bool indexing = m_hooks.isIndexingSelectedBrain && m_hooks.isIndexingSelectedBrain() && m_hooks.indexingMenu;
+    if (indexing && !m_indexingMenu) {
+        m_indexingMenu = m_hooks.indexingMenu(this);
+        if (m_indexingMenu) {
+            m_indexingMenu->show();
+        }
+    } else if (!indexing && m_indexingMenu) {
+        m_indexingMenu->hide();
+        m_indexingMenu->deleteLater();
+        m_indexingMenu = nullptr;
     }
+    placeIndexingMenu();
+}
+
+void KnowledgeBaseLumenoView::setFigures(Figures figures)
+{
+    m_figures = std::move(figures);
+    auto* replacement = new KnowledgeBaseMetricsRow(m_figures.documentsCount, m_figures.pagesCount,
+        m_figures.sourcesCount, m_storeEdition, m_metrics->parentWidget());
+    delete m_metrics->parentWidget()->layout()->replaceWidget(m_metrics, replacement);
+    m_metrics->hide();
+    m_metrics->deleteLater();
+    m_metrics = replacement;
+}
+
+void KnowledgeBaseLumenoView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    if (m_appeared || !m_brains) {
+        return;
+    }
+    m_appeared = true;
+    // An empty brain with nothing of its own yet offers its sources at once.
+    const bool defaultInstruction = !m_hooks.isBrainInstructionDefault || m_hooks.isBrainInstructionDefault();
+    if (m_brains->selectedBrain.get() && !m_brains->selectedBrainHasContent() && !m_brains->newlyAddedBrain.get()
+        && defaultInstruction && m_hooks.showAddSourcesSheet) {
+        m_hooks.showAddSourcesSheet();
+    }
+}
+
+void KnowledgeBaseLumenoView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), AssetColor::contentCardLumeno().current());
+}
+
+void KnowledgeBaseLumenoView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeIndexingMenu();
+}
+
+void KnowledgeBaseLumenoView::placeIndexingMenu()
+{
+    if (!m_indexingMenu) {
+        return;
+    }
+    m_indexingMenu->adjustSize();
+    const QSize size = m_indexingMenu->sizeHint().boundedTo(QSize(width() - 24, height() / 2));
+    m_indexingMenu->setGeometry(
+        width() - size.width() - 12, height() - m_status->height() - size.height() - 12, size.width(), size.height());
+    m_indexingMenu->raise();
+}
+
+void KnowledgeBaseLumenoView::setDropping(bool dropping)
+{
+    if (dropping != m_isDropping) {
+        m_isDropping = dropping;
+        update();
+        // The outline is drawn over the children, by an overlay made for the drag.
+        if (QWidget* overlay = findChild<QWidget*>(QStringLiteral("dropOutline"), Qt::FindDirectChildrenOnly)) {
+            overlay->setVisible(dropping);
+            overlay->raise();
+        } else if (dropping) {
+            class Outline : public QWidget
+            {
+            public:
+                using QWidget::QWidget;
+
+            protected:
+                void paintEvent(QPaintEvent*) override
+                {
+                    QPainter painter(this);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    QPen pen(withOpacity(CorvaneTheme::Primary::p400().current(), 0.8), 2);
+                    pen.setDashPattern({ 5, 5 });
+                    painter.setPen(pen);
+                    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+                }
+            };
+            auto* outline = new Outline(this);
+            outline->setObjectName(QStringLiteral("dropOutline"));
+            outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+            outline->setGeometry(rect());
+            outline->show();
+            outline->raise();
+        }
+    }
+}
+
+void KnowledgeBaseLumenoView::dragEnterEvent(QDragEnterEvent* event)
+{
+    bool files = false;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        files = files || url.isLocalFile();
+    }
+    if (!files) {
+        event->ignore();
+        return;
+    }
+    if (QWidget* overlay = findChild<QWidget*>(QStringLiteral("dropOutline"), Qt::FindDirectChildrenOnly)) {
+        overlay->setGeometry(rect());
+    }
+    setDropping(true);
+    event->acceptProposedAction();
+}
+
+void KnowledgeBaseLumenoView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropping(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void KnowledgeBaseLumenoView::dropEvent(QDropEvent* event)
+{
+    setDropping(false);
+    if (dropItems(BrainViewModel::processProviders(*event->mimeData()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+bool KnowledgeBaseLumenoView::dropItems(const QList<QUrl>& urls)
+{
+    if (!m_brains) {
+        return false;
+    }
+    if (m_brains->isSelectedBrainModelDownloading()) {
+        LumenoErrorItem warning;
+        warning.message = modelDownloadingWarning;
+        warning.type = LumenoErrorType::warning;
+        warning.autoDismissAfter = 5;
+        m_brains->errorListView.update([&warning](QList<LumenoErrorItem>& items) { items.append(warning); });
+        return false;
+    }
+    QList<QUrl> files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            files.append(url);
+        }
+    }
+    if (m_hooks.isGeneralChat && m_hooks.isGeneralChat()) {
+        // The general chat has no brain to index into: the files go with its next message.
+        if (!files.isEmpty() && m_hooks.attachToChat) {
+            m_hooks.attachToChat(files);
+        }
+        return true;
+    }
+    if (files.isEmpty()) {
+        return true;
+    }
+    QStringList paths;
+    for (const QUrl& url : std::as_const(files)) {
+        paths.append(url.toLocalFile());
+    }
+    // Folders, duplicates and files of any kind go as they are: the controller records them in the
+    // brain and refuses a brain another user shared.
+    if (m_hooks.startIndexing) {
+        m_hooks.startIndexing(paths);
+    } else {
+        detach(m_brains->startIndexing(paths), QStringLiteral("Indexing of files dropped on the knowledge base"));
+    }
+    return true;
 }
 
 } // namespace corvane::ui

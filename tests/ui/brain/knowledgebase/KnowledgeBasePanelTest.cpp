@@ -1,4 +1,7 @@
+// The knowledge-base panel of the selected brain, driven through the brain controller and by clicks,
+// read back from its widgets, with screenshots under the build folder ("artifacts/knowledge-base-*").
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -13,23 +16,153 @@
 namespace corvane::ui::knowledge_base_panel_test {
 
 using brainsettingstest::SettingsFixture;
+using indexing::BrainFileType;
 
-ConnectedSource source(indexing::BrainFileType type, int files, QStringList names = {})
+ConnectedSource source(BrainFileType type, int files, QStringList names = {}, int folders = 0,
+    std::optional<QDateTime> synced = std::nullopt)
 {
     ConnectedSource summary;
+    summary.id = QUuid::createUuid();
     summary.brainFileType = type;
     summary.fileCount = files;
+    summary.folderCount = folders;
+    summary.lastSynced = synced;
     summary.integrationNames = std::move(names);
     return summary;
 }
 
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
 class KnowledgeBasePanelTest : public ::testing::Test, public SettingsFixture
 {
+protected:
+    void SetUp() override { applyCorvaneTheme(*qApp, false); }
+    void TearDown() override
+    {
+        panel.reset();
+        // The download marks are shared by every controller.
+        brains->handleOfflineModelDownloadCompleted(QStringLiteral("tiny-embed"));
+    }
+
+    /// The panel over the controller, with hooks that record what it asks for.
+    void show(bool storeEdition = false)
+    {
+        KnowledgeBasePanelHooks hooks;
+        hooks.isGeneralChat = [this] {
+            return generalChat;
+        };
+        hooks.attachToChat = [this](const QList<QUrl>& urls) {
+            attached.append(urls);
+        };
+        hooks.showAddSourcesSheet = [this] {
+            ++addSourcesAsked;
+        };
+        hooks.showBrainCreationView = [this] {
+            ++settingsAsked;
+        };
+        hooks.isBrainInstructionDefault = [this] {
+            return instruction.trimmed().isEmpty();
+        };
+        hooks.startIndexing = [this](const QStringList& paths) {
+            indexed.append(paths);
+        };
+        hooks.share = [this] {
+            ++shared;
+        };
+        hooks.instruction.instruction = [this] {
+            return instruction;
+        };
+        hooks.instruction.isEditing = [this] {
+            return editing;
+        };
+        hooks.instruction.toggleEditing = [this] {
+            editing = !editing;
+        };
+        hooks.instruction.editor = [](QWidget* parent) -> QWidget* {
+            auto* editor = new QLabel(QStringLiteral("editor"), parent);
+            editor->setObjectName(QStringLiteral("fakeEditor"));
+            return editor;
+        };
+        hooks.sources.onSourceSelected = [this](const ConnectedSource& chosen) {
+            selected.append(chosen.brainFileType);
+        };
+        hooks.sources.addWebContent = [this](BrainFileType kind) {
+            webAsked.append(kind);
+        };
+        hooks.sources.addIntegrations = [this] {
+            ++integrationsAsked;
+        };
+        hooks.sources.paletteHotkey = QStringLiteral("⌥ Space");
+        panel = std::make_unique<KnowledgeBaseLumenoView>(
+            KnowledgeBaseLumenoView::figuresFor(*brains, storeEdition), *brains, std::move(hooks), [this] { ++closed; },
+            storeEdition);
+        panel->resize(KnowledgeBaseLumenoView::panelWidth, 900);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        settle();
+    }
+
+    void screenshot(const QString& name)
+    {
+        settle();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(
+            panel->grab().toImage().save(folder + QStringLiteral("/knowledge-base-") + name + QStringLiteral(".png")));
+    }
+
+    QStringList cardTexts() const
+    {
+        QStringList texts;
+        for (KnowledgeBaseMetricCardView* card : panel->metrics()->cards()) {
+            texts.append(card->valueText() + QLatin1Char(' ') + card->labelText());
+        }
+        return texts;
+    }
+
+    ConnectedSourceRow* row(BrainFileType kind) const
+    {
+        for (ConnectedSourceRow* candidate : panel->sources()->rows()) {
+            if (candidate->source().brainFileType == kind) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    /// A brain with content of every kind, so the panel opens no sheet by itself.
+    void filledBrain()
+    {
+        storedBrain(QStringLiteral("Research"));
+        const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        brains->cachedConnectedSources.set({ source(BrainFileType::File, 12, {}, 3, hourAgo),
+            source(BrainFileType::WebURL, 1500, {}, 0), source(BrainFileType::Notes, 0),
+            source(BrainFileType::YouTube, 0), source(BrainFileType::Integrations, 0) });
+        instruction = QStringLiteral("Answer like a librarian.\nCite the shelf.");
+    }
+
+    std::unique_ptr<KnowledgeBaseLumenoView> panel;
+    bool generalChat = false;
+    bool editing = false;
+    QString instruction;
+    QList<QUrl> attached;
+    QList<QStringList> indexed;
+    QList<BrainFileType> selected;
+    QList<BrainFileType> webAsked;
+    int addSourcesAsked = 0;
+    int settingsAsked = 0;
+    int integrationsAsked = 0;
+    int shared = 0;
+    int closed = 0;
 };
 
 TEST_F(KnowledgeBasePanelTest, FiguresComeFromTheBrainsSourcesAndTheEdition)
 {
-    using indexing::BrainFileType;
     const KnowledgeBaseLumenoView::Figures none = KnowledgeBaseLumenoView::figuresFor(*brains, false);
     EXPECT_EQ(none.documentsCount, 0);
     EXPECT_EQ(none.pagesCount, 0);
@@ -47,30 +180,289 @@ TEST_F(KnowledgeBasePanelTest, FiguresComeFromTheBrainsSourcesAndTheEdition)
     EXPECT_EQ(KnowledgeBaseLumenoView::figuresFor(*brains, true).sourcesCount, 4) << "the store edition counts notes";
 }
 
-TEST_F(KnowledgeBasePanelTest, ThePanelShowsItsFiguresAndAsksToClose)
+TEST_F(KnowledgeBasePanelTest, ThePanelShowsItsPartsInOrderAndItsHeaderActs)
 {
-    applyCorvaneTheme(*qApp, false);
-    int closed = 0;
-    auto* files = new QLabel(QStringLiteral("files"));
-    KnowledgeBaseLumenoView panel({ 26, 3, 2, true, QStringLiteral("2 min ago") }, files, [&closed] { ++closed; });
-    panel.resize(KnowledgeBaseLumenoView::panelWidth, 600);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    filledBrain();
+    show();
+    EXPECT_EQ(panel->width(), KnowledgeBaseLumenoView::panelWidth);
+    EXPECT_EQ(cardTexts(),
+        (QStringList {
+            QStringLiteral("1.51K Documents"), QStringLiteral("1.5K Webpages"), QStringLiteral("0 Integrations") }));
+    EXPECT_EQ(panel->addButton()->text(), QStringLiteral("Add Files or Folders"));
+    EXPECT_TRUE(panel->addButton()->isEnabled());
+    // Top to bottom: header, cards, add button, instruction, sources; the status row is pinned below.
+    auto top = [this](QWidget* widget) {
+        return widget->mapTo(panel.get(), QPoint()).y();
+    };
+    EXPECT_LT(top(panel->header()), top(panel->metrics()));
+    EXPECT_LT(top(panel->metrics()), top(panel->addButton()));
+    EXPECT_LT(top(panel->addButton()), top(panel->instructionCard()));
+    EXPECT_LT(top(panel->instructionCard()), top(panel->sources()));
+    EXPECT_GT(top(panel->statusRow()) + panel->statusRow()->height(), panel->height() - 80);
+    EXPECT_EQ(addSourcesAsked, 0) << "a brain with content opens no sheet by itself";
+    screenshot(QStringLiteral("panel"));
 
-    EXPECT_EQ(panel.width(), KnowledgeBaseLumenoView::panelWidth);
-    EXPECT_EQ(panel.documentsLabel()->text(), QStringLiteral("26"));
-    EXPECT_EQ(panel.pagesLabel()->text(), QStringLiteral("3"));
-    EXPECT_EQ(panel.sourcesLabel()->text(), QStringLiteral("2"));
-    EXPECT_EQ(panel.statusLabel()->text(), QStringLiteral("Auto-sync on · Updated 2 min ago"));
-    EXPECT_EQ(files->parentWidget(), &panel);
-    EXPECT_GT(files->mapTo(&panel, QPoint()).y(), panel.statusLabel()->mapTo(&panel, QPoint()).y());
-
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(panel.grab().toImage().save(folder + QStringLiteral("/knowledge-base-panel.png")));
-
-    QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->header()->settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsAsked, 1);
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 1);
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    EXPECT_EQ(addSourcesAsked, 1);
+}
+
+TEST_F(KnowledgeBasePanelTest, TheStoreEditionHasNoIntegrationsCardAndNoAutoSync)
+{
+    filledBrain();
+    show(true);
+    EXPECT_EQ(panel->metrics()->cards().size(), 2);
+    EXPECT_EQ(panel->statusRow()->autoSyncSwitch(), nullptr);
+    EXPECT_NE(panel->statusRow()->shareButton(), nullptr);
+}
+
+TEST_F(KnowledgeBasePanelTest, TheAddButtonWaitsForTheModelAndRefusesSharedBrains)
+{
+    struct Case
+    {
+        bool downloading;
+        bool sharedByOther;
+        bool enabled;
+        QString tooltip;
+    };
+    const QList<Case> cases {
+        { false, false, true, QString() },
+        { true, false, false, KnowledgeBaseLumenoView::modelDownloadingTooltip },
+        { false, true, false, KnowledgeBaseLumenoView::sharedBrainTooltip },
+        { true, true, false, KnowledgeBaseLumenoView::sharedBrainTooltip },
+    };
+    for (const Case& c : cases) {
+        BrainItemNew brain = storedBrain(QStringLiteral("Brain %1%2").arg(c.downloading).arg(c.sharedByOther),
+            QStringLiteral("tiny-embed"), QStringLiteral("Corvane Offline"));
+        brain.sharedByOther = c.sharedByOther;
+        brains->selectedBrain.set(brain);
+        if (c.downloading) {
+            brains->handleOfflineModelDownloadStarted(QStringLiteral("tiny-embed"), QStringLiteral("Tiny"));
+        } else {
+            brains->handleOfflineModelDownloadCompleted(QStringLiteral("tiny-embed"));
+        }
+        brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+        show();
+        EXPECT_EQ(panel->addButton()->isEnabled(), c.enabled) << c.downloading << c.sharedByOther;
+        EXPECT_EQ(panel->addButton()->toolTip(), c.tooltip) << c.downloading << c.sharedByOther;
+    }
+}
+
+TEST_F(KnowledgeBasePanelTest, DropsGoToTheBrainOrToTheGeneralChat)
+{
+    filledBrain();
+    show();
+    const QList<QUrl> three { QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")),
+        QUrl::fromLocalFile(QStringLiteral("/tmp/notes")), QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")) };
+    EXPECT_TRUE(panel->dropItems(three));
+    ASSERT_EQ(indexed.size(), 1) << "one start for the whole drop";
+    EXPECT_EQ(indexed[0],
+        (QStringList { QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/notes"), QStringLiteral("/tmp/a.pdf") }))
+        << "folders and duplicates go as they are";
+    EXPECT_TRUE(attached.isEmpty());
+
+    // Nothing usable: the drop is still taken, and nothing starts.
+    EXPECT_TRUE(panel->dropItems({ QUrl(QStringLiteral("https://example.com/page")) }));
+    EXPECT_EQ(indexed.size(), 1);
+
+    // On the general chat the files go with the next message instead.
+    generalChat = true;
+    const QList<QUrl> two { QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt")),
+        QUrl::fromLocalFile(QStringLiteral("/tmp/c.txt")) };
+    EXPECT_TRUE(panel->dropItems(two));
+    EXPECT_EQ(attached, two);
+    EXPECT_EQ(indexed.size(), 1);
+}
+
+TEST_F(KnowledgeBasePanelTest, ADropWhileTheModelDownloadsIsRefusedWithOneWarning)
+{
+    storedBrain(QStringLiteral("Offline"), QStringLiteral("tiny-embed"), QStringLiteral("Corvane Offline"));
+    brains->handleOfflineModelDownloadStarted(QStringLiteral("tiny-embed"), QStringLiteral("Tiny"));
+    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+    show();
+    const qsizetype before = brains->errorListView.get().size();
+    EXPECT_FALSE(panel->dropItems({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")) }));
+    EXPECT_TRUE(indexed.isEmpty());
+    ASSERT_EQ(brains->errorListView.get().size(), before + 1);
+    const LumenoErrorItem& warning = brains->errorListView.get().last();
+    EXPECT_EQ(warning.message, QStringLiteral("Please wait for offline model download to complete"));
+    EXPECT_EQ(warning.type, LumenoErrorType::warning);
+    EXPECT_EQ(warning.autoDismissAfter, std::optional<double>(5));
+}
+
+TEST_F(KnowledgeBasePanelTest, AnEmptyBrainWithTheDefaultInstructionOffersItsSources)
+{
+    storedBrain(QStringLiteral("Empty"));
+    brains->newlyAddedBrain.set(false);
+    show();
+    EXPECT_EQ(addSourcesAsked, 1);
+
+    panel.reset();
+    addSourcesAsked = 0;
+    instruction = QStringLiteral("Be brief.");
+    show();
+    EXPECT_EQ(addSourcesAsked, 0) << "a brain with its own instruction is not empty-handed";
+}
+
+TEST_F(KnowledgeBasePanelTest, TheAutoSyncSwitchWritesTheBrainAndCountsTheChange)
+{
+    filledBrain();
+    show();
+    QAbstractButton* toggle = panel->statusRow()->autoSyncSwitch();
+    ASSERT_NE(toggle, nullptr);
+    const QUuid id = brains->selectedBrain.get()->objectId;
+    const bool before = read(id)->autoSync;
+    EXPECT_EQ(toggle->isChecked(), before);
+
+    events.clear();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(read(id)->autoSync, !before);
+    EXPECT_EQ(toggle->isChecked(), !before);
+    EXPECT_EQ(eventNames().count(before ? QStringLiteral("KnowledgeBase.AutoSync.Disabled")
+                                        : QStringLiteral("KnowledgeBase.AutoSync.Enabled")),
+        1);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(read(id)->autoSync, before);
+    EXPECT_EQ(eventNames().size(), 2);
+}
+
+TEST_F(KnowledgeBasePanelTest, ShareAsksForTheBrainsShareOnlyWithABrain)
+{
+    filledBrain();
+    show();
+    events.clear();
+    QTest::mouseClick(panel->statusRow()->shareButton(), Qt::LeftButton);
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(eventNames(), QStringList { QStringLiteral("KnowledgeBase.Share.Clicked") });
+
+    brains->selectedBrain.set(std::nullopt);
+    QTest::mouseClick(panel->statusRow()->shareButton(), Qt::LeftButton);
+    EXPECT_EQ(shared, 1) << "no brain, no share";
+    EXPECT_EQ(eventNames().size(), 2) << "the click is still counted";
+}
+
+TEST_F(KnowledgeBasePanelTest, TheInstructionCardPreviewsOneLineAndOpensItsEditor)
+{
+    filledBrain();
+    show();
+    KnowledgeBaseSystemInstructionCard* card = panel->instructionCard();
+    EXPECT_EQ(card->editSymbol(), QStringLiteral("pencil"));
+    EXPECT_EQ(card->previewText(), QStringLiteral("Answer like a librarian. Cite the shelf."));
+    EXPECT_FALSE(card->preview()->text().contains(QLatin1Char('\n')));
+
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(editing);
+    ASSERT_NE(card->editor(), nullptr);
+    EXPECT_FALSE(card->preview()->isVisibleTo(card));
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(editing);
+    EXPECT_EQ(card->editor(), nullptr);
+
+    instruction = QStringLiteral("  \n\t ");
+    card->refresh();
+    EXPECT_EQ(card->editSymbol(), QStringLiteral("plus"));
+    EXPECT_EQ(card->previewText(), KnowledgeBaseSystemInstructionCard::placeholder);
+    // Too long for the card: cut at the end, on one line.
+    EXPECT_TRUE(card->preview()->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(card->preview()->text().startsWith(QStringLiteral("Add optional")));
+}
+
+TEST_F(KnowledgeBasePanelTest, ConnectedSourceRowsSayWhatTheBrainHolds)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    struct Case
+    {
+        ConnectedSource source;
+        QString name;
+        QString count;
+        QString mainText;
+        bool dot;
+    };
+    const QList<Case> cases {
+        { source(BrainFileType::File, 12, {}, 3, now.addSecs(-300)), QStringLiteral("Files & Folders"),
+            QStringLiteral("12"), QStringLiteral("3 folders · 12 files"), true },
+        { source(BrainFileType::File, 5), QStringLiteral("Files & Folders"), QStringLiteral("5"),
+            QStringLiteral("0 folders · 5 files"), false },
+        { source(BrainFileType::File, 0, {}, 2), QStringLiteral("Files & Folders"), QStringLiteral("0"),
+            QStringLiteral("2 folders · 0 files"), false },
+        { source(BrainFileType::WebURL, 1500), QStringLiteral("Web Pages"), QStringLiteral("1.5K"),
+            QStringLiteral("1500 pages"), false },
+        { source(BrainFileType::Integrations, 2, { QStringLiteral("Notion"), QStringLiteral("Obsidian") }),
+            QStringLiteral("Integrations"), QStringLiteral("2"), QStringLiteral("Notion, Obsidian"), false },
+        { source(BrainFileType::Notes, 0), QStringLiteral("Notes Captured"), QString(),
+            QStringLiteral("No notes captured"), false },
+        { source(BrainFileType::YouTube, 0, {}, 0, now), QStringLiteral("YouTube"), QString(),
+            QStringLiteral("No YouTube videos indexed"), false },
+        { source(BrainFileType::Integrations, 0), QStringLiteral("Integrations"), QString(),
+            QStringLiteral("Connect Apple Notes, Notion, Obsidian & more"), false },
+    };
+    for (const Case& c : cases) {
+        ConnectedSourceRow row(c.source);
+        EXPECT_EQ(row.nameText(), c.name);
+        EXPECT_EQ(row.countText(), c.count) << c.mainText.toStdString();
+        EXPECT_EQ(connected_source_text::mainText(c.source), c.mainText);
+        EXPECT_EQ(row.showsSyncedDot(), c.dot) << c.mainText.toStdString();
+    }
+    // The update text needs content and a time; an integrations record without names starts with it.
+    const ConnectedSource unnamed = source(BrainFileType::Integrations, 1, {}, 0, now.addSecs(-7200));
+    EXPECT_EQ(connected_source_text::mainText(unnamed) + connected_source_text::updateText(unnamed, now),
+        QStringLiteral(" · Updated 2 hr. ago"));
+    EXPECT_EQ(connected_source_text::updateText(source(BrainFileType::YouTube, 0, {}, 0, now), now), QString());
+    EXPECT_EQ(connected_source_text::relativeTime(now.addDays(-3), now), QStringLiteral("3 days ago"));
+}
+
+TEST_F(KnowledgeBasePanelTest, TappingARowOpensItsDetailOrStartsAddingThatKind)
+{
+    filledBrain();
+    show();
+    ASSERT_EQ(panel->sources()->rows().size(), 5);
+    QTest::mouseClick(row(BrainFileType::File), Qt::LeftButton);
+    QTest::mouseClick(row(BrainFileType::WebURL), Qt::LeftButton);
+    EXPECT_EQ(selected, (QList<BrainFileType> { BrainFileType::File, BrainFileType::WebURL }));
+
+    // Empty rows start adding their kind.
+    brains->cachedConnectedSources.set({ source(BrainFileType::WebURL, 0), source(BrainFileType::YouTube, 0),
+        source(BrainFileType::Integrations, 0), source(BrainFileType::Notes, 0) });
+    settle();
+    QTest::mouseClick(row(BrainFileType::WebURL), Qt::LeftButton);
+    QTest::mouseClick(row(BrainFileType::YouTube), Qt::LeftButton);
+    EXPECT_EQ(webAsked, (QList<BrainFileType> { BrainFileType::WebURL, BrainFileType::YouTube }));
+    QTest::mouseClick(row(BrainFileType::Integrations), Qt::LeftButton);
+    EXPECT_EQ(integrationsAsked, 1);
+    screenshot(QStringLiteral("empty-sources"));
+
+    // A brain someone else shared takes nothing new; the notes guide still opens.
+    BrainItemNew brain = *brains->selectedBrain.get();
+    brain.sharedByOther = true;
+    brains->selectedBrain.set(brain);
+    const qsizetype banners = brains->errorListView.get().size();
+    QTest::mouseClick(row(BrainFileType::WebURL), Qt::LeftButton);
+    EXPECT_EQ(webAsked.size(), 2);
+    ASSERT_EQ(brains->errorListView.get().size(), banners + 1);
+    EXPECT_EQ(brains->errorListView.get().last().message, ConnectedSourcesView::sharedBrainWarning);
+    EXPECT_EQ(brains->errorListView.get().last().autoDismissAfter, std::optional<double>(5));
+
+    QTest::mouseClick(row(BrainFileType::Notes), Qt::LeftButton);
+    settle();
+    NotesDetailView* guide = panel->sources()->notesGuide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->size(), QSize(800, 720));
+    ASSERT_EQ(guide->steps().size(), 5);
+    EXPECT_EQ(guide->steps()[1]->shortcutText(), QStringLiteral("⌥ Space"));
+    EXPECT_EQ(guide->steps()[2]->exampleText(), QStringLiteral("Add text to [Brain name]"));
+    EXPECT_TRUE(guide->steps()[0]->shortcutText().isEmpty());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(guide->grab().toImage().save(folder + QStringLiteral("/knowledge-base-notes-guide.png")));
+    QTest::mouseClick(guide->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(panel->sources()->notesGuide(), nullptr);
 }
 
 } // namespace corvane::ui::knowledge_base_panel_test

@@ -1,0 +1,534 @@
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+
+#include "brain/BrainViewModel.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "text/DisplayFormats.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/Headings.h"
+#include "ui/kit/KitPainting.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+using indexing::BrainFileType;
+
+namespace connected_source_text {
+
+QString name(BrainFileType kind)
+{
+    switch (kind) {
+    case BrainFileType::File:
+        return QStringLiteral("Files & Folders");
+    case BrainFileType::WebURL:
+        return QStringLiteral("Web Pages");
+    case BrainFileType::Notes:
+        return QStringLiteral("Notes Captured");
+    case BrainFileType::YouTube:
+        return QStringLiteral("YouTube");
+    case BrainFileType::Integrations:
+        return QStringLiteral("Integrations");
+    }
+    return {};
+}
+
+QString icon(BrainFileType kind)
+{
+    switch (kind) {
+    case BrainFileType::File:
+        return QStringLiteral("folder");
+    case BrainFileType::WebURL:
+        return QStringLiteral("safari");
+    case BrainFileType::Notes:
+        return QStringLiteral("list.bullet.clipboard");
+    case BrainFileType::YouTube:
+        return QStringLiteral("video");
+    case BrainFileType::Integrations:
+        return QStringLiteral("link");
+    }
+    return {};
+}
+
+AdaptiveColor color(BrainFileType kind)
+{
+    switch (kind) {
+    case BrainFileType::File:
+        return CorvaneTheme::Primary::p500();
+    case BrainFileType::WebURL:
+        return CorvaneTheme::Semantic::success();
+    case BrainFileType::Notes:
+        return CorvaneTheme::Semantic::warning();
+    case BrainFileType::YouTube:
+        return CorvaneTheme::Semantic::error();
+    case BrainFileType::Integrations:
+        return CorvaneTheme::Primary::p400();
+    }
+    return CorvaneTheme::Primary::p500();
+}
+
+namespace {
+bool hasContent(const ConnectedSource& source)
+{
+    return source.fileCount != 0 || source.folderCount != 0;
+}
+} // namespace
+
+QString mainText(const ConnectedSource& source)
+{
+    if (!hasContent(source)) {
+        switch (source.brainFileType) {
+        case BrainFileType::File:
+            return QStringLiteral("No files or folders indexed");
+        case BrainFileType::WebURL:
+            return QStringLiteral("No web pages indexed");
+        case BrainFileType::Notes:
+            return QStringLiteral("No notes captured");
+        case BrainFileType::YouTube:
+            return QStringLiteral("No YouTube videos indexed");
+        case BrainFileType::Integrations:
+            return QStringLiteral("Connect Apple Notes, Notion, Obsidian & more");
+        }
+        return {};
+    }
+    switch (source.brainFileType) {
+    case BrainFileType::File:
+        return QStringLiteral("%1 folders · %2 files").arg(source.folderCount).arg(source.fileCount);
+    case BrainFileType::WebURL:
+        return QStringLiteral("%1 pages").arg(source.fileCount);
+    case BrainFileType::Notes:
+        return QStringLiteral("%1 notes").arg(source.fileCount);
+    case BrainFileType::YouTube:
+        return QStringLiteral("%1 videos").arg(source.fileCount);
+    case BrainFileType::Integrations:
+        return source.integrationNames.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
+QString relativeTime(const QDateTime& when, const QDateTime& now)
+{
+    const qint64 seconds = when.secsTo(now);
+    const bool past = seconds >= 0;
+    const qint64 span = std::abs(seconds);
+    struct Unit
+    {
+        qint64 seconds;
+        const char* name;
+    };
+    static constexpr Unit units[] = { { 365 * 86400, "yr." }, { 30 * 86400, "mo." }, { 7 * 86400, "wk." },
+        { 86400, "day" }, { 3600, "hr." }, { 60, "min." }, { 1, "sec." } };
+    for (const Unit& unit : units) {
+        if (span >= unit.seconds) {
+            const qint64 count = span / unit.seconds;
+            QString label = QString::fromLatin1(unit.name);
+            if (label == QLatin1String("day") && count != 1) {
+                label = QStringLiteral("days");
+            }
+            const QString amount = QStringLiteral("%1 %2").arg(count).arg(label);
+            return past ? amount + QStringLiteral(" ago") : QStringLiteral("in ") + amount;
+        }
+    }
+    return QStringLiteral("now");
+}
+
+QString updateText(const ConnectedSource& source, const QDateTime& now)
+{
+    if (!hasContent(source) || !source.lastSynced) {
+        return {};
+    }
+    return QStringLiteral(" · Updated ") + relativeTime(*source.lastSynced, now);
+}
+
+} // namespace connected_source_text
+
+namespace connected_sources_detail {
+
+QFont sourceFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* sourceLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+/// A filled circle, or a symbol, of a fixed size.
+class Mark : public QWidget
+{
+public:
+    Mark(int size, QColor color, QString symbol, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+        , m_symbol(std::move(symbol))
+    {
+        setFixedSize(size, size);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_symbol.isEmpty()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_color);
+            painter.drawEllipse(rect());
+        } else {
+            painter.drawPixmap(0, 0, symbolPixmap(m_symbol, m_color, width(), devicePixelRatioF()));
+        }
+    }
+
+private:
+    QColor m_color;
+    QString m_symbol;
+};
+
+} // namespace connected_sources_detail
+
+using namespace connected_sources_detail;
+
+// ---- row ----
+
+ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
+    : HoverButton(parent)
+    , m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("connectedSourceRow"));
+    connect(this, &HoverButton::hoverChanged, this, qOverload<>(&QWidget::update));
+    const bool content = m_source.fileCount != 0 || m_source.folderCount != 0;
+    const QColor iconColor = AssetColor::nonActiveIconLumeno().current();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(new Mark(22, iconColor, connected_source_text::icon(m_source.brainFileType), this));
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    auto* title = new QHBoxLayout();
+    title->setSpacing(6);
+    m_name = sourceLabel(
+        connected_source_text::name(m_source.brainFileType), sourceFont(14, QFont::DemiBold), iconColor, this);
+    title->addWidget(m_name);
+    if (m_source.lastSynced && (m_source.fileCount > 0 || m_source.folderCount > 0)) {
+        m_dot = new Mark(6, withOpacity(CorvaneTheme::Semantic::success().current(), 0.7), QString(), this);
+        title->addWidget(m_dot);
+    }
+    title->addStretch(1);
+    if (content) {
+        m_count = sourceLabel(numberInKsOrMillions(m_source.fileCount), sourceFont(13, QFont::DemiBold),
+            withOpacity(iconColor, 0.8), this);
+        m_count->setObjectName(QStringLiteral("sourceCount"));
+        title->addWidget(m_count);
+    } else {
+        m_plus = new Mark(13, CorvaneTheme::Primary::p500().current(), QStringLiteral("plus"), this);
+        title->addWidget(m_plus);
+    }
+    column->addLayout(title);
+    const QColor tertiary = CorvaneTheme::Text::tertiary().current();
+    const QString main = connected_source_text::mainText(m_source).toHtmlEscaped();
+    const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc()).toHtmlEscaped();
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
+    m_subtitle->setTextFormat(Qt::RichText);
+    m_subtitle->setFont(sourceFont(12));
+    m_subtitle->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
+                            .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
+                                withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
+    column->addWidget(m_subtitle);
+    row->addLayout(column, 1);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+QString ConnectedSourceRow::nameText() const
+{
+    return m_name->text();
+}
+
+QString ConnectedSourceRow::countText() const
+{
+    return m_count ? m_count->text() : QString();
+}
+
+QString ConnectedSourceRow::subtitleText() const
+{
+    return connected_source_text::mainText(m_source)
+        + connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc());
+}
+
+bool ConnectedSourceRow::showsSyncedDot() const
+{
+    return m_dot != nullptr;
+}
+
+void ConnectedSourceRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRounded(
+        painter, QRectF(rect()), 16, withOpacity(AssetColor::LumenoCardShadow().current(), isHovered() ? 0.3 : 0.1));
+}
+
+// ---- notes guide ----
+
+AddTextStepRow::AddTextStepRow(int number, const QString& title, const QString& description,
+    bool showSuperCommandShortcut, std::optional<QString> exampleText, const QString& paletteHotkey, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_shortcut(showSuperCommandShortcut ? paletteHotkey : QString())
+    , m_example(exampleText.value_or(QString()))
+{
+    setObjectName(QStringLiteral("addTextStep"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(14);
+    class Badge : public QWidget
+    {
+    public:
+        Badge(int number, QWidget* parent)
+            : QWidget(parent)
+            , m_number(number)
+        {
+            setFixedSize(28, 28);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(CorvaneTheme::Primary::p500().current());
+            painter.drawEllipse(rect());
+            painter.setPen(Qt::white);
+            painter.setFont(sourceFont(14, QFont::Bold));
+            painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
+        }
+
+    private:
+        int m_number;
+    };
+    row->addWidget(new Badge(number, this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(8);
+    column->addWidget(
+        sourceLabel(title, sourceFont(15, QFont::DemiBold), AssetColor::activeTextLumeno().current(), this));
+    auto* text = sourceLabel(description, sourceFont(14), AssetColor::nonActiveTextLumeno().current(), this);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto boxed = [this](const QString& content, const QFont& font, QColor fill, QColor color) {
+        auto* label = sourceLabel(content, font, color, this);
+        label->setContentsMargins(12, 8, 12, 8);
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(fill.name(QColor::HexArgb)));
+        return label;
+    };
+    if (!m_shortcut.isEmpty()) {
+        auto* shortcut = boxed(m_shortcut, sourceFont(13, QFont::Medium), CorvaneTheme::Primary::subtle().current(),
+            CorvaneTheme::Primary::p500().current());
+        shortcut->setObjectName(QStringLiteral("paletteShortcut"));
+        shortcut->setMinimumHeight(32);
+        column->addWidget(shortcut, 0, Qt::AlignLeft);
+    }
+    if (!m_example.isEmpty()) {
+        QFont mono = sourceFont(13, QFont::Medium);
+        mono.setStyleHint(QFont::Monospace);
+        mono.setFamily(QStringLiteral("monospace"));
+        column->addWidget(
+            boxed(m_example, mono, CorvaneTheme::Primary::subtle().current(), CorvaneTheme::Primary::p500().current()),
+            0, Qt::AlignLeft);
+    }
+    row->addLayout(column, 1);
+}
+
+void AddTextStepRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRounded(painter, QRectF(rect()), 12, withOpacity(AssetColor::LumenoCardShadow().current(), 0.08));
+}
+
+NotesDetailView::NotesDetailView(const QString& paletteHotkey, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("notesGuide"));
+    setWindowTitle(QStringLiteral("Quickly save notes from any app"));
+    setFixedSize(800, 720);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(24);
+    auto* header = new QHBoxLayout();
+    header->addWidget(new CorvaneText(QStringLiteral("Quickly save notes from any app"), TextStyleType::semiBold, 18,
+        AssetColor::activeTextLumeno(), 1.0, this));
+    header->addStretch(1);
+    IconButtonLumenoView::Options closeLook;
+    closeLook.color = AssetColor::dimHeaderTextLumeno();
+    closeLook.iconSize = 15;
+    closeLook.hoverPadding = 5;
+    auto* close = new IconButtonLumenoView(QStringLiteral("xmark"), closeLook, this);
+    close->setObjectName(QStringLiteral("closeNotesGuide"));
+    connect(close, &QAbstractButton::clicked, this, &QDialog::close);
+    m_close = close;
+    header->addWidget(close);
+    column->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget();
+    auto* steps = new QVBoxLayout(content);
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(16);
+    struct Step
+    {
+        QString title;
+        QString description;
+        bool shortcut;
+        std::optional<QString> example;
+    };
+    const QList<Step> table {
+        { QStringLiteral("Select the text"), QStringLiteral("Highlight the text you want to add to your Duzev Arizi."),
+            false, std::nullopt },
+        { QStringLiteral("Open Zudav Adiduda"), QStringLiteral("Press the keyboard shortcut to open Zudav Adiduda."),
+            true, std::nullopt },
+        { QStringLiteral("Use the Add Text command"), QStringLiteral("Type the command with your Brain name:"), false,
+            QStringLiteral("Add text to [Brain name]") },
+        { QStringLiteral("Add the text"),
+            QStringLiteral("Select the option and press Enter. The text is added in the background."), false,
+            std::nullopt },
+        { QStringLiteral("Chat with your text"),
+            QStringLiteral("Open your Duzev Arizi and start asking questions about the added text."), false,
+            std::nullopt },
+    };
+    int number = 1;
+    for (const Step& step : table) {
+        auto* row = new AddTextStepRow(
+            number++, step.title, step.description, step.shortcut, step.example, paletteHotkey, content);
+        steps->addWidget(row);
+        m_steps.append(row);
+    }
+    steps->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+}
+
+// ---- list ----
+
+const QString ConnectedSourcesView::sharedBrainWarning
+    = QStringLiteral("You can't add files to this brain as it is shared by another user");
+
+ConnectedSourcesView::ConnectedSourcesView(BrainViewModel& brains, Hooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_brains(&brains)
+    , m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("connectedSources"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(10);
+    auto* caption = makeCapitalHeaderText(QStringLiteral("CONNECTED SOURCES"), 12, this);
+    caption->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(caption);
+    m_list = new QVBoxLayout();
+    m_list->setSpacing(20);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_list);
+    brains.cachedConnectedSources.subscribe(this, [this](const QList<ConnectedSource>&) { rebuild(); });
+    rebuild();
+}
+
+void ConnectedSourcesView::rebuild()
+{
+    for (ConnectedSourceRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    if (!m_brains) {
+        return;
+    }
+    for (const ConnectedSource& source : m_brains->cachedConnectedSources.get()) {
+        auto* row = new ConnectedSourceRow(source, this);
+        const ConnectedSource chosen = source;
+        connect(row, &QAbstractButton::clicked, this, [this, chosen] { rowTapped(chosen); });
+        m_list->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+void ConnectedSourcesView::rowTapped(const ConnectedSource& source)
+{
+    if (source.fileCount != 0 || source.folderCount != 0) {
+        if (m_hooks.onSourceSelected) {
+            m_hooks.onSourceSelected(source);
+        }
+        return;
+    }
+    if (source.brainFileType == BrainFileType::Notes) {
+        // The guide explains capturing; it adds nothing, so a shared brain may open it too.
+        if (!m_notes) {
+            m_notes = new NotesDetailView(m_hooks.paletteHotkey, window());
+            m_notes->setAttribute(Qt::WA_DeleteOnClose);
+            m_notes->open();
+        }
+        return;
+    }
+    addContent(source.brainFileType);
+}
+
+void ConnectedSourcesView::addContent(BrainFileType kind)
+{
+    if (!m_brains) {
+        return;
+    }
+    const std::optional<BrainItemNew>& brain = m_brains->selectedBrain.get();
+    if (brain && brain->sharedByOther) {
+        LumenoErrorItem warning;
+        warning.message = sharedBrainWarning;
+        warning.type = LumenoErrorType::warning;
+        warning.autoDismissAfter = 5;
+        m_brains->errorListView.update([&warning](QList<LumenoErrorItem>& items) { items.append(warning); });
+        return;
+    }
+    switch (kind) {
+    case BrainFileType::File:
+        detach(m_brains->openFinderToSelectFileOrFolder(), QStringLiteral("Adding files from the sources list"));
+        return;
+    case BrainFileType::WebURL:
+    case BrainFileType::YouTube:
+        if (m_hooks.addWebContent) {
+            m_hooks.addWebContent(kind);
+        } else {
+            print(QStringLiteral("No sheet adds web content here"));
+        }
+        return;
+    case BrainFileType::Integrations:
+        if (m_hooks.addIntegrations) {
+            m_hooks.addIntegrations();
+        }
+        return;
+    case BrainFileType::Notes:
+        return;
+    }
+}
+
+} // namespace corvane::ui
