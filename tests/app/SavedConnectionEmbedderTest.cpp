@@ -3,6 +3,7 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "platform/InMemorySecretStore.h"
 #include "platform/SecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
