@@ -1,0 +1,327 @@
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/SavedConnectionEmbedder.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "chat/ViewModel.h"
+#include "foundation/NotificationCenter.h"
+#include "platform/FileChooser.h"
+#include "redaction/BrainDirectory.h"
+#include "store/PListManager.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/ContextCardsView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/BrainSpotlightOverlay.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/MainContentView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+
+const QString localModel = QStringLiteral("local-model");
+const QStringList answerPieces = { QStringLiteral("The Orion launch "), QStringLiteral("is on **March 3**, "),
+    QStringLiteral("at the Lisbon office.") };
+
+QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/end-to-end");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+/// A local OpenAI-compatible server standing in for the user's "Custom AI": streamed answers for
+/// the chat, one-shot answers for the program's helper requests, vectors for embeddings.
+void serveCustomAI(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const bool streamed = body.is_object() && body.value("stream", false);
+        if (!streamed) {
+            // The helper steps: the question needs no agent; other steps get an empty list.
+            const bool classifier = request.body.contains("needsAgenticMode");
+            const std::string content
+                = classifier ? R"({"needsAgenticMode": false, "reasoning": "a fact from the notes"})" : "[]";
+            nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", content } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
+        std::vector<QByteArray> chunks;
+        for (const QString& piece : answerPieces) {
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", piece.toStdString() } } } } } } };
+            chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(20));
+    });
+}
+
+template<typename T> T* findVisibleAnywhere()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(top); found && found->isVisible()) {
+            return found;
+        }
+        for (T* widget : top->findChildren<T*>()) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template<typename T> T* findVisible(QWidget* root, const QString& name = QString())
+{
+    for (T* widget : root->findChildren<T*>(name)) {
+        if (widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+/// The whole program over a temporary home: real stores, brain folders, indexing and chat, with
+/// the AI services served by the scripted server and the desktop's dialogs by the platform doubles.
+class EndToEndTest : public ::testing::Test
+{
+protected:
+    EndToEndTest()
+        : doubles(makeTestPlatformServices())
+    {
+        serveCustomAI(server);
+        documents = home.filePath(QStringLiteral("Projects/Orion"));
+        writeText(documents + QStringLiteral("/launch-plan.md"),
+            "# Orion launch plan\n\nThe Orion launch is on March 3, at the Lisbon office. The keynote starts at "
+            "10:00 and the press gets the kit a week before.\n");
+        writeText(documents + QStringLiteral("/budget.txt"),
+            "Orion budget: the launch event costs 42,000 euros; travel is booked through the usual agency.\n");
+    }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment e;
+        e.defaults = UserDefaults::createTemporary();
+        e.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+        e.platform = doubles.services;
+        e.notifications = std::make_shared<NotificationCenter>();
+        e.storeFolder = home.filePath(QStringLiteral("stores"));
+        MigrationHub::AppContainerPaths paths;
+        paths.documents = home.filePath(QStringLiteral("Documents"));
+        paths.applicationSupport = home.filePath(QStringLiteral("Support"));
+        e.brainFolders = paths;
+        e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+        e.initialDataLoadDelay = std::chrono::milliseconds(0);
+        e.parsers = AppEnvironment::makeParsers(e.platform);
+        e.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
+            home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+        e.embeddingEndpoints.openAIBase = server.baseUrl();
+        e.composeRedaction();
+        e.composeAIServices();
+        e.composeIndexing();
+        e.composeRetrieval(e.savedConnectionEmbedder(), e.brainPaths->getBrainsDirectory(), server.baseUrl());
+
+        // The user's own server, saved as "Custom AI" and chosen for the chat and the helper steps.
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+        EXPECT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage models(*e.synced, e.defaults.get(), false);
+        const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
+        for (const QString feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+            models.saveSelection(custom, feature);
+        }
+        return e;
+    }
+
+    void shoot(QWidget* window, const QString& name) { EXPECT_TRUE(window->grab().save(artifactPath(name))); }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    QString documents;
+};
+
+TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    auto* main = window->findChild<LumenoMainView*>();
+    // The window shows its busy mark first and builds its content on the next turn.
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    shoot(window, QStringLiteral("0-opened.png"));
+
+    // A first window asks for the user's role.
+    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+    const QList<QPushButton*> roles = main->roleSheet()->roleCards();
+    const auto writer = std::find_if(
+        roles.begin(), roles.end(), [](QPushButton* card) { return card->text() == QStringLiteral("Writer"); });
+    ASSERT_NE(writer, roles.end());
+    QTest::mouseClick(*writer, Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+
+    // 1. "New Brain" in the sidebar opens the creation sheet; the brain is named and saved.
+    auto* create = main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"));
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = findVisible<BrainSettingsLumenoView>(window);
+        return sheet != nullptr;
+    }));
+    auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("Orion"));
+    shoot(sheet->window(), QStringLiteral("1-new-brain.png"));
+    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto selected = brains->selectedBrain.get();
+        return selected && selected->name == QStringLiteral("Orion") && !brains->newlyAddedBrain.get()
+            && !findVisible<BrainSettingsLumenoView>(window);
+    }));
+
+    // 2. The brain's row opens its knowledge base, which offers an empty brain its sources.
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        row = rows.size() == 1 && rows.first() && rows.first()->isVisible() ? rows.first() : nullptr;
+        return row != nullptr;
+    }));
+    EXPECT_EQ(row->content().title, QStringLiteral("Orion"));
+    QTest::mouseClick(row, Qt::LeftButton);
+    // The empty brain's knowledge base offers its sources; the guided tour that a first brain
+    // starts is skipped when it shows.
+    sources::AddSourcesSheet* offer = nullptr;
+    const bool offered = processEventsUntil([&] {
+        if (BrainSpotlightOverlay* tour = main->tourOverlay(); tour && tour->isVisible() && tour->skipButton()) {
+            shoot(window, QStringLiteral("2-tour.png"));
+            QTest::mouseClick(tour->skipButton(), Qt::LeftButton);
+            return false;
+        }
+        offer = findVisibleAnywhere<sources::AddSourcesSheet>();
+        return offer != nullptr;
+    });
+    shoot(window, QStringLiteral("2-brain-selected.png"));
+    ASSERT_TRUE(offered);
+
+    // 3. The project folder is dropped on the sheet and indexed.
+    shoot(offer->window(), QStringLiteral("3-add-sources.png"));
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls({ QUrl::fromLocalFile(documents) });
+    QWidget* zone = offer->dropZone();
+    const QPoint at = zone->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
+
+    // Behind the sheet, the brain's chat with the knowledge base beside it.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return main->model().route.get() == SegmentIcon::chat && findVisible<KnowledgeBaseLumenoView>(window)
+            && findVisible<ChatInputView>(window);
+    }));
+    shoot(window, QStringLiteral("3-indexed.png"));
+
+    // 4. A question typed in the list's composer starts a chat, answered from the brain with its sources.
+    auto* composer = findVisible<ChatInputView>(window);
+    ASSERT_NE(composer, nullptr);
+    TokenTextView* text = composer->editor()->textView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
+    QTest::keyClicks(text, QStringLiteral("When is the Orion launch?"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(text, Qt::Key_Return);
+    chat::ViewModel& session = shell.delegate().chatSession();
+    const QString answer = answerPieces.join(QString());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && session.messages().last().responseText == answer;
+    }));
+    ContextCardsView* cards = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        cards = findVisible<ContextCardsView>(window);
+        return cards && cards->tiles().size() == 2;
+    }));
+    shoot(window, QStringLiteral("4-answered.png"));
+
+    // What the server heard: the question, grounded in the brain's own text, with the saved key,
+    // for the model chosen for the chat.
+    bool grounded = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_EQ(request.header("Authorization"), "Bearer local-key");
+        EXPECT_TRUE(request.body.contains("\"model\":\"local-model\"")) << request.body.left(200).toStdString();
+        grounded
+            = grounded || (request.body.contains("\"stream\":true") && request.body.contains("press gets the kit"));
+    }
+    EXPECT_TRUE(grounded);
+}
+
+} // namespace
+} // namespace corvane::ui
