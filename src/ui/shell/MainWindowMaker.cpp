@@ -2,11 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
+#include "app/DelegateServices.h"
 #include "app/IndexingDoneNote.h"
+#include "app/ShortcutNames.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
 #include "app/mainwindow/IndexingMenuModel.h"
-#include "app/DelegateServices.h"
-#include "app/ShortcutNames.h"
 #include "app/mainwindow/MainWindowAdapters.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
@@ -42,8 +42,8 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
-#include "ui/main/IndexingMenuView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QDesktopServices>
