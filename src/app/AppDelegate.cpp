@@ -444,6 +444,29 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
+namespace app_delegate_detail {
+
+QCoro::Task<std::optional<QString>> readSelectionOfFrontApplication(QPointer<AppDelegate> delegate)
+{
+    if (!delegate) {
+        co_return std::nullopt;
+    }
+    auto reading = delegate->selectionCapture().getData(delegate->activeApp(), QString());
+    co_return co_await std::move(reading);
+}
+
+} // namespace app_delegate_detail
+
+void AppDelegate::connectSelectionReader()
+{
+    // Where the desktop keeps no selection of its own, the writing commands take it by a Copy
+    // sent to the front application, which tells the user when nothing is selected.
+    if (auto* host = dynamic_cast<ShellWritingHost*>(m_environment.writingHost.get())) {
+        QPointer<AppDelegate> self(this);
+        host->setSelectionReader([self] { return app_delegate_detail::readSelectionOfFrontApplication(self); });
+    }
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     if (m_launched) {
@@ -456,6 +479,7 @@ void AppDelegate::applicationDidFinishLaunching()
     checkIcloudSaveoption();
     openMainStore();
     registerIndexingServices();
+    connectSelectionReader();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
         // Users who had the program before meet the assistant once too.

@@ -231,6 +231,7 @@ public:
     TranscriptionServices transcriptionServices() const;
 
 private:
+    void connectSelectionReader();
     void openMainStore();
     /// The workflow store over the main store's file, and the builder's model over it.
     void makeWorkflows();

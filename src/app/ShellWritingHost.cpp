@@ -103,12 +103,25 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
 
 QCoro::Task<QString> ShellWritingHost::captureSelection()
 {
-    if (!m_platform.clipboard) {
-        co_return QString();
+    // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
+    if (m_platform.clipboard && m_platform.clipboard->supportsSelection()) {
+        const QString selected = m_platform.clipboard->text(ClipboardMode::Selection);
+        if (selected.trimmed().isEmpty() && m_platform.alerts) {
+            m_platform.alerts->showInfo(
+                QStringLiteral("No text selected"), QStringLiteral("Select some text first, then try again."));
+        }
+        co_return selected.trimmed().isEmpty() ? QString() : selected;
     }
-    const ClipboardMode mode
-        = m_platform.clipboard->supportsSelection() ? ClipboardMode::Selection : ClipboardMode::Clipboard;
-    co_return m_platform.clipboard->text(mode);
+    if (m_readSelection) {
+        auto reading = m_readSelection();
+        const std::optional<QString> selected = co_await std::move(reading);
+        co_return selected.value_or(QString());
+    }
+    if (m_platform.alerts) {
+        m_platform.alerts->showError(QStringLiteral("Can't read the selection"),
+            QStringLiteral("This desktop does not let Corvane copy from other applications."));
+    }
+    co_return QString();
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "platform/desktop/PlatformServices.h"
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -28,6 +29,10 @@ public:
 
     explicit ShellWritingHost(PlatformServices platform);
     void setWindowHooks(WindowHooks hooks) { m_hooks = std::move(hooks); }
+    /// Takes the front application's selection where the desktop keeps no selection of its own
+    /// (a synthetic Copy that tells the user when nothing is selected); nothing when it found none.
+    using SelectionReader = std::function<QCoro::Task<std::optional<QString>>()>;
+    void setSelectionReader(SelectionReader reader) { m_readSelection = std::move(reader); }
 
     void setBusy(bool busy) override;
     void recordPointer() override { }
@@ -64,6 +69,7 @@ private:
 
     PlatformServices m_platform;
     WindowHooks m_hooks;
+    SelectionReader m_readSelection;
     bool m_busy = false;
     TemplateOutput m_output;
     QString m_activeApp;

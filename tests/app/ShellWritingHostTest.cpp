@@ -24,12 +24,30 @@ TEST(ShellWritingHostTest, TheSelectionIsReadAndAnswersWaitOnTheClipboard)
     EXPECT_EQ(platform.alerts->banners()[1].title, u"Backend Error");
 }
 
-TEST(ShellWritingHostTest, WithoutASelectionTheClipboardIsRead)
+QCoro::Task<std::optional<QString>> copiedSelection(std::optional<QString> answer)
 {
+    co_return answer;
+}
+
+TEST(ShellWritingHostTest, TheEarlierClipboardIsNeverTakenForTheSelection)
+{
+    // A desktop that keeps a selection, with nothing selected.
     TestPlatformServices platform = makeTestPlatformServices();
+    ShellWritingHost withSelection(platform.services);
+    ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("copied earlier")));
+    EXPECT_TRUE(async_test::awaitResult(withSelection.captureSelection()).isEmpty());
+    ASSERT_EQ(platform.alerts->banners().size(), 1);
+    EXPECT_EQ(platform.alerts->banners()[0].title, u"No text selected");
+
+    // A desktop that keeps none: the synthetic Copy is asked, never the clipboard.
     auto clipboard = std::make_shared<InMemoryClipboard>(false);
     platform.services.clipboard = clipboard;
-    ShellWritingHost host(platform.services);
-    ASSERT_TRUE(clipboard->setText(QStringLiteral("copied")));
-    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"copied");
+    ASSERT_TRUE(clipboard->setText(QStringLiteral("copied earlier")));
+    ShellWritingHost withoutSelection(platform.services);
+    EXPECT_TRUE(async_test::awaitResult(withoutSelection.captureSelection()).isEmpty());
+    EXPECT_EQ(platform.alerts->banners().back().title, u"Can't read the selection");
+    withoutSelection.setSelectionReader([] { return copiedSelection(QStringLiteral("picked words")); });
+    EXPECT_EQ(async_test::awaitResult(withoutSelection.captureSelection()), u"picked words");
+    withoutSelection.setSelectionReader([] { return copiedSelection(std::nullopt); });
+    EXPECT_TRUE(async_test::awaitResult(withoutSelection.captureSelection()).isEmpty());
 }
