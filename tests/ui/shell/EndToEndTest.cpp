@@ -241,6 +241,13 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
             && !findVisible<BrainSettingsLumenoView>(window);
     }));
 
+    // Selecting the first brain starts the guided tour a moment later, and the tour closes the
+    // knowledge base. It waits on a control the brain's chat shows, so it is ended with Escape here,
+    // before the brain is opened, rather than left to race what follows.
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+
     // 2. The brain's row opens its knowledge base, which offers an empty brain its sources.
     SidebarItemView* row = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -250,15 +257,8 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
     }));
     EXPECT_EQ(row->content().title, QStringLiteral("Orion"));
     QTest::mouseClick(row, Qt::LeftButton);
-    // The empty brain's knowledge base offers its sources; the guided tour that a first brain
-    // starts is skipped when it shows.
     sources::AddSourcesSheet* offer = nullptr;
     const bool offered = processEventsUntil([&] {
-        if (BrainSpotlightOverlay* tour = main->tourOverlay(); tour && tour->isVisible() && tour->skipButton()) {
-            shoot(window, QStringLiteral("2-tour.png"));
-            QTest::mouseClick(tour->skipButton(), Qt::LeftButton);
-            return false;
-        }
         offer = findVisibleAnywhere<sources::AddSourcesSheet>();
         return offer != nullptr;
     });
