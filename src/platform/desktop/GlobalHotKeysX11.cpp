@@ -212,7 +212,9 @@ void X11HotKeys::release(const QString& name)
     }
     ungrab(found.value());
     m_grabs.erase(found);
-    XFlush(m_display.get());
+    // A flush only sends the request; the round trip makes the key free for other programs by the
+    // time this returns, so one that grabs it next is not refused.
+    XSync(m_display.get(), False);
 }
 
 void X11HotKeys::readEvents()
