@@ -1,14 +1,19 @@
 #include "ui/chat/render/WebDiagramRenderer.h"
+#include "chat/render/ChatRenderModel.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/DiagramPage.h"
 #include "ui/chat/render/MermaidJSView.h"
+#include "ui/chat/render/MessageRowView.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -228,4 +233,59 @@ TEST_F(WebDiagramTest, ThePageAcceptsOnlyItsOwnFirstLoad)
     for (const Case& c : refused) {
         EXPECT_FALSE(page.acceptNavigationRequest(QUrl(QString::fromUtf8(c.url)), c.type, c.mainFrame)) << c.url;
     }
+}
+
+TEST_F(WebDiagramTest, ThePointerOverADrawnDiagramCountsAsOverTheReply)
+{
+    WebDiagramRenderer renderer(14);
+    chat::ChatRenderModel model;
+    chat::MessageRow turn;
+    turn.responseText = u"Here is how a question is answered.\n\n{{mermaid}}"_s + web_diagram_test::flowchart;
+    model.setFontSize(14);
+    model.setMessages({ turn });
+    RenderServices services;
+    services.animations = false;
+
+    // A margin around the reply gives the pointer somewhere outside it to come from and go to.
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(40, 40, 40, 40);
+    auto* row = new MessageRowView(&model, turn.id, services, &renderer, &host);
+    layout->addWidget(row);
+    host.resize(820, 900);
+    host.show();
+
+    auto* diagram = row->findChild<WebDiagramView*>();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(web_diagram_test::waitFor([diagram] { return diagram->state() != WebDiagramView::State::loading; }));
+    ASSERT_EQ(diagram->state(), WebDiagramView::State::drawn);
+    auto* web = diagram->findChild<QWebEngineView*>();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web_diagram_test::waitFor([web] { return web->isVisible() && web->height() > 100; }));
+
+    auto* toggle = row->findChild<QPushButton*>(u"selectionToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    const auto toggleShown = [toggle] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toggle->graphicsEffect());
+        return effect && effect->opacity() > 0.5;
+    };
+    const QPoint outside(10, 10);
+    const QPoint overDiagram = web->mapTo(&host, web->rect().center());
+
+    QTest::mouseMove(&host, outside);
+    ASSERT_TRUE(web_diagram_test::waitFor([&] { return !toggleShown(); }));
+    // Straight from outside onto the drawing: the reply is under the pointer.
+    QTest::mouseMove(&host, overDiagram);
+    EXPECT_TRUE(web_diagram_test::waitFor(toggleShown)) << "entering over the diagram";
+    // Across the drawing and back to the reply's text it stays so.
+    QTest::mouseMove(&host, overDiagram + QPoint(30, 20));
+    QTest::mouseMove(&host, row->mapTo(&host, QPoint(row->width() / 2, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toggleShown());
+    QTest::mouseMove(&host, overDiagram);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toggleShown());
+    // Leaving from the drawing leaves the reply.
+    QTest::mouseMove(&host, outside);
+    EXPECT_TRUE(web_diagram_test::waitFor([&] { return !toggleShown(); })) << "leaving from the diagram";
 }
