@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <atomic>
+#include <thread>
+
 namespace corvane::test {
 
 namespace agentic_classifier_test {
@@ -397,6 +400,40 @@ TEST(AgenticQueryClassifierTest, AnswersTheRetrievalPipelineAtOnce)
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(answer, c.level);
     }
+}
+
+TEST(AgenticQueryClassifierTest, OneInstanceServesSeveralThreadsAtOnce)
+{
+    const AgenticQueryClassifier classifier;
+    const QStringList questions { QStringLiteral("what is the impact of remote work"),
+        QStringLiteral("tell me which suppliers raised prices last quarter and which ones kept them steady"),
+        QStringLiteral("¿Por qué sube el precio del café?"), QStringLiteral("売上のグラフを見せて"),
+        QStringLiteral("describe the old building") };
+    QList<QueryComplexity> expected;
+    QList<double> expectedScores;
+    for (const QString& question : questions) {
+        expected.append(classifier.classifyQuery(question));
+        expectedScores.append(classifier.classifyWithDebugInfo(question).breakdown.value(QStringLiteral("finalScore")));
+    }
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 25; ++round) {
+                for (qsizetype i = 0; i < questions.size(); ++i) {
+                    if (classifier.classifyQuery(questions[i]) != expected[i]
+                        || classifier.classifyWithDebugInfo(questions[i]).breakdown.value(QStringLiteral("finalScore"))
+                            != expectedScores[i]) {
+                        ++mismatches;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(AgenticQueryClassifierTest, AnOverridingClassificationChangesEveryAnswer)
