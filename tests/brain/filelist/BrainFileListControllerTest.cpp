@@ -65,6 +65,14 @@ protected:
         return messages;
     }
 
+    /// Waits until the brain controller has counted the list's source; its figures then show.
+    bool waitForFigures(const filelist::BrainFileListController& list)
+    {
+        const std::optional<QString> key
+            = vm->sourceMetadataCacheKey(list.scope().kind, list.scope().externalIntegrationID);
+        return key && async_test::processEventsUntil([&] { return vm->sourceStatisticsCache.get().contains(*key); });
+    }
+
     QUuid notionId = QUuid::createUuid();
     QUuid notionRecord;
 };
@@ -95,6 +103,7 @@ TEST_F(BrainFileListControllerTest, EachSourceShowsItsOwnRowsCountsAndTabs)
         SCOPED_TRACE(c.name);
         auto list = makeList(c.scope);
         EXPECT_EQ(shownPaths(*list), c.shown);
+        ASSERT_TRUE(waitForFigures(*list));
         EXPECT_EQ(list->statistics.get(), c.statistics);
         // Each badge counts exactly what its tab lists.
         for (FilterBrainFileStatus status : filelist::allFilterStatuses()) {
@@ -445,7 +454,8 @@ TEST_F(BrainFileListControllerTest, TheTabStaysAppliedAfterARemoval)
     EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(shownPaths(*list), QStringList { QStringLiteral("/docs/deep/nested.md") });
     EXPECT_EQ(list->currentFilter.get(), FilterBrainFileStatus::indexed);
-    EXPECT_EQ(list->statistics.get().total, 4);
+    // The removal's save has the source counted again.
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return list->statistics.get().total == 4; }));
 }
 
 TEST_F(BrainFileListControllerTest, SortingOrdersByWhenRowsWereAdded)
