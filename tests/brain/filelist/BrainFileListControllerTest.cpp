@@ -477,5 +477,31 @@ TEST_F(BrainFileListControllerTest, SortingOrdersByWhenRowsWereAdded)
     EXPECT_EQ(shownPaths(*list).first(), QStringLiteral("/d/2.txt"));
 }
 
+TEST_F(BrainFileListControllerTest, TheFiguresAndLastSyncAreTheControllersForTheBrainSelected)
+{
+    const QDateTime synced = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    BrainFileGraph graph;
+    const QUuid inner = fileRow(graph, QStringLiteral("/watched/a.md"), brainfile::indexed);
+    const QUuid watched = brainfiletest::folder(graph, QStringLiteral("/watched"), { inner });
+    graph.edit(watched).canSync = true;
+    graph.edit(watched).updateTime = synced;
+    storeFiles(graph, { watched, fileRow(graph, QStringLiteral("/loose.txt"), 0) });
+    auto list = makeList({ BrainFileType::File, std::nullopt });
+    ASSERT_TRUE(waitForFigures(*list));
+    EXPECT_EQ(list->statistics.get(), (filelist::SourceStatistics { 2, 1, 0, 1, 0 }));
+    EXPECT_EQ(list->statistics.get(), vm->cachedSourceStatistics(BrainFileType::File, std::nullopt));
+    ASSERT_TRUE(list->lastSynced().has_value());
+    EXPECT_EQ(list->lastSynced()->toSecsSinceEpoch(), synced.toSecsSinceEpoch());
+
+    // Another brain selected: its own figures replace these, never a mix of the two.
+    vm->addNewBrain();
+    BrainItemNew other = *vm->selectedBrain.get();
+    other.name = QStringLiteral("Empty");
+    ASSERT_TRUE(vm->saveBrain(other).ok());
+    ASSERT_TRUE(waitForFigures(*list));
+    EXPECT_EQ(list->statistics.get(), filelist::SourceStatistics {});
+    EXPECT_FALSE(list->lastSynced().has_value());
+}
+
 } // namespace
 } // namespace corvane::filelisttest
