@@ -218,13 +218,18 @@ QList<QUuid> getBrainFileArray(const BrainFileGraph& graph, const QUuid& key)
     return elements;
 }
 
-QUuid selectEmptyBrainFile(BrainFileGraph& graph)
+BrainFiles emptyBrainFile()
 {
     BrainFiles placeholder;
     placeholder.id = QUuid::createUuid();
     placeholder.path = brainfile::mainPath;
     placeholder.createdTime = QDateTime::currentDateTimeUtc();
-    return graph.add(std::move(placeholder));
+    return placeholder;
+}
+
+QUuid selectEmptyBrainFile(BrainFileGraph& graph)
+{
+    return graph.add(emptyBrainFile());
 }
 
 } // namespace BrainFileHub

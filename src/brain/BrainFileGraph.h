@@ -89,7 +89,10 @@ namespace BrainFileHub {
 /// folder itself and placeholder rows; nothing for a folder without a set.
 QList<QUuid> getBrainFileArray(const BrainFileGraph& graph, const QUuid& key);
 
-/// A new placeholder root row (path "Main", a fresh id, created now) in the graph; its key.
+/// A new placeholder root row: path "Main", a fresh id, created now.
+BrainFiles emptyBrainFile();
+
+/// A new placeholder root row (`emptyBrainFile`) in the graph; its key.
 QUuid selectEmptyBrainFile(BrainFileGraph& graph);
 
 } // namespace BrainFileHub

@@ -31,6 +31,9 @@
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QPromise>
+#include <QThread>
+
+#include <utility>
 
 namespace corvane {
 
@@ -161,6 +164,10 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             ++m_totalCountGeneration;
             clearTotalFilesCountDic();
         }
+        if (m_brainFilesOwner && (!brain || brain->objectId != *m_brainFilesOwner)) {
+            m_brainFilesOwner.reset();
+            brainFilesArray.set({});
+        }
     });
     getBrain();
 }
@@ -181,7 +188,7 @@ void BrainViewModel::getBrain()
         print("Brains could not be listed: ", visible.error());
         return;
     }
-    brain.set(*visible);
+    updateBrainInUI(*visible);
     if (Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>()) {
         refreshRedactionBrains(*all);
     }
@@ -222,17 +229,168 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     return std::nullopt;
 }
 
+void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
+{
+    if (QThread::currentThread() == thread()) {
+        brain.set(std::move(brainList));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, brainList = std::move(brainList)]() mutable { brain.set(std::move(brainList)); },
+        Qt::QueuedConnection);
+}
+
 void BrainViewModel::selectBrain(const QUuid& objectId)
 {
-    newlyAddedBrain.set(false);
-    selectedBrain.set(storedBrain(objectId));
-    // The previous brain's figures never show under this one, not even until the count ends.
-    cachedConnectedSources.set({});
-    if (selectedBrain.get()) {
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    if (const std::optional<BrainItemNew> record = storedBrain(objectId)) {
+        brainSelected(*record);
+    } else {
+        // A load still running for the brain selected before must not land after this.
+        incrementSelectionGeneration();
+        newlyAddedBrain.set(false);
+        selectedBrain.set(std::nullopt);
+        cachedConnectedSources.set({});
     }
     // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
     detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+}
+
+void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
+{
+    const int generation = incrementSelectionGeneration();
+    newlyAddedBrain.set(false);
+    selectedBrain.set(brainItemNew);
+    // The previous brain's figures never show under this one, not even until the count ends.
+    cachedConnectedSources.set({});
+    detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
+}
+
+QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid objectId)
+{
+    if (!m_services.store) {
+        co_return;
+    }
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    QPointer<BrainViewModel> self(this);
+    auto loading = offload([context, objectId]() -> QList<BrainFiles> {
+        if (objectId.isNull()) {
+            return {};
+        }
+        Result<std::optional<QList<BrainFiles>>> rows
+            = context->related<BrainFiles>(relationships::brainFiles, objectId);
+        return rows && rows->has_value() ? **rows : QList<BrainFiles>();
+    });
+    QList<BrainFiles> rows = co_await std::move(loading);
+    // The rows of a brain selected earlier would show under the one selected since.
+    if (!self || m_selectionGeneration != generation) {
+        co_return;
+    }
+    showTopLevel(objectId, std::move(rows));
+    detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    if (onBrainFilesLoaded) {
+        const std::function<void()> callback = std::exchange(onBrainFilesLoaded, nullptr);
+        callback();
+    }
+}
+
+void BrainViewModel::showTopLevel(const QUuid& owner, QList<BrainFiles> rows)
+{
+    rows.removeIf([](const BrainFiles& row) { return row.path.value_or(QString()) == brainfile::mainPath; });
+    m_brainFilesOwner = owner;
+    brainFilesArray.set(std::move(rows));
+}
+
+std::optional<QList<BrainFiles>> BrainViewModel::storedTopLevel(const QUuid& brainObjectId) const
+{
+    if (!m_services.store || brainObjectId.isNull()) {
+        return std::nullopt;
+    }
+    Result<std::optional<QList<BrainFiles>>> rows
+        = m_services.store->viewContext().related<BrainFiles>(relationships::brainFiles, brainObjectId);
+    if (!rows) {
+        return std::nullopt;
+    }
+    return rows->value_or(QList<BrainFiles>());
+}
+
+QList<BrainFiles> BrainViewModel::processBrainFiles(const QList<BrainFiles>& rows) const
+{
+    if (!m_services.store) {
+        return {};
+    }
+    StoreContext& context = m_services.store->viewContext();
+    QList<BrainFiles> current;
+    for (const BrainFiles& row : rows) {
+        Result<std::optional<BrainFiles>> stored = context.fetchObject<BrainFiles>(row.objectId);
+        if (stored && stored->has_value()) {
+            current.append(**stored);
+        }
+    }
+    return current;
+}
+
+BrainFiles BrainViewModel::getEmptyBrainFiles()
+{
+    return BrainFileHub::emptyBrainFile();
+}
+
+void BrainViewModel::refreshBrainFileArray(const QList<BrainFiles>& rows)
+{
+    const QList<BrainFiles> current = processBrainFiles(rows);
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    if (brain && !newlyAddedBrain.get() && m_services.store) {
+        QList<QUuid> keys;
+        for (const BrainFiles& row : current) {
+            keys.append(row.objectId);
+        }
+        QList<QUuid> stored;
+        for (const BrainFiles& row : storedTopLevel(brain->objectId).value_or(QList<BrainFiles>())) {
+            stored.append(row.objectId);
+        }
+        // Writing the set the brain already holds would only wake every listing for nothing.
+        if (keys != stored) {
+            StoreContext& context = m_services.store->viewContext();
+            context.setRelated(relationships::brainFiles, brain->objectId, keys);
+            if (Result<void> saved = context.save(); saved) {
+                print("refreshBrainFiles: Context saved successfully");
+            } else {
+                context.rollback();
+                print("refreshBrainFiles: Error saving context: ", saved.error());
+            }
+        }
+    }
+    showTopLevel(brain ? brain->objectId : QUuid(), current);
+    detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+    print("refreshBrainFiles: UI updated");
+}
+
+void BrainViewModel::autoSyncTapped(bool value)
+{
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    if (!brain) {
+        return;
+    }
+    if (Result<void> saved = setAutoSync(value, brain->objectId); !saved) {
+        print("Failed to save auto-sync change: ", saved.error());
+    }
+    // The listing shows the rows' new sync flags, from the top level.
+    if (const std::optional<QList<BrainFiles>> top = storedTopLevel(brain->objectId)) {
+        refreshBrainFileArray(*top);
+    }
+}
+
+std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& id) const
+{
+    for (const BrainFiles& row : brainFilesArray.get()) {
+        if (!row.externalIntegration) {
+            continue;
+        }
+        const Result<ExternalIntegration> source = storedIntegration(*row.externalIntegration);
+        if (source && source->externalIntergrationID == id) {
+            return row;
+        }
+    }
+    return std::nullopt;
 }
 
 void BrainViewModel::addNewBrain()
@@ -646,6 +804,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
         invalidateBrainFileCount(*target->brainId);
     }
     getBrain();
+    // The run's new top-level rows show, and the counts by status follow them.
+    if (selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
+        if (const std::optional<QList<BrainFiles>> top = storedTopLevel(target->objectId)) {
+            refreshBrainFileArray(*top);
+        }
+    }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     askForSuggestedQuestions(*target);
     co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));

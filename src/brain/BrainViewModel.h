@@ -180,10 +180,46 @@ public:
     /// The bound of one count's walk, in rows visited.
     static constexpr int brainFileCountBound = 10000;
 
+    /// The selected brain's top-level rows as last loaded, the placeholder root left out.
+    Published<QList<BrainFiles>> brainFilesArray { this };
+    /// Run once, then dropped, when the rows of the brain selected next have been loaded.
+    std::function<void()> onBrainFilesLoaded;
+
     /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
     void getBrain();
+    /// Publishes a brain list: at once on the controller's thread, from any other thread once
+    /// the controller's thread takes the queued call.
+    void updateBrainInUI(QList<BrainItemNew> brainList);
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
+    /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
+    /// Only the newest selection's rows are published: a load that another selection overtook
+    /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
+    void brainSelected(const BrainItemNew& brainItemNew);
+    /// The number of the latest selection; each `brainSelected` takes a new one.
+    int currentSelectionGeneration() const { return m_selectionGeneration; }
+    int incrementSelectionGeneration() { return ++m_selectionGeneration; }
+
+    /// Makes `rows` the selected brain's top level and shows them: each row is read again from
+    /// the store (one the store no longer holds is left out), the brain's top-level set becomes
+    /// exactly those rows and is saved, and the counts by status are made again.
+    void refreshBrainFileArray(const QList<BrainFiles>& rows);
+    /// A new placeholder root row (path "Main", a fresh id, created now); stored only when a
+    /// tree that holds it is saved.
+    static BrainFiles getEmptyBrainFiles();
+    /// The rows as the store holds them now, in their order; rows it no longer holds are left out.
+    QList<BrainFiles> processBrainFiles(const QList<BrainFiles>& rows) const;
+    /// Redraws nothing: every listing of the controller is published and tells its views itself.
+    void brainFilesUIUpdate() { }
+    /// The brain view's auto-sync switch: the selected brain, its files and its active
+    /// integrations take `value` (a failure is logged), and its top level is shown again.
+    void autoSyncTapped(bool value);
+    /// The first top-level row of `brainFilesArray` that came through the integration whose own
+    /// identifier is `id`; nothing when none did.
+    std::optional<BrainFiles> getBrainFileIntegration(const QUuid& id) const;
+    /// Whether brain data is kept in iCloud Drive: never on this system, so brains stay in the
+    /// local brains folder and the share sheet offers no sharing.
+    static bool isiCloudAccessible() { return false; }
     /// Puts a new, unsaved brain in hand and selects it.
     void addNewBrain();
 
@@ -475,6 +511,16 @@ private:
     static CountResult countAllKeys(const LoadedBrainTree& tree);
     static std::pair<QList<BrainFiles>, bool> filesForKey(const LoadedBrainTree& tree, const QString& key,
         const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
+    /// The distinct identifiers of the integrations the tree's files came through, in the order
+    /// first met.
+    static QList<QUuid> getUniqueExternalIntegrationID(const LoadedBrainTree& tree);
+    int m_selectionGeneration = 0;
+    /// The brain `brainFilesArray` was loaded for.
+    std::optional<QUuid> m_brainFilesOwner;
+    QCoro::Task<void> loadSelectedBrainFiles(int generation, QUuid objectId);
+    void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
+    /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
+    std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
     QHash<QString, quint64> m_sourceRefreshGeneration;
     quint64 m_totalCountGeneration = 0;
     /// The brain `totalFilesCount` was counted for.

@@ -229,6 +229,14 @@ BrainViewModel::CountResult BrainViewModel::countAllKeys(const LoadedBrainTree& 
         countOne(indexing::rawValue(kind), std::nullopt);
     }
     // Each integration the brain's files came through gets its own four counts.
+    for (const QUuid& id : getUniqueExternalIntegrationID(tree)) {
+        countOne(indexing::rawValue(indexing::BrainFileType::Integrations), id);
+    }
+    return result;
+}
+
+QList<QUuid> BrainViewModel::getUniqueExternalIntegrationID(const LoadedBrainTree& tree)
+{
     QList<QUuid> integrationIds;
     const BrainFileHub::LeafCollection leaves
         = BrainFileHub::collectLeafFiles(tree.graph, tree.roots, brainFileCountBound);
@@ -242,10 +250,7 @@ BrainViewModel::CountResult BrainViewModel::countAllKeys(const LoadedBrainTree& 
             integrationIds.append(*id);
         }
     }
-    for (const QUuid& id : integrationIds) {
-        countOne(indexing::rawValue(indexing::BrainFileType::Integrations), id);
-    }
-    return result;
+    return integrationIds;
 }
 
 void BrainViewModel::clearTotalFilesCountDic()

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -35,6 +37,16 @@ void awaitDone(QCoro::Task<void> task)
     EXPECT_FALSE(async_test::waitForOutcome(std::move(task)).failed());
 }
 using namespace indexingtest;
+
+/// The paths of `rows`, in their order.
+QStringList pathList(const QList<BrainFiles>& rows)
+{
+    QStringList paths;
+    for (const BrainFiles& row : rows) {
+        paths.append(row.path.value_or(QString()));
+    }
+    return paths;
+}
 
 /// A controller over a temporary main store, chat store and brains folder, with the indexing
 /// pipeline embedding through a scripted local server.
@@ -258,6 +270,7 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_DOUBLE_EQ(vm->indexingProgress.get(), 1.0);
     EXPECT_FALSE(embeddedTexts(server).isEmpty());
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "the run's new rows show at its end";
 }
 
 TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
@@ -1423,6 +1436,199 @@ TEST(IndexingSessionsDrop, OnlyTheBrainsOwnFolderGoesAndNeverWhileASessionRuns)
     EXPECT_FALSE(QFile::exists(sessions.brainFolder(QStringLiteral("Research"))));
     EXPECT_TRUE(QFile::exists(sessions.brainFolder(QStringLiteral("Other"))));
     EXPECT_TRUE(sessions.dropIndex(QStringLiteral("Research")).ok()) << "nothing left to drop is no error";
+}
+
+/// Lets every load handed to the worker pool finish and every continuation it queued run.
+void settleLoads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbackRunsOnce)
+{
+    using namespace brainfiletest;
+    const BrainItemNew first = created(QStringLiteral("First"));
+    BrainFileGraph firstGraph;
+    BrainFiles placeholder = BrainViewModel::getEmptyBrainFiles();
+    const QUuid root = firstGraph.add(placeholder, QList<QUuid> {});
+    storeFiles(first, firstGraph, { root, leaf(firstGraph, QStringLiteral("/first/a.txt")) });
+    const BrainItemNew second = created(QStringLiteral("Second"));
+    BrainFileGraph secondGraph;
+    storeFiles(second, secondGraph, { leaf(secondGraph, QStringLiteral("/second/b.txt")) });
+
+    QList<QStringList> published;
+    vm->brainFilesArray.subscribe(vm.get(), [&](const QList<BrainFiles>& rows) { published.append(pathList(rows)); });
+    int loaded = 0;
+    vm->onBrainFilesLoaded = [&] {
+        ++loaded;
+    };
+    vm->selectBrain(first.objectId);
+    vm->selectBrain(second.objectId);
+    settleLoads();
+
+    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/second/b.txt") });
+    for (const QStringList& paths : std::as_const(published)) {
+        EXPECT_FALSE(paths.contains(QStringLiteral("/first/a.txt"))) << "the overtaken load never lands";
+    }
+    EXPECT_EQ(loaded, 1) << "the callback runs once, for the selection that landed";
+    EXPECT_FALSE(vm->onBrainFilesLoaded);
+
+    vm->selectBrain(first.objectId);
+    settleLoads();
+    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/first/a.txt") })
+        << "the placeholder root never shows";
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }))
+        << "the sources are counted once the rows are in";
+
+    vm->addNewBrain();
+    EXPECT_TRUE(vm->brainFilesArray.get().isEmpty()) << "another brain's rows never show under a new one";
+}
+
+TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanwhile)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Refreshed"));
+    BrainFileGraph graph;
+    const QUuid kept = leaf(graph, QStringLiteral("/kept.txt"), brainfile::indexed);
+    const QUuid gone = leaf(graph, QStringLiteral("/gone.txt"));
+    const QUuid inner = leaf(graph, QStringLiteral("/docs/inner.txt"));
+    const QUuid docs = folder(graph, QStringLiteral("/docs"), { inner });
+    storeFiles(brain, graph, { kept, gone, docs });
+    vm->selectBrain(brain.objectId);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 3; }));
+    const QList<BrainFiles> shown = vm->brainFilesArray.get();
+
+    // Meanwhile one row goes and another changes state; the listing in hand still has the old values.
+    StoreContext& context = main.viewContext();
+    context.remove(graph.row(gone));
+    BrainFiles changed = graph.row(kept);
+    changed.isLoaded = brainfile::updatedIndex;
+    context.update(changed);
+    ASSERT_TRUE(context.save().ok());
+
+    EXPECT_EQ(
+        pathList(vm->processBrainFiles(shown)), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
+    vm->refreshBrainFileArray(shown);
+    EXPECT_EQ(
+        pathList(vm->brainFilesArray.get()), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
+    EXPECT_EQ(vm->brainFilesArray.get().front().isLoaded, brainfile::updatedIndex) << "the stored state shows";
+    const Result<std::optional<QList<BrainFiles>>> top
+        = context.related<BrainFiles>(relationships::brainFiles, brain.objectId);
+    ASSERT_TRUE(top.ok() && top->has_value());
+    EXPECT_EQ(pathList(**top), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
+    EXPECT_EQ(pathList(vm->processBrainFiles({ graph.row(inner) })), QStringList { QStringLiteral("/docs/inner.txt") })
+        << "rows below the top level are untouched";
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return vm->totalFilesCount.get().value(QStringLiteral("fileallFiles")) == 2;
+    })) << "the counts by status follow the refresh";
+}
+
+TEST_F(BrainViewModelTest, EachEmptyRootIsANewPlaceholderThatIsNotStored)
+{
+    const BrainFiles one = BrainViewModel::getEmptyBrainFiles();
+    const BrainFiles two = BrainViewModel::getEmptyBrainFiles();
+    EXPECT_EQ(one.path, brainfile::mainPath);
+    ASSERT_TRUE(one.id && two.id);
+    EXPECT_NE(*one.id, *two.id);
+    EXPECT_TRUE(one.createdTime.has_value());
+    const Result<QList<BrainFiles>> stored = main.viewContext().fetch<BrainFiles>();
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(stored->isEmpty());
+}
+
+TEST_F(BrainViewModelTest, ABrainListPublishedFromAWorkerLandsOnTheControllersThread)
+{
+    created(QStringLiteral("Listed"));
+    ASSERT_EQ(vm->brain.get().size(), 1);
+    std::unique_ptr<QThread> worker(QThread::create([this] { vm->updateBrainInUI({}); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(std::chrono::seconds(30))));
+    EXPECT_EQ(vm->brain.get().size(), 1) << "nothing changes before the controller's thread takes the call";
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->brain.get().isEmpty(); }));
+
+    BrainItemNew other;
+    other.name = QStringLiteral("Direct");
+    vm->updateBrainInUI({ other });
+    ASSERT_EQ(vm->brain.get().size(), 1) << "on its own thread the list is set at once";
+    EXPECT_EQ(vm->brain.get().front().name, QStringLiteral("Direct"));
+}
+
+TEST_F(BrainViewModelTest, TheAutoSyncSwitchSetsTheBrainAndShowsItsTopLevelWithTheNewFlags)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Switched"));
+    BrainFileGraph graph;
+    const QUuid inner = leaf(graph, QStringLiteral("/notes/inner.md"));
+    storeFiles(
+        brain, graph, { folder(graph, QStringLiteral("/notes"), { inner }), leaf(graph, QStringLiteral("/a.txt")) });
+    vm->selectBrain(brain.objectId);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 2; }));
+
+    for (const bool value : { true, false }) {
+        SCOPED_TRACE(value);
+        vm->autoSyncTapped(value);
+        EXPECT_EQ(vm->selectedBrain.get()->autoSync, value);
+        ASSERT_EQ(vm->brainFilesArray.get().size(), 2);
+        for (const BrainFiles& row : vm->brainFilesArray.get()) {
+            EXPECT_EQ(row.canSync, value) << row.path.value_or(QString()).toStdString();
+        }
+        EXPECT_EQ(rowsByName(main).value(QStringLiteral("inner.md")).canSync, value) << "files below folders too";
+    }
+
+    vm->selectBrain(QUuid());
+    vm->autoSyncTapped(true);
+    const Result<QList<BrainItemNew>> stored = main.viewContext().fetch<BrainItemNew>();
+    ASSERT_TRUE(stored.ok());
+    for (const BrainItemNew& record : *stored) {
+        EXPECT_FALSE(record.autoSync) << "without a selection nothing is written";
+    }
+}
+
+TEST_F(BrainViewModelTest, ATopLevelRowIsFoundByItsIntegrationsOwnIdentifier)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Integrated"));
+    const QUuid notionId = QUuid::createUuid();
+    const QUuid zoomId = QUuid::createUuid();
+    const auto record = [this](const QString& type, const std::optional<QUuid>& externalId) {
+        ExternalIntegration made;
+        made.integrationType = type;
+        made.externalIntergrationID = externalId;
+        main.viewContext().insert(made);
+        EXPECT_TRUE(main.viewContext().save().ok());
+        return made.objectId;
+    };
+    BrainFileGraph graph;
+    const QUuid own = leaf(graph, QStringLiteral("/own.txt"));
+    const QUuid page = leaf(graph, QStringLiteral("https://notion.so/page"), 1, brainfile::typeIntegrations);
+    graph.edit(page).externalIntegration = record(QStringLiteral("notion"), notionId);
+    const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting"), 1, brainfile::typeIntegrations);
+    graph.edit(meeting).externalIntegration = record(QStringLiteral("zoom"), zoomId);
+    const QUuid anonymous = leaf(graph, QStringLiteral("no_id"), 1, brainfile::typeIntegrations);
+    graph.edit(anonymous).externalIntegration = record(QStringLiteral("roam"), std::nullopt);
+    storeFiles(brain, graph, { own, page, meeting, anonymous });
+    vm->selectBrain(brain.objectId);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 4; }));
+
+    const struct
+    {
+        QUuid id;
+        std::optional<QString> path;
+    } cases[] = {
+        { notionId, QStringLiteral("https://notion.so/page") },
+        { zoomId, QStringLiteral("zoom_meeting") },
+        { QUuid::createUuid(), std::nullopt },
+        { QUuid(), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::optional<BrainFiles> found = vm->getBrainFileIntegration(c.id);
+        EXPECT_EQ(found ? found->path : std::nullopt, c.path) << c.id.toString().toStdString();
+    }
 }
 
 } // namespace corvane::brain_view_model_test

@@ -43,6 +43,11 @@ BrainFileListController::BrainFileListController(
     if (m_services.brains) {
         m_services.brains->selectedBrain.subscribe(
             this, [this](const std::optional<BrainItemNew>&) { resetForBrain(); });
+        // The figures are the brain controller's, so every surface of this source shows the same.
+        m_services.brains->sourceStatisticsCache.subscribe(
+            this, [this](const QHash<QString, SourceStatistics>&) { showCachedStatistics(); });
+        m_services.brains->sourceLastSyncCache.subscribe(
+            this, [this](const QHash<QString, QDateTime>&) { showCachedStatistics(); });
     }
     if (m_services.store) {
         // Indexing runs and other surfaces change rows; the list follows without losing its place.
@@ -133,10 +138,28 @@ bool BrainFileListController::autoSyncEnabled() const
 
 void BrainFileListController::recomputeStatistics()
 {
-    const SourceMetadata metadata
-        = sourcemetadata::compute(m_graph, m_roots, m_scope, m_integrations, std::numeric_limits<int>::max());
-    m_lastSynced = metadata.lastSync;
-    statistics.set(metadata.statistics);
+    showCachedStatistics();
+    if (m_services.brains) {
+        detach(m_services.brains->refreshSourceMetadata(m_scope.kind, m_scope.externalIntegrationID),
+            QStringLiteral("Source statistics"));
+    }
+}
+
+void BrainFileListController::showCachedStatistics()
+{
+    if (!m_services.brains) {
+        return;
+    }
+    const std::optional<QDateTime> lastSync
+        = m_services.brains->cachedLastSyncTime(m_scope.kind, m_scope.externalIntegrationID);
+    const SourceStatistics cached
+        = m_services.brains->cachedSourceStatistics(m_scope.kind, m_scope.externalIntegrationID);
+    // Other sources' entries change the caches too; the views redraw only for this one's.
+    if (cached == statistics.get() && lastSync == m_lastSynced) {
+        return;
+    }
+    m_lastSynced = lastSync;
+    statistics.set(cached);
 }
 
 void BrainFileListController::showRows(QList<BrainFiles> rows)

@@ -85,7 +85,8 @@ public:
     Published<int> displayedItemCount { this, pageSize };
     Published<QSet<QUuid>> selectedFileIDs { this };
     Published<bool> sortAscending { this, false };
-    /// The source's counts over its whole tree.
+    /// The source's counts over its whole tree, as the brain controller last counted them (all
+    /// zero until it has).
     Published<SourceStatistics> statistics { this };
 
     const SourceScope& scope() const { return m_scope; }
@@ -225,7 +226,9 @@ private:
     QList<BrainFiles> topLevelRows() const;
     QList<QUuid> sourceRootKeys() const;
     QList<QUuid> sourceFileKeys() const;
+    /// Asks the brain controller to count the source again; its caches answer when it has.
     void recomputeStatistics();
+    void showCachedStatistics();
     void showRows(QList<BrainFiles> rows);
     void applyCurrentFilter();
     void banner(const QString& message, LumenoErrorType type);

@@ -65,6 +65,14 @@ protected:
         return messages;
     }
 
+    /// Waits until the brain controller has counted the list's source; its figures then show.
+    bool waitForFigures(const filelist::BrainFileListController& list)
+    {
+        const std::optional<QString> key
+            = vm->sourceMetadataCacheKey(list.scope().kind, list.scope().externalIntegrationID);
+        return key && async_test::processEventsUntil([&] { return vm->sourceStatisticsCache.get().contains(*key); });
+    }
+
     QUuid notionId = QUuid::createUuid();
     QUuid notionRecord;
 };
@@ -95,6 +103,7 @@ TEST_F(BrainFileListControllerTest, EachSourceShowsItsOwnRowsCountsAndTabs)
         SCOPED_TRACE(c.name);
         auto list = makeList(c.scope);
         EXPECT_EQ(shownPaths(*list), c.shown);
+        ASSERT_TRUE(waitForFigures(*list));
         EXPECT_EQ(list->statistics.get(), c.statistics);
         // Each badge counts exactly what its tab lists.
         for (FilterBrainFileStatus status : filelist::allFilterStatuses()) {
@@ -445,7 +454,8 @@ TEST_F(BrainFileListControllerTest, TheTabStaysAppliedAfterARemoval)
     EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(shownPaths(*list), QStringList { QStringLiteral("/docs/deep/nested.md") });
     EXPECT_EQ(list->currentFilter.get(), FilterBrainFileStatus::indexed);
-    EXPECT_EQ(list->statistics.get().total, 4);
+    // The removal's save has the source counted again.
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return list->statistics.get().total == 4; }));
 }
 
 TEST_F(BrainFileListControllerTest, SortingOrdersByWhenRowsWereAdded)
@@ -465,6 +475,32 @@ TEST_F(BrainFileListControllerTest, SortingOrdersByWhenRowsWereAdded)
         (QStringList { QStringLiteral("/d/0.txt"), QStringLiteral("/d/1.txt"), QStringLiteral("/d/2.txt") }));
     list->toggleSort();
     EXPECT_EQ(shownPaths(*list).first(), QStringLiteral("/d/2.txt"));
+}
+
+TEST_F(BrainFileListControllerTest, TheFiguresAndLastSyncAreTheControllersForTheBrainSelected)
+{
+    const QDateTime synced = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    BrainFileGraph graph;
+    const QUuid inner = fileRow(graph, QStringLiteral("/watched/a.md"), brainfile::indexed);
+    const QUuid watched = brainfiletest::folder(graph, QStringLiteral("/watched"), { inner });
+    graph.edit(watched).canSync = true;
+    graph.edit(watched).updateTime = synced;
+    storeFiles(graph, { watched, fileRow(graph, QStringLiteral("/loose.txt"), 0) });
+    auto list = makeList({ BrainFileType::File, std::nullopt });
+    ASSERT_TRUE(waitForFigures(*list));
+    EXPECT_EQ(list->statistics.get(), (filelist::SourceStatistics { 2, 1, 0, 1, 0 }));
+    EXPECT_EQ(list->statistics.get(), vm->cachedSourceStatistics(BrainFileType::File, std::nullopt));
+    ASSERT_TRUE(list->lastSynced().has_value());
+    EXPECT_EQ(list->lastSynced()->toSecsSinceEpoch(), synced.toSecsSinceEpoch());
+
+    // Another brain selected: its own figures replace these, never a mix of the two.
+    vm->addNewBrain();
+    BrainItemNew other = *vm->selectedBrain.get();
+    other.name = QStringLiteral("Empty");
+    ASSERT_TRUE(vm->saveBrain(other).ok());
+    ASSERT_TRUE(waitForFigures(*list));
+    EXPECT_EQ(list->statistics.get(), filelist::SourceStatistics {});
+    EXPECT_FALSE(list->lastSynced().has_value());
 }
 
 } // namespace

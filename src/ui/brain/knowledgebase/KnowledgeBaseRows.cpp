@@ -262,9 +262,7 @@ void KnowledgeBaseStatusRow::switchChanged(bool on)
         refresh();
         return;
     }
-    if (Result<void> saved = m_brains->setAutoSync(on, brain->objectId); !saved) {
-        print(QStringLiteral("Auto-sync was not changed: "), saved.error().message());
-    }
+    m_brains->autoSyncTapped(on);
     // The switch shows what the brain holds now, whether or not the write went through.
     refresh();
 }
