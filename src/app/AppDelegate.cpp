@@ -792,6 +792,7 @@ chat::ViewModel& AppDelegate::chatSession()
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    services.brainInstructions = makeBrainInstructionsReader(stores);
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
     if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {

@@ -46,15 +46,18 @@ bool ChatThreadOps::save()
 
 std::optional<BrainMessages> ChatThreadOps::anyThread(const QUuid& id)
 {
+    // The store's record, not the list's copy: the list is refetched only now and then, and a
+    // write built on its copy would put back what an earlier write (tone, system message,
+    // summary) changed since.
+    Result<std::optional<BrainMessages>> stored = m_store.threadById(id);
+    if (stored) {
+        return *stored;
+    }
+    print(QStringLiteral("Thread lookup failed"), stored.error().describe());
     if (const BrainMessages* loaded = m_list.thread(id)) {
         return *loaded;
     }
-    Result<std::optional<BrainMessages>> stored = m_store.threadById(id);
-    if (!stored) {
-        print(QStringLiteral("Thread lookup failed"), stored.error().describe());
-        return std::nullopt;
-    }
-    return *stored;
+    return std::nullopt;
 }
 
 std::optional<BrainMessages> ChatThreadOps::listedThread(const QUuid& id)

@@ -244,6 +244,13 @@ TEST_F(ChatThreadOpsTest, SettingsUpdatesWriteOneAttributeOfTheSessionsThreads)
     EXPECT_EQ(session.currentTone, QStringLiteral("Formal"));
     EXPECT_EQ(session.currentModel, claude);
     EXPECT_EQ(session.currentSystemMessage, QStringLiteral("unchanged"));
+
+    // A turn written afterwards keeps every update, though the list still holds its older copy.
+    ops->updateTheard(turn(QStringLiteral("next"), QStringLiteral("ok")), *mine.id, gpt, false);
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(*mine.id) == 1; }));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.written(*stored(*mine.id))) << c.name;
+    }
 }
 
 TEST_F(ChatThreadOpsTest, DeletingTheOnlyOpenThreadEmptiesTheChatAndClearsTheCurrentThread)
