@@ -579,6 +579,11 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     });
     run->history = state.messages;
     if (m_api) {
+        // The session's own conversation is this thread's: what it sends itself (the summary of
+        // older turns) is redacted in the thread's scope, so its placeholders name the thread's
+        // people.
+        m_api->setRedactionBrainId(run->brainKey);
+        m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
         // Taken now, before any wait: the copy holds this thread's conversation.
         run->provider = turnProvider(*run, useAgenticMode);
     }

@@ -1357,4 +1357,51 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
     }
 }
 
+// Older turns are condensed in the thread's own redaction scope: the summary's placeholders are
+// the thread's, and the stored summary names the people the thread named.
+TEST_F(ViewModelTest, TheConversationSummaryIsAskedInTheThreadsRedactionScope)
+{
+    server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest& request) {
+        Result<Json> body = parseJson(request.body);
+        if (body && body->contains("stream") && (*body)["stream"].get<bool>()) {
+            // The last answer fails at once: only a finished answer rewrites the conversation,
+            // which would make the summary stale before it lands.
+            return request.body.contains("Anything else?")
+                ? ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"busy"}})"), 500)
+                : streamOf({ "ok" });
+        }
+        return ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Summary about PERSON_1.")));
+    });
+    makeSession();
+    // A model with a window large enough to be summarised rather than cut.
+    api->setModel(QStringLiteral("gpt-4-turbo-preview"));
+    threads->session().chatHistoryLimit = 2;
+    sendAndWait(QStringLiteral("Bob called"));
+    sendAndWait(QStringLiteral("Alice called"));
+    sendAndWait(QStringLiteral("Anything else?"));
+    const QUuid thread = *vm->currentUUID();
+    const auto summaryRequest = [&]() -> std::optional<corvane::test::RecordedRequest> {
+        for (const corvane::test::RecordedRequest& request : server.requestsTo("POST", completionsPath)) {
+            Result<Json> body = parseJson(request.body);
+            if (body && !(body->contains("stream") && (*body)["stream"].get<bool>())) {
+                return request;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> record = threads->store().threadById(thread);
+        return record.ok() && record->has_value() && (*record)->conversationSummary.has_value();
+    }));
+    const std::optional<corvane::test::RecordedRequest> asked = summaryRequest();
+    ASSERT_TRUE(asked.has_value());
+    // Bob was the thread's first person; a scope of its own would have numbered Alice first.
+    EXPECT_TRUE(asked->body.contains("PERSON_1 called"));
+    EXPECT_TRUE(asked->body.contains("PERSON_2 called"));
+    EXPECT_FALSE(asked->body.contains("Bob"));
+    EXPECT_FALSE(asked->body.contains("Alice"));
+    Result<std::optional<BrainMessages>> record = threads->store().threadById(thread);
+    EXPECT_EQ((*record)->conversationSummary, QStringLiteral("Summary about Bob."));
+}
+
 } // namespace corvane::chat::test
