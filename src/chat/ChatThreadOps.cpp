@@ -498,7 +498,7 @@ void ChatThreadOps::updateSystemMessage()
             = m_session.currentUUID ? anyThread(*m_session.currentUUID) : std::nullopt;
         if (thread && thread->systemMsg && *thread->systemMsg != m_session.currentSystemMessage && thread->selectedBrain
             && *thread->selectedBrain == m_session.selectedBrain) {
-            print(QStringLiteral("SystemMessage getting updated to "), thread->systemMsg->size());
+            print(QStringLiteral("SystemMessage getting updated, length"), thread->systemMsg->size());
             m_session.currentSystemMessage = *thread->systemMsg;
             Q_EMIT sessionChanged();
         }
@@ -523,7 +523,7 @@ void ChatThreadOps::updateSystemMessage()
             return;
         }
     }
-    print(QStringLiteral("SystemMessage getting updated to "), prompt.size());
+    print(QStringLiteral("SystemMessage getting updated, length"), prompt.size());
     m_session.currentSystemMessage = prompt;
     if (api) {
         api->updateSystemMsg(prompt);

@@ -733,7 +733,7 @@ void ViewModel::refreshBrainInstructions(const QString& brainName)
         return;
     }
     const QString message = m_services.brainInstructions(brainName).value_or(m_services.defaultSystemMessage);
-    print(QStringLiteral("SystemMessage getting updated to "), message.size());
+    print(QStringLiteral("SystemMessage getting updated, length"), message.size());
     if (m_api) {
         m_api->updateSystemMsg(message);
     }
