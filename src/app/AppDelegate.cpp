@@ -569,6 +569,12 @@ chat::ChatThreads& AppDelegate::chatThreads()
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    services.defaultChatSystemMessage = [defaults = m_environment.defaults]() -> std::optional<QString> {
+        if (!defaults || !defaults->contains(QStringLiteral("systemMessageDefault"))) {
+            return std::nullopt;
+        }
+        return defaults->stringValue(QStringLiteral("systemMessageDefault"));
+    };
     services.provider = [this]() -> chat::ConversationProvider* {
         return m_chatSession ? m_chatSession->conversation() : nullptr;
     };
@@ -792,6 +798,7 @@ chat::ViewModel& AppDelegate::chatSession()
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    services.brainInstructions = makeBrainInstructionsReader(stores);
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
     if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {

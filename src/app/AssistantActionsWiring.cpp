@@ -3,6 +3,7 @@
 #include "assistant/actions/ShareAndPickActions.h"
 #include "assistant/actions/StandardActions.h"
 #include "assistant/actions/SupportClient.h"
+#include "assistant/queries/BrainInstructions.h"
 #include "assistant/queries/BrainLookup.h"
 #include "assistant/queries/ControllerBrainOperations.h"
 #include "assistant/queries/CrossBrainSearchService.h"
@@ -31,6 +32,17 @@ std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantAct
                 return std::nullopt;
             },
             wiring.brainsDirectory });
+}
+
+std::function<std::optional<QString>(const QString& brainName)> makeBrainInstructionsReader(StoreStacks* stores)
+{
+    QPointer<ObjectStore> main = stores ? &stores->main() : nullptr;
+    return [main](const QString& brainName) -> std::optional<QString> {
+        // The same lookup the instructions action used, so both find the same brain.
+        const std::optional<BrainItemNew> brain
+            = BrainLookup(BrainLookupServices { main, nullptr, QString(), false }).findBrain(brainName);
+        return brain ? BrainInstructions::custom(brain->systemHeadline) : std::nullopt;
+    };
 }
 
 QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring)

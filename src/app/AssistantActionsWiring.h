@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -53,6 +54,10 @@ struct AssistantActionsWiring
 
 /// The search across all brains, over the main store and the program's retrieval.
 std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring);
+
+/// A brain's own instructions as stored now, found by the name a user types; none when the brain
+/// is unknown or has none. The open chat reloads them after an instructions action.
+std::function<std::optional<QString>(const QString& brainName)> makeBrainInstructionsReader(StoreStacks* stores);
 
 /// The brain, search and support actions, ready for the registry.
 QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsWiring wiring);

@@ -167,6 +167,9 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             out.switchedModel = ModelPreference { *provider, *model };
         }
     }
+    if (reply->executedActionID == ActionID::setBrainInstructions && reply->executedSlots) {
+        out.instructionsBrain = reply->executedSlots->value(u"brain"_s);
+    }
     out.inlineFilePaths = reply->inlineFilePaths.value_or(QStringList());
     out.contexts = reply->contexts.value_or(QStringList());
     m_scoreboard.record(*reply, threadId);

@@ -100,6 +100,9 @@ struct AssistantActionReply
     QStringList inlineFilePaths;
     /// The passages the reply shows as its sources.
     QStringList contexts;
+    /// An instructions action ran for this brain (its name as the action was given it): the chat
+    /// reloads its system message when that is the open brain.
+    std::optional<QString> instructionsBrain;
     /// Chips a model may suggest under the reply. Asked only once the turn is saved, so the reply
     /// never waits for them; empty when none are wanted.
     std::function<QCoro::Task<QList<HappyChip>>()> laterChips;

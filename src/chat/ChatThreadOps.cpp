@@ -46,15 +46,18 @@ bool ChatThreadOps::save()
 
 std::optional<BrainMessages> ChatThreadOps::anyThread(const QUuid& id)
 {
+    // The store's record, not the list's copy: the list is refetched only now and then, and a
+    // write built on its copy would put back what an earlier write (tone, system message,
+    // summary) changed since.
+    Result<std::optional<BrainMessages>> stored = m_store.threadById(id);
+    if (stored) {
+        return *stored;
+    }
+    print(QStringLiteral("Thread lookup failed"), stored.error().describe());
     if (const BrainMessages* loaded = m_list.thread(id)) {
         return *loaded;
     }
-    Result<std::optional<BrainMessages>> stored = m_store.threadById(id);
-    if (!stored) {
-        print(QStringLiteral("Thread lookup failed"), stored.error().describe());
-        return std::nullopt;
-    }
-    return *stored;
+    return std::nullopt;
 }
 
 std::optional<BrainMessages> ChatThreadOps::listedThread(const QUuid& id)
@@ -479,6 +482,55 @@ std::optional<QString> brainAfterMove(const QStringList& brains, const QString& 
     return at > 0 ? brains.at(at - 1) : brains.last();
 }
 
+const QString webSearchSystemMessage = QStringLiteral(
+    "You are a helpful assistant. Answer based on the given contexts.\n\nANSWER MODES:\n1. EXPLICIT: If the answer "
+    "is directly stated in the context, provide it with confidence.\n2. IMPLIED: If not explicitly stated but the "
+    "context implies a consistent answer, synthesize it and mark as inferred (e.g., \"Based on the search results, "
+    "it appears that...\").\n3. NOT FOUND: Only say \"I could not find the answer\" when there is truly no relevant "
+    "information.\n\nDo not add external knowledge beyond the provided contexts.");
+
+void ChatThreadOps::updateSystemMessage()
+{
+    ConversationProvider* api = provider();
+    if (!m_session.messages.isEmpty()) {
+        // A thread with turns keeps the message it was answered with; only the display follows.
+        const std::optional<BrainMessages> thread
+            = m_session.currentUUID ? anyThread(*m_session.currentUUID) : std::nullopt;
+        if (thread && thread->systemMsg && *thread->systemMsg != m_session.currentSystemMessage && thread->selectedBrain
+            && *thread->selectedBrain == m_session.selectedBrain) {
+            print(QStringLiteral("SystemMessage getting updated, length"), thread->systemMsg->size());
+            m_session.currentSystemMessage = *thread->systemMsg;
+            Q_EMIT sessionChanged();
+        }
+        return;
+    }
+    const QString brain = m_session.selectedBrain.toLower();
+    QString prompt;
+    if (brain == defaultBrainName) {
+        prompt = m_services.defaultChatSystemMessage
+            ? m_services.defaultChatSystemMessage().value_or(plainDefaultSystemMessage)
+            : plainDefaultSystemMessage;
+    } else if (brain == QStringLiteral("web search")) {
+        prompt = webSearchSystemMessage;
+    } else {
+        const std::optional<QString> headline
+            = m_services.brainHeadline ? m_services.brainHeadline(m_session.selectedBrain) : std::nullopt;
+        prompt = headline && !headline->isEmpty() ? *headline : (api ? api->systemMessage() : QString());
+        if (prompt == formerDefaultBrainHeadline) {
+            prompt = m_services.genericSystemMessage;
+        }
+        if (prompt == m_session.currentSystemMessage) {
+            return;
+        }
+    }
+    print(QStringLiteral("SystemMessage getting updated, length"), prompt.size());
+    m_session.currentSystemMessage = prompt;
+    if (api) {
+        api->updateSystemMsg(prompt);
+    }
+    Q_EMIT sessionChanged();
+}
+
 Result<BrainMessages> ChatThreadOps::startNewChat()
 {
     print(QStringLiteral("Add new"));
@@ -498,6 +550,7 @@ Result<BrainMessages> ChatThreadOps::startNewChat()
     m_session.currentTitle.clear();
     m_session.currentTone = api ? api->tone() : QString();
     m_session.fileFilterSeleced.clear();
+    updateSystemMessage();
     Result<BrainMessages> created = createTheards(
         untitledThreadTitle, QUuid::createUuid(), m_session.currentModel, m_session.currentSystemMessage);
     if (created) {
@@ -648,6 +701,7 @@ void ChatThreadOps::loadNow()
             }
         }
         replayHistory(*thread);
+        updateSystemMessage();
     }
     m_session.isRightBarAvaiable = false;
     Q_EMIT sessionChanged();

@@ -91,6 +91,9 @@ struct ChatThreadServices
     /// The default chat model of the chat feature (a new chat starts with it); none keeps the
     /// session's model.
     std::function<std::optional<ModelPreference>()> defaultChatModel;
+    /// The user's own system message for the default chat (the "systemMessageDefault" setting);
+    /// none when unset.
+    std::function<std::optional<QString>()> defaultChatSystemMessage;
 };
 
 /// The brain a keyboard move in the brain menu highlights: the next (or previous) name, wrapping
@@ -100,6 +103,10 @@ std::optional<QString> brainAfterMove(const QStringList& brains, const QString& 
 /// The former default brain headline; threads of brains that still carry it get the current
 /// generic system message.
 extern const QString formerDefaultBrainHeadline;
+/// The system message of the web-search chat.
+extern const QString webSearchSystemMessage;
+/// The default chat's system message while the user has set none of their own.
+inline const QString plainDefaultSystemMessage = QStringLiteral("You are a helpful assistant.");
 
 /// The thread operations of the chat session: creating threads, storing finished turns, titles,
 /// chips and summaries, settings, deletions and opening a thread. Every write goes to the thread
@@ -157,6 +164,10 @@ public:
     /// Rebuilds the session from the current thread; runs later on the event queue, then calls
     /// `completion`.
     void loadOldMessages(std::function<void()> completion = {});
+    /// Brings the shown system message in line with the open thread (when it has turns: its
+    /// stored message, the provider left alone), or else with the selected brain, the web-search
+    /// chat or the default chat, whose message the provider then takes too.
+    void updateSystemMessage();
     /// The steps of a click on a thread row: they run on the event queue after the click.
     void openThread(const ChatData& row);
 

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "text/ModelReplyText.h"
 
 namespace corvane::chat {
 
@@ -42,7 +43,9 @@ QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitleInScope(
     }
     QString reply;
     try {
-        auto asking = adapter->sendMessage(text.left(sentLength));
+        // A brain turn is stored with the passages it was answered from: only the question names
+        // the conversation.
+        auto asking = adapter->sendMessage(breakContextQuestionExtract(text).left(sentLength));
         reply = co_await std::move(asking);
     } catch (const AppException& failure) {
         co_return failure.error();

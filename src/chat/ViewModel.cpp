@@ -72,12 +72,24 @@ QString trimmedReply(const QString& text)
 QString questionOf(const MessageRow& row)
 {
     const QString& text = row.sendText;
-    if (text.startsWith(contextBlockPrefix)) {
-        const QString joint = contextBlockEnd + questionJoint;
-        const qsizetype at = text.lastIndexOf(joint);
-        if (at >= 0) {
-            return text.mid(at + joint.size());
+    // The turn keeps the block it was answered with: what follows that block is the typed text,
+    // whatever the block or the question hold.
+    if (const std::optional<QString> block = row.cachedContext()) {
+        const QString lead = *block + questionJoint;
+        if (text.startsWith(lead)) {
+            return text.mid(lead.size());
         }
+    }
+    // A turn without that record: any of the chat's context headers, up to its last closing tag.
+    if (text.startsWith(QStringLiteral("Use the following contexts")) && text.contains(contextBlockEnd)) {
+        QString question = text.mid(text.lastIndexOf(contextBlockEnd) + contextBlockEnd.size());
+        while (!question.isEmpty() && question.front().isSpace()) {
+            question.remove(0, 1);
+        }
+        if (question.startsWith(QStringLiteral("Now, "))) {
+            question.remove(0, 5);
+        }
+        return question;
     }
     return text;
 }
@@ -390,6 +402,31 @@ void ViewModel::setTemperature(double temperature)
     m_temperature = std::clamp(temperature, 0.0, 2.0);
 }
 
+void ViewModel::updateModel(const QString& model)
+{
+    if (!m_api) {
+        return;
+    }
+    const ModelPreference preference = m_api->getModelPreference();
+    print(QStringLiteral("⚠️ WARNING: updateModel() called - this may cause provider mismatch!"));
+    print(QStringLiteral("⚠️ Current provider type: ") + aiProvider::rawValue(m_api->kind()));
+    print(QStringLiteral("⚠️ Current model: ") + m_api->model() + QStringLiteral(" -> New model: ") + model);
+    print(QStringLiteral("⚠️ ModelPreference: ")
+        + (preference.provider.isEmpty() ? QStringLiteral("nil") : preference.provider) + u'/'
+        + (preference.model.isEmpty() ? QStringLiteral("nil") : preference.model));
+    m_api->updateModel(model);
+}
+
+QString ViewModel::getSystemMessage() const
+{
+    const QString content = m_api ? m_api->systemMessage().content : QString();
+    if (m_services.threads->session().selectedBrain == defaultBrainName && !m_services.genericSystemMessage.isEmpty()
+        && content == m_services.genericSystemMessage) {
+        return genericSystemMessageDisplay;
+    }
+    return content;
+}
+
 bool ViewModel::isThreadStreaming(const std::optional<QUuid>& thread) const
 {
     return thread && m_runs.contains(*thread);
@@ -542,6 +579,11 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     });
     run->history = state.messages;
     if (m_api) {
+        // The session's own conversation is this thread's: what it sends itself (the summary of
+        // older turns) is redacted in the thread's scope, so its placeholders name the thread's
+        // people.
+        m_api->setRedactionBrainId(run->brainKey);
+        m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
         // Taken now, before any wait: the copy holds this thread's conversation.
         run->provider = turnProvider(*run, useAgenticMode);
     }
@@ -672,12 +714,35 @@ void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, As
         kept = reply.switchedModel.value_or(run->model);
         onTapModelSettings(kept);
     }
+    if (reply.instructionsBrain) {
+        refreshBrainInstructions(*reply.instructionsBrain);
+    }
     replaceVisibleRow(run->threadId, run->row);
     m_services.threads->ops().updateTheard(run->row, run->threadId, kept, false);
     releaseRun(*run);
     Q_EMIT answerFinished(run->threadId, run->runId);
     if (reply.laterChips) {
         detach(attachLaterChips(run->row.id, std::move(reply.laterChips)), QStringLiteral("Assistant chips"));
+    }
+}
+
+void ViewModel::refreshBrainInstructions(const QString& brainName)
+{
+    // Another brain's instructions reach its chat when that brain is opened.
+    if (!m_services.brainInstructions || brainName.toLower() != session().selectedBrain.toLower()) {
+        return;
+    }
+    const QString message = m_services.brainInstructions(brainName).value_or(m_services.defaultSystemMessage);
+    print(QStringLiteral("SystemMessage getting updated, length"), message.size());
+    if (m_api) {
+        m_api->updateSystemMsg(message);
+    }
+    sendWillChange();
+    session().currentSystemMessage = message;
+    // The open thread keeps its system message on record; reopening it must not bring the old
+    // instructions back.
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        m_services.threads->ops().updateSystemMsg(*thread, message);
     }
 }
 

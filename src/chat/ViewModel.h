@@ -48,6 +48,9 @@ inline const QString messageTooLargeBanner = QStringLiteral(
     "an API key from a popular AI provider (OpenAI, Claude, Gemini).");
 inline const QString messageTooLargeError = QStringLiteral("Message too large");
 
+/// What the instructions editor shows while the default chat uses the generic system message.
+inline const QString genericSystemMessageDisplay = QStringLiteral("You are a helpful assistant, answer in detail.");
+
 /// The web addresses written in a message, in order, without repeats.
 QStringList extractURLs(const QString& text);
 
@@ -101,6 +104,10 @@ struct ViewModelServices
     /// former default brain headline.
     QString defaultSystemMessage;
     QString genericSystemMessage;
+    /// A brain's own instructions as stored now, found by the name a user types; none when the
+    /// brain is unknown or has none. Absent: an instructions action leaves the chat's system
+    /// message as it is.
+    std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
     /// Reads replies aloud; absent: the chat has no speech.
     std::shared_ptr<SpeechSynthesizer> synthesizer;
     /// Cross-brain search for a question asked without a brain; absent: such questions are sent
@@ -206,6 +213,11 @@ public:
     void onTapToneSettings(const QString& tone);
     /// Clamped to 0…2, the range every service accepts; a value that is not a number is ignored.
     void setTemperature(double temperature);
+    /// Changes only the model id of the session's provider: its service and the chat's recorded
+    /// model stay as they were.
+    void updateModel(const QString& model);
+    /// The system prompt the instructions editor shows.
+    QString getSystemMessage() const;
 
     /// Whether an answer runs for this thread (a send to it would be refused).
     bool isThreadStreaming(const std::optional<QUuid>& thread) const;
@@ -263,6 +275,9 @@ Q_SIGNALS:
 private:
     /// Shows a handled assistant reply in the run's row and saves the turn.
     void completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply);
+    /// After an instructions action: the open brain's chat answers with the brain's instructions
+    /// as they are now, from the next message on.
+    void refreshBrainInstructions(const QString& brainName);
     /// Puts model-suggested chips under a saved assistant turn, once they arrive.
     QCoro::Task<void> attachLaterChips(QUuid messageId, std::function<QCoro::Task<QList<HappyChip>>()> laterChips);
     void announceModelIfChanged();

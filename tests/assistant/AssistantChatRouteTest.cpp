@@ -194,6 +194,24 @@ TEST_F(AssistantChatRouteFallbackTest, AModelSwitchReportsTheModelItChose)
     EXPECT_FALSE(other->switchedModel);
 }
 
+TEST_F(AssistantChatRouteFallbackTest, AnInstructionsActionNamesItsBrainForTheChat)
+{
+    AssistantBridgeServices services;
+    services.brainNames = [] {
+        return QStringList { u"Acme"_s };
+    };
+    auto remote = route(nullptr, nullptr, remoteModel(), services);
+    auto reply = async_test::awaitResult(
+        remote->handleInThread(u"t"_s, u"set instructions for Acme: answer briefly"_s, QString(), {}));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(remote->lastAction(u"t"_s), ActionID::setBrainInstructions);
+    EXPECT_EQ(reply->instructionsBrain, u"Acme"_s);
+
+    auto other = async_test::awaitResult(remote->handleInThread(u"u"_s, u"switch to dark mode"_s, QString(), {}));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->instructionsBrain);
+}
+
 TEST_F(AssistantChatRouteFallbackTest, ProductQuestionsAreGroundedAndAccountErrorsExplained)
 {
     AssistantBridgeServices services;

@@ -103,6 +103,9 @@ protected:
         services.now = [this] {
             return clock = clock.addSecs(1);
         };
+        services.defaultChatSystemMessage = [this] {
+            return userDefaultSystemMessage;
+        };
         ops = std::make_unique<ChatThreadOps>(*threads, *list, session, services);
     }
 
@@ -165,6 +168,8 @@ protected:
     FakeProvider provider;
     std::shared_ptr<FakeTitles> titles = std::make_shared<FakeTitles>();
     QHash<QString, QString> headlines;
+    /// The user's own system message for the default chat; none while unset.
+    std::optional<QString> userDefaultSystemMessage;
     ChatSessionState session;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<ChatThreadStore> threads;

@@ -244,6 +244,13 @@ TEST_F(ChatThreadOpsTest, SettingsUpdatesWriteOneAttributeOfTheSessionsThreads)
     EXPECT_EQ(session.currentTone, QStringLiteral("Formal"));
     EXPECT_EQ(session.currentModel, claude);
     EXPECT_EQ(session.currentSystemMessage, QStringLiteral("unchanged"));
+
+    // A turn written afterwards keeps every update, though the list still holds its older copy.
+    ops->updateTheard(turn(QStringLiteral("next"), QStringLiteral("ok")), *mine.id, gpt, false);
+    ASSERT_TRUE(processEventsUntil([&] { return turnsOf(*mine.id) == 1; }));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.written(*stored(*mine.id))) << c.name;
+    }
 }
 
 TEST_F(ChatThreadOpsTest, DeletingTheOnlyOpenThreadEmptiesTheChatAndClearsTheCurrentThread)
@@ -429,6 +436,76 @@ TEST_F(ChatThreadOpsTest, LoadingAThreadWithMessagesTakesItsBrainsSystemMessage)
         EXPECT_EQ(session.selectedBrain, brain);
         EXPECT_EQ(provider.systemMessage(), c.expected);
     }
+}
+
+// A thread without turns shows, and is answered with, the message of where it lives: the default
+// chat's own, the web search's, or its brain's (the provider's when the brain has none).
+TEST_F(ChatThreadOpsTest, LoadingAnEmptyThreadTakesTheSystemMessageOfItsChat)
+{
+    struct Case
+    {
+        const char* name;
+        QString brain;
+        std::optional<QString> headline;
+        std::optional<QString> userDefault;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { "default chat", QStringLiteral("default"), std::nullopt, std::nullopt, plainDefaultSystemMessage },
+        { "user's default", QStringLiteral("Default"), std::nullopt, QStringLiteral("Be terse."),
+            QStringLiteral("Be terse.") },
+        { "web search", QStringLiteral("Web Search"), std::nullopt, std::nullopt, webSearchSystemMessage },
+        { "brain headline", QStringLiteral("Acme"), QStringLiteral("Answer from my notes."), std::nullopt,
+            QStringLiteral("Answer from my notes.") },
+        { "former default headline", QStringLiteral("Legacy"), formerDefaultBrainHeadline, std::nullopt,
+            QStringLiteral("generic system") },
+        { "brain without headline", QStringLiteral("Bare"), std::nullopt, std::nullopt,
+            QStringLiteral("provider's prompt") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headlines.clear();
+        if (c.headline) {
+            headlines.insert(c.brain, *c.headline);
+        }
+        userDefaultSystemMessage = c.userDefault;
+        provider.m_system = QStringLiteral("provider's prompt");
+        session.currentSystemMessage = QStringLiteral("shown before");
+        const BrainMessages thread = addThread(c.brain, QStringLiteral("t"));
+        session.selectedBrain = c.brain;
+        session.currentUUID = thread.id;
+        ops->loadOldMessages();
+        drainEvents();
+        EXPECT_EQ(session.currentSystemMessage, c.expected);
+        EXPECT_EQ(provider.systemMessage(), c.expected);
+    }
+
+    // A new chat starts with it and stores it with the thread.
+    userDefaultSystemMessage = QStringLiteral("Be terse.");
+    session.selectedBrain = QStringLiteral("default");
+    session.messages.clear();
+    Result<BrainMessages> created = ops->startNewChat();
+    ASSERT_TRUE(created.ok());
+    EXPECT_EQ(created->systemMsg, QStringLiteral("Be terse."));
+    EXPECT_EQ(provider.systemMessage(), QStringLiteral("Be terse."));
+}
+
+// With turns, the thread's stored message is shown when the thread is the selected brain's; the
+// provider keeps what the thread was answered with.
+TEST_F(ChatThreadOpsTest, LoadingAThreadWithTurnsShowsItsStoredSystemMessage)
+{
+    BrainMessages thread = addThread(QStringLiteral("Acme"), QStringLiteral("t"));
+    thread.systemMsg = QStringLiteral("Stored prompt");
+    threads->updateThread(thread);
+    ASSERT_TRUE(store->viewContext().save().ok());
+    addTurns(thread, { turn(QStringLiteral("q"), QStringLiteral("a")) });
+    session.selectedBrain = QStringLiteral("Acme");
+    session.currentSystemMessage = QStringLiteral("shown before");
+    session.currentUUID = thread.id;
+    ops->loadOldMessages();
+    drainEvents();
+    EXPECT_EQ(session.currentSystemMessage, QStringLiteral("Stored prompt"));
+    EXPECT_EQ(provider.systemMessage(), QStringLiteral("Stored prompt"));
 }
 
 TEST_F(ChatThreadOpsTest, LoadingShowsAStreamingReplyOnce)

@@ -67,6 +67,21 @@ TEST_F(ThreadTitlesTest, TitleRequestIsRedactedAndTheTitleRestored)
     EXPECT_FALSE(requests.front().body.contains(QByteArray(ProviderTitleGenerator::sentLength, 'x')));
 }
 
+// A brain turn is stored with its passages in front of the question: only the question is sent.
+TEST_F(ThreadTitlesTest, TitleIsAskedForTheQuestionWithoutItsContextBlock)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Launch plan"))));
+    Result<QString> made = title(QStringLiteral("Use the following contexts to answer, <Context>\nContext 1: "
+                                                "quarterly secret passage\n</Context>\n\nNow, When do we launch?"));
+    ASSERT_TRUE(made.ok()) << made.error().describe().toStdString();
+    EXPECT_EQ(*made, QStringLiteral("Launch plan"));
+    const auto requests = server.requestsTo("POST", chatPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests.front().body.contains("When do we launch?"));
+    EXPECT_FALSE(requests.front().body.contains("secret passage"));
+    EXPECT_FALSE(requests.front().body.contains("Context>"));
+}
+
 TEST_F(ThreadTitlesTest, ServiceFailureIsAnErrorNotATitle)
 {
     server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"bad key"}})"), 401));

@@ -1,5 +1,6 @@
 #include "chat/ViewModel.h"
 #include "ai/ProviderTestSupport.h"
+#include "chat/render/ReplySegments.h"
 #include "foundation/StrictJson.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechSynthesis.h"
@@ -58,6 +59,46 @@ QString lastUserText(const corvane::test::RecordedRequest& request)
     }
     return joined;
 }
+
+/// The system text of a recorded chat-completions request (its first message).
+QString systemText(const corvane::test::RecordedRequest& request)
+{
+    Result<Json> body = parseJson(request.body);
+    if (!body || !body->contains("messages") || (*body)["messages"].empty()) {
+        return {};
+    }
+    const Json& first = (*body)["messages"].front();
+    if (!first.contains("role") || first["role"].get<std::string>() != "system") {
+        return {};
+    }
+    const Json& content = first["content"];
+    if (content.is_string()) {
+        return fromStd(content.get<std::string>());
+    }
+    QString joined;
+    for (const Json& part : content) {
+        if (part.contains("text") && part["text"].is_string()) {
+            joined += fromStd(part["text"].get<std::string>());
+        }
+    }
+    return joined;
+}
+
+/// Answers "/instructions <brain>" as an instructions action that ran for that brain.
+class InstructionsAssistant : public ChatAssistantActions
+{
+public:
+    QCoro::Task<std::optional<AssistantActionReply>> handle(QString message, QString, QStringList) override
+    {
+        const QString command = QStringLiteral("/instructions ");
+        if (!message.startsWith(command)) {
+            co_return std::nullopt;
+        }
+        AssistantActionReply reply { QStringLiteral("Done.") };
+        reply.instructionsBrain = message.mid(command.size());
+        co_return reply;
+    }
+};
 
 class FakeAssistant : public ChatAssistantActions
 {
@@ -1165,6 +1206,202 @@ TEST_F(ViewModelTest, TheLastReplyIsReadAloudFromItsStart)
     EXPECT_TRUE(vm->messages().isEmpty());
     EXPECT_TRUE(api->history().empty());
     EXPECT_EQ(storedTurns(*vm->currentUUID()).size(), 1);
+}
+
+// An instructions action for the open brain reaches the very next request; one for another brain
+// leaves the chat alone, and a brain left without instructions falls back to the default prompt.
+TEST_F(ViewModelTest, InstructionsActionForTheOpenBrainReachesTheNextRequest)
+{
+    server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "ok" }); });
+    std::optional<QString> stored = QStringLiteral("Answer like a pirate.");
+    QStringList looked;
+    services.brainInstructions = [&](const QString& brain) {
+        looked << brain;
+        return stored;
+    };
+    services.defaultSystemMessage = QStringLiteral("default system");
+    services.assistantActions = std::make_shared<InstructionsAssistant>();
+    makeSession();
+    api->updateSystemMsg(QStringLiteral("original system"));
+    threads->session().selectedBrain = QStringLiteral("Acme");
+
+    struct Step
+    {
+        QString actionBrain;
+        std::optional<QString> instructions;
+        QString expectedSystem;
+    };
+    const QList<Step> steps {
+        { QStringLiteral("Other"), QStringLiteral("Answer like a pirate."), QStringLiteral("original system") },
+        // Brain names are compared without regard to case.
+        { QStringLiteral("acme"), QStringLiteral("Answer like a pirate."), QStringLiteral("Answer like a pirate.") },
+        { QStringLiteral("ACME"), std::nullopt, QStringLiteral("default system") },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.actionBrain.toStdString());
+        stored = step.instructions;
+        sendAndWait(QStringLiteral("/instructions ") + step.actionBrain);
+        EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("Done."));
+        const std::size_t before = server.requestsTo("POST", completionsPath).size();
+        sendAndWait(QStringLiteral("Hello"));
+        const auto requests = server.requestsTo("POST", completionsPath);
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(systemText(requests.back()), step.expectedSystem);
+    }
+    // The other brain was never looked up; the open one by the name the action was given.
+    EXPECT_EQ(looked, QStringList({ QStringLiteral("acme"), QStringLiteral("ACME") }));
+
+    // The editor and the thread's record follow, so reopening the thread keeps the new prompt.
+    EXPECT_EQ(threads->session().currentSystemMessage, QStringLiteral("default system"));
+    Result<std::optional<BrainMessages>> thread = threads->store().threadById(*vm->currentUUID());
+    ASSERT_TRUE(thread.ok() && thread->has_value());
+    EXPECT_EQ((*thread)->systemMsg, QStringLiteral("default system"));
+}
+
+TEST_F(ViewModelTest, TheEditorShowsTheDisplayTextOnlyForTheDefaultChatsGenericPrompt)
+{
+    services.genericSystemMessage = QStringLiteral("generic system");
+    makeSession();
+    struct Case
+    {
+        QString brain;
+        QString system;
+        QString shown;
+    };
+    const QList<Case> cases {
+        { QStringLiteral("default"), QStringLiteral("generic system"), genericSystemMessageDisplay },
+        { QStringLiteral("default"), QStringLiteral("Be brief."), QStringLiteral("Be brief.") },
+        { QStringLiteral("Acme"), QStringLiteral("generic system"), QStringLiteral("generic system") },
+    };
+    for (const Case& c : cases) {
+        threads->session().selectedBrain = c.brain;
+        api->updateSystemMsg(c.system);
+        EXPECT_EQ(vm->getSystemMessage(), c.shown) << c.brain.toStdString() << " / " << c.system.toStdString();
+    }
+}
+
+TEST_F(ViewModelTest, UpdatingTheModelIdLeavesTheChatsModelChoiceAlone)
+{
+    server.on("POST", completionsPath, streamOf({ "ok" }));
+    makeSession();
+    const ModelPreference chosen = threads->session().currentModel;
+
+    vm->updateModel(QStringLiteral("gpt-4o-mini"));
+
+    EXPECT_EQ(threads->session().currentModel, chosen);
+    EXPECT_EQ(api->kind(), AIProviderEnum::openAI);
+    sendAndWait(QStringLiteral("Hi"));
+    Result<Json> body = parseJson(server.requestsTo("POST", completionsPath).at(0).body);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ((*body)["model"].get<std::string>(), "gpt-4o-mini");
+}
+
+// A retried grounded answer asks again with the typed question once and the passages found now,
+// never the block the first answer was given; for a brain's own search and for the search
+// across brains alike.
+TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
+{
+    server.respond(
+        "POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "Answer." }); });
+    int searches = 0;
+    services.checkBrainHasFiles = [](const QString&) {
+        return true;
+    };
+    services.brainContext.useEnhancedRAG = [] {
+        return true;
+    };
+    services.brainContext.enhanced = [&searches](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+        ++searches;
+        co_return ContextFetchResult { QStringLiteral("\nContext 1:  passage %1\n\nSource: /a.txt\n\n").arg(searches),
+            false };
+    };
+    services.crossBrainSearch = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+        ++searches;
+        CrossBrainContext found;
+        found.hitCount = 1;
+        found.brainCount = 1;
+        found.context = QStringLiteral("Use the following contexts from the user's brains to answer. <Context>\n"
+                                       "Context 1: [Brain: Work] passage %1\n</Context>\n")
+                            .arg(searches);
+        co_return found;
+    };
+    makeSession();
+
+    for (const QString& brain : { QStringLiteral("Acme"), QStringLiteral("default") }) {
+        SCOPED_TRACE(brain.toStdString());
+        threads->session().selectedBrain = brain;
+        threads->session().currentUUID = QUuid::createUuid();
+        threads->session().messages.clear();
+        const QString question = QStringLiteral("Why is the sky blue in %1?").arg(brain);
+        sendAndWait(question);
+        const MessageRow answered = vm->messages().last();
+        const QString oldPassage = QStringLiteral("passage %1").arg(searches);
+        ASSERT_TRUE(answered.sendText.contains(oldPassage));
+
+        const qsizetype before = finished.size();
+        QCoro::waitFor(vm->retry(answered, false));
+        ASSERT_TRUE(processEventsUntil([&] { return finished.size() > before; }));
+        drain();
+
+        const QString resent = lastUserText(server.requestsTo("POST", completionsPath).back());
+        EXPECT_EQ(resent.count(question), 1) << resent.toStdString();
+        EXPECT_EQ(resent.count(QStringLiteral("<Context>")), 1) << resent.toStdString();
+        EXPECT_TRUE(resent.contains(QStringLiteral("passage %1").arg(searches))) << resent.toStdString();
+        // Neither the message nor the replayed history carries the first answer's passages.
+        EXPECT_FALSE(server.requestsTo("POST", completionsPath).back().body.contains(oldPassage.toUtf8()));
+
+        const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_TRUE(stored[0].sendText.endsWith(QStringLiteral("Now, ") + question));
+        EXPECT_EQ(chat::userBubbleText(stored[0].sendText), question);
+    }
+}
+
+// Older turns are condensed in the thread's own redaction scope: the summary's placeholders are
+// the thread's, and the stored summary names the people the thread named.
+TEST_F(ViewModelTest, TheConversationSummaryIsAskedInTheThreadsRedactionScope)
+{
+    server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest& request) {
+        Result<Json> body = parseJson(request.body);
+        if (body && body->contains("stream") && (*body)["stream"].get<bool>()) {
+            // The last answer fails at once: only a finished answer rewrites the conversation,
+            // which would make the summary stale before it lands.
+            return request.body.contains("Anything else?")
+                ? ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"busy"}})"), 500)
+                : streamOf({ "ok" });
+        }
+        return ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Summary about PERSON_1.")));
+    });
+    makeSession();
+    // A model with a window large enough to be summarised rather than cut.
+    api->setModel(QStringLiteral("gpt-4-turbo-preview"));
+    threads->session().chatHistoryLimit = 2;
+    sendAndWait(QStringLiteral("Bob called"));
+    sendAndWait(QStringLiteral("Alice called"));
+    sendAndWait(QStringLiteral("Anything else?"));
+    const QUuid thread = *vm->currentUUID();
+    const auto summaryRequest = [&]() -> std::optional<corvane::test::RecordedRequest> {
+        for (const corvane::test::RecordedRequest& request : server.requestsTo("POST", completionsPath)) {
+            Result<Json> body = parseJson(request.body);
+            if (body && !(body->contains("stream") && (*body)["stream"].get<bool>())) {
+                return request;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> record = threads->store().threadById(thread);
+        return record.ok() && record->has_value() && (*record)->conversationSummary.has_value();
+    }));
+    const std::optional<corvane::test::RecordedRequest> asked = summaryRequest();
+    ASSERT_TRUE(asked.has_value());
+    // Bob was the thread's first person; a scope of its own would have numbered Alice first.
+    EXPECT_TRUE(asked->body.contains("PERSON_1 called"));
+    EXPECT_TRUE(asked->body.contains("PERSON_2 called"));
+    EXPECT_FALSE(asked->body.contains("Bob"));
+    EXPECT_FALSE(asked->body.contains("Alice"));
+    Result<std::optional<BrainMessages>> record = threads->store().threadById(thread);
+    EXPECT_EQ((*record)->conversationSummary, QStringLiteral("Summary about Bob."));
 }
 
 } // namespace corvane::chat::test
