@@ -1,5 +1,7 @@
 #include "rag/AgenticQueryClassifier.h"
 
+#include "ai/engine/TokenEstimate.h"
+
 #include "foundation/Graphemes.h"
 #include "index/fulltext/WordTagger.h"
 #include "platform/LanguageIdCld2.h"
@@ -325,20 +327,6 @@ QString canonicalLanguage(const QString& code)
     return code;
 }
 
-QString firstCharacters(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) {
-            return text;
-        }
-        end = next;
-    }
-    return text.left(end);
-}
-
 qsizetype blankSeparatedWordCount(const QString& text)
 {
     qsizetype count = 0;
@@ -504,7 +492,7 @@ double AgenticQueryClassifier::calculateStructuralComplexity(const QString& text
 QString AgenticQueryClassifier::detectQueryLanguage(const QString& text) const
 {
     const std::optional<QString> code
-        = m_languageIdentifier->dominantLanguage(aqc_detail::firstCharacters(text, aqc_detail::languageWindow));
+        = m_languageIdentifier->dominantLanguage(firstGraphemes(text, aqc_detail::languageWindow));
     return code && !code->isEmpty() ? aqc_detail::canonicalLanguage(*code) : aqc_detail::english;
 }
 

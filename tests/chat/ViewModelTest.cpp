@@ -39,15 +39,9 @@ ScriptedResponse streamOf(std::vector<QByteArray> pieces, std::chrono::milliseco
     return response;
 }
 
-/// The user text of a recorded chat-completions request: its last message's content, with the
-/// text parts of a content split into blocks joined.
-QString lastUserText(const corvane::test::RecordedRequest& request)
+/// A message's content as text: a plain string, or the text parts of a content split into blocks joined.
+QString contentText(const Json& content)
 {
-    Result<Json> body = parseJson(request.body);
-    if (!body || !body->contains("messages") || (*body)["messages"].empty()) {
-        return {};
-    }
-    const Json& content = (*body)["messages"].back()["content"];
     if (content.is_string()) {
         return fromStd(content.get<std::string>());
     }
@@ -58,6 +52,18 @@ QString lastUserText(const corvane::test::RecordedRequest& request)
         }
     }
     return joined;
+}
+
+/// The user text of a recorded chat-completions request: its last message's content, with the
+/// text parts of a content split into blocks joined.
+QString lastUserText(const corvane::test::RecordedRequest& request)
+{
+    Result<Json> body = parseJson(request.body);
+    if (!body || !body->contains("messages") || (*body)["messages"].empty()) {
+        return {};
+    }
+    const Json& content = (*body)["messages"].back()["content"];
+    return contentText(content);
 }
 
 /// The system text of a recorded chat-completions request (its first message).
@@ -72,16 +78,7 @@ QString systemText(const corvane::test::RecordedRequest& request)
         return {};
     }
     const Json& content = first["content"];
-    if (content.is_string()) {
-        return fromStd(content.get<std::string>());
-    }
-    QString joined;
-    for (const Json& part : content) {
-        if (part.contains("text") && part["text"].is_string()) {
-            joined += fromStd(part["text"].get<std::string>());
-        }
-    }
-    return joined;
+    return contentText(content);
 }
 
 /// Answers "/instructions <brain>" as an instructions action that ran for that brain.
