@@ -7,7 +7,6 @@
 #include "platform/LanguageIdCld2.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
