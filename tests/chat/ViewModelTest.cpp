@@ -636,6 +636,55 @@ TEST_F(ViewModelTest, EachThreadRedactsInItsOwnScope)
         QStringLiteral("Bob"));
 }
 
+// A conversation's placeholders live only as long as its scope: turns are stored with the real
+// names and every send redacts the whole conversation again, so after a restart the numbering may
+// differ but each person still has one placeholder within a request and the answer names the right
+// people.
+TEST_F(ViewModelTest, AfterARestartTheStoredTurnsAreRedactedAgainInTheThreadsNewScope)
+{
+    server.on("POST", completionsPath, streamOf({ "PERSON_1 sounded", " upset." }));
+    // Numbered in the restarted scope: the new text's Bob first, then the stored turn's Alice.
+    server.on("POST", completionsPath, streamOf({ "PERSON_1 did not; ", "PERSON_2 did." }));
+    makeSession();
+    sendAndWait(QStringLiteral("Alice called"));
+    const QUuid thread = *vm->currentUUID();
+    ASSERT_TRUE(threads->ops().save());
+
+    // The stored turn holds no placeholder whose meaning a restart could change.
+    QList<MessageRow> stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].sendText, QStringLiteral("Alice called"));
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Alice sounded upset."));
+
+    // Restart: a new store, session and redactor; the scope's map is gone.
+    vm.reset();
+    threads.reset();
+    chatStore.reset();
+    corvane::test::FakeRedactor restarted;
+    changeEnvironment([&](ProviderEnvironment& env) { env.redactor = &restarted; });
+    SetUp();
+    makeSession();
+    threads->session().currentUUID = thread;
+    threads->ops().loadOldMessages();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->messages().size() == 1; }));
+
+    sendAndWait(QStringLiteral("Did Bob call too?"));
+
+    const QByteArray body = server.requestsTo("POST", completionsPath).at(1).body;
+    EXPECT_FALSE(body.contains("Alice"));
+    EXPECT_FALSE(body.contains("Bob"));
+    EXPECT_TRUE(body.contains("Did PERSON_1 call too?"));
+    EXPECT_TRUE(body.contains("PERSON_2 called"));
+    EXPECT_TRUE(body.contains("PERSON_2 sounded upset."));
+    stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Alice sounded upset."));
+    EXPECT_EQ(stored[1].sendText, QStringLiteral("Did Bob call too?"));
+    EXPECT_EQ(stored[1].responseText, QStringLiteral("Bob did not; Alice did."));
+    vm.reset();
+    threads.reset();
+}
+
 TEST_F(ViewModelTest, ModelTextCannotForgeProgressBlocks)
 {
     server.on("POST", completionsPath,
