@@ -564,6 +564,49 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
     EXPECT_EQ(stored[0].responseText, QStringLiteral("Second try."));
 }
 
+TEST_F(ViewModelTest, RemovingARowTakesOnlyTheFirstWithItsIdAndLeavesTheStoreAlone)
+{
+    makeSession();
+    MessageRow first;
+    first.sendText = QStringLiteral("first");
+    MessageRow twin;
+    twin.sendText = QStringLiteral("twin");
+    MessageRow twinAgain = twin;
+    twinAgain.sendText = QStringLiteral("twin again");
+    threads->session().messages = { first, twin, twinAgain };
+
+    MessageRow unknown;
+    vm->removeLastMessage(unknown);
+    EXPECT_EQ(vm->messages().size(), 3);
+
+    vm->removeLastMessage(twinAgain);
+    ASSERT_EQ(vm->messages().size(), 2);
+    EXPECT_EQ(vm->messages()[0].sendText, QStringLiteral("first"));
+    EXPECT_EQ(vm->messages()[1].sendText, QStringLiteral("twin again"));
+}
+
+TEST_F(ViewModelTest, ASendOnTheUsersBehalfHidesItsFirstMessageAndClearsTheComposer)
+{
+    server.on("POST", completionsPath, streamOf({ "Welcome" }));
+    makeSession();
+    vm->inputMessage = QStringLiteral("draft");
+
+    vm->sendLocal(QString(), true);
+    EXPECT_FALSE(api->hideFirst());
+    EXPECT_EQ(vm->inputMessage, QStringLiteral("draft"));
+
+    vm->sendLocal(QStringLiteral("Opened with a question"), true);
+    EXPECT_TRUE(api->hideFirst());
+    EXPECT_TRUE(vm->inputMessage.isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 1; }));
+    drain();
+    ASSERT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("Opened with a question"));
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Welcome"));
+}
+
 TEST_F(ViewModelTest, TwoThreadsStreamingAtOnceEachLandInTheirOwnThread)
 {
     server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest& request) {
