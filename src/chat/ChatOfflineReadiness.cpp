@@ -160,7 +160,7 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QStr
             co_return;
         }
         print(QStringLiteral("Failed to load embedding model ") + modelName);
-        auto telling = showEmbeddingError(found->name,
+        auto telling = showOfflineEmbeddingModelError(found->name,
             QStringLiteral("Failed to load the embedding model. Please try again or check Preferences → Offline tab."));
         co_await std::move(telling);
         co_return;
@@ -219,7 +219,7 @@ QCoro::Task<void> ChatOfflineReadiness::showInProgress(QString name, OfflineMode
     co_await std::move(asking);
 }
 
-QCoro::Task<void> ChatOfflineReadiness::showEmbeddingError(QString name, QString error)
+QCoro::Task<void> ChatOfflineReadiness::showOfflineEmbeddingModelError(QString name, QString error)
 {
     if (!m_services.alerts) {
         co_return;

@@ -32,7 +32,7 @@ private:
     std::optional<OfflineModel> find(const QString& modelName, OfflineModelType type) const;
     QCoro::Task<void> showDownloadPrompt(OfflineModel model, OfflineModelType type);
     QCoro::Task<void> showInProgress(QString name, OfflineModelType type, OfflineModelState state);
-    QCoro::Task<void> showEmbeddingError(QString name, QString error);
+    QCoro::Task<void> showOfflineEmbeddingModelError(QString name, QString error);
 
     OfflineModelReadinessServices m_services;
 };

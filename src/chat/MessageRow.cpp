@@ -82,7 +82,7 @@ QString lastComponent(const QString& path)
     return trimmed.section(u'/', -1);
 }
 
-QString displayName(const QString& path)
+QString extractDisplayName(const QString& path)
 {
     if (isWebPath(path)) {
         const QUrl url(path, QUrl::StrictMode);
@@ -114,7 +114,7 @@ QString displayName(const QString& path)
     return base.isEmpty() ? last : base;
 }
 
-QString fileType(const QString& path)
+QString extractFileType(const QString& path)
 {
     if (isWebPath(path)) {
         return QStringLiteral("Web");
@@ -132,7 +132,7 @@ QString fileType(const QString& path)
 
 constexpr qsizetype previewLength = 120;
 
-QString preview(const QString& passage)
+QString extractPreview(const QString& passage)
 {
     QStringList kept;
     for (const QString& line : passageLines(passage)) {
@@ -166,8 +166,8 @@ QList<ContextCardData> extractFileNames(const QStringList& contexts)
         if (!path) {
             continue;
         }
-        cards.append(ContextCardData {
-            qint64(cards.size() + 1), k, displayName(*path), preview(contexts.at(k)), fileType(*path), *path });
+        cards.append(ContextCardData { qint64(cards.size() + 1), k, extractDisplayName(*path),
+            extractPreview(contexts.at(k)), extractFileType(*path), *path });
     }
     return cards;
 }

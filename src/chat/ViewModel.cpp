@@ -486,6 +486,21 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
     session().fileFilterSeleced.clear();
 }
 
+void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage)
+{
+    if (input.isEmpty()) {
+        return;
+    }
+    if (!m_api && m_services.providerFor) {
+        m_api = m_services.providerFor(session().currentModel);
+    }
+    if (m_api) {
+        m_api->setHideFirst(hideFirst);
+    }
+    inputMessage.clear();
+    detach(send(input, {}, {}, loadMessage, false, {}), QStringLiteral("Send on the user's behalf"));
+}
+
 QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
     bool agenticChatMode, QStringList fileFilterSeleced)
 {
@@ -1199,8 +1214,7 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     if (!thread || isThreadStreaming(thread)) {
         co_return;
     }
-    sendWillChange();
-    session().messages.removeIf([&](const MessageRow& row) { return row.id == message.id; });
+    removeLastMessage(message);
     // The old turn goes from the store too, or a reload would show both.
     ChatThreadStore& store = m_services.threads->store();
     if (Result<std::optional<MessageRowCD>> stored = store.messageById(message.id);
@@ -1213,6 +1227,18 @@ QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
     }
     auto sending = send(questionOf(message), {}, message.taggedName, false, agenticChatMode, {});
     co_await std::move(sending);
+}
+
+void ViewModel::removeLastMessage(const MessageRow& message)
+{
+    QList<MessageRow>& rows = session().messages;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == message.id) {
+            sendWillChange();
+            rows.removeAt(i);
+            return;
+        }
+    }
 }
 
 void ViewModel::speakLastResponse()

@@ -180,6 +180,8 @@ public:
     void dismissBanner(const QUuid& id);
     /// The composer's text; not published.
     QString inputMessage;
+    /// Whether the provider hides the user's side of the message a window was opened with.
+    bool hideFirst = false;
     /// Files an assistant reply attached to the conversation: they go with every message that
     /// drops none, until a message drops its own.
     QStringList assistantInlineFiles;
@@ -239,14 +241,25 @@ public:
     /// the answer has started (or the send was refused); the answer goes on by itself.
     QCoro::Task<void> send(QString text, QStringList fileDroped, QStringList names, bool loadMessage,
         bool agenticChatMode, QStringList fileFilterSeleced);
+    /// Sends a message on the user's behalf (the question a chat window was opened with): the
+    /// provider takes `hideFirst`, the composer is cleared, and the send runs by itself. An empty
+    /// input sends nothing.
+    void sendLocal(const QString& input, bool hideFirst = false, bool loadMessage = false);
+    /// Whether the next answer searches the brain whatever the follow-up check says: raised by the
+    /// first message of a session, lowered when a reply completes.
+    bool reloadSessionContext() const { return m_reloadSessionContext; }
 
     // ---- stop and retry ----
     /// Ends the thread's answer; it keeps and saves the text received so far.
     void stopThread(const QUuid& thread);
     /// Stops the answer of the thread on screen.
     void stopCurrentOperation();
+    void stopTask() { stopCurrentOperation(); }
     /// Sends the user's question of `message` again, replacing that turn (on screen and stored).
     QCoro::Task<void> retry(MessageRow message, bool agenticChatMode);
+    /// Takes the first row with the message's id off the screen (whichever place it holds); the
+    /// stored turn is not touched.
+    void removeLastMessage(const MessageRow& message);
 
     /// The conversation side of the session's provider, for the thread operations.
     ConversationProvider* conversation() const;

@@ -180,7 +180,7 @@ void RAGProgressState::reset()
 std::optional<int> RAGProgressState::currentStepIndex() const
 {
     for (int i = 0; i < steps.size(); ++i) {
-        if (steps[i].status.kind == RAGStepStatus::Kind::inProgress) {
+        if (steps[i].status.isInProgress()) {
             return i;
         }
     }
@@ -189,8 +189,7 @@ std::optional<int> RAGProgressState::currentStepIndex() const
 
 int RAGProgressState::completedStepCount() const
 {
-    return int(std::count_if(
-        steps.begin(), steps.end(), [](const RAGStep& s) { return s.status.kind == RAGStepStatus::Kind::completed; }));
+    return int(std::count_if(steps.begin(), steps.end(), [](const RAGStep& s) { return s.status.isCompleted(); }));
 }
 
 std::optional<RAGProgressSummary> RAGProgressState::summary() const
@@ -260,7 +259,7 @@ RAGStepStatus::Kind simplifiedStatus(const QList<RAGStep>& steps, SimplifiedStep
             continue;
         }
         any = true;
-        if (step.status.kind == RAGStepStatus::Kind::inProgress) {
+        if (step.status.isInProgress()) {
             return RAGStepStatus::Kind::inProgress;
         }
         pending = pending || step.status.kind == RAGStepStatus::Kind::pending;

@@ -24,6 +24,9 @@ struct RAGStepStatus
     QString skipReason;
 
     static RAGStepStatus skipped(QString reason) { return { Kind::skipped, std::move(reason) }; }
+    /// A skipped step is not completed.
+    bool isCompleted() const { return kind == Kind::completed; }
+    bool isInProgress() const { return kind == Kind::inProgress; }
     bool operator==(const RAGStepStatus&) const = default;
 };
 

@@ -561,6 +561,49 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
     EXPECT_EQ(stored[0].responseText, QStringLiteral("Second try."));
 }
 
+TEST_F(ViewModelTest, RemovingARowTakesOnlyTheFirstWithItsIdAndLeavesTheStoreAlone)
+{
+    makeSession();
+    MessageRow first;
+    first.sendText = QStringLiteral("first");
+    MessageRow twin;
+    twin.sendText = QStringLiteral("twin");
+    MessageRow twinAgain = twin;
+    twinAgain.sendText = QStringLiteral("twin again");
+    threads->session().messages = { first, twin, twinAgain };
+
+    MessageRow unknown;
+    vm->removeLastMessage(unknown);
+    EXPECT_EQ(vm->messages().size(), 3);
+
+    vm->removeLastMessage(twinAgain);
+    ASSERT_EQ(vm->messages().size(), 2);
+    EXPECT_EQ(vm->messages()[0].sendText, QStringLiteral("first"));
+    EXPECT_EQ(vm->messages()[1].sendText, QStringLiteral("twin again"));
+}
+
+TEST_F(ViewModelTest, ASendOnTheUsersBehalfHidesItsFirstMessageAndClearsTheComposer)
+{
+    server.on("POST", completionsPath, streamOf({ "Welcome" }));
+    makeSession();
+    vm->inputMessage = QStringLiteral("draft");
+
+    vm->sendLocal(QString(), true);
+    EXPECT_FALSE(api->hideFirst());
+    EXPECT_EQ(vm->inputMessage, QStringLiteral("draft"));
+
+    vm->sendLocal(QStringLiteral("Opened with a question"), true);
+    EXPECT_TRUE(api->hideFirst());
+    EXPECT_TRUE(vm->inputMessage.isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 1; }));
+    drain();
+    ASSERT_EQ(server.requestsTo("POST", completionsPath).size(), 1u);
+    EXPECT_EQ(lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("Opened with a question"));
+    const QList<MessageRow> stored = storedTurns(*vm->currentUUID());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Welcome"));
+}
+
 TEST_F(ViewModelTest, TwoThreadsStreamingAtOnceEachLandInTheirOwnThread)
 {
     server.respond("POST", completionsPath, [](const corvane::test::RecordedRequest& request) {
@@ -631,6 +674,55 @@ TEST_F(ViewModelTest, EachThreadRedactsInItsOwnScope)
     EXPECT_EQ(redactor.deAnonymize(
                   QStringLiteral("PERSON_1"), QStringLiteral("default::") + threadA.toString(QUuid::WithoutBraces)),
         QStringLiteral("Bob"));
+}
+
+// A conversation's placeholders live only as long as its scope: turns are stored with the real
+// names and every send redacts the whole conversation again, so after a restart the numbering may
+// differ but each person still has one placeholder within a request and the answer names the right
+// people.
+TEST_F(ViewModelTest, AfterARestartTheStoredTurnsAreRedactedAgainInTheThreadsNewScope)
+{
+    server.on("POST", completionsPath, streamOf({ "PERSON_1 sounded", " upset." }));
+    // Numbered in the restarted scope: the new text's Bob first, then the stored turn's Alice.
+    server.on("POST", completionsPath, streamOf({ "PERSON_1 did not; ", "PERSON_2 did." }));
+    makeSession();
+    sendAndWait(QStringLiteral("Alice called"));
+    const QUuid thread = *vm->currentUUID();
+    ASSERT_TRUE(threads->ops().save());
+
+    // The stored turn holds no placeholder whose meaning a restart could change.
+    QList<MessageRow> stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].sendText, QStringLiteral("Alice called"));
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Alice sounded upset."));
+
+    // Restart: a new store, session and redactor; the scope's map is gone.
+    vm.reset();
+    threads.reset();
+    chatStore.reset();
+    corvane::test::FakeRedactor restarted;
+    changeEnvironment([&](ProviderEnvironment& env) { env.redactor = &restarted; });
+    SetUp();
+    makeSession();
+    threads->session().currentUUID = thread;
+    threads->ops().loadOldMessages();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->messages().size() == 1; }));
+
+    sendAndWait(QStringLiteral("Did Bob call too?"));
+
+    const QByteArray body = server.requestsTo("POST", completionsPath).at(1).body;
+    EXPECT_FALSE(body.contains("Alice"));
+    EXPECT_FALSE(body.contains("Bob"));
+    EXPECT_TRUE(body.contains("Did PERSON_1 call too?"));
+    EXPECT_TRUE(body.contains("PERSON_2 called"));
+    EXPECT_TRUE(body.contains("PERSON_2 sounded upset."));
+    stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].responseText, QStringLiteral("Alice sounded upset."));
+    EXPECT_EQ(stored[1].sendText, QStringLiteral("Did Bob call too?"));
+    EXPECT_EQ(stored[1].responseText, QStringLiteral("Bob did not; Alice did."));
+    vm.reset();
+    threads.reset();
 }
 
 TEST_F(ViewModelTest, ModelTextCannotForgeProgressBlocks)

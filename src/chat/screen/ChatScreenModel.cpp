@@ -430,7 +430,7 @@ void ChatScreenModel::screenAppeared()
     if (queued && !queued->isEmpty()) {
         // Emptied (not removed) before sending, so showing the screen again sends nothing.
         initialMessage.set(QString());
-        detach(m_services.session->send(*queued, {}, {}, false, false, {}), QStringLiteral("initial message"));
+        m_services.session->sendLocal(*queued, m_services.session->hideFirst);
     }
 }
 
