@@ -421,6 +421,11 @@ QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId
     if (m_services.settings && !m_services.settings->effectivePolicy(brain).enabled) {
         return response;
     }
+    return restoreScope(response, scopeId);
+}
+
+QString PIIRedactor::restoreScope(const QString& response, const QString& scopeId)
+{
     const std::shared_ptr<Scope> s = scope(scopeId);
     QList<std::pair<QString, QString>> entries;
     {

@@ -107,6 +107,10 @@ public:
     /// the model changed in case or form stays as written).
     QString deAnonymize(const QString& response, const QString& scopeId);
     QString deAnonymize(const QString& response, const QString& brainId, const std::optional<QString>& contextId);
+    /// The scope's real values put back whatever the brain's policy says now: for the answer to a
+    /// request that was redacted, which keeps its placeholders for good if redaction is turned off
+    /// while it is under way.
+    QString restoreScope(const QString& response, const QString& scopeId);
     /// Same as `deAnonymize`: the restore step of a redacted call.
     QString restore(const QString& response, const QString& scopeId) { return deAnonymize(response, scopeId); }
 

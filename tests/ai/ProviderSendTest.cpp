@@ -442,6 +442,36 @@ TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
     EXPECT_EQ(provider->lastRedactionSummary()->totalCount, 1);
 }
 
+// Redaction switched off for the brain while its answer is under way: the answer still gets its
+// real values back, or it would keep the placeholders in the chat for good.
+TEST_F(ProviderSend, AnAnswerToARedactedRequestIsRestoredAfterRedactionIsTurnedOff)
+{
+    ProgramRedaction program(dir.path(), 256);
+    const QUuid brain = QUuid::createUuid();
+    program.brains->setBrains({ { brain, QStringLiteral("Private"), qint16(BrainSmartRedactionMode::useGlobal) } });
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
+
+    std::shared_ptr<BrainDirectorySnapshot> brains = program.brains;
+    server.respond("POST", completions, [brains, brain](const RecordedRequest&) {
+        brains->setBrains({ { brain, QStringLiteral("Private"), qint16(BrainSmartRedactionMode::disableForBrain) } });
+        return ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you.")));
+    });
+    auto provider = this->provider();
+    provider->setRedactionBrainId(QStringLiteral("Private"));
+    provider->setRedactionContextId(QStringLiteral("thread-1"));
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Alice to call me")))).reply,
+        QStringLiteral("Alice will call you."));
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_FALSE(requests()[0].body.contains("Alice")) << requests()[0].body.constData();
+
+    // With redaction off from the start nothing was replaced, and nothing is put back either.
+    server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 is a placeholder."))));
+    provider->setRedactionContextId(QStringLiteral("thread-2"));
+    EXPECT_EQ(QCoro::waitFor(attempt(provider->sendMessage(QStringLiteral("Ask Bob")))).reply,
+        QStringLiteral("PERSON_1 is a placeholder."));
+    EXPECT_TRUE(requests()[1].body.contains("Ask Bob")) << requests()[1].body.constData();
+}
+
 // Other conversations push this one out of the redactor's cache; the provider's history still
 // carries PERSON_1 for Alice, so Bob must become PERSON_2.
 TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)

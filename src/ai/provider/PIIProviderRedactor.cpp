@@ -20,7 +20,9 @@ RedactionOutcome PIIProviderRedactor::redact(const QString& text, const QString&
 
 QString PIIProviderRedactor::deAnonymize(const QString& response, const QString& scopeId) const
 {
-    return m_redactor->deAnonymize(response, scopeId);
+    // Providers restore only scopes their request was redacted in, so the answer comes back whole
+    // even when redaction was switched off while it streamed.
+    return m_redactor->restoreScope(response, scopeId);
 }
 
 } // namespace corvane
