@@ -22,6 +22,7 @@
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
+#include "store/StoreTypes.h"
 #include "store/StoreValue.h"
 
 #include <QCoroFuture>
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -169,7 +171,89 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             brainFilesArray.set({});
         }
     });
+    m_badgeRefreshWork = new QTimer(this);
+    m_badgeRefreshWork->setSingleShot(true);
+    m_badgeRefreshWork->setInterval(badgeRefreshDelay);
+    connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
+        const QList<QUuid> cached = cachedBrainFileCounts.get().keys();
+        if (!cached.isEmpty()) {
+            detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
+        }
+    });
+    if (m_services.store) {
+        connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
+    }
     getBrain();
+}
+
+void BrainViewModel::getBrainAsync()
+{
+    if (m_brainReloadPending) {
+        return;
+    }
+    m_brainReloadPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_brainReloadPending = false;
+            getBrain();
+        },
+        Qt::QueuedConnection);
+}
+
+void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
+{
+    if (changes.entities.contains(QLatin1String(BrainItemNew::entityName)) && m_services.store) {
+        // A brain that was only updated keeps its place in the list; the operation that changed
+        // it publishes it itself.
+        bool brainsCameOrWent = std::any_of(changes.deleted.cbegin(), changes.deleted.cend(), [this](const QUuid& id) {
+            return std::any_of(brain.get().cbegin(), brain.get().cend(),
+                [&id](const BrainItemNew& record) { return record.objectId == id; });
+        });
+        StoreContext& context = m_services.store->viewContext();
+        for (qsizetype i = 0; !brainsCameOrWent && i < changes.inserted.size(); ++i) {
+            Result<std::optional<BrainItemNew>> inserted = context.fetchObject<BrainItemNew>(changes.inserted.at(i));
+            brainsCameOrWent = inserted && inserted->has_value();
+        }
+        if (brainsCameOrWent) {
+            getBrainAsync();
+        }
+    }
+    if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
+        && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
+        scheduleBadgeCountRefresh();
+    }
+}
+
+void BrainViewModel::scheduleBadgeCountRefresh()
+{
+    m_badgeRefreshWork->start();
+}
+
+QCoro::Task<void> BrainViewModel::refreshCachedBadgeCounts(QList<QUuid> brainIds)
+{
+    QPointer<BrainViewModel> self(this);
+    for (const QUuid& brainId : brainIds) {
+        if (!self) {
+            co_return;
+        }
+        auto counting = loadTotalFileCountForBrain(brainId, true);
+        co_await std::move(counting);
+    }
+}
+
+void BrainViewModel::announceIndexed(const BrainItemNew& brain, int indexed)
+{
+    if (indexed < 1 || !brain.brainId) {
+        return;
+    }
+    const QString name = brain.name.value_or(QString());
+    LumenoErrorItem banner;
+    banner.message = indexed == 1 ? QStringLiteral("Successfully indexed 1 file in ") + name
+                                  : QStringLiteral("Successfully indexed %1 files in %2").arg(indexed).arg(name);
+    banner.type = LumenoErrorType::success;
+    banner.autoDismissAfter = 5.0;
+    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
 double BrainViewModel::fraction(qsizetype done, qsizetype total)
@@ -467,6 +551,10 @@ Result<void> BrainViewModel::saveBrain(BrainItemNew record)
     canSaveData.set(true);
     selectedBrain.set(record);
     getBrain();
+    // Menus and pickers outside the brain surfaces list brains by name.
+    if (isNew && m_services.buildBrains) {
+        m_services.buildBrains();
+    }
     return {};
 }
 
@@ -507,6 +595,9 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         cachedConnectedSources.set({});
     }
     getBrain();
+    if (m_services.buildBrains) {
+        m_services.buildBrains();
+    }
     return {};
 }
 
@@ -797,6 +888,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     indexingProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
+    announceIndexed(*target, report->indexed);
     if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
         print("Folder states were not derived: ", derived.error());
     }
