@@ -4,6 +4,7 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileMerge.h"
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
@@ -131,6 +132,24 @@ BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const
         qPrintable(idText), double(clock.nsecsElapsed()) / 1e6, summary.totalFiles, summary.visitedNodes,
         int(summary.hitTraversalLimit));
     return summary;
+}
+
+/// The brain's top level once `added` (the rows of `withAdded` that `existing` lacks) is merged
+/// in: a source added again is one row, its own, with the new listing merged into it, never a
+/// second row of the same path.
+QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing, const QList<QUuid>& withAdded)
+{
+    const QSet<QUuid> before(existing.cbegin(), existing.cend());
+    QList<QUuid> kept;
+    QList<QUuid> added;
+    for (const QUuid& row : withAdded) {
+        (before.contains(row) ? kept : added).append(row);
+    }
+    if (added.isEmpty()) {
+        return withAdded;
+    }
+    QSet<QString> processedPaths;
+    return BrainFileHub::mergeBrainFiles(graph, kept, added, processedPaths);
 }
 
 } // namespace brain_view_model_detail
@@ -861,9 +880,10 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
     // while the run itself goes on.
     PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected, &tell](
                                BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
+        const QList<QUuid> existing = roots;
         collected = addRows(brain, graph, roots);
         tell(*collected);
-        return roots;
+        return brain_view_model_detail::mergeAddedRows(graph, existing, roots);
     };
 
     QPointer<BrainViewModel> self(this);

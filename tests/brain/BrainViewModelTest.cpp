@@ -332,6 +332,28 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_EQ(vm->errorListView.get().size(), banners);
 }
 
+TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
+    const QUuid folderRow = vm->brainFilesArray.get().front().objectId;
+
+    ASSERT_TRUE(QFile::remove(docs + QStringLiteral("/todo.md")));
+    writeFile(docs + QStringLiteral("/notes.txt"), "Meeting notes about the launch.\n");
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
+
+    ASSERT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "one row per folder, however often added";
+    EXPECT_EQ(vm->brainFilesArray.get().front().objectId, folderRow);
+    // The folder's listing is merged: only the new file is indexed, the vanished one leaves the index.
+    ASSERT_TRUE(vm->lastReport.get().has_value());
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1);
+    EXPECT_EQ(vm->lastReport.get()->skipped, 1);
+    EXPECT_EQ(vm->lastReport.get()->removed, 1);
+}
+
 TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
 {
     const QString empty = dir.path() + QStringLiteral("/empty");
@@ -1298,6 +1320,22 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     }
     EXPECT_EQ(titles, (QStringList { QStringLiteral("Title of /a"), QStringLiteral("Title of /b") }));
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+
+    // The same pages added again stay in the one site row, once each.
+    awaitResult(vm->addWebAddresses(
+        { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString() },
+        server.baseUrl().toString()));
+    roots.clear();
+    graph = BrainFileGraph::loadBrain(main.viewContext(), *vm->selectedBrain.get(), roots);
+    ASSERT_TRUE(graph.ok());
+    QList<QUuid> siteRows;
+    for (const QUuid& root : roots) {
+        if (graph->path(root) == QStringLiteral("127.0.0.1")) {
+            siteRows.append(root);
+        }
+    }
+    ASSERT_EQ(siteRows.size(), 1);
+    EXPECT_EQ(graph->children(siteRows.front()).value_or(QList<QUuid>()).size(), 2);
 }
 
 TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
