@@ -888,7 +888,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
 
     QPointer<BrainViewModel> self(this);
     isLoading.set(true);
-    indexingProgress.set(0.0);
+    brainIndexProgress.set(0.0);
     auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare);
     Result<IndexingReport> report = co_await std::move(run);
     if (!self) {
@@ -906,7 +906,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
                 : IndexingStartOutcome::rejected(reason));
     }
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
-    indexingProgress.set(fraction(dealtWith, dealtWith));
+    brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
     if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {

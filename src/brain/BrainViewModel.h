@@ -139,7 +139,7 @@ public:
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
-    Published<double> indexingProgress { this, 0.0 };
+    Published<double> brainIndexProgress { this, 0.0 };
     /// The last message for the brain surfaces' banner; empty when none.
     Published<QString> bannerMessage { this };
     Published<std::optional<IndexingReport>> lastReport { this };

@@ -315,7 +315,7 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_FALSE(vm->isLoading.get());
     ASSERT_TRUE(vm->lastReport.get().has_value());
     EXPECT_EQ(vm->lastReport.get()->indexed, 2);
-    EXPECT_DOUBLE_EQ(vm->indexingProgress.get(), 1.0);
+    EXPECT_DOUBLE_EQ(vm->brainIndexProgress.get(), 1.0);
     EXPECT_FALSE(embeddedTexts(server).isEmpty());
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "the run's new rows show at its end";
