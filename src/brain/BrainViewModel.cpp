@@ -215,7 +215,8 @@ void BrainViewModel::getBrainAsync()
         this,
         [this] {
             m_brainReloadPending = false;
-            getBrain();
+            // Only the list: the brain in hand may carry edits that are not saved yet.
+            reloadBrainList();
         },
         Qt::QueuedConnection);
 }
@@ -280,20 +281,28 @@ double BrainViewModel::fraction(qsizetype done, qsizetype total)
     return total > 0 ? double(done) / double(total) : 0.0;
 }
 
-void BrainViewModel::getBrain()
+bool BrainViewModel::reloadBrainList()
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
-        return;
+        return false;
     }
     StoreContext& context = m_services.store->viewContext();
     Result<QList<BrainItemNew>> visible = BrainItemHub::getBrainItems(context);
     if (!visible) {
         print("Brains could not be listed: ", visible.error());
-        return;
+        return false;
     }
     updateBrainInUI(*visible);
     if (Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>()) {
         refreshRedactionBrains(*all);
+    }
+    return true;
+}
+
+void BrainViewModel::getBrain()
+{
+    if (!reloadBrainList()) {
+        return;
     }
     // The selection follows the record, not the position: a list reloaded while a run goes on
     // must not move it to another brain.

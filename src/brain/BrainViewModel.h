@@ -531,6 +531,8 @@ private:
     /// The distinct identifiers of the integrations the tree's files came through, in the order
     /// first met.
     static QList<QUuid> getUniqueExternalIntegrationID(const LoadedBrainTree& tree);
+    /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
+    bool reloadBrainList();
     int m_selectionGeneration = 0;
     bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
