@@ -958,6 +958,11 @@ void AppDelegate::makeBrainController()
         Q_EMIT brainChatRequested(brainName);
     };
     services.questions = makeQuestionGenerator();
+    services.buildBrains = [this] {
+        if (m_menus) {
+            m_menus->buildBrains();
+        }
+    };
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
     // Banners of on-device model downloads show on every brain surface.

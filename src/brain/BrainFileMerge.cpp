@@ -115,7 +115,12 @@ QList<QUuid> mergeBrainFiles(
             const QList<QUuid> theirs = getBrainFileArray(graph, m);
             QList<QUuid> combined;
             QSet<QString> combinedPaths;
+            // Both lists open with their folder; the incoming site row listed under the site
+            // row of the same path would show the site inside itself.
             for (const QUuid& element : own) {
+                if (element == c) {
+                    continue;
+                }
                 const QString elementPath = graph.path(element);
                 QUuid chosen = element;
                 for (const QUuid& candidate : theirs) {
@@ -129,7 +134,7 @@ QList<QUuid> mergeBrainFiles(
             }
             for (const QUuid& candidate : theirs) {
                 const QString candidatePath = graph.path(candidate);
-                if (!combinedPaths.contains(candidatePath)) {
+                if (candidate != m && !combinedPaths.contains(candidatePath)) {
                     combined.append(candidate);
                     combinedPaths.insert(candidatePath);
                 }

@@ -4,6 +4,7 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileMerge.h"
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
@@ -22,6 +23,7 @@
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
+#include "store/StoreTypes.h"
 #include "store/StoreValue.h"
 
 #include <QCoroFuture>
@@ -32,6 +34,7 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -131,6 +134,24 @@ BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const
     return summary;
 }
 
+/// The brain's top level once `added` (the rows of `withAdded` that `existing` lacks) is merged
+/// in: a source added again is one row, its own, with the new listing merged into it, never a
+/// second row of the same path.
+QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing, const QList<QUuid>& withAdded)
+{
+    const QSet<QUuid> before(existing.cbegin(), existing.cend());
+    QList<QUuid> kept;
+    QList<QUuid> added;
+    for (const QUuid& row : withAdded) {
+        (before.contains(row) ? kept : added).append(row);
+    }
+    if (added.isEmpty()) {
+        return withAdded;
+    }
+    QSet<QString> processedPaths;
+    return BrainFileHub::mergeBrainFiles(graph, kept, added, processedPaths);
+}
+
 } // namespace brain_view_model_detail
 
 QHash<QString, QUuid> BrainViewModel::s_downloadingToastIds;
@@ -169,7 +190,90 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             brainFilesArray.set({});
         }
     });
+    m_badgeRefreshWork = new QTimer(this);
+    m_badgeRefreshWork->setSingleShot(true);
+    m_badgeRefreshWork->setInterval(badgeRefreshDelay);
+    connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
+        const QList<QUuid> cached = cachedBrainFileCounts.get().keys();
+        if (!cached.isEmpty()) {
+            detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
+        }
+    });
+    if (m_services.store) {
+        connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
+    }
     getBrain();
+}
+
+void BrainViewModel::getBrainAsync()
+{
+    if (m_brainReloadPending) {
+        return;
+    }
+    m_brainReloadPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_brainReloadPending = false;
+            // Only the list: the brain in hand may carry edits that are not saved yet.
+            reloadBrainList();
+        },
+        Qt::QueuedConnection);
+}
+
+void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
+{
+    if (changes.entities.contains(QLatin1String(BrainItemNew::entityName)) && m_services.store) {
+        // A brain that was only updated keeps its place in the list; the operation that changed
+        // it publishes it itself.
+        bool brainsCameOrWent = std::any_of(changes.deleted.cbegin(), changes.deleted.cend(), [this](const QUuid& id) {
+            return std::any_of(brain.get().cbegin(), brain.get().cend(),
+                [&id](const BrainItemNew& record) { return record.objectId == id; });
+        });
+        StoreContext& context = m_services.store->viewContext();
+        for (qsizetype i = 0; !brainsCameOrWent && i < changes.inserted.size(); ++i) {
+            Result<std::optional<BrainItemNew>> inserted = context.fetchObject<BrainItemNew>(changes.inserted.at(i));
+            brainsCameOrWent = inserted && inserted->has_value();
+        }
+        if (brainsCameOrWent) {
+            getBrainAsync();
+        }
+    }
+    if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
+        && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
+        scheduleBadgeCountRefresh();
+    }
+}
+
+void BrainViewModel::scheduleBadgeCountRefresh()
+{
+    m_badgeRefreshWork->start();
+}
+
+QCoro::Task<void> BrainViewModel::refreshCachedBadgeCounts(QList<QUuid> brainIds)
+{
+    QPointer<BrainViewModel> self(this);
+    for (const QUuid& brainId : brainIds) {
+        if (!self) {
+            co_return;
+        }
+        auto counting = loadTotalFileCountForBrain(brainId, true);
+        co_await std::move(counting);
+    }
+}
+
+void BrainViewModel::announceIndexed(const BrainItemNew& brain, int indexed)
+{
+    if (indexed < 1 || !brain.brainId) {
+        return;
+    }
+    const QString name = brain.name.value_or(QString());
+    LumenoErrorItem banner;
+    banner.message = indexed == 1 ? QStringLiteral("Successfully indexed 1 file in ") + name
+                                  : QStringLiteral("Successfully indexed %1 files in %2").arg(indexed).arg(name);
+    banner.type = LumenoErrorType::success;
+    banner.autoDismissAfter = 5.0;
+    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
 double BrainViewModel::fraction(qsizetype done, qsizetype total)
@@ -177,20 +281,28 @@ double BrainViewModel::fraction(qsizetype done, qsizetype total)
     return total > 0 ? double(done) / double(total) : 0.0;
 }
 
-void BrainViewModel::getBrain()
+bool BrainViewModel::reloadBrainList()
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
-        return;
+        return false;
     }
     StoreContext& context = m_services.store->viewContext();
     Result<QList<BrainItemNew>> visible = BrainItemHub::getBrainItems(context);
     if (!visible) {
         print("Brains could not be listed: ", visible.error());
-        return;
+        return false;
     }
     updateBrainInUI(*visible);
     if (Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>()) {
         refreshRedactionBrains(*all);
+    }
+    return true;
+}
+
+void BrainViewModel::getBrain()
+{
+    if (!reloadBrainList()) {
+        return;
     }
     // The selection follows the record, not the position: a list reloaded while a run goes on
     // must not move it to another brain.
@@ -467,6 +579,10 @@ Result<void> BrainViewModel::saveBrain(BrainItemNew record)
     canSaveData.set(true);
     selectedBrain.set(record);
     getBrain();
+    // Menus and pickers outside the brain surfaces list brains by name.
+    if (isNew && m_services.buildBrains) {
+        m_services.buildBrains();
+    }
     return {};
 }
 
@@ -507,6 +623,9 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         cachedConnectedSources.set({});
     }
     getBrain();
+    if (m_services.buildBrains) {
+        m_services.buildBrains();
+    }
     return {};
 }
 
@@ -770,14 +889,15 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
     // while the run itself goes on.
     PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected, &tell](
                                BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
+        const QList<QUuid> existing = roots;
         collected = addRows(brain, graph, roots);
         tell(*collected);
-        return roots;
+        return brain_view_model_detail::mergeAddedRows(graph, existing, roots);
     };
 
     QPointer<BrainViewModel> self(this);
     isLoading.set(true);
-    indexingProgress.set(0.0);
+    brainIndexProgress.set(0.0);
     auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare);
     Result<IndexingReport> report = co_await std::move(run);
     if (!self) {
@@ -795,8 +915,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
                 : IndexingStartOutcome::rejected(reason));
     }
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
-    indexingProgress.set(fraction(dealtWith, dealtWith));
+    brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
+    announceIndexed(*target, report->indexed);
     if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
         print("Folder states were not derived: ", derived.error());
     }

@@ -15,6 +15,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -31,6 +33,7 @@
 #include <optional>
 
 class QMimeData;
+class QTimer;
 
 namespace corvane {
 
@@ -40,6 +43,7 @@ class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
 class StoreContext;
+struct StoreChanges;
 class OfflineModelDownloadManager;
 class SecretStore;
 
@@ -103,6 +107,8 @@ struct BrainViewModelServices
     std::shared_ptr<FileChooser> fileChooser;
     /// Opens the main window on the chat with the brain of this name.
     std::function<void(const QString& brainName)> openBrainChat;
+    /// Rebuilds the application-wide list of brain names, after a brain was created or removed.
+    std::function<void()> buildBrains;
     /// Where connected sources' tokens are kept; without it no source that needs one connects.
     QPointer<SecretStore> secrets;
 };
@@ -133,7 +139,7 @@ public:
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
-    Published<double> indexingProgress { this, 0.0 };
+    Published<double> brainIndexProgress { this, 0.0 };
     /// The last message for the brain surfaces' banner; empty when none.
     Published<QString> bannerMessage { this };
     Published<std::optional<IndexingReport>> lastReport { this };
@@ -187,6 +193,17 @@ public:
 
     /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
     void getBrain();
+    /// Reloads the brain list in a later turn of the event loop; requests made before it runs
+    /// share one reload.
+    void getBrainAsync();
+    /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
+    /// another controller): a brain record inserted or deleted reloads the brain list; any change
+    /// of brain files re-counts the sidebar badges shortly after.
+    void handleBrainRowsChanged(const StoreChanges& changes);
+    /// Re-counts every cached brain file count once, `badgeRefreshDelay` after the last request,
+    /// so a burst of file changes (an indexing run saves often) costs one re-count per brain.
+    void scheduleBadgeCountRefresh();
+    static constexpr std::chrono::milliseconds badgeRefreshDelay { 750 };
     /// Publishes a brain list: at once on the controller's thread, from any other thread once
     /// the controller's thread takes the queued call.
     void updateBrainInUI(QList<BrainItemNew> brainList);
@@ -514,7 +531,15 @@ private:
     /// The distinct identifiers of the integrations the tree's files came through, in the order
     /// first met.
     static QList<QUuid> getUniqueExternalIntegrationID(const LoadedBrainTree& tree);
+    /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
+    bool reloadBrainList();
     int m_selectionGeneration = 0;
+    bool m_brainReloadPending = false;
+    /// The pending badge re-count; restarted by each request.
+    QTimer* m_badgeRefreshWork = nullptr;
+    QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
+    /// The end-of-run banner: how many files the run indexed into which brain.
+    void announceIndexed(const BrainItemNew& brain, int indexed);
     /// The brain `brainFilesArray` was loaded for.
     std::optional<QUuid> m_brainFilesOwner;
     QCoro::Task<void> loadSelectedBrainFiles(int generation, QUuid objectId);

@@ -169,6 +169,20 @@ TEST(BrainFileMerge, WebPagesMatchedByHostGoUnderTheirSiteRow)
     EXPECT_EQ(g2.row(site2).urlTitle, QStringLiteral("A video"));
 }
 
+TEST(BrainFileMerge, ASiteAddedAgainMergesItsPagesAndNeverListsItselfInside)
+{
+    BrainFileGraph g;
+    const QUuid oldP1 = leaf(g, QStringLiteral("https://site.com/p1"), brainfile::indexed, brainfile::typeWebURL);
+    const QUuid site = folder(g, QStringLiteral("site.com"), { oldP1 }, brainfile::typeWebURL);
+    const QUuid newP1 = leaf(g, QStringLiteral("https://site.com/p1"), 0, brainfile::typeWebURL);
+    const QUuid newP2 = leaf(g, QStringLiteral("https://site.com/p2"), 0, brainfile::typeWebURL);
+    const QUuid again = folder(g, QStringLiteral("site.com"), { newP1, newP2 }, brainfile::typeWebURL);
+
+    QSet<QString> processed;
+    EXPECT_EQ(mergeBrainFiles(g, { site }, { again }, processed), QList<QUuid> { site });
+    EXPECT_EQ(g.children(site), (QList<QUuid> { newP1, newP2 }));
+}
+
 TEST(BrainFileMerge, ElementListAndPlaceholderRow)
 {
     BrainFileGraph g;

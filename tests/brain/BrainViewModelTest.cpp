@@ -79,6 +79,9 @@ protected:
             return {};
         };
         s.redactionBrains = directory;
+        s.buildBrains = [this] {
+            ++brainNameRebuilds;
+        };
         return s;
     }
 
@@ -146,8 +149,53 @@ protected:
     std::shared_ptr<BrainDirectorySnapshot> directory = std::make_shared<BrainDirectorySnapshot>();
     QStringList forgotten;
     QList<QUuid> statisticsForgotten;
+    int brainNameRebuilds = 0;
     std::unique_ptr<BrainViewModel> vm;
 };
+
+TEST_F(BrainViewModelTest, BrainsAndFilesSavedElsewhereReachTheListAndTheCachedBadges)
+{
+    using namespace brainfiletest;
+    const BrainItemNew counted = created(QStringLiteral("Counted"));
+    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*counted.brainId)), 0);
+
+    // Another controller (auto-sync, an assistant action) writes through a context of its own.
+    std::unique_ptr<StoreContext> elsewhere = main.newBackgroundContext();
+    BrainItemNew uncounted = BrainItemHub::getNewBrain(QStringLiteral("Uncounted"), model);
+    ASSERT_TRUE(BrainItemHub::saveBrain(uncounted, *elsewhere).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brain.get().size() == 2; }));
+
+    for (const BrainItemNew& brain : { counted, uncounted }) {
+        BrainFileGraph graph;
+        const QList<QUuid> roots { leaf(graph, QStringLiteral("/a.txt")), leaf(graph, QStringLiteral("/b.txt")) };
+        ASSERT_TRUE(graph.commit(*elsewhere, roots).ok());
+        elsewhere->setRelated(relationships::brainFiles, brain.objectId, roots);
+        ASSERT_TRUE(elsewhere->save().ok());
+    }
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->cachedTotalFileCountForBrain(*counted.brainId) == 2; }))
+        << "a cached badge is counted again after files changed";
+    EXPECT_FALSE(vm->cachedTotalFileCountForBrain(*uncounted.brainId).has_value())
+        << "only badges already counted are counted again";
+
+    elsewhere->remove(uncounted);
+    ASSERT_TRUE(elsewhere->save().ok());
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->brain.get().size() == 1; }));
+    EXPECT_EQ(vm->brain.get().front().objectId, counted.objectId);
+    EXPECT_EQ(vm->selectedBrain.get()->objectId, counted.objectId) << "the selection stays with its brain";
+}
+
+TEST_F(BrainViewModelTest, CreatingOrRemovingABrainRebuildsTheBrainNames)
+{
+    const BrainItemNew brain = created(QStringLiteral("Named"));
+    EXPECT_EQ(brainNameRebuilds, 1);
+    vm->addNewBrain();
+    BrainItemNew refused = *vm->selectedBrain.get();
+    refused.name = QStringLiteral("Named");
+    ASSERT_FALSE(vm->saveBrain(refused).ok());
+    EXPECT_EQ(brainNameRebuilds, 1) << "a refused name adds no brain";
+    ASSERT_TRUE(vm->removeBrain(brain.objectId).ok());
+    EXPECT_EQ(brainNameRebuilds, 2);
+}
 
 TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
 {
@@ -267,10 +315,43 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_FALSE(vm->isLoading.get());
     ASSERT_TRUE(vm->lastReport.get().has_value());
     EXPECT_EQ(vm->lastReport.get()->indexed, 2);
-    EXPECT_DOUBLE_EQ(vm->indexingProgress.get(), 1.0);
+    EXPECT_DOUBLE_EQ(vm->brainIndexProgress.get(), 1.0);
     EXPECT_FALSE(embeddedTexts(server).isEmpty());
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "the run's new rows show at its end";
+    ASSERT_FALSE(vm->errorListView.get().isEmpty());
+    const LumenoErrorItem done = vm->errorListView.get().back();
+    EXPECT_EQ(done.message, QStringLiteral("Successfully indexed 2 files in Research"));
+    EXPECT_EQ(done.type, LumenoErrorType::success);
+    EXPECT_EQ(done.autoDismissAfter, 5.0);
+
+    // A run with nothing new to index says nothing.
+    const qsizetype banners = vm->errorListView.get().size();
+    EXPECT_EQ(awaitResult(vm->startIndexing({})).kind, IndexingStartOutcome::Kind::Started);
+    EXPECT_EQ(vm->lastReport.get()->indexed, 0);
+    EXPECT_EQ(vm->errorListView.get().size(), banners);
+}
+
+TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
+    const QUuid folderRow = vm->brainFilesArray.get().front().objectId;
+
+    ASSERT_TRUE(QFile::remove(docs + QStringLiteral("/todo.md")));
+    writeFile(docs + QStringLiteral("/notes.txt"), "Meeting notes about the launch.\n");
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
+
+    ASSERT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "one row per folder, however often added";
+    EXPECT_EQ(vm->brainFilesArray.get().front().objectId, folderRow);
+    // The folder's listing is merged: only the new file is indexed, the vanished one leaves the index.
+    ASSERT_TRUE(vm->lastReport.get().has_value());
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1);
+    EXPECT_EQ(vm->lastReport.get()->skipped, 1);
+    EXPECT_EQ(vm->lastReport.get()->removed, 1);
 }
 
 TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
@@ -1239,6 +1320,22 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     }
     EXPECT_EQ(titles, (QStringList { QStringLiteral("Title of /a"), QStringLiteral("Title of /b") }));
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
+
+    // The same pages added again stay in the one site row, once each.
+    awaitResult(vm->addWebAddresses(
+        { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString() },
+        server.baseUrl().toString()));
+    roots.clear();
+    graph = BrainFileGraph::loadBrain(main.viewContext(), *vm->selectedBrain.get(), roots);
+    ASSERT_TRUE(graph.ok());
+    QList<QUuid> siteRows;
+    for (const QUuid& root : roots) {
+        if (graph->path(root) == QStringLiteral("127.0.0.1")) {
+            siteRows.append(root);
+        }
+    }
+    ASSERT_EQ(siteRows.size(), 1);
+    EXPECT_EQ(graph->children(siteRows.front()).value_or(QList<QUuid>()).size(), 2);
 }
 
 TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)

@@ -280,7 +280,9 @@ TEST_F(BrainFileListControllerTest, IndexNowIndexesTheRowAgainFromInsideAFolder)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
     EXPECT_EQ(stateOf(QStringLiteral("/plan.txt")), brainfile::indexed) << "the run took the file up again";
     EXPECT_EQ(stateOf(QStringLiteral("/todo.txt")), brainfile::indexed);
-    EXPECT_TRUE(bannerMessages().isEmpty());
+    for (const LumenoErrorItem& banner : vm->errorListView.get()) {
+        EXPECT_EQ(banner.type, LumenoErrorType::success) << banner.message.toStdString();
+    }
     EXPECT_FALSE(hub->isAcquired());
 }
 
