@@ -1,7 +1,22 @@
 # Flags shared by every target of the program.
 add_library(corvane_common INTERFACE)
-target_compile_options(corvane_common INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# -pthread (which defines _REENTRANT) comes with GLib's compile flags too; giving it to every target
+# keeps one precompiled header valid for all of them.
+target_compile_options(corvane_common INTERFACE -Wall -Wextra -Wno-missing-field-initializers -pthread)
+option(CORVANE_WERROR "Treat warnings in the program's own code as errors" OFF)
+if(CORVANE_WERROR)
+  target_compile_options(corvane_common INTERFACE -Werror)
+endif()
+if(CORVANE_UNITY)
+  # A unity batch includes each source file into one file, so g++ takes every source but the first
+  # for a header and warns that a type using an anonymous namespace (a coroutine frame, a lambda) is
+  # "declared in a header": a false report on every batch, never a fault of the code (GCC bug 70413).
+  target_compile_options(corvane_common INTERFACE -Wno-subobject-linkage)
+endif()
 target_compile_definitions(corvane_common INTERFACE
+  # GMime's compile flags define it; defining it everywhere keeps one precompiled header valid for
+  # every target, those that link GMime included.
+  _LARGEFILE64_SOURCE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT
   QT_USE_QSTRINGBUILDER

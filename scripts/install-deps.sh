@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   clang-format
-  cmake ninja-build g++ pkg-config ccache git
+  cmake ninja-build g++ pkg-config ccache mold git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev
   nlohmann-json3-dev
