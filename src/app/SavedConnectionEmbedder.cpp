@@ -28,7 +28,7 @@ SavedConnectionEmbedder::SavedConnectionEmbedder(Services services)
 QString SavedConnectionEmbedder::serverRoot(QString chatAddress)
 {
     chatAddress = chatAddress.trimmed();
-    for (const QString suffix : { QStringLiteral("/v1/chat/completions"), QStringLiteral("/chat/completions") }) {
+    for (const QString& suffix : { QStringLiteral("/v1/chat/completions"), QStringLiteral("/chat/completions") }) {
         if (chatAddress.endsWith(suffix)) {
             chatAddress.chop(suffix.size());
             break;

@@ -74,7 +74,7 @@ TEST(ToolProtocol, NoInputToolIgnoresWhateverTheModelWrote)
     ClockTool tool;
     EXPECT_TRUE(tool.takesNoInput());
     EXPECT_EQ(tool.inputSchema(), u"{}"_s);
-    for (const QString parameters : { QString(), QStringLiteral("{\"x\": 1}"), QStringLiteral("not json") }) {
+    for (const QString& parameters : { QString(), QStringLiteral("{\"x\": 1}"), QStringLiteral("not json") }) {
         auto result = awaitResult(tool.run(parameters));
         ASSERT_TRUE(result.ok()) << parameters.toStdString();
         EXPECT_EQ(result->content, u"noon"_s);
@@ -101,7 +101,7 @@ TEST(ToolProtocol, TypedInputIsDecodedStrictly)
     EXPECT_EQ(ok->content, u"3"_s);
     EXPECT_EQ(ok->artifacts->value(u"n"_s).toLongLong(), 3);
 
-    for (const QString bad :
+    for (const QString& bad :
         { QStringLiteral(R"({"count": "3"})"), QStringLiteral("{count: 3}"), QStringLiteral("{}") }) {
         auto failed = awaitResult(tool.run(bad));
         ASSERT_FALSE(failed.ok()) << bad.toStdString();

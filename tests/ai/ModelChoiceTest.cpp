@@ -131,7 +131,7 @@ TEST(ModelFacts, EmbeddingWidths)
             return std::optional<int>(384);
         }
         if (model == u"on-device-chat") {
-            return std::optional<int>();
+            return std::optional<std::optional<int>>(std::in_place);
         }
         return std::nullopt;
     };

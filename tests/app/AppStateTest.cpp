@@ -53,8 +53,8 @@ TEST(AppState, OpenAIKeyIsReadFromTheSecretStoreEachTime)
     state.setKeyStores({ secrets, defaults, nullptr });
     EXPECT_EQ(async_test::awaitResult(state.openApiKey()).value(), QString());
 
-    async_test::awaitResult(secrets->set(
-        LegacyKeyMigration::secretService, QStringLiteral("openAIKey"), SecretString(QStringLiteral("sk-test"))));
+    ASSERT_TRUE(async_test::awaitResult(secrets->set(
+        LegacyKeyMigration::secretService, QStringLiteral("openAIKey"), SecretString(QStringLiteral("sk-test")))));
     EXPECT_EQ(async_test::awaitResult(state.openApiKey()).value(), QStringLiteral("sk-test"));
 }
 

@@ -220,9 +220,9 @@ TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesToken
 {
     const QUuid integration = QUuid::createUuid();
     graph->setIntegrationType(integration, QStringLiteral("notion"));
-    awaitResult(
+    ASSERT_TRUE(awaitResult(
         secrets.set(integrationTokenService, integrationTokenAccount(integration.toString(QUuid::WithoutBraces)),
-            SecretString(QStringLiteral("secret-notion-token"))));
+            SecretString(QStringLiteral("secret-notion-token")))));
     QStringList parserTokens;
     services.parsers->setIntegrationParserFactory(
         [&parserTokens](IntegrationType, SecretString token, std::optional<QString>) -> std::shared_ptr<BaseParser> {

@@ -146,7 +146,8 @@ protected:
             unlockLogin();
         }
         LinuxSecretStore store;
-        async_test::awaitResult(store.remove(kService, kAccount));
+        // Nothing may be stored yet; only a clean keyring matters here.
+        (void)async_test::awaitResult(store.remove(kService, kAccount));
     }
 };
 

@@ -85,7 +85,7 @@ TEST_F(SelectionFloaterTest, SelectingInAPasswordFieldShowsNothing)
     Peer& peer = Peer::instance();
     int releases = 0;
     QObject::connect(&monitor, &GlobalInputMonitor::leftMouseUp, &monitor, [&releases] { ++releases; });
-    for (const QString field : { QStringLiteral("unmasked"), QStringLiteral("password"), QStringLiteral("notes") }) {
+    for (const QString& field : { QStringLiteral("unmasked"), QStringLiteral("password"), QStringLiteral("notes") }) {
         ASSERT_TRUE(peer.focus(field));
         const int before = releases;
         peer.dragAcross(field);

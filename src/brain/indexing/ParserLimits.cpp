@@ -72,6 +72,8 @@ QString parserTypeName(FileFormat format)
         return QStringLiteral("EMLParser");
     case FileFormat::PlainText:
         return QStringLiteral("TXTParser");
+    case FileFormat::Html:
+    case FileFormat::WebAddress:
     case FileFormat::Unsupported:
         break;
     }

@@ -574,7 +574,9 @@ ThreadHeaderView::ThreadHeaderView(
     connect(newChat, &QAbstractButton::clicked, this, [this] {
         QTimer::singleShot(0, this, [this] {
             setDontShowTrash(false);
-            m_ops.startNewChat();
+            if (Result<BrainMessages> started = m_ops.startNewChat(); !started && m_alerts) {
+                m_alerts->showError(QStringLiteral("A new chat could not be started"), started.error().message());
+            }
             if (m_hooks.clearSelectedBrain) {
                 m_hooks.clearSelectedBrain();
             }
@@ -683,7 +685,14 @@ void ThreadHeaderView::confirmDeleteAll()
     confirmThen(
         m_alerts.data(), std::move(question), this,
         [ops, self] {
-            ops->deleteAllTheards();
+            Result<int> deleted = ops->deleteAllTheards();
+            if (!deleted) {
+                if (self && self->m_alerts) {
+                    self->m_alerts->showError(
+                        QStringLiteral("The chat history could not be deleted"), deleted.error().message());
+                }
+                return;
+            }
             if (self) {
                 self->setDontShowTrash(true);
             }

@@ -172,7 +172,7 @@ protected:
                 aiProvider::rawValue(AIProviderEnum::lmStudio))));
         FeatureModelStorage models(*e.synced, e.defaults.get(), false);
         const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
-        for (const QString feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
             models.saveSelection(custom, feature);
         }
         return e;

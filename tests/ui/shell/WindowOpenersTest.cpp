@@ -318,7 +318,8 @@ TEST(MenubarPulseTest, APulseEndsAtFullOpacityAfterTheLoadingCompletes)
     auto dipsUntilFull = [&controller](int dips, int timeout) {
         int seen = 0;
         bool low = false;
-        QTest::qWaitFor(
+        // The count of dips tells what happened, whether or not the wait ran out.
+        (void)QTest::qWaitFor(
             [&] {
                 const qreal opacity = controller.iconOpacity();
                 if (opacity < 0.5 && !low) {
