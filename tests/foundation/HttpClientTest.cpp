@@ -171,7 +171,7 @@ TEST_F(HttpClientTest, bodyLargerThanTheCapIsRefused)
     std::vector<QByteArray> pieces(10, QByteArray(1000, 'y'));
     server.on("GET", QStringLiteral("/big-stream"), ScriptedResponse::eventStream(pieces));
 
-    for (const QString &path : { QStringLiteral("/big"), QStringLiteral("/big-stream") }) {
+    for (const QString& path : { QStringLiteral("/big"), QStringLiteral("/big-stream") }) {
         SCOPED_TRACE(path.toStdString());
         HttpRequest request = HttpRequest::get(QUrl(path));
         request.maxResponseBytes = 4000;
