@@ -106,7 +106,9 @@ TEST(HostileFilesTest, SnappyLengthsFromTheFileAreCheckedBeforeAnyAllocation)
     };
     // A block claiming 4 GiB of output, a chunk longer than the file, a zero length.
     const QByteArray claimsHuge = QByteArray("\x00\x05\x00\x00\xff\xff\xff\xff\x0f", 9);
-    const QByteArray overlong = QByteArray("\x00\xff\xff\x00" "abc", 7);
+    const QByteArray overlong = QByteArray("\x00\xff\xff\x00"
+                                           "abc",
+        7);
     const QByteArray zero = QByteArray("\x00\x00\x00\x00", 4);
     for (const Case& c : { Case { "huge", claimsHuge }, Case { "overlong", overlong }, Case { "zero", zero } }) {
         SCOPED_TRACE(c.name);
