@@ -184,6 +184,9 @@ ScriptedServer::ScriptedServer()
     state->server.Patch(anyPath, handler);
     state->server.Delete(anyPath, handler);
     state->server.Options(anyPath, handler);
+    // One request per connection: a connection kept alive for the client would hold stop() for the
+    // server's whole keep-alive time-out, seconds per test.
+    state->server.set_keep_alive_max_count(1);
     state->port = state->server.bind_to_any_port("127.0.0.1");
     if (state->port <= 0) {
         throw std::runtime_error("the scripted server could not bind a port on 127.0.0.1");
