@@ -233,7 +233,7 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
         if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
             return ParseOutcome::failed(QStringLiteral("The file could not be read."));
         }
-        return ParseOutcome::fromText(rtfToPlainText(file.readAll()));
+        return fromResult(rtfToPlainText(file.readAll()));
     }
     case FileFormat::Csv: {
         Result<QString> text = readUtf8File(path, textCap);
@@ -409,7 +409,8 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
         auto asking = alerts->ask(question);
         const AlertAnswer answer = co_await std::move(asking);
         if (answer.index != 0) {
-            results[index].outcome = ParseOutcome::failed(QStringLiteral("The password was not entered."));
+            // Without a password it stays what it was: locked.
+            results[index].outcome = ParseOutcome::refused(QString::fromUtf16(pdfLockedReason));
             continue;
         }
         const QString password = answer.input;

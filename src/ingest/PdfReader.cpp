@@ -9,15 +9,19 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 
 #include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace corvane {
 
@@ -36,36 +40,53 @@ QString fromUstring(const poppler::ustring& text)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-/// Words of the text layer as runs, each followed by what separates it from the next word.
+/// The text of a word as Qt holds it; Poppler's strings are UTF-16 already.
+QString fromUtf16(const poppler::ustring& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+/// Words of the text layer as runs, each followed by what separates it from the next word: a
+/// blank, a tab where a wide gap parts two cells of a table row, or line breaks.
 QList<PdfTextRun> pageRuns(const poppler::page& page)
 {
     // Each document has its own text output; Poppler guards what documents share (its global
     // parameters and caches) itself, so pages of different documents are read at the same time.
     const std::vector<poppler::text_box> words = page.text_list(poppler::page::text_list_include_font);
     QList<PdfTextRun> runs;
-    runs.reserve(qsizetype(words.size()));
+    std::string runFont;
     for (size_t i = 0; i < words.size(); ++i) {
         const poppler::text_box& word = words[i];
-        PdfTextRun run { fromUstring(word.text()), QString::fromStdString(word.get_font_name()), word.get_font_size() };
-        if (i + 1 < words.size()) {
-            const poppler::rectf here = word.bbox();
-            const poppler::rectf next = words[i + 1].bbox();
-            const double height = std::max(1.0, here.height());
-            const double drop = next.top() - here.top();
-            if (std::abs(drop) < height / 2) {
-                run.text += word.has_space_after() ? QStringLiteral(" ") : QString();
-            } else if (drop > 1.9 * height || drop < 0) {
-                run.text += QStringLiteral("\n\n");
-            } else {
-                run.text += u'\n';
-            }
-        }
         // Words under one font make one run, as a text layer's attribute runs are; a short word
         // must not pass for a fragment of another font.
-        if (!runs.isEmpty() && runs.back().fontName == run.fontName && runs.back().fontSize == run.fontSize) {
-            runs.back().text += run.text;
+        const std::string font = word.get_font_name();
+        const double size = word.get_font_size();
+        if (runs.isEmpty() || font != runFont || runs.back().fontSize != size) {
+            runs.append(PdfTextRun { QString(), QString::fromStdString(font), size });
+            runFont = font;
+        }
+        QString& text = runs.back().text;
+        text += fromUtf16(word.text());
+        if (i + 1 == words.size()) {
+            break;
+        }
+        const poppler::rectf here = word.bbox();
+        const poppler::rectf next = words[i + 1].bbox();
+        const double height = std::max(1.0, here.height());
+        const double drop = next.top() - here.top();
+        if (std::abs(drop) < height / 2) {
+            // Cells of a row sit far apart with no blank between them; run together they would
+            // make one word of the whole row.
+            const double gap = next.left() - here.right();
+            if (gap > height) {
+                text += u'\t';
+            } else if (word.has_space_after()) {
+                text += u' ';
+            }
+        } else if (drop > 1.9 * height || drop < 0) {
+            text += QStringLiteral("\n\n");
         } else {
-            runs.append(run);
+            text += u'\n';
         }
     }
     return runs;
@@ -102,6 +123,39 @@ std::unique_ptr<poppler::document> openDocument(const QString& path)
     return std::unique_ptr<poppler::document>(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
 }
 
+/// Pages a range holds at the least, so that a short document is read by one thread.
+constexpr int pagesPerRange = 24;
+
+int rangeThreads()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+/// True when the document is readable: not locked, or unlocked by the password.
+bool unlockWith(poppler::document& document, const std::optional<QString>& password)
+{
+    if (!document.is_locked()) {
+        return true;
+    }
+    if (!password) {
+        return false;
+    }
+    const std::string text = password->toStdString();
+    // Poppler answers true when the document stays locked.
+    return !document.unlock(text, text);
+}
+
+/// Fills `pages[first, last)` with the blocks of those pages; a page that does not open stays empty.
+void readPages(const poppler::document& document, int first, int last, PdfPageText* pages)
+{
+    for (int i = first; i < last; ++i) {
+        std::unique_ptr<poppler::page> page(document.create_page(i));
+        if (page) {
+            pages[i].blocks = buildTextBlocks(pageRuns(*page));
+        }
+    }
+}
+
 } // namespace
 
 ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
@@ -123,23 +177,40 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
         if (!options.password) {
             return ParseOutcome::refused(QString::fromUtf16(pdfLockedReason));
         }
-        const std::string password = options.password->toStdString();
-        if (document->unlock(password, password)) {
+        if (!unlockWith(*document, options.password)) {
             return ParseOutcome::refused(QString::fromUtf16(pdfWrongPasswordReason));
         }
     }
-    QList<PdfPageText> pages;
     const int count = document->pages();
-    for (int i = 0; i < count; ++i) {
-        std::unique_ptr<poppler::page> page(document->create_page(i));
-        if (!page) {
+    QList<PdfPageText> pages(count);
+    // Each reader writes its own pages through this one pointer; the list is not touched meanwhile.
+    PdfPageText* out = pages.data();
+    // Pages are read in ranges side by side, each range through a document of its own (a document
+    // is not shared between threads); the first range is read here.
+    const int ranges = std::clamp(count / pagesPerRange, 1, rangeThreads());
+    const int span = (count + ranges - 1) / std::max(1, ranges);
+    std::vector<std::thread> readers;
+    for (int r = 1; r < ranges; ++r) {
+        readers.emplace_back([&path, &options, out, first = r * span, last = std::min(count, (r + 1) * span)] {
+            std::unique_ptr<poppler::document> own = openDocument(path);
+            if (own && unlockWith(*own, options.password)) {
+                readPages(*own, first, last, out);
+            }
+        });
+    }
+    readPages(*document, 0, std::min(count, span), out);
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    // Text recognition runs one page at a time, on this thread, for the pages without a text layer.
+    for (int i = 0; options.recognizer && i < count; ++i) {
+        if (!pages[i].blocks.isEmpty()) {
             continue;
         }
-        PdfPageText text { buildTextBlocks(pageRuns(*page)), {} };
-        if (text.blocks.isEmpty() && options.recognizer) {
-            text.recognizedLines = recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch);
+        std::unique_ptr<poppler::page> page(document->create_page(i));
+        if (page) {
+            pages[i].recognizedLines = recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch);
         }
-        pages.append(text);
     }
     return ParseOutcome::fromText(pdfPagesToMarkdown(pages));
 }

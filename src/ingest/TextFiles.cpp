@@ -127,9 +127,13 @@ QString csvToText(const QString& text)
     return blocks.join(QStringLiteral("\n\n"));
 }
 
-QString rtfToPlainText(const QByteArray& rtf)
+Result<QString> rtfToPlainText(const QByteArray& rtf)
 {
-    return rtfToAttributedText(QString::fromLatin1(rtf)).text();
+    Result<AttributedText> read = readRtf(QString::fromLatin1(rtf));
+    if (!read) {
+        return read.error();
+    }
+    return read->text();
 }
 
 QString printableRunsOf(const QByteArray& bytes)

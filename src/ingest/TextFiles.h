@@ -20,8 +20,9 @@ QList<QStringList> readCsvRecords(const QString& text, QChar delimiter);
 /// rows separated by blank lines. A header without rows gives the empty text.
 QString csvToText(const QString& text);
 
-/// The plain text of an RTF document, through the program's RTF reader.
-QString rtfToPlainText(const QByteArray& rtf);
+/// The plain text of an RTF document, through the program's RTF reader (table cells apart by tabs,
+/// rows on lines of their own); an error for a document nested too deeply to read.
+Result<QString> rtfToPlainText(const QByteArray& rtf);
 
 /// The printable runs of at least 10 characters of a binary file, one per line, without the runs
 /// that are markup, links, the producer's name, or 15 characters and shorter once trimmed.

@@ -144,16 +144,23 @@ public:
         : m_source(source)
     { }
 
-    AttributedText read()
+    Result<AttributedText> read()
     {
         if (!m_source.trimmed().startsWith(u"{\\rtf")) {
-            return {};
+            return AttributedText {};
         }
         m_stack.push_back(GroupState {});
         while (m_pos < m_source.size()) {
             const QChar c = m_source[m_pos];
             if (c == u'{') {
                 ++m_pos;
+                // Each open group holds a copy of the state; a document of nothing but "{" would
+                // otherwise take memory many times its size.
+                if (m_stack.size() > maxRtfGroupDepth) {
+                    return AppError(QStringLiteral("text"), 40,
+                        QStringLiteral("The RTF document nests its groups deeper than %1 levels.")
+                            .arg(maxRtfGroupDepth));
+                }
                 m_stack.push_back(m_stack.back());
                 m_groupStart = true;
                 continue;
@@ -210,6 +217,13 @@ private:
         GroupState& s = state();
         if (s.skip) {
             return;
+        }
+        if (m_cellEnded && s.destination == GroupState::Destination::Text) {
+            // Cells are kept apart so that each word of a table stays a word of its own.
+            m_cellEnded = false;
+            if (text != u"\n") {
+                put(QStringLiteral("\t"));
+            }
         }
         switch (s.destination) {
         case GroupState::Destination::ColorTable:
@@ -367,6 +381,11 @@ private:
             put(QStringLiteral("\n"));
         } else if (word == u"tab") {
             put(QStringLiteral("\t"));
+        } else if (word == u"cell" || word == u"nestcell") {
+            m_cellEnded = true;
+        } else if (word == u"row" || word == u"nestrow") {
+            m_cellEnded = false;
+            put(QStringLiteral("\n"));
         } else if (word == u"b") {
             s.bold = on;
         } else if (word == u"i") {
@@ -428,6 +447,8 @@ private:
     TextColor m_pendingColor;
     bool m_groupStart = false;
     bool m_ignorableNext = false;
+    /// A table cell ended; the next text of the row starts after a tab.
+    bool m_cellEnded = false;
     QString m_fieldInstruction;
     QString m_link;
     AttributedText m_out;
@@ -435,9 +456,15 @@ private:
 
 } // namespace rtf_detail
 
-AttributedText rtfToAttributedText(const QString& rtf)
+Result<AttributedText> readRtf(const QString& rtf)
 {
     return rtf_detail::RtfReader(rtf).read();
+}
+
+AttributedText rtfToAttributedText(const QString& rtf)
+{
+    Result<AttributedText> read = readRtf(rtf);
+    return read ? std::move(*read) : AttributedText {};
 }
 
 QString attributedTextToHtml(const AttributedText& text)

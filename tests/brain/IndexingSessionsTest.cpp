@@ -142,6 +142,25 @@ TEST_F(IndexingSessionsTest, SourceCodeAndPdfsAreCutByTheirOwnRules)
     EXPECT_EQ(pdf[2].contextText(), QStringLiteral("[Report.PDF] > Costs"));
 }
 
+TEST_F(IndexingSessionsTest, EachCsvRowIsOneChunkUnderItsFileName)
+{
+    // The parser's text of a three-row file: one block per row. The long row stays whole, and a
+    // row left empty keeps its place in the count.
+    const QString longRow = QStringLiteral("city: Lisbon\nnotes: ") + QString(700, u'x');
+    const QString text
+        = QStringLiteral("city: Oslo\nvisitors: 120\n\n") + longRow + QStringLiteral("\n\n  \n\ncity: Porto\n");
+    const DocumentList rows = formatSplit({ QStringLiteral("/data/Cities.CSV"), text });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].text(), QStringLiteral("city: Oslo\nvisitors: 120"));
+    EXPECT_EQ(rows[1].text(), longRow);
+    EXPECT_EQ(rows[2].text(), QStringLiteral("city: Porto"));
+    EXPECT_EQ((QList<qint64> { rows[0].position, rows[1].position, rows[2].position }), (QList<qint64> { 0, 1, 3 }));
+    for (const Document& row : rows) {
+        EXPECT_EQ(row.contextText(), QStringLiteral("[Cities.CSV]"));
+        EXPECT_EQ(row.source(), QStringLiteral("/data/Cities.CSV"));
+    }
+}
+
 TEST_F(IndexingSessionsTest, WebPagesAndHtmlFilesAreCutAlongTheirHeadings)
 {
     const QString page = QStringLiteral("# Guide\n\nIntro.\n\n## Setup\n\nSteps.");

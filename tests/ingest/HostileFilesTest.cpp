@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -78,6 +79,37 @@ TEST(HostileFilesTest, ATruncatedPdfIsNeverACrashAndNeverAnErrorText)
         EXPECT_FALSE(outcome.text.trimmed().isEmpty());
     } else {
         EXPECT_FALSE(outcome.reason.isEmpty());
+    }
+}
+
+TEST(HostileFilesTest, RtfGroupsNestedPastTheCapAreRefusedWithAReason)
+{
+    struct Case
+    {
+        const char* name;
+        int depth;
+        ParseOutcome::Kind kind;
+        const char* contains;
+    };
+    // A document of nothing but "{" once held a copy of the reader's state per byte.
+    const Case cases[] = {
+        { "deep but readable", 900, ParseOutcome::Kind::Parsed, "kept words" },
+        { "one past the cap", 1001, ParseOutcome::Kind::Failed, "nests its groups deeper than 1000 levels" },
+        { "sixteen megabytes of braces", 16 * 1024 * 1024, ParseOutcome::Kind::Failed, "deeper than 1000" },
+    };
+    QTemporaryDir dir;
+    const ParserDispatch parsers = dispatch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("nested.rtf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\\rtf1 " + QByteArray(c.depth, '{') + "kept words" + QByteArray(c.depth, '}') + "}");
+        file.close();
+        const ParseOutcome outcome = parsers.parseFile(path);
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_TRUE((outcome.parsed() ? outcome.text : outcome.reason).contains(QString::fromUtf8(c.contains)))
+            << outcome.reason.toStdString();
     }
 }
 

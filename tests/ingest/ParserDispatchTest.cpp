@@ -1,4 +1,5 @@
 #include "ingest/ParserDispatch.h"
+#include "ingest/PdfReader.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
@@ -246,7 +247,7 @@ protected:
     ParserServices services;
 };
 
-TEST_F(LockedPdfTest, TheUsersPasswordUnlocksAndAWrongOneOrCancelFails)
+TEST_F(LockedPdfTest, TheUsersPasswordUnlocksAWrongOneFailsAndACancelLeavesItLocked)
 {
     struct Case
     {
@@ -259,7 +260,7 @@ TEST_F(LockedPdfTest, TheUsersPasswordUnlocksAndAWrongOneOrCancelFails)
     const Case cases[] = {
         { "right password", 0, "secret", ParseOutcome::Kind::Parsed, 0 },
         { "wrong password", 0, "guess", ParseOutcome::Kind::Failed, 1 },
-        { "cancelled", 1, "secret", ParseOutcome::Kind::Failed, 0 },
+        { "cancelled", 1, "secret", ParseOutcome::Kind::Refused, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +276,9 @@ TEST_F(LockedPdfTest, TheUsersPasswordUnlocksAndAWrongOneOrCancelFails)
         EXPECT_EQ(alerts.banners().size(), c.errors);
         if (c.kind == ParseOutcome::Kind::Parsed) {
             EXPECT_TRUE(parsed[0].outcome.text.contains(u"# Annual Report"));
+        }
+        if (c.kind == ParseOutcome::Kind::Refused) {
+            EXPECT_EQ(parsed[0].outcome.reason, QString::fromUtf16(pdfLockedReason));
         }
     }
 }

@@ -88,6 +88,30 @@ def report_page():
     ]
 
 
+TABLE_ROWS = [("City", "Visitors", "Rating"), ("Oslo", "120", "4.5"), ("Lisbon", "340", "4.8")]
+
+
+def table_pdf():
+    """A heading, a three-column table (bold header row) and a closing line; cells far apart."""
+    page = [("F2", 18, 72, 720, "Visitors by city")]
+    for r, row in enumerate(TABLE_ROWS):
+        for c, cell in enumerate(row):
+            page.append(("F2" if r == 0 else "F1", 11, 72 + c * 140, 690 - r * 30, cell))
+    page.append(("F1", 11, 72, 620, "Figures are for the summer season."))
+    return make_pdf([page])
+
+
+def table_rtf():
+    rows = "".join("\\trowd\\cellx2000\\cellx4000\\cellx6000\n\\intbl %s\\cell\\row\n"
+                   % "\\cell ".join(row) for row in TABLE_ROWS)
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Visitors by city\\par\n" + rows + "\\pard Figures are for the summer season.\\par}"
+
+
+def write_tables():
+    write(os.path.join(FIX, "table.pdf"), table_pdf())
+    write(os.path.join(FIX, "table.rtf"), table_rtf())
+
+
 def text_pdf(pages_count):
     pages = []
     for p in range(pages_count):
@@ -245,6 +269,7 @@ def main():
     write(os.path.join(FIX, "data.json"), '{"name": "Ada", "tags": ["a", "b"]}\n')
     write(os.path.join(FIX, "table.csv"), 'name;city;note\nAda;Oslo;"likes ; semicolons"\nBo;;"two\nlines"\n')
     write(os.path.join(FIX, "main.py"), "def main():\n    print('hi')\n")
+    write_tables()
 
     # Hostile files: none may crash the parsers, escape the archive or use unbounded memory.
     zip_write(os.path.join(HOSTILE, "zip-slip.docx"), [("../../evil.txt", "escaped"), ("/etc/passwd-copy", "x"),
