@@ -652,7 +652,8 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             ? IndexingStartOutcome::started(passed)
             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
     };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    // What the user chose or dropped is theirs to unlock.
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
     co_return co_await std::move(indexing);
 }
 
@@ -850,7 +851,7 @@ QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
-    AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome)
+    AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
 {
     bool told = false;
     const auto tell = [&told, &onOutcome](IndexingStartOutcome outcome) {
@@ -884,6 +885,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
     if (modelPreference::isBM25Only(request.embedding)) {
         request.batchSize = 25;
     }
+    request.askPasswordsFor = std::move(askPasswordsFor);
     std::optional<IndexingStartOutcome> collected;
     // The rows are listed just before the run takes the lock, so the outcome is told from here,
     // while the run itself goes on.

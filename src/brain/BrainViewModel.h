@@ -503,8 +503,9 @@ private:
     /// says whether anything can be indexed.
     using AddRows
         = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
+    /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
-        AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome);
+        AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 

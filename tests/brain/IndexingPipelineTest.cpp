@@ -9,6 +9,7 @@
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
+#include "platform/AlertService.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
@@ -149,10 +150,56 @@ TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFiles
     EXPECT_FALSE(row(QStringLiteral("empty.txt")).error.value_or(QString()).isEmpty());
     EXPECT_EQ(row(QStringLiteral("locked.pdf")).isLoaded, rawValue(FileLoadedType::NotIndexed));
     EXPECT_EQ(row(QStringLiteral("locked.pdf")).error,
-        QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect."));
+        QStringLiteral("This PDF is locked with a password. Add it again to enter its password."))
+        << "no one was asked, so no password can be wrong";
     EXPECT_EQ(row(QStringLiteral("archive.xyz")).isLoaded, rawValue(FileLoadedType::UnSupported));
     EXPECT_EQ(row(QStringLiteral("report.pdf")).nsPreviewData, QByteArrayLiteral("png"));
     EXPECT_FALSE(row(QStringLiteral("notes.txt")).nsPreviewData.has_value());
+}
+
+TEST_F(IndexingPipelineTest, ALockedPdfIsAskedForOnceWhenTheUserAddedItAndReportedLockedOtherwise)
+{
+    ScriptedAlertService alerts;
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    parserServices.alerts = &alerts;
+    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    const QString locked = docs() + QStringLiteral("/locked.pdf");
+    struct Case
+    {
+        const char* name;
+        QStringList addedByHand;
+        int button;
+        const char* password;
+        int questions;
+        FileLoadedType status;
+        QString error;
+    };
+    const QString lockedText
+        = QStringLiteral("This PDF is locked with a password. Add it again to enter its password.");
+    const Case cases[] = {
+        { "re-indexed, not added", {}, 0, "", 0, FileLoadedType::NotIndexed, lockedText },
+        { "added, cancelled", { locked }, 1, "", 1, FileLoadedType::NotIndexed, lockedText },
+        { "added, wrong password", { locked }, 0, "guess", 1, FileLoadedType::NotIndexed,
+            QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.") },
+        { "its folder added, right password", { docs() }, 0, "secret", 1, FileLoadedType::Indexed, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clearRecords();
+        if (c.questions > 0) {
+            alerts.setNextAnswer(c.button, QString::fromUtf8(c.password));
+        }
+        IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+        request.askPasswordsFor = c.addedByHand;
+        Result<IndexingReport> report = awaitResult(indexBrain(services, request, graph, { root }));
+        ASSERT_TRUE(report.ok());
+        EXPECT_EQ(alerts.questions().size(), c.questions) << "asked once per file, and only when added by hand";
+        EXPECT_EQ(row(QStringLiteral("locked.pdf")).isLoaded, rawValue(c.status));
+        EXPECT_EQ(row(QStringLiteral("locked.pdf")).error.value_or(QString()), c.error);
+    }
+    auto store = openConsistentBrain();
+    EXPECT_TRUE(sources(*store).contains(QStringLiteral("locked.pdf")));
 }
 
 TEST_F(IndexingPipelineTest, OldDocumentsOfFilesThatAreGoneLeaveTheBrainWithItsFilesInStep)

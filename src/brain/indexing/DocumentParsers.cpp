@@ -114,28 +114,29 @@ ParserCaller::ParserCaller(std::shared_ptr<ParserDispatch> parsers)
     : m_parsers(std::move(parsers))
 { }
 
-std::shared_ptr<BaseParser> ParserCaller::documentParser() const
+std::shared_ptr<BaseParser> ParserCaller::documentParser(ParseMode mode) const
 {
     if (!m_parsers) {
         return std::make_shared<RefusingParser>(
             QStringLiteral("MixedFileParser"), QStringLiteral("No document parsers are available."));
     }
-    return std::make_shared<DocumentFileParser>(m_parsers);
+    return std::make_shared<DocumentFileParser>(m_parsers, mode);
 }
 
-QCoro::Task<ParserResult> ParserCaller::process(QStringList paths, UploadType fileType, std::optional<QString> urlTitle)
+QCoro::Task<ParserResult> ParserCaller::process(
+    QStringList paths, UploadType fileType, std::optional<QString> urlTitle, ParseMode mode)
 {
     std::shared_ptr<BaseParser> parser;
     switch (fileType) {
     case UploadType::OtherFiles:
         print("Mixed parser called");
-        parser = documentParser();
+        parser = documentParser(mode);
         break;
     case UploadType::TextPDF:
     case UploadType::TextImage:
     case UploadType::TextAudio:
     case UploadType::Ebook:
-        parser = documentParser();
+        parser = documentParser(mode);
         break;
     case UploadType::WebDocument:
         parser = m_htmlParsers ? m_htmlParsers() : nullptr;

@@ -121,14 +121,15 @@ public:
     void setHtmlParserFactory(Factory factory) { m_htmlParsers = std::move(factory); }
     void setIntegrationParserFactory(IntegrationFactory factory) { m_integrationParsers = std::move(factory); }
 
-    QCoro::Task<ParserResult> process(
-        QStringList paths, indexing::UploadType fileType, std::optional<QString> urlTitle = std::nullopt);
+    /// `mode` says whether a locked PDF of the batch may be asked for its password.
+    QCoro::Task<ParserResult> process(QStringList paths, indexing::UploadType fileType,
+        std::optional<QString> urlTitle = std::nullopt, ParseMode mode = ParseMode::Background);
     /// Every item is parsed as the kind of the first, with `token` as its key. An empty list or a
     /// first item without a kind gives every item a failed outcome.
     QCoro::Task<ParserResult> process(QList<IntegrationUploadInfo> uploadInfos, SecretString token);
 
     /// The program's document parsers as a parser of the interface.
-    std::shared_ptr<BaseParser> documentParser() const;
+    std::shared_ptr<BaseParser> documentParser(ParseMode mode = ParseMode::Background) const;
 
 private:
     std::shared_ptr<ParserDispatch> m_parsers;

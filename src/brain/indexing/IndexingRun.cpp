@@ -12,6 +12,7 @@
 #include "ingest/PdfReader.h"
 #include "store/IntegrationTokens.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -98,6 +99,7 @@ struct Batch
 const QString failedToParse = QStringLiteral("Failed to parse file content.");
 const QString passwordText
     = QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.");
+const QString lockedText = QStringLiteral("This PDF is locked with a password. Add it again to enter its password.");
 const QString timedOutText = QStringLiteral("Indexing this file took too long; it was not indexed.");
 
 void reportStage(const IndexingRun::State& state, const QUuid& key, FileIndexingStage stage)
@@ -112,6 +114,18 @@ void reportStage(const IndexingRun::State& state, const QList<QUuid>& keys, File
     for (const QUuid& key : keys) {
         reportStage(state, key, stage);
     }
+}
+
+bool isAtOrUnder(const QString& path, const QStringList& roots)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& root : roots) {
+        const QString top = QDir::cleanPath(root);
+        if (clean == top || clean.startsWith(top.endsWith(u'/') ? top : top + u'/')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void settle(BrainFiles& row, FileLoadedType status, std::optional<QString> error)
@@ -245,8 +259,11 @@ QCoro::Task<void> indexGroup(
         const ParseOutcome outcome = parsed.texts.value(path, ParseOutcome::failed(failedToParse));
         if (outcome.parsed()) {
             (statusOf(graph.row(key)) == FileLoadedType::UpdatedIndex ? updated : others).append(key);
-        } else if (outcome.reason == QStringView(pdfLockedReason)) {
-            settle(graph.edit(key), FileLoadedType::NotIndexed, passwordText);
+        } else if (outcome.reason == QStringView(pdfLockedReason)
+            || outcome.reason == QStringView(pdfWrongPasswordReason)) {
+            // Only a password the user typed can be incorrect; a PDF no one was asked about is locked.
+            const bool asked = outcome.reason == QStringView(pdfWrongPasswordReason);
+            settle(graph.edit(key), FileLoadedType::NotIndexed, asked ? passwordText : lockedText);
             reportStage(*state, key, FileIndexingStage::indexingDone);
         } else {
             print("Failed to parse file content.");
@@ -309,9 +326,28 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     for (const QUuid& key : std::as_const(keys)) {
         paths.append(state->graph->path(key));
     }
+    // The PDFs the user has just added are read where a password can be asked; the rest of the
+    // batch is read without a question.
+    QStringList asked;
+    QStringList quiet;
+    for (const QString& path : std::as_const(paths)) {
+        const bool handAdded = formatOf(path) == FileFormat::Pdf && isAtOrUnder(path, state->request.askPasswordsFor);
+        (handAdded ? asked : quiet).append(path);
+    }
     std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
-    auto parsing = state->services.parsers->process(paths, type, title);
-    ParserResult parsed = co_await std::move(parsing);
+    ParserResult parsed;
+    if (!quiet.isEmpty()) {
+        auto parsing = state->services.parsers->process(quiet, type, title);
+        parsed = co_await std::move(parsing);
+    }
+    if (!asked.isEmpty()) {
+        auto parsing = state->services.parsers->process(asked, type, title, ParseMode::Interactive);
+        ParserResult answered = co_await std::move(parsing);
+        parsed.texts.insert(answered.texts);
+        if (!parsed.parser) {
+            parsed.parser = std::move(answered.parser);
+        }
+    }
     timer.reset();
     auto indexing = indexGroup(state, keys, std::move(parsed), batch);
     co_await std::move(indexing);

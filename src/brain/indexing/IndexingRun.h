@@ -116,6 +116,10 @@ struct IndexingRequest
     int batchSize = 10;
     /// How long the parsing and indexing of one batch may take; late results are dropped.
     std::chrono::milliseconds batchDeadline { std::chrono::seconds(6000) };
+    /// The files and folders the user added by hand with this request. A locked PDF at or under
+    /// one of them is asked for its password (once, in this run); any other locked PDF is only
+    /// reported locked, since no one is there to answer.
+    QStringList askPasswordsFor;
 };
 
 /// What a run did, in counts of files.
