@@ -6,12 +6,49 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <memory>
+
 namespace corvane::ui {
+
+namespace dialog_file_chooser_detail {
+
+/// Hears the dialog's end however it comes: its answer, or its destruction by a window closing
+/// under it (then a cancel). It lives in the waiting coroutine, never in the dialog, so the
+/// coroutine always resumes.
+class DialogEnd : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DialogEnd(QFileDialog* dialog)
+    {
+        connect(dialog, &QDialog::finished, this, &DialogEnd::ended);
+        connect(dialog, &QObject::destroyed, this, [this] { Q_EMIT ended(QDialog::Rejected); });
+    }
+
+Q_SIGNALS:
+    void ended(int result);
+};
+
+// The window the dialog stays over. The active window may be one that is closing this very moment
+// (a sheet whose button asked for files): a dialog owned by it would go down with it.
+QWidget* hostWindow()
+{
+    QWidget* host = QApplication::activeWindow();
+    while (host && !host->isVisible()) {
+        host = host->parentWidget() ? host->parentWidget()->window() : nullptr;
+    }
+    return host;
+}
+
+} // namespace dialog_file_chooser_detail
+
+using namespace dialog_file_chooser_detail;
 
 QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.directory);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted on close: its choice is read after it has closed.
+    QPointer<QFileDialog> dialog = new QFileDialog(hostWindow(), request.title, request.directory);
+    dialog->setObjectName(QStringLiteral("fileChooserDialog"));
     dialog->setWindowModality(Qt::WindowModal);
     if (request.kind == FileChoiceKind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
@@ -22,13 +59,18 @@ QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
             dialog->setNameFilters(request.nameFilters);
         }
     }
+    auto end = std::make_unique<DialogEnd>(dialog.data());
     dialog->open();
-    const auto result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    // The dialog deletes itself on close; a program quitting meanwhile takes it down as a cancel.
-    if (!dialog || result != QDialog::Accepted) {
+    auto ending = qCoro(end.get(), &DialogEnd::ended);
+    const int result = co_await std::move(ending);
+    if (!dialog) {
         co_return QStringList();
     }
-    co_return dialog->selectedFiles();
+    const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    dialog->deleteLater();
+    co_return chosen;
 }
 
 } // namespace corvane::ui
+
+#include "DialogFileChooser.moc"

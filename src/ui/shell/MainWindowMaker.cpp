@@ -28,6 +28,7 @@
 #include "store/ObjectStore.h"
 #include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"
+#include "store/StoreValue.h"
 #include "text/Edition.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/assistant/AssistantWelcomeView.h"
@@ -174,6 +175,17 @@ ActionCardViewFactory assistantCardFactory(AppDelegate& delegate)
     };
 }
 
+// Whether the run holding the lock indexes the brain on screen. Told by the brain's id: the run
+// knows the brain by its folder name, which differs from the display name of most brains.
+bool isIndexingSelectedBrain(const IndexingHub* hub, const BrainViewModel* brains)
+{
+    if (!hub || !hub->isAcquired() || !brains || !brains->selectedBrain.get()) {
+        return false;
+    }
+    const BrainItemNew& brain = *brains->selectedBrain.get();
+    return storecodec::uuidText(brain.brainId.value_or(brain.objectId)) == hub->getprogressingBrainID();
+}
+
 // The files of a knowledge-base panel with the indexing card above them, at the row's end; the card
 // shows while the run in progress is the selected brain's.
 QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
@@ -189,14 +201,7 @@ QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainV
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* slot = new IndexingCardSlot(
-        *progress,
-        [hub, brains, progress] {
-            if (!hub || !hub->isAcquired() || !brains || !brains->selectedBrain.get()) {
-                return false;
-            }
-            return brains->selectedBrain.get()->name.value_or(QString()) == hub->getBrainName();
-        },
-        column);
+        *progress, [hub, brains] { return isIndexingSelectedBrain(hub.get(), brains.data()); }, column);
     if (brains) {
         brains->selectedBrain.subscribe(slot, [slot](const std::optional<BrainItemNew>&) { slot->reevaluate(); });
     }
@@ -285,15 +290,14 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
     if (std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->environment().indexingProgress) {
         std::shared_ptr<IndexingHub> hub
             = delegate->environment().indexing ? delegate->environment().indexing->hub : nullptr;
-        auto selectedIsIndexing = [hub, brains] {
-            if (!hub || !hub->isAcquired() || !brains || !brains->selectedBrain.get()) {
-                return false;
+        hooks.indexingMenu = [progress, hub, brains](QWidget* parent) -> QWidget* {
+            auto* slot = new IndexingCardSlot(
+                *progress, [hub, brains] { return isIndexingSelectedBrain(hub.get(), brains.data()); }, parent);
+            if (brains) {
+                brains->selectedBrain.subscribe(
+                    slot, [slot](const std::optional<BrainItemNew>&) { slot->reevaluate(); });
             }
-            return brains->selectedBrain.get()->name.value_or(QString()) == hub->getBrainName();
-        };
-        hooks.isIndexingSelectedBrain = selectedIsIndexing;
-        hooks.indexingMenu = [progress, selectedIsIndexing](QWidget* parent) -> QWidget* {
-            return new IndexingCardSlot(*progress, selectedIsIndexing, parent);
+            return slot;
         };
     }
     hooks.isGeneralChat = [owner] {

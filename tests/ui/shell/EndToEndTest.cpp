@@ -1,6 +1,8 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "ProgramOverHome.h"
+
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
@@ -46,6 +48,7 @@ namespace corvane::ui {
 namespace {
 
 using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
 
 const QString localModel = QStringLiteral("local-model");
 const QStringList answerPieces = { QStringLiteral("The Orion launch "), QStringLiteral("is on **March 3**, "),
@@ -97,21 +100,6 @@ void serveCustomAI(test::ScriptedServer& server)
     });
 }
 
-template<typename T> T* findVisibleAnywhere()
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<T*>(top); found && found->isVisible()) {
-            return found;
-        }
-        for (T* widget : top->findChildren<T*>()) {
-            if (widget->isVisible()) {
-                return widget;
-            }
-        }
-    }
-    return nullptr;
-}
-
 template<typename T> T* findVisible(QWidget* root, const QString& name = QString())
 {
     for (T* widget : root->findChildren<T*>(name)) {
@@ -141,29 +129,7 @@ protected:
 
     AppEnvironment environment()
     {
-        AppEnvironment e;
-        e.defaults = UserDefaults::createTemporary();
-        e.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
-        e.platform = doubles.services;
-        e.notifications = std::make_shared<NotificationCenter>();
-        e.storeFolder = home.filePath(QStringLiteral("stores"));
-        MigrationHub::AppContainerPaths paths;
-        paths.documents = home.filePath(QStringLiteral("Documents"));
-        paths.applicationSupport = home.filePath(QStringLiteral("Support"));
-        e.brainFolders = paths;
-        e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-        e.initialDataLoadDelay = std::chrono::milliseconds(0);
-        e.parsers = AppEnvironment::makeParsers(e.platform);
-        e.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
-            home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
-            [] {
-                return false;
-            } });
-        e.embeddingEndpoints.openAIBase = server.baseUrl();
-        e.composeRedaction();
-        e.composeAIServices();
-        e.composeIndexing();
-        e.composeRetrieval(e.savedConnectionEmbedder(), e.brainPaths->getBrainsDirectory(), server.baseUrl());
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
 
         // The user's own server, saved as "Custom AI" and chosen for the chat and the helper steps.
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());

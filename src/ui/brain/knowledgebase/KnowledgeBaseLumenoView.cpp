@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -175,16 +176,12 @@ void KnowledgeBaseLumenoView::refresh()
     m_add->update();
     m_instruction->refresh();
 
-    const bool indexing = m_hooks.isIndexingSelectedBrain && m_hooks.isIndexingSelectedBrain() && m_hooks.indexingMenu;
-    if (indexing && !m_indexingMenu) {
+    // The menu follows the runs itself: a run that starts after this refresh must still show.
+    if (!m_indexingMenu && m_hooks.indexingMenu) {
         m_indexingMenu = m_hooks.indexingMenu(this);
         if (m_indexingMenu) {
-            m_indexingMenu->show();
+            m_indexingMenu->installEventFilter(this);
         }
-    } else if (!indexing && m_indexingMenu) {
-        m_indexingMenu->hide();
-        m_indexingMenu->deleteLater();
-        m_indexingMenu = nullptr;
     }
     placeIndexingMenu();
 }
@@ -229,9 +226,18 @@ void KnowledgeBaseLumenoView::resizeEvent(QResizeEvent* event)
     placeIndexingMenu();
 }
 
+bool KnowledgeBaseLumenoView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The menu changes its own size and visibility; its place in the corner follows.
+    if (watched == m_indexingMenu && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)) {
+        QTimer::singleShot(0, this, &KnowledgeBaseLumenoView::placeIndexingMenu);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void KnowledgeBaseLumenoView::placeIndexingMenu()
 {
-    if (!m_indexingMenu) {
+    if (!m_indexingMenu || m_indexingMenu->isHidden()) {
         return;
     }
     m_indexingMenu->adjustSize();

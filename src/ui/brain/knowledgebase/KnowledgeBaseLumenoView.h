@@ -36,8 +36,8 @@ struct KnowledgeBasePanelHooks
     std::function<void()> share;
     KnowledgeBaseSystemInstructionCard::Hooks instruction;
     ConnectedSourcesView::Hooks sources;
-    /// The indexing menu, floated in the lower-right corner while `isIndexingSelectedBrain` holds.
-    std::function<bool()> isIndexingSelectedBrain;
+    /// The indexing menu, floated in the lower-right corner. Made once with the panel; it shows and
+    /// hides itself as runs of the selected brain start and end.
     std::function<QWidget*(QWidget* parent)> indexingMenu;
 };
 
@@ -79,7 +79,7 @@ public:
     KnowledgeBaseSystemInstructionCard* instructionCard() const { return m_instruction; }
     ConnectedSourcesView* sources() const { return m_sources; }
     KnowledgeBaseStatusRow* statusRow() const { return m_status; }
-    /// The indexing menu while it shows.
+    /// The indexing menu (hidden while the selected brain is not being indexed).
     QWidget* indexingMenu() const { return m_indexingMenu; }
     bool isDropping() const { return m_isDropping; }
 
@@ -95,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -639,12 +639,20 @@ void AddSourcesSheet::dropZoneClicked()
         warn(sharedFilesWarning);
         return;
     }
-    if (m_services.chooseFiles) {
-        m_services.chooseFiles();
-    } else {
-        detach(m_services.brains->openFinderToSelectFileOrFolder(), QStringLiteral("Choosing files to add"));
-    }
+    chooseFilesAfterClosing();
+}
+
+void AddSourcesSheet::chooseFilesAfterClosing()
+{
+    // The sheet goes first: a chooser opened over it would be taken down with it.
+    std::function<void()> choose = m_services.chooseFiles;
+    QPointer<BrainViewModel> brains = m_services.brains;
     close();
+    if (choose) {
+        choose();
+    } else if (brains) {
+        detach(brains->openFinderToSelectFileOrFolder(), QStringLiteral("Choosing files to add"));
+    }
 }
 
 bool AddSourcesSheet::dropFiles(const QList<QUrl>& urls)
@@ -700,12 +708,7 @@ void AddSourcesSheet::handleSourceSelection(const SourceOption& option)
             { { QStringLiteral("sourceName"), option.name }, { QStringLiteral("category"), rawValue(option.category) },
                 { QStringLiteral("brainFileType"), QStringLiteral("file") } });
         if (option.category == SourceCategory::local) {
-            if (m_services.chooseFiles) {
-                m_services.chooseFiles();
-            } else {
-                detach(m_services.brains->openFinderToSelectFileOrFolder(), QStringLiteral("Choosing files to add"));
-            }
-            close();
+            chooseFilesAfterClosing();
         }
         return;
     case Action::connect: {

@@ -177,6 +177,8 @@ public:
 private:
     void rebuild();
     void rebuildOptions();
+    /// Closes the sheet, then asks for files for the selected brain.
+    void chooseFilesAfterClosing();
     void warn(const QString& message);
     void navigate(AddSourcesNavigationState state);
 

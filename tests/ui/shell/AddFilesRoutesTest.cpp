@@ -1,0 +1,310 @@
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
+#include "platform/SpeechTranscription.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/IndexingMenuView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace corvane::ui::add_files_routes_test {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+
+/// Holds the transcription of a recording until the test lets it go, so the indexing run that
+/// reads it is still going while the test looks at the window.
+class TranscriptionGate
+{
+public:
+    Transcript pass(const QString&)
+    {
+        std::unique_lock lock(m_mutex);
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+        return Transcript { QStringLiteral("Standup: the Orion keynote moves to the main hall."), QString() };
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool entered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_entered;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_open = false;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+enum class Route
+{
+    KnowledgeBasePlus,
+    AddSourcesBrowse,
+    ChatAddMyFiles,
+};
+
+struct RouteCase
+{
+    const char* name;
+    Route route;
+};
+
+/// The program over a temporary home with the desktop's own file dialog (the one the program
+/// builds when no chooser is given): each route to adding files opens it, the test answers it as
+/// a user would, and the chosen files must be indexed into the brain with its progress on screen.
+class AddFilesRoutesTest : public ::testing::TestWithParam<RouteCase>
+{
+protected:
+    AddFilesRoutesTest()
+        : doubles(makeTestPlatformServices())
+    {
+        documents = home.filePath(QStringLiteral("Projects/Orion"));
+        writeFile(documents + QStringLiteral("/launch-plan.md"),
+            "# Orion launch plan\n\nThe Orion launch is on March 3, at the Lisbon office.\n");
+        writeFile(documents + QStringLiteral("/budget.txt"), "Orion budget: the launch event costs 42,000 euros.\n");
+        writeFile(documents + QStringLiteral("/standup.wav"), QByteArray(64, '\0'));
+        doubles.services.speech
+            = std::make_shared<ScriptedSpeechTranscriber>([this](const QString& path) { return gate.pass(path); });
+        // The real dialog, as the program makes it.
+        doubles.services.fileChooser = nullptr;
+    }
+
+    ~AddFilesRoutesTest() override { gate.open(); }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // A speech model is chosen, so the recording is transcribed (by the gate) when indexed.
+        e.defaults->setValue(QStringLiteral("WhisperAudioModel"), QStringLiteral("base.en"));
+        return e;
+    }
+
+    /// Launches the program, names a new brain (its folder name differs from its name) and opens
+    /// it; the empty brain offers its sources at once.
+    void openNewBrain(ApplicationShell& shell)
+    {
+        QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+        shell.start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+        shell.showMainWindow();
+        ASSERT_TRUE(processEventsUntil([&] {
+            window = shell.windows().window(WindowSlots::mainWindow);
+            return window && window->isVisible() && window->findChild<LumenoMainView*>();
+        }));
+        main = window->findChild<LumenoMainView*>();
+        ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+        brains = shell.delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+        const QList<QPushButton*> roles = main->roleSheet()->roleCards();
+        ASSERT_FALSE(roles.isEmpty());
+        QTest::mouseClick(roles.first(), Qt::LeftButton);
+        QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+
+        QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+        BrainSettingsLumenoView* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion Notes"));
+        auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+        ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            const auto selected = brains->selectedBrain.get();
+            return selected && selected->name == QStringLiteral("Orion Notes") && !brains->newlyAddedBrain.get()
+                && !findVisibleAnywhere<BrainSettingsLumenoView>();
+        }));
+        // The first brain's guided tour is ended before the brain is opened.
+        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        }));
+        QTest::mouseClick(row, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    }
+
+    /// The file dialog the route opened, answered with the three project files.
+    void chooseProjectFiles()
+    {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
+            << "no file dialog appeared";
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(documents);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("\"launch-plan.md\" \"budget.txt\" \"standup.wav\""));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_TRUE(open && open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+    }
+
+    /// The brain's run shows its card while it works, then indexes all three files.
+    /// The run of the brain is under way (held at the recording) and shows its progress: the
+    /// knowledge-base panel's card, or in a chat the assistant's reply that names the brain; once
+    /// let go, all three files are indexed and the card goes.
+    void expectIndexedWithProgress(chat::ViewModel& session)
+    {
+        ASSERT_FALSE(brains->lastReport.get().has_value());
+        ASSERT_TRUE(processEventsUntil([&] { return gate.entered(); })) << "the chosen files were not indexed";
+        if (GetParam().route == Route::ChatAddMyFiles) {
+            // The assistant's turn ends with its reply while the run goes on; the thread is free.
+            ASSERT_TRUE(processEventsUntil([&] {
+                return !session.hasActiveStreaming() && !session.messages().isEmpty()
+                    && session.messages().last().responseText.startsWith(
+                        QStringLiteral("Got 3 items - indexing now. Check progress anytime with \"status of Orion "
+                                       "Notes\"."));
+            })) << (session.messages().isEmpty() ? std::string()
+                                                 : session.messages().last().responseText.toStdString());
+        } else {
+            IndexingMenuView* card = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] {
+                card = nullptr;
+                for (IndexingMenuView* shown : window->findChildren<IndexingMenuView*>()) {
+                    card = shown->isVisible() ? shown : card;
+                }
+                return card && card->rows().size() == 3;
+            })) << "the progress of the brain being indexed is not on screen";
+            EXPECT_TRUE(card->header()->text().startsWith(QStringLiteral("Indexing")))
+                << card->header()->text().toStdString();
+        }
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(folder + u'/' + QString::fromUtf8(GetParam().name) + QStringLiteral(".png")));
+        gate.open();
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+        EXPECT_EQ(brains->lastReport.get()->indexed, 3);
+        EXPECT_EQ(brains->lastReport.get()->failed, 0);
+        ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<IndexingMenuView>(); }));
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    TranscriptionGate gate;
+    QString documents;
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    QPointer<sources::AddSourcesSheet> offer;
+};
+
+TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgressShown)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::ViewModel& session = shell.delegate().chatSession();
+
+    switch (GetParam().route) {
+    case Route::AddSourcesBrowse: {
+        // "Browse" closes the sheet and opens the chooser over the window.
+        const QList<sources::SourceOptionRow*> options = offer->optionRows();
+        const auto browse = std::find_if(options.begin(), options.end(),
+            [](sources::SourceOptionRow* option) { return option->badgeText() == QStringLiteral("Browse"); });
+        ASSERT_NE(browse, options.end());
+        QTest::mouseClick(*browse, Qt::LeftButton);
+        break;
+    }
+    case Route::KnowledgeBasePlus: {
+        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+        ConnectedSourceRow* files = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
+            auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+            for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+                files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders") ? row : files;
+            }
+            return files != nullptr;
+        }));
+        QTest::mouseClick(files, Qt::LeftButton);
+        break;
+    }
+    case Route::ChatAddMyFiles: {
+        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+        ChatInputView* composer = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (composer = findVisibleAnywhere<ChatInputView>()); }));
+        TokenTextView* text = composer->editor()->textView();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        QTest::keyClicks(text, QStringLiteral("add my files"));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+        QTest::keyClick(text, Qt::Key_Return);
+        break;
+    }
+    }
+    chooseProjectFiles();
+    expectIndexedWithProgress(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
+        RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse },
+        RouteCase { "ChatAddMyFiles", Route::ChatAddMyFiles }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+} // namespace corvane::ui::add_files_routes_test
