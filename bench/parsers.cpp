@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace corvane;
@@ -41,15 +43,29 @@ QString input(const char* name)
     return inputs().filePath(QString::fromUtf8(name));
 }
 
+/// Processor time of every thread of this process (`RUSAGE_SELF`) or of its waited-for children
+/// (`RUSAGE_CHILDREN`), in milliseconds: the work a run costs whatever else the machine is doing.
+double cpuMilliseconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void PdfToMarkdown(benchmark::State& state)
 {
     const QString path = input("pages300.pdf");
     const int pages = pdfPageCount(path);
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
     for (auto _ : state) {
         const ParseOutcome outcome = readPdf(path, {});
         benchmark::DoNotOptimize(outcome.text.size());
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_all_threads"] = (cpuMilliseconds(RUSAGE_SELF) - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(PdfToMarkdown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -57,6 +73,7 @@ void PdftotextSameFile(benchmark::State& state)
 {
     const QString path = input("pages300.pdf");
     const int pages = pdfPageCount(path);
+    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         QProcess tool;
         tool.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
@@ -64,6 +81,7 @@ void PdftotextSameFile(benchmark::State& state)
         benchmark::DoNotOptimize(tool.readAllStandardOutput().size());
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_all_threads"] = (cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(PdftotextSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
