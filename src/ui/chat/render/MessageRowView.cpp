@@ -83,13 +83,18 @@ public:
                     continue;
                 }
                 if (!block.isCode && part.text) {
-                    // Text before the last block is usually finished: it keeps its laid-out document.
-                    if (i + 1 < blocks.size() && part.html == block.document->toHtml()) {
-                        continue;
+                    // The shown text keeps what did not change (its layout too) and takes the rest.
+                    switch (updateReplyDocument(*part.document, *block.document)) {
+                    case ReplyDocumentUpdate::unchanged:
+                        break;
+                    case ReplyDocumentUpdate::updatedInPlace:
+                        part.text->fitHeight();
+                        break;
+                    case ReplyDocumentUpdate::unrelated:
+                        part.document = block.document;
+                        part.text->setSharedDocument(block.document);
+                        break;
                     }
-                    part.html = block.document->toHtml();
-                    part.text->setSharedDocument(block.document);
-                    part.text->fitHeight();
                     continue;
                 }
                 // A different kind of block: everything from here on is made again.
@@ -112,8 +117,8 @@ private:
         AutoHeightTextView* text = nullptr;
         CodeBlockView* code = nullptr;
         std::optional<QString> language;
-        /// What a prose view shows, to tell a finished block from a changed one.
-        QString html;
+        /// The text a prose view shows; it is updated in place as the reply grows.
+        std::shared_ptr<QTextDocument> document;
         /// The gap below a code card.
         QSpacerItem* gap = nullptr;
     };
@@ -131,7 +136,7 @@ private:
             return part;
         }
         part.text = new AutoHeightTextView(this);
-        part.html = block.document->toHtml();
+        part.document = block.document;
         part.text->setSharedDocument(block.document);
         const RenderServices services = m_services;
         QObject::connect(part.text, &QTextBrowser::anchorClicked, part.text, [services](const QUrl& url) {

@@ -81,28 +81,50 @@ void AutoHeightTextView::setSharedDocument(std::shared_ptr<QTextDocument> docume
     // The view lets go of the old document before it may be freed.
     setDocument(document.get());
     m_document = std::move(document);
+    // A new document may sit where the old one was and carry the same revision number.
+    m_measuredDocument = nullptr;
     fitHeight();
+}
+
+void AutoHeightTextView::dropStaleHeights() const
+{
+    const QTextDocument* doc = document();
+    if (doc != m_measuredDocument || doc->revision() != m_measuredRevision) {
+        m_heights.clear();
+        m_measuringCopy.reset();
+        m_measuredDocument = doc;
+        m_measuredRevision = doc->revision();
+    }
 }
 
 int AutoHeightTextView::heightForWidth(int width) const
 {
-    // Layouts ask often while a list settles; laying the text out costs, so each answer is kept
-    // until the text or the width changes.
-    QTextDocument* doc = document();
+    // Layouts ask often, and for more than one width while a list settles (with and without its
+    // scroll bar); laying the text out costs, so each answer is kept until the text changes.
+    dropStaleHeights();
     const int wanted = std::max(1, width);
-    if (wanted == m_measuredWidth && doc->revision() == m_measuredRevision && doc == m_measuredDocument) {
-        return m_measuredHeight;
+    for (const MeasuredHeight& known : std::as_const(m_heights)) {
+        if (known.width == wanted) {
+            return known.height;
+        }
     }
-    const qreal old = doc->textWidth();
-    doc->setTextWidth(wanted);
-    m_measuredHeight = static_cast<int>(std::ceil(doc->size().height())) + 2;
-    if (old != wanted) {
-        doc->setTextWidth(old);
+    QTextDocument* doc = document();
+    int height = 0;
+    if (qRound(doc->textWidth()) == wanted) {
+        // The view's own layout: the document keeps it current, laying out only what changed.
+        height = static_cast<int>(std::ceil(doc->size().height())) + 2;
+    } else {
+        if (!m_measuringCopy) {
+            m_measuringCopy.reset(doc->clone());
+        }
+        m_measuringCopy->setTextWidth(wanted);
+        height = static_cast<int>(std::ceil(m_measuringCopy->size().height())) + 2;
     }
-    m_measuredWidth = wanted;
-    m_measuredRevision = doc->revision();
-    m_measuredDocument = doc;
-    return m_measuredHeight;
+    if (m_heights.size() >= 8) {
+        m_heights.remove(0);
+    }
+    m_heights.append({ wanted, height });
+    return height;
 }
 
 QSize AutoHeightTextView::sizeHint() const
@@ -130,8 +152,14 @@ void AutoHeightTextView::resizeEvent(QResizeEvent* event)
 
 void AutoHeightTextView::fitHeight()
 {
+    // The text is laid out at the view's own width first, so that its height is read from the
+    // layout the view draws rather than from a copy.
+    // Setting a width lays the whole text out again, even the same width: only a new one is set.
+    const int width = std::max(1, viewport()->width());
+    if (qRound(document()->textWidth()) != width) {
+        document()->setTextWidth(width);
+    }
     const int height = heightForWidth(viewport()->width());
-    document()->setTextWidth(std::max(1, viewport()->width()));
     if (height != this->height()) {
         setFixedHeight(height);
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -87,11 +88,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct MeasuredHeight
+    {
+        int width = 0;
+        int height = 0;
+    };
+    /// Forgets every measured height when the text changed since they were taken.
+    void dropStaleHeights() const;
+
     std::shared_ptr<QTextDocument> m_document;
-    mutable int m_measuredWidth = -1;
-    mutable int m_measuredRevision = -1;
-    mutable int m_measuredHeight = 0;
+    /// Heights of the text at the widths layouts asked for, all of one revision of one document.
     mutable const QTextDocument* m_measuredDocument = nullptr;
+    mutable int m_measuredRevision = -1;
+    mutable QVarLengthArray<MeasuredHeight, 4> m_heights;
+    /// A copy of the text laid out at widths other than the view's own, so that measuring never
+    /// throws away the layout the view draws.
+    mutable std::unique_ptr<QTextDocument> m_measuringCopy;
 };
 
 /// A frame that reports a click anywhere on it.

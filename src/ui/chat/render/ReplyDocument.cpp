@@ -8,10 +8,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
+#include <array>
 #include <vector>
 
 namespace corvane::ui {
@@ -133,6 +135,8 @@ struct Builder
     {
         if (!document) {
             document = std::make_shared<QTextDocument>();
+            // Shown read-only and updated in place as the reply grows: no history of edits.
+            document->setUndoRedoEnabled(false);
             document->setDefaultFont(theme->bodyFont());
             document->setDocumentMargin(0);
             cursor = QTextCursor(document.get());
@@ -516,7 +520,130 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
     return 0;
 }
 
+bool sameRuns(const QTextBlock& a, const QTextBlock& b)
+{
+    QTextBlock::iterator left = a.begin();
+    QTextBlock::iterator right = b.begin();
+    for (; !left.atEnd() && !right.atEnd(); ++left, ++right) {
+        const QTextFragment one = left.fragment();
+        const QTextFragment other = right.fragment();
+        if (one.length() != other.length() || one.charFormat() != other.charFormat()) {
+            return false;
+        }
+    }
+    return left.atEnd() && right.atEnd();
+}
+
+bool sameListPlace(const QTextBlock& a, const QTextBlock& b)
+{
+    const QTextList* one = a.textList();
+    const QTextList* other = b.textList();
+    if (!one || !other) {
+        return !one && !other;
+    }
+    return one->format() == other->format() && one->itemNumber(a) == other->itemNumber(b);
+}
+
+/// A format without the number of the list or table it belongs to: the same list has another
+/// number in another document.
+template<typename Format> Format withoutObject(Format format)
+{
+    format.clearProperty(QTextFormat::ObjectIndex);
+    return format;
+}
+
+/// The cell a block sits in (row, column) and its table's shape; all -1 outside tables.
+std::array<int, 4> tablePlace(const QTextBlock& block)
+{
+    const QTextTable* table = QTextCursor(block).currentTable();
+    if (!table) {
+        return { -1, -1, -1, -1 };
+    }
+    const QTextTableCell cell = table->cellAt(block.position());
+    return { cell.row(), cell.column(), table->rows(), table->columns() };
+}
+
+bool sameBlock(const QTextBlock& a, const QTextBlock& b)
+{
+    return a.text() == b.text() && withoutObject(a.blockFormat()) == withoutObject(b.blockFormat())
+        && withoutObject(a.charFormat()) == withoutObject(b.charFormat()) && sameListPlace(a, b) && sameRuns(a, b)
+        && tablePlace(a) == tablePlace(b);
+}
+
+bool inTable(const QTextDocument& document, int blockNumber)
+{
+    const QTextBlock block = document.findBlockByNumber(blockNumber);
+    return block.isValid() && QTextCursor(block).currentTable() != nullptr;
+}
+
+/// The first block of the list or table that holds blocks on both sides of `at` in `document`,
+/// else `at`.
+int structureStart(const QTextDocument& document, int at)
+{
+    int start = at;
+    for (QTextBlock block = document.findBlockByNumber(at); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            start = std::min(start, list->item(0).blockNumber());
+        }
+    }
+    for (int number : { at - 1, at }) {
+        const QTextBlock block = document.findBlockByNumber(number);
+        if (!block.isValid()) {
+            continue;
+        }
+        if (const QTextTable* table = QTextCursor(block).currentTable()) {
+            // The cut falls before the block that precedes the table, between two plain blocks.
+            start = std::min(start, document.findBlock(table->firstPosition()).blockNumber() - 1);
+        }
+    }
+    return start;
+}
+
 } // namespace reply_document_detail
+
+ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocument& fresh)
+{
+    using namespace reply_document_detail;
+    // The first block that differs.
+    int first = 0;
+    QTextBlock mine = shown.begin();
+    QTextBlock theirs = fresh.begin();
+    while (mine.isValid() && theirs.isValid() && sameBlock(mine, theirs)) {
+        mine = mine.next();
+        theirs = theirs.next();
+        ++first;
+    }
+    if (!mine.isValid() && !theirs.isValid()) {
+        return ReplyDocumentUpdate::unchanged;
+    }
+    // Cut between two plain blocks that no list or table spans, in either text.
+    while (first > 0) {
+        const int start = std::min(structureStart(shown, first), structureStart(fresh, first));
+        if (start == first && !inTable(shown, first - 1) && !inTable(fresh, first - 1)) {
+            break;
+        }
+        first = std::min(start, first - 1);
+    }
+    if (first <= 0) {
+        return ReplyDocumentUpdate::unrelated;
+    }
+    // From the break that ends the last block both share: the copied text starts with a break, so
+    // its first block comes with its own format.
+    const QTextBlock keptMine = shown.findBlockByNumber(first - 1);
+    const QTextBlock keptTheirs = fresh.findBlockByNumber(first - 1);
+    QTextCursor cut(&shown);
+    cut.beginEditBlock();
+    cut.setPosition(keptMine.position() + keptMine.length() - 1);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    // QTextCursor needs a document it may write to, though it only reads this one.
+    QTextCursor source(const_cast<QTextDocument*>(&fresh));
+    source.setPosition(keptTheirs.position() + keptTheirs.length() - 1);
+    source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.insertFragment(QTextDocumentFragment(source));
+    cut.endEditBlock();
+    return ReplyDocumentUpdate::updatedInPlace;
+}
 
 QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& theme)
 {

@@ -46,4 +46,21 @@ struct ReplyBlock
 /// without a click on a web link.
 QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& theme);
 
+/// How `updateReplyDocument` dealt with a new version of a shown text.
+enum class ReplyDocumentUpdate
+{
+    /// Both read the same: nothing was touched.
+    unchanged,
+    /// The shown text now reads as the new one; only the blocks from the first difference on were
+    /// replaced.
+    updatedInPlace,
+    /// Not even the first block is shared: the shown text was left alone, the new one replaces it.
+    unrelated,
+};
+
+/// Makes `shown` read exactly as `fresh`, keeping its blocks up to the first one that differs and
+/// replacing only the rest, so that a growing reply is laid out again only where it grew. A list or
+/// table the first difference falls into is replaced whole (its numbering and cells stay one).
+ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocument& fresh);
+
 } // namespace corvane::ui

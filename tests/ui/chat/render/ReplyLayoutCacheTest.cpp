@@ -1,0 +1,160 @@
+#include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/render/ReplyDocument.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace corvane;
+using namespace corvane::ui;
+
+namespace {
+
+std::shared_ptr<QTextDocument> firstText(const QString& markdown)
+{
+    ReplyTheme theme;
+    for (const ReplyBlock& block : buildReplyBlocks(markdown, theme)) {
+        if (block.document) {
+            return block.document;
+        }
+    }
+    return nullptr;
+}
+
+/// The height a document of this text has at this width, laid out from scratch.
+int freshHeight(const QString& markdown, int width)
+{
+    const std::shared_ptr<QTextDocument> document = firstText(markdown);
+    document->setTextWidth(width);
+    return static_cast<int>(std::ceil(document->size().height())) + 2;
+}
+
+/// Marks a block of the shown text, to tell a kept block from a replaced one.
+struct Mark : QTextBlockUserData
+{
+    explicit Mark(int n)
+        : number(n)
+    { }
+    int number;
+};
+
+struct Growth
+{
+    const char* name;
+    const char* before;
+    const char* after;
+    /// Blocks of the old text that must survive the update untouched.
+    int keptBlocks;
+};
+
+const Growth growths[] = {
+    { "a paragraph grows", "One two", "One two three four", 0 },
+    { "a new paragraph follows", "First paragraph.\n\nSecond", "First paragraph.\n\nSecond paragraph goes on", 1 },
+    { "an ordered list gains items", "Intro.\n\n1. one\n2. two", "Intro.\n\n1. one\n2. two\n3. three\n4. four", 1 },
+    { "a bullet list gains a nested list", "Intro.\n\n- one\n- two",
+        "Intro.\n\n- one\n- two\n  - inner\n  - more\n- three", 1 },
+    { "a list is followed by a paragraph", "Intro.\n\n- one\n- two", "Intro.\n\n- one\n- two\n\nAfter the list.", 1 },
+    { "a table gains rows", "Intro.\n\n| a | b |\n|---|---|\n| 1 | 2 |",
+        "Intro.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n\nAfter.", 1 },
+    { "a paragraph turns into a heading", "Intro.\n\nTitle", "Intro.\n\nTitle\n---\n\nBody **bold** text", 1 },
+    { "emphasis closes", "Intro.\n\nSome **bold", "Intro.\n\nSome **bold** words", 1 },
+    { "a quote grows", "Intro.\n\n> quoted", "Intro.\n\n> quoted words\n> and more", 1 },
+    { "the first line becomes a heading", "Title", "# Title\n\nBody", 0 },
+    { "an early word changes", "Alpha.\n\nBeta.\n\nGamma.", "Alpha.\n\nDelta.\n\nGamma.", 1 },
+    { "the text shrinks", "Alpha.\n\nBeta.\n\nGamma.", "Alpha.\n\nBeta.", 2 },
+};
+
+} // namespace
+
+class ReplyDocumentUpdateTest : public ::testing::TestWithParam<Growth>
+{
+};
+
+TEST_P(ReplyDocumentUpdateTest, TheShownTextReadsAsAFreshOneAndKeepsItsUnchangedBlocks)
+{
+    const Growth& growth = GetParam();
+    const std::shared_ptr<QTextDocument> shown = firstText(QString::fromUtf8(growth.before));
+    const std::shared_ptr<QTextDocument> fresh = firstText(QString::fromUtf8(growth.after));
+    ASSERT_TRUE(shown && fresh);
+    int number = 0;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        block.setUserData(new Mark(number++));
+    }
+
+    const ReplyDocumentUpdate outcome = updateReplyDocument(*shown, *fresh);
+
+    if (growth.keptBlocks == 0) {
+        // Nothing is kept: the caller shows the new text instead.
+        EXPECT_EQ(outcome, ReplyDocumentUpdate::unrelated);
+        return;
+    }
+    EXPECT_EQ(outcome, ReplyDocumentUpdate::updatedInPlace);
+    // The same as the text built from scratch, formats, lists and tables included.
+    EXPECT_EQ(shown->toHtml().toStdString(), firstText(QString::fromUtf8(growth.after))->toHtml().toStdString());
+    EXPECT_EQ(shown->blockCount(), fresh->blockCount());
+    for (int i = 0; i < growth.keptBlocks; ++i) {
+        const auto* mark = static_cast<const Mark*>(shown->findBlockByNumber(i).userData());
+        ASSERT_NE(mark, nullptr) << "block " << i << " was replaced";
+        EXPECT_EQ(mark->number, i);
+    }
+    EXPECT_EQ(updateReplyDocument(*shown, *fresh), ReplyDocumentUpdate::unchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Growths, ReplyDocumentUpdateTest, ::testing::ValuesIn(growths), [](const ::testing::TestParamInfo<Growth>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
+TEST(AutoHeightTextViewTest, HeightsAtEveryWidthMatchAFreshLayoutAfterWidthChangesAndEdits)
+{
+    const QString before = QStringLiteral(
+        "A first paragraph with enough words to wrap over a few lines when the view is narrow enough.\n\n"
+        "- an item\n- another item with more words than fit\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nThe end");
+    const QString after = before
+        + QStringLiteral(" grows by a good many more words, and then another paragraph.\n\n"
+                         "1. one\n2. two\n3. three");
+    AutoHeightTextView view;
+    view.setSharedDocument(firstText(before));
+    view.resize(500, 100);
+    view.show();
+    QApplication::processEvents();
+    const int shownWidth = view.viewport()->width();
+
+    for (const int width : { shownWidth, 180, 320, 900 }) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(view.heightForWidth(width), freshHeight(before, width));
+    }
+    // Measuring other widths leaves the text laid out at the view's own width.
+    EXPECT_EQ(qRound(view.document()->textWidth()), shownWidth);
+    EXPECT_EQ(view.height(), freshHeight(before, shownWidth));
+
+    // The text grows in place: every width is measured again.
+    ASSERT_EQ(updateReplyDocument(*view.document(), *firstText(after)), ReplyDocumentUpdate::updatedInPlace);
+    view.fitHeight();
+    for (const int width : { 320, shownWidth, 180, 900 }) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(view.heightForWidth(width), freshHeight(after, width));
+    }
+    EXPECT_EQ(view.height(), freshHeight(after, shownWidth));
+
+    // A new width for the view itself.
+    view.resize(260, view.height());
+    QApplication::processEvents();
+    const int narrow = view.viewport()->width();
+    EXPECT_EQ(view.height(), freshHeight(after, narrow));
+    EXPECT_EQ(view.heightForWidth(narrow), freshHeight(after, narrow));
+    EXPECT_EQ(view.heightForWidth(shownWidth), freshHeight(after, shownWidth));
+
+    // Another document of the same revision is measured, not taken from the old one's answers.
+    const std::shared_ptr<QTextDocument> other = firstText(QStringLiteral("Short"));
+    view.setSharedDocument(other);
+    EXPECT_EQ(view.heightForWidth(narrow), freshHeight(QStringLiteral("Short"), narrow));
+}
