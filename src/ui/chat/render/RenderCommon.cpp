@@ -110,8 +110,12 @@ int AutoHeightTextView::heightForWidth(int width) const
     }
     QTextDocument* doc = document();
     int height = 0;
-    if (qRound(doc->textWidth()) == wanted) {
-        // The view's own layout: the document keeps it current, laying out only what changed.
+    if (qRound(doc->textWidth()) == wanted || !isVisible()) {
+        // The view's own layout: the document keeps it current, laying out only what changed. A
+        // view not shown yet draws nothing, so its text is laid out at the width it is about to get.
+        if (qRound(doc->textWidth()) != wanted) {
+            doc->setTextWidth(wanted);
+        }
         height = static_cast<int>(std::ceil(doc->size().height())) + 2;
     } else {
         if (!m_measuringCopy) {
