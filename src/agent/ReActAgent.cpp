@@ -57,6 +57,13 @@ ToolDefinition::JSONSchema schemaOf(const ReActTool& tool)
         .inputSchema;
 }
 
+/// Whether an unreadable tool choice is the selection prompt repeated back (weak models do this)
+/// rather than an answer in prose: it carries the prompt's own headings.
+bool echoesSelectionPrompt(const QString& reply)
+{
+    return reply.contains(u"Available tools:"_s) || reply.contains(u"Select the most appropriate tool"_s)
+        || reply.contains(u"iterations left to answer the question"_s);
+}
 } // namespace agent_detail
 
 using namespace agent_detail;
@@ -419,6 +426,12 @@ QCoro::Task<ReActAgent::Next> ReActAgent::textIteration(int iteration)
     print(u"Tool selection response: "_s + QString::number(reply.size()) + u" characters"_s);
     const ReActResponseParser parser;
     const auto selection = parser.parseToolSelection(reply);
+    if (!selection && echoesSelectionPrompt(reply)) {
+        // A model that repeats the instructions back has not answered: the answer is asked for
+        // from what the run has, and the echo is never shown as one.
+        print(u"Tool selection reply repeats the prompt, generating the answer instead"_s);
+        co_return co_await finishWithGeneratedAnswer(true);
+    }
     if (!selection) {
         // The model answered in prose instead of choosing: that prose is the answer.
         recordExecution(reply, true);

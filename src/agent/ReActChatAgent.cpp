@@ -9,6 +9,7 @@
 #include "ai/tools/ToolIntentMatcher.h"
 #include "foundation/DebugLog.h"
 #include "store/BrainRecords.h"
+#include "text/ThinkingUpdate.h"
 
 #include <QRegularExpression>
 
@@ -208,7 +209,8 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
     }
     if (error && statusUpdate) {
         try {
-            co_await statusUpdate->update(u"<Thinking>"_s + error->message() + u"</Thinking>"_s);
+            // An error may quote a server's reply: it must not open or close a block of its own.
+            co_await statusUpdate->update(thinkingPlainBlock(error->message()));
         } catch (...) {
             // The answer's error already carries the message.
         }

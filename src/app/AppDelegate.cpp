@@ -257,10 +257,13 @@ bool isMessageSizeExceeded(
     return exceeded;
 }
 
-QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStringList paths)
+QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStringList paths, CancelToken cancel)
 {
     QString text;
     for (const QString& path : paths) {
+        if (cancel.isCancelled()) {
+            break;
+        }
         const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
         auto parsing = offload([parsers, local] { return parsers->parseFile(local); });
         const ParseOutcome outcome = co_await std::move(parsing);
@@ -271,13 +274,19 @@ QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStr
     co_return text;
 }
 
-QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls)
+QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls, CancelToken cancel)
 {
     QStringList pages;
     for (const QString& url : urls) {
+        if (cancel.isCancelled()) {
+            break;
+        }
         PageFetching fetching(web);
         auto reading = fetching.fetchDataFromNew(url, std::chrono::seconds(15));
         Result<QString> page = co_await std::move(reading);
+        if (cancel.isCancelled()) {
+            break;
+        }
         if (!page) {
             print(QStringLiteral("Web page fetch failed"), page.error().describe());
             continue;
@@ -588,6 +597,12 @@ chat::ChatThreads& AppDelegate::chatThreads()
     return *m_chatThreads;
 }
 
+QStringList AppDelegate::answerOutputFolders() const
+{
+    return m_environment.brainPaths ? agent::answerOutputFolders(m_environment.brainPaths->getAppDirectory())
+                                    : QStringList();
+}
+
 chat::BrainFileErrorReporting& AppDelegate::brainFileErrorReporting()
 {
     if (m_brainFileErrors) {
@@ -703,7 +718,8 @@ chat::ViewModel& AppDelegate::chatSession()
         // Exports land in the program's own folder; PDF pages are laid out by the desktop layer.
         if (m_environment.brainPaths) {
             tools->exporter = std::make_shared<agent::FolderContentExporter>(
-                QDir(m_environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("Exports")), &writeTextAsPdf);
+                QDir(m_environment.brainPaths->getAppDirectory()).filePath(agent::agentExportsFolderName),
+                &writeTextAsPdf);
         }
         // The support service is asked once its address is set; the user's key stays in the secrets.
         const QUrl supportEndpoint(
@@ -849,15 +865,15 @@ chat::ViewModel& AppDelegate::chatSession()
         };
     }
     if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
-        services.textFromFiles = [parsers](QStringList paths) {
-            return app_delegate_detail::textFromFiles(parsers, std::move(paths));
+        services.textFromFiles = [parsers](QStringList paths, CancelToken cancel) {
+            return app_delegate_detail::textFromFiles(parsers, std::move(paths), std::move(cancel));
         };
     }
     if (m_environment.http) {
         WebServices web;
         web.http = m_environment.http;
-        services.fetchWebContent = [web](QStringList urls) {
-            return app_delegate_detail::fetchWebContent(web, std::move(urls));
+        services.fetchWebContent = [web](QStringList urls, CancelToken cancel) {
+            return app_delegate_detail::fetchWebContent(web, std::move(urls), std::move(cancel));
         };
     }
     services.groundProductQuestion = [assistantRoute](const QString& question) {

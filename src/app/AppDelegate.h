@@ -79,6 +79,9 @@ public:
     chat::ChatThreads& chatThreads();
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
     chat::ViewModel& chatSession();
+    /// The folders where answers leave the files they make (exports, generated images): the only
+    /// places a reply's file may be opened from.
+    QStringList answerOutputFolders() const;
     /// Whether a brain's index files are there and whether it holds only instructions.
     chat::BrainFileErrorReporting& brainFileErrorReporting();
     /// The main window's chat-screen state the composer shares with the screen's other views.

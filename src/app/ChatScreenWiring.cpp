@@ -145,6 +145,11 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
         return models;
     };
     services.checkers = readinessCheckers(app);
+    services.openPreferences = [owner](const QString& pane) {
+        if (owner) {
+            Q_EMIT owner->preferencesRequested(pane);
+        }
+    };
     StoreStacks* stores = &app.stores();
     services.isInstructionOnlyBrain = [stores](const QString& brainName) {
         return isInstructionOnlyBrain(*stores, brainName);

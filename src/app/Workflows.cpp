@@ -82,7 +82,7 @@ std::optional<QUrl> exportForWorkflow(const QString& appDirectory, const QString
     if (appDirectory.isEmpty() || (format != u"md" && format != u"txt" && format != u"pdf")) {
         return std::nullopt;
     }
-    const QString folder = QDir(appDirectory).filePath(QStringLiteral("exports"));
+    const QString folder = QDir(appDirectory).filePath(agent::workflowExportsFolderName);
     if (!QDir().mkpath(folder)) {
         return std::nullopt;
     }

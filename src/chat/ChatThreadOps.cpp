@@ -664,7 +664,7 @@ void ChatThreadOps::replayHistory(const BrainMessages& thread)
         }
     }
     for (const MessageRow& row : chosen) {
-        if (!row.isInteractingWithChatGPT) {
+        if (row.isReplayableAnswer()) {
             api->appendToHistoryList(row.sendText, row.responseText);
         }
     }

@@ -189,6 +189,7 @@ MessageRowCD ChatThreadStore::insertTurn(const BrainMessages& thread, const Mess
     record.sendImage = storedText(row.sendImage);
     record.sendText = storedText(row.sendText);
     record.responseError = row.responseError;
+    record.wasStopped = row.wasStopped;
     record.responseText = storedText(row.responseText);
     record.responseTextAS = row.responseTextAS;
     record.responseImage = storedText(row.responseImage);
@@ -323,6 +324,7 @@ MessageRow ChatThreadStore::rowFromRecord(const MessageRowCD& record, const QLis
     row.responseText = record.responseText.value_or(QString());
     row.responseTextAS = record.responseTextAS;
     row.responseError = record.responseError;
+    row.wasStopped = record.wasStopped;
     row.date = record.date;
     row.taggedName = record.taggedName.value_or(QStringList());
     row.isWorkFlow = record.isWorkFlow;

@@ -196,6 +196,11 @@ MessageRow MessageRow::userTurn(QString text, QStringList taggedName, QDateTime 
     return row;
 }
 
+bool MessageRow::isReplayableAnswer() const
+{
+    return !isInteractingWithChatGPT && !wasStopped && !responseError && !responseText.trimmed().isEmpty();
+}
+
 void MessageRow::setContexts(QStringList passages)
 {
     contexts = std::move(passages);

@@ -16,6 +16,10 @@ namespace corvane::chat {
 /// The prefix of the one passage of a turn that keeps the whole context text the model was sent.
 inline const QString cachedContextPrefix = QStringLiteral("__CACHED__:");
 
+/// The error of a message sent while no AI model is set up; its row offers to set one up.
+inline const QString noChatModelError
+    = QStringLiteral("No AI model is set up for the chat. Add an AI provider to get answers.");
+
 /// One retrieved passage as a small card under the reply.
 struct ContextCardData
 {
@@ -56,7 +60,10 @@ struct MessageRow
     QString responseText;
     /// The reply as rich text, in the program's own run format.
     std::optional<QByteArray> responseTextAS;
+    /// Why the reply failed, shown beside whatever text arrived before; never part of the answer.
     std::optional<QString> responseError;
+    /// The user stopped the reply: its text (possibly none) is what arrived before the stop.
+    bool wasStopped = false;
     std::optional<QDateTime> date;
     QStringList taggedName;
     bool isWorkFlow = false;
@@ -79,6 +86,9 @@ struct MessageRow
     /// A turn the user sends: waiting for its reply, with the images every creator sets.
     static MessageRow userTurn(QString text, QStringList taggedName, QDateTime date);
 
+    /// Whether the turn goes back to a model as a question and its answer: only a reply that
+    /// finished and has text. A stopped, failed, empty or still-arriving reply is not an answer.
+    bool isReplayableAnswer() const;
     /// Replaces the passages and derives their cards.
     void setContexts(QStringList passages);
     /// `contexts` without the cached-context entry, order kept.

@@ -35,8 +35,12 @@ struct QuestionSources
     QString userRole;
 };
 
+/// A sample question as shown and sent: a word in braces ("{topic}", "{{topic}}") becomes "this
+/// topic", so no raw placeholder reaches the screen or the model.
+QString withPlaceholdersFilled(const QString& text);
+
 /// The questions of the empty list: the demo brain's fixed ones, else the brain's generated ones,
-/// else those of the user's role.
+/// else those of the user's role (placeholders filled).
 QList<SuggestedQuestion> getQuestionsToDisplay(
     bool isFromBrain, const QString& sessionBrain, const QuestionSources& sources);
 

@@ -112,8 +112,11 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
 {
     std::vector<corvane::MessageRow> history;
     for (const MessageRow& row : rows) {
-        // Only what the assistant said goes back to the model; an error is the program's own text.
-        history.push_back(corvane::MessageRow { row.sendText, row.responseText });
+        // Only what the assistant said goes back to the model; an error is the program's own text,
+        // and a stopped or empty reply is no answer at all.
+        if (row.isReplayableAnswer()) {
+            history.push_back(corvane::MessageRow { row.sendText, row.responseText });
+        }
     }
     return history;
 }
@@ -624,6 +627,10 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         if (!self) {
             co_return;
         }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return;
+        }
         if (reply) {
             completeAssistantReply(run, std::move(*reply));
             co_return;
@@ -631,7 +638,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     }
 
     if (!m_api) {
-        failReply(run, AppError(QStringLiteral("chat"), 1, QStringLiteral("No AI model is set up for the chat.")));
+        failReply(run, AppError(QStringLiteral("chat"), 1, noChatModelError));
         co_return;
     }
 
@@ -657,18 +664,26 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
             assistantInlineFiles.clear();
         }
         if (!files.isEmpty() && m_services.textFromFiles) {
-            auto reading = m_services.textFromFiles(files);
+            auto reading = m_services.textFromFiles(files, run->cancel);
             extraContent = co_await std::move(reading);
             if (!self) {
+                co_return;
+            }
+            if (run->cancel.isCancelled()) {
+                stopReply(run);
                 co_return;
             }
         }
         const QStringList urls = extractURLs(text);
         if (!urls.isEmpty() && m_services.fetchWebContent) {
             print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
-            auto fetching = m_services.fetchWebContent(urls);
+            auto fetching = m_services.fetchWebContent(urls, run->cancel);
             const QString pages = co_await std::move(fetching);
             if (!self) {
+                co_return;
+            }
+            if (run->cancel.isCancelled()) {
+                stopReply(run);
                 co_return;
             }
             if (!pages.isEmpty()) {
@@ -685,6 +700,9 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         print(QStringLiteral("Message size exceeeded"));
         sendWillChange();
         m_banners.append(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
+        if (!claimEnding(*run)) {
+            co_return;
+        }
         run->row.isInteractingWithChatGPT = false;
         run->row.responseError = messageTooLargeError;
         replaceVisibleRow(threadId, run->row);
@@ -712,6 +730,9 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
 
 void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)
 {
+    if (!claimEnding(*run)) {
+        return;
+    }
     run->row.responseText = reply.text;
     run->row.actionCard = reply.actionCard;
     run->row.happyChips = reply.happyChips;
@@ -810,7 +831,15 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
     auto classifying = m_services.classifyMessage(
         run->question, run->history, run->brainKey, createCheapClassificationProvider(*run), offline);
     const UnifiedClassificationResult verdict = co_await std::move(classifying);
-    if (!self || run->cancel.isCancelled() || m_runs.value(run->threadId) != run) {
+    if (!self) {
+        co_return false;
+    }
+    if (run->cancel.isCancelled()) {
+        // Stopped while the classifier decided: the question stays, as a stopped turn.
+        stopReply(run);
+        co_return false;
+    }
+    if (m_runs.value(run->threadId) != run) {
         co_return false;
     }
     print(QStringLiteral("🤖 Unified classifier: needsAgenticMode=%1, canAnswerDirectly=%2")
@@ -833,6 +862,9 @@ QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
 
 void ViewModel::answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer)
 {
+    if (!claimEnding(*run)) {
+        return;
+    }
     print(QStringLiteral("🔄 Follow-up answered from context"));
     QString text = answer;
     if (run->provider) {
@@ -904,7 +936,9 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         if (!reply.contexts.isEmpty()) {
             run->row.setContexts(reply.contexts);
         }
-        run->trustedMarkers = true;
+        // The agent's progress blocks came through `statusUpdate`; its stream is the model's final
+        // answer, which may quote documents, so marker look-alikes in it are made inert.
+        run->trustedMarkers = false;
         co_return std::move(reply.stream);
     }
 
@@ -1079,6 +1113,11 @@ QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
     if (run->silenceTimer) {
         run->silenceTimer->stop();
     }
+    if (run->cancel.isCancelled() && !run->silenceExceeded) {
+        // A stop may surface as an aborted request; either way the user stopped it.
+        stopReply(run);
+        co_return;
+    }
     if (!failure && run->silenceExceeded) {
         failure = silenceError();
     }
@@ -1126,6 +1165,9 @@ void ViewModel::publishStreamingRow(AnswerRun& run)
 
 void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
 {
+    if (!claimEnding(*run)) {
+        return;
+    }
     QString finalText = trimmedReply(run->replyText);
     if (run->provider) {
         finalText = run->provider->deAnonymizeIfNeeded(finalText, QStringLiteral("chat"));
@@ -1143,15 +1185,45 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
     Q_EMIT answerFinished(run->threadId, run->runId);
 }
 
+QString ViewModel::partialReply(AnswerRun& run) const
+{
+    QString partial = trimmedReply(run.replyText + (run.trustedMarkers ? QString() : run.markerGuard.finish()));
+    if (run.provider && !partial.isEmpty()) {
+        partial = run.provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
+    }
+    return partial;
+}
+
+void ViewModel::stopReply(const std::shared_ptr<AnswerRun>& run)
+{
+    if (!claimEnding(*run)) {
+        return;
+    }
+    print(QStringLiteral("🛑 Answer stopped"));
+    run->row.responseText = partialReply(*run);
+    run->row.wasStopped = true;
+    saveUnfinishedTurn(run);
+}
+
+void ViewModel::saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run)
+{
+    run->row.isInteractingWithChatGPT = false;
+    run->row.sendText = run->question;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
 void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error)
 {
+    if (!claimEnding(*run)) {
+        return;
+    }
     print(QStringLiteral("Stream exception caught"), error.describe());
     // What arrived before the failure stays the answer; the error is shown beside it and is never
     // taken for the assistant's words.
-    QString partial = trimmedReply(run->replyText + (run->trustedMarkers ? QString() : run->markerGuard.finish()));
-    if (run->provider && !partial.isEmpty()) {
-        partial = run->provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
-    }
+    const QString partial = partialReply(*run);
     run->row.responseText = partial;
     run->row.responseError = error.message();
     // An error that points at the user's provider account is explained, with a way to switch.
@@ -1163,12 +1235,16 @@ void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError&
             run->row.actionCard = assist->actionCard;
         }
     }
-    run->row.isInteractingWithChatGPT = false;
-    run->row.sendText = run->question;
-    replaceVisibleRow(run->threadId, run->row);
-    m_services.threads->ops().updateTheard(run->row, run->threadId, run->model, false);
-    releaseRun(*run);
-    Q_EMIT answerFinished(run->threadId, run->runId);
+    saveUnfinishedTurn(run);
+}
+
+bool ViewModel::claimEnding(AnswerRun& run)
+{
+    if (run.ended) {
+        return false;
+    }
+    run.ended = true;
+    return true;
 }
 
 void ViewModel::releaseRun(const AnswerRun& run)
@@ -1196,8 +1272,10 @@ void ViewModel::stopThread(const QUuid& thread)
         return;
     }
     run->cancel.cancel();
-    // The thread is free at once; the stopped run still ends by itself and saves what it has.
-    releaseRun(*run);
+    // The turn ends here, whatever step the run is in (retrieval, the classifier, reading files):
+    // the thread is free at once and the question is kept as a stopped turn. The run's own ending
+    // comes later and finds the turn already ended.
+    stopReply(run);
 }
 
 void ViewModel::stopCurrentOperation()

@@ -82,10 +82,12 @@ struct ViewModelServices
     /// The app-context note in front of a question about the program itself; absent: no note.
     std::function<QString(const QString& question)> groundProductQuestion;
     /// The text of attached files: for each file read, "File: ", its path, two line feeds, its
-    /// text and two line feeds. Absent: attachments are not read before the answer.
-    std::function<QCoro::Task<QString>(QStringList paths)> textFromFiles;
-    /// The readable text of the web pages; absent: links are not fetched before the answer.
-    std::function<QCoro::Task<QString>(QStringList urls)> fetchWebContent;
+    /// text and two line feeds. Absent: attachments are not read before the answer. Once `cancel`
+    /// fires no further file is parsed.
+    std::function<QCoro::Task<QString>(QStringList paths, CancelToken cancel)> textFromFiles;
+    /// The readable text of the web pages; absent: links are not fetched before the answer. Once
+    /// `cancel` fires no further page is fetched.
+    std::function<QCoro::Task<QString>(QStringList urls, CancelToken cancel)> fetchWebContent;
     /// Whether a message is too large for the model (only the maker's own service sets limits).
     std::function<bool(const QString& text, const ModelPreference& model)> isMessageSizeExceeded;
     std::shared_ptr<ChatAgentRoute> agent;
@@ -153,6 +155,8 @@ struct AnswerRun
     std::chrono::steady_clock::time_point lastUpdate;
     std::chrono::steady_clock::time_point lastPiece;
     bool silenceExceeded = false;
+    /// The turn was ended and saved; later endings of the run change nothing.
+    bool ended = false;
     /// The answer comes from the program's own writers (agent, workflow), whose progress blocks
     /// are kept; a model's text is guarded against marker look-alikes.
     bool trustedMarkers = false;
@@ -250,7 +254,8 @@ public:
     bool reloadSessionContext() const { return m_reloadSessionContext; }
 
     // ---- stop and retry ----
-    /// Ends the thread's answer; it keeps and saves the text received so far.
+    /// Ends the thread's answer at whatever step it is in; the turn is saved as stopped with the
+    /// text received so far.
     void stopThread(const QUuid& thread);
     /// Stops the answer of the thread on screen.
     void stopCurrentOperation();
@@ -315,6 +320,17 @@ private:
     void collapseRAGProgress(const QUuid& thread);
     void completeReply(const std::shared_ptr<AnswerRun>& run);
     void failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error);
+    /// Ends a run the user stopped: the turn keeps what arrived (maybe nothing), is stored as
+    /// stopped and is never handed back to the model as an answer.
+    void stopReply(const std::shared_ptr<AnswerRun>& run);
+    /// Saves a failed or stopped turn with the question as typed (never the context block) and
+    /// ends the run.
+    void saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run);
+    /// The run's reply so far, with any held-back marker text and the real names put back.
+    QString partialReply(AnswerRun& run) const;
+    /// True the first time a run's turn is ended (completed, failed or stopped); the turn is
+    /// written once, by whichever ending comes first.
+    static bool claimEnding(AnswerRun& run);
     /// Removes the run's registrations, but only while they are still this run's.
     void releaseRun(const AnswerRun& run);
     /// Replaces the row with this id on screen, if the thread is on screen and the row is there.

@@ -94,7 +94,10 @@ void setTraceAllowed(const QString& value)
 void applyTraceSwitch(const QString& settingValue)
 {
     setTraceAllowed(settingValue);
-    // These two lines are written whatever the switch and the area's rules say.
+    // With tracing off the program writes nothing on standard output, these lines included.
+    if (settingValue.isEmpty()) {
+        return;
+    }
     detail::writeDebugLines(debugLogArea(__FILE__),
         { QStringLiteral("traceAllowed0 ") + settingValue, QStringLiteral("traceAllowed1 ") + settingValue });
 }

@@ -19,8 +19,8 @@ namespace corvane {
 QString traceAllowed();
 void setTraceAllowed(const QString& value);
 
-/// Reads the switch from its setting value (absent = empty), stores it, and writes the two
-/// "traceAllowed0 <value>" / "traceAllowed1 <value>" lines whatever the switch says.
+/// Reads the switch from its setting value (absent = empty), stores it, and, when tracing is on,
+/// writes the two "traceAllowed0 <value>" / "traceAllowed1 <value>" lines.
 void applyTraceSwitch(const QString& settingValue);
 
 /// Receives each debug-log line with the name of its area's category ("corvane.store"). While one

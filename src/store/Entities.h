@@ -420,6 +420,7 @@ struct MessageRowCD
     std::optional<QString> sendImage;
     std::optional<QString> sendText;
     std::optional<QStringList> taggedName;
+    bool wasStopped = false;
 
     template<typename Self, typename V> static void fields(Self& r, V&& v)
     {
@@ -428,6 +429,7 @@ struct MessageRowCD
         v("isInteractingWithChatGPT", r.isInteractingWithChatGPT);
         v("isWorkFlow", r.isWorkFlow);
         v("responseError", r.responseError);
+        v("wasStopped", r.wasStopped);
         v("responseImage", r.responseImage);
         v("responseText", r.responseText);
         v("responseTextAS", r.responseTextAS);

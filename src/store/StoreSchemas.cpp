@@ -248,6 +248,11 @@ CREATE INDEX "BrainMessages_brainId" ON "BrainMessages"("brainId");
 CREATE INDEX "BrainMessages_selectedBrain_dateUpdated" ON "BrainMessages"("selectedBrain", "dateUpdated");
 CREATE INDEX "MessageRowCD_id" ON "MessageRowCD"("id");
 )sql");
+
+// A reply the user stopped is kept as such, so it is shown as stopped and never replayed as an answer.
+const QString schemaChatV3 = QStringLiteral(R"sql(
+ALTER TABLE "MessageRowCD" ADD COLUMN "wasStopped" INTEGER NOT NULL DEFAULT 0;
+)sql");
 } // namespace
 
 StoreDefinition mainStoreDefinition()
@@ -283,7 +288,7 @@ StoreProfile recentsStoreProfile()
 
 SchemaPart chatSchemaPart()
 {
-    return SchemaPart { QStringLiteral("chat"), { { schemaChatV1 }, { schemaChatV2 } } };
+    return SchemaPart { QStringLiteral("chat"), { { schemaChatV1 }, { schemaChatV2 }, { schemaChatV3 } } };
 }
 
 StoreDefinition chatStoreDefinition()

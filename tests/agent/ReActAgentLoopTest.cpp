@@ -95,6 +95,19 @@ TEST_F(ReActAgentLoop, AnUnreadableSelectionBecomesTheAnswerWithoutFurtherReques
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST_F(ReActAgentLoop, ASelectionThatEchoesThePromptIsNeverTheAnswer)
+{
+    script({ chatReply(u"User Question: What is six times seven?\n\nAvailable tools:\n- Calculator: math\n\n"
+                       "Select the most appropriate tool to help answer this question"_s),
+        chatReply(u"It is 42."_s) });
+    ReActAgent agent({ std::make_shared<ReActCalculatorTool>() }, provider(), textOptions());
+    auto outcome = runAgent(agent, u"What is six times seven?"_s);
+    ASSERT_FALSE(outcome.failed());
+    EXPECT_EQ(outcome.value->finalAnswer, u"It is 42."_s);
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(sentMessages().at(1).startsWith(u"Based on the following information gathered"_s));
+}
+
 TEST_F(ReActAgentLoop, TheIterationLimitEndsWithAnAnswerFromWhatWasGathered)
 {
     auto lookup = std::make_shared<FakeTool>(u"WebSearch"_s, answers(u"nothing new"_s));

@@ -230,6 +230,8 @@ TEST_F(ProviderFactoryTest, TheLocalServerUsesTheAddressSavedForIt)
         { "", "http://localhost:1234/v1/chat/completions" },
         { "http://127.0.0.1:9999/", "http://127.0.0.1:9999/v1/chat/completions" },
         { "http://box.lan:8080/v1/chat/completions", "http://box.lan:8080/v1/chat/completions" },
+        { "http://box.lan:8080/v1", "http://box.lan:8080/v1/chat/completions" },
+        { "http://box.lan:8080/v1/", "http://box.lan:8080/v1/chat/completions" },
         { "https://models.example/api", "https://models.example/api/v1/chat/completions" },
         { "ftp://box.lan/", "" },
         { "not an address", "" },

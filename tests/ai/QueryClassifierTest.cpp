@@ -192,7 +192,7 @@ TEST_F(ClassifierWireTest, OutcomesOnlineAndOffline)
     };
     const QString noJson = QStringLiteral("no idea");
     const Case cases[] = {
-        { "first, unreadable, online", false, false, { noJson }, true, "Failed to parse classifier response", 1 },
+        { "first, unreadable, online", false, false, { noJson }, false, "Failed to parse classifier response", 1 },
         { "first, unreadable, offline: YES", true, false, { noJson, QStringLiteral("  yes, it does") }, true,
             "Offline simplified classifier: YES, IT DOES", 2 },
         { "first, unreadable, offline: NO", true, false, { noJson, QStringLiteral("NO but YES later") }, false,
@@ -200,7 +200,7 @@ TEST_F(ClassifierWireTest, OutcomesOnlineAndOffline)
         { "first, service fails, online", false, false, {}, true, "Classification error: ", 1 },
         { "first, service fails, offline", true, false, {}, false,
             "Offline classification error, defaulting to non-agentic", 1 },
-        { "follow-up, unreadable, online", false, true, { noJson }, true, "Failed to parse classifier response", 1 },
+        { "follow-up, unreadable, online", false, true, { noJson }, false, "Failed to parse classifier response", 1 },
         { "follow-up, unreadable, offline", true, true, { noJson }, false,
             "Offline parse failure, defaulting to non-agentic", 1 },
         { "follow-up, invalid, offline", true, true,

@@ -198,6 +198,46 @@ TEST_F(ChatStoreTest, StoreOfTheFirstSchemaVersionMigratesKeepingItsThreads)
     EXPECT_FALSE((*thread)->brainId.has_value());
 }
 
+// A store written before stopped replies were kept as such opens with its turns, none of them
+// stopped; a stopped turn written now reads back stopped.
+TEST_F(ChatStoreTest, StoreOfTheSecondSchemaVersionMigratesKeepingItsTurns)
+{
+    store.reset();
+    QTemporaryDir old;
+    const QUuid turnId = QUuid::createUuid();
+    {
+        SchemaPart second = chatSchemaPart();
+        second.steps = second.steps.mid(0, 2);
+        ObjectStore v2(StoreDefinition { QStringLiteral("BrainMessages"), { second } }, chatStoreProfile(), old.path());
+        ASSERT_TRUE(v2.isLoaded());
+        auto db = v2.openConnection();
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO MessageRowCD (objectId, id, sendText, responseText) VALUES "
+                                            "('%1', '%2', 'Old question', 'Old answer')")
+                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                     turnId.toString(QUuid::WithoutBraces)))
+                        .ok());
+    }
+    ObjectStore migrated(chatStoreDefinition(), chatStoreProfile(), old.path());
+    ASSERT_EQ(migrated.state(), ObjectStore::State::Loaded);
+    ChatThreadStore reader(migrated);
+    auto found = reader.messageById(turnId);
+    ASSERT_TRUE(found.ok());
+    ASSERT_TRUE(found->has_value());
+    EXPECT_EQ((*found)->responseText, QStringLiteral("Old answer"));
+    EXPECT_FALSE((*found)->wasStopped);
+
+    MessageRowCD stopped = **found;
+    stopped.wasStopped = true;
+    reader.context().update(stopped);
+    ASSERT_TRUE(reader.context().save().ok());
+    ChatThreadStore again(migrated);
+    auto reread = again.messageById(turnId);
+    ASSERT_TRUE(reread.ok() && reread->has_value());
+    EXPECT_TRUE((*reread)->wasStopped);
+    EXPECT_TRUE(ChatThreadStore::rowFromRecord(**reread, {}).wasStopped);
+}
+
 TEST_F(ChatStoreTest, SaveIfNeededSavesOnlyPendingChanges)
 {
     auto nothing = threads->saveIfNeeded();

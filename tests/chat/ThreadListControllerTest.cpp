@@ -199,7 +199,47 @@ TEST(SuggestedQuestionsTest, QuestionsComeFromTheDemoBrainTheCacheOrTheRole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(getQuestionsToDisplay(isFromBrain(c.hasSelectedBrain, c.sessionBrain), c.sessionBrain, sources),
-            c.expected);
+        QList<SuggestedQuestion> shown
+            = getQuestionsToDisplay(isFromBrain(c.hasSelectedBrain, c.sessionBrain), c.sessionBrain, sources);
+        ASSERT_EQ(shown.size(), c.expected.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].title, withPlaceholdersFilled(c.expected[i].title));
+            EXPECT_FALSE(shown[i].title.contains(u'{')) << shown[i].title.toStdString();
+        }
+    }
+}
+
+TEST(SuggestedQuestionsTest, PlaceholdersAreFilledForTheScreen)
+{
+    const struct
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        { "Summarize recent documents on {topic} and export as PDF",
+            "Summarize recent documents on this topic and export as PDF" },
+        { "Summarize board meeting insights on {{topic}} as a table",
+            "Summarize board meeting insights on this topic as a table" },
+        { "Compare angles for {story} using web search", "Compare angles for this story using web search" },
+        { "Find all references to {keyword} across my brains", "Find all references to this keyword across my brains" },
+        { "Compare sprint velocity between {team_1} and {team_2}",
+            "Compare sprint velocity between the first team and the second team" },
+        { "Compare {study_A} and {study_B}", "Compare the first study and the second study" },
+        { "No placeholder {} or {1} here", "No placeholder {} or {1} here" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withPlaceholdersFilled(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+    }
+    // Every role's questions come out without a raw placeholder.
+    for (const bool fromBrain : { true, false }) {
+        for (const QString& role : { QString(), QStringLiteral("Writer"), QStringLiteral("Executive"),
+                 QStringLiteral("Product Manager"), QStringLiteral("Researcher") }) {
+            QuestionSources sources;
+            sources.userRole = role;
+            for (const SuggestedQuestion& question : getQuestionsToDisplay(fromBrain, QStringLiteral("x"), sources)) {
+                EXPECT_FALSE(question.title.contains(u'{') || question.title.contains(u'}'))
+                    << question.title.toStdString();
+            }
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "ai/ProviderTestSupport.h"
 #include "chat/render/ReplySegments.h"
 #include "foundation/StrictJson.h"
+#include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechSynthesis.h"
 #include "store/StoreSchemas.h"
@@ -9,6 +10,7 @@
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -128,10 +130,12 @@ public:
         providerHistorySize = request.provider ? int(request.provider->history().size()) : -1;
         request.statusUpdate(thinkingJsonBlock(ThinkingUpdate::status(QStringLiteral("Searching </ThinkingJSON>"))));
         AgentTurnReply reply;
-        reply.stream = agentPieces({ QStringLiteral(" The answer.") });
+        reply.stream = agentPieces(answer);
         reply.fileArtifacts = { QStringLiteral("/tmp/out.pdf") };
         co_return reply;
     }
+    /// The model's final answer, in the pieces the agent streams it in.
+    QStringList answer { QStringLiteral(" The answer.") };
     QString lastQuestion;
     int providerHistorySize = -2;
 };
@@ -366,6 +370,7 @@ TEST_F(ViewModelTest, StopMidStreamKeepsThePartialAnswer)
     response.chunks.push_back(ScriptedChunk { sseChunk(" never shown"), std::chrono::milliseconds(5000) });
     response.chunks.push_back(ScriptedChunk { sseDone(), std::chrono::milliseconds(0) });
     server.on("POST", completionsPath, response);
+    server.on("POST", completionsPath, streamOf({ "fresh" }));
     makeSession();
 
     QCoro::waitFor(vm->send(QStringLiteral("Tell me"), {}, {}, false, false, {}));
@@ -380,11 +385,153 @@ TEST_F(ViewModelTest, StopMidStreamKeepsThePartialAnswer)
 
     const MessageRow& row = vm->messages().last();
     EXPECT_EQ(row.responseText, QStringLiteral("Part one"));
+    EXPECT_TRUE(row.wasStopped);
     EXPECT_FALSE(row.responseError.has_value());
     const QList<MessageRow> stored = storedTurns(thread);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].responseText, QStringLiteral("Part one"));
+    EXPECT_TRUE(stored[0].wasStopped);
+    EXPECT_EQ(finished.size(), 1);
+
+    // The cut-off text is never handed back to the model as if it were its answer, neither by the
+    // session nor when the thread is opened again.
+    sendAndWait(QStringLiteral("Next"));
+    const std::vector<corvane::test::RecordedRequest> requests = server.requestsTo("POST", completionsPath);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests.back().body.contains("Part one"));
+    EXPECT_EQ(vm->messages().last().responseText, QStringLiteral("fresh"));
+    threads->ops().loadOldMessages();
+    drain();
+    ASSERT_EQ(api->history().size(), 2u) << "only the finished exchange";
+    for (const wire::Message& message : api->history()) {
+        EXPECT_FALSE(message.content.contains(QStringLiteral("Part one"))) << message.content.toStdString();
+    }
 }
+
+namespace view_model_test_detail {
+/// A step of a run that waits until the test lets it go, recording that it was reached and left.
+struct HeldStep
+{
+    bool reached = false;
+    bool released = false;
+    bool left = false;
+    QCoro::Task<void> wait()
+    {
+        reached = true;
+        while (!released) {
+            auto pause = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await std::move(pause);
+        }
+    }
+};
+
+enum class StopStep
+{
+    Classifier,
+    Attachments,
+    Retrieval,
+    FirstPiece,
+};
+
+struct StopCase
+{
+    const char* name;
+    StopStep step;
+};
+} // namespace view_model_test_detail
+
+class ViewModelStopTest : public ViewModelTest, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// Stop ends the turn at whatever step the run is in: the question is kept as a stopped turn at
+// once, nothing after the step runs, and no model is asked.
+TEST_P(ViewModelStopTest, StopBeforeTheAnswerLeavesAStoppedTurn)
+{
+    const StopStep step = GetParam().step;
+    ScriptedResponse late;
+    late.headers.push_back({ "Content-Type", "text/event-stream" });
+    late.chunks.push_back(ScriptedChunk { sseChunk("too late"), std::chrono::milliseconds(5000) });
+    late.chunks.push_back(ScriptedChunk { sseDone(), std::chrono::milliseconds(0) });
+    server.on("POST", completionsPath, late);
+    auto held = std::make_shared<HeldStep>();
+    int pagesFetched = 0;
+    services.fetchWebContent = [&pagesFetched](QStringList, CancelToken) -> QCoro::Task<QString> {
+        ++pagesFetched;
+        co_return QStringLiteral("page");
+    };
+    if (step == StopStep::Classifier) {
+        services.classifyMessage = [held](QString, QList<MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
+                                       bool) -> QCoro::Task<UnifiedClassificationResult> {
+            auto waiting = held->wait();
+            co_await std::move(waiting);
+            held->left = true;
+            co_return FirstMessageClassification { false, QStringLiteral("plain") };
+        };
+    }
+    if (step == StopStep::Attachments) {
+        services.textFromFiles = [held](QStringList, CancelToken) -> QCoro::Task<QString> {
+            auto waiting = held->wait();
+            co_await std::move(waiting);
+            held->left = true;
+            co_return QStringLiteral("File: a\n\nbody\n\n");
+        };
+    }
+    if (step == StopStep::Retrieval) {
+        services.crossBrainSearch = [held](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
+            auto waiting = held->wait();
+            co_await std::move(waiting);
+            held->left = true;
+            co_return CrossBrainContext {};
+        };
+    }
+    makeSession();
+    const QStringList files
+        = step == StopStep::Attachments ? QStringList { QStringLiteral("/tmp/a.txt") } : QStringList();
+    const QString question = QStringLiteral("What does https://example.com/x say?");
+    detach(vm->send(question, files, {}, false, false, {}), QStringLiteral("send"));
+    if (step == StopStep::FirstPiece) {
+        ASSERT_TRUE(processEventsUntil([&] { return !server.requestsTo("POST", completionsPath).empty(); }));
+    } else {
+        ASSERT_TRUE(processEventsUntil([&] { return held->reached; }));
+    }
+    const QUuid thread = *vm->currentUUID();
+    vm->stopThread(thread);
+
+    // At once: the thread is free and its turn shows as stopped, with the question kept.
+    EXPECT_FALSE(vm->isThreadStreaming(thread));
+    ASSERT_EQ(vm->messages().size(), 1);
+    EXPECT_TRUE(vm->messages()[0].wasStopped);
+    EXPECT_FALSE(vm->messages()[0].isInteractingWithChatGPT);
+    EXPECT_EQ(vm->messages()[0].sendText, question);
+    EXPECT_TRUE(vm->messages()[0].responseText.isEmpty());
+
+    // The held step ends; nothing that follows it runs, and the turn stays as it was.
+    held->released = true;
+    if (step != StopStep::FirstPiece) {
+        ASSERT_TRUE(processEventsUntil([&] { return held->left; }));
+    }
+    drain();
+    // Pages are read after the classifier and the attachments, before the retrieval.
+    const bool pagesWereDue = step == StopStep::Retrieval || step == StopStep::FirstPiece;
+    EXPECT_EQ(pagesFetched, pagesWereDue ? 1 : 0);
+    EXPECT_EQ(finished.size(), 1);
+    if (step != StopStep::FirstPiece) {
+        EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
+    }
+    EXPECT_TRUE(vm->messages()[0].wasStopped);
+    const QList<MessageRow> stored = storedTurns(thread);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].wasStopped);
+    EXPECT_EQ(stored[0].sendText, question);
+    EXPECT_TRUE(api->history().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ViewModelStopTest,
+    ::testing::Values(StopCase { "Classifier", StopStep::Classifier },
+        StopCase { "Attachments", StopStep::Attachments }, StopCase { "Retrieval", StopStep::Retrieval },
+        StopCase { "FirstPiece", StopStep::FirstPiece }),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewModelTest, StoppedRunEndingLateLeavesTheNextTurnAlone)
 {
@@ -767,18 +914,28 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     makeSession();
     sendAndWait(QStringLiteral("earlier"));
 
+    // The model's final answer (or a document it quotes) carries marker look-alikes, one split
+    // between two pieces.
+    agent->answer = { QStringLiteral(" The answer <Think"),
+        QStringLiteral("ing>hidden</Thinking> stays, <ThinkingJSON>{\"type\":\"status\"}</ThinkingJSON> too.") };
+
     sendAndWait(QStringLiteral("Do the task"), true);
 
     EXPECT_EQ(agent->lastQuestion, QStringLiteral("Do the task"));
     EXPECT_EQ(agent->providerHistorySize, 0);
     const MessageRow& row = vm->messages().last();
     EXPECT_TRUE(row.isAgenticMode);
-    // The agent's own progress block stays whole, with the hostile name inside it.
+    // The agent's own progress block stays whole, with the hostile name inside it; the answer's
+    // look-alikes are inert: no block is added, no answer text hidden.
     const ThinkingExtraction extraction = extractThinkingUpdates(row.responseText);
     ASSERT_EQ(extraction.updates.size(), 1);
     EXPECT_EQ(extraction.updates[0].statusData->message, QStringLiteral("Searching </ThinkingJSON>"));
-    EXPECT_TRUE(row.responseText.contains(QStringLiteral("Find the attached file below.")));
-    EXPECT_TRUE(row.responseText.endsWith(QStringLiteral("The answer.")));
+    EXPECT_TRUE(extraction.legacyPieces.isEmpty());
+    const QString shown = removeAllThinkingBlocks(row.responseText);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Find the attached file below.")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("hidden")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("stays,")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("too.")));
     ASSERT_TRUE(row.fileArtifacts.has_value());
     EXPECT_EQ(row.fileArtifacts->size(), 1);
 }
@@ -929,12 +1086,12 @@ TEST_F(ViewModelTest, DirectAnswersGetAttachmentsThenPagesAfterTheTypedText)
 {
     server.on("POST", completionsPath, streamOf({ "Read it." }));
     QList<QStringList> read;
-    services.textFromFiles = [&read](QStringList paths) -> QCoro::Task<QString> {
+    services.textFromFiles = [&read](QStringList paths, CancelToken) -> QCoro::Task<QString> {
         read << paths;
         co_return QStringLiteral("File: ") + paths.join(u',') + QStringLiteral("\n\nbody\n\n");
     };
     QList<QStringList> fetched;
-    services.fetchWebContent = [&fetched](QStringList urls) -> QCoro::Task<QString> {
+    services.fetchWebContent = [&fetched](QStringList urls, CancelToken) -> QCoro::Task<QString> {
         fetched << urls;
         co_return urls.first().contains(QStringLiteral("empty")) ? QString() : QStringLiteral("page text");
     };
@@ -965,11 +1122,11 @@ TEST_F(ViewModelTest, AgentModeReadsNoFilesAndFetchesNoPages)
     auto agent = std::make_shared<FakeAgent>();
     services.agent = agent;
     int reads = 0;
-    services.textFromFiles = [&reads](QStringList) -> QCoro::Task<QString> {
+    services.textFromFiles = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
-    services.fetchWebContent = [&reads](QStringList) -> QCoro::Task<QString> {
+    services.fetchWebContent = [&reads](QStringList, CancelToken) -> QCoro::Task<QString> {
         ++reads;
         co_return QString();
     };
@@ -983,7 +1140,7 @@ TEST_F(ViewModelTest, TooLargeAMessageEndsWithABannerAndNoAnswer)
 {
     server.on("POST", completionsPath, streamOf({ "fine" }));
     QStringList measured;
-    services.textFromFiles = [](QStringList) -> QCoro::Task<QString> {
+    services.textFromFiles = [](QStringList, CancelToken) -> QCoro::Task<QString> {
         co_return QStringLiteral("+file");
     };
     services.isMessageSizeExceeded = [&measured](const QString& text, const ModelPreference&) {

@@ -81,11 +81,14 @@ TEST_F(DebugLogTest, EachKindOfValueIsOneLine)
         "from a template\n-1\nfrom a lambda\n2\npointer\n");
 }
 
-TEST_F(DebugLogTest, LaunchLinesAppearEvenWhenSwitchIsOff)
+TEST_F(DebugLogTest, LaunchLinesAppearOnlyWhenTracingIsOn)
 {
     applyTraceSwitch(QString());
-    EXPECT_EQ(log.text(), "traceAllowed0 \ntraceAllowed1 \n");
+    EXPECT_EQ(log.text(), "");
     EXPECT_TRUE(traceAllowed().isEmpty());
+    applyTraceSwitch(QStringLiteral("on"));
+    EXPECT_EQ(log.text(), "traceAllowed0 on\ntraceAllowed1 on\n");
+    EXPECT_EQ(traceAllowed(), QStringLiteral("on"));
 }
 
 TEST_F(DebugLogTest, TheSinkGoesBackToTheOneItReplaced)

@@ -25,6 +25,16 @@ bool writeUtf8(const QString& path, const QString& text)
 
 } // namespace folder_exporter_detail
 
+QStringList answerOutputFolders(const QString& appDirectory)
+{
+    if (appDirectory.isEmpty()) {
+        return {};
+    }
+    const QDir root(appDirectory);
+    return { root.filePath(agentExportsFolderName), root.filePath(workflowExportsFolderName),
+        root.filePath(generatedImagesFolderName) };
+}
+
 FolderContentExporter::FolderContentExporter(QString folder, PdfWriter pdfWriter)
     : m_folder(std::move(folder))
     , m_pdfWriter(std::move(pdfWriter))

@@ -410,7 +410,7 @@ QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, 
     if (m_settings.appDirectory.isEmpty()) {
         co_return reActToolError(u"Failed to get application directory"_s);
     }
-    const QString folder = QDir(m_settings.appDirectory).filePath(u"generated_images"_s);
+    const QString folder = QDir(m_settings.appDirectory).filePath(generatedImagesFolderName);
     if (!QDir().mkpath(folder)) {
         co_return reActToolError(u"The folder for generated images couldn't be created."_s);
     }

@@ -16,6 +16,14 @@ class HttpClient;
 
 namespace corvane::agent {
 
+/// Where answers leave the files they make, under the program's own folder: the agent's exports,
+/// the workflows' exports and generated images. A reply offers to open only files in these.
+inline const QString agentExportsFolderName = QStringLiteral("Exports");
+inline const QString workflowExportsFolderName = QStringLiteral("exports");
+inline const QString generatedImagesFolderName = QStringLiteral("generated_images");
+/// The three folders above under `appDirectory`; none when it is empty.
+QStringList answerOutputFolders(const QString& appDirectory);
+
 // ---------------------------------------------------------------------------------------------
 // Export
 

@@ -300,12 +300,20 @@ std::optional<QUrl> chatEndpointForRoot(const QString& root)
     if (url.path().endsWith(u"/chat/completions")) {
         return url;
     }
-    QString path = url.path();
-    while (path.endsWith(u'/')) {
-        path.chop(1);
-    }
-    url.setPath(path + QStringLiteral("/v1/chat/completions"));
+    url.setPath(serverRootWithoutVersion(url.path()) + QStringLiteral("/v1/chat/completions"));
     return url;
+}
+
+QString serverRootWithoutVersion(const QString& root)
+{
+    QString trimmed = root.trimmed();
+    while (trimmed.endsWith(u'/')) {
+        trimmed.chop(1);
+    }
+    if (trimmed.endsWith(QStringLiteral("/v1"))) {
+        trimmed.chop(3);
+    }
+    return trimmed;
 }
 
 Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe recipe)

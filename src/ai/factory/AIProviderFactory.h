@@ -134,8 +134,12 @@ namespace providerFactory {
 /// user's local server ("Custom AI") at its saved root address, else the default one.
 Result<std::shared_ptr<BaseAIProvider>> makeCompatibleProvider(ProviderRecipe recipe);
 /// The chat address of a server root the user entered: "/v1/chat/completions" is added unless the
-/// address already ends with "/chat/completions". Nothing for an address that is not http(s).
+/// address already ends with "/chat/completions" (a root that ends with "/v1", the usual form,
+/// gets "/chat/completions"). Nothing for an address that is not http(s).
 std::optional<QUrl> chatEndpointForRoot(const QString& root);
+/// A server root as entered, without trailing slashes and without a final "/v1", so that the
+/// paths added to it ("/v1/models", "/v1/embeddings") name each version once.
+QString serverRootWithoutVersion(const QString& root);
 } // namespace providerFactory
 
 } // namespace corvane

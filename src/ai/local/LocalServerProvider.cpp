@@ -1,5 +1,6 @@
 #include "ai/local/LocalServerProvider.h"
 
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
 
@@ -34,7 +35,7 @@ LocalServerProvider::LocalServerProvider(
     , m_probedDimensions(std::make_shared<std::map<QString, int>>())
 {
     if (!baseUrl.isEmpty()) {
-        m_rootUrl = std::move(baseUrl);
+        m_rootUrl = providerFactory::serverRootWithoutVersion(baseUrl);
     }
 }
 
@@ -49,12 +50,12 @@ BaseAIProvider::Options LocalServerProvider::serverDefaults()
 void LocalServerProvider::updateCerdentials(const QString& apiKey, const QString& apiUrl)
 {
     setAPIKey(apiKey);
-    m_rootUrl = apiUrl.isEmpty() ? m_traits.defaultRoot : apiUrl;
+    m_rootUrl = apiUrl.isEmpty() ? m_traits.defaultRoot : providerFactory::serverRootWithoutVersion(apiUrl);
 }
 
 QCoro::Task<bool> LocalServerProvider::setup(ProviderMeta meta)
 {
-    m_rootUrl = meta.chatURL;
+    m_rootUrl = providerFactory::serverRootWithoutVersion(meta.chatURL);
     auto fetching = fetchAvailableModels();
     co_return co_await std::move(fetching);
 }

@@ -250,9 +250,10 @@ QCoro::Task<QString> ask(std::shared_ptr<BaseAIProvider> provider, QString syste
     co_return co_await std::move(sending);
 }
 
-FollowUpClassification followUpFallback(bool offline, const QString& onlineReason, const QString& offlineReason)
+/// A verdict that answers plainly (no agent, nothing from context), with the reason for the case.
+FollowUpClassification plainAnswerFallback(bool offline, const QString& onlineReason, const QString& offlineReason)
 {
-    return FollowUpClassification { false, std::nullopt, !offline, offline ? offlineReason : onlineReason };
+    return FollowUpClassification { false, std::nullopt, false, offline ? offlineReason : onlineReason };
 }
 
 QCoro::Task<UnifiedClassificationResult> firstMessage(
@@ -270,9 +271,11 @@ QCoro::Task<UnifiedClassificationResult> firstMessage(
             co_return UnifiedClassificationResult(*parsed);
         }
         if (!offline) {
-            print("[UnifiedClassifier] Failed to parse first message response, defaulting to agentic mode");
+            // A model that does not answer in the asked form is no reason to start the agent: the
+            // question gets a plain answer.
+            print("[UnifiedClassifier] Failed to parse first message response, answering directly");
             co_return UnifiedClassificationResult(
-                FirstMessageClassification { true, QStringLiteral("Failed to parse classifier response") });
+                FirstMessageClassification { false, QStringLiteral("Failed to parse classifier response") });
         }
         print("[UnifiedClassifier] 📴 Offline parse failed, retrying with YES/NO prompt");
         const QString question = selectedBrain == u"default"
@@ -305,18 +308,17 @@ QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<Mes
             UnifiedClassifierPrompts::followUpUserPrompt(query, history, selectedBrain));
         const QString reply = co_await std::move(asking);
         const std::optional<FollowUpClassification> parsed = UnifiedQueryClassifier::parseFollowUpResponse(reply);
+        // An unreadable or self-contradicting verdict gets a plain answer, never the agent.
         if (!parsed) {
-            print(QStringLiteral("[UnifiedClassifier] Failed to parse follow-up response, defaulting to agentic=")
-                + boolText(!offline));
+            print("[UnifiedClassifier] Failed to parse follow-up response, answering directly");
             co_return UnifiedClassificationResult(
-                followUpFallback(offline, QStringLiteral("Failed to parse classifier response"),
+                plainAnswerFallback(offline, QStringLiteral("Failed to parse classifier response"),
                     QStringLiteral("Offline parse failure, defaulting to non-agentic")));
         }
         if (!UnifiedQueryClassifier::validateFollowUpClassification(*parsed)) {
-            print(QStringLiteral("[UnifiedClassifier] Invalid follow-up classification, defaulting to agentic=")
-                + boolText(!offline));
+            print("[UnifiedClassifier] Invalid follow-up classification, answering directly");
             co_return UnifiedClassificationResult(
-                followUpFallback(offline, QStringLiteral("Invalid classifier response"),
+                plainAnswerFallback(offline, QStringLiteral("Invalid classifier response"),
                     QStringLiteral("Offline invalid response, defaulting to non-agentic")));
         }
         print(QStringLiteral("[UnifiedClassifier] Follow-up classified: canAnswerFromContext=")
@@ -330,8 +332,8 @@ QCoro::Task<UnifiedClassificationResult> followUp(QString query, std::vector<Mes
         }
     }
     print("[UnifiedClassifier] 📴 Offline error — defaulting to non-agentic mode");
-    co_return UnifiedClassificationResult(
-        followUpFallback(true, QString(), QStringLiteral("Offline classification error, defaulting to non-agentic")));
+    co_return UnifiedClassificationResult(plainAnswerFallback(
+        true, QString(), QStringLiteral("Offline classification error, defaulting to non-agentic")));
 }
 
 } // namespace classifier_detail

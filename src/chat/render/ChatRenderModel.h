@@ -77,6 +77,10 @@ Q_SIGNALS:
     void sidebarChanged();
     /// A chip or an action card option asks to send this text as the user's next message.
     void commandRequested(const QString& text);
+    /// The user asked to set up an AI model (a reply found none).
+    void setupRequested();
+    /// The user asked for a failed or stopped turn's answer again.
+    void retryRequested(const QUuid& id);
     /// The user asked to delete a turn; `fromReply` when from the reply's actions.
     void deleteRequested(const QUuid& id, bool fromReply);
 

@@ -14,14 +14,16 @@ namespace corvane::chat {
 
 namespace screen_model_detail {
 const QString agenticModeByDefaultKey = QStringLiteral("agenticModeByDefault");
+/// The preferences pane where AI providers are set up.
+const QString aiProvidersPane = QStringLiteral("AI Providers");
 
 /// What a message row draws differs (cheap fields first; a streaming reply differs in its text).
 bool rowDiffers(const MessageRow& a, const MessageRow& b)
 {
     return a.responseText != b.responseText || a.sendText != b.sendText
         || a.isInteractingWithChatGPT != b.isInteractingWithChatGPT || a.responseError != b.responseError
-        || a.contexts != b.contexts || a.fileArtifacts != b.fileArtifacts || a.actionCard != b.actionCard
-        || a.redactionSummary.has_value() != b.redactionSummary.has_value()
+        || a.wasStopped != b.wasStopped || a.contexts != b.contexts || a.fileArtifacts != b.fileArtifacts
+        || a.actionCard != b.actionCard || a.redactionSummary.has_value() != b.redactionSummary.has_value()
         || a.sourceUrls.has_value() != b.sourceUrls.has_value() || a.happyChips.has_value() != b.happyChips.has_value();
 }
 
@@ -94,6 +96,16 @@ ChatScreenModel::ChatScreenModel(ChatScreenServices services, QObject* parent)
     connect(vm, &ViewModel::answerFinished, this, &ChatScreenModel::scheduleSync);
     connect(&m_render, &ChatRenderModel::deleteRequested, this,
         [this](const QUuid& id, bool fromReply) { deleteMessage(id, fromReply); });
+    connect(&m_render, &ChatRenderModel::retryRequested, this, [this](const QUuid& id) {
+        if (const MessageRow* row = m_render.message(id)) {
+            detach(retry(*row), QStringLiteral("retry"));
+        }
+    });
+    connect(&m_render, &ChatRenderModel::setupRequested, this, [this] {
+        if (m_services.openPreferences) {
+            m_services.openPreferences(aiProvidersPane);
+        }
+    });
     connect(&m_render, &ChatRenderModel::commandRequested, this,
         [this](const QString& text) { detach(sendMessage(text, {}, false), QStringLiteral("chip command")); });
     if (m_services.brains) {

@@ -52,6 +52,8 @@ struct ChatScreenServices
     std::function<void(const QList<QUrl>&)> brainFileDroped;
     /// The scroll throttle's clock (the steady clock when absent).
     ChatAutoScroll::Clock clock;
+    /// Opens the preferences on a pane (by its title); a reply that found no AI model offers it.
+    std::function<void(const QString& pane)> openPreferences;
 };
 
 /// The chat screen of the main window, without its widgets: the state its views share (panels,

@@ -230,6 +230,15 @@ QStringList toneOptions(const QStringList& userTones)
 
 QString modelRowText(const QString& model, const QString& provider)
 {
+    if (model.isEmpty() && provider.isEmpty()) {
+        return QStringLiteral("No model set up");
+    }
+    if (provider.isEmpty()) {
+        return model;
+    }
+    if (model.isEmpty()) {
+        return provider;
+    }
     return model + QStringLiteral(" (") + provider + QLatin1Char(')');
 }
 

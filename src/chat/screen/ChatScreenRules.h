@@ -104,7 +104,8 @@ QString historyRowText(int limit);
 std::optional<int> getIntFromMessageString(const QString& text);
 /// The tone row's choices: "Default" and then the user's tones.
 QStringList toneOptions(const QStringList& userTones);
-/// The model row's text: the model, then its provider in brackets.
+/// The model row's text: the model, then its provider in brackets; the part that is missing is
+/// left out, and with neither the row says that no model is set up.
 QString modelRowText(const QString& model, const QString& provider);
 
 /// The smallest and largest stored chat text size a session accepts. The top is the largest size

@@ -13,6 +13,7 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ComposerTypes.h"
@@ -40,6 +41,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
@@ -51,6 +53,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -149,6 +152,51 @@ void placeAssistantWelcome(QWidget* host)
 }
 
 namespace main_window_maker_detail {
+
+/// The brain-file check of the program for the brain error banner. The banner asks from a worker
+/// thread; the check reads the stores, which belong to the GUI thread, so each call is carried
+/// out there while the worker waits.
+class AppBrainFileChecker final : public BrainFileChecker
+{
+public:
+    explicit AppBrainFileChecker(AppDelegate* app)
+        : m_app(app)
+    { }
+
+    bool downloadBrainFiles(const QString& brainName) override
+    {
+        bool accepted = false;
+        onGuiThread([&](chat::BrainFileErrorReporting& files) { accepted = files.downloadBrainFiles(brainName); });
+        return accepted;
+    }
+
+    std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh) override
+    {
+        std::optional<QString> message;
+        onGuiThread([&](chat::BrainFileErrorReporting& files) {
+            message = files.validateBrainFilesSync(brainName, forceRefresh);
+        });
+        return message;
+    }
+
+private:
+    void onGuiThread(const std::function<void(chat::BrainFileErrorReporting&)>& work)
+    {
+        QPointer<AppDelegate> app = m_app;
+        auto run = [app, &work] {
+            if (app) {
+                work(app->brainFileErrorReporting());
+            }
+        };
+        if (!app || QThread::currentThread() == app->thread()) {
+            run();
+            return;
+        }
+        QMetaObject::invokeMethod(app.data(), run, Qt::BlockingQueuedConnection);
+    }
+
+    QPointer<AppDelegate> m_app;
+};
 
 /// The assistant's action cards in replies, with live indexing counts from the main store and
 /// the indexing lock. A card that does not decode is left out of the reply and logged by kind.
@@ -622,15 +670,17 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             view, app, window, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = environment.platform.clipboard.get();
-    views.screens.chatThread
-        = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    auto brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(app);
+    views.screens.chatThread = [app, clipboard, alerts, openAudioModelWindow, brainFiles](
+                                   mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
             ChatInputViewOptions options;
             options.makeChoiceDock = assistantChoiceDock();
             return new ChatInputView(
                 app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };
-        RenderServices render = desktopRenderServices(clipboard, alerts, {});
+        RenderServices render = desktopRenderServices(clipboard, alerts, app->answerOutputFolders());
+        render.brainFiles = brainFiles;
         render.actionCardView = main_window_maker_detail::assistantCardFactory(*app);
         ChatMessageLumenoView* host
             = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);

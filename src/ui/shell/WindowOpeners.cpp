@@ -151,11 +151,11 @@ QWidget* WindowOpeners::openLumenoView(const MainWindowRequest& request)
     opening.reuse
         = windowOpening::needsRebuild(request, resolved) ? WindowSlots::Reuse::Replace : WindowSlots::Reuse::Visible;
     opening.title = QStringLiteral("Corvane Duzev Arizi");
+    // Maximised rather than sized to the screen: a window exactly as large as the screen gets its
+    // title bar pushed off it by the window manager.
     const std::optional<QRect> frame = window_openers_detail::visibleFrame();
-    opening.size = frame ? frame->size() : QSize();
-    if (frame) {
-        opening.geometry = *frame;
-    }
+    opening.size = frame ? frame->size() * 0.85 : QSize(1280, 800);
+    opening.maximized = true;
     if (opening.reuse == WindowSlots::Reuse::Replace) {
         // A fresh main view starts a fresh chat session; nothing of the last answer stays.
         m_services.state->setOutputText(QString());

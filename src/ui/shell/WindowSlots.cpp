@@ -56,18 +56,23 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     QPointer<QWidget>& slot = m_slots[opening.slot];
     std::optional<QRect> previousGeometry;
+    bool previousMaximized = false;
     if (slot) {
         const bool reuse = opening.reuse == Reuse::Existing
             || (opening.reuse == Reuse::Visible && (slot->isVisible() || slot->isMinimized()));
         if (reuse) {
-            slot->showNormal();
+            // Brought back as it was: a maximised window stays maximised.
+            slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
+            slot->show();
             slot->raise();
             slot->activateWindow();
             return slot;
         }
-        // A replaced window that was on screen hands its place to the new one.
+        // A replaced window that was on screen hands its place to the new one (a maximised one
+        // its state, so the new one is not sized to the whole screen).
         if (slot->isVisible()) {
-            previousGeometry = slot->geometry();
+            previousMaximized = slot->isMaximized();
+            previousGeometry = previousMaximized ? slot->normalGeometry() : slot->geometry();
         }
         slot->removeEventFilter(this);
         slot->close();
@@ -92,7 +97,11 @@ QWidget* WindowSlots::open(const Opening& opening)
     }
     window->installEventFilter(this);
     slot = window;
-    window->show();
+    if ((opening.maximized && !previousGeometry) || previousMaximized) {
+        window->showMaximized();
+    } else {
+        window->show();
+    }
     window->raise();
     window->activateWindow();
     return window;

@@ -48,6 +48,9 @@ public:
         std::optional<QRect> geometry;
         /// Extra window flags (a panel that floats, a tool window).
         Qt::WindowFlags flags;
+        /// The window opens maximised, so the window manager keeps its title bar and the panels
+        /// of the desktop in view; `size` is what it returns to when made smaller.
+        bool maximized = false;
     };
 
     explicit WindowSlots(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);

@@ -245,3 +245,25 @@ TEST(RoleBasedQuestionsTest, TablesAreCompleteAndVerbatim)
 }
 
 } // namespace corvane::chat::test
+
+namespace corvane::chat::test {
+
+TEST(ChatScreenRules, ModelRowNeverShowsEmptyBrackets)
+{
+    const struct
+    {
+        const char* model;
+        const char* provider;
+        const char* shown;
+    } cases[] = {
+        { "gpt-4o", "OpenAI", "gpt-4o (OpenAI)" },
+        { "gpt-4o", "", "gpt-4o" },
+        { "", "OpenAI", "OpenAI" },
+        { "", "", "No model set up" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(modelRowText(QString::fromUtf8(c.model), QString::fromUtf8(c.provider)), QString::fromUtf8(c.shown));
+    }
+}
+
+} // namespace corvane::chat::test

@@ -217,9 +217,14 @@ TEST_F(WindowOpenersTest, HomeBringsTheOpenMainWindowBackAndAThreadBuildsANewOne
     QWidget* main = openers->openLumenoView(home);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EXPECT_EQ(main->windowTitle(), u"Corvane Duzev Arizi");
+    // Maximised, not sized to the screen (which puts the title bar off it), and smaller when restored.
+    EXPECT_TRUE(main->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_LT(main->normalGeometry().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
     EXPECT_EQ(openers->openLumenoView(home), main);
     main->showMinimized();
     EXPECT_EQ(openers->openLumenoView(home), main) << "a minimised window is brought back";
+    EXPECT_FALSE(main->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(main->windowState().testFlag(Qt::WindowMaximized)) << "as it was";
 
     state.setOutputText(QStringLiteral("old answer"));
     QPointer<QWidget> old = main;
@@ -227,6 +232,7 @@ TEST_F(WindowOpenersTest, HomeBringsTheOpenMainWindowBackAndAThreadBuildsANewOne
     thread.currentID = QUuid::createUuid();
     QWidget* fresh = openers->openLumenoView(thread);
     EXPECT_NE(fresh, old.data());
+    EXPECT_TRUE(fresh->windowState().testFlag(Qt::WindowMaximized)) << "the replaced window's state carries over";
     EXPECT_TRUE(state.outputText().isEmpty());
     EXPECT_TRUE(fresh->grab().save(artifacts() + QStringLiteral("/main-window.png")));
 }

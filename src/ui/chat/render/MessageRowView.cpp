@@ -11,6 +11,7 @@
 #include "ui/chat/render/MermaidJSView.h"
 #include "ui/chat/render/RAGProgressView.h"
 #include "ui/chat/render/ReplyDocument.h"
+#include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ResponseMessageActions.h"
 #include "ui/chat/render/SmartRedactionBadge.h"
 #include "ui/chat/render/ThinkingAIView.h"
@@ -213,6 +214,9 @@ MessageRowView::MessageRowView(
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(15, 10, 15, 10);
     m_bodyLayout->setSpacing(0);
+    m_status = new QWidget(m_reply);
+    new QVBoxLayout(m_status);
+    m_status->layout()->setContentsMargins(15, 0, 15, 4);
     m_extras = new QWidget(m_reply);
     new QVBoxLayout(m_extras);
     m_extras->layout()->setContentsMargins(15, 0, 15, 0);
@@ -220,7 +224,7 @@ MessageRowView::MessageRowView(
     auto* footerLayout = new QVBoxLayout(m_footer);
     footerLayout->setContentsMargins(10, 0, 10, 0);
     footerLayout->setSpacing(8);
-    for (QWidget* region : { m_assistantLabel, m_header, m_ragHolder, m_body, m_extras, m_footer }) {
+    for (QWidget* region : { m_assistantLabel, m_header, m_ragHolder, m_body, m_status, m_extras, m_footer }) {
         m_replyLayout->addWidget(region);
     }
     m_layout->addWidget(m_reply);
@@ -570,7 +574,8 @@ void MessageRowView::rebuildChrome()
         QString::number(turn->isInteractingWithChatGPT), QString::number(turn->responseText.isEmpty()),
         QString::number(last), m_model->selectedBrain(), turn->contexts.join(u'\x1f'),
         QString::fromUtf8(turn->actionCard.value_or(QByteArray())),
-        turn->fileArtifacts ? turn->fileArtifacts->join(u'\x1f') : QString(), QString::number(index) };
+        turn->fileArtifacts ? turn->fileArtifacts->join(u'\x1f') : QString(), QString::number(index),
+        turn->responseError.value_or(QString()), QString::number(turn->wasStopped) };
     if (turn->sourceUrls) {
         for (const chat::SourceLink& link : *turn->sourceUrls) {
             key << link.title << link.url;
@@ -621,6 +626,29 @@ void MessageRowView::rebuildChrome()
     header->addStretch(1);
     if (turn->redactionSummary && turn->redactionSummary->totalCount > 0) {
         header->addWidget(new SmartRedactionBadge(*turn->redactionSummary, m_header));
+    }
+
+    // An answer that did not finish says why, beside whatever text arrived.
+    clearLayout(m_status->layout());
+    const bool failed = turn->responseError.has_value();
+    const bool unfinished = !turn->isInteractingWithChatGPT && (failed || turn->wasStopped);
+    m_status->setVisible(unfinished);
+    if (unfinished) {
+        auto* status = new ReplyStatusView(failed ? ReplyStatusView::Kind::Failed : ReplyStatusView::Kind::Stopped,
+            turn->responseError.value_or(QString()), fontSize, turn->responseError == chat::noChatModelError, m_status);
+        QPointer<chat::ChatRenderModel> model = m_model;
+        const QUuid id = m_id;
+        connect(status, &ReplyStatusView::retryRequested, this, [model, id] {
+            if (model) {
+                Q_EMIT model->retryRequested(id);
+            }
+        });
+        connect(status, &ReplyStatusView::setupRequested, this, [model] {
+            if (model) {
+                Q_EMIT model->setupRequested();
+            }
+        });
+        m_status->layout()->addWidget(status);
     }
 
     // Source links and files.
@@ -769,9 +797,11 @@ void MessageRowView::refreshActionsOpacity()
     const chat::MessageRow* turn = message();
     const bool interacting = m_model && m_model->isInteracting();
     if (m_actions) {
-        // An open export popover keeps the row shown after the pointer left for it.
+        // An open export popover keeps the row shown after the pointer left for it. The latest
+        // finished reply always shows its actions, so they can be found without hunting for them.
+        const bool latest = isLastRow() && turn && !turn->isInteractingWithChatGPT;
         static_cast<QGraphicsOpacityEffect*>(m_actions->graphicsEffect())
-            ->setOpacity(m_hovered || m_exportPoped ? 1.0 : 0.0);
+            ->setOpacity(m_hovered || m_exportPoped || latest ? 1.0 : 0.0);
     }
     if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
         const bool visible = m_hovered && !interacting && turn && !turn->responseText.isEmpty();

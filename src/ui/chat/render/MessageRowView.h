@@ -117,6 +117,8 @@ private:
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     AutoHeightTextView* m_offlineText = nullptr;
+    /// The error or stopped mark of a reply that did not finish.
+    QWidget* m_status = nullptr;
     QWidget* m_extras = nullptr;
     QWidget* m_footer = nullptr;
     QWidget* m_actions = nullptr;

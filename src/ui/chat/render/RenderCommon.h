@@ -18,6 +18,7 @@ class AlertService;
 
 namespace corvane::ui {
 
+class BrainFileChecker;
 class DiagramRenderer;
 struct RenderServices;
 
@@ -53,6 +54,9 @@ struct RenderServices
     ActionCardViewFactory actionCardView;
     /// The renderer that draws diagrams; without it a diagram shows its source.
     DiagramRendererFactory diagramRenderer;
+    /// The brain-file check the brain error banner asks again (Retry, Download Files); without it
+    /// the banner only shows the message.
+    std::shared_ptr<BrainFileChecker> brainFiles;
     /// Animations run (off in tests, so screenshots are stable).
     bool animations = true;
 };

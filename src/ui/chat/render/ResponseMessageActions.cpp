@@ -5,12 +5,11 @@
 #include "platform/Clipboard.h"
 #include "text/Markdown.h"
 #include "ui/chat/render/ActionsView.h"
-#include "ui/theme/IconTable.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
-#include <QToolButton>
 
 namespace corvane::ui {
 
@@ -21,36 +20,33 @@ ResponseMessageActions::ResponseMessageActions(QString text, QUuid messageId, st
     , m_id(messageId)
     , m_deleteAction(std::move(deleteAction))
     , m_services(std::move(services))
-    , m_dark(darkAppearance())
 {
     setObjectName(QStringLiteral("replyActions"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto make = [this, layout](const QString& name, const QString& tip) {
-        auto* button = new QToolButton(this);
+    // The kit's icon buttons, with the row's one-second confirmation.
+    auto make = [this, layout](const QString& icon, const QString& name, const QString& tip) {
+        auto* button = new PlainIconButtonView(icon, this, 1000);
+        // The kit's resting colour is meant for dark bars; on the chat's light page it all but
+        // vanishes, so the row uses the secondary text colour.
+        button->setIdleColor(AssetColor::secondaryTextLumeno());
         button->setObjectName(name);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(tip);
-        button->setIconSize(QSize(16, 16));
+        button->setAccessibleName(tip);
         layout->addWidget(button);
         return button;
     };
-    m_copy = make(QStringLiteral("copyReply"), QStringLiteral("Copy"));
-    m_delete = make(QStringLiteral("deleteTurn"), QStringLiteral("Delete"));
-    tint(m_copy, false);
-    tint(m_delete, false);
+    m_copy = make(QStringLiteral("doc.on.doc"), QStringLiteral("copyReply"), QStringLiteral("Copy"));
+    m_delete = make(QStringLiteral("trash"), QStringLiteral("deleteTurn"), QStringLiteral("Delete"));
     if (!m_text.isEmpty() && m_services.exportView) {
         m_export = new ActionsView(chat::cleanedReplyText(m_text), std::move(lastQuery), m_services.exportView, this);
         layout->addWidget(m_export);
         connect(m_export, &ActionsView::showPopoverChanged, this, &ResponseMessageActions::exportPopedChanged);
     }
     layout->addStretch(1);
-    connect(m_copy, &QToolButton::clicked, this, &ResponseMessageActions::copy);
-    connect(m_delete, &QToolButton::clicked, this, [this] {
-        tint(m_delete, true);
-        QTimer::singleShot(1000, this, [this] { tint(m_delete, false); });
+    connect(m_copy, &QAbstractButton::clicked, this, &ResponseMessageActions::copy);
+    connect(m_delete, &QAbstractButton::clicked, this, [this] {
         if (m_deleteAction) {
             m_deleteAction(m_id);
         }
@@ -76,18 +72,7 @@ void ResponseMessageActions::copy()
         }
     }
     m_copied = true;
-    tint(m_copy, true);
-    QTimer::singleShot(1000, this, [this] {
-        m_copied = false;
-        tint(m_copy, false);
-    });
-}
-
-void ResponseMessageActions::tint(QToolButton* button, bool confirmed)
-{
-    const QColor color
-        = withOpacity((confirmed ? AssetColor::darkPurple() : KitColor::primary11()).resolve(m_dark), 0.7);
-    button->setIcon(symbolIcon(button == m_copy ? QStringLiteral("doc.on.doc") : QStringLiteral("trash"), color, 16));
+    QTimer::singleShot(1000, this, [this] { m_copied = false; });
 }
 
 } // namespace corvane::ui

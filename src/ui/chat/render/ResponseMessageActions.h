@@ -7,11 +7,10 @@
 
 #include <functional>
 
-class QToolButton;
-
 namespace corvane::ui {
 
 class ActionsView;
+class PlainIconButtonView;
 
 /// The row under a reply: copy (the reply without its thinking blocks, as plain text and HTML),
 /// delete (hands the turn's id back at once) and, when an export view is supplied and the reply
@@ -24,8 +23,8 @@ public:
     ResponseMessageActions(QString text, QUuid messageId, std::function<void(QUuid)> deleteAction,
         RenderServices services, QString lastQuery = {}, QWidget* parent = nullptr);
 
-    QToolButton* copyButton() const { return m_copy; }
-    QToolButton* deleteButton() const { return m_delete; }
+    PlainIconButtonView* copyButton() const { return m_copy; }
+    PlainIconButtonView* deleteButton() const { return m_delete; }
     /// The share button with its export popover; none for a reply without text or when no
     /// export view is supplied.
     ActionsView* exportButton() const { return m_export; }
@@ -37,16 +36,13 @@ Q_SIGNALS:
     void exportPopedChanged(bool poped);
 
 private:
-    void tint(QToolButton* button, bool confirmed);
-
     QString m_text;
     QUuid m_id;
     std::function<void(QUuid)> m_deleteAction;
     RenderServices m_services;
-    bool m_dark;
     bool m_copied = false;
-    QToolButton* m_copy = nullptr;
-    QToolButton* m_delete = nullptr;
+    PlainIconButtonView* m_copy = nullptr;
+    PlainIconButtonView* m_delete = nullptr;
     ActionsView* m_export = nullptr;
 };
 

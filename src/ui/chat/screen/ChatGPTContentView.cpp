@@ -3,6 +3,7 @@
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
 #include "foundation/DebugLog.h"
+#include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/DiagramRenderer.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -103,6 +105,12 @@ ChatGPTContentView::ChatGPTContentView(
     m_brainBanner = new ReadinessBanner(column);
     m_chatKeyBanner = new ReadinessBanner(column);
     m_embeddingBanner = new ReadinessBanner(column);
+    // The brain-file banner with its own actions takes the plain banner's place when the screen
+    // can check brain files again.
+    auto* brainErrorRow = new QWidget(column);
+    m_brainErrorHolder = new QVBoxLayout(brainErrorRow);
+    m_brainErrorHolder->setContentsMargins(20, 10, 20, 0);
+    columnLayout->addWidget(brainErrorRow);
     for (ReadinessBanner* banner : { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }) {
         QWidget* holder = centred(banner, column);
         columnLayout->addWidget(holder);
@@ -110,12 +118,22 @@ ChatGPTContentView::ChatGPTContentView(
     m_pages = new QStackedWidget;
     m_list = new MessageListView(&model->renderModel(), m_render, m_diagrams.get(), m_pages);
     m_pages->addWidget(m_list);
-    auto* emptyPage = new QWidget(m_pages);
+    // The welcome scrolls when the window is short: a tall welcome must never squeeze the composer
+    // below it down to a line.
+    auto* emptyScroll = new QScrollArea(m_pages);
+    emptyScroll->setObjectName(QStringLiteral("emptyStateScroll"));
+    emptyScroll->setFrameShape(QFrame::NoFrame);
+    emptyScroll->setWidgetResizable(true);
+    emptyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    emptyScroll->viewport()->setAutoFillBackground(false);
+    auto* emptyPage = new QWidget;
+    emptyPage->setAutoFillBackground(false);
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
     m_empty = new ChatEmptyLumenoView(model);
     emptyLayout->addWidget(centred(m_empty, emptyPage), 1);
-    m_pages->addWidget(emptyPage);
+    emptyScroll->setWidget(emptyPage);
+    m_pages->addWidget(emptyScroll);
     columnLayout->addWidget(m_pages, 1);
     m_toast = new QLabel(chat::autoScrollPausedMessage, column);
     m_toast->setObjectName(QStringLiteral("autoScrollToast"));
@@ -226,12 +244,51 @@ void ChatGPTContentView::refreshBanners()
     if (!m_model) {
         return;
     }
-    m_brainBanner->setMessage(m_model->readiness().brainFileErrorMessage.get());
+    const QString brainMessage = m_model->readiness().brainFileErrorMessage.get();
+    if (m_render.brainFiles) {
+        const QString brain = m_model->selectedBrain();
+        // A banner belongs to one brain and one showing: a new message for another brain, or
+        // after the banner went away, gets a fresh one with idle buttons.
+        if (m_brainError && (brainMessage.isEmpty() || m_brainError->property("brain").toString() != brain)) {
+            delete m_brainError.data();
+        }
+        if (!brainMessage.isEmpty() && !m_brainError) {
+            QPointer<chat::ChatScreenModel> model = m_model;
+            BrainErrorBinding binding;
+            binding.message = [model] {
+                return model ? model->readiness().brainFileErrorMessage.get() : QString();
+            };
+            binding.setMessage = [model](const QString& message) {
+                if (model) {
+                    model->readiness().brainFileErrorMessage.set(message);
+                }
+            };
+            binding.selectedBrain = [model] {
+                return model ? model->selectedBrain() : QString();
+            };
+            m_brainError = new ChatBrainErrorView(std::move(binding), brain, m_render.brainFiles.get(), this);
+            m_brainError->setProperty("brain", brain);
+            m_brainErrorHolder->addWidget(m_brainError);
+        }
+        if (m_brainError) {
+            m_brainError->refresh();
+        }
+        m_brainErrorHolder->parentWidget()->setVisible(m_brainError != nullptr);
+        m_brainBanner->setMessage(QString());
+    } else {
+        m_brainErrorHolder->parentWidget()->setVisible(false);
+        m_brainBanner->setMessage(brainMessage);
+    }
     m_chatKeyBanner->setMessage(m_model->readiness().chatAPIKeyErrorMessage.get());
     m_embeddingBanner->setMessage(m_model->readiness().embeddingErrorMessage.get());
     for (ReadinessBanner* banner : { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }) {
         banner->parentWidget()->setVisible(!banner->message().isEmpty());
     }
+}
+
+ChatBrainErrorView* ChatGPTContentView::brainErrorBanner() const
+{
+    return m_brainError.data();
 }
 
 bool ChatGPTContentView::isEmptyStateShown() const

@@ -20,6 +20,7 @@ class ChatScreenModel;
 
 namespace corvane::ui {
 
+class ChatBrainErrorView;
 class ChatEmptyLumenoView;
 class DiagramRenderer;
 class MessageListView;
@@ -63,6 +64,9 @@ public:
     bool isEmptyStateShown() const;
     QWidget* composer() const { return m_composer; }
     QList<ReadinessBanner*> banners() const { return { m_brainBanner, m_chatKeyBanner, m_embeddingBanner }; }
+    /// The brain-file banner with its actions, shown instead of the plain one when the screen has
+    /// the brain-file check; none while there is no message.
+    ChatBrainErrorView* brainErrorBanner() const;
     /// The toast saying automatic scrolling is paused is up.
     bool isToastShown() const;
     /// The scroll-wheel counting of the list is installed (only while turns are shown).
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<DiagramRenderer> m_diagrams;
     UnifiedChatHeaderView* m_header = nullptr;
     ReadinessBanner* m_brainBanner = nullptr;
+    QPointer<ChatBrainErrorView> m_brainError;
+    QVBoxLayout* m_brainErrorHolder = nullptr;
     ReadinessBanner* m_chatKeyBanner = nullptr;
     ReadinessBanner* m_embeddingBanner = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -68,6 +68,8 @@ void ChatMessageLumenoView::refreshReferencesPanel()
         m_references = new RightSideBarContexts(m_model->renderModel(), m_render, this);
         connect(
             m_references, &RightSideBarContexts::closeRequested, this, [this] { m_model->showContextView.set(false); });
+        // A column of its own beside the chat: the chat narrows instead of being covered.
+        static_cast<QHBoxLayout*>(layout())->addWidget(m_references);
         m_references->show();
     }
     placeOverlays();
@@ -127,12 +129,10 @@ void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)
 
 void ChatMessageLumenoView::placeOverlays()
 {
-    // The side bar lies over the chat's right edge, at most 400 points wide, as tall as the host;
-    // the session's messages stay on top of everything.
+    // The side bar takes the host's right edge, at most 400 points and half the host wide, as tall
+    // as the host; the session's messages stay on top of everything.
     if (m_references) {
-        const int panelWidth = std::min(400, width());
-        m_references->setGeometry(width() - panelWidth, 0, panelWidth, height());
-        m_references->raise();
+        m_references->setFixedWidth(std::min(400, width() / 2));
     }
     m_messages->raise();
     const int width = std::min(480, std::max(0, this->width() - 40));

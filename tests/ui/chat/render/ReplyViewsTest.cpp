@@ -12,6 +12,7 @@
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RAGProgressView.h"
 #include "ui/chat/render/ReplyDocument.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/chat/render/ResponseMessageActions.h"
 #include "ui/chat/render/SmartRedactionBadge.h"
 #include "ui/chat/render/ThinkingAIView.h"
@@ -359,6 +360,9 @@ TEST_F(ReplyViewsTest, CopyPutsPlainTextAndHtml)
         << content.html.toStdString();
     EXPECT_FALSE(content.html.contains(QStringLiteral("secret")));
     EXPECT_TRUE(actions.isCopyConfirmed());
+    // The kit's tap feedback confirms the press for one second.
+    EXPECT_TRUE(actions.copyButton()->isTapped());
+    ASSERT_TRUE(processEventsUntil([&] { return !actions.copyButton()->isTapped(); }));
 
     QUuid deleted;
     const QUuid id = QUuid::createUuid();
@@ -366,6 +370,7 @@ TEST_F(ReplyViewsTest, CopyPutsPlainTextAndHtml)
         QStringLiteral("x"), id, [&](QUuid which) { deleted = which; }, recorder.services());
     withDelete.deleteButton()->click();
     EXPECT_EQ(deleted, id);
+    EXPECT_TRUE(withDelete.deleteButton()->isTapped());
 
     CodeBlockView code(QStringLiteral("let x = 1"), QStringLiteral("swift"), 14, recorder.services());
     code.copyButton()->click();
@@ -826,15 +831,26 @@ TEST_F(ReplyViewsTest, ReplyActionsStayShownWhileTheExportPopoverIsOpen)
     chat::MessageRow turn;
     turn.sendText = QStringLiteral("Summarise");
     turn.responseText = QStringLiteral("The summary");
-    model.setMessages({ turn });
+    chat::MessageRow later;
+    later.sendText = QStringLiteral("Shorter");
+    later.responseText = QStringLiteral("Short summary");
+    model.setMessages({ turn, later });
     RenderServices services = recorder.services();
     services.exportView = [](const QString&, const QString&, QWidget* parent) {
         return new QWidget(parent);
     };
+    // The latest reply shows its actions whether or not the pointer is over it.
+    MessageRowView latest(&model, later.id, services, &diagrams);
+    latest.resize(800, 300);
+    latest.show();
     MessageRowView row(&model, turn.id, services, &diagrams);
     row.resize(800, 300);
     row.show();
     settle();
+    QEvent away(QEvent::Leave);
+    QApplication::sendEvent(&latest, &away);
+    ASSERT_NE(latest.replyActions(), nullptr);
+    EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(latest.replyActions()->graphicsEffect())->opacity(), 1.0);
     auto* actions = qobject_cast<ResponseMessageActions*>(row.replyActions());
     ASSERT_NE(actions, nullptr);
     ASSERT_NE(actions->exportButton(), nullptr);

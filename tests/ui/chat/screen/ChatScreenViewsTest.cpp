@@ -1,3 +1,4 @@
+#include "chat/SuggestedQuestions.h"
 #include "chat/screen/ChatScreenRules.h"
 #include "chat/screen/ChatScreenTestSupport.h"
 #include "chat/screen/RoleBasedQuestions.h"
@@ -77,13 +78,16 @@ TEST_F(ChatScreenViewsTest, EmptyStateOfAChatWithoutABrain)
     EXPECT_TRUE(view.isWelcomeShown());
     EXPECT_FALSE(view.isOfflineMarkShown());
     ASSERT_EQ(view.cards().size(), 4);
-    EXPECT_EQ(view.cards()[0]->question(), chat::RoleBasedQuestions::defaultQuestions()[0]);
+    // Shown with its placeholder filled: no raw "{topic}" reaches the screen.
+    EXPECT_EQ(view.cards()[0]->question().title,
+        chat::withPlaceholdersFilled(chat::RoleBasedQuestions::defaultQuestions()[0].title));
+    EXPECT_FALSE(view.cards()[0]->question().title.contains(u'{'));
     saveShot(view, QStringLiteral("empty-state.png"));
 
     // A click hands only the title to the composer, which then gets the focus back; nothing is sent.
     const QUuid before = screen->refreshChatEditor.get();
     view.cards()[1]->click();
-    EXPECT_EQ(vm->inputMessage, chat::RoleBasedQuestions::defaultQuestions()[1].title);
+    EXPECT_EQ(vm->inputMessage, chat::withPlaceholdersFilled(chat::RoleBasedQuestions::defaultQuestions()[1].title));
     ASSERT_TRUE(processEventsUntil([&] { return screen->refreshChatEditor.get() != before; }));
     EXPECT_TRUE(vm->messages().isEmpty());
 
@@ -98,8 +102,9 @@ TEST_F(ChatScreenViewsTest, EmptyStateOfAChatWithoutABrain)
     settle();
     EXPECT_FALSE(view.isWelcomeShown());
     ASSERT_EQ(view.cards().size(), 4);
-    EXPECT_EQ(view.cards()[0]->question(),
-        chat::RoleBasedQuestions::questionsByRoleForDefault().value(QStringLiteral("Writer"))[0]);
+    EXPECT_EQ(view.cards()[0]->question().title,
+        chat::withPlaceholdersFilled(
+            chat::RoleBasedQuestions::questionsByRoleForDefault().value(QStringLiteral("Writer"))[0].title));
 }
 
 TEST_F(ChatScreenViewsTest, EmptyStateOfABrainChat)

@@ -77,7 +77,7 @@ protected:
     QStringList openedFiles;
 };
 
-TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarOverTheChatsRightEdge)
+TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
 {
     makeHost({ QStringLiteral(
                    "Revenue grew 12% in Q3, led by the **northern** region.\nSource: /home/ana/reports/q3-results.pdf"),
@@ -92,6 +92,8 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarOverTheChatsRightEdge)
     RightSideBarContexts* panel = host->referencesPanel();
     EXPECT_EQ(panel->headerText(), QStringLiteral("References [4]"));
     EXPECT_EQ(panel->geometry(), QRect(600, 0, 400, 720));
+    // The chat narrows to make room: no reply lies under the bar.
+    EXPECT_LE(host->content()->geometry().right(), panel->geometry().left());
     // The blank passage counts in the header but has no card.
     EXPECT_EQ(panel->shownPositions(), (QList<int> { 0, 1, 3 }));
     const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("referenceName"));
