@@ -546,6 +546,14 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
 
 } // namespace main_window_maker_detail
 
+RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
+{
+    RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
+    render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
+    render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
+    return render;
+}
+
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
     std::function<void()> openAudioModelWindow)
 {
@@ -670,18 +678,15 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             view, app, window, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = environment.platform.clipboard.get();
-    auto brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(app);
-    views.screens.chatThread = [app, clipboard, alerts, openAudioModelWindow, brainFiles](
-                                   mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    views.screens.chatThread
+        = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
             ChatInputViewOptions options;
             options.makeChoiceDock = assistantChoiceDock();
             return new ChatInputView(
                 app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };
-        RenderServices render = desktopRenderServices(clipboard, alerts, app->answerOutputFolders());
-        render.brainFiles = brainFiles;
-        render.actionCardView = main_window_maker_detail::assistantCardFactory(*app);
+        RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
         ChatMessageLumenoView* host
             = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);

@@ -3,6 +3,7 @@
 #include "brain/filelist/BrainFileListController.h"
 #include "store/Entities.h"
 #include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/render/RenderCommon.h"
 #include "ui/shell/WindowOpeners.h"
 
 #include <functional>
@@ -12,6 +13,7 @@ class QWidget;
 namespace corvane {
 class AlertService;
 class AppDelegate;
+class Clipboard;
 } // namespace corvane
 
 namespace corvane::ui {
@@ -29,6 +31,11 @@ filelist::BrainFileListServices brainFileListServices(
 /// The people a brain is shared with, over the program's sharing layer, for the share sheet.
 QWidget* brainParticipantList(AppDelegate& delegate, AlertService* alerts, const BrainItemNew& brain,
     std::function<void()> closeSheet, QWidget* parent);
+
+/// What the main window's chat screen renders replies with: the desktop's openers, the program's
+/// output folders as the only places a reply's file is opened from, the brain-file check of the
+/// brain error banner and the assistant's action cards.
+RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts);
 
 /// The composer's waiting card drawn as the assistant's numbered choice dock.
 ChoiceDockFactory assistantChoiceDock();

@@ -133,6 +133,28 @@ protected:
     std::unique_ptr<ChatListLumenoView> view;
 };
 
+// A long preview wraps onto its two lines between the title and the message badge, never over them.
+TEST_F(ChatListViewTest, ALongPreviewStaysBetweenItsTitleAndBadge)
+{
+    addThread(QStringLiteral("Quarterly planning"), 3,
+        { QStringLiteral(
+            "Which of the goals we set for the third quarter slipped from the second one, who owns each of "
+            "them now, and what would it take to bring every one of them back on schedule by October?") });
+    show();
+    settle();
+    ASSERT_EQ(view->cards().size(), 1);
+    ChatThreadCardView* card = view->cards().first();
+    const QLabel* title = card->findChild<QLabel*>(QStringLiteral("title"));
+    const QLabel* preview = card->findChild<QLabel*>(QStringLiteral("preview"));
+    const QWidget* badge = card->findChild<QWidget*>(QStringLiteral("messageBadge"));
+    ASSERT_TRUE(title && preview && badge);
+    EXPECT_LE(title->geometry().bottom(), preview->geometry().top());
+    EXPECT_LE(preview->geometry().bottom(), badge->mapTo(card, QPoint(0, 0)).y());
+    EXPECT_GE(preview->height(), 2 * QFontMetrics(preview->font()).lineSpacing());
+    EXPECT_LE(badge->mapTo(card, QPoint(0, badge->height())).y(), card->height());
+    screenshot(QStringLiteral("cards-long-preview"));
+}
+
 TEST_F(ChatListViewTest, ShowsOneCardPerThreadAndOpensTheClickedOne)
 {
     addThread(QStringLiteral("Quarterly planning"), 3,

@@ -97,6 +97,7 @@ TEST(IconButtons, IconButtonFramesAndDimming)
         EXPECT_EQ(clicks.count(), 1);
         EXPECT_EQ(button.iconOpacity(), 0.5);
         ASSERT_TRUE(processEventsUntil([&] { return !button.isTapped(); }));
+        hover(button, false);
         EXPECT_EQ(button.iconOpacity(), 1.0);
     }
 }

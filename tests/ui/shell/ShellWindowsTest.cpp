@@ -196,7 +196,9 @@ TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
     QWidget* fresh = shell->windows().window(WindowSlots::mainWindow);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(old.isNull());
-    EXPECT_EQ(fresh->geometry(), place);
+    // A maximised window hands its state on: the new one settles where the old one was.
+    EXPECT_TRUE(fresh->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fresh->geometry() == place; })) << "at " << fresh->geometry().x();
     shell->openMainWindow(QStringLiteral("home"));
     EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), fresh);
     EXPECT_EQ(fresh->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));

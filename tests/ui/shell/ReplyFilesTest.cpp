@@ -1,0 +1,73 @@
+// A reply's file opens from where the program's own tools wrote it, with the render services the
+// main window's chat screen is built with; a file anywhere else is refused.
+
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/MainWindowMaker.h"
+
+#include "brain/indexing/BrainPaths.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/chat/render/FileArtifactsView.h"
+#include "workflow/engine/AgentWorkflowManager.h"
+#include "workflow/tools/AgentToolLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::ui {
+namespace {
+
+TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = makeTestPlatformServices().services;
+    environment.storeFolder = home.filePath(QStringLiteral("stores"));
+    environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
+        home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
+        [] {
+            return false;
+        } });
+    ApplicationShell shell(*application, std::move(environment));
+    bool launched = false;
+    QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] { launched = true; });
+    shell.start();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return launched; }));
+
+    // A workflow's export, written by the program's own tool.
+    const WorkflowRunServices run = shell.delegate().workflowRunServices();
+    ASSERT_NE(run.tools, nullptr);
+    ASSERT_TRUE(run.tools->services().exportText);
+    const std::optional<QUrl> exported = async_test::awaitResult(
+        run.tools->services().exportText(QStringLiteral("md"), QStringLiteral("# Notes"), QString()));
+    ASSERT_TRUE(exported.has_value());
+    const QString ours = exported->toLocalFile();
+    ASSERT_TRUE(QFile::exists(ours));
+    const QString elsewhere = home.filePath(QStringLiteral("Documents/private.md"));
+    QDir().mkpath(QFileInfo(elsewhere).path());
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("# Mine");
+    other.close();
+
+    RenderServices render = mainWindowRenderServices(shell.delegate(), nullptr, nullptr);
+    EXPECT_FALSE(render.artifactFolders.isEmpty());
+    QStringList opened;
+    render.openFile = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
+    FileArtifactsView strip({ ours, elsewhere }, 14, render);
+    strip.open(ours);
+    strip.open(elsewhere);
+    EXPECT_EQ(opened, QStringList { ours });
+}
+
+} // namespace
+} // namespace corvane::ui
