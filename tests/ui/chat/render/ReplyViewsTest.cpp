@@ -12,10 +12,10 @@
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RAGProgressView.h"
 #include "ui/chat/render/ReplyDocument.h"
-#include "ui/kit/IconButtons.h"
 #include "ui/chat/render/ResponseMessageActions.h"
 #include "ui/chat/render/SmartRedactionBadge.h"
 #include "ui/chat/render/ThinkingAIView.h"
+#include "ui/kit/IconButtons.h"
 
 #include "../ViewTestSupport.h"
 
@@ -579,6 +579,31 @@ TEST_F(ReplyViewsTest, RedactionPopoverGroupsAndExpands)
     settle();
     saveShot(*popover, QStringLiteral("redaction-popover.png"));
     popover->close();
+}
+
+// A passage longer than two lines shows its first two whole lines, the second ending in an
+// ellipsis, never the clipped middle of three.
+TEST_F(ReplyViewsTest, ContextCardSnippetShowsTwoWholeLines)
+{
+    const QStringList contexts { QStringLiteral(
+        "# Orion launch plan The Orion launch is on March 3, at the Lisbon office. The keynote starts at 10:00 and "
+        "the press gets the kit a week before.\nSource: /docs/launch-plan.md") };
+    ContextCardsView strip(chat::extractFileNames(contexts), 14, [](int) {});
+    strip.resize(600, 140);
+    strip.show();
+    settle();
+    const QLabel* snippet = strip.findChild<QLabel*>(QStringLiteral("cardPreview"));
+    ASSERT_NE(snippet, nullptr);
+    const QStringList lines = snippet->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"# Orion launch plan")));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    const QFontMetrics metrics(snippet->font());
+    EXPECT_EQ(snippet->height(), 2 * metrics.lineSpacing());
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), snippet->width());
+    }
+    saveShot(strip, QStringLiteral("context-card-snippet.png"));
 }
 
 TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
