@@ -291,7 +291,9 @@ QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls, CancelTo
             print(QStringLiteral("Web page fetch failed"), page.error().describe());
             continue;
         }
-        const QString readable = htmlToReadableText(*page).trimmed();
+        // A page can be megabytes of markup: it is read on a worker, never on the GUI thread.
+        auto converting = offload([html = *page] { return htmlToReadableText(html).trimmed(); });
+        const QString readable = co_await std::move(converting);
         if (!readable.isEmpty()) {
             pages << readable;
         }

@@ -249,7 +249,9 @@ QCoro::Task<Result<QList<SearchHit>>> SearchEngineParser::searchDuckDuckGo(QStri
         co_return Failure(web_search_detail::fetchError(
             WebFetchError::unreadableResults, QStringLiteral("The search engine's answer could not be read.")));
     }
-    QList<SearchHit> hits = parseResultsPage(*html, m_settings.resultsPage);
+    auto parsing
+        = offload([page = *html, resultsPage = m_settings.resultsPage] { return parseResultsPage(page, resultsPage); });
+    QList<SearchHit> hits = co_await std::move(parsing);
     if (hits.isEmpty() && html->contains(u"Unfortunately, bots use DuckDuckGo too")) {
         co_return Failure(web_search_detail::fetchError(WebFetchError::botCheck,
             QStringLiteral("The search engine declined to answer automated searches for now. Try again later.")));
@@ -328,7 +330,9 @@ QCoro::Task<void> SearchEngineParser::fetchInto(
     if (page.isEmpty()) {
         co_return;
     }
-    const QString readable = getReadableContent(page);
+    // A page can be megabytes of markup: it is read on a worker, never on the GUI thread.
+    auto reading = offload([page] { return getReadableContent(page); });
+    const QString readable = co_await std::move(reading);
     print("Text Web page length", readable.size());
     records->push_back(WebPageRecord { url, readable });
 }

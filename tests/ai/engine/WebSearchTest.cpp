@@ -6,9 +6,13 @@
 #include "platform/LanguageIdDouble.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 #include "support/ScriptedServer.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +237,77 @@ TEST_F(WebSearchTest, ABatchKeepsReadablePagesInTheOrderTheyFinished)
     SearchEngineParser empty(http, settings());
     awaitResult(processAll(&empty, { QStringLiteral("nope") }));
     EXPECT_TRUE(empty.sourceData().empty());
+}
+
+namespace {
+
+/// Holds every worker of the program's thread pool until let go, so that work handed to the pool
+/// waits while the GUI thread goes on.
+class HeldPool
+{
+public:
+    HeldPool()
+        : m_workers(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_workers; ++i) {
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        }
+        m_started.acquire(m_workers);
+    }
+    ~HeldPool() { release(); }
+    void release()
+    {
+        m_release.release(m_workers - m_released);
+        m_released = m_workers;
+    }
+
+private:
+    int m_workers;
+    int m_released = 0;
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
+
+QCoro::Task<void> processAndFlag(SearchEngineParser* parser, QStringList urls, bool* done)
+{
+    auto running = parser->processURLs(urls);
+    co_await std::move(running);
+    *done = true;
+}
+
+} // namespace
+
+TEST_F(WebSearchTest, PagesAreReadIntoTextOnAWorkerWhileTheGuiThreadGoesOn)
+{
+    server.on("GET", QStringLiteral("/pages/one"), html(pageWithParagraph(QStringLiteral("Read on a worker"))));
+    SearchEngineParser parser(http, settings());
+    // The fetch's log line tells when the page has arrived.
+    setTraceAllowed(QStringLiteral("on"));
+    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
+    DebugLogRecorder log;
+    bool done = false;
+    {
+        HeldPool held;
+        auto running = processAndFlag(&parser, { server.url(QStringLiteral("/pages/one")).toString() }, &done);
+        // The page has arrived: its text is read next, which waits for a worker.
+        ASSERT_TRUE(async_test::processEventsUntil([&] {
+            const auto lines = log.lines();
+            return std::any_of(lines.cbegin(), lines.cend(),
+                [](const DebugLogRecorder::Line& line) { return line.text.startsWith(u"GOT Data bytes"); });
+        }));
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(done) << "the page was read on the GUI thread";
+        held.release();
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return done; }));
+        QCoro::waitFor(std::move(running));
+    }
+    ASSERT_EQ(parser.sourceData().size(), 1u);
+    EXPECT_EQ(parser.sourceData()[0].content, u"Read on a worker");
 }
 
 TEST_F(WebSearchTest, AChatQuestionGetsNumberedContextsFromTheFirstThreeHits)
