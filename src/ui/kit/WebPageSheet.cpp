@@ -1,15 +1,20 @@
 #include "ui/kit/WebPageSheet.h"
 
 #include "ui/kit/ActionButtons.h"
-#include "ui/kit/CorvaneText.h"
-#include "ui/kit/SubmitButtonView.h"
-#include "ui/theme/IconTable.h"
+#include "ui/kit/WebSheetPage.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
+
+namespace {
+constexpr int webLoadTimeoutMs = 60000;
+}
 
 bool isOpenableWebAddress(const QUrl& url)
 {
@@ -54,26 +59,56 @@ std::optional<QString> youtubeEmbedPage(const QString& urlString)
         .arg(source);
 }
 
-WebView::WebView(const QString& urlString, UrlOpener opener, QWidget* parent)
+WebView::WebView(const QString& urlString, QWidget* parent)
     : QWidget(parent)
     , m_embedPage(youtubeEmbedPage(urlString))
 {
     const QUrl url(urlString, QUrl::StrictMode);
-    if (!m_embedPage && isOpenableWebAddress(url)) {
+    if (!m_embedPage && isOpenableWebAddress(url) && isPublicWebAddress(url)) {
         m_requestedUrl = url;
     }
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    auto* address = new CorvaneText(urlString, TextStyleType::regularText, 12, CorvaneTheme::Text::secondary());
-    address->setAlignment(Qt::AlignCenter);
-    address->setWordWrap(true);
-    layout->addWidget(address);
-    if (m_embedPage || !m_requestedUrl.isEmpty()) {
-        auto* open = new SubmitButtonView(QStringLiteral("Open in browser"));
-        connect(open, &QPushButton::clicked, this, [opener, urlString] { openWebAddress(urlString, opener); });
-        layout->addWidget(open, 0, Qt::AlignHCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+WebView::~WebView()
+{
+    // The view before its page, the page before the profile it was made in.
+    delete m_webView;
+    m_page.reset();
+}
+
+void WebView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_page) {
+        createPage();
     }
-    layout->addStretch(1);
+}
+
+void WebView::createPage()
+{
+    m_engine = WebSheetEngine::shared();
+    m_page = std::make_unique<WebSheetPage>(m_engine->profile.get());
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(u"webSheetView"_s);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setAcceptDrops(false);
+    view->setPage(m_page.get());
+    layout()->addWidget(view);
+    m_webView = view;
+    if (m_embedPage) {
+        m_page->openEmbedPage(*m_embedPage);
+    } else if (!m_requestedUrl.isEmpty()) {
+        m_page->openAddress(m_requestedUrl);
+        // A page that has not answered in a minute is given up, as a request would be.
+        QTimer::singleShot(webLoadTimeoutMs, m_page.get(), [page = m_page.get()] {
+            if (page->isLoading()) {
+                page->triggerAction(QWebEnginePage::Stop);
+            }
+        });
+    }
+    Q_EMIT pageCreated();
 }
 
 WebViewSheet::WebViewSheet(const QString& urlString, UrlOpener opener, QWidget* parent)
@@ -88,9 +123,9 @@ WebViewSheet::WebViewSheet(const QString& urlString, UrlOpener opener, QWidget* 
     connect(close, &QAbstractButton::clicked, this, &WebViewSheet::closeRequested);
     top->addWidget(close);
     layout->addLayout(top);
-    auto* view = new WebView(urlString, m_opener, this);
-    view->setMinimumSize(800, 700);
-    layout->addWidget(view, 1);
+    m_view = new WebView(urlString, this);
+    m_view->setMinimumSize(800, 700);
+    layout->addWidget(m_view, 1);
 }
 
 void WebViewSheet::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane::ui {
@@ -24,23 +25,43 @@ bool openWebAddress(const QString& address, const UrlOpener& opener);
 /// "/embed/"; none for every other address (they are never placed in a frame).
 std::optional<QString> youtubeEmbedPage(const QString& urlString);
 
-/// One web address shown in the window. A YouTube embed address is held as its embed page; any
-/// other http(s) address as the address to load. This build has no web engine, so the view shows
-/// the address and offers to open it in the browser.
+class WebSheetPage;
+struct WebSheetEngine;
+
+/// One web address shown in the window, in the program's web engine. A YouTube embed address is
+/// shown through its embed page; any other public http(s) address is loaded as it is; anything
+/// else (no valid address, a file, this computer or the local network) leaves the view blank. The
+/// page stays on that address: links, scripts and new windows go nowhere (see `WebSheetPage`).
+/// Nothing is loaded, and no engine started, until the view is first shown.
 class WebView : public QWidget
 {
     Q_OBJECT
 public:
-    WebView(const QString& urlString, UrlOpener opener, QWidget* parent = nullptr);
+    explicit WebView(const QString& urlString, QWidget* parent = nullptr);
+    ~WebView() override;
 
     /// The embed page when the address is a YouTube embed address.
     const std::optional<QString>& embedPage() const { return m_embedPage; }
-    /// The address a load would request (empty when it is not a loadable web address).
+    /// The address a load requests (empty when it is not a loadable web address).
     QUrl requestedUrl() const { return m_requestedUrl; }
+    /// The page, once the view has been shown; null before.
+    WebSheetPage* page() const { return m_page.get(); }
+
+Q_SIGNALS:
+    /// The page exists (the view's first showing).
+    void pageCreated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void createPage();
+
     std::optional<QString> m_embedPage;
     QUrl m_requestedUrl;
+    std::shared_ptr<WebSheetEngine> m_engine;
+    std::unique_ptr<WebSheetPage> m_page;
+    QWidget* m_webView = nullptr;
 };
 
 /// A sheet with a close button above a web view. When shown it opens the address in the browser
@@ -50,6 +71,8 @@ class WebViewSheet : public QWidget
     Q_OBJECT
 public:
     WebViewSheet(const QString& urlString, UrlOpener opener, QWidget* parent = nullptr);
+
+    WebView* webView() const { return m_view; }
 
 Q_SIGNALS:
     /// The presenter's `canClose` becomes false.
@@ -61,6 +84,7 @@ protected:
 private:
     QString m_urlString;
     UrlOpener m_opener;
+    WebView* m_view = nullptr;
     bool m_opened = false;
 };
 

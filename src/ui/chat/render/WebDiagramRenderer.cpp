@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "ui/chat/render/DiagramPage.h"
+#include "ui/kit/WebSheetPage.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,8 +11,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-#include <unistd.h>
 
 #include <cmath>
 
@@ -29,37 +28,21 @@ struct DiagramEngine
     DiagramEngine()
         : profile(std::make_unique<QWebEngineProfile>())
     {
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        profile->setSpellCheckEnabled(false);
-        profile->setUrlRequestInterceptor(&filter);
-        QWebEngineSettings* settings = profile->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        restrictWebProfile(*profile, &filter);
+        // A diagram needs less than a web page: no storage, full screen, page icons, error
+        // pages or drawing on the graphics card either.
         const QWebEngineSettings::WebAttribute refused[] = {
-            QWebEngineSettings::JavascriptCanOpenWindows,
-            QWebEngineSettings::JavascriptCanAccessClipboard,
-            QWebEngineSettings::JavascriptCanPaste,
             QWebEngineSettings::LocalStorageEnabled,
-            QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-            QWebEngineSettings::LocalContentCanAccessFileUrls,
-            QWebEngineSettings::HyperlinkAuditingEnabled,
-            QWebEngineSettings::PluginsEnabled,
             QWebEngineSettings::FullScreenSupportEnabled,
-            QWebEngineSettings::ScreenCaptureEnabled,
             QWebEngineSettings::WebGLEnabled,
             QWebEngineSettings::Accelerated2dCanvasEnabled,
             QWebEngineSettings::AutoLoadIconsForPage,
-            QWebEngineSettings::AllowRunningInsecureContent,
-            QWebEngineSettings::AllowGeolocationOnInsecureOrigins,
-            QWebEngineSettings::AllowWindowActivationFromJavaScript,
             QWebEngineSettings::DnsPrefetchEnabled,
-            QWebEngineSettings::PdfViewerEnabled,
-            QWebEngineSettings::NavigateOnDropEnabled,
             QWebEngineSettings::ErrorPageEnabled,
             QWebEngineSettings::SpatialNavigationEnabled,
         };
         for (const auto attribute : refused) {
-            settings->setAttribute(attribute, false);
+            profile->settings()->setAttribute(attribute, false);
         }
     }
     ~DiagramEngine() { profile.reset(); }
@@ -94,9 +77,7 @@ QWidget* WebDiagramRenderer::createDiagramView(
 
 void WebDiagramRenderer::prepareEngine()
 {
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    prepareWebEngine();
 }
 
 WebDiagramView::WebDiagramView(std::shared_ptr<web_diagram_detail::DiagramEngine> engine, const QString& source,
