@@ -246,6 +246,8 @@ QCoro::Task<RAGResult> runPipeline(
             search.queryType = analysis.queryType;
             search.skipEntityDetection = request.skipEntityDetection;
             search.brainDimension = request.brainDimension;
+            // The segment stage below merges hits once, after ranking.
+            search.extractSegments = false;
             auto searching = services.search->searchWithQuery(std::move(search), token);
             auto bounded = guarded(std::move(searching), services.searchLimit, token);
             candidates += co_await std::move(bounded);
@@ -334,6 +336,10 @@ QCoro::Task<RAGResult> runPipeline(
         if (segments && !ranked.isEmpty()) {
             print("RSE running");
             progress.started(RAGStepType::rse);
+            // Segments are built and ordered by the score the list was ranked by.
+            for (Document& document : ranked) {
+                document.absoluteScore = rankScore(document, rankedBy);
+            }
             auto widening = services.search->applyRSE(
                 request.indexFolder, ranked, request.filterFilePaths, request.allowedTokens);
             const DocumentList widened = co_await std::move(widening);

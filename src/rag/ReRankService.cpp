@@ -81,6 +81,29 @@ DocumentList ReRankService::normalizeScoresToRerankRange(DocumentList chunks)
     return ScoreBasedReranker::normalizeScoresToRerankRange(std::move(chunks));
 }
 
+DocumentList ReRankService::retrievalOrderInRerankRange(DocumentList chunks, int topK)
+{
+    // The retrieval's score, not the full-text relevance: a fused list holds vector hits whose
+    // relevance is unset, and mapping those would flatten every score and lose the order.
+    std::stable_sort(chunks.begin(), chunks.end(),
+        [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
+    if (chunks.size() > topK) {
+        chunks.resize(std::max(0, topK));
+    }
+    if (chunks.isEmpty()) {
+        return chunks;
+    }
+    const float high = chunks.first().absoluteScore;
+    const float low = chunks.last().absoluteScore;
+    const float range = high - low;
+    for (Document& chunk : chunks) {
+        const float mapped = range > 0 ? (chunk.absoluteScore - low) / range * 0.6f + 0.2f : 0.5f;
+        chunk.relevanceScore = mapped;
+        chunk.absoluteScore = mapped;
+    }
+    return chunks;
+}
+
 QCoro::Task<DocumentList> ReRankService::rerank(RerankRequest request)
 {
     auto ranking = rerankWithOutcome(RerankQuery { std::move(request), std::nullopt, std::nullopt });
@@ -132,15 +155,15 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
         || modelPreference::isCorvaneOffline(request.chatModelPref);
     if (localChat && !m_services.tovaloEdition) {
         print("⏭️ Offline rerank - using score-based filtering");
-        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+        co_return RerankOutcome { retrievalOrderInRerankRange(chunks, topK), RerankPath::skipped };
     }
     if (m_services.tovaloEdition) {
         print("⏭️ Skipping rerank - using score-based filtering (Tovalo)");
-        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+        co_return RerankOutcome { retrievalOrderInRerankRange(chunks, topK), RerankPath::skipped };
     }
     if (!isSmartSearchRankingEnabled(request.chatModelPref)) {
         print("⏭️ Skipping rerank - Smart Search Ranking disabled for non-Corvane provider");
-        co_return RerankOutcome { normalizeScoresToRerankRange(chunks.mid(0, topK)), RerankPath::skipped };
+        co_return RerankOutcome { retrievalOrderInRerankRange(chunks, topK), RerankPath::skipped };
     }
     if (chunks.isEmpty()) {
         co_return RerankOutcome { {}, RerankPath::skipped };
@@ -148,7 +171,7 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
     if (chunks.size() <= topK) {
         print(QStringLiteral("⏭️ Skipping rerank - chunk count (") + QString::number(chunks.size())
             + QStringLiteral(") <= topK (") + QString::number(topK) + u')');
-        co_return RerankOutcome { normalizeScoresToRerankRange(chunks), RerankPath::skipped };
+        co_return RerankOutcome { retrievalOrderInRerankRange(chunks, topK), RerankPath::skipped };
     }
     const RerankOutcome fallback { chunks.mid(0, topK), RerankPath::fellBack };
     if (!m_services.http || !m_services.gateway.isValid()) {

@@ -86,6 +86,10 @@ public:
         const std::optional<QString>& contextHint);
     /// Scores mapped by magnitude into 0.2 … 0.8 (0.5 when all are equal), sorted, ties kept.
     static DocumentList normalizeScoresToRerankRange(DocumentList chunks);
+    /// The first `topK` chunks in the order of the retrieval's own score (`absoluteScore`), that
+    /// score mapped into 0.2 … 0.8 and given as the relevance too: what stands in for the ranking
+    /// service's answer when it is not asked. Order and ties are the retrieval's.
+    static DocumentList retrievalOrderInRerankRange(DocumentList chunks, int topK);
 
 private:
     Services m_services;

@@ -58,15 +58,19 @@ TEST(RelevantSegmentExtractor, WorkedExampleClustersFetchesAndMerges)
     EXPECT_EQ(clusters[1].endIndex, 6);
     EXPECT_FLOAT_EQ(clusters[1].totalScore, 1.6f);
 
+    // The passages rank as their best hits did: 13-14 holds the best hit (0.7), 3-6 the next
+    // (0.6), though 3-6 merges more score.
     const DocumentList result = extractor.extractRelevantSegments(input);
     ASSERT_EQ(result.size(), 2);
-    EXPECT_EQ(result[0].segmentID, u"/docs/a.md-3-6");
-    EXPECT_EQ(result[0].text(), u"text 3\ntext 4\ntext 5\ntext 6");
-    EXPECT_NEAR(result[0].absoluteScore, 1.3f, 1e-6);
+    EXPECT_EQ(result[0].segmentID, u"/docs/a.md-13-14");
+    EXPECT_EQ(result[0].text(), u"text 13\ntext 14");
+    EXPECT_NEAR(result[0].absoluteScore, 0.7f, 1e-6);
     EXPECT_TRUE(result[0].isPartOfSegment);
-    EXPECT_EQ(result[0].id, input[0].id);
-    EXPECT_EQ(result[1].segmentID, u"/docs/a.md-13-14");
-    EXPECT_NEAR(result[1].absoluteScore, 1.1f, 1e-6);
+    EXPECT_EQ(result[0].id, input[3].id);
+    EXPECT_EQ(result[1].segmentID, u"/docs/a.md-3-6");
+    EXPECT_EQ(result[1].text(), u"text 3\ntext 4\ntext 5\ntext 6");
+    EXPECT_NEAR(result[1].absoluteScore, 0.6f, 1e-6);
+    EXPECT_EQ(result[1].id, input[0].id);
     EXPECT_EQ(manager->ranges, (QList<std::pair<qint64, qint64>> { { 5, 5 } }));
 }
 

@@ -19,10 +19,12 @@ void sortByScore(DocumentList& documents)
         [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
 }
 
-// A merge entry: the chunks of one segment (in position order) and the cluster's total.
+// A merge entry: the chunks of one segment (in position order), the score of its best chunk and
+// the cluster's total.
 struct SegmentEntry
 {
     QString key;
+    float bestScore = 0;
     float clusterScore = 0;
     DocumentList chunks;
 };
@@ -160,11 +162,12 @@ DocumentList RelevantSegmentExtractor::extractRelevantSegments(
                 segments::fillMissingPositions(working,
                     m_docsManager->findDocumentsInPositionRange(missing.first(), missing.last(), source), 0.0f);
             }
-            SegmentEntry entry { segments::segmentKey(source, cluster.startIndex, cluster.endIndex), cluster.totalScore,
-                {} };
+            SegmentEntry entry { segments::segmentKey(source, cluster.startIndex, cluster.endIndex), 0,
+                cluster.totalScore, {} };
             for (auto it = working.lower_bound(cluster.startIndex);
                  it != working.end() && it->first <= cluster.endIndex; ++it) {
                 for (Document chunk : it->second) {
+                    entry.bestScore = std::max(entry.bestScore, chunk.absoluteScore);
                     chunk.isPartOfSegment = true;
                     chunk.segmentID = entry.key;
                     entry.chunks.append(chunk);
@@ -178,8 +181,13 @@ DocumentList RelevantSegmentExtractor::extractRelevantSegments(
         return directResult(store, keepUnscored);
     }
 
-    // The best segments get the budget first; equal totals go by key.
+    // A segment ranks as its best chunk did, so merging never puts a passage of weaker hits above
+    // the best hit; the segments holding the best hits get the budget first. Equal best scores go
+    // by the cluster's total, then by key.
     std::stable_sort(entries.begin(), entries.end(), [](const SegmentEntry& a, const SegmentEntry& b) {
+        if (a.bestScore != b.bestScore) {
+            return a.bestScore > b.bestScore;
+        }
         return a.clusterScore != b.clusterScore ? a.clusterScore > b.clusterScore : a.key < b.key;
     });
     DocumentList merged = individual;
@@ -200,7 +208,6 @@ DocumentList RelevantSegmentExtractor::extractRelevantSegments(
         }
         used += firstCost;
         QString text = first.text();
-        float score = first.absoluteScore;
         for (qsizetype k = 1; k < entry.chunks.size(); ++k) {
             const Document& next = entry.chunks.at(k);
             if (budgeted) {
@@ -214,11 +221,10 @@ DocumentList RelevantSegmentExtractor::extractRelevantSegments(
                 used += cost;
             }
             text += u'\n' + next.text();
-            score += next.absoluteScore;
         }
         Document segment = first;
         segment.content.page_content = text;
-        segment.absoluteScore = score;
+        segment.absoluteScore = entry.bestScore;
         segment.isPartOfSegment = true;
         segment.segmentID = entry.key;
         merged.append(segment);

@@ -10,7 +10,8 @@ namespace corvane {
 
 /// Turns scored retrieval chunks into fewer, longer passages: per document, clusters of nearby
 /// relevant chunks (`absoluteScore` above 0) are filled from the chunk store and merged into one
-/// chunk each, within a token budget. Few hits, or hits spread over many documents, come back as
+/// chunk each, within a token budget; a merged passage carries the score of its best chunk, so no
+/// passage outranks the best hit it was not built around. Few hits, or hits spread over many documents, come back as
 /// they are. Every walk is in source and position order, so equal input gives equal output.
 /// One call at a time per instance.
 class RelevantSegmentExtractor

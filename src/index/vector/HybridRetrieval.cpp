@@ -197,7 +197,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     for (double value : response->data.first().embedding) {
         query.append(float(value));
     }
-    const bool segments = !modelPreference::isOfflineAI(request.modelPreference)
+    const bool segments = request.extractSegments && !modelPreference::isOfflineAI(request.modelPreference)
         && !modelPreference::isCustomAI(request.modelPreference)
         && !modelPreference::isCorvaneOffline(request.modelPreference);
     auto searching = offload([request, query, counts, segments] {

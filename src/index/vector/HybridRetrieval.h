@@ -54,6 +54,9 @@ struct RetrievalRequest
     ModelPreference chatModelPref;
     std::optional<AnalyzedQueryType> queryType;
     bool skipEntityDetection = false;
+    /// Merges nearby hits into passages (cloud models' brains only). A caller with a segment stage
+    /// of its own turns it off, so hits are never merged twice.
+    bool extractSegments = true;
 };
 
 /// What answers a question in a brain that keeps no vectors.
