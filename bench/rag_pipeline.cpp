@@ -209,8 +209,7 @@ void BM_PipelineQuestionColdStores(benchmark::State& state)
     const RAGRunRequest r = request();
     for (auto _ : state) {
         state.PauseTiming();
-        ReadIndex::setCacheBudget(0);
-        ReadIndex::setCacheBudget(ReadIndex::defaultCacheBudget);
+        ReadIndex::dropLoadedIndexes();
         // Touching the chunk store's file makes the cache read it again.
         const QString json = brain().folder + QStringLiteral("/index.json");
         QFile file(json);

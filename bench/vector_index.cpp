@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -136,11 +137,12 @@ void BM_SearchTop10OursUncached(benchmark::State& state)
 {
     SearchFixture fixture(int(state.range(0)));
     const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
-    corvane::ReadIndex::setCacheBudget(0);
     for (auto _ : state) {
+        state.PauseTiming();
+        corvane::ReadIndex::dropLoadedIndexes();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     }
-    corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
 }
 BENCHMARK(BM_SearchTop10OursUncached)->Arg(384)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -205,18 +207,64 @@ void BM_MillionRowsTop10Ours(benchmark::State& state)
 }
 BENCHMARK(BM_MillionRowsTop10Ours)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
+/// A brain of `rows` × 384 vectors (1M: 1.54 GB, beyond the default cache budget) asked twice
+/// through the program's search: the first question reads "index.faiss", the questions after it
+/// must answer from the index kept in memory. `search_ms` is the same search over the same vectors
+/// already in memory; a later question's time (the benchmark's own) should stay within twice it.
+void BM_LargeBrainSecondQuestion(benchmark::State& state)
+{
+    const qint64 rows = state.range(0);
+    constexpr int dimension = 384;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.faiss"));
+    std::vector<float> data = randomVectors(rows, dimension);
+    {
+        auto writer = *corvane::WriteVectorWrapper::open(path, dimension);
+        constexpr qint64 block = 50000;
+        for (qint64 start = 0; start < rows; start += block) {
+            const qint64 end = std::min(rows, start + block);
+            const std::vector<float> part(data.begin() + start * dimension, data.begin() + end * dimension);
+            (void)writer->addVectors(asLists(part, dimension));
+        }
+        (void)writer->writeIndexToFile();
+    }
+    const QList<float> query(data.begin() + 7 * dimension, data.begin() + 8 * dimension);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i) {
+        benchmark::DoNotOptimize(corvane::searchFlatL2(data.data(), rows, dimension, query.constData(), 10));
+    }
+    const double searchMs = double(clock.nsecsElapsed()) / 1e6 / 5;
+    data = {};
+    corvane::ReadIndex::dropLoadedIndexes();
+    clock.start();
+    benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, query, 10));
+    const double firstMs = double(clock.nsecsElapsed()) / 1e6;
+    const qint64 loads = corvane::ReadIndex::fileLoads();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, query, 10));
+    }
+    state.counters["first_question_ms"] = firstMs;
+    state.counters["search_ms"] = searchMs;
+    state.counters["file_reads_after_first"] = double(corvane::ReadIndex::fileLoads() - loads);
+    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    corvane::ReadIndex::dropLoadedIndexes();
+}
+BENCHMARK(BM_LargeBrainSecondQuestion)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
 /// The first question after opening a brain: reading "index.faiss" (from the page cache) and
 /// searching it; bytes processed are the file's.
 void BM_FirstQuestionLoad(benchmark::State& state)
 {
     SearchFixture fixture(int(state.range(0)));
     const QString path = fixture.dir.filePath(QStringLiteral("index.faiss"));
-    corvane::ReadIndex::setCacheBudget(0);
     benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     for (auto _ : state) {
+        state.PauseTiming();
+        corvane::ReadIndex::dropLoadedIndexes();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(corvane::ReadIndex::searchIndex(path, fixture.query, 10));
     }
-    corvane::ReadIndex::setCacheBudget(corvane::ReadIndex::defaultCacheBudget);
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 BENCHMARK(BM_FirstQuestionLoad)->Arg(384)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

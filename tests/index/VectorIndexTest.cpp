@@ -231,16 +231,24 @@ TEST_F(VectorIndexTest, SearchesReadAnUnchangedFileOnceAndAlwaysAnswerFromWhatIs
     EXPECT_TRUE(ReadIndex::searchIndex(indexPath(), rowVector(2, 4), 1).isEmpty());
 }
 
-TEST_F(VectorIndexTest, AnIndexBeyondTheCacheBudgetIsReadForEverySearch)
+TEST_F(VectorIndexTest, TheIndexAskedLastStaysLoadedBeyondTheBudgetAndTheOthersGiveWay)
 {
     auto writer = filled(3, 4);
     ASSERT_TRUE(writer->writeIndexToFile().ok());
+    const QString other = dir.filePath(QStringLiteral("other.faiss"));
+    ASSERT_TRUE(QFile::copy(indexPath(), other));
+    // Room for less than one index.
     ReadIndex::setCacheBudget(3 * 4 * qint64(sizeof(float)) - 1);
     const qint64 loads = ReadIndex::fileLoads();
     EXPECT_FALSE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 1).isEmpty());
     EXPECT_FALSE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 1).isEmpty());
+    EXPECT_EQ(ReadIndex::fileLoads(), loads + 1) << "the brain being asked is read once";
+    EXPECT_FALSE(ReadIndex::searchIndex(other, rowVector(0, 4), 1).isEmpty());
+    EXPECT_FALSE(ReadIndex::searchIndex(indexPath(), rowVector(0, 4), 1).isEmpty());
     ReadIndex::setCacheBudget(ReadIndex::defaultCacheBudget);
-    EXPECT_EQ(ReadIndex::fileLoads(), loads + 2);
+    EXPECT_EQ(ReadIndex::fileLoads(), loads + 3) << "asking another brain lets the first go";
+    EXPECT_EQ(ReadIndex::cacheBudgetForMemory(qint64(16) << 30), qint64(4) << 30);
+    EXPECT_EQ(ReadIndex::cacheBudgetForMemory(qint64(2) << 30), ReadIndex::defaultCacheBudget);
 }
 
 } // namespace corvane::vector_index_test

@@ -260,8 +260,9 @@ std::optional<FileVersion> versionOf(std::FILE* file)
 
 /// Indexes loaded by searches, kept while their file is unchanged, so that a run of questions to
 /// one brain reads its "index.faiss" once. Most recently used first; the least recently used go
-/// when the budget is exceeded. A search holds its index through a `shared_ptr`, so eviction never
-/// pulls an index from under a running search.
+/// when the budget is exceeded, but the one searched last always stays: it is the brain being
+/// asked, and reading a large one again for each question costs far more than its search. A search holds its index
+/// through a `shared_ptr`, so eviction never pulls an index from under a running search.
 class LoadedIndexCache
 {
 public:
@@ -301,12 +302,9 @@ public:
             }
             return false;
         });
-        if (bytes > m_budget) {
-            return;
-        }
         m_entries.push_front(Entry { path, version, std::move(index), bytes });
         m_bytes += bytes;
-        while (m_bytes > m_budget && !m_entries.empty()) {
+        while (m_bytes > m_budget && m_entries.size() > 1) {
             m_bytes -= m_entries.back().bytes;
             m_entries.pop_back();
         }
@@ -316,10 +314,17 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_budget = bytes;
-        while (m_bytes > m_budget && !m_entries.empty()) {
+        while (m_bytes > m_budget && m_entries.size() > 1) {
             m_bytes -= m_entries.back().bytes;
             m_entries.pop_back();
         }
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.clear();
+        m_bytes = 0;
     }
 
     std::atomic<qint64> loads { 0 };
@@ -344,6 +349,16 @@ using namespace vectorindex_detail;
 void ReadIndex::setCacheBudget(qint64 bytes)
 {
     loadedIndexes().setBudget(bytes);
+}
+
+void ReadIndex::dropLoadedIndexes()
+{
+    loadedIndexes().clear();
+}
+
+qint64 ReadIndex::cacheBudgetForMemory(qint64 totalMemoryBytes)
+{
+    return std::max(defaultCacheBudget, totalMemoryBytes / 4);
 }
 
 qint64 ReadIndex::fileLoads()

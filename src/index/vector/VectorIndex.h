@@ -73,11 +73,17 @@ public:
     static std::optional<IndexFileInfo> inspect(const QString& path);
 
     /// Searches keep the indexes they loaded in memory while their files stay unchanged (same
-    /// inode, size and modification time), up to this many bytes of vectors in all.
+    /// inode, size and modification time), up to this many bytes of vectors in all; the index
+    /// searched last stays whatever its size.
     static constexpr qint64 defaultCacheBudget = qint64(1) << 30;
     static void setCacheBudget(qint64 bytes);
+    /// The budget for a machine with this much memory: a quarter of it, never below the default.
+    static qint64 cacheBudgetForMemory(qint64 totalMemoryBytes);
     /// How many times a search has read an index file so far.
     static qint64 fileLoads();
+    /// Forgets every loaded index, so the next search of each reads its file (benchmarks of a
+    /// first question).
+    static void dropLoadedIndexes();
 };
 
 /// The `k` nearest of `count` rows of `dimension` floats (row-major) to `query`, exactly as FAISS's
