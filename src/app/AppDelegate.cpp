@@ -87,6 +87,7 @@
 #include "platform/desktop/ImageConversion.h"
 #include "platform/desktop/TextPdfWriter.h"
 #include "rag/BrainContext.h"
+#include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryClassifier.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
@@ -237,6 +238,18 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
 
 QCoro::Task<chat::ContextFetchResult> chatBrainContext(
     std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
+
+// A follow-up on the same topic reuses the thread's context; anything the classifier cannot
+// settle searches again.
+QCoro::Task<bool> followUpNeedsSearch(QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider)
+{
+    auto classifying = FollowUpSearchClassifier::classify(std::move(query), std::move(recent), std::move(provider));
+    const FollowUpSearchClassifier::ClassificationResult verdict = co_await std::move(classifying);
+    print(QStringLiteral("🔄 Follow-up classification: needsNewSearch=")
+        + (verdict.needsNewSearch ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", confidence=")
+        + QString::number(verdict.confidence));
+    co_return verdict.needsNewSearch;
+}
 
 bool isMessageSizeExceeded(
     const std::shared_ptr<SharedProviders>& shared, const QString& text, const ModelPreference& preference)
@@ -657,6 +670,9 @@ chat::ViewModel& AppDelegate::chatSession()
             return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
         };
     }
+    services.followUpNeedsSearch = [](QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider) {
+        return app_delegate_detail::followUpNeedsSearch(std::move(query), std::move(recent), std::move(provider));
+    };
     if (m_environment.http) {
         // Agent-mode questions run the reasoning loop; its tools search and fetch with the
         // program's own client and the current search settings.

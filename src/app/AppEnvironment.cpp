@@ -7,6 +7,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/ProviderChatCompleter.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
@@ -15,6 +16,9 @@
 #include "app/ShellWritingHost.h"
 #include "audio/FileTranscriber.h"
 #include "audio/SpeechModelCatalogue.h"
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingRun.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
@@ -22,6 +26,7 @@
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/AgenticBM25SearchService.h"
 #include "index/vector/ClientEmbedder.h"
+#include "index/vector/VectorIndex.h"
 #include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
 #include "platform/Automation.h"
@@ -44,6 +49,7 @@
 #include "redaction/RedactionStats.h"
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
+#include "store/StoreValue.h"
 
 #include "text/Edition.h"
 #include "text/MessageReaders.h"
@@ -53,6 +59,8 @@
 #include <QTemporaryFile>
 
 #include <QStandardPaths>
+
+#include <limits>
 
 namespace corvane {
 
@@ -154,9 +162,8 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     services.pdfText = [parsers = parsers](QByteArray body) {
         return app_environment_detail::pdfText(parsers, std::move(body));
     };
-    services.brainsDirectory = [defaults = defaults] {
-        return defaults ? QDir(getDocumentsDirectory(*defaults, std::nullopt)).filePath(QStringLiteral("brains"))
-                        : QString();
+    services.brainsDirectory = [paths = ensureBrainPaths()] {
+        return paths->getBrainsDirectory();
     };
     services.clock = platform.clock;
     aiEntries = std::make_shared<AIEntries>(services);
@@ -187,6 +194,14 @@ void AppEnvironment::composeOfflineRuntime()
 }
 
 namespace {
+
+// The web's results for the "websearch" brain, through the writing entries' web search.
+QCoro::Task<QString> webContext(std::shared_ptr<AIEntries> entries, QString question, qint64 allowedTokens)
+{
+    auto searching = entries->webSearch().getWebSearch(
+        std::move(question), int(std::min<qint64>(allowedTokens, std::numeric_limits<int>::max())));
+    co_return co_await std::move(searching);
+}
 
 QCoro::Task<QString> gatewayAccessKey(std::shared_ptr<SecretStore> secrets)
 {
@@ -275,31 +290,84 @@ void AppEnvironment::composeRetrieval(
     services.brainsDirectory = [brainsDirectory] {
         return brainsDirectory;
     };
+    // A brain whose index a run is rewriting is not asked; a file-restricted question waits while
+    // any run is writing vectors.
+    if (indexing && indexing->hub) {
+        std::shared_ptr<IndexingHub> hub = indexing->hub;
+        services.isIndexing = [hub](const BrainItemNew& brain) {
+            return !hub->canChatWith(storecodec::uuidText(brain.brainId.value_or(brain.objectId)));
+        };
+        services.isVectorStoreBusy = [hub] {
+            return hub->services().sessions && hub->services().sessions->isProcessing();
+        };
+    }
+    if (aiEntries) {
+        services.webSearch = [entries = aiEntries](QString question, qint64 allowedTokens) {
+            return webContext(entries, std::move(question), allowedTokens);
+        };
+    }
     brainContext = std::make_shared<BrainContextService>(std::move(services));
+}
+
+AppEnvironment::Machine AppEnvironment::thisMachine()
+{
+    Machine machine;
+    machine.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
+    machine.synced = std::make_shared<SyncedKeyValueStore>();
+    machine.platform = makeLinuxPlatformServices();
+    machine.fileModifications = std::make_shared<PListManager>();
+    machine.syntheticKeys = createSyntheticKeys();
+    machine.accessibility = createDesktopAccessibility(machine.platform.clipboard.get());
+    machine.windowSystem = createWindowSystem();
+    machine.inputMonitor = createGlobalInputMonitor();
+    return machine;
+}
+
+AppEnvironment AppEnvironment::compose(Machine machine)
+{
+    AppEnvironment environment;
+    environment.defaults = std::move(machine.defaults);
+    environment.synced = std::move(machine.synced);
+    environment.platform = std::move(machine.platform);
+    environment.notifications = std::make_shared<NotificationCenter>();
+    environment.storeFolder = std::move(machine.storeFolder);
+    environment.brainFolders = std::move(machine.brainFolders);
+    environment.fileModifications = std::move(machine.fileModifications);
+    environment.initialDataLoadDelay = machine.initialDataLoadDelay;
+    environment.parsers = makeParsers(environment.platform);
+    environment.syntheticKeys = std::move(machine.syntheticKeys);
+    environment.accessibility = std::move(machine.accessibility);
+    environment.windowSystem = std::move(machine.windowSystem);
+    environment.inputMonitor = std::move(machine.inputMonitor);
+    environment.embeddingEndpoints = std::move(machine.embeddingEndpoints);
+    environment.brainPaths = std::move(machine.brainPaths);
+    environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
+    // Brains' vectors stay loaded between questions as far as the machine's memory allows.
+    ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));
+    environment.composeRedaction();
+    environment.composeAIServices(std::move(machine.chatEndpoints));
+    environment.composeIndexing();
+    // Questions are searched where the indexing writes, with vectors from the brain's own
+    // embedding service, as its chunks' were.
+    environment.composeRetrieval(environment.savedConnectionEmbedder(),
+        environment.ensureBrainPaths()->getBrainsDirectory(), std::move(machine.rerankGateway));
+    environment.composeSpeech(std::move(machine.speechModelFolder));
+    return environment;
 }
 
 AppEnvironment AppEnvironment::makeDefault()
 {
-    AppEnvironment environment;
-    environment.defaults = std::make_shared<UserDefaults>(UserDefaults::defaultPath());
-    environment.synced = std::make_shared<SyncedKeyValueStore>();
-    environment.platform = makeLinuxPlatformServices();
-    environment.notifications = std::make_shared<NotificationCenter>();
-    environment.fileModifications = std::make_shared<PListManager>();
-    environment.parsers = makeParsers(environment.platform);
-    environment.syntheticKeys = createSyntheticKeys();
-    environment.accessibility = createDesktopAccessibility(environment.platform.clipboard.get());
-    environment.windowSystem = createWindowSystem();
-    environment.inputMonitor = createGlobalInputMonitor();
-    environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
-    environment.composeRedaction();
-    environment.composeAIServices();
-    environment.composeIndexing();
-    // Question vectors come from the brain's own embedding service, as its chunks' did.
-    environment.composeRetrieval(
-        environment.savedConnectionEmbedder(), getDocumentsDirectory(*environment.defaults, std::nullopt));
-    environment.composeSpeech();
-    return environment;
+    return compose(thisMachine());
+}
+
+std::shared_ptr<FilePathHub> AppEnvironment::ensureBrainPaths()
+{
+    if (!brainPaths) {
+        std::shared_ptr<UserDefaults> settings = defaults;
+        brainPaths = std::make_shared<FilePathHub>(FilePathHub::defaultLocations(
+            [settings] { return settings && settings->boolValue(QStringLiteral("brainStorage")); }));
+    }
+    return brainPaths;
 }
 
 void AppEnvironment::composeSpeech(QString modelFolder)

@@ -192,11 +192,49 @@ struct AppEnvironment
     /// means "AudioModels" in the storage folder.
     void composeSpeech(QString modelFolder = QString());
 
-    /// Settings and the synced store in the user's configuration folder, the Linux platform layers
-    /// and the AI layer over them.
+    /// What differs between the machine the program runs on and a test's stand-in for it: the
+    /// settings files, the platform layers, the folders and the addresses of the services. Every
+    /// service of the program is built from it by `compose`.
+    struct Machine
+    {
+        std::shared_ptr<UserDefaults> defaults;
+        std::shared_ptr<SyncedKeyValueStore> synced;
+        PlatformServices platform;
+        QString storeFolder;
+        std::optional<MigrationHub::AppContainerPaths> brainFolders;
+        std::shared_ptr<PListManager> fileModifications;
+        std::chrono::milliseconds initialDataLoadDelay { 2000 };
+        /// Where brain data lives; the user's data folder when absent.
+        std::shared_ptr<FilePathHub> brainPaths;
+        /// The desktop's own layers; absent where the machine has none (tests).
+        std::shared_ptr<SyntheticKeys> syntheticKeys;
+        std::shared_ptr<Accessibility> accessibility;
+        std::shared_ptr<WindowSystem> windowSystem;
+        std::shared_ptr<GlobalInputMonitor> inputMonitor;
+        EmbeddingEndpoints embeddingEndpoints;
+        /// Replaces the public chat addresses of services.
+        std::map<AIProviderEnum, QUrl> chatEndpoints;
+        QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app"));
+        /// Empty: "AudioModels" in the storage folder.
+        QString speechModelFolder;
+    };
+
+    /// The program: every service built in its fixed order over `machine`. `main()` and the
+    /// end-to-end tests both build it here.
+    static AppEnvironment compose(Machine machine);
+
+    /// This machine: settings and the synced store in the user's configuration folder, the Linux
+    /// platform layers, the public services.
+    static Machine thisMachine();
+
+    /// `compose(thisMachine())`.
     static AppEnvironment makeDefault();
 
 private:
+    /// The brain folders every part reads and writes: `brainPaths`, made over the user's data
+    /// folder when nothing set it.
+    std::shared_ptr<FilePathHub> ensureBrainPaths();
+
     std::shared_ptr<SavedConnectionEmbedder> embeddings;
 };
 

@@ -8,6 +8,7 @@
 #include "brain/indexing/ParserLimits.h"
 #include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "ingest/ParseScheduler.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
@@ -68,16 +69,22 @@ mainwindow::FileIndexing::Status menuStatus(FileIndexingStage stage)
 void AppEnvironment::composeIndexing()
 {
     std::shared_ptr<UserDefaults> settings = defaults;
-    if (!brainPaths) {
-        brainPaths = std::make_shared<FilePathHub>(FilePathHub::defaultLocations(
-            [settings] { return settings && settings->boolValue(QStringLiteral("brainStorage")); }));
-    }
+    ensureBrainPaths();
     if (!http) {
         http = std::make_shared<HttpClient>();
     }
+    if (!embeddingPacer) {
+        embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
+    }
+    // The service's own limit paces the brain's batches, not the cautious default; set before the
+    // embedder copies the endpoints.
+    embeddingEndpoints.rateLimitFeed
+        = [pacer = embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers) {
+              pacer->updateRateLimitFromHeaders(preference, headers);
+          };
     std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(
-        brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; });
+        brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, embeddingPacer);
     indexing = std::make_shared<IndexingRunServices>();
     if (!indexingProgress) {
         indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();

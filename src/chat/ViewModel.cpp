@@ -895,7 +895,11 @@ QCoro::Task<bool> ViewModel::determineIfNewSearchNeeded(std::shared_ptr<AnswerRu
     if (recent.isEmpty() || !m_services.followUpNeedsSearch) {
         co_return true;
     }
-    auto asking = m_services.followUpNeedsSearch(run->question, recent);
+    if (modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)) {
+        print("📴 Offline mode: reusing cached context (enable 'New brain search' toggle for fresh search)");
+        co_return false;
+    }
+    auto asking = m_services.followUpNeedsSearch(run->question, recent, createCheapClassificationProvider(*run));
     const bool needed = co_await std::move(asking);
     co_return needed;
 }

@@ -71,8 +71,12 @@ struct ViewModelServices
     std::function<bool(const QString& brainName)> checkBrainHasFiles;
     /// A brain with instructions and no files: agent mode is never used for it.
     std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
-    /// Whether a follow-up question needs a new search (the cheap classifier); absent: always.
-    std::function<QCoro::Task<bool>(QString query, QStringList recentQuestions)> followUpNeedsSearch;
+    /// Whether a follow-up question needs a new search, asked of `provider` (the cheap classifier's,
+    /// on a fresh history); absent: always. Never asked for on-device chat models, whose follow-ups
+    /// reuse the thread's context.
+    std::function<QCoro::Task<bool>(
+        QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)>
+        followUpNeedsSearch;
     /// Whether a message that no fixed rule settles needs the agent (the cheap classifier; a later
     /// message is judged with the thread's earlier turns). Absent: such messages are answered
     /// directly. The request is redacted like every other prompt.

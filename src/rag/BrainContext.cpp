@@ -152,8 +152,8 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
         co_return failed(RagError::BrainMissing);
     }
     const QString uniqueName = removeSpecialCharsFromString(*brain.safeName);
-    // Both sides cleaned: the indexing run names the brain by its safe name, callers by any form.
-    const bool indexing = services->isIndexing && services->isIndexing(uniqueName);
+    // The record decides, never the name the caller typed.
+    const bool indexing = services->isIndexing && services->isIndexing(brain);
     const bool storeBusy = services->isVectorStoreBusy && services->isVectorStoreBusy();
     if (indexing || (storeBusy && !request.fileName.isEmpty())) {
         print("Brain indexing in progress, reporting it");

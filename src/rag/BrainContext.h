@@ -51,8 +51,8 @@ struct BrainContextServices
     RAGPipelineServices pipeline;
     /// The folder holding every brain's index folder.
     std::function<QString()> brainsDirectory;
-    /// Whether the brain with this safe name is being indexed now.
-    std::function<bool(const QString& safeName)> isIndexing;
+    /// Whether this brain's index is being rewritten now (an indexing run holds it).
+    std::function<bool(const BrainItemNew& brain)> isIndexing;
     /// Whether an indexing run holds the vector stores.
     std::function<bool()> isVectorStoreBusy;
     /// The web's results for a question, fitted to a token budget; absent: no web search here.

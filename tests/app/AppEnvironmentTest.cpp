@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "app/AppDelegate.h"
+#include "app/SavedConnectionEmbedder.h"
 #include "audio/FileTranscriber.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
@@ -13,6 +14,7 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "brain/indexing/IndexingHub.h"
 #include "index/fulltext/BM25.h"
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
@@ -20,9 +22,12 @@
 #include "platform/AlertService.h"
 #include "platform/desktop/TextRecognition.h"
 #include "rag/BrainContext.h"
+#include "rag/RagCalls.h"
 #include "store/ObjectStore.h"
+#include "store/PListManager.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
+#include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
@@ -405,6 +410,98 @@ TEST(AppEnvironment, TheFilesOfABrainAreTranscribedOnlyWithAModelThatRunsHere)
         environment.fileTranscriber->transcribeForIndexing(folder.filePath(QStringLiteral("talk.wav"))));
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().message().contains(QLatin1String("unavailable on Linux")));
+}
+
+} // namespace
+} // namespace corvane
+
+namespace corvane {
+namespace {
+
+/// The program as `main()` composes it, over a temporary home and the platform doubles.
+AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl())
+{
+    AppEnvironment::Machine machine;
+    if (servicesBase.isValid()) {
+        machine.embeddingEndpoints.openAIBase = servicesBase;
+    }
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = makeTestPlatformServices().services;
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.brainPaths = std::make_shared<FilePathHub>(
+        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    return AppEnvironment::compose(std::move(machine));
+}
+
+TEST(AppEnvironment, TheComposedBrainContextWaitsOnlyForTheBrainWhoseIndexARunIsRewriting)
+{
+    QTemporaryDir home;
+    AppEnvironment environment = composedAt(home);
+    ASSERT_TRUE(environment.brainContext);
+    ASSERT_TRUE(environment.indexing && environment.indexing->hub);
+    const QString brains = environment.brainPaths->getBrainsDirectory();
+    auto brainNamed = [&](const QString& name) {
+        BrainItemNew brain;
+        brain.brainId = QUuid::createUuid();
+        brain.name = name;
+        brain.safeName = name.toLower();
+        brain.provider = QStringLiteral("OpenAI");
+        brain.model = QStringLiteral("text-embedding-3-small");
+        const std::optional<QString> folder = BrainContextService::indexFolderOf(brain, brains);
+        EXPECT_TRUE(folder && QDir().mkpath(*folder));
+        BM25 fullText;
+        EXPECT_TRUE(fullText.initialize(*folder).ok());
+        return brain;
+    };
+    const BrainItemNew indexed = brainNamed(QStringLiteral("Orion"));
+    const BrainItemNew other = brainNamed(QStringLiteral("Lyra"));
+    auto ask = [&](const BrainItemNew& brain) {
+        BrainContextRequest request;
+        request.brainName = *brain.name;
+        request.textSelected = QStringLiteral("when is the launch");
+        request.brainItem = brain;
+        return awaitResult(environment.brainContext->getBrainContextEnhancedWithMetadata(request));
+    };
+    auto busy = [](const BrainContextResult& result) {
+        return result.error && isRagError(*result.error, RagError::BrainBusy);
+    };
+
+    Result<IndexingLease> lease = environment.indexing->hub->acquireLock(
+        storecodec::uuidText(*indexed.brainId), *indexed.name, *indexed.model, *indexed.provider);
+    ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
+    EXPECT_TRUE(busy(ask(indexed))) << "the brain being indexed is not asked";
+    EXPECT_FALSE(busy(ask(other))) << "another brain is asked as usual";
+    ASSERT_TRUE(lease->release().ok());
+    EXPECT_FALSE(busy(ask(indexed))) << "asked again once its run ends";
+}
+
+TEST(AppEnvironment, TheServicesOwnRateLimitPacesTheProgramsEmbeddings)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    test::ScriptedResponse vectors = test::ScriptedResponse::json(
+        R"({"object":"list","data":[{"object":"embedding","index":0,"embedding":[0.25,0.5]}],"model":"m","usage":{"prompt_tokens":1,"total_tokens":1}})");
+    vectors.headers.push_back({ "x-ratelimit-limit-requests", "3000" });
+    server.on("POST", QStringLiteral("/v1/embeddings"), vectors);
+    AppEnvironment environment = composedAt(home, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(connections.saveSelection(
+        ProviderMeta { QString(), QStringLiteral("sk-saved") }, aiProvider::rawValue(AIProviderEnum::openAI))));
+    const ModelPreference model { aiProvider::rawValue(AIProviderEnum::openAI),
+        QStringLiteral("text-embedding-3-small") };
+    ASSERT_EQ(environment.embeddingPacer->limitFor(model).value_or(0), 0) << "no limit heard yet";
+
+    ASSERT_TRUE(
+        awaitResult(environment.savedConnectionEmbedder()->embedBatch({ QStringLiteral("a chunk") }, model, 2)));
+    EXPECT_EQ(environment.embeddingPacer->limitFor(model), std::optional<int>(3000))
+        << "the pacer of every brain's batches heard the service's limit";
 }
 
 } // namespace

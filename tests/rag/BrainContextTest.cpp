@@ -67,8 +67,8 @@ protected:
         s.brainsDirectory = [this] {
             return brainsDirectory;
         };
-        s.isIndexing = [this](const QString& name) {
-            return name == indexing;
+        s.isIndexing = [this](const BrainItemNew& indexed) {
+            return indexed.safeName.value_or(QString()) == indexing;
         };
         s.isVectorStoreBusy = [this] {
             return busy;

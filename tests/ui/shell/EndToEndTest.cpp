@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -79,10 +80,14 @@ void serveCustomAI(test::ScriptedServer& server)
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool streamed = body.is_object() && body.value("stream", false);
         if (!streamed) {
-            // The helper steps: the question needs no agent; other steps get an empty list.
-            const bool classifier = request.body.contains("needsAgenticMode");
-            const std::string content
-                = classifier ? R"({"needsAgenticMode": false, "reasoning": "a fact from the notes"})" : "[]";
+            // The helper steps: the question needs no agent, a follow-up stays on its topic; other
+            // steps get an empty list.
+            std::string content = "[]";
+            if (request.body.contains("needsAgenticMode")) {
+                content = R"({"needsAgenticMode": false, "reasoning": "a fact from the notes"})";
+            } else if (request.body.contains("NEW QUESTION")) {
+                content = R"({"needsNewSearch": false, "reasoning": "the same launch", "confidence": 0.9})";
+            }
             nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
                 { "choices",
                     { { { "index", 0 }, { "finish_reason", "stop" },
@@ -125,8 +130,17 @@ protected:
             "10:00 and the press gets the kit a week before.\n");
         writeText(documents + QStringLiteral("/budget.txt"),
             "Orion budget: the launch event costs 42,000 euros; travel is booked through the usual agency.\n");
+        // Notes that share the project's words but not the answer, so the order of the sources counts.
+        writeText(documents + QStringLiteral("/team.md"),
+            "# Orion team\n\nMaya leads design, Tomas the backend; the Orion team meets on Mondays.\n");
+        writeText(documents + QStringLiteral("/retro.txt"),
+            "Orion retrospective: the beta went well, the onboarding needs work before any launch.\n");
+        writeText(documents + QStringLiteral("/vendors.md"),
+            "# Vendors\n\nPrinting by Grafica, catering by Sal e Pimenta, both booked for Orion.\n");
     }
 
+    /// The program as `main()` builds it, over a temporary home, the platform doubles and the
+    /// scripted server.
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
@@ -273,9 +287,13 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
     ContextCardsView* cards = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         cards = findVisible<ContextCardsView>(window);
-        return cards && cards->tiles().size() == 2;
+        return cards && !cards->tiles().isEmpty();
     }));
     shoot(window, QStringLiteral("4-answered.png"));
+    // The first source is the note that holds the answer.
+    auto* firstTitle = cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"));
+    ASSERT_NE(firstTitle, nullptr);
+    EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << firstTitle->text().toStdString();
 
     // What the server heard: the question, grounded in the brain's own text, with the saved key,
     // for the model chosen for the chat.
@@ -287,6 +305,28 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
             = grounded || (request.body.contains("\"stream\":true") && request.body.contains("press gets the kit"));
     }
     EXPECT_TRUE(grounded);
+
+    // 5. A follow-up on the same launch is judged by the classifier and answered from the thread's
+    // context, without searching the brain again.
+    const qsizetype answered = session.messages().size();
+    QTest::keyClicks(text, QStringLiteral("Who gets the press kit?"));
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.messages().size() > answered && !session.hasActiveStreaming()
+            && session.messages().last().responseText == answer;
+    }));
+    bool judged = false;
+    QString lastPrompt;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        judged = judged || request.body.contains("NEW QUESTION: Who gets the press kit?");
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false) && !body["messages"].empty()) {
+            lastPrompt = QString::fromStdString(body["messages"].back().dump());
+        }
+    }
+    EXPECT_TRUE(judged) << "the follow-up was put to the classifier";
+    EXPECT_TRUE(lastPrompt.contains(QStringLiteral("Who gets the press kit?"))) << lastPrompt.toStdString();
+    EXPECT_FALSE(lastPrompt.contains(QStringLiteral("<Context>"))) << "no second search: " << lastPrompt.toStdString();
 }
 
 } // namespace

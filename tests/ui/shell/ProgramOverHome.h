@@ -3,7 +3,6 @@
 #include "app/AppEnvironment.h"
 #include "app/SavedConnectionEmbedder.h"
 #include "brain/indexing/BrainPaths.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "store/MigrationHub.h"
@@ -16,35 +15,31 @@
 
 namespace corvane::ui::program_over_home {
 
-/// The program's services over a temporary home: its stores, brain folders, settings and
-/// indexing all inside `home`, the desktop given by `platform`, and every AI service (embeddings
-/// included) at `server`.
+/// The program as `main()` composes it, over a temporary home: its stores, brain folders,
+/// settings and indexing all inside `home`, the desktop given by `platform`, and every AI service
+/// (embeddings and the ranking gateway included) at `server`.
 inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
-    AppEnvironment e;
-    e.defaults = UserDefaults::createTemporary();
-    e.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
-    e.platform = std::move(platform);
-    e.notifications = std::make_shared<NotificationCenter>();
-    e.storeFolder = home.filePath(QStringLiteral("stores"));
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = std::move(platform);
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
     MigrationHub::AppContainerPaths paths;
     paths.documents = home.filePath(QStringLiteral("Documents"));
     paths.applicationSupport = home.filePath(QStringLiteral("Support"));
-    e.brainFolders = paths;
-    e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-    e.initialDataLoadDelay = std::chrono::milliseconds(0);
-    e.parsers = AppEnvironment::makeParsers(e.platform);
-    e.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
+    machine.brainFolders = paths;
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.initialDataLoadDelay = std::chrono::milliseconds(0);
+    machine.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
         home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
         [] {
             return false;
         } });
-    e.embeddingEndpoints.openAIBase = server;
-    e.composeRedaction();
-    e.composeAIServices();
-    e.composeIndexing();
-    e.composeRetrieval(e.savedConnectionEmbedder(), e.brainPaths->getBrainsDirectory(), server);
-    return e;
+    machine.embeddingEndpoints.openAIBase = server;
+    machine.rerankGateway = server;
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    return AppEnvironment::compose(std::move(machine));
 }
 
 /// The first visible widget of the type in any window.

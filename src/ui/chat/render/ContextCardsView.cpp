@@ -120,6 +120,7 @@ ContextCardsView::ContextCardsView(
         head->addWidget(badge);
         auto* title = plainLabel(
             chat::contextCardTitle(card.title), fontSize - 2, KitColor::primary().resolve(dark), QFont::Medium, tile);
+        title->setObjectName(QStringLiteral("cardTitle"));
         head->addWidget(title, 1);
         column->addLayout(head);
         auto* preview = plainLabel(QString(), fontSize - 3, gray, QFont::Normal, tile);
