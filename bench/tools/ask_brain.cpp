@@ -1,13 +1,15 @@
-// bench-deps: corvane_rag
-// ask_brain BRAIN_DIR "question" --chat-url URL --embeddings-url URL [--chat-model M]
+// bench-deps: corvane_rag corvane_brain
+// ask_brain BRAIN_DIR BRAIN "question" --chat-url URL --embeddings-url URL [--chat-model M]
 //           [--embeddings-provider P] [--embeddings-model M] [--rerank-url URL] [--no-bm25] [--trace]
-// Answers one question from a brain's index folder through the program's retrieval pipeline:
+// Answers one question from the brain named BRAIN in BRAIN_DIR (the folder `index_folder` writes,
+// where BRAIN is the name of the folder it indexed) through the program's retrieval pipeline:
 // prints the chunks used (source, score), streams the answer and shows the time of each stage.
 // Keys come from CORVANE_API_KEY (chat and embeddings) and CORVANE_GATEWAY_KEY (rerank), never
 // from the command line.
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderEnvironment.h"
+#include "brain/indexing/BrainPaths.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/TextStream.h"
@@ -225,14 +227,26 @@ int main(int argc, char** argv)
             positional << a;
         }
     }
-    if (positional.size() != 2 || options.chatUrl.isEmpty() || options.embeddingsUrl.isEmpty()) {
-        std::fputs("usage: ask_brain BRAIN_DIR \"question\" --chat-url URL --embeddings-url URL [--chat-model M] "
-                   "[--embeddings-provider P] [--embeddings-model M] [--rerank-url URL] [--no-bm25] [--trace]\n",
+    if (positional.size() != 3 || options.chatUrl.isEmpty() || options.embeddingsUrl.isEmpty()) {
+        std::fputs("usage: ask_brain BRAIN_DIR BRAIN \"question\" --chat-url URL --embeddings-url URL "
+                   "[--chat-model M] [--embeddings-provider P] [--embeddings-model M] [--rerank-url URL] [--no-bm25] "
+                   "[--trace]\n",
             stderr);
         return 2;
     }
-    options.folder = QFileInfo(positional[0]).absoluteFilePath();
-    options.question = positional[1];
+    // The brain's index folder where the program (and `index_folder`) keeps it.
+    const FilePathHub paths(
+        FilePathHub::Locations { QFileInfo(positional[0]).absoluteFilePath(), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    options.folder = paths.getFaissIndexCorvanePath(positional[1]);
+    if (!QFileInfo::exists(options.folder)) {
+        std::fprintf(stderr, "ask_brain: no brain named \"%s\" in %s\n", qPrintable(positional[1]),
+            qPrintable(QFileInfo(positional[0]).absoluteFilePath()));
+        return 1;
+    }
+    options.question = positional[2];
     int exitCode = 1;
     QTimer::singleShot(0, &app, [&] {
         auto running = runAndQuit(options, &exitCode);

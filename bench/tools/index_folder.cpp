@@ -1,6 +1,7 @@
 // bench-deps: corvane_brain corvane_store
 // index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY] [--batch-size N]
-// Indexes a folder into a brain kept in BRAIN_DIR through the program's pipeline (the brain-file
+// Indexes a folder into a brain (named after the folder) kept in BRAIN_DIR, the folder `ask_brain`
+// asks, through the program's pipeline (the brain-file
 // records in the object store, change detection, the document parsers, the embeddings client, the
 // vector index, the chunk store and the full-text store) against an OpenAI-compatible embeddings
 // server at URL ("<URL>/v1/embeddings"). Prints files indexed, failed, skipped and removed, the
@@ -17,6 +18,7 @@
 #include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/vector/ClientEmbedder.h"
 #include "ingest/ParseScheduler.h"
 #include "store/ObjectStore.h"
@@ -173,7 +175,12 @@ QCoro::Task<int> run(Options options)
 
     const ModelPreference preference { options.provider, options.model };
     auto http = std::make_shared<HttpClient>();
+    // Paced as the program paces: the service's rate-limit headers set the pace.
+    auto pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     EmbeddingEndpoints endpoints;
+    endpoints.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers) {
+        pacer->updateRateLimitFromHeaders(fed, headers);
+    };
     endpoints.openAIBase = QUrl(options.url);
     endpoints.customRoot = options.url;
     endpoints.offlineRoot = options.url;
@@ -185,7 +192,7 @@ QCoro::Task<int> run(Options options)
     auto embedder = std::make_shared<TimedEmbedder>(
         std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints)), waits);
     auto sessions = std::make_shared<IndexingSessions>(
-        options.brainDir + QStringLiteral("/brains"), [embedder](const ModelPreference&) { return embedder; });
+        options.brainDir + QStringLiteral("/brains"), [embedder](const ModelPreference&) { return embedder; }, pacer);
 
     auto scheduler = std::make_shared<ParseScheduler>();
     indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());

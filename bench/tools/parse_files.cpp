@@ -1,11 +1,12 @@
-// bench-deps: corvane_ingest
+// bench-deps: corvane_app
 // parse_files [--text] [--password PW] [--no-ocr] FILE...
-// Runs the program's parser dispatch on each file and prints its outcome (parsed, failed with its
+// Runs the program's parser dispatch, composed as the program composes it (its text recognition and
+// speech included), on each file and prints its outcome (parsed, failed with its
 // error, refused), characters, time and the process's peak memory so far; with --text the text too.
 #include "../ProcessUsage.h"
+#include "app/AppEnvironment.h"
 #include "ingest/ParserDispatch.h"
-#include "platform/SpeechTranscription.h"
-#include "platform/desktop/TextRecognition.h"
+#include "platform/desktop/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@
 
 using namespace corvane;
 using bench::peakKiB;
-
-namespace { } // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,12 +40,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: parse_files [--text] [--password PW] [--no-ocr] FILE...\n");
         return 2;
     }
-    ParserServices services;
-    if (ocr) {
-        services.recognizer = std::make_shared<TesseractRecognizer>();
+    PlatformServices platform = makeLinuxRecognitionServices();
+    if (!ocr) {
+        platform.textRecognizer.reset();
     }
-    services.speech = std::make_shared<UnavailableSpeechTranscriber>();
-    const ParserDispatch dispatch(services);
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(platform);
+    const ParserDispatch& dispatch = *parsers;
     int failures = 0;
     for (const QString& path : std::as_const(files)) {
         QElapsedTimer timer;

@@ -1,20 +1,26 @@
 // bench-deps: corvane_foundation
-// scripted_embeddings [--port P] [--dimension D] [--delay-ms MS]
-// A scripted OpenAI-compatible embeddings server on 127.0.0.1 for measuring indexing without a
-// network: POST /v1/embeddings answers one vector per text (derived from the text's MD5, so equal
-// texts get equal vectors), after MS milliseconds when asked. Prints its address, then serves until
-// it is stopped. It announces a limit of 5,000 requests a minute, as a paid service tier does.
+// scripted_embeddings [--port P] [--dimension D] [--delay-ms MS] [--vectors md5|words]
+// A scripted OpenAI-compatible server on 127.0.0.1 for measuring indexing and retrieval without a
+// network: POST /v1/embeddings answers one vector per text, after MS milliseconds when asked. With
+// "md5" (the default) a vector is derived from the text's MD5, so equal texts get equal vectors;
+// with "words" it is the text's hashed bag of words, so texts sharing words lie close, as a real
+// model's would. POST /v1/chat/completions answers "{}" (streamed when asked), enough for the
+// retrieval's helper steps. Prints its address, then serves until it is stopped. It announces a
+// limit of 5,000 requests a minute, as a paid service tier does.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -22,18 +28,52 @@ struct Settings
 {
     int dimension = 384;
     int delayMs = 0;
+    bool words = false;
 };
 
-QByteArray embeddingsAnswer(const QByteArray& body, int dimension)
+QJsonArray md5Vector(const QString& text, int dimension)
+{
+    const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5);
+    QJsonArray vector;
+    for (int d = 0; d < dimension; ++d) {
+        vector.append(double(quint8(hash[d % hash.size()]) ^ quint8(d)) / 255.0);
+    }
+    return vector;
+}
+
+QJsonArray wordsVector(const QString& text, int dimension)
+{
+    std::vector<double> values(std::size_t(std::max(1, dimension)), 0.0);
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"));
+    auto it = word.globalMatch(text.toLower());
+    while (it.hasNext()) {
+        quint32 hash = 2166136261u;
+        for (QChar c : it.next().captured()) {
+            hash ^= c.unicode();
+            hash *= 16777619u;
+        }
+        values[hash % values.size()] += (hash & 0x80000000u) ? -1.0 : 1.0;
+    }
+    double norm = 0;
+    for (double v : values) {
+        norm += v * v;
+    }
+    norm = norm > 0 ? std::sqrt(norm) : 1.0;
+    QJsonArray vector;
+    for (double v : values) {
+        vector.append(v / norm);
+    }
+    return vector;
+}
+
+QByteArray embeddingsAnswer(const QByteArray& body, const Settings& settings)
 {
     const QJsonArray input = QJsonDocument::fromJson(body).object().value(QStringLiteral("input")).toArray();
     QJsonArray data;
     for (qsizetype i = 0; i < input.size(); ++i) {
-        const QByteArray hash = QCryptographicHash::hash(input[i].toString().toUtf8(), QCryptographicHash::Md5);
-        QJsonArray vector;
-        for (int d = 0; d < dimension; ++d) {
-            vector.append(double(quint8(hash[d % hash.size()]) ^ quint8(d)) / 255.0);
-        }
+        const QString text = input[i].toString();
+        const QJsonArray vector
+            = settings.words ? wordsVector(text, settings.dimension) : md5Vector(text, settings.dimension);
         data.append(QJsonObject { { QStringLiteral("object"), QStringLiteral("embedding") },
             { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), vector } });
     }
@@ -70,17 +110,27 @@ void serve(QTcpSocket* socket, Settings settings)
             const QByteArray body = buffer->mid(headerEnd + 4, length);
             buffer->remove(0, headerEnd + 4 + length);
             QByteArray status = "200 OK";
+            QByteArray type = "application/json";
             QByteArray answer;
             if (requestLine.startsWith("POST /v1/embeddings")) {
-                answer = embeddingsAnswer(body, settings.dimension);
+                answer = embeddingsAnswer(body, settings);
+            } else if (requestLine.startsWith("POST /v1/chat/completions")) {
+                if (QJsonDocument::fromJson(body).object().value(QStringLiteral("stream")).toBool()) {
+                    type = "text/event-stream";
+                    answer = "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"{}\"}}]}\n\n"
+                             "data: [DONE]\n\n";
+                } else {
+                    answer = R"({"choices":[{"index":0,"finish_reason":"stop",)"
+                             R"("message":{"role":"assistant","content":"{}"}}]})";
+                }
             } else {
                 status = "404 Not Found";
                 answer = R"({"error":{"message":"no such route"}})";
             }
             // The limit header a real service sends; without it the client keeps its cautious default pace.
-            const QByteArray reply = "HTTP/1.1 " + status
-                + "\r\nContent-Type: application/json\r\nx-ratelimit-limit-requests: 5000\r\nContent-Length: "
-                + QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
+            const QByteArray reply = "HTTP/1.1 " + status + "\r\nContent-Type: " + type
+                + "\r\nx-ratelimit-limit-requests: 5000\r\nContent-Length: " + QByteArray::number(answer.size())
+                + "\r\n\r\n" + answer;
             QPointer<QTcpSocket> target(socket);
             QTimer::singleShot(settings.delayMs, socket, [target, reply] {
                 if (target) {
@@ -107,6 +157,8 @@ int main(int argc, char** argv)
             settings.dimension = arguments[i + 1].toInt();
         } else if (arguments[i] == u"--delay-ms") {
             settings.delayMs = arguments[i + 1].toInt();
+        } else if (arguments[i] == u"--vectors") {
+            settings.words = arguments[i + 1] == u"words";
         }
     }
     QTcpServer server;

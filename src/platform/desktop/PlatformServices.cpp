@@ -26,18 +26,24 @@
 
 namespace corvane {
 
-PlatformServices makeLinuxPlatformServices()
+PlatformServices makeLinuxRecognitionServices()
 {
     PlatformServices services;
+    services.textRecognizer = std::make_shared<TesseractRecognizer>();
+    services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
+    services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
+    services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
+    return services;
+}
+
+PlatformServices makeLinuxPlatformServices()
+{
+    PlatformServices services = makeLinuxRecognitionServices();
     services.clock = std::make_shared<SystemClock>();
     services.secrets = std::make_shared<LinuxSecretStore>();
     services.clipboard = std::make_shared<SystemClipboard>();
     services.alerts = std::make_shared<SignalAlertService>();
     services.loginItem = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forThisProgram());
-    services.textRecognizer = std::make_shared<TesseractRecognizer>();
-    services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
-    services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
-    services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
     services.audioCapture = std::make_shared<QtAudioCapture>();
     services.previewImages = PreviewImageCache::makeForFiles();
     services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));

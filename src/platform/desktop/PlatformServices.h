@@ -74,6 +74,9 @@ struct PlatformServices
 /// clipboard needs it). Usage events go to "usage-events.jsonl" in the application's data folder,
 /// except under the test runner, where they go nowhere.
 PlatformServices makeLinuxPlatformServices();
+/// Only the layers that read documents (text recognition, audio decoding, speech), as
+/// `makeLinuxPlatformServices` makes them: for tools that read files the way the program does.
+PlatformServices makeLinuxRecognitionServices();
 
 /// The test doubles, typed so that a test can script and inspect them; `services` holds the same
 /// objects behind their interfaces.
