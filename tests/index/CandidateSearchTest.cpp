@@ -91,8 +91,28 @@ TEST(CandidateSearch, EntityPathAugmentsOnlySparseResults)
         EXPECT_EQ(found.size(), andHits < 15 ? andHits + 3 : andHits);
         EXPECT_EQ(store.calls.first(),
             (RecordingStore::Call { QStringLiteral("and"), QStringLiteral("Red River Oakfield") }));
-        EXPECT_EQ(store.calls.size(), andHits < 15 ? 2 : 1);
+        EXPECT_EQ(store.calls.size(), andHits < 15 ? 3 : 2);
     }
+}
+
+TEST(CandidateSearch, ChunksNamingTheEntityAreRankedByTheWholeQuestion)
+{
+    RecordingStore store;
+    DocumentList named = hits(QStringLiteral("e"), 3);
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        named[i].relevanceScore = -5.0f + float(i);
+    }
+    store.answers.insert(QStringLiteral("and:Red River Oakfield"), named);
+    // The question's own ranking puts the last of them first, and knows nothing of the first.
+    DocumentList question { named[2], named[1] };
+    question[0].relevanceScore = -9.0f;
+    question[1].relevanceScore = -2.0f;
+    store.answers.insert(QStringLiteral("or:when does the Red River mill in Oakfield open"), question);
+    CandidateSearch search(store);
+    const DocumentList found = search.bm25Search(
+        QStringLiteral("when does the Red River mill in Oakfield open"), {}, entityIntent(), {}, 40, {}, false);
+    EXPECT_EQ(test::ids(found), (QStringList { QStringLiteral("e2"), QStringLiteral("e1"), QStringLiteral("e0") }));
+    EXPECT_FLOAT_EQ(found[0].relevanceScore, -9.0f) << "scored by the question, so a later ranking keeps the order";
 }
 
 TEST(CandidateSearch, EntityPathWithoutHitsOrTermsNeverTriesTheQuestion)

@@ -2,13 +2,42 @@
 
 #include "foundation/DebugLog.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace corvane {
 
 CandidateSearch::CandidateSearch(FullTextQueries& store)
     : m_store(store)
 { }
+
+namespace {
+
+// `hits` in the order (and with the scores) the question's own ranking gives them; hits it does not
+// rank keep their order after those it does.
+DocumentList rankedByQuestion(const DocumentList& hits, const DocumentList& questionRanking)
+{
+    QHash<QString, qsizetype> rank;
+    QHash<QString, float> score;
+    for (qsizetype i = 0; i < questionRanking.size(); ++i) {
+        if (!rank.contains(questionRanking[i].id)) {
+            rank.insert(questionRanking[i].id, i);
+            score.insert(questionRanking[i].id, questionRanking[i].relevanceScore);
+        }
+    }
+    DocumentList ranked = hits;
+    for (Document& hit : ranked) {
+        hit.relevanceScore = score.value(hit.id, hit.relevanceScore);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Document& a, const Document& b) {
+        return rank.value(a.id, questionRanking.size()) < rank.value(b.id, questionRanking.size());
+    });
+    return ranked;
+}
+
+} // namespace
 
 DocumentList CandidateSearch::bm25Search(const QString& query, const QList<ContextRegion>& regions,
     const QueryIntent& intent, const QStringList& filterFiles, int limit, const QStringList& domainTerms,
@@ -23,7 +52,12 @@ DocumentList CandidateSearch::bm25Search(const QString& query, const QList<Conte
 
     if (intent.isEntityAnchored() && !skipEntityDetection) {
         print("🏷️ Entity-anchored query detected", intent.entityPhrases.size());
-        const DocumentList andHits = m_store.bm25ANDQuery(intent.entityPhrases.join(u' '), sources, limit, true);
+        DocumentList andHits = m_store.bm25ANDQuery(intent.entityPhrases.join(u' '), sources, limit, true);
+        if (andHits.size() > 1) {
+            // The entity says which chunks may answer; the rest of the question says which of them
+            // answers best, so they are ranked by the whole question.
+            andHits = rankedByQuestion(andHits, m_store.bm25ORQuery(query, sources, limit, false));
+        }
         if (andHits.size() < sparseEntityHits && !domainTerms.isEmpty()) {
             print(QStringLiteral("📊 Entity AND query returned sparse results (") + QString::number(andHits.size())
                 + QStringLiteral(" < 15), augmenting with domain terms"));
