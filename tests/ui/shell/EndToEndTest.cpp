@@ -83,7 +83,9 @@ void serveCustomAI(test::ScriptedServer& server)
             // The helper steps: the question needs no agent, a follow-up stays on its topic; other
             // steps get an empty list.
             std::string content = "[]";
-            if (request.body.contains("needsAgenticMode")) {
+            if (request.body.contains("canAnswerFromContext")) {
+                content = R"({"canAnswerFromContext": false, "needsAgenticMode": false, "reasoning": "notes"})";
+            } else if (request.body.contains("needsAgenticMode")) {
                 content = R"({"needsAgenticMode": false, "reasoning": "a fact from the notes"})";
             } else if (request.body.contains("NEW QUESTION")) {
                 content = R"({"needsNewSearch": false, "reasoning": "the same launch", "confidence": 0.9})";
@@ -293,7 +295,13 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
     // The first source is the note that holds the answer.
     auto* firstTitle = cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"));
     ASSERT_NE(firstTitle, nullptr);
-    EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << firstTitle->text().toStdString();
+    QStringList titles;
+    for (QWidget* tile : cards->tiles()) {
+        if (auto* title = tile->findChild<QLabel*>(QStringLiteral("cardTitle"))) {
+            titles << title->text();
+        }
+    }
+    EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << titles.join(u", ").toStdString();
 
     // What the server heard: the question, grounded in the brain's own text, with the saved key,
     // for the model chosen for the chat.
@@ -309,12 +317,25 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
     // 5. A follow-up on the same launch is judged by the classifier and answered from the thread's
     // context, without searching the brain again.
     const qsizetype answered = session.messages().size();
-    QTest::keyClicks(text, QStringLiteral("Who gets the press kit?"));
-    QTest::keyClick(text, Qt::Key_Return);
+    // The chat that the first question opened has a composer of its own.
+    ChatInputView* chatComposer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        chatComposer = findVisible<ChatInputView>(window);
+        return chatComposer != nullptr;
+    }));
+    TokenTextView* followUp = chatComposer->editor()->textView();
+    QTest::mouseClick(followUp->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == followUp; }));
+    QTest::keyClicks(followUp, QStringLiteral("Who gets the press kit?"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return chatComposer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(followUp, Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] {
         return session.messages().size() > answered && !session.hasActiveStreaming()
             && session.messages().last().responseText == answer;
-    }));
+    })) << session.messages().size()
+        << " rows, the last: " << session.messages().last().sendText.toStdString() << " -> "
+        << session.messages().last().responseText.toStdString();
     bool judged = false;
     QString lastPrompt;
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
