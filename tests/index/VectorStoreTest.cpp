@@ -4,6 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
+#include "index/vector/BrainStamp.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -297,35 +298,137 @@ TEST_F(VectorStoreTest, AnEmptyParseKeepsTheSourcesChunks)
     EXPECT_EQ(store->chunkCount(), 1);
 }
 
-TEST_F(VectorStoreTest, ACrashBetweenTheFileWritesLeavesABrainThatAsksForReindexing)
+QByteArray bytesOf(const QString& path)
 {
-    auto store = openStore();
-    ASSERT_TRUE(
-        add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("one") }) } }).ok());
-    ASSERT_TRUE(store->saveLocal().ok());
-    ASSERT_TRUE(
-        add(*store, { { QStringLiteral("/b"), chunksOf(QStringLiteral("/b"), { QStringLiteral("two") }) } }).ok());
-    store->betweenFileWrites = [] {
-        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(VectorStoreTest, ASaveCutAfterAnyWriteLeavesABrainThatAsksForReindexing)
+{
+    using Step = VectorStore::SaveStep;
+    // Every step but the last leaves the files of two generations side by side; the second save
+    // changes no row count (one chunk replaced by another), so only the stamp can tell.
+    const struct
+    {
+        Step stopAfter;
+        bool consistent;
+    } cases[] = {
+        { Step::Generation, false },
+        { Step::FullText, false },
+        { Step::Vectors, false },
+        { Step::Chunks, false },
+        { Step::Stamp, true },
     };
-    EXPECT_FALSE(store->saveLocal().ok());
-    store.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.stopAfter));
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        auto store = openStore();
+        ASSERT_TRUE(
+            add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("one") }) } }).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        ASSERT_TRUE(
+            add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("two") }) } }).ok());
+        ASSERT_EQ(store->chunkCount(), 1);
+        std::vector<Step> reached;
+        store->afterSaveStep = [&](Step step) {
+            reached.push_back(step);
+            return step != c.stopAfter;
+        };
+        EXPECT_FALSE(store->saveLocal().ok());
+        EXPECT_EQ(reached.back(), c.stopAfter);
+        store.reset();
 
-    const QString json = folder() + QStringLiteral("/index.json");
-    QFile file(json);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+        const QString json = folder() + QStringLiteral("/index.json");
+        const QByteArray before = bytesOf(json);
+        auto reopened = openStore();
+        if (c.consistent) {
+            EXPECT_FALSE(reopened->needsReindex().has_value());
+            EXPECT_EQ(reopened->documents().value(0).text(), QStringLiteral("two"));
+            continue;
+        }
+        ASSERT_TRUE(reopened->needsReindex().has_value());
+        EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
+        EXPECT_FALSE(
+            add(*reopened, { { QStringLiteral("/c"), chunksOf(QStringLiteral("/c"), { QStringLiteral("three") }) } })
+                .ok());
+        EXPECT_FALSE(reopened->saveLocal().ok());
+        EXPECT_EQ(bytesOf(json), before) << "nothing is written over the disagreeing files";
+    }
+}
 
-    auto reopened = openStore();
-    ASSERT_TRUE(reopened->needsReindex().has_value());
-    EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
-    EXPECT_FALSE(
-        add(*reopened, { { QStringLiteral("/c"), chunksOf(QStringLiteral("/c"), { QStringLiteral("three") }) } }).ok());
-    EXPECT_FALSE(reopened->saveLocal().ok());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before) << "nothing is written over the disagreeing files";
-    EXPECT_EQ(ReadIndex::inspect(folder() + QStringLiteral("/index.faiss"))->count, 2);
+TEST_F(VectorStoreTest, AFileReplacedByOneOfAnotherSaveIsCaughtWhateverItsRowCount)
+{
+    const QStringList files = { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BM25::databaseFileName };
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        auto store = openStore();
+        ASSERT_TRUE(
+            add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("old") }) } }).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        const QByteArray older = bytesOf(folder() + u'/' + name);
+        ASSERT_TRUE(
+            add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), { QStringLiteral("new") }) } }).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        store.reset();
+        ASSERT_FALSE(openStore()->needsReindex().has_value());
+
+        // As a sync service restoring an older copy would: same rows, other contents.
+        QFile::remove(folder() + u'/' + name);
+        QFile replaced(folder() + u'/' + name);
+        ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+        replaced.write(older);
+        replaced.close();
+        QFile::remove(folder() + u'/' + name + QStringLiteral("-wal"));
+        QFile::remove(folder() + u'/' + name + QStringLiteral("-shm"));
+        auto reopened = openStore();
+        ASSERT_TRUE(reopened->needsReindex().has_value());
+        EXPECT_EQ(reopened->needsReindex()->code(), int(VectorStoreError::NeedsReindex));
+    }
+}
+
+TEST_F(VectorStoreTest, ABrainSavedBeforeStampsIsCheckedByItsCountsOnceThenStamped)
+{
+    auto legacy = [this](const QStringList& texts) {
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        auto store = openStore();
+        ASSERT_TRUE(add(*store, { { QStringLiteral("/a"), chunksOf(QStringLiteral("/a"), texts) } }).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        store.reset();
+        ASSERT_TRUE(QFile::remove(folder() + u'/' + BrainStamp::fileName));
+        sqlite::Database database = sqlite::Database::open(folder() + u'/' + BM25::databaseFileName).value();
+        ASSERT_TRUE(database.exec(QStringLiteral("DROP TABLE corvane_generation")).ok());
+    };
+
+    legacy({ QStringLiteral("one"), QStringLiteral("two") });
+    {
+        auto opened = openStore();
+        EXPECT_FALSE(opened->needsReindex().has_value());
+        ASSERT_TRUE(opened->stamp().has_value()) << "stamped at its first opening";
+        EXPECT_EQ(opened->stamp()->chunks, 2);
+    }
+    ASSERT_TRUE(QFile::exists(folder() + u'/' + BrainStamp::fileName));
+    // From now on the stamp decides: the same-count replacement the counts could not see is caught.
+    DocumentManager chunks(folder() + QStringLiteral("/index.json"));
+    DocumentList swapped = chunks.documents();
+    std::swap(swapped[0], swapped[1]);
+    QFile json(folder() + QStringLiteral("/index.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    json.write(DocumentManager::serialize(swapped));
+    json.close();
+    EXPECT_TRUE(openStore()->needsReindex().has_value());
+
+    // Without a stamp the counts are all there is, and a count that differs still tells.
+    legacy({ QStringLiteral("one"), QStringLiteral("two") });
+    DocumentManager shorter(folder() + QStringLiteral("/index.json"));
+    QFile cut(folder() + QStringLiteral("/index.json"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(DocumentManager::serialize(shorter.documents().mid(0, 1)));
+    cut.close();
+    auto opened = openStore();
+    EXPECT_TRUE(opened->needsReindex().has_value());
+    EXPECT_FALSE(QFile::exists(folder() + u'/' + BrainStamp::fileName)) << "a brain that disagrees is not stamped";
 }
 
 TEST_F(VectorStoreTest, DeletingSourcesEmptiesAllThreeStores)

@@ -464,6 +464,62 @@ void BM25::deleteTable()
     m_supportsJoin.reset();
 }
 
+namespace {
+const QString generationTableSql = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS corvane_generation (key INTEGER PRIMARY KEY CHECK (key = 1), value TEXT NOT NULL)");
+}
+
+Result<std::optional<QString>> BM25::generation()
+{
+    if (Result<void> opened = createOrOpenDatabase(); !opened) {
+        return opened.error();
+    }
+    auto table = m_db.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'corvane_generation'"));
+    if (!table) {
+        return table.error();
+    }
+    auto exists = table->step();
+    if (!exists) {
+        return exists.error();
+    }
+    if (!*exists) {
+        return std::optional<QString>();
+    }
+    auto statement = m_db.prepare(QStringLiteral("SELECT value FROM corvane_generation WHERE key = 1"));
+    if (!statement) {
+        return statement.error();
+    }
+    auto row = statement->step();
+    if (!row) {
+        return row.error();
+    }
+    return *row ? std::optional<QString>(statement->text(0)) : std::optional<QString>();
+}
+
+Result<void> BM25::setGeneration(const QString& generation)
+{
+    if (Result<void> opened = createOrOpenDatabase(); !opened) {
+        return opened;
+    }
+    auto transaction = sqlite::Transaction::begin(m_db);
+    if (!transaction) {
+        return transaction.error();
+    }
+    if (Result<void> created = m_db.exec(generationTableSql); !created) {
+        return created;
+    }
+    auto statement
+        = m_db.prepare(QStringLiteral("INSERT OR REPLACE INTO corvane_generation (key, value) VALUES (1, ?)"));
+    if (!statement) {
+        return statement.error();
+    }
+    if (Result<void> written = statement->bind(1, generation).run(); !written) {
+        return written;
+    }
+    return transaction->commit();
+}
+
 qint64 BM25::getDocumentCount()
 {
     if (!m_db.isOpen()) {

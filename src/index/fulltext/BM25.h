@@ -60,6 +60,12 @@ public:
 
     /// Rows of `documents`; 0 without a connection or on failure.
     qint64 getDocumentCount();
+    /// The save generation the brain's store last began in this file; nothing when none was ever
+    /// written (a store from before generations), an error when it cannot be read.
+    Result<std::optional<QString>> generation();
+    /// Records `generation` in its own transaction. A save writes it before any other change, so a
+    /// save cut short leaves this file naming a generation the brain's stamp does not.
+    Result<void> setGeneration(const QString& generation);
     /// Up to `chunksPerFile` random chunks of each of up to `maxFiles` random sources, grouped by source.
     DocumentList getSampleDocuments(int maxFiles = 4, int chunksPerFile = 5);
 

@@ -1,6 +1,7 @@
 #include "index/vector/VectorIndex.h"
 
 #include "foundation/DebugLog.h"
+#include "index/vector/BrainStamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -669,6 +670,15 @@ qint64 WriteVectorWrapper::count() const
 {
     auto core = handle();
     return core && core->index ? qint64(core->index->ntotal) : -1;
+}
+
+std::optional<QString> WriteVectorWrapper::contentDigest() const
+{
+    auto core = handle();
+    if (!core || !core->index) {
+        return std::nullopt;
+    }
+    return fastDigest(core->index->codes.data(), core->index->codes.size());
 }
 
 std::optional<QList<float>> WriteVectorWrapper::vectorAt(qint64 row) const

@@ -136,6 +136,8 @@ public:
     int getDimension() const;
     /// Rows held; -1 once closed.
     qint64 count() const;
+    /// A digest of every stored vector in row order; nothing once closed.
+    std::optional<QString> contentDigest() const;
     /// The stored vector of `row`, or nothing when closed or out of range.
     std::optional<QList<float>> vectorAt(qint64 row) const;
     const QString& path() const { return m_path; }

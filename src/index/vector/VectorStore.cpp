@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <system_error>
 #include <thread>
@@ -325,28 +326,40 @@ VectorStore::VectorStore(QString folder, Options options)
     }
     if (m_options.skipFAISS) {
         print("BM25-only mode: Skipping FAISS index initialization");
-        return;
-    }
-    if (!*writer) {
+    } else if (!*writer) {
         print("Failed to open index: ", writer->error());
         m_reindex = writer->error();
-        return;
+    } else {
+        m_writer = **writer;
+        // Row r of the index must be the vector of chunk r: a count that differs means a save was
+        // cut short or a file was replaced, and no row can be trusted any more.
+        if (!m_reindex && m_writer->count() != m_chunks->size() && (QFile::exists(indexPath) || m_chunks->size() > 0)) {
+            m_reindex = storeError(VectorStoreError::NeedsReindex,
+                QStringLiteral(
+                    "The vector index holds %1 rows but the chunk store %2; the brain needs to be indexed again.")
+                    .arg(m_writer->count())
+                    .arg(m_chunks->size()));
+        }
     }
-    m_writer = **writer;
-    // Row r of the index must be the vector of chunk r: a count that differs means a save was cut
-    // short or a file was replaced, and no row can be trusted any more.
-    if (!m_reindex && m_writer->count() != m_chunks->size() && (QFile::exists(indexPath) || m_chunks->size() > 0)) {
-        m_reindex = storeError(VectorStoreError::NeedsReindex,
-            QStringLiteral(
-                "The vector index holds %1 rows but the chunk store %2; the brain needs to be indexed again.")
-                .arg(m_writer->count())
-                .arg(m_chunks->size()));
+    if (!m_reindex) {
+        m_reindex = checkStamp();
     }
 }
 
 VectorStore::~VectorStore()
 {
     close();
+}
+
+std::optional<BrainStamp> VectorStore::stamp() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stamp;
+}
+
+QString VectorStore::stampModel(const ModelPreference& preference)
+{
+    return preference.provider + u'/' + preference.model;
 }
 
 std::optional<AppError> VectorStore::needsReindex() const
@@ -545,8 +558,8 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
     return outcome;
 }
 
-QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
-    QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
+    std::shared_ptr<Embedder> embedder, bool skipEmbeddings, CancelToken stop)
 {
     Result<BatchPlan> plan = planBatch(documentsBySource);
     if (!plan) {
@@ -556,6 +569,9 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(
     Result<EmbeddedPass> embedded = co_await std::move(embedding);
     if (!embedded) {
         co_return embedded.error();
+    }
+    if (stop.isCancelled()) {
+        co_return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
     }
     co_return commitBatch(*plan, std::move(*embedded));
 }
@@ -618,16 +634,8 @@ std::optional<AppError> VectorStore::checkFullText() const
     return std::nullopt;
 }
 
-Result<void> VectorStore::insertPendingFullText()
+Result<void> VectorStore::insertPendingFullText(BM25& fullText)
 {
-    if (m_pendingFullText.isEmpty() && m_pendingFullTextSourceDeletes.isEmpty()
-        && m_pendingFullTextIdDeletes.isEmpty()) {
-        return {};
-    }
-    BM25 fullText;
-    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
-        return opened.error();
-    }
     // Deletions first: a source removed and indexed again in one session keeps its new rows.
     if (!m_pendingFullTextSourceDeletes.isEmpty()) {
         if (Result<int> deleted = fullText.deleteBySource(m_pendingFullTextSourceDeletes); !deleted) {
@@ -678,18 +686,128 @@ Result<void> VectorStore::writeAll()
     if (!QDir().mkpath(m_folder)) {
         return storeError(VectorStoreError::NotInitialized, QStringLiteral("The brain folder could not be created."));
     }
-    if (Result<void> fullText = insertPendingFullText(); !fullText) {
-        return fullText;
+    auto stopped = [this](SaveStep step) {
+        return afterSaveStep && !afterSaveStep(step);
+    };
+    const AppError stop = storeError(VectorStoreError::NotInitialized, QStringLiteral("The save was stopped."));
+    // The generation goes first: from here until the stamp is written, the full-text store names a
+    // generation the stamp does not, so a save cut anywhere in between is caught at the next opening.
+    const QString generation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    BM25 fullText;
+    if (Result<void> opened = fullText.initialize(m_folder); !opened) {
+        return opened;
+    }
+    if (Result<void> begun = fullText.setGeneration(generation); !begun) {
+        return begun;
+    }
+    if (stopped(SaveStep::Generation)) {
+        return stop;
+    }
+    if (Result<void> written = insertPendingFullText(fullText); !written) {
+        return written;
+    }
+    if (stopped(SaveStep::FullText)) {
+        return stop;
     }
     if (m_writer) {
         if (Result<void> written = m_writer->writeIndexToFile(); !written) {
             return written;
         }
     }
-    if (betweenFileWrites && !betweenFileWrites()) {
-        return storeError(VectorStoreError::NotInitialized, QStringLiteral("The save was stopped."));
+    if (stopped(SaveStep::Vectors)) {
+        return stop;
     }
-    return m_chunks->save();
+    if (Result<void> written = m_chunks->save(); !written) {
+        return written;
+    }
+    if (stopped(SaveStep::Chunks)) {
+        return stop;
+    }
+    if (Result<void> stamped = writeStamp(generation); !stamped) {
+        return stamped;
+    }
+    if (stopped(SaveStep::Stamp)) {
+        return stop;
+    }
+    return {};
+}
+
+Result<void> VectorStore::writeStamp(const QString& generation)
+{
+    BrainStamp stamp;
+    stamp.generation = generation;
+    stamp.chunks = m_chunks->size();
+    stamp.chunkIdsDigest = chunkIdsDigest(m_chunks->documents());
+    if (m_writer) {
+        stamp.vectors = m_writer->count();
+        stamp.dimension = m_writer->getDimension();
+        stamp.vectorsDigest = m_writer->contentDigest().value_or(QString());
+    }
+    stamp.model = stampModel(m_options.preference);
+    if (Result<void> written = stamp.write(m_folder); !written) {
+        return written;
+    }
+    m_stamp = std::move(stamp);
+    return {};
+}
+
+std::optional<AppError> VectorStore::checkStamp()
+{
+    auto disagree = [](const QString& what) {
+        return storeError(VectorStoreError::NeedsReindex,
+            QStringLiteral("The files of this brain disagree (%1); the brain needs to be indexed again.").arg(what));
+    };
+    Result<std::optional<BrainStamp>> read = BrainStamp::read(m_folder);
+    if (!read) {
+        return disagree(QStringLiteral("unreadable stamp"));
+    }
+    const QString database = m_folder + u'/' + BM25::databaseFileName;
+    if (!*read) {
+        const bool anyFile = QFile::exists(database) || QFile::exists(m_folder + u'/' + DocumentManager::fileName)
+            || QFile::exists(m_folder + u'/' + indexFileName);
+        if (!anyFile) {
+            return std::nullopt;
+        }
+        // Saved before stamps existed: the row counts agreed above, which is all such a brain can
+        // tell. From now on the stamp decides.
+        const QString generation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        BM25 fullText;
+        Result<void> stamped = fullText.initialize(m_folder);
+        if (stamped) {
+            stamped = fullText.setGeneration(generation);
+        }
+        if (stamped) {
+            stamped = writeStamp(generation);
+        }
+        if (!stamped) {
+            print("Could not stamp the brain's files: ", stamped.error());
+        }
+        return std::nullopt;
+    }
+    const BrainStamp& stamp = **read;
+    if (!QFile::exists(database)) {
+        return disagree(QStringLiteral("full-text store missing"));
+    }
+    BM25 fullText;
+    Result<std::optional<QString>> generation = fullText.initialize(m_folder)
+        ? fullText.generation()
+        : Result<std::optional<QString>>(disagree(QStringLiteral("full-text store unreadable")));
+    if (!generation || *generation != std::optional<QString>(stamp.generation)) {
+        return disagree(QStringLiteral("generation"));
+    }
+    if (stamp.chunks != m_chunks->size() || stamp.chunkIdsDigest != chunkIdsDigest(m_chunks->documents())) {
+        return disagree(QStringLiteral("chunk store"));
+    }
+    // A brain that kept no vectors (full-text only) and is now opened with a writer has none yet.
+    const bool keptNoVectors = stamp.vectors < 0 && m_writer && m_writer->count() == 0;
+    if (m_writer && !keptNoVectors) {
+        if (stamp.vectors != m_writer->count() || stamp.dimension != m_writer->getDimension()
+            || std::optional<QString>(stamp.vectorsDigest) != m_writer->contentDigest()) {
+            return disagree(QStringLiteral("vector index"));
+        }
+    }
+    m_stamp = stamp;
+    return std::nullopt;
 }
 
 } // namespace corvane

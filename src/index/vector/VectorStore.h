@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/CancelToken.h"
 #include "foundation/Result.h"
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
+#include "index/vector/BrainStamp.h"
 #include "index/vector/VectorIndex.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -30,6 +32,8 @@ enum class VectorStoreError : int
     IncompleteEmbeddings = 903,
     NotInitialized = 901,
     FullTextFailed = 904,
+    /// The caller gave up on the change before it was made.
+    Cancelled = 905,
 };
 
 /// Turns chunk texts into vectors; the brain's embeddings client in the program, a fake in tests.
@@ -87,6 +91,8 @@ QString embeddingTextFor(const Document& chunk);
 /// Every change holds the store's lock for its whole bookkeeping (row numbers are found and used
 /// under the same lock); embedding runs outside it. Thread-safe; coroutines resume on the caller's
 /// thread.
+class BM25;
+
 class VectorStore
 {
 public:
@@ -129,9 +135,10 @@ public:
     /// Indexes each source's chunks: keeps the chunks whose text is already stored, embeds the new
     /// ones (`embedPass`) and only then removes the source's stale rows and appends the new rows,
     /// all under one lock. A failed pass fails the call with nothing changed. Chunks with empty
-    /// text are dropped.
-    QCoro::Task<Result<AddOutcome>> addDocumentsBatch(
-        QMap<QString, DocumentList> documentsBySource, std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false);
+    /// text are dropped. A call whose `stop` is cancelled by the time its vectors arrive changes
+    /// nothing either: whoever cancelled it has told the files' records they were not indexed.
+    QCoro::Task<Result<AddOutcome>> addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
+        std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken());
 
     /// Removes every chunk of the sources from the three stores: at once from the index and the
     /// chunk store in memory, and from the full-text store at the next save, which writes all three.
@@ -146,9 +153,26 @@ public:
     /// Releases the writer without saving; a later change fails. Harmless when repeated.
     void close();
 
-    /// Test seam: called between writing "index.faiss" and "index.json" in `saveLocal`; returning
-    /// false stops the save there, as a crash would.
-    std::function<bool()> betweenFileWrites;
+    /// The writes of one save, in their order.
+    enum class SaveStep
+    {
+        /// The new generation is recorded in "docs.sqlite" before anything else changes.
+        Generation,
+        FullText,
+        Vectors,
+        Chunks,
+        /// "index.stamp", last: only now do the files agree again.
+        Stamp,
+    };
+    /// Test seam: called after each write of `saveLocal`; returning false stops the save there, as
+    /// a crash would.
+    std::function<bool(SaveStep)> afterSaveStep;
+
+    /// The stamp the files were checked against at opening or written by the last save; nothing
+    /// for a brain never saved.
+    std::optional<BrainStamp> stamp() const;
+    /// "<provider>/<model>", as stamps name the model whose vectors an index holds.
+    static QString stampModel(const ModelPreference& preference);
 
 private:
     VectorStore(QString folder, Options options);
@@ -166,9 +190,14 @@ private:
     Result<AddOutcome> commitBatch(const BatchPlan& plan, EmbeddedPass embedded);
     Result<void> ensureWritable() const;
     Result<void> ensureDimension(int dimension);
-    Result<void> insertPendingFullText();
+    Result<void> insertPendingFullText(BM25& fullText);
     /// Why "docs.sqlite" disagrees with the chunk store; nothing when they agree.
     std::optional<AppError> checkFullText() const;
+    /// Why the files disagree with the stamp of the last complete save. A brain saved before stamps
+    /// existed has passed the row-count checks by now and is stamped here, once.
+    std::optional<AppError> checkStamp();
+    /// Stamps the files as they are now with `generation`.
+    Result<void> writeStamp(const QString& generation);
     Result<void> writeAll();
     std::shared_ptr<EmbeddingRateLimiterManager> pacer() const;
 
@@ -178,6 +207,7 @@ private:
     std::unique_ptr<DocumentManager> m_chunks;
     std::shared_ptr<WriteVectorWrapper> m_writer;
     std::optional<AppError> m_reindex;
+    std::optional<BrainStamp> m_stamp;
     DocumentList m_pendingFullText;
     QStringList m_pendingFullTextSourceDeletes;
     QStringList m_pendingFullTextIdDeletes;

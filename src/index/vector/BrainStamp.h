@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "index/document/Document.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+
+namespace corvane {
+
+/// What a brain's last complete save wrote: the generation it began by recording in the full-text
+/// store, and what the vector index and the chunk store held. Written after the three files, so a
+/// save cut short anywhere leaves a stamp that disagrees with at least one of them.
+struct BrainStamp
+{
+    static inline const QString fileName = QStringLiteral("index.stamp");
+
+    QString generation;
+    qint64 chunks = 0;
+    /// -1 for a brain that keeps no vectors.
+    qint64 vectors = -1;
+    int dimension = -1;
+    QString chunkIdsDigest;
+    QString vectorsDigest;
+    /// "<provider>/<model>" of the model whose vectors the index holds.
+    QString model;
+
+    bool operator==(const BrainStamp&) const = default;
+
+    /// Nothing when the folder has no stamp; an error when the stamp cannot be read or parsed.
+    static Result<std::optional<BrainStamp>> read(const QString& folder);
+    /// Replaces the folder's stamp atomically.
+    Result<void> write(const QString& folder) const;
+};
+
+/// A fast 64-bit digest (the xxHash64 function, seed 0), as 16 lower-case hex digits. Not for
+/// secrets: it tells one save's bytes from another's.
+QString fastDigest(const void* data, std::size_t length);
+/// The digest of the chunk ids in row order.
+QString chunkIdsDigest(const DocumentList& chunks);
+
+} // namespace corvane
