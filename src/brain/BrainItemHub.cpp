@@ -172,23 +172,6 @@ Result<void> removeBrain(
         = hasName && std::none_of(brains->cbegin(), brains->cend(), [&brain](const BrainItemNew& other) {
               return other.objectId != brain.objectId && other.name == brain.name;
           });
-    Result<QList<BrainMessages>> threads = chatContext.fetch<BrainMessages>();
-    if (!threads) {
-        return threads.error();
-    }
-    for (const BrainMessages& thread : *threads) {
-        const bool byId = thread.brainId && brain.brainId && *thread.brainId == *brain.brainId;
-        const bool byLegacyName = !thread.brainId && nameIsOwn && thread.selectedBrain == brain.name;
-        if (byId || byLegacyName) {
-            chatContext.remove(thread);
-        }
-    }
-    if (chatContext.hasChanges()) {
-        if (Result<void> saved = chatContext.save(); !saved) {
-            chatContext.rollback();
-            return saved;
-        }
-    }
     if (files->has_value()) {
         for (const BrainFiles& file : **files) {
             context.remove(file);
@@ -206,10 +189,32 @@ Result<void> removeBrain(
         context.remove(integration);
     }
     context.remove(brain);
+    // The brain goes first, its conversations after it: a removal that fails or is cut short here
+    // leaves the brain with every thread it had, and at worst threads whose brain is gone, never a
+    // brain that lost its conversations.
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();
         return saved;
     }
+    Result<QList<BrainMessages>> threads = chatContext.fetch<BrainMessages>();
+    if (!threads) {
+        print("The removed brain's threads stay: ", threads.error());
+    } else {
+        for (const BrainMessages& thread : *threads) {
+            const bool byId = thread.brainId && brain.brainId && *thread.brainId == *brain.brainId;
+            const bool byLegacyName = !thread.brainId && nameIsOwn && thread.selectedBrain == brain.name;
+            if (byId || byLegacyName) {
+                chatContext.remove(thread);
+            }
+        }
+        if (chatContext.hasChanges()) {
+            if (Result<void> saved = chatContext.save(); !saved) {
+                chatContext.rollback();
+                print("The removed brain's threads stay: ", saved.error());
+            }
+        }
+    }
+    // The index folder last: no record is left that names a folder already gone.
     if (std::optional<QString> folder = indexFolder(brain, brainsDirectory)) {
         QDir(*folder).removeRecursively();
         QFile::remove(brainsDirectory + u'/' + brainProgressFileName(folderKey(brain)));

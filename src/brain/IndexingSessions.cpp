@@ -20,13 +20,6 @@ namespace corvane {
 
 namespace indexingsessions_detail {
 
-/// Texts a parser gives in place of content when it failed; never worth indexing.
-bool isParseFailureText(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.startsWith(QStringLiteral("Error: ")) || trimmed == u"No content extracted.";
-}
-
 qint64 folderSizeKiB(const QString& folder)
 {
     qint64 bytes = 0;
@@ -183,11 +176,29 @@ qsizetype IndexingSessions::sessionChunkCount(const QString& folderName, const M
     return current ? current->store->chunkCount() : -1;
 }
 
+std::optional<AppError> IndexingSessions::openChecked(
+    const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store)
+{
+    store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
+    std::optional<AppError> broken = store->needsReindex();
+    // Two models of one width would otherwise mix their vectors in one index without a complaint.
+    if (const std::optional<BrainStamp> stamp = store->stamp(); !broken && stamp && stamp->vectors > 0
+        && !modelPreference::isBM25Only(preference) && stamp->model != VectorStore::stampModel(preference)) {
+        broken = AppError(vectorStoreErrorDomain, int(VectorStoreError::NeedsReindex),
+            QStringLiteral("The vectors of this brain were made by another model; the brain needs to be indexed "
+                           "again."));
+    }
+    if (broken) {
+        std::unique_lock lock(m_mutex);
+        m_broken[folderName].insert(VectorStore::stampModel(preference));
+    }
+    return broken;
+}
+
 Result<void> IndexingSessions::startSession(const QString& folderName, const ModelPreference& preference)
 {
     auto fresh = std::make_shared<Session>();
-    fresh->store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
-    if (std::optional<AppError> broken = fresh->store->needsReindex()) {
+    if (std::optional<AppError> broken = openChecked(folderName, preference, fresh->store)) {
         return *broken;
     }
     std::unique_lock lock(m_mutex);
@@ -211,7 +222,7 @@ Result<void> IndexingSessions::endSession(const QString& folderName, const Model
 }
 
 QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
-    QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter)
+    QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter, CancelToken stop)
 {
     RunningCall running(m_running);
     IndexBatchResult result;
@@ -228,14 +239,16 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
     // Each file is cut on a worker of its own, so a batch of large texts keeps every core busy.
     std::vector<std::pair<QString, QCoro::Task<DocumentList>>> cutting;
     for (const FileMetadata& file : files) {
-        if (file.content.trimmed().isEmpty() || isParseFailureText(file.content)) {
+        // A failed parse never reaches here (callers tell failures by the parse outcome); whatever
+        // text a file holds, even one that reads like an error message, is its content.
+        if (file.content.trimmed().isEmpty()) {
             trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
             continue;
         }
         cutting.emplace_back(file.path, offload([splitter, file] {
             DocumentList chunks;
             for (const Document& chunk : splitter(file)) {
-                if (!chunk.text().isEmpty() && !isParseFailureText(chunk.text())) {
+                if (!chunk.text().isEmpty()) {
                     chunks.append(chunk);
                 }
             }
@@ -251,7 +264,7 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
     }
     std::shared_ptr<VectorStore> store = current->store;
     std::shared_ptr<Embedder> embedder = m_embedders ? m_embedders(preference) : nullptr;
-    auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors());
+    auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors(), stop);
     Result<AddOutcome> added = co_await adding;
     if (!added) {
         result.error = added.error().message();
@@ -273,7 +286,8 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
         if (flush) {
             // The session goes on after a flush: chunks added later are saved by its end.
             trackLog(QStringLiteral("Indexing.Docs.Flush"));
-            if (Result<void> saved = store->saveLocal(); !saved) {
+            auto saving = offload([store] { return store->saveLocal(); });
+            if (Result<void> saved = co_await std::move(saving); !saved) {
                 result.error = saved.error().message();
             }
         }
@@ -345,11 +359,30 @@ Result<void> IndexingSessions::dropIndex(const QString& folderName)
         return AppError(QStringLiteral("Indexing"), 1, QStringLiteral("The brain has no index folder of its own."));
     }
     m_dimensions.remove(folderName);
+    m_broken.remove(folderName);
     if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
         return AppError(QStringLiteral("Indexing"), 3,
             QStringLiteral("The old index of this brain could not be deleted: ") + folder);
     }
     return {};
+}
+
+bool IndexingSessions::needsRebuild(const QString& folderName, const ModelPreference& preference)
+{
+    {
+        std::shared_lock lock(m_mutex);
+        if (m_broken.value(folderName).contains(VectorStore::stampModel(preference))) {
+            return true;
+        }
+        if (m_sessions.contains(sessionKey(folderName, preference))) {
+            return false;
+        }
+    }
+    // Opened the way a run opens it, so the answer is the one the next run would meet.
+    std::shared_ptr<VectorStore> store;
+    const bool broken = openChecked(folderName, preference, store).has_value();
+    store->close();
+    return broken;
 }
 
 int IndexingSessions::brainDimension(const QString& folderName, const ModelPreference& preference)

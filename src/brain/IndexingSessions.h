@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +64,8 @@ public:
     static QString sessionKey(const QString& folderName, const ModelPreference& preference);
 
     /// Opens the brain's store for indexing (reloading it from disk). Fails when the brain's files
-    /// disagree and it must be indexed again from scratch.
+    /// disagree, or hold vectors of a model other than `preference`, and it must be indexed again
+    /// from scratch.
     Result<void> startSession(const QString& folderName, const ModelPreference& preference);
     /// Saves everything the session added and releases its store.
     Result<void> endSession(const QString& folderName, const ModelPreference& preference);
@@ -72,9 +74,11 @@ public:
     qsizetype sessionChunkCount(const QString& folderName, const ModelPreference& preference) const;
 
     /// Splits and indexes one batch of parsed files into the session's brain. Files whose parse
-    /// gave nothing or an error text keep what was indexed before. Always reports every key.
-    QCoro::Task<IndexBatchResult> indexBatch(
-        QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter = defaultSplit);
+    /// gave no text keep what was indexed before; any text is content, whatever it reads like
+    /// (failed parses are told by their outcome and never given here). Always reports every key.
+    /// Once `stop` is cancelled, the batch's chunks are no longer committed.
+    QCoro::Task<IndexBatchResult> indexBatch(QString folderName, ModelPreference preference, QList<FileMetadata> files,
+        Splitter splitter = defaultSplit, CancelToken stop = CancelToken());
 
     /// Parses the files through `parsers` (each under its format's limit, off the GUI thread) and
     /// indexes those that gave text with `formatSplit`. The others are reported in `failed` and keep
@@ -91,6 +95,11 @@ public:
     /// everything again with the brain's current model. Refused while any session runs: a run
     /// would write its store back over the deletion.
     Result<void> dropIndex(const QString& folderName);
+
+    /// Whether the brain's files disagree (or hold another model's vectors) so that only a rebuild
+    /// (`dropIndex`, then a full run) can help. Opens the brain's store when no session has it and
+    /// the answer is not known yet: call it off the GUI thread.
+    bool needsRebuild(const QString& folderName, const ModelPreference& preference);
 
     /// The brain's vector dimension: the model's own when it has a fixed one; else the open
     /// session's, else the file's, cached per brain. Opens and closes no store.
@@ -109,6 +118,9 @@ private:
         qsizetype chunkIds = 0;
     };
     std::shared_ptr<Session> session(const QString& key) const;
+    /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.
+    std::optional<AppError> openChecked(
+        const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store);
     VectorStore::Options optionsFor(const ModelPreference& preference) const;
 
     QString m_brainsDirectory;
@@ -117,6 +129,9 @@ private:
     mutable std::shared_mutex m_mutex;
     QHash<QString, std::shared_ptr<Session>> m_sessions;
     QHash<QString, int> m_dimensions;
+    /// Per brain, the models (`VectorStore::stampModel`) its store was found to need a rebuild for,
+    /// until its index is dropped.
+    QHash<QString, QSet<QString>> m_broken;
     std::atomic<int> m_running { 0 };
     qsizetype m_flushThreshold = defaultFlushThreshold;
 };

@@ -1,5 +1,6 @@
 #include "brain/BrainItemHub.h"
 #include "brain/indexing/BrainPaths.h"
+#include "foundation/Sqlite.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Predicate.h"
@@ -187,6 +188,24 @@ TEST_F(BrainItemHubTest, RemovalFindsTheFoldersTheIndexingPipelineMade)
         EXPECT_FALSE(QFile::exists(progress.fileName())) << brain.safeName->toStdString();
     }
     EXPECT_TRUE(QDir(brainsDirectory()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(BrainItemHubTest, ARemovalTheBrainStoreRefusesKeepsTheBrainsThreadsAndIndex)
+{
+    BrainItemNew work = saved(QStringLiteral("Work"));
+    makeIndexFolder(work);
+    addThread(QStringLiteral("Work"));
+    {
+        // As a full disk or a lock held by another program would: the brain's removal is refused.
+        sqlite::Database raw = sqlite::Database::open(main.filePath()).value();
+        ASSERT_TRUE(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"BrainItemNew\" BEGIN "
+                                            "SELECT RAISE(ABORT, 'refused'); END"))
+                        .ok());
+    }
+    EXPECT_FALSE(BrainItemHub::removeBrain(work, main.viewContext(), chat.viewContext(), brainsDirectory()).ok());
+    EXPECT_EQ(*main.viewContext().count<BrainItemNew>(), 1);
+    EXPECT_EQ(threadsOf(QStringLiteral("Work")), 1) << "the brain that stays keeps its conversations";
+    EXPECT_TRUE(QFile::exists(*BrainItemHub::indexFolder(work, brainsDirectory()) + QStringLiteral("/index.json")));
 }
 
 } // namespace corvane::brain_item_hub_test

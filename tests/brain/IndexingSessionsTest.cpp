@@ -59,7 +59,7 @@ protected:
     ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
 };
 
-TEST_F(IndexingSessionsTest, AnEmptyOrFailedParseNeverErasesAFilesChunks)
+TEST_F(IndexingSessionsTest, AnEmptyParseKeepsAFilesChunksAndTextThatReadsLikeAnErrorIsIndexed)
 {
     ASSERT_TRUE(sessions.startSession(QStringLiteral("work"), model).ok());
     IndexBatchResult first = index(QStringLiteral("work"),
@@ -67,19 +67,25 @@ TEST_F(IndexingSessionsTest, AnEmptyOrFailedParseNeverErasesAFilesChunks)
             { QStringLiteral("/b.txt"), QStringLiteral("beta text") } },
         model);
     EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    // A troubleshooting note is a note: only the parse outcome says a parse failed.
+    const QString troubleshooting = QStringLiteral("Error: disk quota exceeded means the share is full.");
     IndexBatchResult second = index(QStringLiteral("work"),
-        { { QStringLiteral("/a.txt"), QString() },
-            { QStringLiteral("/b.txt"), QStringLiteral("Error: could not read") },
+        { { QStringLiteral("/a.txt"), QString() }, { QStringLiteral("/b.txt"), troubleshooting },
             { QStringLiteral("/c.txt"), QStringLiteral("No content extracted.") } },
         model);
+    EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
     EXPECT_EQ(
         second.keys, (QStringList { QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.txt") }));
     ASSERT_TRUE(sessions.endSession(QStringLiteral("work"), model).ok());
     const DocumentManager stored(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json"));
-    ASSERT_EQ(stored.size(), 2);
+    QMap<QString, QStringList> texts;
     for (const Document& d : stored.documents()) {
-        EXPECT_FALSE(d.text().startsWith(QStringLiteral("Error")));
+        texts[d.source()].append(d.text());
     }
+    EXPECT_EQ(texts.value(QStringLiteral("/a.txt")), QStringList { QStringLiteral("alpha text") })
+        << "an empty parse keeps what was indexed";
+    EXPECT_EQ(texts.value(QStringLiteral("/b.txt")), QStringList { troubleshooting });
+    EXPECT_EQ(texts.value(QStringLiteral("/c.txt")), QStringList { QStringLiteral("No content extracted.") });
     EXPECT_GT(first.sizeKiB + second.sizeKiB, -1);
 }
 

@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace corvane::indexing_triage_test {
 
@@ -214,6 +218,44 @@ TEST_F(IndexingTriageTest, AfterTheDeadlineLateResultsAreDroppedAndNothingIsWrit
     EXPECT_FALSE(graph->row(page).updateTime.has_value());
     EXPECT_TRUE(indexingtest::embeddedTexts(server).isEmpty()) << "the late text was not indexed";
     EXPECT_EQ(sessions->sessionChunkCount(QStringLiteral("brain"), model), 0);
+}
+
+TEST_F(IndexingTriageTest, ABatchThatTimedOutWhileEmbeddingCommitsNoChunks)
+{
+    // The embeddings service answers only once the test lets it, well after the batch's deadline.
+    std::atomic<bool> answer { false };
+    std::atomic<int> asked { 0 };
+    auto release = qScopeGuard([&] { answer = true; });
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
+        ++asked;
+        while (!answer.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
+        nlohmann::json data = nlohmann::json::array();
+        for (size_t i = 0; i < body.at("input").size(); ++i) {
+            data.push_back({ { "object", "embedding" }, { "index", i }, { "embedding", std::vector<double>(8, 0.5) } });
+        }
+        return test::ScriptedResponse::json(QByteArray::fromStdString(nlohmann::json { { "object", "list" },
+            { "data", data }, { "model", "scripted" },
+            { "usage",
+                { { "prompt_tokens", 1 }, { "total_tokens", 1 } } } }.dump()));
+    });
+    services.parsers->setWebParserFactory([] { return std::make_shared<ScriptedParser>(); });
+    deadline = std::chrono::milliseconds(50);
+    const QUuid page = leaf(*graph, QStringLiteral("https://example.com/late"), rawValue(FileLoadedType::NotIndexed),
+        brainfile::typeWebURL);
+    IndexingRun run = makeRun();
+    auto triage = run.preIndex({ page });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return asked.load() > 0; }));
+    awaitResult(std::move(triage));
+    EXPECT_EQ(graph->row(page).error, QStringLiteral("Indexing this file took too long; it was not indexed."));
+
+    answer = true;
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !sessions->isProcessing(); }));
+    EXPECT_EQ(sessions->sessionChunkCount(QStringLiteral("brain"), model), 0)
+        << "a file its record calls not indexed has no chunks either";
+    EXPECT_EQ(status(page), rawValue(FileLoadedType::NotIndexed));
 }
 
 TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesTokenFromOnePlace)

@@ -94,6 +94,9 @@ private:
 struct Batch
 {
     bool ended = false;
+    /// Cancelled with `ended`: an indexing call still waiting for its vectors then commits nothing,
+    /// since its files are already marked as not indexed.
+    CancelToken stop;
 };
 
 const QString failedToParse = QStringLiteral("Failed to parse file content.");
@@ -280,9 +283,9 @@ QCoro::Task<void> indexGroup(
         }
         std::shared_ptr<BaseParser> parser = parsed.parser;
         std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Index);
-        auto indexing
-            = state->services.hub->services().sessions->indexBatch(state->lease->safeName(), state->lease->preference(),
-                files, [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); });
+        auto indexing = state->services.hub->services().sessions->indexBatch(
+            state->lease->safeName(), state->lease->preference(), files,
+            [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); }, batch->stop);
         const IndexBatchResult result = co_await std::move(indexing);
         timer.reset();
         if (batch->ended) {
@@ -532,12 +535,12 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
     for (auto it = integrationGroups.cbegin(); it != integrationGroups.cend(); ++it) {
         work.push_back(parseIntegrationItems(state, it.key(), it.value(), batch));
     }
-    CancelToken token;
-    auto joining = withTimeout(joinAll(std::move(work)), state->request.batchDeadline, token);
+    auto joining = withTimeout(joinAll(std::move(work)), state->request.batchDeadline, batch->stop);
     try {
         co_await std::move(joining);
     } catch (const AppException& timedOut) {
         batch->ended = true;
+        batch->stop.cancel();
         print("Parsing timed out; the batch is completed without the files still running");
         trackLog(QStringLiteral("Brain.Indexing.Timeout"),
             { { QStringLiteral("brainID"), state->request.brainId },
@@ -611,8 +614,11 @@ Result<qsizetype> checkAndRemoveOldDocs(
 QCoro::Task<Result<IndexingReport>> indexBrain(
     IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots)
 {
-    Result<IndexingLease> taken = services.hub->acquireLock(request.brainId, request.brainName, request.embedding.model,
+    // The brain's files are read and written on workers: a large brain takes a second or more
+    // either way, and the window must stay live meanwhile.
+    auto taking = services.hub->acquireLockOffThread(request.brainId, request.brainName, request.embedding.model,
         request.embedding.provider, request.type == IndexingType::AutoSync);
+    Result<IndexingLease> taken = co_await std::move(taking);
     if (!taken) {
         co_return taken.error();
     }
@@ -623,7 +629,8 @@ QCoro::Task<Result<IndexingReport>> indexBrain(
     auto running = run.run(roots);
     IndexingReport report = co_await std::move(running);
     std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
-    Result<void> saved = lease->release();
+    auto saving = lease->releaseOffThread();
+    Result<void> saved = co_await std::move(saving);
     timer.reset();
     if (!saved) {
         co_return saved.error();

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/BM25.h"
@@ -570,10 +571,16 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
     if (!embedded) {
         co_return embedded.error();
     }
-    if (stop.isCancelled()) {
-        co_return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
-    }
-    co_return commitBatch(*plan, std::move(*embedded));
+    // Appending to a large brain may move the whole vector index and chunk list in memory: done on
+    // a worker (under the store's lock), so the window stays live.
+    auto committing = offload(
+        [this, planned = std::move(*plan), pass = std::move(*embedded), stop]() mutable -> Result<AddOutcome> {
+            if (stop.isCancelled()) {
+                return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
+            }
+            return commitBatch(planned, std::move(pass));
+        });
+    co_return co_await std::move(committing);
 }
 
 Result<qsizetype> VectorStore::deleteSources(const QStringList& sources)

@@ -137,6 +137,7 @@ public:
     /// all under one lock. A failed pass fails the call with nothing changed. Chunks with empty
     /// text are dropped. A call whose `stop` is cancelled by the time its vectors arrive changes
     /// nothing either: whoever cancelled it has told the files' records they were not indexed.
+    /// The commit runs on a worker; the caller keeps the store alive until the call returns.
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
         std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken());
 
