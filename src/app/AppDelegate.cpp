@@ -59,6 +59,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/settings/OfflineModelReadiness.h"
 #include "chat/BrainFileErrorReporting.h"
@@ -106,10 +107,13 @@
 #include "text/Edition.h"
 #include "text/StorageFolders.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
@@ -1633,19 +1637,50 @@ void AppDelegate::setCrashReportUser()
         { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(QStringLiteral("anonymousId")) } });
 }
 
+namespace {
+
+/// Stops the run after the batch in hand and waits until it has saved its brain and let go of the
+/// lock, or until `limit` has passed.
+QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::milliseconds limit)
+{
+    hub->pause();
+    QElapsedTimer waited;
+    waited.start();
+    while (hub->isAcquired() && waited.elapsed() < limit.count()) {
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(20);
+        co_await qCoro(&tick, &QTimer::timeout);
+    }
+    if (hub->isAcquired()) {
+        print("Quitting while the indexing run still saves");
+    }
+}
+
+} // namespace
+
 QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
 {
-    if (!fromQuitKey) {
+    const std::shared_ptr<IndexingHub> hub = m_environment.indexing ? m_environment.indexing->hub : nullptr;
+    const bool indexing = hub && hub->isAcquired();
+    if (!fromQuitKey && !indexing) {
         co_return true;
     }
+    QPointer<AppDelegate> self(this);
     QPointer<AlertService> alerts(m_environment.platform.alerts.get());
-    if (!alerts) {
-        co_return true;
+    if (alerts) {
+        auto asking = alerts->ask({ indexing ? quitWhileIndexingQuestion : quitQuestion, QString(),
+            { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+        const AlertAnswer answer = co_await std::move(asking);
+        if (!self || answer.index != 0) {
+            co_return false;
+        }
     }
-    auto asking = alerts->ask(
-        { quitQuestion, QString(), { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
-    const AlertAnswer answer = co_await std::move(asking);
-    co_return answer.index == 0;
+    if (indexing) {
+        auto ending = endIndexingRun(hub, indexingStopWait);
+        co_await std::move(ending);
+    }
+    co_return true;
 }
 
 } // namespace corvane

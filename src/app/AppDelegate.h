@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -178,9 +179,14 @@ public:
     /// Watches which application is in front; made at launch.
     FrontApplicationTracker* frontApplications() const { return m_frontApplications.get(); }
     /// Whether quitting goes ahead. Only the quit key asks first: the status menu's entry and the
-    /// session's own requests quit at once.
+    /// session's own requests quit at once, unless a brain is being indexed, which every road asks
+    /// about. Agreed then, the run is stopped after the batch in hand and its brain saved (rows and
+    /// files agreeing) before this answers.
     QCoro::Task<bool> applicationShouldTerminate(bool fromQuitKey);
     static inline const QString quitQuestion = QStringLiteral("Are you sure you want to quit?");
+    static inline const QString quitWhileIndexingQuestion = QStringLiteral("A brain is being indexed. Quit anyway?");
+    /// How long quitting waits for a stopped run to save its brain.
+    static constexpr std::chrono::seconds indexingStopWait { 60 };
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");

@@ -657,32 +657,43 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     co_return co_await std::move(indexing);
 }
 
-QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(QUuid objectId)
+QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
+    QUuid objectId, std::optional<ModelPreference> newModel, std::function<void(IndexingStartOutcome)> onOutcome)
 {
-    const std::optional<BrainItemNew> target = storedBrain(objectId);
+    const auto refuse = [this, &onOutcome](const QString& reason) {
+        bannerMessage.set(reason);
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(reason);
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        return refused;
+    };
+    std::optional<BrainItemNew> target = storedBrain(objectId);
     if (!target || !m_services.indexing || !m_services.store) {
-        bannerMessage.set(brainNotLoadedMessage);
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        co_return refuse(brainNotLoadedMessage);
     }
     if (target->sharedByOther) {
-        bannerMessage.set(sharedByOtherMessage);
-        co_return IndexingStartOutcome::rejected(sharedByOtherMessage);
+        co_return refuse(sharedByOtherMessage);
     }
     const std::shared_ptr<IndexingHub> hub = m_services.indexing->hub;
     if (!hub || hub->isAcquired()) {
-        bannerMessage.set(lockHeldMessage);
-        co_return IndexingStartOutcome::rejected(lockHeldMessage);
+        co_return refuse(lockHeldMessage);
     }
     if (!selectedBrain.get() || selectedBrain.get()->objectId != objectId) {
         selectBrain(objectId);
+    }
+    if (newModel) {
+        target->previousModel = target->model;
+        target->model = newModel->model;
+        target->provider = newModel->provider;
+        m_services.store->viewContext().update(*target);
     }
 
     StoreContext& context = m_services.store->viewContext();
     QList<QUuid> roots;
     Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(context, *target, roots);
     if (!loaded) {
-        bannerMessage.set(loaded.error().message());
-        co_return IndexingStartOutcome::rejected(loaded.error().message());
+        co_return refuse(loaded.error().message());
     }
     BrainFileGraph& graph = *loaded;
     // Every row that holds vectors of the old model is marked; rows that never indexed are
@@ -709,13 +720,11 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(QUuid objectId)
     }
     if (Result<void> committed = graph.commit(context, roots); !committed) {
         context.rollback();
-        bannerMessage.set(committed.error().message());
-        co_return IndexingStartOutcome::rejected(committed.error().message());
+        co_return refuse(committed.error().message());
     }
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();
-        bannerMessage.set(saved.error().message());
-        co_return IndexingStartOutcome::rejected(saved.error().message());
+        co_return refuse(saved.error().message());
     }
     // The same reduction the run makes of the name it is given, so the folder dropped is the one
     // the run writes.
@@ -723,8 +732,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(QUuid objectId)
         = removeSpecialCharsFromString(target->safeName.value_or(target->name.value_or(QString())));
     if (const std::shared_ptr<IndexingSessions> sessions = hub->services().sessions) {
         if (Result<void> dropped = sessions->dropIndex(folderName); !dropped) {
-            bannerMessage.set(dropped.error().message());
-            co_return IndexingStartOutcome::rejected(dropped.error().message());
+            co_return refuse(dropped.error().message());
         }
     }
     trackLog(QStringLiteral("Brain.Reindex"));
@@ -732,8 +740,24 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(QUuid objectId)
         return roots.isEmpty() ? IndexingStartOutcome::nothingIndexable(nothingReadableMessage)
                                : IndexingStartOutcome::started(0);
     };
-    auto indexing = indexSelectedBrain(std::move(addRows), {});
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
     co_return co_await std::move(indexing);
+}
+
+QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
+{
+    const std::optional<BrainItemNew> target = storedBrain(objectId);
+    const std::shared_ptr<IndexingSessions> sessions
+        = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
+    if (!target || !sessions) {
+        co_return false;
+    }
+    const QString folderName
+        = removeSpecialCharsFromString(target->safeName.value_or(target->name.value_or(QString())));
+    const ModelPreference preference { target->provider.value_or(QString()), target->model.value_or(QString()) };
+    auto checking
+        = offload([sessions, folderName, preference] { return sessions->needsRebuild(folderName, preference); });
+    co_return co_await std::move(checking);
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
@@ -1420,8 +1444,9 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
         deletionProgressFileName.set(QString());
     };
 
-    // Chunks and records leave together: under the lock, so no run writes the brain meanwhile,
-    // and records only once their chunks are gone, so nothing listed as indexed lacks its text.
+    // Records and chunks leave together under the lock, so no run writes the brain meanwhile. The
+    // records go first: a removal cut short after them leaves chunks no record claims, never a
+    // record that claims chunks already gone.
     std::optional<IndexingLease> lease;
     if (m_services.indexing && m_services.indexing->hub) {
         const QString name = target->safeName.value_or(target->name.value_or(QString()));
@@ -1435,21 +1460,6 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
             return fail(5, busy ? lockHeldMessage : taken.error().message());
         }
         lease.emplace(std::move(*taken));
-        const QStringList sources = paths;
-        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
-            lease->safeName(), lease->preference(), sources);
-        if (removed) {
-            print("Done removing from index...", *removed);
-        }
-        if (Result<void> saved = lease->release(); removed && !saved) {
-            removed = saved.error();
-        }
-        if (!removed) {
-            finish();
-            trackLog(
-                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
-            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
-        }
     }
 
     const QSet<QString> doomedPaths(paths.cbegin(), paths.cend());
@@ -1479,6 +1489,27 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
         context.rollback();
         finish();
         return fail(4, saved.error().message());
+    }
+
+    if (lease) {
+        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
+            lease->safeName(), lease->preference(), paths);
+        if (removed) {
+            print("Done removing from index...", *removed);
+        }
+        if (Result<void> saved = lease->release(); removed && !saved) {
+            removed = saved.error();
+        }
+        if (!removed) {
+            finish();
+            trackLog(
+                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
+            if (target->brainId) {
+                invalidateBrainFileCount(*target->brainId);
+            }
+            getBrain();
+            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
+        }
     }
     if (target->brainId) {
         invalidateBrainFileCount(*target->brainId);

@@ -266,7 +266,15 @@ public:
     /// later leaves rows that the next run picks up, never rows that claim vectors that are
     /// gone), the old vectors are dropped and an indexing run starts. Refused with a banner while
     /// any brain holds the indexing lock or the brain is another user's; nothing changes then.
-    QCoro::Task<IndexingStartOutcome> reindexBrain(QUuid objectId);
+    /// With `newModel`, the record takes that model only here, together with the marked rows: a
+    /// refused re-index leaves the brain on the model its vectors were made with. Also the way out
+    /// for a brain whose files disagree. `onOutcome` hears the outcome of the start.
+    QCoro::Task<IndexingStartOutcome> reindexBrain(QUuid objectId,
+        std::optional<ModelPreference> newModel = std::nullopt,
+        std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Whether the brain's index can only be rebuilt (its files disagree, or its vectors are of
+    /// another model): a plain run would be refused. Reads the files off the GUI thread.
+    QCoro::Task<bool> needsRebuild(QUuid objectId);
 
     /// Adds web pages to the selected brain and indexes it: one address becomes one page row,
     /// several a folder named after `mainDomain` with a sub-folder per other subdomain. Only http

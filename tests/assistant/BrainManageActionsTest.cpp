@@ -404,6 +404,13 @@ TEST_F(BrainManageActionsTest, ReindexRefusesWhileBusyAndNamesWhatItRetries)
             .summary,
         QStringLiteral("Re-indexing **Done** - new and changed files will be picked up."));
 
+    // A run the controller refuses is reported as refused, never as "Re-indexing…".
+    operations->reindexReport = IndexingStartOutcome::rejected(QStringLiteral("the brain is busy elsewhere."));
+    const ActionOutcome refused = runAction(action, slotsFrom({ { "brain", QStringLiteral("Done") } }));
+    EXPECT_EQ(refused.summary, QStringLiteral("I couldn't start re-indexing **Done**: the brain is busy elsewhere."));
+    EXPECT_FALSE(refused.indexingStartedBrain);
+    operations->reindexReport.reset();
+
     const std::optional<AssistantActionError> unknown
         = errorOf(action, slotsFrom({ { "brain", QStringLiteral("Nope") } }));
     ASSERT_TRUE(unknown && unknown->asMissingSlot());

@@ -27,6 +27,8 @@ public:
     QList<QStringList> removedFiles;
     QList<QStringList> startedPaths;
     QList<QString> reindexed;
+    /// What `reindex` reports; a started run when unset.
+    std::optional<IndexingStartOutcome> reindexReport;
     QList<std::pair<QString, bool>> autoSync;
     std::optional<IndexingStartOutcome> startReport = IndexingStartOutcome::started(0);
     /// The brains deleted for real from this store, as the controller would.
@@ -66,10 +68,15 @@ public:
         }
         co_return startReport.value_or(IndexingStartOutcome::started(int(paths.size())));
     }
-    Result<void> reindex(const BrainItemNew& brain) override
+    QCoro::Task<IndexingStartOutcome> reindex(
+        BrainItemNew brain, std::function<void(IndexingStartOutcome)> onOutcome) override
     {
         reindexed.append(brain.name.value_or(QString()));
-        return {};
+        const IndexingStartOutcome report = reindexReport.value_or(IndexingStartOutcome::started(0));
+        if (onOutcome) {
+            onOutcome(report);
+        }
+        co_return report;
     }
     Result<void> setAutoSync(const BrainItemNew& brain, bool enabled) override
     {

@@ -4,6 +4,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "foundation/Sqlite.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/FileChooser.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -677,6 +679,32 @@ TEST_F(BrainViewModelTest, ARemovalRefusedByTheLockChangesNothing)
     EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
 }
 
+TEST_F(BrainViewModelTest, ARemovalWhoseRecordsCannotBeSavedKeepsTheFilesChunks)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    const BrainItemNew brain = created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    const QHash<QString, BrainFiles> before = rowsByName(main);
+    {
+        // As a full disk or another program's lock would: the records cannot change.
+        sqlite::Database raw = sqlite::Database::open(main.filePath()).value();
+        ASSERT_TRUE(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"BrainFiles\" BEGIN "
+                                            "SELECT RAISE(ABORT, 'refused'); END"))
+                        .ok());
+    }
+    EXPECT_FALSE(
+        vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
+    EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
+    VectorStore::Options options;
+    options.preference = model;
+    auto store = VectorStore::open(*BrainItemHub::indexFolder(brain, brainsDirectory()), options);
+    EXPECT_FALSE(store->needsReindex().has_value());
+    ASSERT_EQ(store->documents().size(), 1) << "a record that still says indexed keeps its chunks";
+    EXPECT_TRUE(store->documents().first().source().endsWith(QStringLiteral("plan.txt")));
+    EXPECT_FALSE(vm->isDeletingFiles.get());
+}
+
 TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
 {
     const QString docs = dir.path() + QStringLiteral("/docs");
@@ -989,8 +1017,17 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
 {
     using Kind = indexing::BrainFileType;
     const std::optional<QString> firstKey = vm->sourceMetadataCacheKey(Kind::File, std::nullopt);
+    // The figures are worked out on the pool; with every pool thread held they cannot be ready
+    // before the selection moves (a worker that finished first would rightly file them under the
+    // brain still selected, and the case would not be the one meant here).
+    QSemaphore go;
+    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < held; ++i) {
+        QThreadPool::globalInstance()->start([&go] { go.acquire(); });
+    }
     auto late = vm->refreshSourceMetadata(Kind::File);
     const BrainItemNew other = created(QStringLiteral("Sources 2"));
+    go.release(held);
     awaitDone(std::move(late));
     EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a result for a brain no longer selected is dropped";
     EXPECT_NE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt), firstKey);

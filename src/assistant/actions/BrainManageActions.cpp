@@ -170,20 +170,23 @@ ActionOutcome AddFilesToBrainAction::pickerGuideOutcome(
 }
 
 QCoro::Task<IndexingStartOutcome> AddFilesToBrainAction::startIndexingAndAwaitOutcome(
-    std::shared_ptr<BrainOperations> operations, QStringList paths, BrainItemNew brain, std::chrono::milliseconds wait)
+    std::shared_ptr<BrainOperations> operations, QStringList paths, BrainItemNew brain, std::chrono::milliseconds wait,
+    bool reindex)
 {
     const int count = int(paths.size());
     if (!operations) {
         co_return IndexingStartOutcome::rejected(QStringLiteral("the brain controller is not available."));
     }
     auto report = std::make_shared<ManageFirstReport>();
-    QCoro::Task<IndexingStartOutcome> run
-        = operations->startIndexing(std::move(brain), std::move(paths), [report](IndexingStartOutcome outcome) {
-              // Only the first report counts; a later one is the run going on.
-              if (!report->outcome) {
-                  report->outcome = std::move(outcome);
-              }
-          });
+    auto firstReport = [report](IndexingStartOutcome outcome) {
+        // Only the first report counts; a later one is the run going on.
+        if (!report->outcome) {
+            report->outcome = std::move(outcome);
+        }
+    };
+    QCoro::Task<IndexingStartOutcome> run = reindex
+        ? operations->reindex(std::move(brain), firstReport)
+        : operations->startIndexing(std::move(brain), std::move(paths), firstReport);
     QCoro::connect(std::move(run), qApp, [](IndexingStartOutcome) {});
     QElapsedTimer waited;
     waited.start();
@@ -644,14 +647,12 @@ QCoro::Task<ActionOutcome> ReindexBrainAction::execute(
             + QStringLiteral(" - everything that can be indexed already is. (\"status of ") + name
             + QStringLiteral("\" shows the full picture.)") };
     }
-    const std::shared_ptr<BrainOperations>& operations = brains.services().operations;
-    const Result<void> started = operations ? operations->reindex(*brain)
-                                            : Result<void>(AppError(QStringLiteral("Assistant"), 1,
-                                                QStringLiteral("the brain controller is not available.")));
-    if (!started) {
+    const IndexingStartOutcome started = co_await AddFilesToBrainAction::startIndexingAndAwaitOutcome(
+        brains.services().operations, {}, *brain, m_services->indexingStartWait, true);
+    if (started.kind != IndexingStartOutcome::Kind::Started) {
         // Said as it is: a run that did not start is not "re-indexing".
         ActionOutcome outcome { QStringLiteral("I couldn't start re-indexing ") + manageBold(name)
-            + QStringLiteral(": ") + started.error().message() };
+            + QStringLiteral(": ") + started.reason };
         outcome.card = manageCard(ActionCardPayload::Kind::error, QStringLiteral("Re-index not started"));
         co_return outcome;
     }

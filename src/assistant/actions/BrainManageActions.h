@@ -24,8 +24,10 @@ public:
     static ActionOutcome pickerGuideOutcome(const QString& typedPath, const std::optional<QString>& brainName);
     /// Starts indexing and gives the controller's first report; after `wait` without one the run
     /// counts as started with every path.
+    /// With `reindex`, the brain's own files are indexed again (`BrainOperations::reindex`) and
+    /// `paths` only counts them.
     static QCoro::Task<IndexingStartOutcome> startIndexingAndAwaitOutcome(std::shared_ptr<BrainOperations> operations,
-        QStringList paths, BrainItemNew brain, std::chrono::milliseconds wait);
+        QStringList paths, BrainItemNew brain, std::chrono::milliseconds wait, bool reindex = false);
 
 private:
     AssistantActionServicesPtr m_services;

@@ -29,8 +29,12 @@ public:
     virtual QCoro::Task<IndexingStartOutcome> startIndexing(
         BrainItemNew brain, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
         = 0;
-    /// Indexes the brain's files again (nothing added).
-    virtual Result<void> reindex(const BrainItemNew& brain) = 0;
+    /// Indexes the brain's files again (nothing added): new, changed and failed files; a brain
+    /// whose index no longer matches its files is dropped and rebuilt whole. Resolves when the run
+    /// ends; `onOutcome` hears at once whether it started, or why not.
+    virtual QCoro::Task<IndexingStartOutcome> reindex(
+        BrainItemNew brain, std::function<void(IndexingStartOutcome)> onOutcome)
+        = 0;
     /// Turns auto-sync of the brain on or off, saved in one transaction.
     virtual Result<void> setAutoSync(const BrainItemNew& brain, bool enabled) = 0;
 };

@@ -100,17 +100,34 @@ QCoro::Task<IndexingStartOutcome> ControllerBrainOperations::startIndexing(
     co_return co_await std::move(run);
 }
 
-Result<void> ControllerBrainOperations::reindex(const BrainItemNew& brain)
+QCoro::Task<IndexingStartOutcome> ControllerBrainOperations::reindex(
+    BrainItemNew brain, std::function<void(IndexingStartOutcome)> onOutcome)
 {
     QPointer<BrainViewModel> controller = m_controller ? m_controller() : nullptr;
     if (!controller) {
-        return unavailable();
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(unavailable().message());
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    auto checking = controller->needsRebuild(brain.objectId);
+    const bool rebuild = co_await std::move(checking);
+    if (!controller) {
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(unavailable().message());
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    if (rebuild) {
+        // A plain run would be refused by the brain's own files: only a rebuild gets it answering.
+        auto rebuilding = controller->reindexBrain(brain.objectId, std::nullopt, std::move(onOutcome));
+        co_return co_await std::move(rebuilding);
     }
     // No paths: the run goes over the brain's own files, new, changed and failed ones.
-    SelectionScope scope(*controller, brain.objectId);
-    QCoro::Task<IndexingStartOutcome> run = controller->startIndexing({});
-    QCoro::connect(std::move(run), controller.data(), [](IndexingStartOutcome) {});
-    return {};
+    auto running = startIndexing(std::move(brain), {}, std::move(onOutcome));
+    co_return co_await std::move(running);
 }
 
 Result<void> ControllerBrainOperations::setAutoSync(const BrainItemNew& brain, bool enabled)

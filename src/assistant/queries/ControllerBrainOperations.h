@@ -27,7 +27,8 @@ public:
     Result<void> removeFiles(const BrainItemNew& brain, const QStringList& paths) override;
     QCoro::Task<IndexingStartOutcome> startIndexing(
         BrainItemNew brain, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome) override;
-    Result<void> reindex(const BrainItemNew& brain) override;
+    QCoro::Task<IndexingStartOutcome> reindex(
+        BrainItemNew brain, std::function<void(IndexingStartOutcome)> onOutcome) override;
     Result<void> setAutoSync(const BrainItemNew& brain, bool enabled) override;
 
 private:

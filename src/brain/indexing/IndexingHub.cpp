@@ -3,6 +3,7 @@
 #include "brain/IndexingSessions.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "store/BrainRecords.h"
 
 namespace corvane {
@@ -23,28 +24,41 @@ struct LockState
     bool autoSync = false;
     IndexingHubServices services;
 
+    bool holds(quint64 owner) const
+    {
+        std::lock_guard lock(mutex);
+        return held && token == owner;
+    }
+
+    /// Saves the owner's session while the lock is still held, so no other brain can start before
+    /// this one's files are written. Any thread.
+    Result<void> saveSession(quint64 owner, const QString& safeName, const ModelPreference& preference)
+    {
+        if (!holds(owner) || !services.sessions) {
+            return {};
+        }
+        print("Going to call end session for a brain");
+        return services.sessions->endSession(safeName, preference);
+    }
+
     /// Frees the lock if `owner` still holds it; the saved session's outcome.
     Result<void> release(quint64 owner, const QString& safeName, const ModelPreference& preference)
     {
+        Result<void> saved = saveSession(owner, safeName, preference);
+        free(owner);
+        return saved;
+    }
+
+    /// Frees the lock if `owner` still holds it and tells who listens. GUI thread.
+    void free(quint64 owner)
+    {
         QString brainName;
-        QString brainId;
         {
             std::lock_guard lock(mutex);
             if (!held || token != owner) {
-                return {};
+                return;
             }
             brainName = this->brainName;
-            brainId = this->brainId;
-        }
-        // The session is saved while the lock is still held, so no other brain can start before
-        // this one's files are written.
-        Result<void> saved;
-        if (services.sessions) {
-            print("Going to call end session for a brain");
-            saved = services.sessions->endSession(safeName, preference);
-        }
-        {
-            std::lock_guard lock(mutex);
             held = false;
             paused = false;
             autoSync = false;
@@ -58,7 +72,6 @@ struct LockState
         if (!brainName.isEmpty() && services.runEnded) {
             services.runEnded(brainName);
         }
-        return saved;
     }
 };
 
@@ -142,7 +155,57 @@ IndexingHub::IndexingHub(IndexingHubServices services)
 
 IndexingHub::~IndexingHub() = default;
 
+QCoro::Task<Result<void>> IndexingLease::releaseOffThread()
+{
+    std::shared_ptr<LockState> state = std::move(m_state);
+    m_state.reset();
+    if (!state) {
+        co_return Result<void>();
+    }
+    const quint64 token = m_token;
+    auto saving = offload([state, token, safeName = m_safeName, preference = m_preference] {
+        return state->saveSession(token, safeName, preference);
+    });
+    Result<void> saved = co_await std::move(saving);
+    state->free(token);
+    co_return saved;
+}
+
 Result<IndexingLease> IndexingHub::acquireLock(
+    std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync)
+{
+    Result<IndexingLease> lease = takeLock(std::move(brainId), std::move(name), embedModel, embedProvider, isAutoSync);
+    if (!lease || !m_services.sessions) {
+        return lease;
+    }
+    if (Result<void> opened = m_services.sessions->startSession(lease->safeName(), lease->preference()); !opened) {
+        // Nothing was added to the brain: the release only frees the lock.
+        static_cast<void>(lease->release());
+        return opened.error();
+    }
+    return lease;
+}
+
+QCoro::Task<Result<IndexingLease>> IndexingHub::acquireLockOffThread(
+    QString brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync)
+{
+    Result<IndexingLease> lease = takeLock(brainId, name, embedModel, embedProvider, isAutoSync);
+    if (!lease || !m_services.sessions) {
+        co_return lease;
+    }
+    auto opening
+        = offload([sessions = m_services.sessions, safeName = lease->safeName(), preference = lease->preference()] {
+              return sessions->startSession(safeName, preference);
+          });
+    Result<void> opened = co_await std::move(opening);
+    if (!opened) {
+        static_cast<void>(lease->release());
+        co_return opened.error();
+    }
+    co_return lease;
+}
+
+Result<IndexingLease> IndexingHub::takeLock(
     std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync)
 {
     if (!brainId || brainId->isEmpty()) {
@@ -169,13 +232,6 @@ Result<IndexingLease> IndexingHub::acquireLock(
     if (m_services.synced) {
         m_services.synced->setValue(brainBeingIndexedKey, *brainId);
         m_services.synced->synchronize();
-    }
-    if (m_services.sessions) {
-        if (Result<void> opened = m_services.sessions->startSession(lease.safeName(), lease.preference()); !opened) {
-            // Nothing was added to the brain: the release only frees the lock.
-            static_cast<void>(lease.release());
-            return opened.error();
-        }
     }
     return lease;
 }

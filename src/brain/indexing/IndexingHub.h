@@ -4,6 +4,8 @@
 #include "foundation/Result.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QString>
 
 #include <functional>
@@ -58,6 +60,9 @@ public:
     /// Saves what the run indexed (the brain's three files together) and frees the lock. The save's
     /// outcome; harmless when repeated (later calls do nothing and succeed).
     Result<void> release();
+    /// As `release`, with the save on a worker thread so the window stays responsive while a
+    /// large brain is written; the lock is freed back on the calling (GUI) thread.
+    QCoro::Task<Result<void>> releaseOffThread();
 
 private:
     friend class IndexingHub;
@@ -99,6 +104,10 @@ public:
     /// store's error when the brain's files disagree (the lock is then free again).
     Result<IndexingLease> acquireLock(std::optional<QString> brainId, QString name, QString embedModel,
         QString embedProvider, bool isAutoSync = false);
+    /// As `acquireLock`, with the brain's store read on a worker thread: the lock is taken, or
+    /// refused, at once; the window stays responsive while a large brain opens. GUI thread.
+    QCoro::Task<Result<IndexingLease>> acquireLockOffThread(
+        QString brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync = false);
 
     bool isAcquired() const;
     /// Asks the running run to pause; true always, effective only while the lock is held.
@@ -118,6 +127,10 @@ public:
     const IndexingHubServices& services() const { return m_services; }
 
 private:
+    /// Takes the lock without opening the brain's session.
+    Result<IndexingLease> takeLock(
+        std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync);
+
     IndexingHubServices m_services;
     std::shared_ptr<indexinghub_detail::LockState> m_state;
 };

@@ -512,9 +512,16 @@ Result<void> BrainSettingsController::save()
         target.autoSync = d.autoSync;
     }
     target.smartRedactionModeRaw = qint16(d.redactionMode);
-    target.model = d.embeddingModel;
-    target.provider = d.embeddingProvider;
-    target.previousModel = d.previousModel;
+    m_modelAwaitingReindex.reset();
+    if (needsReindexConfirmation()) {
+        // Saved now, the new model would name vectors the old one made, and a re-index refused
+        // (another brain indexing) would leave them so for good.
+        m_modelAwaitingReindex = ModelPreference { d.embeddingProvider, d.embeddingModel };
+    } else {
+        target.model = d.embeddingModel;
+        target.provider = d.embeddingProvider;
+        target.previousModel = d.previousModel;
+    }
     target.defaultChatModel = d.chatModel.isEmpty() ? std::optional<QString>() : std::optional<QString>(d.chatModel);
     target.defaultChatProvider
         = d.chatProvider.isEmpty() ? std::optional<QString>() : std::optional<QString>(d.chatProvider);

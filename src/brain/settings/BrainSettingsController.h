@@ -124,8 +124,12 @@ public:
     static bool needsAdaNotice(const QString& model);
 
     /// Checks the name, commits the draft through the brain controller and reports the event. The
-    /// error, when any, is also in `errorMessage`.
+    /// error, when any, is also in `errorMessage`. A new embedding model for a brain that holds
+    /// files is not saved here: the record keeps the model its vectors were made with until a
+    /// re-index with the new one starts (`modelAwaitingReindex`).
     Result<void> save();
+    /// The embedding model the last save put aside for the re-index to apply; nothing when none.
+    const std::optional<ModelPreference>& modelAwaitingReindex() const { return m_modelAwaitingReindex; }
     /// Drops the draft; a new brain leaves nothing behind.
     void cancel();
     Result<void> deleteBrain();
@@ -150,6 +154,7 @@ private:
     std::optional<ModelPreference> m_keptEmbedding;
     /// The cloud chat model put aside by a switch to Offline.
     std::optional<ModelPreference> m_cloudChat;
+    std::optional<ModelPreference> m_modelAwaitingReindex;
 };
 
 } // namespace corvane

@@ -6,6 +6,9 @@
 #include "app/DynamicMenus.h"
 #include "app/FrontApplicationTracker.h"
 #include "app/ShellWritingHost.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/AudioCapture.h"
@@ -123,12 +126,18 @@ protected:
         environment.defaults = UserDefaults::createTemporary();
         environment.platform = doubles.services;
         environment.storeFolder = home.path();
+        if (withIndexing) {
+            environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
+            environment.composeIndexing();
+        }
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
         ASSERT_TRUE(launched.wait(10000));
     }
 
+    /// The indexing pipeline as the program composes it, over brains kept in `home`.
+    bool withIndexing = false;
     QTemporaryDir home;
     QApplication* application = nullptr;
     std::shared_ptr<ScriptedAlertService> alerts;
@@ -222,6 +231,56 @@ TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
     QTimer::singleShot(0, main, [main] { QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier); });
     QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(application->exec(), 0);
+    EXPECT_EQ(alerts->questions().size(), 2);
+}
+
+class ShellLaunchWithIndexing : public ShellLaunch
+{
+protected:
+    ShellLaunchWithIndexing() { withIndexing = true; }
+};
+
+TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSaveFirst)
+{
+    QAction* quit = nullptr;
+    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+        if (action->text() == QLatin1String("Quit")) {
+            quit = action;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    ASSERT_NE(shell->delegate().environment().indexing, nullptr);
+    const std::shared_ptr<IndexingHub> hub = shell->delegate().environment().indexing->hub;
+    ASSERT_NE(hub, nullptr);
+    // Held as a run holds it: the run ends by releasing its lease, which saves the brain.
+    Result<IndexingLease> run = hub->acquireLock(
+        QStringLiteral("B1"), QStringLiteral("notes"), QStringLiteral("custom-embedder"), QStringLiteral("OpenAI"));
+    ASSERT_TRUE(run.ok());
+
+    alerts->setNextAnswer(QStringLiteral("Cancel"));
+    quit->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->questions().size() == 1; }));
+    EXPECT_EQ(alerts->questions().front().title, AppDelegate::quitWhileIndexingQuestion)
+        << "even the status menu's quit asks while a brain is indexed";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hub->isAcquired());
+    EXPECT_FALSE(hub->isPaused()) << "a cancelled quit leaves the run alone";
+
+    alerts->setNextAnswer(QStringLiteral("Quit"));
+    bool releasedBeforeQuit = false;
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    // The run stops at its next batch boundary and saves; only then does the program end.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (hub->isPaused() && run->isHeld()) {
+            releasedBeforeQuit = run->release().ok();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(application->exec(), 0);
+    EXPECT_TRUE(releasedBeforeQuit);
+    EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(alerts->questions().size(), 2);
 }
 

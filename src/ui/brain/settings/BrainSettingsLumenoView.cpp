@@ -159,7 +159,20 @@ BrainSettingsLumenoView::BrainSettingsLumenoView(
         connect(remove, &QAbstractButton::clicked, this,
             [this] { detach(deleteBrain(), QStringLiteral("Brain deletion")); });
         m_delete = remove;
-        left->addWidget(remove);
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(8);
+        actions->addWidget(remove);
+        if (m_controller->hasFiles()) {
+            // The way out for a brain whose index no longer matches its files: rebuilt from scratch.
+            auto* reindex = new TextButtonLumenoView(QStringLiteral("Re-index"), QString(), true, this);
+            reindex->setObjectName(QStringLiteral("reindexButton"));
+            reindex->setFixedHeight(33);
+            connect(reindex, &QAbstractButton::clicked, this,
+                [this] { detach(reindexBrain(), QStringLiteral("Brain re-index")); });
+            actions->addWidget(reindex);
+        }
+        actions->addStretch();
+        left->addLayout(actions);
     }
     bar->addLayout(left);
     bar->addStretch();
@@ -269,9 +282,27 @@ QCoro::Task<void> BrainSettingsLumenoView::save()
     if (!m_controller->save().ok()) {
         co_return;
     }
-    if (reindex) {
-        Q_EMIT reindexRequested(m_controller->record().objectId);
+    if (reindex || m_controller->modelAwaitingReindex()) {
+        const ModelPreference model = m_controller->modelAwaitingReindex().value_or(ModelPreference());
+        Q_EMIT reindexRequested(m_controller->record().objectId, model.provider, model.model);
     }
+    m_done = true;
+    accept();
+}
+
+QCoro::Task<void> BrainSettingsLumenoView::reindexBrain()
+{
+    QPointer<BrainSettingsLumenoView> self(this);
+    if (m_services.alerts) {
+        auto asked = m_services.alerts->ask({ QStringLiteral("Re-index this Brain?"),
+            QStringLiteral("Its index is deleted and every file is indexed again from scratch."),
+            { QStringLiteral("Re-index"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+        const AlertAnswer answer = co_await std::move(asked);
+        if (!self || answer.index != 0) {
+            co_return;
+        }
+    }
+    Q_EMIT reindexRequested(m_controller->record().objectId, QString(), QString());
     m_done = true;
     accept();
 }
@@ -311,11 +342,18 @@ void followReindexRequests(BrainSettingsLumenoView* sheet, BrainViewModel* brain
     }
     QPointer<BrainViewModel> controller(brains);
     // The brain controller outlives the sheet, which closes as soon as the save is done.
-    QObject::connect(sheet, &BrainSettingsLumenoView::reindexRequested, brains, [controller](const QUuid& brain) {
-        if (controller) {
-            detach(controller->reindexBrain(brain), QStringLiteral("Re-index after a model change"));
-        }
-    });
+    QObject::connect(sheet, &BrainSettingsLumenoView::reindexRequested, brains,
+        [controller](const QUuid& brain, const QString& provider, const QString& model) {
+            if (!controller) {
+                return;
+            }
+            std::optional<ModelPreference> newModel;
+            if (!model.isEmpty()) {
+                newModel = ModelPreference { provider, model };
+            }
+            // A refusal is told by the controller's banner, and the record keeps its old model.
+            detach(controller->reindexBrain(brain, newModel), QStringLiteral("Re-index"));
+        });
 }
 
 BrainSettingsLumenoView* openBrainSettingsSheet(

@@ -57,13 +57,16 @@ public:
     QCoro::Task<void> save();
     /// "Delete": asks, then removes the brain.
     QCoro::Task<void> deleteBrain();
+    /// "Re-index": asks, then hands the brain to a rebuild from scratch and closes.
+    QCoro::Task<void> reindexBrain();
 
 Q_SIGNALS:
     void brainCreated(const QString& name);
     void brainUpdated(const QString& systemMessage);
     void brainDeleted();
-    /// The user asked for the brain's files to be indexed again with its new model.
-    void reindexRequested(const QUuid& brainObjectId);
+    /// The brain is to be indexed again from scratch; with the embedding model to switch to when
+    /// the model is what changed (empty otherwise).
+    void reindexRequested(const QUuid& brainObjectId, const QString& provider, const QString& model);
 
 public Q_SLOTS:
     void reject() override;

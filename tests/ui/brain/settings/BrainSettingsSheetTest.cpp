@@ -1,8 +1,10 @@
 #include "brain/BrainFileHub.h"
+#include "brain/BrainItemHub.h"
 #include "brain/IndexingTestSupport.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/settings/BrainSettingsRules.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
@@ -192,28 +194,47 @@ TEST_F(BrainSettingsSheetTest, CancelAndSaveRoundTripThroughTheStore)
     EXPECT_FALSE(reopened->redactionCard()->segment(BrainSmartRedactionMode::useGlobal)->isChecked());
 }
 
-TEST_F(BrainSettingsSheetTest, SaveAndReindexEmbedsTheFilesAgainWithTheNewModel)
+/// A brain "Home" indexed from two files with the first model, through the program's pipeline.
+class BrainSettingsReindexTest : public BrainSettingsSheetTest
 {
+protected:
+    void SetUp() override
+    {
+        auto indexing = std::make_shared<IndexingRunServices>();
+        sessions = indexingtest::scriptedSessions(brainsDirectory(), server, http, first);
+        indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+        ParserServices parsers;
+        parsers.scheduler = std::make_shared<ParseScheduler>();
+        indexing->parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parsers));
+        useIndexing(indexing);
+        const QString docs = dir.path() + QStringLiteral("/docs");
+        indexingtest::writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap.\n");
+        indexingtest::writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+        home = storedBrain(QStringLiteral("Home"), first.model, first.provider);
+        ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+        brains->lastReport.subscribe(
+            brains.get(), [this](const std::optional<IndexingReport>& report) { runs += report ? 1 : 0; });
+    }
+
+    std::shared_ptr<VectorStore> homeStore(const ModelPreference& preference)
+    {
+        VectorStore::Options options;
+        options.preference = preference;
+        return VectorStore::open(*BrainItemHub::indexFolder(*read(home.objectId), brainsDirectory()), options);
+    }
+
     test::ScriptedServer server;
-    auto http = std::make_shared<HttpClient>();
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
     const ModelPreference first { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
-    auto indexing = std::make_shared<IndexingRunServices>();
-    indexing->hub = std::make_shared<IndexingHub>(
-        IndexingHubServices { indexingtest::scriptedSessions(brainsDirectory(), server, http, first), nullptr, {} });
-    ParserServices parsers;
-    parsers.scheduler = std::make_shared<ParseScheduler>();
-    indexing->parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parsers));
-    useIndexing(indexing);
-    const QString docs = dir.path() + QStringLiteral("/docs");
-    indexingtest::writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap.\n");
-    indexingtest::writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
-    const BrainItemNew home = storedBrain(QStringLiteral("Home"), first.model, first.provider);
-    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+    std::shared_ptr<IndexingSessions> sessions;
+    BrainItemNew home;
+    int runs = 0;
+};
+
+TEST_F(BrainSettingsReindexTest, SaveAndReindexEmbedsTheFilesAgainWithTheNewModel)
+{
     const qsizetype embeddedOnce = indexingtest::embeddedTexts(server).size();
     ASSERT_GT(embeddedOnce, 0);
-    int runs = 0;
-    brains->lastReport.subscribe(
-        brains.get(), [&runs](const std::optional<IndexingReport>& report) { runs += report ? 1 : 0; });
 
     auto sheet = showSheet(BrainSettingsMode::edit);
     followReindexRequests(sheet.get(), brains.get());
@@ -228,6 +249,84 @@ TEST_F(BrainSettingsSheetTest, SaveAndReindexEmbedsTheFilesAgainWithTheNewModel)
     EXPECT_EQ(brains->lastReport.get()->indexed, 2);
     EXPECT_EQ(brains->lastReport.get()->skipped, 0);
     EXPECT_EQ(indexingtest::embeddedTexts(server).size(), 2 * embeddedOnce) << "every chunk is embedded again";
+}
+
+TEST_F(BrainSettingsReindexTest, AModelChangeWhoseReindexIsRefusedKeepsTheOldModel)
+{
+    const qsizetype chunks = homeStore(first)->chunkCount();
+    Result<IndexingLease> other = brainServices.indexing->hub->acquireLock(
+        QStringLiteral("other"), QStringLiteral("Other"), first.model, first.provider);
+    ASSERT_TRUE(other.ok());
+
+    auto sheet = showSheet(BrainSettingsMode::edit);
+    followReindexRequests(sheet.get(), brains.get());
+    sheet->controller()->chooseEmbeddingModel(QStringLiteral("custom-embedder-2"), QStringLiteral("OpenAI"));
+    alerts.setNextAnswer(QStringLiteral("Save and Re-index"));
+    click(sheet->primaryButton());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->bannerMessage.get().isEmpty(); }));
+
+    EXPECT_EQ(brains->bannerMessage.get(), BrainViewModel::lockHeldMessage) << "the refusal is told";
+    EXPECT_EQ(read(home.objectId)->model, first.model) << "the vectors stay under the model that made them";
+    EXPECT_EQ(homeStore(first)->chunkCount(), chunks);
+    EXPECT_EQ(runs, 0);
+
+    // Once the lock is free, the same change goes through and the new model takes over.
+    ASSERT_TRUE(other->release().ok());
+    brains->bannerMessage.set(QString());
+    auto again = showSheet(BrainSettingsMode::edit);
+    followReindexRequests(again.get(), brains.get());
+    again->controller()->chooseEmbeddingModel(QStringLiteral("custom-embedder-2"), QStringLiteral("OpenAI"));
+    EXPECT_TRUE(again->controller()->needsReindexConfirmation()) << "the sheet offers the re-index again";
+    alerts.setNextAnswer(QStringLiteral("Save and Re-index"));
+    click(again->primaryButton());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return runs == 1 && !brains->isLoading.get(); }));
+    EXPECT_EQ(read(home.objectId)->model, QStringLiteral("custom-embedder-2"));
+    EXPECT_EQ(brains->lastReport.get()->indexed, 2);
+}
+
+TEST_F(BrainSettingsReindexTest, SameWidthModelsNeverShareAnIndex)
+{
+    // Both models give vectors of one width: only the stamp knows whose they are.
+    const ModelPreference second { first.provider, QStringLiteral("custom-embedder-2") };
+    BrainItemNew record = *read(home.objectId);
+    const QString folderName = BrainItemHub::removeSpecialCharsFromString(*record.safeName);
+    Result<void> mixed = sessions->startSession(folderName, second);
+    ASSERT_FALSE(mixed.ok());
+    EXPECT_EQ(mixed.error().code(), int(VectorStoreError::NeedsReindex));
+    EXPECT_TRUE(sessions->needsRebuild(folderName, second));
+    EXPECT_FALSE(sessions->needsRebuild(folderName, first));
+}
+
+TEST_F(BrainSettingsReindexTest, ABrainWhoseFilesDisagreeIsRebuiltFromTheSheet)
+{
+    // A sync service put back an older copy of one file.
+    const QString folder = *BrainItemHub::indexFolder(*read(home.objectId), brainsDirectory());
+    QFile stamp(folder + u'/' + BrainStamp::fileName);
+    ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
+    QByteArray bytes = stamp.readAll();
+    bytes.replace("\"generation\":\"", "\"generation\":\"0");
+    stamp.resize(0);
+    stamp.write(bytes);
+    stamp.close();
+    ASSERT_TRUE(homeStore(first)->needsReindex().has_value());
+    async_test::awaitResult(brains->startIndexing({}));
+    EXPECT_TRUE(brains->bannerMessage.get().contains(QStringLiteral("indexed again")))
+        << "a plain run is refused by the brain's files: " << brains->bannerMessage.get().toStdString();
+    EXPECT_TRUE(async_test::awaitResult(brains->needsRebuild(home.objectId)));
+    runs = 0;
+
+    auto sheet = showSheet(BrainSettingsMode::edit);
+    followReindexRequests(sheet.get(), brains.get());
+    alerts.setNextAnswer(QStringLiteral("Re-index"));
+    click(sheet->findChild<QAbstractButton*>(QStringLiteral("reindexButton")));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return runs == 1 && !brains->isLoading.get(); }));
+
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Re-index this Brain?"));
+    EXPECT_EQ(brains->lastReport.get()->indexed, 2);
+    const std::shared_ptr<VectorStore> rebuilt = homeStore(first);
+    EXPECT_FALSE(rebuilt->needsReindex().has_value());
+    EXPECT_GT(rebuilt->chunkCount(), 0);
+    EXPECT_FALSE(async_test::awaitResult(brains->needsRebuild(home.objectId)));
 }
 
 TEST_F(BrainSettingsSheetTest, OneDropDownServesTheModelPickers)
