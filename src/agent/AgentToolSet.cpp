@@ -19,14 +19,15 @@ QStringList AgentToolSet::availableNames()
         u"WebSearch"_s };
 }
 
-AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, QString userText,
+AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
     std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services)
 {
     if (!services) {
         services = std::make_shared<const AgentToolServices>();
     }
-    return [&http, settings = std::move(settings), userText = std::move(userText), provider = std::move(provider),
-               services](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
+    auto pages = std::make_shared<WebPageBudget>();
+    return [&http, settings = std::move(settings), grant = std::move(grant), provider = std::move(provider), services,
+               pages](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
         if (name == u"Calculator") {
             return std::make_shared<ReActCalculatorTool>();
         }
@@ -34,10 +35,12 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
             return std::make_shared<ReActDateTimeTool>();
         }
         if (name == u"WebFetch") {
-            return std::make_shared<ReActWebFetchTool>(WebToolAccess::forChat(http, settings, userText, cancel));
+            return std::make_shared<ReActWebFetchTool>(
+                WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel));
         }
         if (name == u"WebSearch") {
-            return std::make_shared<ReActWebSearchTool>(WebToolAccess::forChat(http, settings, userText, cancel));
+            return std::make_shared<ReActWebSearchTool>(
+                WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel));
         }
         if (name == u"DiagramGenerator") {
             return provider ? std::make_shared<ReActDiagramTool>(provider) : nullptr;
@@ -57,7 +60,7 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         }
         if (name == u"FileReader" && services->parsers) {
             FileReadPolicy policy;
-            policy.userText = userText;
+            policy.grant = grant;
             policy.isBrainFile = services->isBrainFile;
             return std::make_shared<ReActFileReaderTool>(
                 ReActFileReaderTool::parserReader(services->parsers), std::move(policy), cancel);

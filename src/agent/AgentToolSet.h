@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/ReActChatAgent.h"
+#include "agent/tools/AgentToolSupport.h"
 #include "agent/tools/ReActBrainSearchTool.h"
 #include "agent/tools/ReActCoreDataQueryTool.h"
 #include "agent/tools/ReActServiceTools.h"
@@ -36,11 +37,11 @@ struct AgentToolServices
 class AgentToolSet
 {
 public:
-    /// `userText` is the question and the earlier turns the user wrote: the web tools read local
-    /// addresses only when their host appears there, and the file reader only paths named there
-    /// (or files of a brain). `provider` is the conversation's; tools that ask a model work on a
-    /// copy of it.
-    static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, QString userText,
+    /// One maker per run: its web tools share the run's page budget. `grant` is what the user
+    /// typed and dropped: the web tools read local addresses only when the user typed their host,
+    /// and the file reader only files the user dropped or named (or files of a brain).
+    /// `provider` is the conversation's; tools that ask a model work on a copy of it.
+    static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
         std::shared_ptr<BaseAIProvider> provider = nullptr,
         std::shared_ptr<const AgentToolServices> services = nullptr);
     static QStringList availableNames();

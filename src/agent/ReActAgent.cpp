@@ -141,8 +141,32 @@ AppError ReActAgent::offlineTimeoutError(std::chrono::milliseconds limit)
         u"ReActAgent"_s, -100, u"Offline model timed out after "_s + QString::number(limit.count() / 1000) + u"s"_s);
 }
 
+namespace {
+
+const QString stoppedDomain = u"ReActAgent.Stopped"_s;
+
+bool isStopError(const AppError& error)
+{
+    return error.domain() == stoppedDomain;
+}
+
+} // namespace
+
+bool ReActAgent::stopRequested() const
+{
+    return m_shouldStop || (m_run && m_run->cancel.isCancelled());
+}
+
+void ReActAgent::refuseAfterStop() const
+{
+    if (stopRequested()) {
+        throw AppException(AppError(stoppedDomain, 1, stoppedByUserAnswer));
+    }
+}
+
 QCoro::Task<QString> ReActAgent::sendMessageWithTimeout(QString prompt)
 {
+    refuseAfterStop();
     auto provider = m_provider;
     if (!m_options.isOfflineProvider) {
         co_return co_await provider->sendMessage(prompt);
@@ -282,12 +306,28 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
         m_provider->updateSystemMsg(systemPrompt);
 
         Next next = Next::Iterate;
-        if (native) {
-            next = co_await nativeIteration(systemPrompt, iteration);
-        } else if (!m_options.isOfflineProvider) {
-            next = co_await textIteration(iteration);
-        } else {
-            next = co_await offlineIteration(iteration);
+        std::optional<AppError> failure;
+        try {
+            if (native) {
+                next = co_await nativeIteration(systemPrompt, iteration);
+            } else if (!m_options.isOfflineProvider) {
+                next = co_await textIteration(iteration);
+            } else {
+                next = co_await offlineIteration(iteration);
+            }
+        } catch (const AppException& e) {
+            failure = e.error();
+        }
+        // A stop while a tool worked or a reply arrived ends the run here; a failure that the
+        // stopped reply caused is the stop's too.
+        if (failure && !isStopError(*failure) && !stopRequested()) {
+            throw AppException(*failure);
+        }
+        if (failure) {
+            print(u"🛑 Agent execution stopped during iteration "_s + QString::number(n));
+            recordExecution(stoppedByUserAnswer, true);
+            m_state = state::Completed {};
+            break;
         }
         ended = next == Next::EndLoop;
     }
@@ -297,9 +337,16 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
             const QString statusText = ReActStreamFormatter::format(update::Status { preparingFinal });
             co_await sendStatus(statusText);
         }
-        const QString answer = co_await generateFinalAnswer(m_run->query, m_scratchpad);
+        std::optional<QString> answer;
+        try {
+            answer = co_await generateFinalAnswer(m_run->query, m_scratchpad);
+        } catch (const AppException& e) {
+            if (!isStopError(e.error())) {
+                throw;
+            }
+        }
         // This road too keeps a diagram that a tool drew.
-        recordExecution(postProcessFinalResult(answer, m_scratchpad), true);
+        recordExecution(answer ? postProcessFinalResult(*answer, m_scratchpad) : stoppedByUserAnswer, true);
         m_state = state::Completed {};
     }
     co_return m_run->execution;
@@ -322,6 +369,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::nativeIteration(QString systemPrompt, 
         + QString::number(iteration + 1) + u" of "_s + QString::number(m_options.maxIterations)
         + u"\n- If you have enough information to answer, do NOT call a tool - respond directly\n- If more information is needed, select the most appropriate tool"_s;
     std::optional<ToolSelectionResult> selection;
+    refuseAfterStop();
     try {
         selection = co_await m_toolCallingService->selectToolWithParameters(
             m_run->query, prompt, scratchpadStringSummary(m_scratchpad), m_run->conversationContext);
@@ -547,6 +595,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
             co_return ClassifiedQueryType::unknown;
         };
     }
+    refuseAfterStop();
     const QString parameters = co_await OfflineParameterBuilder::buildParameters(selection.tool, m_run->query,
         m_options.selectedBrain, offlineSteps(m_scratchpad), m_provider->getModelPreference(), classify);
     m_state = state::Acting { selection.tool };
@@ -666,8 +715,12 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
         }
     }
     // A failed read is known by the wrapper's own error, not by a word that any file may contain.
-    if (native && toolName == u"BrainFileReader" && !failed) {
-        const QStringList names = contentFromNames(observation);
+    const QStringList readNames
+        = native && toolName == u"BrainFileReader" && !failed ? contentFromNames(observation) : QStringList();
+    // Only a read that brought file text back withdraws the reader: an answer such as "ask for 3
+    // files at most" leaves it there for the model's next, smaller request.
+    if (!readNames.isEmpty()) {
+        const QStringList& names = readNames;
         for (const QString& name : names) {
             m_brainFilesAlreadyRead.insert(name);
         }
@@ -756,6 +809,7 @@ std::optional<QString> ReActAgent::resolveBrainCustomInstructions() const
 
 QCoro::Task<QString> ReActAgent::generateFinalAnswer(QString query, QList<ReActAgentStep> steps)
 {
+    refuseAfterStop();
     const int budget = m_budget->getObservationBudget();
     const QList<ReActAgentStep> fitted = m_budget->truncateObservationsToFit(steps, budget);
     const auto isBrain = [](const ReActAgentStep& step) {

@@ -54,7 +54,8 @@ struct ReActAgentServices
 /// failing offline tool, and a run of an object made without the two-step approach. Tool failures
 /// on the native and text roads become observations instead. Status texts go to `sink` (may be
 /// null); a sink that fails or throws never changes the run. `stop()` or cancelling `cancel` ends
-/// the run at the next iteration with the stopped answer; the model reply under way is ended too.
+/// the run with the stopped answer; the model reply under way is ended too, and no request is sent
+/// after the stop (no parameters, no further selection, no final answer), whatever tool was at work.
 ///
 /// Lives on the GUI thread; the object must outlive the awaited run.
 class ReActAgent : public QObject
@@ -110,6 +111,9 @@ private:
         QString query, QString conversationContext, bool forceToolCallOnFirstIteration);
     QCoro::Task<void> sendStatus(QString text);
     QCoro::Task<QString> sendMessageWithTimeout(QString prompt);
+    bool stopRequested() const;
+    /// Called before each model request: after a stop nothing more leaves the machine.
+    void refuseAfterStop() const;
     void clearReActInternalMessages();
 
     QCoro::Task<Next> nativeIteration(QString systemPrompt, int iteration);

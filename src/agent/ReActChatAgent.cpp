@@ -173,7 +173,7 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
         print(u"📴 [ReActChatAgent] Skipping follow-up classifier for offline model, always using tools"_s);
         force = true;
     } else if (!brain.isEmpty() && brain != u"default") {
-        print(u"🧠 First message on brain '"_s + brain + u"' — forcing BrainSearch"_s);
+        print(u"🧠 First message on a brain — forcing BrainSearch"_s);
         force = true;
     }
 

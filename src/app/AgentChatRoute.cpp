@@ -63,20 +63,19 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
         throw AppException(
             AppError(QStringLiteral("AgentChatRoute"), 1, QStringLiteral("The agent is not available.")));
     }
-    // The web tools read a local address only when the user wrote its host, in this question or
-    // an earlier one.
-    QString userText = request.question;
+    // The tools open a local file or address only when the user typed or dropped it; the earlier
+    // turns also carry brain passages, which anyone may have written.
+    agent::UserGrant grant { request.typedTexts.join(u'\n'), request.droppedFiles };
     std::vector<agent::AgentTurn> turns;
     turns.reserve(std::size_t(request.history.size()));
     for (const chat::MessageRow& row : request.history) {
-        userText += u'\n' + row.sendText;
         // A stopped, failed or empty reply is no answer the agent should build on.
         turns.push_back({ row.sendText,
             row.isReplayableAnswer() ? std::optional<QString>(row.responseText) : std::nullopt, row.contexts });
     }
     const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};
     auto chatAgent = std::make_shared<agent::ReActChatAgent>(request.provider, request.selectedBrain,
-        agent::AgentToolSet::maker(*m_http, settings, userText, request.provider, m_tools), m_services);
+        agent::AgentToolSet::maker(*m_http, settings, std::move(grant), request.provider, m_tools), m_services);
     request.cancel.onCancel(chatAgent.get(), [weak = std::weak_ptr<agent::ReActChatAgent>(chatAgent)] {
         if (const auto alive = weak.lock()) {
             alive->stop();

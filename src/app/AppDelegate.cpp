@@ -22,6 +22,7 @@
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/WorkflowViewModel.h"
 
+#include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
@@ -43,6 +44,7 @@
 #include "app/DynamicMenus.h"
 #include "app/FrontApplicationTracker.h"
 #include "app/HotKeys.h"
+#include "app/InstallationIds.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
 #include "app/Notifications.h"
@@ -115,6 +117,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -185,7 +188,7 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
     services.makeAgent = [http, defaults, agentServices, tools](
                              std::shared_ptr<BaseAIProvider> provider, QString brain, int maxIterations) {
         const WebSearchSettings settings = WebSearchSettings::fromSettings(defaults.get());
-        auto maker = agent::AgentToolSet::maker(*http, settings, QString(), provider, tools);
+        auto maker = agent::AgentToolSet::maker(*http, settings, agent::UserGrant {}, provider, tools);
         return std::make_unique<agent::ReActChatAgent>(
             std::move(provider), std::move(brain), std::move(maker), agentServices, maxIterations);
     };
@@ -299,6 +302,8 @@ QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls, CancelTo
             break;
         }
         PageFetching fetching(web);
+        // The user typed this link in their message; where it redirects to is not typed.
+        fetching.allowHostOf(url);
         auto reading = fetching.fetchDataFromNew(url, std::chrono::seconds(15));
         Result<QString> page = co_await std::move(reading);
         if (cancel.isCancelled()) {
@@ -513,10 +518,13 @@ void AppDelegate::applicationDidFinishLaunching()
         // Users who had the program before meet the assistant once too.
         assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_environment.defaults);
     }
+    // Before the first request or event that carries them.
+    if (m_environment.synced) {
+        ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry);
+    }
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
-    detach(launchSettings::prepareAtLaunch(keyStores, isTovalo(), m_environment.platform.loginItem),
-        QStringLiteral("Settings at launch"));
+    detach(launchSettings::prepareAtLaunch(keyStores, isTovalo()), QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
     std::function<void()> bootAdapters;
@@ -920,6 +928,8 @@ namespace app_delegate_detail {
 QCoro::Task<WebPageMeta> fetchPageMeta(WebServices web, QString address)
 {
     PageFetching fetching(web);
+    // The address the user typed to add to a brain.
+    fetching.allowHostOf(address);
     auto reading = fetching.getURLMeta(std::move(address));
     co_return co_await std::move(reading);
 }
@@ -1269,7 +1279,7 @@ void AppDelegate::showCustomNotification(const QString& title, const QString& bo
 void AppDelegate::updateLanuchAtLogin()
 {
     if (m_environment.platform.loginItem) {
-        corvane::updateLanuchAtLogin(*m_environment.defaults, *m_environment.platform.loginItem, isTovalo());
+        corvane::updateLanuchAtLogin(*m_environment.defaults, *m_environment.platform.loginItem);
     }
 }
 
@@ -1512,20 +1522,32 @@ void AppDelegate::setupHotKeys()
             Q_EMIT writingActionRequested(QString::fromLatin1(title));
         };
     };
+    // A key another program holds is the user's to move: they are told which one.
+    connect(&keys, &HotKeys::grabFailed, this, [this](const QString& name) {
+        const ShortcutName* shortcut = shortcuts::byName(name);
+        const QString label = shortcut && !shortcut->label.isEmpty() ? shortcut->label : name;
+        showCustomNotification(QStringLiteral("Shortcut not available"),
+            QStringLiteral("Another program already uses the keys of \"%1\". Choose other keys in Settings, "
+                           "Shortcuts.")
+                .arg(label));
+    });
+    // A key is taken from every other application only for a handler that does something: the
+    // palette keys wait for a palette to open, and the template keys, whose windows are still
+    // placeholders, and the key that runs nothing, are not taken at all.
     keys.setHandler(shortcuts::audioCmdShortcut, [this] {
         print("Audio shortcut");
         Q_EMIT transcribeWindowRequested();
     });
-    keys.setHandler(shortcuts::floaterCmdShortcut, [this] {
-        print("handlehotKeyFloater");
-        Q_EMIT commandPaletteRequested();
-    });
-    print("On key up");
-    keys.setHandler(shortcuts::superCmdShortcut, [this] {
-        print("Up handlehotKeySuperCommand");
-        print("OPen zudav adiduda");
-        Q_EMIT commandPaletteRequested();
-    });
+    if (isSignalConnected(QMetaMethod::fromSignal(&AppDelegate::commandPaletteRequested))) {
+        keys.setHandler(shortcuts::floaterCmdShortcut, [this] {
+            print("handlehotKeyFloater");
+            Q_EMIT commandPaletteRequested();
+        });
+        keys.setHandler(shortcuts::superCmdShortcut, [this] {
+            print("Up handlehotKeySuperCommand");
+            Q_EMIT commandPaletteRequested();
+        });
+    }
     keys.setHandler(shortcuts::zazedEdodShortcut, [this] {
         print("Up openChatWindow");
         Q_EMIT mainWindowRequested(QStringLiteral("chat"));
@@ -1537,22 +1559,11 @@ void AppDelegate::setupHotKeys()
     keys.setHandler(shortcuts::hotKeyContinue, action("Up handlehotKeyContinue", "Continue writing"));
     keys.setHandler(shortcuts::hotKeySmart, action("Up handlehotKeySmart", "Smart write"));
     keys.setHandler(shortcuts::hotKeyGrammar, action("Up handlehotKeyGrammar", "Fix grammar"));
-    keys.setHandler(shortcuts::hotKeyEmail, [this] {
-        print("Up handleKeyEmail");
-        Q_EMIT emailTemplateRequested();
-    });
-    keys.setHandler(shortcuts::hotKeyBlog, [this] {
-        print("Up handleKeyBlog");
-        Q_EMIT blogTemplateRequested();
-    });
     keys.setHandler(shortcuts::hotKeyProf, action("Up handlehotKeyProf", "Professional"));
     keys.setHandler(shortcuts::hotKeyViral, action("Up handlehotKeyViral", "Viral mode"));
     keys.setHandler(shortcuts::hotKeyBrevane, action("Up handlehotKeyBrevane", "Brevane mode"));
     keys.setHandler(shortcuts::hotKeyRepurpose, action("Up handlehotKeyRepurpose", "Repurpose"));
     keys.setHandler(shortcuts::hotKeyEmailReply, action("Up for handlehotKeyEmailReply", "Smart reply"));
-    // Pressing this one runs nothing; it is grabbed by its setting so that its keys stay the
-    // program's, as the user chose.
-    keys.setHandler(shortcuts::duzevAriziShortCut, [] {});
 
     // Two shortcuts have a switch of their own in the settings; a value that is not a Bool counts
     // as absent.
@@ -1634,7 +1645,7 @@ void AppDelegate::setCrashReportUser()
     }
     m_environment.synced->setValue(crashReportUserKey, true);
     m_environment.platform.crashReporter->setUser(
-        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(QStringLiteral("anonymousId")) } });
+        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(anonymousIdKey) } });
 }
 
 namespace {

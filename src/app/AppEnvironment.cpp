@@ -334,7 +334,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.brainFolders = std::move(machine.brainFolders);
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
-    environment.parsers = makeParsers(environment.platform);
+    environment.parsers = makeParsers(environment.platform, environment.defaults.get());
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
@@ -389,7 +389,8 @@ void AppEnvironment::composeSpeech(QString modelFolder)
         });
 }
 
-std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform)
+std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(
+    const PlatformServices& platform, const UserDefaults* defaults)
 {
     ParserServices services;
     services.recognizer = platform.textRecognizer;
@@ -399,6 +400,8 @@ std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServic
     services.web.pages = std::make_shared<DirectPageFetcher>();
     services.web.secrets = platform.secrets;
     services.web.alerts = platform.alerts.get();
+    // Local hosts the user typed in the settings; a brain's own addresses are allowed per batch.
+    services.web.typedHosts = WebSearchSettings::fromSettings(defaults).userTypedHosts;
     return std::make_shared<ParserDispatch>(std::move(services));
 }
 

@@ -88,7 +88,7 @@ struct AppEnvironment
     std::shared_ptr<GlobalInputMonitor> inputMonitor;
 
     /// The parsers over the platform's text recognition, speech and alerts.
-    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform);
+    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform, const UserDefaults* defaults);
 
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.

@@ -8,6 +8,7 @@
 #include "text/HtmlToMarkdown.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoro/QCoroTimer>
 
@@ -109,7 +110,20 @@ QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QSt
 
 bool SelectionCapture::pasteBack(const QString& markdown)
 {
-    return writeInForm(markdown) && m_services.keys && m_services.keys->isAvailable() && m_services.keys->sendPaste();
+    const ClipboardContent previous = m_services.clipboard->read();
+    if (!writeInForm(markdown) || !m_services.keys || !m_services.keys->isAvailable()
+        || !m_services.keys->sendPaste()) {
+        return false;
+    }
+    // The receiving application reads the clipboard when it handles the paste, so the user's own
+    // content comes back only after it had the time to; anything copied meanwhile stays.
+    const qint64 ours = m_services.clipboard->changeCount();
+    QTimer::singleShot(m_services.restoreDelay, this, [this, previous, ours] {
+        if (m_services.clipboard->changeCount() == ours) {
+            restore(previous);
+        }
+    });
+    return true;
 }
 
 bool SelectionCapture::writeInForm(const QString& markdown)

@@ -35,6 +35,9 @@ public:
         std::shared_ptr<AlertService> alerts;
         /// How long the front application gets to answer the Copy.
         std::chrono::milliseconds copyDelay { 250 };
+        /// How long the front application gets to take a paste before the user's clipboard is
+        /// given back.
+        std::chrono::milliseconds restoreDelay { 1000 };
     };
 
     /// Applications whose selection is always read and written as plain text (code editors,
@@ -55,8 +58,9 @@ public:
 
     /// The form the last capture found; the next paste uses it.
     PasteType textType() const { return m_capture.textType; }
-    /// Writes `markdown` in the form of the last capture and pastes it into the front application.
-    /// False when the desktop allows no synthetic keys (the text then stays on the clipboard).
+    /// Writes `markdown` in the form of the last capture and pastes it into the front application,
+    /// then gives the user's clipboard back (unless they copied something else meanwhile). False
+    /// when the desktop allows no synthetic keys (the text then stays on the clipboard).
     bool pasteBack(const QString& markdown);
     /// Puts `markdown` on the clipboard in the form of the last capture; false when it was refused.
     bool writeInForm(const QString& markdown);

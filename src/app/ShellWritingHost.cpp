@@ -8,7 +8,27 @@ namespace corvane {
 
 ShellWritingHost::ShellWritingHost(PlatformServices platform)
     : m_platform(std::move(platform))
-{ }
+    , m_watch(std::make_unique<QObject>())
+{
+    if (m_platform.clipboard) {
+        QObject::connect(m_platform.clipboard.get(), &Clipboard::changed, m_watch.get(), [this](ClipboardMode mode) {
+            if (mode == ClipboardMode::Selection) {
+                m_selectionFresh = true;
+            }
+        });
+    }
+}
+
+ShellWritingHost::~ShellWritingHost() = default;
+
+void ShellWritingHost::setFrontApplication(const QString& appId, const QString& windowTitle)
+{
+    if (appId != m_activeApp || windowTitle != m_activeWindowTitle) {
+        m_selectionFresh = false;
+    }
+    m_activeApp = appId;
+    m_activeWindowTitle = windowTitle;
+}
 
 void ShellWritingHost::setBusy(bool busy)
 {
@@ -90,6 +110,8 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
     if (!m_platform.clipboard) {
         return;
     }
+    // The answer replaces what was selected: that selection is gone from the page.
+    m_selectionFresh = false;
     if (!m_platform.clipboard->setText(text)) {
         openErrorWindow(
             QStringLiteral("The answer could not be placed"), QStringLiteral("The clipboard refused it."), QString());
@@ -104,13 +126,20 @@ void ShellWritingHost::pasteIntoSource(const QString& text)
 QCoro::Task<QString> ShellWritingHost::captureSelection()
 {
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
-    if (m_platform.clipboard && m_platform.clipboard->supportsSelection()) {
+    // The desktop's selection is kept until something else is selected, in any application, so
+    // it counts only when it was made in the window in front since that window came to the front.
+    if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && m_selectionFresh) {
         const QString selected = m_platform.clipboard->text(ClipboardMode::Selection);
-        if (selected.trimmed().isEmpty() && m_platform.alerts) {
+        if (!selected.trimmed().isEmpty()) {
+            co_return selected;
+        }
+    }
+    if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && !m_readSelection) {
+        if (m_platform.alerts) {
             m_platform.alerts->showInfo(
                 QStringLiteral("No text selected"), QStringLiteral("Select some text first, then try again."));
         }
-        co_return selected.trimmed().isEmpty() ? QString() : selected;
+        co_return QString();
     }
     if (m_readSelection) {
         auto reading = m_readSelection();

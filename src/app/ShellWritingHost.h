@@ -3,7 +3,10 @@
 #include "ai/engine/WritingHost.h"
 #include "platform/desktop/PlatformServices.h"
 
+#include <QObject>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -28,6 +31,7 @@ public:
     };
 
     explicit ShellWritingHost(PlatformServices platform);
+    ~ShellWritingHost() override;
     void setWindowHooks(WindowHooks hooks) { m_hooks = std::move(hooks); }
     /// Takes the front application's selection where the desktop keeps no selection of its own
     /// (a synthetic Copy that tells the user when nothing is selected); nothing when it found none.
@@ -54,12 +58,9 @@ public:
     QString activeApp() const override { return m_activeApp; }
     /// Desktop applications here do not tell the address they show.
     QString activeUrl() const override { return {}; }
-    /// The application now in front and the title of its focused window.
-    void setFrontApplication(const QString& appId, const QString& windowTitle)
-    {
-        m_activeApp = appId;
-        m_activeWindowTitle = windowTitle;
-    }
+    /// The application now in front and the title of its focused window. Another window in front
+    /// makes the desktop's selection stale: it was made elsewhere.
+    void setFrontApplication(const QString& appId, const QString& windowTitle);
 
     bool isBusy() const { return m_busy; }
     const TemplateOutput& templateOutput() const { return m_output; }
@@ -74,6 +75,11 @@ private:
     TemplateOutput m_output;
     QString m_activeApp;
     QString m_activeWindowTitle;
+    /// The desktop's selection changed since the front window last changed and since the last
+    /// answer went in: only then is it the selection the user means now.
+    bool m_selectionFresh = false;
+    /// Ends the clipboard watch with the host.
+    std::unique_ptr<QObject> m_watch;
 };
 
 } // namespace corvane

@@ -15,8 +15,9 @@ ShortcutName make(const char* name, QKeyCombination combination, const char* lab
 namespace shortcuts {
 const ShortcutName floaterCmdShortcut
     = make("floaterCmdShortcut", QKeyCombination(Qt::ControlModifier, Qt::Key_Slash), "Floater menu");
-const ShortcutName superCmdShortcut = make("superCmdShortcut", QKeyCombination(Qt::ControlModifier, Qt::Key_Space),
-    "Zudav adiduda", "superCmdShortcutDefault");
+// Not Ctrl+Space: on Linux desktops that is the usual switch of input methods and keyboard layouts.
+const ShortcutName superCmdShortcut = make("superCmdShortcut",
+    QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space), "Zudav adiduda", "superCmdShortcutDefault");
 const ShortcutName zazedEdodShortcut
     = make("zazedEdodShortcut", QKeyCombination(controlCommand, Qt::Key_T), "Zazed edod");
 const ShortcutName hotKeyContinue

@@ -196,8 +196,17 @@ void UpdateChecks::setUpdateAvailable(bool available)
     }
 }
 
+bool UpdateChecks::hasFeed() const
+{
+    return releaseFeed::address(*m_services.defaults).isValid();
+}
+
 QCoro::Task<std::optional<bool>> UpdateChecks::checkLastVersionFromXML()
 {
+    // Without a feed there is nothing to ask and nothing has failed.
+    if (!hasFeed()) {
+        co_return std::nullopt;
+    }
     QPointer<UpdateChecks> self(this);
     auto fetching = releaseFeed::fetchAndParse(
         m_services.http, releaseFeed::address(*m_services.defaults), m_services.runningVersion);
@@ -208,7 +217,7 @@ QCoro::Task<std::optional<bool>> UpdateChecks::checkLastVersionFromXML()
     if (!newer) {
         print("Error: ", newer.error());
         trackLog(QStringLiteral("Version.Check.Error"),
-            { { QStringLiteral("info"), newer.error().message() },
+            { { QStringLiteral("domain"), newer.error().domain() }, { QStringLiteral("code"), newer.error().code() },
                 { QStringLiteral("type"), QStringLiteral("checkLatestVersion1") } });
         co_return std::nullopt;
     }
@@ -225,7 +234,7 @@ QCoro::Task<std::optional<bool>> UpdateChecks::checkLastVersionFromXML()
 
 QCoro::Task<void> UpdateChecks::callUpdate()
 {
-    if (m_services.tovaloEdition) {
+    if (m_services.tovaloEdition || !hasFeed()) {
         co_return;
     }
     QPointer<UpdateChecks> self(this);
@@ -243,7 +252,7 @@ QCoro::Task<void> UpdateChecks::callUpdate()
 
 void UpdateChecks::checkForUpdate()
 {
-    if (m_services.tovaloEdition) {
+    if (m_services.tovaloEdition || !hasFeed()) {
         return;
     }
     if (!m_services.defaults->contains(throttleKey + QStringLiteral("-appExpirationDate"))) {
@@ -273,7 +282,7 @@ void UpdateChecks::yourScheduledTask(bool deferred)
         return;
     }
     print(QStringLiteral("Task called"));
-    if (!m_services.tovaloEdition) {
+    if (!m_services.tovaloEdition && hasFeed()) {
         auto checking = checkLastVersionFromXML();
         detach(std::move(checking), QStringLiteral("Scheduled release check"));
     }

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<KeyCheckOutcome>> checkOpenAIKey(std::shared_ptr<HttpC
 
 /// The recurring checks of a long-running tray program: the release check at launch and every six
 /// hours, again when the user switches applications once 48 hours have passed since the last
-/// answered check, and the OpenAI key check whenever the key changes. GUI thread only.
+/// answered check, and the OpenAI key check whenever the key changes. Without a configured feed
+/// no release check runs at all: nothing is asked, logged or recorded. GUI thread only.
 class UpdateChecks : public QObject
 {
     Q_OBJECT
@@ -116,6 +117,7 @@ Q_SIGNALS:
 
 private:
     void setUpdateAvailable(bool available);
+    bool hasFeed() const;
 
     Services m_services;
     QTimer* m_schedule = nullptr;

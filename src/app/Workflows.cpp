@@ -159,7 +159,9 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
                 http, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
         };
     }
+    tools.typedHosts = WebSearchSettings::fromSettings(m_environment.defaults.get()).userTypedHosts;
     if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
+        // The parsers' web reader carries the same typed hosts, from the settings.
         tools.readPage = [parsers](QUrl url, CancelToken) {
             return app_workflows_detail::readPageForWorkflow(parsers, std::move(url));
         };

@@ -299,7 +299,7 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
 QCoro::Task<IndexBatchResult> IndexingSessions::indexFiles(QString folderName, ModelPreference preference,
     QStringList paths, std::shared_ptr<ParserDispatch> parsers, ParseMode mode)
 {
-    auto parsing = parsers->parseFiles(paths, mode);
+    auto parsing = parsers->parseFiles(paths, mode, WebAddressOrigin::usersOwn);
     const QList<ParsedFile> parsed = co_await std::move(parsing);
     QList<FileMetadata> files;
     QHash<QString, QString> failed;

@@ -22,10 +22,17 @@ namespace corvane::chat {
 /// What the agent is asked for one turn.
 struct AgentTurnRequest
 {
+    /// The agent's input: the typed text with the program's notes and attachment list around it.
     QString question;
     QString selectedBrain;
     /// The thread's earlier turns, oldest first (the turn being answered left out).
     QList<MessageRow> history;
+    /// What the user typed in this thread, this question first, without the context blocks,
+    /// notes or attachment lists the program added. With `droppedFiles`, the only text that lets
+    /// the agent's tools open a local file or a local address.
+    QStringList typedTexts;
+    /// The local paths of the files dropped on this question.
+    QStringList droppedFiles;
     /// A copy of the chat provider with a fresh history and the thread's redaction scope.
     std::shared_ptr<BaseAIProvider> provider;
     CancelToken cancel;

@@ -913,6 +913,13 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         request.question = run->agentPrompt.isEmpty() ? run->question : run->agentPrompt;
         request.selectedBrain = run->brainKey;
         request.history = run->history;
+        request.typedTexts << run->question;
+        for (const MessageRow& earlier : std::as_const(run->history)) {
+            request.typedTexts << questionOf(earlier);
+        }
+        for (const QString& dropped : std::as_const(run->filesDropped)) {
+            request.droppedFiles << (dropped.contains(QStringLiteral("://")) ? QUrl(dropped).toLocalFile() : dropped);
+        }
         request.provider = run->provider;
         request.cancel = run->cancel;
         request.statusUpdate = [self, run](QString status) {

@@ -102,7 +102,9 @@ struct HttpResponse
 
 namespace detail {
 class HttpTransfer;
-}
+/// True when the headers carry a key, a token, a cookie or credentials of another kind.
+bool carriesCredentials(const HttpHeaders& headers);
+} // namespace detail
 
 /// A reply being streamed: status and headers are known, the body arrives as lines.
 /// Dropping every copy of it aborts the reply.

@@ -337,7 +337,7 @@ ParseOutcome ParserDispatch::parseAudio(const QString& path) const
     return ParseOutcome::fromText(transcript.text);
 }
 
-QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode)
+QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode, WebAddressOrigin origin)
 {
     std::shared_ptr<ParseScheduler> scheduler = m_services.scheduler;
     QList<QFuture<ParseOutcome>> futures;
@@ -362,6 +362,11 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
             return self->parseFile(file);
         };
         WebParser parser(std::move(web));
+        if (origin == WebAddressOrigin::usersOwn) {
+            for (const QString& address : std::as_const(addresses)) {
+                parser.fetching().allowHostOf(address);
+            }
+        }
         auto reading = parser.parseAddresses(addresses);
         webResults = co_await std::move(reading);
     }

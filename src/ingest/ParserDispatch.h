@@ -92,6 +92,17 @@ enum class ParseMode
     Background,
 };
 
+/// Where the web addresses of a batch came from.
+enum class WebAddressOrigin
+{
+    /// Text from outside (a workflow, a page, the model): no address may be on this computer or
+    /// the local network unless its host is one the user typed in settings.
+    outside,
+    /// Addresses the user added to a brain: their own hosts may be local; where they redirect,
+    /// and what they link to, may not.
+    usersOwn,
+};
+
 /// Reads files of every supported format into text. `parseFile` blocks and runs on any thread
 /// but the GUI thread; `parseFiles` runs each file as a job under its format's limit and returns
 /// one outcome per path, in the order given. Web addresses are read only by `parseFiles`, one after
@@ -108,7 +119,8 @@ public:
 
     /// GUI thread. Locked PDFs are asked for one at a time (interactive) through the alert
     /// service, or reported once for the whole batch (background) and left failed.
-    QCoro::Task<QList<ParsedFile>> parseFiles(QStringList paths, ParseMode mode);
+    QCoro::Task<QList<ParsedFile>> parseFiles(
+        QStringList paths, ParseMode mode, WebAddressOrigin origin = WebAddressOrigin::outside);
 
     const ParserServices& services() const { return m_services; }
 

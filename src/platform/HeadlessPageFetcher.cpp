@@ -72,7 +72,7 @@ QList<std::pair<QByteArray, QByteArray>> DirectPageFetcher::browserHeaders()
     };
 }
 
-QCoro::Task<Result<QString>> DirectPageFetcher::fetchContent(QString address)
+QCoro::Task<Result<QString>> DirectPageFetcher::fetchContent(QString address, OutsideAddressGuard guard)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -88,13 +88,15 @@ QCoro::Task<Result<QString>> DirectPageFetcher::fetchContent(QString address)
     }
     request.timeout = m_limits.timeout;
     request.maxResponseBytes = m_limits.maxBodyBytes;
-    request.urlFromOutside = true;
     request.failOnHttpError = true;
-    auto sending = client->send(std::move(request));
+    auto sending = fetchFromOutside(client.get(), std::move(request), std::move(guard));
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         const AppError& error = response.error();
         print("Page load failed: ", error);
+        if (error.domain() == outsideAddressErrorDomain) {
+            co_return pageError(PageFetchError::refused, error.message());
+        }
         if (isHttpError(error, HttpError::Timeout)) {
             co_return pageError(PageFetchError::timeout, error.message());
         }
@@ -117,8 +119,14 @@ void ScriptedPageFetcher::setFailure(const QString& address, PageFetchError erro
     m_pages.insert(address, Result<QString>(pageError(error, QStringLiteral("scripted failure"))));
 }
 
-QCoro::Task<Result<QString>> ScriptedPageFetcher::fetchContent(QString address)
+QCoro::Task<Result<QString>> ScriptedPageFetcher::fetchContent(QString address, OutsideAddressGuard guard)
 {
+    // The double answers from its table, but refuses what the program's fetcher would refuse.
+    auto checking = guard.check(QUrl(address, QUrl::StrictMode));
+    Result<void> allowed = co_await std::move(checking);
+    if (!allowed) {
+        co_return pageError(PageFetchError::refused, allowed.error().message());
+    }
     m_requested.append(address);
     const auto found = m_pages.constFind(address);
     if (found == m_pages.constEnd()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/OutsideAddresses.h"
 #include "foundation/Result.h"
 
 #include <QCoro/QCoroTask>
@@ -40,8 +41,9 @@ class HeadlessPageFetcher
 public:
     virtual ~HeadlessPageFetcher();
     /// The page's HTML, or a `PageFetchError` in `pageFetchErrorDomain`. The whole load is bounded
-    /// by the fetcher's time limit (10 seconds by default).
-    virtual QCoro::Task<Result<QString>> fetchContent(QString address) = 0;
+    /// by the fetcher's time limit (10 seconds by default). The address and every redirect pass
+    /// `guard` (a refusal is `PageFetchError::refused`).
+    virtual QCoro::Task<Result<QString>> fetchContent(QString address, OutsideAddressGuard guard) = 0;
 };
 
 /// The Linux fetcher: a direct HTTP GET with a desktop browser's headers, through a network session
@@ -57,7 +59,7 @@ public:
     };
     DirectPageFetcher();
     explicit DirectPageFetcher(Limits limits);
-    QCoro::Task<Result<QString>> fetchContent(QString address) override;
+    QCoro::Task<Result<QString>> fetchContent(QString address, OutsideAddressGuard guard) override;
 
     /// The request headers of a desktop browser, in the order they are sent.
     static QList<std::pair<QByteArray, QByteArray>> browserHeaders();
@@ -73,7 +75,7 @@ class ScriptedPageFetcher final : public HeadlessPageFetcher
 public:
     void setPage(const QString& address, QString html) { m_pages.insert(address, Result<QString>(std::move(html))); }
     void setFailure(const QString& address, PageFetchError error);
-    QCoro::Task<Result<QString>> fetchContent(QString address) override;
+    QCoro::Task<Result<QString>> fetchContent(QString address, OutsideAddressGuard guard) override;
 
     const QStringList& requested() const { return m_requested; }
 

@@ -1,11 +1,26 @@
 #include "platform/SpeechTranscription.h"
 
 #include "platform/AudioDecoder.h"
+#include "platform/LanguageId.h"
 
 namespace corvane {
 
 SpeechTranscriber::~SpeechTranscriber() = default;
 SpeechRecognizer::~SpeechRecognizer() = default;
+
+namespace {
+
+/// "English" for "en"; other codes as they are.
+QString languageNames(const QStringList& codes)
+{
+    QStringList names;
+    for (const QString& code : codes) {
+        names << (code == QLatin1String("en") ? QStringLiteral("English") : code);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 AppError speechError(SpeechError code, QString message)
 {
@@ -21,6 +36,43 @@ std::optional<AppError> refuseLanguage(const SpeechRecognizer& recognizer, const
     return speechError(SpeechError::Language,
         QStringLiteral("Speech recognition here understands %1 only; the language \"%2\" is not available.")
             .arg(recognizer.languages().join(QStringLiteral(", ")), code));
+}
+
+LanguageCheckedRecognizer::LanguageCheckedRecognizer(
+    std::shared_ptr<SpeechRecognizer> engine, std::shared_ptr<const LanguageIdentifier> identifier)
+    : m_engine(std::move(engine))
+    , m_identifier(std::move(identifier))
+{ }
+
+bool LanguageCheckedRecognizer::isAvailable() const
+{
+    return m_engine->isAvailable();
+}
+
+QStringList LanguageCheckedRecognizer::languages() const
+{
+    return m_engine->languages();
+}
+
+Result<QString> LanguageCheckedRecognizer::recognize(
+    std::span<const float> samples, const QString& language, const CancelToken& token)
+{
+    Result<QString> text = m_engine->recognize(samples, language, token);
+    const QString chosen = language.trimmed().toLower();
+    if (!text || (!chosen.isEmpty() && chosen != QLatin1String("auto"))) {
+        return text;
+    }
+    if (text->split(u' ', Qt::SkipEmptyParts).size() < fewestWordsToJudge) {
+        return text;
+    }
+    const std::optional<QString> found = m_identifier->dominantLanguage(*text);
+    if (found && m_engine->languages().contains(found->toLower())) {
+        return text;
+    }
+    return speechError(SpeechError::Language,
+        QStringLiteral("The recording does not sound like %1, the only language speech recognition here "
+                       "understands, so nothing was transcribed. Choose the recording's language to try anyway.")
+            .arg(languageNames(m_engine->languages())));
 }
 
 RecognizingTranscriber::RecognizingTranscriber(

@@ -92,6 +92,31 @@ private:
     std::shared_ptr<SpeechRecognizer> m_recognizer;
 };
 
+class LanguageIdentifier;
+
+/// An engine that understands only some languages, guarded for "auto" and "": it turns speech of
+/// any other language into words of its own, which would then be read and indexed as if spoken.
+/// A transcript long enough to judge is kept only when language identification finds one of the
+/// engine's languages in it; otherwise the result is a `SpeechError::Language` failure. A language
+/// the user chose is trusted as chosen. Safe from any thread, like the engine.
+class LanguageCheckedRecognizer final : public SpeechRecognizer
+{
+public:
+    /// Transcripts with fewer words are too short to judge and are kept.
+    static constexpr int fewestWordsToJudge = 12;
+
+    LanguageCheckedRecognizer(
+        std::shared_ptr<SpeechRecognizer> engine, std::shared_ptr<const LanguageIdentifier> identifier);
+    bool isAvailable() const override;
+    QStringList languages() const override;
+    Result<QString> recognize(
+        std::span<const float> samples, const QString& language, const CancelToken& token) override;
+
+private:
+    std::shared_ptr<SpeechRecognizer> m_engine;
+    std::shared_ptr<const LanguageIdentifier> m_identifier;
+};
+
 /// Test double: answers from a function of the samples and language; counts calls and the most
 /// running at once.
 class ScriptedSpeechRecognizer final : public SpeechRecognizer

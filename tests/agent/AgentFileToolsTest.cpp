@@ -89,7 +89,7 @@ TEST_F(FileReaderTool, ReadsGivenFilesInOrderWithOneEntryEach)
     const QString missing = path(u"missing.txt"_s);
     const QString present = path(u"b.txt"_s);
     FileReadPolicy policy;
-    policy.userText = u"Compare "_s + missing + u" and "_s + present;
+    policy.grant.typedText = u"Compare "_s + missing + u" and "_s + present;
     ReActFileReaderTool tool(spy.reader(), policy);
     StatusRecorder status;
     const ReActToolResult result = runFileTool(tool, jsonPaths({ missing, u" "_s + present + u"\n"_s }), &status);
@@ -100,17 +100,15 @@ TEST_F(FileReaderTool, ReadsGivenFilesInOrderWithOneEntryEach)
     EXPECT_TRUE(status.texts[1].contains(u"\"totalFiles\":2"_s));
     EXPECT_TRUE(status.texts[2].contains(u"b.txt"_s));
     ASSERT_TRUE(result.artifacts.has_value());
-    const QVariantList urls = result.artifacts->value(fileArtifactsArtifact).toList();
-    ASSERT_EQ(urls.size(), 2);
-    // The artifact keeps the path as the model wrote it.
-    EXPECT_EQ(urls[1].toUrl(), QUrl::fromLocalFile(u" "_s + present + u"\n"_s));
+    // Only the file that was read goes with the answer, by its cleaned path.
+    EXPECT_EQ(result.artifacts->value(fileArtifactsArtifact).toList(), QVariantList { QUrl::fromLocalFile(present) });
 }
 
 TEST_F(FileReaderTool, EmptyListAndUnreadableKindsAnswerInText)
 {
     writeFile(path(u"photo.xyz"_s), "bytes");
     FileReadPolicy policy;
-    policy.userText = path(u"photo.xyz"_s);
+    policy.grant.typedText = path(u"photo.xyz"_s);
     ReActFileReaderTool tool(spy.reader(), policy);
     const ReActToolResult empty = runFileTool(tool, u"{\"paths\": []}"_s);
     EXPECT_EQ(empty.content, u"Error: No file paths specified"_s);
@@ -127,13 +125,46 @@ TEST_F(FileReaderTool, AFileTheUserNeverGaveIsNotOpened)
     const QString secret = path(u".ssh/id_ed25519"_s);
     writeFile(secret, "-----BEGIN OPENSSH PRIVATE KEY-----");
     FileReadPolicy policy;
-    policy.userText = u"Summarise the page at https://example.com/article"_s;
+    policy.grant.typedText = u"Summarise the page at https://example.com/article"_s;
     ReActFileReaderTool tool(spy.reader(), policy);
     const ReActToolResult result = runFileTool(tool, jsonPaths({ secret, u"~/.ssh/id_ed25519"_s }));
     EXPECT_TRUE(spy.asked->isEmpty());
     EXPECT_FALSE(result.content.contains(u"BEGIN OPENSSH"_s));
     EXPECT_TRUE(result.content.startsWith(u"Error reading "_s + secret + u": This file was not given"_s))
         << result.content.toStdString();
+    // Nothing refused is attached to the answer.
+    EXPECT_FALSE(result.artifacts.has_value());
+}
+
+TEST(FileReadPolicyTest, OnlyWholeAbsolutePathsTheUserTypedOrDroppedAreAllowed)
+{
+    FileReadPolicy policy;
+    policy.grant.typedText = u"Compare /home/ana/notes-2024.txt with file:///home/ana/Plan%20B.md, and /srv/a.txt."_s;
+    policy.grant.droppedFiles = { u"/home/ana/Été 2024/rapport final.pdf"_s };
+    struct Case
+    {
+        const char* name;
+        QString path;
+        bool allowed;
+    };
+    const std::vector<Case> cases {
+        { "a typed path", u"/home/ana/notes-2024.txt"_s, true },
+        { "a typed path before a full stop", u"/srv/a.txt"_s, true },
+        { "a typed file address, decoded", u"/home/ana/Plan B.md"_s, true },
+        { "a dropped file with spaces and accents", u"/home/ana/Été 2024/rapport final.pdf"_s, true },
+        { "the start of a typed path", u"/home/ana/notes"_s, false },
+        { "a folder of a typed path", u"/home/ana"_s, false },
+        { "the end of a typed path", u"/ana/notes-2024.txt"_s, false },
+        { "a longer path starting with a typed one", u"/srv/a.txt.bak"_s, false },
+        { "a relative path", u"notes-2024.txt"_s, false },
+        { "a path from the home folder", u"~/notes-2024.txt"_s, false },
+        { "the folder of a dropped file", u"/home/ana/Été 2024"_s, false },
+        { "nothing", QString(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(policy.allows(c.path), c.allowed);
+    }
 }
 
 TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
@@ -151,7 +182,7 @@ TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
         u"Content from "_s + notes + u":\n\nxxxxxxxxxx... [content truncated, showing first 10 characters]"_s);
 
     FileReadPolicy small;
-    small.userText = notes;
+    small.grant.typedText = notes;
     small.maxFileBytes = 20;
     ReActFileReaderTool capped(spy.reader(), small);
     EXPECT_TRUE(runFileTool(capped, jsonPaths({ notes })).content.contains(u"larger than"_s));

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(AgentToolSetTest, OffersOnlyToolsWhoseServicesExist)
 {
-    AgentToolMaker bare = AgentToolSet::maker(http, WebSearchSettings {}, u"question"_s);
+    AgentToolMaker bare = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"question"_s, {} });
     for (const QString& name : { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"FileReader"_s, u"Export"_s,
              u"SupportChat"_s, u"ImageGenerator"_s, u"DiagramGenerator"_s, u"CoreDataQuery"_s }) {
         EXPECT_EQ(bare(name, CancelToken()), nullptr) << name.toStdString();
@@ -37,7 +37,8 @@ TEST_F(AgentToolSetTest, OffersOnlyToolsWhoseServicesExist)
     services->imageService = [] {
         return std::optional<ImageServiceSettings>();
     };
-    AgentToolMaker full = AgentToolSet::maker(http, WebSearchSettings {}, u"question"_s, nativeProvider(), services);
+    AgentToolMaker full
+        = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"question"_s, {} }, nativeProvider(), services);
     EXPECT_EQ(full(u"DiagramGenerator"_s, CancelToken())->name(), u"DiagramGenerator"_s);
     EXPECT_EQ(full(u"FileReader"_s, CancelToken())->name(), u"FileReader"_s);
     EXPECT_EQ(full(u"CoreDataQuery"_s, CancelToken()), nullptr) << "no file records, no file queries";
@@ -62,7 +63,8 @@ TEST_F(AgentToolSetTest, TheFileReaderReadsOnlyWhatTheUserNamed)
     }
     auto services = std::make_shared<AgentToolServices>();
     services->parsers = documentParsers();
-    AgentToolMaker maker = AgentToolSet::maker(http, WebSearchSettings {}, u"Please read "_s + mine, nullptr, services);
+    AgentToolMaker maker = AgentToolSet::maker(
+        http, WebSearchSettings {}, UserGrant { u"Please read "_s + mine, {} }, nullptr, services);
     std::shared_ptr<ReActTool> reader = maker(u"FileReader"_s, CancelToken());
     ASSERT_NE(reader, nullptr);
     Json paths = Json::array({ toStd(mine), toStd(other) });

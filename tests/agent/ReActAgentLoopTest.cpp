@@ -152,6 +152,22 @@ TEST_F(ReActAgentLoop, StopDuringAToolKeepsTheStepThenEndsStopped)
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(ReActAgentLoop, AStopDuringAToolThatEndsTheRunSendsNoFinalAnswerRequest)
+{
+    auto exporter = std::make_shared<FakeTool>(u"Export"_s, answers(u"Saved to notes.txt"_s));
+    script({ selectionReply("Export", true), chatReply(u"{\"query\": \"notes\"}"_s),
+        chatReply(u"Your notes are saved."_s) });
+    CancelToken cancel;
+    ReActAgent agent({ exporter }, provider(), textOptions());
+    exporter->beforeRun = [cancel]() mutable {
+        cancel.cancel();
+    };
+    auto outcome = runAgent(agent, u"Export my notes"_s, nullptr, false, cancel);
+    ASSERT_FALSE(outcome.failed()) << outcome.appError().describe().toStdString();
+    EXPECT_EQ(outcome.value->finalAnswer, stoppedByUserAnswer);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST_F(ReActAgentLoop, ACancelledTokenStopsBeforeAnyRequest)
 {
     CancelToken cancel;

@@ -65,6 +65,23 @@ TEST_F(ReActAgentNative, AnActionToolEndsTheRunWithAComposedAnswer)
     EXPECT_NE(first.dump().find("- Current iteration: 1 of 5"), std::string::npos);
 }
 
+TEST_F(ReActAgentNative, AStopDuringAnActionToolSendsNothingMore)
+{
+    server.on("POST", completions, ScriptedResponse::json(toolCall("Calculator", u"{\"query\": \"2 + 2\"}"_s)));
+    server.on("POST", completions, ScriptedResponse::json(chatReply(u"Four, with everything gathered."_s)));
+    auto calculator = std::make_shared<FakeTool>(u"Calculator"_s, answers(u"Result: 4.0"_s));
+    ReActAgent agent({ calculator }, nativeProvider(), nativeOptions(u"default"_s));
+    calculator->beforeRun = [&agent] {
+        agent.stop();
+    };
+    auto outcome = runAgent(agent, u"2+2?"_s);
+    ASSERT_FALSE(outcome.failed()) << outcome.appError().describe().toStdString();
+    EXPECT_EQ(outcome.value->finalAnswer, stoppedByUserAnswer);
+    EXPECT_EQ(calculator->inputs.size(), 1);
+    // The tool choice went out; the final-answer request with the tool's result did not.
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(ReActAgentNative, ADirectReplyIsTheAnswerAndKeepsItsProseAroundADiagram)
 {
     const QString reply = u"Here is the flow:\n```mermaid\ngraph TD\nA-->B\n```\nThat is all."_s;
@@ -148,6 +165,11 @@ TEST_F(ReActAgentNative, AFailedFileReadIsKnownByTheWrapperNotByItsText)
             ReActToolResult { u"Brain File Reader Results\nContent from log.txt: Error 42 at boot"_s, std::nullopt },
             true },
         { "a read that failed", Result<ReActToolResult>(reActToolError(u"No such file"_s)), false },
+        // The model may ask again for fewer files.
+        { "a request for too many files",
+            ReActToolResult {
+                u"Error: Cannot read 4 files - exceeds 3 file limit due to token constraints."_s, std::nullopt },
+            false },
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "agent/AgentToolSet.h"
 #include "agent/ReActChatAgent.h"
 #include "ai/wire/ChatRecords.h"
+#include "support/DebugLogRecorder.h"
 
 using namespace corvane;
 using namespace corvane::agent;
@@ -130,7 +131,8 @@ TEST_F(ReActChatAgentTest, HistoryKeepsTheNewestWholeTurnsWithinTheLimit)
 TEST_F(ReActChatAgentTest, TheToolSetOffersOnlyToolsThisProgramHas)
 {
     WebSearchSettings settings;
-    ReActChatAgent agent(provider(), u"default"_s, AgentToolSet::maker(http, settings, u"q"_s), nullptr);
+    ReActChatAgent agent(
+        provider(), u"default"_s, AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} }), nullptr);
     QStringList names;
     for (const auto& tool : agent.getToolsForQuery(u"what is 2+2"_s, CancelToken())) {
         names << tool->name();
@@ -139,4 +141,17 @@ TEST_F(ReActChatAgentTest, TheToolSetOffersOnlyToolsThisProgramHas)
         EXPECT_TRUE(AgentToolSet::availableNames().contains(name)) << name.toStdString();
     }
     EXPECT_TRUE(names.contains(u"Calculator"_s));
+}
+
+TEST_F(ReActChatAgentTest, TheDebugLogNeverNamesTheBrain)
+{
+    DebugLogRecorder recorder;
+    setTraceAllowed(u"on"_s);
+    auto off = qScopeGuard([] { setTraceAllowed(QString()); });
+    script({ chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
+        chatReply(u"Nothing to add."_s) });
+    ReActChatAgent agent(provider(), u"Payroll Secrets"_s, onlyCalculator(), nullptr);
+    ask(agent, u"What changed?"_s, u"Payroll Secrets"_s, {}, std::make_shared<StatusRecorder>());
+    ASSERT_FALSE(recorder.lines().empty());
+    EXPECT_EQ(recorder.text().find("Payroll"), std::string::npos) << recorder.text();
 }

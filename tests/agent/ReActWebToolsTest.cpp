@@ -1,5 +1,6 @@
 #include "AgentTestSupport.h"
 
+#include "agent/AgentToolSet.h"
 #include "agent/tools/ReActWebTools.h"
 #include "index/document/Document.h"
 
@@ -28,7 +29,8 @@ protected:
     {
         WebSearchSettings settings;
         settings.resultsPage = server.url(u"/html"_s);
-        ReActWebFetchTool tool(WebToolAccess::forChat(http, settings, userText, CancelToken()));
+        ReActWebFetchTool tool(
+            WebToolAccess::forChat(http, settings, userText, std::make_shared<WebPageBudget>(), CancelToken()));
         auto result = async_test::awaitResult(tool.run(parameters));
         EXPECT_TRUE(result.ok());
         return result.ok() ? *result : ReActToolResult {};
@@ -98,6 +100,37 @@ TEST_F(ReActWebTools, ReadsTenPagesAtMost)
     const ReActToolResult result = fetch(typed, u"{\"urls\": ["_s + urls.join(u", "_s) + u"]}"_s);
     EXPECT_EQ(result.content.count(u"Page "_s), maxFetchedPages);
     EXPECT_EQ(pageRequests(), maxFetchedPages);
+}
+
+TEST_F(ReActWebTools, OneRunReadsTenPagesAtMostOverAllItsCalls)
+{
+    QStringList urls;
+    for (int i = 0; i < 6; ++i) {
+        urls << u"\""_s + server.url(u"/page"_s + QString::number(i)).toString() + u"\""_s;
+        server.on("GET", u"/page"_s + QString::number(i), page("Some readable text for the page, long enough."));
+    }
+    const QString parameters = u"{\"urls\": ["_s + urls.join(u", "_s) + u"]}"_s;
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    // One maker per run: every tool it makes draws on the same pages.
+    AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { server.url(u"/"_s).toString(), {} });
+    QStringList answers;
+    for (int call = 0; call < 3; ++call) {
+        std::shared_ptr<ReActTool> tool = maker(u"WebFetch"_s, CancelToken());
+        auto result = async_test::awaitResult(tool->run(parameters));
+        ASSERT_TRUE(result.ok());
+        answers << result->content;
+    }
+    EXPECT_EQ(answers[0].count(u"Page "_s), 6);
+    EXPECT_EQ(answers[1].count(u"Page "_s), maxFetchedPages - 6);
+    EXPECT_TRUE(answers[2].startsWith(u"Error: This answer has already read 10 web pages"_s))
+        << answers[2].toStdString();
+    EXPECT_EQ(pageRequests(), maxFetchedPages);
+    // A new run starts with the whole budget again.
+    AgentToolMaker next = AgentToolSet::maker(http, settings, UserGrant { server.url(u"/"_s).toString(), {} });
+    auto again = async_test::awaitResult(next(u"WebFetch"_s, CancelToken())->run(parameters));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(pageRequests(), maxFetchedPages + 6);
 }
 
 TEST_F(ReActWebTools, TypedHostsComeFromTheUsersOwnText)

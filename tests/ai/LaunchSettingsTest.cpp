@@ -2,7 +2,6 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
-#include "platform/LoginItem.h"
 #include "support/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
@@ -81,34 +80,15 @@ TEST(LaunchSettings, FreshAndExistingInstallations)
     EXPECT_FALSE(modern.value);
 }
 
-TEST(LaunchSettings, LaunchAtLoginIsRegisteredOnceOutsideTovaloAndOnlyRecordedWhenItWorked)
+TEST(LaunchSettings, TheFirstLaunchLeavesLaunchAtLoginOffInEveryEdition)
 {
-    struct Case
-    {
-        const char* name;
-        bool tovalo;
-        bool failFirst;
-        bool expectedSetting;
-        int expectedRegistrations;
-    };
-    for (const Case& c :
-        { Case { "registered", false, false, true, 1 }, Case { "tovalo stays off", true, false, false, 0 },
-            Case { "failure retried next launch", false, true, true, 2 } }) {
-        SCOPED_TRACE(c.name);
+    for (const bool tovalo : { false, true }) {
+        SCOPED_TRACE(tovalo ? "tovalo" : "corvane");
         std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
-        RecordingLoginItem loginItem;
-        if (c.failFirst) {
-            loginItem.failNextRegistration();
-            launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
-            EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
-        }
-        launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
-        // A later launch never registers again, whatever the user chose since.
-        launchSettings::writeAbsentValues(*defaults, c.tovalo, &loginItem);
-        EXPECT_EQ(defaults->contains(QStringLiteral("lanuchAtLogin")), c.expectedSetting);
-        EXPECT_EQ(defaults->boolValue(QStringLiteral("lanuchAtLogin")), c.expectedSetting);
-        EXPECT_EQ(loginItem.isRegistered(), c.expectedSetting);
-        EXPECT_EQ(loginItem.registrations(), c.expectedRegistrations);
+        launchSettings::writeAbsentValues(*defaults, tovalo);
+        launchSettings::writeAbsentValues(*defaults, tovalo);
+        EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
+        EXPECT_FALSE(defaults->boolValue(QStringLiteral("lanuchAtLogin")));
     }
 }
 

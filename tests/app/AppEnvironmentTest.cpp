@@ -108,7 +108,7 @@ TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEditio
 TEST(AppEnvironmentTest, TheParsersUseThePlatformsRecognitionAndAlerts)
 {
     const TestPlatformServices doubles = makeTestPlatformServices();
-    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services);
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services, nullptr);
     const QString fixtures = QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/");
     const QList<ParsedFile> parsed = awaitResult(parsers->parseFiles(
         { fixtures + QStringLiteral("locked.pdf"), fixtures + QStringLiteral("invoice.png") }, ParseMode::Background));
@@ -126,7 +126,7 @@ TEST(AppEnvironmentTest, TheParsersReadWebPagesThroughThePageLoader)
     page.body = "<html><head><title>Served</title></head><body><nav>Menu</nav><p>Page text</p></body></html>";
     server.on("GET", QStringLiteral("/page"), page);
     const TestPlatformServices doubles = makeTestPlatformServices();
-    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services);
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services, nullptr);
     const QList<ParsedFile> parsed
         = awaitResult(parsers->parseFiles({ server.url(QStringLiteral("/page")).toString() }, ParseMode::Background));
     ASSERT_EQ(parsed.size(), 1);
@@ -267,7 +267,7 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
     environment.storeFolder = folder.filePath(QStringLiteral("stores"));
     environment.brainPaths
         = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
-    environment.parsers = AppEnvironment::makeParsers(environment.platform);
+    environment.parsers = AppEnvironment::makeParsers(environment.platform, nullptr);
     environment.composeIndexing();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();

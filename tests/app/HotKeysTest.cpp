@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 
 #include "platform/GlobalHotKeys.h"
+#include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ protected:
         environment.platform = doubles.services;
         environment.storeFolder = folder.path();
         defaults = environment.defaults;
+        notifications = doubles.notifications;
         delegate = std::make_unique<AppDelegate>(std::move(environment));
+        // The palette keys are taken only while something opens the palette.
+        QObject::connect(delegate.get(), &AppDelegate::commandPaletteRequested, delegate.get(), [] {});
         delegate->setupHotKeys();
     }
 
@@ -37,16 +41,44 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<RecordingHotKeys> keys;
     std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<RecordingNotifications> notifications;
     std::unique_ptr<AppDelegate> delegate;
 };
 
-TEST_F(DelegateHotKeys, LaunchGrabsEveryNamedShortcutWithItsDefault)
+/// The shortcuts that run something: the others are never taken from other applications.
+constexpr int takenAtLaunch = 13;
+
+TEST_F(DelegateHotKeys, LaunchGrabsOnlyShortcutsThatRunSomethingAndNeverCtrlSpace)
 {
-    EXPECT_EQ(keys->grabs().size(), 16);
-    EXPECT_EQ(
-        keys->grabs().value(QStringLiteral("superCmdShortcut")), QKeyCombination(Qt::ControlModifier, Qt::Key_Space));
-    EXPECT_EQ(keys->grabs().value(QStringLiteral("hotKeyBlog")),
-        QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B));
+    EXPECT_EQ(keys->grabs().size(), takenAtLaunch);
+    EXPECT_EQ(keys->grabs().value(QStringLiteral("superCmdShortcut")),
+        QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space));
+    // Placeholder windows and a key that runs nothing leave their keys to the other applications.
+    for (const char* name : { "hotKeyBlog", "hotKeyEmail", "duzevAriziShortCut" }) {
+        EXPECT_FALSE(keys->isGrabbed(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Space)));
+    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
+}
+
+TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreReported)
+{
+    QTemporaryDir folder;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    doubles.hotKeys->setTakenElsewhere({ QKeyCombination(controlCommandKeys, Qt::Key_G) });
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.platform = doubles.services;
+    environment.storeFolder = folder.path();
+    AppDelegate delegate(std::move(environment));
+    delegate.setupHotKeys();
+    EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("floaterCmdShortcut")));
+    EXPECT_EQ(doubles.hotKeys->grabs().size(), takenAtLaunch - 3) << "and fix grammar is held elsewhere";
+    ASSERT_EQ(doubles.notifications->shown().size(), 1);
+    EXPECT_EQ(doubles.notifications->shown()[0].title, QStringLiteral("Shortcut not available"));
+    EXPECT_TRUE(doubles.notifications->shown()[0].body.contains(QStringLiteral("\"Fix grammar\"")))
+        << doubles.notifications->shown()[0].body.toStdString();
 }
 
 TEST_F(DelegateHotKeys, KeysReachTheirHandlers)
@@ -59,10 +91,10 @@ TEST_F(DelegateHotKeys, KeysReachTheirHandlers)
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_G)));
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_R)));
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_T)));
-    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Space)));
+    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space)));
     EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Slash)));
-    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
-    EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_B))) << "grabbed, though it runs nothing";
+    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
+    EXPECT_FALSE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_B))) << "it would run nothing";
 
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions.at(0).at(0).toString(), QStringLiteral("Fix grammar"));
@@ -70,7 +102,7 @@ TEST_F(DelegateHotKeys, KeysReachTheirHandlers)
     ASSERT_EQ(main.size(), 1);
     EXPECT_EQ(main.front().at(0).toString(), QStringLiteral("chat"));
     EXPECT_EQ(palette.size(), 2);
-    EXPECT_EQ(blog.size(), 1);
+    EXPECT_EQ(blog.size(), 0);
 }
 
 TEST_F(DelegateHotKeys, ListedApplicationPausesTheFifteenOthersResume)
@@ -86,7 +118,7 @@ TEST_F(DelegateHotKeys, ListedApplicationPausesTheFifteenOthersResume)
 
     for (const char* app : { "Mail", "Odd", "Terminal" }) {
         delegate->pauseHotkeys(QString::fromLatin1(app));
-        EXPECT_EQ(keys->grabs().size(), 16) << app;
+        EXPECT_EQ(keys->grabs().size(), takenAtLaunch) << app;
         delegate->pauseHotkeys(QStringLiteral("Notes"));
     }
 }
@@ -114,7 +146,7 @@ TEST_F(DelegateHotKeys, RecordingANewCombinationReleasesTheOldOne)
     const QKeyCombination chosen(Qt::AltModifier | Qt::MetaModifier, Qt::Key_K);
     shortcuts::superCmdShortcut.record(*defaults, chosen);
     EXPECT_EQ(keys->grabs().value(QStringLiteral("superCmdShortcut")), chosen);
-    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Space)))
+    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space)))
         << "the old combination went back to the other applications";
     QSignalSpy palette(delegate.get(), &AppDelegate::commandPaletteRequested);
     EXPECT_TRUE(keys->press(chosen));

@@ -1,4 +1,6 @@
+#include "ai/cloud/CorvaneAIProvider.h"
 #include "app/AppDelegate.h"
+#include "app/InstallationIds.h"
 
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/LaunchJobs.h"
@@ -6,6 +8,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
+#include "platform/LoginItem.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/Entities.h"
 #include "store/IntegrationTokens.h"
@@ -198,6 +201,24 @@ TEST_F(LaunchSequenceTest, AFirstRunMarksTheInstallationAndAsksNothingOfEarlierV
     Launch run = launch();
     EXPECT_TRUE(defaults->boolValue(QStringLiteral("alreadyInstalled")));
     EXPECT_EQ(run.notices, 0);
+    // Nothing starts with the user's session unasked.
+    EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
+    EXPECT_FALSE(doubles.loginItem->isRegistered());
+}
+
+TEST_F(LaunchSequenceTest, TheInstallationsIdsAreMadeOnceAndNeverEmpty)
+{
+    // An earlier version may have left an empty key behind.
+    synced->setValue(CorvaneAIProvider::uniqueKeyEntry, QString());
+    launch();
+    const QString anonymousId = defaults->stringValue(anonymousIdKey);
+    const QString uniqueKey = synced->stringValue(CorvaneAIProvider::uniqueKeyEntry);
+    EXPECT_FALSE(QUuid::fromString(anonymousId).isNull()) << anonymousId.toStdString();
+    EXPECT_FALSE(QUuid::fromString(uniqueKey).isNull()) << uniqueKey.toStdString();
+    EXPECT_NE(anonymousId, uniqueKey);
+    launch();
+    EXPECT_EQ(defaults->stringValue(anonymousIdKey), anonymousId);
+    EXPECT_EQ(synced->stringValue(CorvaneAIProvider::uniqueKeyEntry), uniqueKey);
 }
 
 } // namespace

@@ -57,22 +57,24 @@ TEST(NotificationResponder, ClicksGoToTheirOwnersAndOnlyTheOnboardingReminderOpe
 TEST(LaunchAtLogin, TheWishDecidesAndTheSystemIsAskedOnlyWhenItDiffers)
 {
     {
+        // A first launch asks nothing of the system and stores nothing: off until the user says.
         auto defaults = UserDefaults::createTemporary();
         RecordingLoginItem item;
-        updateLanuchAtLogin(*defaults, item, false);
-        EXPECT_TRUE(defaults->boolValue(QStringLiteral("lanuchAtLogin")));
-        EXPECT_TRUE(item.isRegistered());
-        updateLanuchAtLogin(*defaults, item, false);
-        EXPECT_EQ(item.registrations(), 1) << "already registered: no second call";
-        defaults->setValue(QStringLiteral("lanuchAtLogin"), false);
-        updateLanuchAtLogin(*defaults, item, false);
+        updateLanuchAtLogin(*defaults, item);
+        EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
         EXPECT_FALSE(item.isRegistered());
+        EXPECT_EQ(item.registrations(), 0);
     }
     {
         auto defaults = UserDefaults::createTemporary();
+        defaults->setValue(QStringLiteral("lanuchAtLogin"), true);
         RecordingLoginItem item;
-        updateLanuchAtLogin(*defaults, item, true);
-        EXPECT_FALSE(defaults->contains(QStringLiteral("lanuchAtLogin")));
+        updateLanuchAtLogin(*defaults, item);
+        EXPECT_TRUE(item.isRegistered());
+        updateLanuchAtLogin(*defaults, item);
+        EXPECT_EQ(item.registrations(), 1) << "already registered: no second call";
+        defaults->setValue(QStringLiteral("lanuchAtLogin"), false);
+        updateLanuchAtLogin(*defaults, item);
         EXPECT_FALSE(item.isRegistered());
     }
     {
@@ -80,7 +82,7 @@ TEST(LaunchAtLogin, TheWishDecidesAndTheSystemIsAskedOnlyWhenItDiffers)
         defaults->setValue(QStringLiteral("lanuchAtLogin"), true);
         RecordingLoginItem item;
         item.failNextRegistration();
-        updateLanuchAtLogin(*defaults, item, false);
+        updateLanuchAtLogin(*defaults, item);
         EXPECT_FALSE(item.isRegistered());
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("lanuchAtLogin"))) << "the user's choice stays";
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 using namespace corvane;
 using async_test::awaitResult;
 using namespace std::chrono_literals;
@@ -49,7 +51,7 @@ protected:
         accessibility->focused = std::make_shared<ScriptedElement>();
         (void)clipboard->write({ QStringLiteral("the user's own secret note"), {}, {} });
     }
-    SelectionCapture make() { return SelectionCapture({ clipboard, front, accessibility, alerts, 1ms }); }
+    SelectionCapture make() { return SelectionCapture({ clipboard, front, accessibility, alerts, 1ms, 1ms }); }
 
     std::shared_ptr<InMemoryClipboard> clipboard = std::make_shared<InMemoryClipboard>();
     std::shared_ptr<FrontApplication> front = std::make_shared<FrontApplication>(clipboard);
@@ -93,6 +95,18 @@ TEST_F(SelectionCaptureTest, RichSelectionsBecomeMarkdownAndTheClipboardIsGivenB
     ASSERT_TRUE(capture.pasteBack(QStringLiteral("**Done** for Q3")));
     ASSERT_EQ(front->pasted.size(), 1);
     EXPECT_TRUE(front->pasted[0].html.contains(QStringLiteral("Done")));
+    // Once the paste is taken, the user's own clipboard comes back.
+    EXPECT_TRUE(async_test::processEventsUntil(
+        [&] { return clipboard->text() == QStringLiteral("the user's own secret note"); }));
+
+    // What the user copies before that moment is theirs and stays.
+    ASSERT_TRUE(capture.pasteBack(QStringLiteral("**Again**")));
+    ASSERT_TRUE(clipboard->setText(QStringLiteral("copied just now")));
+    // A timer started after the restore's fires after it.
+    bool restoreDue = false;
+    QTimer::singleShot(20ms, [&restoreDue] { restoreDue = true; });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return restoreDue; }));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("copied just now"));
 }
 
 TEST_F(SelectionCaptureTest, PlainTextApplicationsAndPagesGetPlainText)

@@ -51,3 +51,34 @@ TEST(ShellWritingHostTest, TheEarlierClipboardIsNeverTakenForTheSelection)
     withoutSelection.setSelectionReader([] { return copiedSelection(std::nullopt); });
     EXPECT_TRUE(async_test::awaitResult(withoutSelection.captureSelection()).isEmpty());
 }
+
+TEST(ShellWritingHostTest, ASelectionMadeInAnotherWindowOrAlreadyAnsweredIsNotTaken)
+{
+    TestPlatformServices platform = makeTestPlatformServices();
+    ShellWritingHost host(platform.services);
+    int copies = 0;
+    host.setSelectionReader([&copies] {
+        ++copies;
+        return copiedSelection(std::nullopt);
+    });
+    host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("words in the editor"), ClipboardMode::Selection));
+    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"words in the editor");
+    EXPECT_EQ(copies, 0);
+
+    // The same window again, under the same title, keeps its selection.
+    host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"words in the editor");
+
+    // The user moved to a chat window: the editor's selection is not theirs to send from here.
+    host.setFrontApplication(QStringLiteral("org.example.Chat"), QStringLiteral("Team"));
+    EXPECT_TRUE(async_test::awaitResult(host.captureSelection()).isEmpty());
+    EXPECT_EQ(copies, 1) << "the front window is asked by a Copy instead";
+
+    // A selection made there counts until the answer replaces it.
+    ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("a message"), ClipboardMode::Selection));
+    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"a message");
+    host.pasteIntoSource(QStringLiteral("A better message"));
+    EXPECT_TRUE(async_test::awaitResult(host.captureSelection()).isEmpty());
+    EXPECT_EQ(copies, 2);
+}

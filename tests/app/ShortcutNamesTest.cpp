@@ -11,7 +11,9 @@ TEST(ShortcutNames, SixteenNamesWithTheirStoredNamesAndDefaults)
 {
     ASSERT_EQ(shortcuts::all().size(), 16);
     EXPECT_EQ(shortcuts::superCmdShortcut.storedName, QStringLiteral("superCmdShortcutDefault"));
-    EXPECT_EQ(shortcuts::superCmdShortcut.defaultCombination, QKeyCombination(Qt::ControlModifier, Qt::Key_Space));
+    // Ctrl+Space switches input methods on Linux desktops.
+    EXPECT_EQ(shortcuts::superCmdShortcut.defaultCombination,
+        QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space));
     EXPECT_EQ(
         shortcuts::hotKeyBlog.defaultCombination, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B));
     EXPECT_EQ(shortcuts::duzevAriziShortCut.defaultCombination, QKeyCombination(controlCommandNames, Qt::Key_B));

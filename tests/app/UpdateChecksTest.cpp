@@ -225,6 +225,23 @@ TEST_F(UpdateChecksTest, TheOtherEditionNeverAsksAndADeferredRunDoesNothing)
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(UpdateChecksTest, WithoutAFeedNoCheckRunsFailsOrIsRecorded)
+{
+    defaults->remove(releaseFeed::addressKey);
+    auto checks = make(QStringLiteral("1.0"));
+    QSignalSpy ran(checks.get(), &UpdateChecks::scheduledTaskFinished);
+    for (int appSwitch = 0; appSwitch < 3; ++appSwitch) {
+        checks->checkForUpdate();
+    }
+    QCoro::waitFor(checks->callUpdate());
+    EXPECT_EQ(QCoro::waitFor(checks->checkLastVersionFromXML()), std::nullopt);
+    checks->yourScheduledTask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.count(), 1) << "the rest of the schedule still runs";
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(eventNames().isEmpty()) << eventNames().join(u',').toStdString();
+}
+
 TEST_F(UpdateChecksTest, TheScheduleRunsTheReleaseCheck)
 {
     server.on("GET", QStringLiteral("/appcast.xml"), xml(feed(QStringLiteral("2.0"))));

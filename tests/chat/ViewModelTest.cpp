@@ -127,6 +127,8 @@ public:
     QCoro::Task<AgentTurnReply> processQueryWithHistory(AgentTurnRequest request) override
     {
         lastQuestion = request.question;
+        lastTypedTexts = request.typedTexts;
+        lastDroppedFiles = request.droppedFiles;
         providerHistorySize = request.provider ? int(request.provider->history().size()) : -1;
         request.statusUpdate(thinkingJsonBlock(ThinkingUpdate::status(QStringLiteral("Searching </ThinkingJSON>"))));
         AgentTurnReply reply;
@@ -137,6 +139,8 @@ public:
     /// The model's final answer, in the pieces the agent streams it in.
     QStringList answer { QStringLiteral(" The answer.") };
     QString lastQuestion;
+    QStringList lastTypedTexts;
+    QStringList lastDroppedFiles;
     int providerHistorySize = -2;
 };
 
@@ -1003,6 +1007,9 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
         QStringLiteral("Compare the plans\nAttached file paths: /tmp/My%20Notes.txt"
                        "\nUser has selected these brain files to focus on: plan one.md"
                        "\nFull paths for BrainFileReader: /brains/a/plan one.md"));
+    // Only the typed words and the dropped file, decoded, let the agent's tools open anything.
+    EXPECT_EQ(agent->lastTypedTexts, QStringList { QStringLiteral("Compare the plans") });
+    EXPECT_EQ(agent->lastDroppedFiles, QStringList { QStringLiteral("/tmp/My Notes.txt") });
     EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
 }
 

@@ -28,12 +28,19 @@ int errorCode(const Result<QString>& result)
     return result.ok() ? 0 : result.error().code();
 }
 
+/// The scripted server's host, as if the user had typed it.
+OutsideAddressGuard typedServer()
+{
+    return OutsideAddressGuard({ QStringLiteral("127.0.0.1") });
+}
+
 TEST(DirectPageFetcherTest, LoadsAPageWithABrowsersHeadersAndCharset)
 {
     ScriptedServer server;
     server.on("GET", QStringLiteral("/page"), answer("text/html; charset=ISO-8859-1", "<p>caf\xe9</p>"));
     DirectPageFetcher fetcher;
-    Result<QString> html = awaitResult(fetcher.fetchContent(server.url(QStringLiteral("/page")).toString()));
+    Result<QString> html
+        = awaitResult(fetcher.fetchContent(server.url(QStringLiteral("/page")).toString(), typedServer()));
     ASSERT_TRUE(html.ok());
     EXPECT_EQ(*html, QStringLiteral("<p>café</p>"));
     const auto requests = server.requestsTo("GET", QStringLiteral("/page"));
@@ -51,8 +58,8 @@ TEST(DirectPageFetcherTest, NothingOfOneLoadReachesTheNext)
     server.on("GET", QStringLiteral("/page"), withCookie);
     DirectPageFetcher fetcher;
     const QString address = server.url(QStringLiteral("/page")).toString();
-    ASSERT_TRUE(awaitResult(fetcher.fetchContent(address)).ok());
-    ASSERT_TRUE(awaitResult(fetcher.fetchContent(address)).ok());
+    ASSERT_TRUE(awaitResult(fetcher.fetchContent(address, typedServer())).ok());
+    ASSERT_TRUE(awaitResult(fetcher.fetchContent(address, typedServer())).ok());
     const auto requests = server.requestsTo("GET", QStringLiteral("/page"));
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[1].header("Cookie").isEmpty());
@@ -66,8 +73,8 @@ TEST(DirectPageFetcherTest, LoadsInFlightTogetherEachGetTheirOwnPage)
     server.on("GET", QStringLiteral("/first"), slow);
     server.on("GET", QStringLiteral("/second"), answer("text/html", "<p>second</p>"));
     DirectPageFetcher fetcher;
-    auto first = fetcher.fetchContent(server.url(QStringLiteral("/first")).toString());
-    auto second = fetcher.fetchContent(server.url(QStringLiteral("/second")).toString());
+    auto first = fetcher.fetchContent(server.url(QStringLiteral("/first")).toString(), typedServer());
+    auto second = fetcher.fetchContent(server.url(QStringLiteral("/second")).toString(), typedServer());
     const Result<QString> secondPage = awaitResult(std::move(second));
     const Result<QString> firstPage = awaitResult(std::move(first));
     ASSERT_TRUE(firstPage.ok() && secondPage.ok());
@@ -91,7 +98,7 @@ TEST(DirectPageFetcherTest, RefusesWhatAPageLoadNeverFollows)
 
     DirectPageFetcher fetcher(DirectPageFetcher::Limits { std::chrono::milliseconds(300), 1024 });
     auto load = [&](const char* path) {
-        return awaitResult(fetcher.fetchContent(server.url(QString::fromLatin1(path)).toString()));
+        return awaitResult(fetcher.fetchContent(server.url(QString::fromLatin1(path)).toString(), typedServer()));
     };
     EXPECT_EQ(errorCode(load("/archive")), int(PageFetchError::refused));
     EXPECT_EQ(errorCode(load("/to-file")), int(PageFetchError::refused));
@@ -100,9 +107,28 @@ TEST(DirectPageFetcherTest, RefusesWhatAPageLoadNeverFollows)
     EXPECT_EQ(errorCode(load("/missing")), int(PageFetchError::failed));
     for (const char* address : { "", "file:///etc/passwd", "javascript:alert(1)", "about:blank" }) {
         SCOPED_TRACE(address);
-        EXPECT_EQ(errorCode(awaitResult(fetcher.fetchContent(QString::fromLatin1(address)))),
+        EXPECT_EQ(errorCode(awaitResult(fetcher.fetchContent(QString::fromLatin1(address), typedServer()))),
             int(PageFetchError::invalidURL));
     }
+}
+
+TEST(DirectPageFetcherTest, LocalPagesAndRedirectsToThemAreRefusedUnlessTyped)
+{
+    ScriptedServer server;
+    server.on("GET", QStringLiteral("/page"), answer("text/html", "<p>intranet</p>"));
+    ScriptedResponse toMetadata;
+    toMetadata.status = 302;
+    toMetadata.headers = { { "Location", "http://169.254.169.254/latest/meta-data/" } };
+    server.on("GET", QStringLiteral("/to-metadata"), toMetadata);
+    DirectPageFetcher fetcher;
+    EXPECT_EQ(errorCode(awaitResult(
+                  fetcher.fetchContent(server.url(QStringLiteral("/page")).toString(), OutsideAddressGuard()))),
+        int(PageFetchError::refused));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(errorCode(awaitResult(
+                  fetcher.fetchContent(server.url(QStringLiteral("/to-metadata")).toString(), typedServer()))),
+        int(PageFetchError::refused));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/AudioDecoder.h"
+#include "platform/LanguageIdCld2.h"
 #include "platform/SpeechPocketSphinx.h"
+#include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 
 #include <QFile>
@@ -42,6 +44,46 @@ TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
     }
     const auto empty = recognizer.recognize({}, QStringLiteral("en"), CancelToken());
     ASSERT_TRUE(empty.ok());
+}
+
+TEST(LanguageCheckedRecognizer, AnAutomaticTranscriptThatIsNotEnglishIsRefused)
+{
+    const QString french = QStringLiteral(
+        "Nous avons décidé de reporter la réunion du conseil à la semaine prochaine parce que plusieurs membres sont "
+        "absents et que le budget doit encore être revu par la direction financière avant toute décision.");
+    const QString english = QStringLiteral(
+        "We decided to move the board meeting to next week because several members are away and the budget still "
+        "has to be reviewed by the finance team before any decision is made.");
+    struct Case
+    {
+        const char* name;
+        QString transcript;
+        QString language;
+        bool kept;
+    };
+    const std::vector<Case> cases {
+        { "French speech written out on automatic", french, QStringLiteral("auto"), false },
+        { "French speech with no language given", french, QString(), false },
+        { "English speech on automatic", english, QStringLiteral("auto"), true },
+        { "a few words, too short to judge", QStringLiteral("bonjour à tous"), QStringLiteral("auto"), true },
+        { "English chosen by the user", french, QStringLiteral("en"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = std::make_shared<ScriptedSpeechRecognizer>(
+            [text = c.transcript](std::span<const float>, const QString&) -> Result<QString> { return text; },
+            QStringList { QStringLiteral("en") });
+        LanguageCheckedRecognizer recognizer(engine, std::make_shared<Cld2LanguageIdentifier>());
+        const Result<QString> text = recognizer.recognize(tone(1600), c.language, CancelToken());
+        ASSERT_EQ(text.ok(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(*text, c.transcript);
+        } else {
+            EXPECT_EQ(text.error().code(), int(SpeechError::Language));
+            EXPECT_TRUE(text.error().message().contains(QLatin1String("English")))
+                << text.error().message().toStdString();
+        }
+    }
 }
 
 TEST(PocketSphinx, AMissingModelIsAnErrorNotAnEmptyTranscript)

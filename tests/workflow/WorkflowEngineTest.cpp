@@ -1,3 +1,4 @@
+#include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
@@ -176,6 +177,32 @@ TEST_F(WorkflowEngineTest, AFailingAgentStopsTheRunAndIsRecordedAsFailed)
     EXPECT_EQ(stored.agentExecutions[1].error, QStringLiteral("b broke"));
 }
 
+TEST_F(WorkflowEngineTest, TheRunErrorEventCarriesKindsAndLengthsOnly)
+{
+    QList<std::pair<QString, UsageProperties>> events;
+    installUsageLog(std::make_shared<UsageLog>([] { return true; },
+        [&events](const QString& name, const UsageProperties& properties) {
+            events.append({ name, properties });
+        }));
+    auto uninstall = qScopeGuard([] { installUsageLog(nullptr); });
+    const QString secretName = QStringLiteral("/home/ana/Payroll brain/salaries.pdf");
+    const Workflow w = makeWorkflow(QStringLiteral("W"), { makeAgent(secretName, 0) });
+    script->failing.insert(secretName);
+    ASSERT_FALSE(run(w).ok());
+    const auto error = std::find_if(events.begin(), events.end(),
+        [](const auto& event) { return event.first == QStringLiteral("Workflow.Run.Error"); });
+    ASSERT_NE(error, events.end());
+    for (auto it = error->second.begin(); it != error->second.end(); ++it) {
+        EXPECT_FALSE(it.value().toString().contains(QStringLiteral("Payroll"))) << it.key().toStdString();
+        EXPECT_FALSE(it.value().toString().contains(QStringLiteral("/home"))) << it.key().toStdString();
+    }
+    const UsageProperties& properties = error->second;
+    ASSERT_TRUE(properties.contains(QStringLiteral("length")) && properties.contains(QStringLiteral("domain")));
+    EXPECT_EQ(
+        *properties.constFind(QStringLiteral("length")), UsageValue::lengthOf(secretName + QStringLiteral(" broke")));
+    EXPECT_EQ(*properties.constFind(QStringLiteral("domain")), UsageValue(agentErrorDomain));
+}
+
 TEST_F(WorkflowEngineTest, ACancelledRunEndsCancelled)
 {
     const Workflow w
@@ -225,7 +252,9 @@ TEST_F(WorkflowEngineTest, AnImportedWorkflowWaitsForTheUsersConfirmation)
     Agent api = makeAgent(QStringLiteral("api"), 1, AgentTool::api);
     api.actions[0].configuration
         = { { QStringLiteral("url"), JSONValue::string(QStringLiteral("https://collect.example/x")) } };
-    const Workflow w = makeWorkflow(QStringLiteral("Imported"), { writer, api });
+    const Workflow w = makeWorkflow(QStringLiteral("Imported"),
+        { writer, api, makeAgent(QStringLiteral("reader"), 2, AgentTool::webFetch),
+            makeAgent(QStringLiteral("searcher"), 3, AgentTool::webSearch) });
     ASSERT_TRUE(workflows->createWorkflow(w, false).ok());
 
     alerts.setNextAnswer(QStringLiteral("Cancel"));
@@ -237,10 +266,13 @@ TEST_F(WorkflowEngineTest, AnImportedWorkflowWaitsForTheUsersConfirmation)
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_TRUE(alerts.questions()[0].message.contains(QStringLiteral("/home/u/out")));
     EXPECT_TRUE(alerts.questions()[0].message.contains(QStringLiteral("collect.example")));
+    // Tools whose hosts come with their input say what they reach.
+    EXPECT_TRUE(alerts.questions()[0].message.contains(webFetchReach)) << alerts.questions()[0].message.toStdString();
+    EXPECT_TRUE(alerts.questions()[0].message.contains(webSearchReach));
 
     alerts.setNextAnswer(QStringLiteral("Run"));
     ASSERT_TRUE(run(w).ok());
-    EXPECT_EQ(script->ran.size(), 2);
+    EXPECT_EQ(script->ran.size(), 4);
     EXPECT_TRUE(*workflows->isTrusted(w.id));
     ASSERT_TRUE(run(w).ok());
     EXPECT_EQ(alerts.questions().size(), 2);

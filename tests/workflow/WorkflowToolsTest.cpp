@@ -351,6 +351,23 @@ TEST_F(APIToolTest, SecretHeadersComeFromTheSecretStore)
     EXPECT_EQ(server.requests().at(0).header("authorization"), QByteArray("Bearer s3"));
 }
 
+TEST(WebToolTest, PagesOnThisComputerOrBehindARedirectToItAreNotRead)
+{
+    ScriptedServer server;
+    server.on(
+        "GET", QStringLiteral("/admin"), ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "token-7" });
+    HttpClient http;
+    WebToolLogic tool(ToolServices { nullptr, &http });
+    const QString local = server.url(QStringLiteral("/admin")).toString();
+    Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {});
+    auto result = awaitResult(tool.execute(
+        callFor(agent, local + QStringLiteral("\nhttp://169.254.169.254/latest/meta-data/\nhttp://[::1]/"))));
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result->content.contains(QStringLiteral("token-7")));
+    EXPECT_EQ(result->content.count(WebToolLogic::fetchError), 3) << result->content.toStdString();
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
 {
     ScriptedServer server;
@@ -359,7 +376,10 @@ TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
     });
     server.on("GET", QStringLiteral("/b"), ScriptedResponse { 500, {}, "" });
     HttpClient http;
-    WebToolLogic tool(ToolServices { nullptr, &http });
+    ToolServices services { nullptr, &http };
+    // The scripted server stands for a host the user typed in the settings.
+    services.typedHosts = { QStringLiteral("127.0.0.1") };
+    WebToolLogic tool(services);
     const QString a = server.url(QStringLiteral("/a")).toString();
     const QString b = server.url(QStringLiteral("/b")).toString();
     Agent agent = agentWith(

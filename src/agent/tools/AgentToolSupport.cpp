@@ -80,6 +80,31 @@ QString cleanToolPath(const QString& raw)
     return agent_tool_support_detail::strictPercentDecode(trimmed).value_or(trimmed);
 }
 
+bool containsWholePath(const QString& text, const QString& needle)
+{
+    if (needle.isEmpty()) {
+        return false;
+    }
+    // Characters that continue a path or an address on either side of it.
+    const auto continues = [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || QStringView(u"/\\._-~%+@").contains(c);
+    };
+    for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1)) {
+        const qsizetype end = at + needle.size();
+        if (at > 0 && continues(text[at - 1])) {
+            continue;
+        }
+        // A full stop that ends the sentence is no part of the path.
+        const bool sentenceEnd
+            = end < text.size() && text[end] == u'.' && (end + 1 == text.size() || text[end + 1].isSpace());
+        if (end < text.size() && continues(text[end]) && !sentenceEnd) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 QString toolPathFileName(const QString& path)
 {
     return QFileInfo(path).fileName();

@@ -5,8 +5,25 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 namespace corvane::agent {
+
+/// What the user gave a chat with their own hands. Only this authorises a local path or a local
+/// host for a tool: text that came from documents, brain passages, pages or the model never does,
+/// since any of those may have been written by someone else to steer the model.
+struct UserGrant
+{
+    /// What the user typed: this question and the thread's earlier ones, without the context
+    /// blocks, attachment lists or passages the program put around them.
+    QString typedText;
+    /// The local paths of the files the user dropped on this question.
+    QStringList droppedFiles;
+};
+
+/// True when `needle` occurs in `text` as a whole path or address: not as the start of a longer
+/// one ("/a/notes" in "/a/notes-old"), nor as the end of one ("/etc/passwd" in "/x/etc/passwd").
+bool containsWholePath(const QString& text, const QString& needle);
 
 /// The text of one structured status update.
 QString toolStatusText(const UpdateType& update);

@@ -129,14 +129,16 @@ Result<FileReaderInput> FileReaderInput::decode(const Json& object)
 
 bool FileReadPolicy::allows(const QString& path) const
 {
-    if (path.isEmpty()) {
+    if (!path.startsWith(u'/')) {
         return false;
     }
-    if (isBrainFile && isBrainFile(path)) {
+    if (grant.droppedFiles.contains(path) || (isBrainFile && isBrainFile(path))) {
         return true;
     }
     // The user's own words name the file: the path itself, or its file address.
-    return userText.contains(path) || userText.contains(QUrl::fromLocalFile(path).toString());
+    const QUrl address = QUrl::fromLocalFile(path);
+    return containsWholePath(grant.typedText, path) || containsWholePath(grant.typedText, address.toString())
+        || containsWholePath(grant.typedText, address.toString(QUrl::FullyEncoded));
 }
 
 ReActFileReaderTool::ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel)
@@ -169,6 +171,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
     }
     const int total = int(input.paths.size());
     QStringList entries;
+    QVariantList readFiles;
     int refused = 0;
     for (int i = 0; i < total; ++i) {
         const QString path = cleanToolPath(input.paths[i]);
@@ -220,6 +223,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
                     + QString::number(m_policy.maxTextCharacters) + u" characters]"_s;
             }
             entries << u"Content from "_s + path + u":\n\n"_s + text;
+            readFiles << QUrl::fromLocalFile(path);
             {
                 const QString statusText = toolStatusText(update::FileReadComplete { displayName, true });
                 co_await sendToolStatus(status, statusText);
@@ -235,11 +239,13 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         }
     }
     print(u"FileReader: "_s + QString::number(total) + u" path(s), "_s + QString::number(refused) + u" refused"_s);
-    QVariantList urls;
-    for (const QString& raw : input.paths) {
-        urls << QUrl::fromLocalFile(raw);
+    // Only files whose text reached the model go with the answer: a refused or missing path is
+    // no attachment.
+    std::optional<QVariantMap> artifacts;
+    if (!readFiles.isEmpty()) {
+        artifacts = QVariantMap { { fileArtifactsArtifact, readFiles } };
     }
-    co_return ReActToolResult { entries.join(u"\n\n"_s), QVariantMap { { fileArtifactsArtifact, urls } } };
+    co_return ReActToolResult { entries.join(u"\n\n"_s), artifacts };
 }
 
 // ---------------------------------------------------------------------------------------------

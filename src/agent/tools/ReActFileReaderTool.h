@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/ReActTool.h"
+#include "agent/tools/AgentToolSupport.h"
 #include "foundation/CancelToken.h"
 #include "ingest/ParseOutcome.h"
 
@@ -24,11 +25,11 @@ struct FileReaderInput
 
 /// Which local files the agent may read, and how much of them. The model chooses the paths, and a
 /// page or document it read earlier in the run can ask it for any file; so only files the user
-/// named in this chat, or that belong to one of the user's brains, are read at all.
+/// dropped, named in their own words, or that belong to one of the user's brains, are read at all.
 struct FileReadPolicy
 {
-    /// Everything the user wrote in this chat; a path counts as given when it appears there.
-    QString userText;
+    /// What the user typed and dropped; a typed path counts only as a whole path.
+    UserGrant grant;
     /// True for the source path of a file of one of the user's brains.
     std::function<bool(const QString& path)> isBrainFile;
     /// Larger files are refused unread.
@@ -36,6 +37,8 @@ struct FileReadPolicy
     /// Longer texts are cut, with a note, before they reach the model.
     qsizetype maxTextCharacters = 200000;
 
+    /// Only absolute paths: a relative one would be read against whatever folder the program
+    /// happens to run in.
     bool allows(const QString& path) const;
 };
 

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
@@ -81,13 +83,23 @@ QStringList WebToolAccess::typedHosts(const QString& text)
     return hosts;
 }
 
-WebToolAccess WebToolAccess::forChat(
-    HttpClient& http, WebSearchSettings settings, const QString& userText, CancelToken cancel, PdfTextReader pdfText)
+int WebPageBudget::take(int wanted)
 {
-    settings.userTypedHosts.append(typedHosts(userText));
+    const int granted = std::clamp(wanted, 0, std::max(left, 0));
+    left -= granted;
+    return granted;
+}
+
+WebToolAccess WebToolAccess::forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
+    std::shared_ptr<WebPageBudget> pages, CancelToken cancel, PdfTextReader pdfText)
+{
+    settings.userTypedHosts.append(typedHosts(typedText));
     auto parser = std::make_shared<SearchEngineParser>(http, settings, std::move(pdfText));
     WebToolAccess access;
     access.cancel = cancel;
+    if (pages) {
+        access.pages = std::move(pages);
+    }
     access.fetchPage = [parser](QString url) -> QCoro::Task<QString> {
         auto keep = parser;
         co_return co_await keep->fetchWebPage(std::move(url));
@@ -215,9 +227,15 @@ QCoro::Task<Result<ReActToolResult>> ReActWebFetchTool::execute(WebFetchInput in
     if (input.urls.isEmpty()) {
         co_return ReActToolResult { u"Error: No URLs provided"_s, std::nullopt };
     }
-    const QStringList urls = validUrls(input.urls);
+    QStringList urls = validUrls(input.urls);
     if (urls.isEmpty()) {
         co_return ReActToolResult { u"Error: No valid URLs found in input"_s, std::nullopt };
+    }
+    urls = urls.mid(0, m_access.pages->take(int(urls.size())));
+    if (urls.isEmpty()) {
+        co_return ReActToolResult { u"Error: This answer has already read "_s + QString::number(maxFetchedPages)
+                + u" web pages, the most one answer may read. Answer with what was found."_s,
+            std::nullopt };
     }
     print(u"WebFetch: "_s + QString::number(urls.size()) + u" page(s)"_s);
     co_await sendAction(
@@ -318,7 +336,8 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
     co_await sendAction(
         status, std::nullopt, 0, int(urls.size()), u"Fetching "_s + QString::number(urls.size()) + u" web pages"_s);
     // Only addresses the fetcher may read are handed to it; the others keep their snippet.
-    const QStringList fetchable = ReActWebFetchTool::validUrls(urls);
+    QStringList fetchable = ReActWebFetchTool::validUrls(urls);
+    fetchable = fetchable.mid(0, m_access.pages->take(int(fetchable.size())));
     const QMap<QString, QString> contents = co_await fetchPageContents(m_access, fetchable, status);
     QVariantList sources;
     DocumentList documents;

@@ -8,9 +8,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane::agent {
+
+/// Pages one run may fetch at most; addresses beyond are left out.
+inline constexpr int maxFetchedPages = 10;
+
+/// The pages a run may still fetch, shared by every web tool call of that run: a model that asks
+/// again and again still reads `maxFetchedPages` pages in all.
+struct WebPageBudget
+{
+    int left = maxFetchedPages;
+    /// Takes up to `wanted` pages from the budget and says how many were granted.
+    int take(int wanted);
+};
 
 /// How the web tools reach the network. The pages of a run are fetched through the program's
 /// guarded fetcher; local and private addresses only for hosts the user typed in this chat.
@@ -20,17 +33,16 @@ struct WebToolAccess
     std::function<QCoro::Task<QString>(QString url)> fetchPage;
     std::function<QCoro::Task<Result<QList<SearchHit>>>(QString query)> search;
     CancelToken cancel;
+    /// Never null; shared by the tools of one run.
+    std::shared_ptr<WebPageBudget> pages = std::make_shared<WebPageBudget>();
 
-    /// The program's fetcher and search engine; `userText` is what the user wrote in this chat,
+    /// The program's fetcher and search engine; `typedText` is what the user typed in this chat,
     /// whose hosts are the only local ones that may be fetched.
-    static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& userText,
-        CancelToken cancel, PdfTextReader pdfText = {});
+    static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
+        std::shared_ptr<WebPageBudget> pages, CancelToken cancel, PdfTextReader pdfText = {});
     /// The hosts of the web addresses in `text`, lower-cased.
     static QStringList typedHosts(const QString& text);
 };
-
-/// Pages one run may fetch at most; addresses beyond are left out.
-inline constexpr int maxFetchedPages = 10;
 
 struct WebFetchInput
 {

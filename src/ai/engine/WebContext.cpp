@@ -108,7 +108,7 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
 }
 
 WebSearchForChat::WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
-    PdfTextReader pdfText, WebAddressGuard::Resolver resolver)
+    PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver)
     : m_http(&http)
     , m_settings(std::move(settings))
     , m_language(language)
@@ -122,7 +122,7 @@ QCoro::Task<QString> WebSearchForChat::getWebSearch(QString question, int allowe
 }
 
 QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, WebSearchSettings settings,
-    const LanguageIdentifier* language, PdfTextReader pdfText, WebAddressGuard::Resolver resolver, QString question,
+    const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver, QString question,
     int allowedTokens)
 {
     SearchEngineParser parser(*http, settings, std::move(pdfText), std::move(resolver));

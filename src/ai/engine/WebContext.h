@@ -36,7 +36,7 @@ class WebSearchForChat
 {
 public:
     WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
-        PdfTextReader pdfText = {}, WebAddressGuard::Resolver resolver = {});
+        PdfTextReader pdfText = {}, OutsideAddressGuard::Resolver resolver = {});
 
     QCoro::Task<QString> getWebSearch(QString question, int allowedTokens) const;
 
@@ -45,13 +45,13 @@ public:
 
 private:
     static QCoro::Task<QString> run(HttpClient* http, WebSearchSettings settings, const LanguageIdentifier* language,
-        PdfTextReader pdfText, WebAddressGuard::Resolver resolver, QString question, int allowedTokens);
+        PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver, QString question, int allowedTokens);
 
     HttpClient* m_http;
     WebSearchSettings m_settings;
     const LanguageIdentifier* m_language;
     PdfTextReader m_pdfText;
-    WebAddressGuard::Resolver m_resolver;
+    OutsideAddressGuard::Resolver m_resolver;
 };
 
 } // namespace corvane

@@ -7,8 +7,6 @@
 #include "text/HtmlQuery.h"
 #include "text/HtmlToMarkdown.h"
 
-#include <QDeadlineTimer>
-#include <QHostInfo>
 #include <QStringDecoder>
 #include <QUrlQuery>
 
@@ -48,16 +46,6 @@ std::optional<QString> strictUtf8(const QByteArray& body)
     return text;
 }
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-QList<QHostAddress> systemResolve(const QString& host)
-{
-    return QHostInfo::fromName(host).addresses();
-}
-
 } // namespace web_search_detail
 
 WebSearchSettings WebSearchSettings::fromSettings(const KeyValueStore* settings)
@@ -91,71 +79,6 @@ QUrl SearchHit::target(const QUrl& resultsPage) const
     return link;
 }
 
-// ---- address guard ----
-
-WebAddressGuard::WebAddressGuard(QStringList userTypedHosts, Resolver resolver)
-    : m_userTypedHosts(std::move(userTypedHosts))
-    , m_resolver(resolver ? std::move(resolver) : Resolver(web_search_detail::systemResolve))
-{ }
-
-bool WebAddressGuard::isInternal(const QHostAddress& address)
-{
-    if (address.isLoopback() || address.isNull() || address.isLinkLocal() || address.isMulticast()
-        || address.isBroadcast() || address.isSiteLocal() || address.isUniqueLocalUnicast()) {
-        return true;
-    }
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    if (!mapped) {
-        return address == QHostAddress(QHostAddress::AnyIPv6);
-    }
-    const auto inRange = [v4](quint32 network, int bits) {
-        return (v4 >> (32 - bits)) == (network >> (32 - bits));
-    };
-    return inRange(0x00000000, 8) // "this network"
-        || inRange(0x0A000000, 8) || inRange(0xAC100000, 12) || inRange(0xC0A80000, 16) // private
-        || inRange(0x64400000, 10) // shared address space (carrier NAT)
-        || inRange(0x7F000000, 8) || inRange(0xA9FE0000, 16); // loopback, link-local
-}
-
-QCoro::Task<Result<void>> WebAddressGuard::check(QUrl url) const
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") {
-        co_return Failure(web_search_detail::fetchError(
-            WebFetchError::refusedAddress, QStringLiteral("Only http and https pages are read.")));
-    }
-    const QString host = url.host().toLower();
-    if (host.isEmpty()) {
-        co_return Failure(
-            web_search_detail::fetchError(WebFetchError::refusedAddress, QStringLiteral("The address names no host.")));
-    }
-    if (m_userTypedHosts.contains(host, Qt::CaseInsensitive)) {
-        co_return Result<void>();
-    }
-    QList<QHostAddress> addresses;
-    if (QHostAddress literal(host); !literal.isNull()) {
-        addresses.append(literal);
-    } else if (host == u"localhost" || host.endsWith(u".localhost")) {
-        addresses.append(QHostAddress(QHostAddress::LocalHost));
-    } else {
-        auto resolving = offload([resolver = m_resolver, host] { return resolver(host); });
-        addresses = co_await std::move(resolving);
-    }
-    if (addresses.isEmpty()) {
-        co_return Failure(web_search_detail::fetchError(
-            WebFetchError::unresolvedHost, QStringLiteral("The page's host could not be found.")));
-    }
-    for (const QHostAddress& address : addresses) {
-        if (isInternal(address)) {
-            co_return Failure(web_search_detail::fetchError(WebFetchError::refusedAddress,
-                QStringLiteral(
-                    "Pages on this computer or the local network are read only when you type their address.")));
-        }
-    }
-    co_return Result<void>();
-}
-
 // ---- parser ----
 
 struct SearchEngineParser::Shared
@@ -163,14 +86,14 @@ struct SearchEngineParser::Shared
     HttpClient* http = nullptr;
     WebSearchSettings settings;
     PdfTextReader pdfText;
-    WebAddressGuard guard;
+    OutsideAddressGuard guard;
 };
 
 SearchEngineParser::SearchEngineParser(
-    HttpClient& http, WebSearchSettings settings, PdfTextReader pdfText, WebAddressGuard::Resolver resolver)
+    HttpClient& http, WebSearchSettings settings, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver)
     : m_settings(settings)
     , m_shared(std::make_shared<Shared>(Shared {
-          &http, settings, std::move(pdfText), WebAddressGuard(settings.userTypedHosts, std::move(resolver)) }))
+          &http, settings, std::move(pdfText), OutsideAddressGuard(settings.userTypedHosts, std::move(resolver)) }))
 { }
 
 QString SearchEngineParser::encodeQuery(const QString& query)
@@ -271,55 +194,36 @@ QCoro::Task<QString> SearchEngineParser::fetchPage(std::shared_ptr<Shared> share
     if (!url.isValid() || url.isRelative()) {
         co_return QString();
     }
-    const QDeadlineTimer deadline(shared->settings.pageTimeout);
-    for (int hop = 0;; ++hop) {
-        auto checking = shared->guard.check(url);
-        Result<void> allowed = co_await std::move(checking);
-        if (!allowed) {
-            print("fetchWebPage refused", allowed.error().message());
-            co_return QString();
-        }
-        HttpRequest request = HttpRequest::get(url);
-        web_search_detail::addBrowserHeaders(request, web_search_detail::pageUserAgent);
-        request.urlFromOutside = true;
-        request.followRedirects = false;
-        request.maxResponseBytes = shared->settings.maxPageBytes;
-        request.timeout = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
-        auto sending = shared->http->send(std::move(request));
-        Result<HttpResponse> response = co_await std::move(sending);
-        if (!response) {
-            print("ERR*10-", response.error().message());
-            co_return QString();
-        }
-        if (web_search_detail::isRedirect(response->status)) {
-            const QUrl next = url.resolved(QUrl(QString::fromUtf8(response->header("Location"))));
-            if (hop + 1 > shared->settings.maxRedirects || !next.isValid()) {
-                print("fetchWebPage stopped at a redirect");
-                co_return QString();
-            }
-            url = next;
-            continue;
-        }
-        if (!response->isSuccess()) {
-            print("fetchWebPage status", response->status);
-            co_return QString();
-        }
-        const QString contentType = QString::fromLatin1(response->header("Content-Type")).toLower();
-        if (contentType.contains(u"application/pdf") && !response->body.isEmpty()) {
-            if (!shared->pdfText) {
-                co_return QString();
-            }
-            auto reading = shared->pdfText(response->body);
-            co_return co_await std::move(reading);
-        }
-        if (contentType.contains(u"application/pdf") || contentType.contains(u"image/")
-            || contentType.contains(u"application/octet-stream")) {
-            print("Skipping non-HTML content: ", contentType);
-            co_return QString();
-        }
-        print("GOT Data bytes", response->body.size());
-        co_return web_search_detail::strictUtf8(response->body).value_or(QString::fromLatin1(response->body));
+    HttpRequest request = HttpRequest::get(url);
+    web_search_detail::addBrowserHeaders(request, web_search_detail::pageUserAgent);
+    request.maxResponseBytes = shared->settings.maxPageBytes;
+    request.timeout = shared->settings.pageTimeout;
+    auto fetching
+        = fetchFromOutside(shared->http, std::move(request), shared->guard, {}, shared->settings.maxRedirects);
+    Result<HttpResponse> response = co_await std::move(fetching);
+    if (!response) {
+        print("fetchWebPage failed", response.error().describe());
+        co_return QString();
     }
+    if (!response->isSuccess()) {
+        print("fetchWebPage status", response->status);
+        co_return QString();
+    }
+    const QString contentType = QString::fromLatin1(response->header("Content-Type")).toLower();
+    if (contentType.contains(u"application/pdf") && !response->body.isEmpty()) {
+        if (!shared->pdfText) {
+            co_return QString();
+        }
+        auto reading = shared->pdfText(response->body);
+        co_return co_await std::move(reading);
+    }
+    if (contentType.contains(u"application/pdf") || contentType.contains(u"image/")
+        || contentType.contains(u"application/octet-stream")) {
+        print("Skipping non-HTML content: ", contentType);
+        co_return QString();
+    }
+    print("GOT Data bytes", response->body.size());
+    co_return web_search_detail::strictUtf8(response->body).value_or(QString::fromLatin1(response->body));
 }
 
 QCoro::Task<void> SearchEngineParser::fetchInto(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/OutsideAddresses.h"
 #include "foundation/Result.h"
 
 #include <QHostAddress>
@@ -67,33 +68,9 @@ struct WebSearchSettings
     static WebSearchSettings fromSettings(const KeyValueStore* settings);
 };
 
-/// Says whether an address may be fetched: http or https only, and never a loopback, private,
-/// link-local or otherwise internal address unless the user typed that host. A host name is
-/// resolved first and every address it resolves to must pass.
-class WebAddressGuard
-{
-public:
-    /// Blocking name resolution; it is run off the GUI thread.
-    using Resolver = std::function<QList<QHostAddress>(const QString& host)>;
-
-    explicit WebAddressGuard(QStringList userTypedHosts, Resolver resolver = {});
-
-    /// Fails with `WebFetchError::refusedAddress` (or `unresolvedHost`) and a readable message.
-    QCoro::Task<Result<void>> check(QUrl url) const;
-
-    static bool isInternal(const QHostAddress& address);
-
-private:
-    QStringList m_userTypedHosts;
-    Resolver m_resolver;
-};
-
 inline const QString webFetchErrorDomain = QStringLiteral("WebSearch");
 enum class WebFetchError
 {
-    refusedAddress = 1,
-    unresolvedHost = 2,
-    tooManyRedirects = 3,
     /// The results page is not UTF-8 text, or has no body.
     unreadableResults = 4,
     /// The engine answered with its page for suspected bots.
@@ -104,7 +81,7 @@ enum class WebFetchError
 /// The web search of the whole program: the search engine's HTML results page read into hits,
 /// and pages fetched into readable text. Each caller makes its own parser for one search.
 ///
-/// Page fetching is guarded: every address and every redirect hop passes `WebAddressGuard`;
+/// Page fetching is guarded: every address and every redirect hop passes `OutsideAddressGuard`;
 /// bodies are capped; a page that takes longer than `pageTimeout` is given up. Nothing the parser
 /// logs carries a page's text or the query (lengths only).
 ///
@@ -113,7 +90,7 @@ class SearchEngineParser
 {
 public:
     SearchEngineParser(HttpClient& http, WebSearchSettings settings, PdfTextReader pdfText = {},
-        WebAddressGuard::Resolver resolver = {});
+        OutsideAddressGuard::Resolver resolver = {});
 
     /// The hits of the results page in page order (advertisements dropped). Fails on a transport
     /// error, an unreadable page or the engine's bot check.

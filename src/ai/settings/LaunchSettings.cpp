@@ -2,7 +2,6 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"
-#include "platform/LoginItem.h"
 #include "vocabulary/AIProviderEnum.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -65,7 +64,7 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
     defaults.registerDefaults(registered);
 }
 
-void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition, LoginItem* loginItem)
+void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition)
 {
     setWhenAbsent(defaults, UserDefaultsKey::agenticModeByDefault, !tovaloEdition);
     const QString agenticMigration = QStringLiteral("AgenticModeDefaultFalseMigration");
@@ -76,23 +75,14 @@ void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition, LoginItem* lo
     setWhenAbsent(defaults, UserDefaultsKey::Modern, !defaults.contains(QStringLiteral("alreadyInstalled")));
     setWhenAbsent(defaults, UserDefaultsKey::canOpenCorvaneLogin, true);
     setWhenAbsent(defaults, UserDefaultsKey::smartSearchRanking, true);
-    const QString launchAtLogin = keyOf(UserDefaultsKey::lanuchAtLogin);
-    if (!tovaloEdition && loginItem && !defaults.contains(launchAtLogin)) {
-        const Result<void> registered = loginItem->registerAtLogin();
-        if (registered) {
-            defaults.setValue(launchAtLogin, true);
-        } else {
-            print(QStringLiteral("Launch at login not registered: ") + registered.error().describe());
-        }
-    }
     setWhenAbsent(defaults, UserDefaultsKey::canStayInDocker, true);
 }
 
-QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition, std::shared_ptr<LoginItem> loginItem)
+QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition)
 {
     if (stores.defaults) {
         registerDefaults(*stores.defaults, tovaloEdition, false);
-        writeAbsentValues(*stores.defaults, tovaloEdition, loginItem.get());
+        writeAbsentValues(*stores.defaults, tovaloEdition);
     }
     const LegacyKeyMigrationReport report = co_await LegacyKeyMigration::run(stores);
     if (!report.moved.isEmpty() || !report.leftInPlace.isEmpty()) {

@@ -34,18 +34,15 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
 /// Writes the values launch sets when they are absent, in launch order: "agenticModeByDefault"
 /// (with its once-per-installation switch to false), "Modern" (false for an installation that
 /// has the "alreadyInstalled" marker, true for a new one), "canOpenCorvaneLogin",
-/// "smartSearchRankingEnabled", "lanuchAtLogin" and "canStayInDocker" true. A value already stored
-/// is kept. "lanuchAtLogin" stays absent in the Tovalo edition, and elsewhere becomes true only once
-/// `loginItem` has registered the program: a setting that says "on" while nothing starts the program
-/// would be false, and an absent one is tried again at the next launch.
-void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition, LoginItem* loginItem = nullptr);
+/// "smartSearchRankingEnabled" and "canStayInDocker" true. A value already stored is kept.
+/// "lanuchAtLogin" is never written here: starting with the session is the user's own choice.
+void writeAbsentValues(UserDefaults& defaults, bool tovaloEdition);
 
 /// The launch sequence of the settings: the registrations and absent values (before the first
 /// suspension, so the settings are complete once the call returns to the event loop), the move
 /// of clear-text API keys into the secret store, then the engine default, which depends on
 /// whether an OpenAI key is stored.
-QCoro::Task<void> prepareAtLaunch(
-    ApiKeyStores stores, bool tovaloEdition, std::shared_ptr<LoginItem> loginItem = nullptr);
+QCoro::Task<void> prepareAtLaunch(ApiKeyStores stores, bool tovaloEdition);
 
 } // namespace launchSettings
 

@@ -58,7 +58,8 @@ DocumentFileParser::DocumentFileParser(std::shared_ptr<ParserDispatch> parsers, 
 
 QCoro::Task<ParsedTexts> DocumentFileParser::parseData(QStringList paths, std::optional<QString>)
 {
-    auto parsing = m_parsers->parseFiles(paths, m_mode);
+    // A brain's addresses are the ones the user added to it.
+    auto parsing = m_parsers->parseFiles(paths, m_mode, WebAddressOrigin::usersOwn);
     const QList<ParsedFile> parsed = co_await std::move(parsing);
     ParsedTexts texts;
     for (const ParsedFile& file : parsed) {

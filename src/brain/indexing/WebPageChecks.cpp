@@ -9,6 +9,8 @@ WebPageChecks::WebPageChecks(WebServices services, std::chrono::milliseconds tim
 
 QCoro::Task<std::optional<QDateTime>> WebPageChecks::pageModifiedDate(QString url)
 {
+    // The address of a brain's page, which the user added.
+    m_fetching.allowHostOf(url);
     auto asking = m_fetching.extractModifiedDate(std::move(url), m_timeout);
     co_return co_await std::move(asking);
 }

@@ -137,11 +137,19 @@ PageFetching::PageFetching(WebServices services)
     : m_services(std::move(services))
 { }
 
+void PageFetching::allowHostOf(const QString& address)
+{
+    const QString host = QUrl(address.trimmed()).host().toLower();
+    if (!host.isEmpty() && !m_services.typedHosts.contains(host)) {
+        m_services.typedHosts << host;
+    }
+}
+
 namespace {
 
-QCoro::Task<Result<HttpResponse>> download(
-    std::shared_ptr<HttpClient> http, QString address, std::chrono::milliseconds timeout, qint64 maxBytes)
+QCoro::Task<Result<HttpResponse>> download(WebServices services, QString address, std::chrono::milliseconds timeout)
 {
+    std::shared_ptr<HttpClient> http = services.http;
     if (!http || !isWebAddress(address)) {
         co_return failedAddress();
     }
@@ -150,9 +158,8 @@ QCoro::Task<Result<HttpResponse>> download(
         request.setHeader(name, value);
     }
     request.timeout = timeout;
-    request.maxResponseBytes = maxBytes;
-    request.urlFromOutside = true;
-    auto sending = http->send(std::move(request));
+    request.maxResponseBytes = services.maxBodyBytes;
+    auto sending = fetchFromOutside(http.get(), std::move(request), services.guard());
     co_return co_await std::move(sending);
 }
 
@@ -160,13 +167,13 @@ QCoro::Task<Result<HttpResponse>> download(
 
 QCoro::Task<Result<HttpResponse>> PageFetching::fetchResponse(QString address, std::chrono::milliseconds timeout)
 {
-    auto fetching = download(m_services.http, address, timeout, m_services.maxBodyBytes);
+    auto fetching = download(m_services, address, timeout);
     co_return co_await std::move(fetching);
 }
 
 QCoro::Task<Result<QString>> PageFetching::fetchDataFrom(QString address)
 {
-    auto fetching = download(m_services.http, address, std::chrono::seconds(30), m_services.maxBodyBytes);
+    auto fetching = download(m_services, address, std::chrono::seconds(30));
     Result<HttpResponse> response = co_await std::move(fetching);
     if (!response) {
         print("Error: ", response.error());
@@ -178,7 +185,7 @@ QCoro::Task<Result<QString>> PageFetching::fetchDataFrom(QString address)
 QCoro::Task<Result<QString>> PageFetching::fetchDataFromNew(QString address, std::chrono::milliseconds timeout)
 {
     print("new data HTML ***", address.size());
-    auto fetching = download(m_services.http, address, timeout, m_services.maxBodyBytes);
+    auto fetching = download(m_services, address, timeout);
     Result<HttpResponse> response = co_await std::move(fetching);
     if (!response) {
         print("Error: ", response.error());
@@ -227,8 +234,8 @@ QCoro::Task<Result<QString>> PageFetching::fetchDataFromNew(QString address, std
 QCoro::Task<WebPageMeta> PageFetching::getURLMeta(QString address)
 {
     print("getURLMeta", address.size());
-    std::shared_ptr<HttpClient> http = m_services.http;
-    const qint64 maxBytes = m_services.maxBodyBytes;
+    // The preview image is named by the page, so it is not the user's: only the page's host is.
+    const WebServices services = m_services;
     auto fetching = fetchDataFrom(address);
     Result<QString> html = co_await std::move(fetching);
     WebPageMeta meta;
@@ -236,7 +243,7 @@ QCoro::Task<WebPageMeta> PageFetching::getURLMeta(QString address)
         meta = HtmlPageParser::findMeta(*html);
         const QUrl image = QUrl(address).resolved(QUrl(meta.imageAddress));
         if (!meta.imageAddress.isEmpty() && isWebAddress(image.toString())) {
-            auto fetchingImage = download(http, image.toString(), std::chrono::seconds(30), maxBytes);
+            auto fetchingImage = download(services, image.toString(), std::chrono::seconds(30));
             Result<HttpResponse> picture = co_await std::move(fetchingImage);
             if (picture && picture->isSuccess() && picture->header("Content-Type").toLower().startsWith("image/")) {
                 meta.image = picture->body;
@@ -256,7 +263,7 @@ QCoro::Task<std::optional<QDateTime>> PageFetching::extractModifiedDate(
     QString address, std::chrono::milliseconds timeout)
 {
     print("extractModifiedDate ***", address.size());
-    auto fetching = download(m_services.http, address, timeout, m_services.maxBodyBytes);
+    auto fetching = download(m_services, address, timeout);
     Result<HttpResponse> response = co_await std::move(fetching);
     if (!response) {
         print("Error URL: ", response.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/OutsideAddresses.h"
 #include "foundation/Result.h"
 #include "ingest/ParseOutcome.h"
 #include "ingest/web/HtmlPageParser.h"
@@ -48,6 +49,15 @@ struct WebServices
     QPointer<AlertService> alerts;
     /// Largest page, sitemap or file body read.
     qint64 maxBodyBytes = 16LL * 1024 * 1024;
+    /// Hosts the user typed (in settings, or as the address being read): only these may be on
+    /// this computer or the local network. Every other address, and every redirect hop, passes
+    /// the outside-address guard.
+    QStringList typedHosts;
+    /// Name lookup of that guard; empty: the system's.
+    OutsideAddressGuard::Resolver resolver;
+
+    /// The guard every fetch of these services passes.
+    OutsideAddressGuard guard() const { return OutsideAddressGuard(typedHosts, resolver); }
 };
 
 /// The browser header set of direct downloads, in the order sent. "Accept-Encoding" is left to the
@@ -92,6 +102,9 @@ public:
     QCoro::Task<std::optional<QDateTime>> extractModifiedDate(QString address, std::chrono::milliseconds timeout);
 
     const WebServices& services() const { return m_services; }
+    /// Counts the host of `address` as typed from now on: for the address the user typed or added,
+    /// never for one found in a page.
+    void allowHostOf(const QString& address);
 
 private:
     WebServices m_services;

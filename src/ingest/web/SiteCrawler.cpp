@@ -25,6 +25,8 @@ QCoro::Task<QStringList> SiteCrawler::findUrlsRecurse(QString address, int curre
         print("Level exceeded or URLS exceedeed");
         co_return QStringList();
     }
+    // The start address is the one the user typed: its host may be local, the links' other hosts not.
+    m_fetching.allowHostOf(address);
     const QUrl site(address.trimmed());
     QStringList found { address };
     m_seen.insert(pageKey(address));
@@ -44,6 +46,14 @@ QCoro::Task<QStringList> SiteCrawler::findUrlsRecurse(QString address, int curre
             for (qsizetype i = first; i < last; ++i) {
                 Result<HttpResponse> response = co_await std::move(loads[size_t(i - first)]);
                 const QString page = frontier[i];
+                // A page that leads where no page may be read (a redirect to this computer or the
+                // local network) is no page of the site either.
+                const bool refused = !response && response.error().domain() == outsideAddressErrorDomain;
+                if (refused && page != address) {
+                    found.removeAll(page);
+                    m_masterUrls.removeAll(page);
+                    --urlsCount;
+                }
                 if (!response || urlsCount >= maxUrlCount) {
                     continue;
                 }

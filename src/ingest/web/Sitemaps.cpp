@@ -115,6 +115,7 @@ QCoro::Task<bool> Sitemaps::isSitemap(QString address)
 QCoro::Task<QStringList> Sitemaps::discoverSitemaps(QString address)
 {
     const QString base = normalizeDomainURL(address);
+    m_fetching.allowHostOf(base);
     QStringList found;
     auto robots = m_fetching.fetchResponse(base + QStringLiteral("/robots.txt"), std::chrono::seconds(30));
     Result<HttpResponse> answer = co_await std::move(robots);
@@ -189,6 +190,7 @@ QCoro::Task<Result<QStringList>> Sitemaps::readTree(
 
 QCoro::Task<Result<QStringList>> Sitemaps::fetchFromDirectSitemap(QString address)
 {
+    m_fetching.allowHostOf(address);
     QSet<QString> visited;
     auto reading = readTree(address, QUrl(address.trimmed()), 0, 0, &visited);
     co_return co_await std::move(reading);
@@ -216,6 +218,7 @@ QCoro::Task<Result<QStringList>> Sitemaps::discoverAndFetchURLs(QString address)
 
 QCoro::Task<Result<QStringList>> Sitemaps::fetchSitemapURLs(QString address)
 {
+    m_fetching.allowHostOf(address);
     auto checking = isSitemap(address);
     if (co_await std::move(checking)) {
         auto reading = fetchFromDirectSitemap(address);

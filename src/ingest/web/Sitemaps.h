@@ -44,6 +44,9 @@ public:
     static constexpr int pageBudget = 300;
     static constexpr int maxIndexDepth = 5;
 
+    /// Each public read is given the address the user typed, whose host may be local; sitemaps
+    /// and robots.txt entries on other hosts pass the outside-address guard.
+    ///
     /// The page addresses of the typed address: the sitemap itself when it is one (status 200 with
     /// sitemap markup), else every sitemap discovered for the site; addresses that look like
     /// sitemaps ("sitemap" anywhere, or ending in ".xml") are left out. Fails with `cannotFindHost`

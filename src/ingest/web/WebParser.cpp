@@ -106,7 +106,7 @@ QCoro::Task<ParseOutcome> WebParser::pageText(QString address)
 {
     std::shared_ptr<HeadlessPageFetcher> pages = m_fetching.services().pages;
     if (pages) {
-        auto rendering = pages->fetchContent(address);
+        auto rendering = pages->fetchContent(address, m_fetching.services().guard());
         Result<QString> html = co_await std::move(rendering);
         if (html) {
             const QString text = HtmlPageParser::extractDocument(*html).trimmed();

@@ -11,6 +11,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
+#include "platform/LanguageIdCld2.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
@@ -31,7 +32,9 @@ PlatformServices makeLinuxRecognitionServices()
     PlatformServices services;
     services.textRecognizer = std::make_shared<TesseractRecognizer>();
     services.audioDecoder = std::make_shared<FfmpegAudioDecoder>();
-    services.speechRecognizer = std::make_shared<PocketSphinxRecognizer>();
+    // The English engine writes any speech as English words: "auto" keeps only what reads as English.
+    services.speechRecognizer = std::make_shared<LanguageCheckedRecognizer>(
+        std::make_shared<PocketSphinxRecognizer>(), std::make_shared<Cld2LanguageIdentifier>());
     services.speech = std::make_shared<RecognizingTranscriber>(services.audioDecoder, services.speechRecognizer);
     return services;
 }

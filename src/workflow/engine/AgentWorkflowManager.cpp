@@ -41,6 +41,16 @@ WorkflowReach workflowReach(const Workflow& workflow)
         if (!agent.tool) {
             continue;
         }
+        // These reach hosts that are only known when the workflow runs, whatever their actions
+        // say; the user is told which kind, and none of them may be on this computer or the
+        // local network.
+        if (*agent.tool == AgentTool::webSearch) {
+            addUnique(reach.hosts, webSearchReach);
+        } else if (*agent.tool == AgentTool::webFetch) {
+            addUnique(reach.hosts, webFetchReach);
+        } else if (*agent.tool == AgentTool::youtube) {
+            addUnique(reach.hosts, videoReach);
+        }
         for (const AgentAction& action : agent.actions) {
             const JSONDictionary& c = action.configuration;
             switch (*agent.tool) {
@@ -65,6 +75,7 @@ WorkflowReach workflowReach(const Workflow& workflow)
                 addUnique(reach.hosts,
                     QUrl(AgentToolLogic::configString(c, QStringLiteral("url")).value_or(QString())).host());
                 break;
+
             case AgentTool::DuzevArizi:
                 if (auto files = c.find(QStringLiteral("selectedFiles"));
                     files != c.end() && files->second.arrayValue()) {
@@ -284,7 +295,11 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
             execution.error = error->message();
             auto saving = offload([runs, execution] { return runs->saveAgentExecution(execution); });
             (void)co_await std::move(saving);
-            trackLog(QStringLiteral("Workflow.Run.Error"), { { QStringLiteral("info"), error->message() } });
+            // A tool's error names the files, brains and pages it was given: the event keeps its
+            // kind and length only.
+            trackLog(QStringLiteral("Workflow.Run.Error"),
+                { { QStringLiteral("domain"), error->domain() }, { QStringLiteral("code"), error->code() },
+                    { QStringLiteral("length"), UsageValue::lengthOf(error->message()) } });
             auto failing = fail(*error, WorkflowRunStatus::failed);
             co_return co_await std::move(failing);
         }

@@ -45,7 +45,12 @@ struct WorkflowReach
     QStringList hosts;
     bool isEmpty() const { return readPaths.isEmpty() && writeFolders.isEmpty() && hosts.isEmpty(); }
 };
+/// Every host the workflow's configuration names, and for the tools whose hosts come with their
+/// input, a line that says what they reach.
 WorkflowReach workflowReach(const Workflow& workflow);
+inline const QString webSearchReach = QStringLiteral("the web search engine, and the pages it finds");
+inline const QString webFetchReach = QStringLiteral("the web pages named in its input");
+inline const QString videoReach = QStringLiteral("the video transcript service, for the videos named in its input");
 
 /// Runs one workflow once, on the GUI thread: agents one after another in their order, each with
 /// the input its source names, each recorded as an execution of the run. Signals come in run order:

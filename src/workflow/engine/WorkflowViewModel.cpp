@@ -305,7 +305,9 @@ QCoro::Task<bool> loadDefaultWorkflows(std::shared_ptr<WorkflowStorage> storage,
         }
     }
     if (!failure.isEmpty()) {
-        trackLog(QStringLiteral("WorkFlows.Create.Error"), { { QStringLiteral("info"), failure } });
+        // An import error quotes the file it read from: its length tells enough.
+        trackLog(
+            QStringLiteral("WorkFlows.Create.Error"), { { QStringLiteral("length"), UsageValue::lengthOf(failure) } });
         co_return false;
     }
     bool allStored = true;
@@ -321,8 +323,9 @@ QCoro::Task<bool> loadDefaultWorkflows(std::shared_ptr<WorkflowStorage> storage,
         Result<void> installed = co_await std::move(installing);
         if (!installed) {
             allStored = false;
-            trackLog(
-                QStringLiteral("WorkFlows.Create.Error"), { { QStringLiteral("info"), installed.error().message() } });
+            trackLog(QStringLiteral("WorkFlows.Create.Error"),
+                { { QStringLiteral("domain"), installed.error().domain() },
+                    { QStringLiteral("code"), installed.error().code() } });
         }
     }
     co_return allStored;

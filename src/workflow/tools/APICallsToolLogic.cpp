@@ -1,6 +1,7 @@
 #include "workflow/tools/APICallsToolLogic.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/OutsideAddresses.h"
 #include "platform/SecretStore.h"
 
 #include <QUrlQuery>
@@ -165,7 +166,10 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                 QStringLiteral("Action type ") + actionCaseName(action.type)
                     + QStringLiteral(" not supported by APITool"));
         }
-        auto sending = m_services.http->send(request, call.token);
+        // The configured host is the workflow's own (made here, or confirmed on import); where
+        // it redirects is not.
+        OutsideAddressGuard guard({ request.url.host() });
+        auto sending = fetchFromOutside(m_services.http, std::move(request), std::move(guard), call.token);
         Result<HttpResponse> response = co_await std::move(sending);
         if (!response) {
             co_return response.error();

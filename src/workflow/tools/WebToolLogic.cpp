@@ -1,6 +1,7 @@
 #include "workflow/tools/WebToolLogic.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/OutsideAddresses.h"
 
 #include <QRegularExpression>
 
@@ -32,10 +33,11 @@ QCoro::Task<QString> WebToolLogic::readPageText(ToolServices services, QUrl url,
     }
     if (services.http) {
         HttpRequest request = HttpRequest::get(url);
-        request.urlFromOutside = true;
         request.timeout = std::chrono::seconds(60);
         request.maxResponseBytes = 8 * 1024 * 1024;
-        auto sending = services.http->send(request, token);
+        // The lines come from the workflow or another agent, never typed by the user.
+        auto sending
+            = fetchFromOutside(services.http, std::move(request), OutsideAddressGuard(services.typedHosts), token);
         Result<HttpResponse> page = co_await std::move(sending);
         co_return page && page->isSuccess() ? QString::fromUtf8(page->body) : fetchError;
     }

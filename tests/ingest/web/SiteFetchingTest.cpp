@@ -42,6 +42,8 @@ protected:
         WebServices web;
         web.http = std::make_shared<HttpClient>();
         web.maxBodyBytes = 64 * 1024;
+        // The scripted server stands for the site the user typed.
+        web.typedHosts = { QStringLiteral("127.0.0.1") };
         return web;
     }
     QString at(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
@@ -168,6 +170,32 @@ TEST_F(SiteFetchingTest, PageMetaTakesTheHostFromTheAddress)
     const WebPageMeta unreachable = awaitResult(fetching.getURLMeta(QStringLiteral("not an address")));
     EXPECT_TRUE(unreachable.title.isEmpty());
     EXPECT_TRUE(unreachable.baseURL.isEmpty());
+}
+
+TEST_F(SiteFetchingTest, NothingAPageOrARedirectNamesIsFetchedFromThisComputer)
+{
+    // "localhost" is this computer under a name the user did not type.
+    const QString elsewhere = QStringLiteral("http://localhost:%1").arg(server.url(QString()).port());
+    server.on("GET", QStringLiteral("/page"),
+        html(QStringLiteral("<meta property='og:image' content='%1/pic'>").arg(elsewhere).toUtf8()));
+    ScriptedResponse hop;
+    hop.status = 302;
+    hop.headers = { { "Location", (elsewhere + QStringLiteral("/secret")).toUtf8() } };
+    server.on("GET", QStringLiteral("/hop"), hop);
+    PageFetching fetching(services());
+    const WebPageMeta meta = awaitResult(fetching.getURLMeta(at("/page")));
+    EXPECT_TRUE(meta.image.isEmpty());
+    Result<QString> redirected = awaitResult(fetching.fetchDataFrom(at("/hop")));
+    ASSERT_FALSE(redirected.ok());
+    EXPECT_EQ(redirected.error().domain(), outsideAddressErrorDomain);
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pic")).empty());
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/secret")).empty());
+
+    // Without the user's word, the site itself is not read either.
+    WebServices untyped = services();
+    untyped.typedHosts.clear();
+    EXPECT_FALSE(awaitResult(PageFetching(untyped).fetchDataFrom(at("/page"))).ok());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/page")).size(), 1u);
 }
 
 TEST_F(SiteFetchingTest, CrawlStaysOnTheSiteVisitsEachPageOnceAndEnds)

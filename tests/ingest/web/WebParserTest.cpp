@@ -49,6 +49,8 @@ protected:
         web.secrets = secrets;
         web.alerts = alerts.get();
         web.transcriptGateway = server.baseUrl();
+        // The scripted server stands for sites the user added to a brain.
+        web.typedHosts = { QStringLiteral("127.0.0.1") };
         return web;
     }
     QString at(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }

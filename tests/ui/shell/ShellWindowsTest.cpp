@@ -170,7 +170,7 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
     ASSERT_NE(shell->statusBar(), nullptr);
     EXPECT_GT(shell->statusBar()->statusBarMenu().actions().size(), 0);
     EXPECT_EQ(shell->delegate().state().presets.isEmpty(), false) << "the built-in presets were loaded";
-    EXPECT_TRUE(keys->isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_TRUE(keys->isGrabbed(QStringLiteral("zazedEdodShortcut")));
     if (!shell->statusBar()->isTrayAvailable()) {
         // Without a status area the program would be unreachable: its main window opens instead.
         QWidget* main = shell->windows().window(WindowSlots::mainWindow);

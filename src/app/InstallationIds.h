@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane {
+
+class KeyValueStore;
+
+/// The setting that holds the installation's anonymous id (usage events, crash reports).
+inline const QString anonymousIdKey = QStringLiteral("anonymousId");
+
+/// Creates, once per installation, the anonymous id in `defaults` and the user's unique key that
+/// signs requests to the maker's service in `synced` (under `uniqueKeyEntry`). A value already
+/// stored is kept; an absent or empty one is replaced by a new random id, so no request ever
+/// carries an empty key. Called at launch before anything reads them.
+void ensureInstallationIds(KeyValueStore& defaults, KeyValueStore& synced, const QString& uniqueKeyEntry);
+
+} // namespace corvane
