@@ -127,10 +127,15 @@ TEST(AppEnvironmentTest, TheParsersReadWebPagesThroughThePageLoader)
     server.on("GET", QStringLiteral("/page"), page);
     const TestPlatformServices doubles = makeTestPlatformServices();
     const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(doubles.services, nullptr);
-    const QList<ParsedFile> parsed
-        = awaitResult(parsers->parseFiles({ server.url(QStringLiteral("/page")).toString() }, ParseMode::Background));
+    const QList<ParsedFile> parsed = awaitResult(parsers->parseFiles(
+        { server.url(QStringLiteral("/page")).toString() }, ParseMode::Background, WebAddressOrigin::usersOwn));
     ASSERT_EQ(parsed.size(), 1);
     EXPECT_EQ(parsed[0].outcome.text, QStringLiteral("# Served\n\nPage text"));
+    // The same page named by a workflow or a page is on this computer: it is not read.
+    const QList<ParsedFile> outside
+        = awaitResult(parsers->parseFiles({ server.url(QStringLiteral("/page")).toString() }, ParseMode::Background));
+    ASSERT_EQ(outside.size(), 1);
+    EXPECT_FALSE(outside[0].outcome.parsed());
     // The page loader sends a browser's headers; the direct fetch is not needed.
     const auto requests = server.requestsTo("GET", QStringLiteral("/page"));
     ASSERT_EQ(requests.size(), 1u);

@@ -147,9 +147,9 @@ TEST_F(DelegateAppSwitch, SwitchingToAListedApplicationPausesTheShortcutsAndBack
 {
     defaults->setValue(HotKeys::disabledAppsKey, QVariantMap { { QStringLiteral("Notes"), true } });
     delegate->activeAppDidChange(app(QStringLiteral("Notes")));
-    EXPECT_FALSE(keys->isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_FALSE(keys->isGrabbed(QStringLiteral("hotKeyGrammar")));
     delegate->activeAppDidChange(app(QStringLiteral("Terminal")));
-    EXPECT_TRUE(keys->isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_TRUE(keys->isGrabbed(QStringLiteral("hotKeyGrammar")));
 }
 
 TEST_F(DelegateAppSwitch, TheLaunchFollowsTheFrontApplicationAndKeepsTheCrashReportUserOnce)

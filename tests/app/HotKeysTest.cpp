@@ -156,7 +156,7 @@ TEST_F(DelegateHotKeys, RecordingANewCombinationReleasesTheOldOne)
 TEST(HotKeys, CombinationHeldElsewhereIsReportedAndTheRestAreTaken)
 {
     auto keys = std::make_shared<RecordingHotKeys>();
-    keys->setTakenElsewhere({ QKeyCombination(Qt::ControlModifier, Qt::Key_Space) });
+    keys->setTakenElsewhere({ shortcuts::superCmdShortcut.defaultCombination });
     std::shared_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     HotKeys hotKeys(keys, settings);
     QSignalSpy failed(&hotKeys, &HotKeys::grabFailed);
