@@ -1,7 +1,7 @@
 #include "ui/kit/WebSheetPage.h"
 
-#include "ai/engine/WebSearch.h"
 #include "foundation/DebugLog.h"
+#include "foundation/OutsideAddresses.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QHostAddress>
@@ -70,7 +70,7 @@ bool isPublicWebAddress(const QUrl& url)
         return false;
     }
     if (const QHostAddress literal(host); !literal.isNull()) {
-        return !WebAddressGuard::isInternal(literal);
+        return !isInternalAddress(literal);
     }
     // Names the local network answers for; public names always hold a dot.
     return host != u"localhost"_s && !host.endsWith(u".localhost"_s) && !host.endsWith(u".local"_s)
