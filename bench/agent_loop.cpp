@@ -2,6 +2,7 @@
 // GUI-thread time of one agent run: three tool steps whose observations add up to 1 MB, then the
 // final answer. The model is a double that answers at once, so what is measured is the loop's own
 // work on the GUI thread (prompts, step summaries, token counting, fitting the observations).
+#include "BenchRedactor.h"
 #include "agent/ReActAgent.h"
 #include "ai/provider/BaseAIProvider.h"
 
@@ -71,7 +72,8 @@ public:
 
 void BM_ThreeStepRunOverOneMegabyte(benchmark::State& state)
 {
-    auto environment = std::make_shared<ProviderEnvironment>();
+    bench::PlaceholderRedactor redactor;
+    auto environment = std::make_shared<ProviderEnvironment>(redactor);
     for (auto _ : state) {
         auto model = std::make_shared<ScriptedModel>(environment);
         ReActAgent::Options options;

@@ -1,6 +1,7 @@
 // bench-deps: corvane_ai
 // Per-piece cost of a streamed answer on our side: decoding each event line, restoring placeholders,
 // and handing the piece through a text stream to a consumer.
+#include "BenchRedactor.h"
 #include "ai/provider/BaseAIProvider.h"
 
 #include <QCoreApplication>
@@ -12,29 +13,6 @@
 using namespace corvane;
 
 namespace {
-
-class PlaceholderRedactor final : public ProviderRedactor
-{
-public:
-    RedactionPolicy effectivePolicy(const std::optional<QString>&) const override
-    {
-        return { true, QStringLiteral("on") };
-    }
-    RedactionOutcome redact(const QString& text, const QString& brain, const QString& context) override
-    {
-        QString out = text;
-        out.replace(QStringLiteral("Alice"), QStringLiteral("PERSON_1"));
-        return RedactionOutcome { out, out == text ? 0 : 1, {}, brain + QStringLiteral("::") + context };
-    }
-    QString deAnonymize(const QString& response, const QString&) const override
-    {
-        if (!response.contains(u"PERSON_")) {
-            return response;
-        }
-        QString out = response;
-        return out.replace(QStringLiteral("PERSON_1"), QStringLiteral("Alice"));
-    }
-};
 
 class BenchProvider final : public BaseAIProvider
 {
@@ -58,9 +36,8 @@ QCoro::Task<qint64> consume(TextStream stream)
 void BM_StreamPipeline(benchmark::State& state)
 {
     const int pieces = int(state.range(0));
-    PlaceholderRedactor redactor;
-    auto environment = std::make_shared<ProviderEnvironment>();
-    environment->redactor = &redactor;
+    bench::PlaceholderRedactor redactor;
+    auto environment = std::make_shared<ProviderEnvironment>(redactor);
     auto provider = std::make_shared<BenchProvider>(environment, BaseAIProvider::Options {});
     provider->setRedactionContextId(QStringLiteral("bench"));
     provider->redactOutboundTextIfNeeded(QStringLiteral("Ask Alice"), QStringLiteral("bench"));

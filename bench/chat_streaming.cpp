@@ -2,6 +2,7 @@
 // Per-piece cost of a streamed chat answer on the session's side: each piece from the provider's
 // stream through the marker guard into the reply, the throttled rewrite of the row and its change
 // signal, with the turn stored at the end. The clock moves 1 ms per piece: 1,000 pieces a second.
+#include "BenchRedactor.h"
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
 #include "store/StoreSchemas.h"
@@ -62,7 +63,8 @@ void BM_ChatStreamingPerPiece(benchmark::State& state)
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = clock;
-    auto environment = std::make_shared<ProviderEnvironment>();
+    bench::PlaceholderRedactor redactor;
+    auto environment = std::make_shared<ProviderEnvironment>(redactor);
     chat::ViewModel vm(services, std::make_shared<PieceProvider>(environment, pieces, clock));
     qint64 rowChanges = 0;
     QObject::connect(&vm, &ObservableList::rowChanged, &vm, [&](int) { ++rowChanges; });

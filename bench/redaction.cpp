@@ -1,5 +1,5 @@
 // bench-deps: corvane_redaction
-// Redaction throughput on a 1 MB text in which about 2% of the characters are personal data, with the
+// Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, with the
 // Linux tagger, language identification and data detector.
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
@@ -60,9 +60,11 @@ void BM_DetectOneMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_DetectOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RedactOneMegabyte(benchmark::State& state)
+// Redaction must not slow down as the text grows: a long document is redacted as fast per byte as
+// a short one.
+void BM_Redact(benchmark::State& state)
 {
-    const QString text = makeText(1 << 20, 0.02);
+    const QString text = makeText(state.range(0), 0.02);
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
     int scope = 0;
@@ -72,7 +74,7 @@ void BM_RedactOneMegabyte(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
-BENCHMARK(BM_RedactOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

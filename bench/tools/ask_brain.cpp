@@ -8,22 +8,32 @@
 // from the command line.
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/TextStream.h"
+#include "foundation/UserDefaults.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/vector/ClientEmbedder.h"
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
+#include "platform/LanguageTaggerGazetteer.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/QueryTypes.h"
 #include "rag/RAGPipeline.h"
 #include "rag/ReRankService.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/PIIDetector.h"
+#include "redaction/RedactionSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -78,7 +88,18 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> makeChat(
 QCoro::Task<int> askBrain(Options options)
 {
     auto http = std::make_shared<HttpClient>();
-    auto environment = std::make_shared<ProviderEnvironment>();
+    // The question and the brain's passages leave redacted as in the program (redaction on, its
+    // maps in memory only).
+    QTemporaryDir redactionFolder;
+    const std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    SyncedKeyValueStore synced(redactionFolder.filePath(QStringLiteral("synced.json")));
+    auto settings = std::make_shared<RedactionSettings>(*defaults, synced, std::make_shared<BrainDirectorySnapshot>());
+    PIIRedactor::Services redaction;
+    redaction.detector = std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
+        std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>());
+    redaction.settings = settings;
+    PIIProviderRedactor redactor(std::make_shared<PIIRedactor>(std::move(redaction)), settings);
+    auto environment = std::make_shared<ProviderEnvironment>(redactor);
     environment->http = http.get();
     const std::shared_ptr<const ProviderEnvironment> env = environment;
 

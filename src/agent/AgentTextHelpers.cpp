@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/StrictJson.h"
+#include "redaction/ProgramText.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -418,9 +419,11 @@ QString scratchpadStringSummary(const QList<ReActAgentStep>& steps)
                 suffix = u" [query: \""_s + fromStd((*input)["query"].get<std::string>()) + u"\"]"_s;
             }
         }
-        blocks << u"- "_s + step.action + suffix + u": "_s + step.thought + u"\n  → "_s + stepObservationSummary(step);
+        // The tool's name is the program's; what it was asked and found is the user's.
+        blocks << programText::ours(u"- "_s + step.action) + suffix + programText::ours(u": "_s) + step.thought
+                + programText::ours(u"\n  → "_s) + stepObservationSummary(step);
     }
-    return u"\nPrevious actions:\n"_s + blocks.join(u"\n\n"_s);
+    return programText::ours(u"\nPrevious actions:\n"_s) + blocks.join(programText::ours(u"\n\n"_s));
 }
 
 QStringList contentFromNames(const QString& observation)

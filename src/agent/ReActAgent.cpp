@@ -15,6 +15,7 @@
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "index/document/Document.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 
 #include <QDir>
@@ -365,9 +366,10 @@ QCoro::Task<ReActAgent::Next> ReActAgent::finishWithGeneratedAnswer(bool logIt)
 
 QCoro::Task<ReActAgent::Next> ReActAgent::nativeIteration(QString systemPrompt, int iteration)
 {
-    const QString prompt = systemPrompt + u"\nITERATION CONTEXT:\n- Current iteration: "_s
-        + QString::number(iteration + 1) + u" of "_s + QString::number(m_options.maxIterations)
-        + u"\n- If you have enough information to answer, do NOT call a tool - respond directly\n- If more information is needed, select the most appropriate tool"_s;
+    const QString prompt = systemPrompt
+        + programText::ours(u"\nITERATION CONTEXT:\n- Current iteration: "_s + QString::number(iteration + 1)
+            + u" of "_s + QString::number(m_options.maxIterations)
+            + u"\n- If you have enough information to answer, do NOT call a tool - respond directly\n- If more information is needed, select the most appropriate tool"_s);
     std::optional<ToolSelectionResult> selection;
     refuseAfterStop();
     try {

@@ -3,6 +3,7 @@
 #include "agent/AgentTextHelpers.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/Graphemes.h"
+#include "redaction/ProgramText.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -13,13 +14,26 @@ namespace corvane::agent {
 
 namespace prompt_detail {
 
+/// The program's own words: redaction leaves them as they are and rewrites the rest, which is
+/// the user's (questions, brain names, conversations, what the tools found).
+QString ours(const QString& text)
+{
+    return programText::ours(text);
+}
+
 QString joined(std::initializer_list<QString> parts)
 {
     QString out;
     for (const QString& part : parts) {
         out += part;
     }
-    return out;
+    return ours(out);
+}
+
+/// A brain's name is the user's; "default" is the program's word for no brain.
+QString activeBrainName(const QString& brain)
+{
+    return brain == u"default" ? ours(brain) : brain;
 }
 
 int occurrences(const QString& text, const QString& needle)
@@ -29,14 +43,16 @@ int occurrences(const QString& text, const QString& needle)
 
 } // namespace prompt_detail
 
+using prompt_detail::activeBrainName;
 using prompt_detail::joined;
 using prompt_detail::occurrences;
+using prompt_detail::ours;
 
 QString ReActPromptTemplates::toolList(const ToolList& tools)
 {
     QStringList lines;
     for (const auto& tool : tools) {
-        lines << u"- "_s + tool->name() + u": "_s + tool->description();
+        lines << ours(u"- "_s + tool->name() + u": "_s + tool->description());
     }
     return lines.join(u'\n');
 }
@@ -49,12 +65,12 @@ QString ReActPromptTemplates::toolSelectionSystemPrompt(
         u"Current context:\n"_s,
         u"- Active brain: "_s,
     });
-    out += activeBrain;
+    out += activeBrainName(activeBrain);
     if (!prevQuestion.isEmpty()) {
-        out += u"\n- Previous question: "_s + prevQuestion;
+        out += ours(u"\n- Previous question: "_s) + prevQuestion;
     }
     if (!conversationContext.isEmpty()) {
-        out += u"\n\nConversation context:\n"_s + conversationContext;
+        out += ours(u"\n\nConversation context:\n"_s) + conversationContext;
     }
     if (activeBrain == u"default") {
         out += joined({
@@ -65,7 +81,7 @@ QString ReActPromptTemplates::toolSelectionSystemPrompt(
             u"Do NOT use BrainList or BrainSearch unless user explicitly asks about their brains or stored data."_s,
         });
     } else {
-        out += u"\n\nBrain Mode: Active brain is \""_s + activeBrain
+        out += ours(u"\n\nBrain Mode: Active brain is \""_s) + activeBrain
             + joined({
                 u"\" (auto-used for BrainSearch/BrainFileReader)\n"_s,
                 u"BrainSearch is the primary tool for finding information for user, sometimes you need to run this tool multiple times with different parameters for complex queries.\n"_s,
@@ -125,9 +141,10 @@ QString ReActPromptTemplates::toolSelectionSystemPrompt(
 
 QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const QString& activeBrain, const QString& prevQuestion)
 {
-    QString out = u"You are Corvane, an intelligent AI assistant.\n\nContext:\n- Active brain: "_s + activeBrain;
+    QString out = ours(u"You are Corvane, an intelligent AI assistant.\n\nContext:\n- Active brain: "_s)
+        + activeBrainName(activeBrain);
     if (!prevQuestion.isEmpty()) {
-        out += u"\n- Previous question: "_s + prevQuestion;
+        out += ours(u"\n- Previous question: "_s) + prevQuestion;
     }
     if (activeBrain == u"default") {
         out += joined({
@@ -140,7 +157,7 @@ QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const QString& activ
             u"Do NOT use BrainList or BrainSearch unless the user explicitly asks about their brains or stored data."_s,
         });
     } else {
-        out += u"\n\nTool guidance for brain \""_s + activeBrain
+        out += ours(u"\n\nTool guidance for brain \""_s) + activeBrain
             + joined({
                 u"\":\n"_s,
                 u"- BrainSearch: Primary tool for finding info\n"_s,
@@ -163,11 +180,11 @@ QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const QString& activ
 QString ReActPromptTemplates::offlineToolSelectionSystemPrompt(const QString& activeBrain, const ToolList& tools)
 {
     QString out
-        = u"You are a tool-selecting assistant. Pick the best tool for the user's query.\n\nAvailable tools:\n"_s
+        = ours(u"You are a tool-selecting assistant. Pick the best tool for the user's query.\n\nAvailable tools:\n"_s)
         + toolList(tools);
     if (activeBrain != u"default") {
-        out += u"\n\nActive brain: \""_s + activeBrain
-            + u"\" — use BrainSearch for questions about this brain's content."_s;
+        out += ours(u"\n\nActive brain: \""_s) + activeBrain
+            + ours(u"\" — use BrainSearch for questions about this brain's content."_s);
     }
     out += joined({
         u"\n\nRESPOND WITH ONLY THIS JSON — no other text, no explanation, no markdown.\n"_s,
@@ -191,9 +208,10 @@ QString ReActPromptTemplates::offlineToolSelectionSystemPrompt(const QString& ac
 
 QString ReActPromptTemplates::toolSelectionPrompt(const QString& query, const ToolList& tools, int iterationLeft)
 {
-    return u"User Question: "_s + query + u"\n\nAvailable tools:\n"_s + toolList(tools)
-        + u"\n\nSelect the most appropriate tool to help answer this question, or indicate if you have enough information to provide a final answer. Include the previous conversation context (if available) in the decision process. Don't run a same tool with same/similar input again and again.\n\n"_s
-        + u"You have a max of "_s + QString::number(iterationLeft) + u" iterations left to answer the question."_s;
+    return ours(u"User Question: "_s) + query + ours(u"\n\nAvailable tools:\n"_s) + toolList(tools)
+        + ours(
+            u"\n\nSelect the most appropriate tool to help answer this question, or indicate if you have enough information to provide a final answer. Include the previous conversation context (if available) in the decision process. Don't run a same tool with same/similar input again and again.\n\n"_s
+            + u"You have a max of "_s + QString::number(iterationLeft) + u" iterations left to answer the question."_s);
 }
 
 const QString& ReActPromptTemplates::offlineToolSelectionRetryPrompt()
@@ -225,13 +243,13 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
     const QString& toolSchema, const QString& thought, const std::optional<QString>& activeBrain,
     const QString& conversationContext, const QList<ReActAgentStep>& previousSteps, bool summarizeObservations)
 {
-    QString out = u"Generate JSON parameters for the "_s + toolName + u" tool.\n\nContext:\n- User Question: "_s + query
-        + u"\n- Reasoning: "_s + thought;
+    QString out = ours(u"Generate JSON parameters for the "_s + toolName + u" tool.\n\nContext:\n- User Question: "_s)
+        + query + ours(u"\n- Reasoning: "_s) + thought;
     if (activeBrain) {
-        out += u"\n- Active Brain: "_s + *activeBrain;
+        out += ours(u"\n- Active Brain: "_s) + activeBrainName(*activeBrain);
     }
     if (!conversationContext.isEmpty()) {
-        out += u"\n\nConversation context:\n"_s + conversationContext;
+        out += ours(u"\n\nConversation context:\n"_s) + conversationContext;
     }
     if (!previousSteps.isEmpty()) {
         const qsizetype first = previousSteps.size() <= 2 ? 0 : previousSteps.size() - 2;
@@ -240,9 +258,9 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
             const ReActAgentStep& step = previousSteps[i];
             const QString observation
                 = summarizeObservations ? summarizeStepObservation(step.observation, 300) : step.observation;
-            texts << u"Tool: "_s + step.action + u"\nResult: "_s + observation;
+            texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + observation;
         }
-        out += u"\n\nPrevious steps taken:\n"_s + texts.join(u"\n\n"_s)
+        out += ours(u"\n\nPrevious steps taken:\n"_s) + texts.join(ours(u"\n\n"_s))
             + joined({
                 u"\n\nUse information from previous steps to inform your parameters. For example:\n"_s,
                 u"- If previous searches found file paths, use those exact paths\n"_s,
@@ -252,10 +270,10 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
     }
     if (toolName == u"BrainSearch" || toolName == u"BrainFileReader") {
         if (activeBrain && *activeBrain == u"default") {
-            out += u"\n\nIMPORTANT: brainName is REQUIRED. Use exact 'safeName' from BrainList results."_s;
+            out += ours(u"\n\nIMPORTANT: brainName is REQUIRED. Use exact 'safeName' from BrainList results."_s);
         } else {
-            out += u"\n\nNote: Active brain is \""_s + activeBrain.value_or(QString())
-                + u"\" - this will be used unless you specify a different brain."_s;
+            out += ours(u"\n\nNote: Active brain is \""_s) + activeBrain.value_or(QString())
+                + ours(u"\" - this will be used unless you specify a different brain."_s);
         }
     }
     if (toolName == u"Export" || toolName == u"DiagramGenerator" || toolName == u"ImageGenerator") {
@@ -269,7 +287,7 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
             u"- The content should be the actual text/data that needs to be exported, visualized, or depicted"_s,
         });
     }
-    out += u"\n\nTool Schema:\n"_s + toolSchema + u"\nGenerate the JSON parameters:"_s;
+    out += ours(u"\n\nTool Schema:\n"_s + toolSchema + u"\nGenerate the JSON parameters:"_s);
     return out;
 }
 
@@ -365,12 +383,13 @@ QString ReActPromptTemplates::finalAnswerSystemPrompt(
             });
         }
     } else {
-        out += u"\n- Use the observations from tools to support your answer"_s;
+        out += ours(u"\n- Use the observations from tools to support your answer"_s);
     }
     if (customInstructions) {
         const QString trimmed = customInstructions->trimmed();
         if (!trimmed.isEmpty()) {
-            out += u"\n\nUser's Custom Instructions for this brain (follow these when shaping the final answer):\n"_s
+            out += ours(
+                       u"\n\nUser's Custom Instructions for this brain (follow these when shaping the final answer):\n"_s)
                 + trimmed;
         }
     }
@@ -383,10 +402,11 @@ QString ReActPromptTemplates::finalAnswerPrompt(
     static const QSet<QString> whole { u"BrainSearch"_s, u"BrainFileReader"_s, u"FileReader"_s, u"WebSearch"_s,
         u"WebFetch"_s };
     QString out
-        = u"Based on the following information gathered, provide a final answer to the user's question.\n\nUser Question: "_s
+        = ours(
+              u"Based on the following information gathered, provide a final answer to the user's question.\n\nUser Question: "_s)
         + query;
     if (!conversationContext.isEmpty()) {
-        out += u"\n\nConversation context:\n"_s + conversationContext + u"\n"_s;
+        out += ours(u"\n\nConversation context:\n"_s) + conversationContext + ours(u"\n"_s);
     }
     QStringList texts;
     bool brain = false;
@@ -394,14 +414,16 @@ QString ReActPromptTemplates::finalAnswerPrompt(
         brain = brain || step.action == u"BrainSearch" || step.action == u"BrainFileReader";
         const QString observation
             = whole.contains(step.action) ? step.observation : summarizeStepObservation(step.observation, 500);
-        texts << u"Tool: "_s + step.action + u"\nResult: "_s + observation;
+        texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + observation;
     }
-    out += u"\nInformation gathered:\n"_s + texts.join(u"\n\n"_s);
+    out += ours(u"\nInformation gathered:\n"_s) + texts.join(ours(u"\n\n"_s));
     if (brain) {
-        out += u"\n\nIMPORTANT: The information above contains search results from the user's brain/knowledge base. Base your answer ONLY on this provided context. Do not add information from your general knowledge."_s;
+        out += ours(
+            u"\n\nIMPORTANT: The information above contains search results from the user's brain/knowledge base. Base your answer ONLY on this provided context. Do not add information from your general knowledge."_s);
     }
-    out += u"\nINSTRUCTIONS: Write your answer in plain English paragraphs. Do NOT output JSON, arrays, or code blocks. Do NOT output search terms. Just answer the question naturally using the information above.\n\n"_s
-           u"Final Answer:"_s;
+    out += ours(
+        u"\nINSTRUCTIONS: Write your answer in plain English paragraphs. Do NOT output JSON, arrays, or code blocks. Do NOT output search terms. Just answer the question naturally using the information above.\n\n"_s
+        u"Final Answer:"_s);
     return out;
 }
 
@@ -451,21 +473,22 @@ QString ReActPromptTemplates::followUpClassifierPrompt(
     QString conversation;
     for (std::size_t i = first; i < conversationHistory.size(); ++i) {
         const MessageRow& row = conversationHistory[i];
-        conversation += u"User: "_s + row.sendText + u"\n"_s;
+        conversation += ours(u"User: "_s) + row.sendText + ours(u"\n"_s);
         if (row.responseText && !row.responseText->isEmpty()) {
             QString cleaned = QString(*row.responseText).remove(statusBlocks).trimmed();
             if (cleaned.size() > 2500) {
                 cleaned = cleaned.left(2500) + u"..."_s;
             }
-            conversation += u"Assistant: "_s + cleaned + u"\n"_s;
+            conversation += ours(u"Assistant: "_s) + cleaned + ours(u"\n"_s);
         }
         if (i + 1 < conversationHistory.size()) {
-            conversation += u"\n"_s;
+            conversation += ours(u"\n"_s);
         }
     }
-    return u"Active Brain: "_s + selectedBrain + u"\n\nPrevious Conversation:\n"_s + conversation
-        + u"\n\nCurrent User Question: "_s + query
-        + u"\n\nAnalyze the question and respond with JSON in the format specified in your system instructions."_s;
+    return ours(u"Active Brain: "_s) + activeBrainName(selectedBrain) + ours(u"\n\nPrevious Conversation:\n"_s)
+        + conversation + ours(u"\n\nCurrent User Question: "_s) + query
+        + ours(
+            u"\n\nAnalyze the question and respond with JSON in the format specified in your system instructions."_s);
 }
 
 } // namespace corvane::agent

@@ -95,9 +95,12 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     if (!http) {
         http = std::make_shared<HttpClient>();
     }
-    auto environment = std::make_shared<ProviderEnvironment>();
+    // The providers cannot be built without the redactor: it is composed here when nothing did before.
+    if (!redactor) {
+        composeRedaction();
+    }
+    auto environment = std::make_shared<ProviderEnvironment>(*redactor);
     environment->http = http.get();
-    environment->redactor = redactor.get();
     environment->language = languageId.get();
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;

@@ -119,8 +119,8 @@ struct AppEnvironment
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;
-    /// Redaction of what leaves for an AI service. Set before `composeAIServices`; without one the
-    /// providers send text as it is.
+    /// Redaction of what leaves for an AI service; `composeAIServices` composes it when it is not
+    /// set yet, since every provider needs it.
     std::shared_ptr<ProviderRedactor> redactor;
     /// The redactor behind `redactor`: the brain controller forgets a removed brain's map in it.
     std::shared_ptr<PIIRedactor> piiRedactor;

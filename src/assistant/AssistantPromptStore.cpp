@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 
@@ -116,9 +117,7 @@ bool isSafeSource(const QUrl& url, const RefreshOptions& options)
     if (scheme == u"https"_s) {
         return true;
     }
-    const QString host = url.host().toLower();
-    return options.allowLoopbackHttp && scheme == u"http"_s
-        && (host == u"127.0.0.1"_s || host == u"localhost"_s || host == u"::1"_s);
+    return options.allowLoopbackHttp && scheme == u"http"_s && isLoopbackHost(url.host());
 }
 
 } // namespace prompt_store_detail

@@ -1,6 +1,7 @@
 #include "foundation/HttpClient.h"
 
 #include "foundation/LineReader.h"
+#include "foundation/NetworkAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -477,8 +478,8 @@ bool carriesCredentials(const HttpHeaders& headers)
 {
     for (const auto& header : headers) {
         const QByteArray name = header.first.toLower();
-        if (name == "authorization" || name == "proxy-authorization" || name == "cookie" || name.contains("key")
-            || name.contains("token") || name.contains("secret")) {
+        if (name.contains("auth") || name == "cookie" || name.contains("key") || name.contains("token")
+            || name.contains("secret")) {
             return true;
         }
     }
@@ -497,6 +498,12 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     if (request.urlFromOutside && scheme != u"http" && scheme != u"https") {
         return Failure(detail::httpFailure(
             HttpError::DisallowedScheme, QStringLiteral("Only http and https addresses are allowed.")));
+    }
+    // Keys travel in clear only to this computer: every keyed send of the program meets this one rule.
+    if (detail::carriesCredentials(request.headers) && !keyMayTravelTo(url)) {
+        return Failure(detail::httpFailure(HttpError::KeyInClear,
+            QStringLiteral("A key is only sent over https to a server on another computer. Change the address to "
+                           "https.")));
     }
     QNetworkRequest networkRequest(url);
     for (const auto& [name, value] : request.headers) {

@@ -43,6 +43,9 @@ enum class HttpError : int
     InvalidUrl = 7,
     /// A download could not write its file.
     File = 8,
+    /// The request carries a key or token and would send it in clear (plain http) to another
+    /// computer; nothing was sent.
+    KeyInClear = 9,
 };
 
 inline bool isHttpError(const AppError& error, HttpError code)

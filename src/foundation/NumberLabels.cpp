@@ -15,14 +15,24 @@ const QSet<QString>& labels()
 {
     static const QSet<QString> labels = [] {
         QSet<QString> set;
-        for (const char16_t* w : { u"order", u"orders", u"invoice", u"inv", u"tracking", u"serial", u"sn", u"s/n",
-                 u"ref", u"reference", u"ticket", u"item", u"sku", u"part", u"model", u"batch", u"lot", u"shipment",
-                 u"parcel", u"receipt", u"transaction", u"version", u"firmware", u"release", u"build", u"zip",
-                 u"postcode", u"bestellung", u"bestellnummer", u"auftrag", u"auftragsnummer", u"rechnung",
-                 u"rechnungsnummer", u"sendungsnummer", u"sendung", u"seriennummer", u"kundennummer", u"artikelnummer",
-                 u"vorgang", u"aktenzeichen", u"commande", u"facture", u"suivi", u"colis", u"série", u"serie",
-                 u"référence", u"dossier", u"pedido", u"factura", u"envío", u"envio", u"seguimiento", u"albarán",
-                 u"albaran", u"referencia", u"expediente" }) {
+        for (const char16_t* w :
+            { u"order", u"orders", u"invoice", u"inv", u"tracking", u"serial", u"sn", u"s/n", u"ref", u"reference",
+                u"ticket", u"item", u"sku", u"part", u"model", u"batch", u"lot", u"shipment", u"parcel", u"receipt",
+                u"transaction", u"version", u"firmware", u"release", u"build", u"zip", u"postcode", u"bestellung",
+                u"bestellnummer", u"auftrag", u"auftragsnummer", u"rechnung", u"rechnungsnummer", u"sendungsnummer",
+                u"sendung", u"seriennummer", u"kundennummer", u"artikelnummer", u"vorgang", u"aktenzeichen",
+                u"commande", u"facture", u"suivi", u"colis", u"série", u"serie", u"référence", u"dossier", u"pedido",
+                u"factura", u"envío", u"envio", u"seguimiento", u"albarán", u"albaran", u"referencia", u"expediente",
+                // Numbered parts of documents and versions of software, which look like addresses
+                // of machines ("section 4.2.1.3", "Kapitel 2.4.1.6", "versión 1.8.2.4").
+                u"section", u"sections", u"sec", u"clause", u"figure", u"fig", u"table", u"chapter", u"paragraph",
+                u"para", u"step", u"article", u"art", u"annex", u"appendix", u"page", u"rule", u"kernel", u"python",
+                u"patch", u"revision", u"rev", u"ver", u"v", u"§", u"abschnitt", u"kapitel", u"ziffer", u"absatz",
+                u"abbildung", u"abb", u"tabelle", u"anhang", u"schritt", u"artikel", u"paragraf", u"randnummer",
+                u"chapitre", u"annexe", u"alinéa", u"étape", u"paragraphe", u"tableau", u"noyau", u"micrologiciel",
+                u"sección", u"seccion", u"capítulo", u"capitulo", u"cláusula", u"clausula", u"artículo", u"articulo",
+                u"apartado", u"párrafo", u"parrafo", u"figura", u"tabla", u"anexo", u"paso", u"núcleo", u"nucleo",
+                u"compilación", u"compilacion", u"versión", u"norma" }) {
             set.insert(QString::fromUtf16(w));
         }
         return set;
@@ -53,7 +63,7 @@ bool isLabelledNumber(const QString& text, qsizetype start)
     QStringList words;
     QString word;
     for (QChar c : before) {
-        if (c.isLetterOrNumber() || c == u'°' || c == u'º' || c == u'/') {
+        if (c.isLetterOrNumber() || c == u'°' || c == u'º' || c == u'/' || c == u'§') {
             word += c;
         } else if (!word.isEmpty()) {
             words << word;

@@ -72,25 +72,38 @@ const std::vector<Row>& rows()
                           + QStringLiteral("\\s{1,3}){1,3}"
                                            "(?:street|st\\.?|avenue|ave\\.?|road|rd\\.?|boulevard|blvd\\.?|lane|ln\\.?|"
                                            "drive|dr\\.?|way|court|"
-                                           "ct\\.?|place|pl\\.?|square|terrace|close)\\b")
+                                           "ct\\.?|place|pl\\.?|square|terrace|close|crescent|parkway|pkwy|"
+                                           "highway|hwy|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
+                                           "wharf|quay)\\b")
                           + unit + QStringLiteral("(?:,\\s{0,3}(?:") + streetWord
                           + QStringLiteral(
                               "\\s?){1,3})?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,"
                               "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
             T::address, Anchor::englishStreet, 130, 150 });
-        r.push_back(
-            { compileRow(QStringLiteral("\\b[\\p{L}-]{0,40}(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                        "\\s{1,3}\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
-                  + streetWord + QStringLiteral(")?")),
-                T::address, Anchor::germanStreet, 50, 50 });
+        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
+        r.push_back({ compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                                                "Obere|Untere|Große|Kleine)\\s)?"
+                                                "[\\p{L}-]{0,40}"
+                                                "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                                "\\s{1,3}\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
+                          + streetWord + QStringLiteral(")?")),
+            T::address, Anchor::germanStreet, 80, 50 });
+        // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
+        r.push_back({ compileRow(QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
+                                                "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                                                "\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
+                          + streetWord + QStringLiteral(")?")),
+            T::address, Anchor::germanStreet, 2, 120 });
         r.push_back(
             { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                                        "chemin|allée|impasse|quai)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
+                                        "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                                        "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
                   + QStringLiteral("){0,4}(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
-            { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino)\\s{1,3}"
+            { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino|rúa|ronda|"
+                                        "travesía|glorieta|carretera|pasaje|callejón)\\s{1,3}"
                                         "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
                   + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}(?:,\\s{0,3}\\d{5}\\s{1,3}")
@@ -188,9 +201,14 @@ const WordTrie& keywordTrie()
             }
         };
         add(Anchor::englishStreet,
-            u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close");
-        add(Anchor::frenchStreet, u"rue avenue boulevard bd place chemin allée impasse quai");
-        add(Anchor::spanishStreet, u"calle c avenida avda av plaza paseo carrera camino");
+            u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
+            u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay");
+        add(Anchor::frenchStreet,
+            u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
+            u"faubourg sentier");
+        add(Anchor::spanishStreet,
+            u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
+            u"callejón");
         add(Anchor::month,
             u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
@@ -232,6 +250,12 @@ Keywords keywords(const QString& text)
         if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
+        }
+        // "Am Kreuzacker 9": the preposition that starts a German street name, as written.
+        static const QSet<QString> streetPrepositions { u"Am"_qs, u"Im"_qs, u"An"_qs, u"Auf"_qs, u"Zum"_qs, u"Zur"_qs,
+            u"In"_qs, u"Unter"_qs, u"Hinter"_qs };
+        if (end - i <= 6 && streetPrepositions.contains(word.toString())) {
+            found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
         }
         const QChar last = text[end - 1];
         if (last == u'e' || last == u'r' || last == u'g' || last == u'z' || last == u'm' || last == u'E' || last == u'R'

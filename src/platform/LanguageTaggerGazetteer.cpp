@@ -83,7 +83,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"in from to near via into towards outside around across"),
             wordSet(u"at"),
             wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
-                    u"invite invited remind reminded inform informed from"),
+                    u"invite invited remind reminded inform informed from for said says wrote according reach "
+                    u"visited hired emailed"),
             wordSet(u"of the and for"),
             wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
@@ -103,7 +104,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"ihre dein deine kein keine"),
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
-            wordSet(u""),
+            wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
             wordSet(u"der des und für am im an"),
             wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
                     u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
@@ -118,7 +119,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux"),
             wordSet(u"chez"),
-            wordSet(u"à avec et par pour contacter appeler remercier"),
+            wordSet(u"à avec et par pour contacter appeler remercier selon joindre demande demandé écrit dit "
+                    u"rencontré"),
             wordSet(u"de du des la le l d et"),
             wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
                     u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
@@ -133,7 +135,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por"),
             wordSet(u""),
-            wordSet(u"a con y por para contactar llamar"),
+            wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó"),
             wordSet(u"de del la las los y el"),
             wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
                     u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
@@ -155,7 +157,7 @@ const QSet<QString>& organizationSuffixes()
 {
     static const QSet<QString> set = wordSet(
         u"Inc Inc. Incorporated Corp Corp. Corporation Co Co. Company Ltd Ltd. Limited LLC LLP L.L.C. PLC plc Plc "
-        u"GmbH gGmbH mbH AG KG KGaA OHG GbR UG e.V. SE SA S.A. SAS S.A.S. SARL S.à.r.l. SASU EURL SNC SCI S.L. SL "
+        u"GmbH gGmbH mbH AG KG KGaA OHG GbR UG e.V. eG SE SA S.A. SAS S.A.S. SARL S.à.r.l. SASU EURL SNC SCI S.L. SL "
         u"S.L.U. SLU S.Coop. SRL Srl S.r.l. SpA S.p.A. BV B.V. NV N.V. AB AS A/S ASA Oy Oyj Pty Group Gruppe Groupe "
         u"Grupo Holdings Holding Partners Associates Industries Enterprises Traders Trading Logistics Analytics "
         u"Systems Technologies Technology Solutions Consulting Media Motors Airlines Pharma Pharmaceuticals Energy "
@@ -174,8 +176,26 @@ const QSet<QString>& organizationHeads()
         u"klinikum klinik clinic clinique clínica charité infirmary college collège colegio school schule école "
         u"escuela institute institut instituto museum musée museo ministry ministerium ministère ministerio "
         u"foundation stiftung fondation fundación bank banco banque sparkasse academy akademie académie academia "
-        u"centre center zentrum centro council agency agentur agence agencia");
+        u"centre center zentrum centro council agency agentur agence agencia "
+        // Firms and bodies named by what they are, in the four languages.
+        u"trust society association union cooperative volksbank raiffeisenbank stadtwerke genossenschaft "
+        u"versicherung krankenkasse ingenieurbüro compagnie caisse société mutuelle crédit laboratoires ateliers "
+        u"établissements transports éditions coopérative fédération syndicat chambre office cooperativa caja "
+        u"bodegas talleres seguros editorial suministros mancomunidad consorcio asociación federación sindicato "
+        u"ayuntamiento diputación");
     return set;
+}
+
+/// German joins the kind of a firm to its name: "Kreissparkasse", "Genossenschaftsbank".
+bool isOrganizationHead(const QString& lower)
+{
+    if (organizationHeads().contains(lower)) {
+        return true;
+    }
+    static const QStringList compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
+        u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs };
+    return std::any_of(compoundEnds.begin(), compoundEnds.end(),
+        [&lower](const QString& end) { return lower.size() > end.size() + 2 && lower.endsWith(end); });
 }
 
 struct Lexicon
@@ -465,8 +485,7 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || organizationHeads().contains(lower(w))
-            || organizationSuffixes().contains(written(w));
+        return !previous.possessive || isOrganizationHead(lower(w)) || organizationSuffixes().contains(written(w));
     }
 
     QString phrase(qsizetype from, qsizetype to) const
@@ -481,7 +500,7 @@ private:
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
     {
         for (qsizetype k = from; k < to; ++k) {
-            if (organizationHeads().contains(lower(m_words[k]))) {
+            if (isOrganizationHead(lower(m_words[k]))) {
                 return true;
             }
         }
@@ -560,7 +579,7 @@ private:
                 || lexicon().organizations.contains(lower(rest)) || rest.initial;
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w)
                 || m_profile->determiners.contains(lower(w))
-                || (w.sentenceStart && !isKnown(lower(w)) && !organizationHeads().contains(lower(w)) && restIsName);
+                || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
                 break;
             }
@@ -640,9 +659,11 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (m_profile->capitalsMarkNames && n == 2 && !sentenceStart && unknownWords && !afterDeterminer
-            && from > 0 && m_profile->personCues.contains(lower(m_words[from - 1]))) {
-            // Two unknown capitalised words inside a sentence are most often someone's name.
+        } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
+            && m_profile->personCues.contains(lower(m_words[from - 1]))
+            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
+            // Two unknown capitalised words inside a sentence are most often someone's name; in German,
+            // where nouns have capitals too, only when neither has a noun's ending.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
@@ -653,6 +674,16 @@ private:
             out.append({ first.start, last.end, hypotheses });
         }
         return j;
+    }
+
+    /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
+    bool looksLikeNoun(const Word& w) const
+    {
+        static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
+            u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs };
+        const QString& word = lower(w);
+        return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
     }
 
     bool nextIsComma(qsizetype k) const
@@ -669,9 +700,51 @@ private:
 
 } // namespace gazetteer
 
+namespace gazetteer {
+
+/// Where a stretch that starts at `from` ends: after the first sentence end past `from + length`, else
+/// at a blank, else at `from + length` and a bit.
+qsizetype stretchEnd(const QString& text, qsizetype from, qsizetype length)
+{
+    const qsizetype soonest = from + length;
+    if (soonest >= text.size()) {
+        return text.size();
+    }
+    const qsizetype latest = std::min(text.size(), soonest + 4096);
+    qsizetype blank = -1;
+    for (qsizetype k = soonest; k + 1 < latest; ++k) {
+        const QChar c = text[k];
+        if (c == u'\n' || ((c == u'.' || c == u'!' || c == u'?') && text[k + 1].isSpace())) {
+            return k + 1;
+        }
+        if (blank < 0 && c.isSpace()) {
+            blank = k + 1;
+        }
+    }
+    return blank > 0 ? blank : latest;
+}
+
+} // namespace gazetteer
+
 QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString& language) const
 {
-    return gazetteer::Tagger(text, language).tokens();
+    // A long text is tagged a stretch of whole sentences at a time: names never cross a sentence end,
+    // and the words of one stretch stay in memory instead of those of the whole text.
+    constexpr qsizetype stretch = qsizetype(1) << 15;
+    if (text.size() <= 2 * stretch) {
+        return gazetteer::Tagger(text, language).tokens();
+    }
+    QList<NameToken> out;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype to = gazetteer::stretchEnd(text, from, stretch);
+        for (NameToken token : gazetteer::Tagger(text.mid(from, to - from), language).tokens()) {
+            token.start += from;
+            token.end += from;
+            out.append(std::move(token));
+        }
+        from = to;
+    }
+    return out;
 }
 
 } // namespace corvane

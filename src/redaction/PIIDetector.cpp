@@ -319,6 +319,79 @@ QList<DetectedPIIEntity> piiKeywordPass(const QString& text, const DetectionPres
     return found;
 }
 
+// Words that put a passport-shaped code in the context of travel or identity, in the four
+// languages: a passport often goes unlabelled ("crossed the border on W3318805") or under another
+// language's label.
+const QStringList& travelCues()
+{
+    static const QStringList cues = [] {
+        QStringList list;
+        for (const char16_t* w : { u"passport", u"reisepass", u"pass", u"passeport", u"pasaporte", u"border", u"visa",
+                 u"travel", u"trip", u"flight", u"gate", u"boarding", u"booking", u"customs", u"immigration",
+                 u"identity", u"document", u"grenze", u"visum", u"reise", u"reist", u"flug", u"buchung", u"zoll",
+                 u"ausweis", u"wies sich", u"dokument", u"schalter", u"frontière", u"voyage", u"vol", u"réservation",
+                 u"douane", u"identité", u"guichet", u"embarquement", u"frontera", u"visado", u"viaje", u"viaja",
+                 u"vuelo", u"reserva", u"aduana", u"identidad", u"documento", u"embarque" }) {
+            list << QString::fromUtf16(w);
+        }
+        return list;
+    }();
+    return cues;
+}
+
+bool hasTravelCue(const QString& text, qsizetype start, qsizetype end)
+{
+    // The cue must be in the same sentence, within a short reach of the code.
+    qsizetype from = std::max<qsizetype>(0, start - 90);
+    qsizetype to = std::min<qsizetype>(text.size(), end + 90);
+    for (qsizetype k = start - 1; k > from; --k) {
+        if ((text[k] == u'.' || text[k] == u'!' || text[k] == u'?' || text[k] == u'\n')
+            && (k + 1 >= text.size() || text[k + 1].isSpace())) {
+            from = k + 1;
+            break;
+        }
+    }
+    for (qsizetype k = end; k < to; ++k) {
+        if ((text[k] == u'.' || text[k] == u'!' || text[k] == u'?' || text[k] == u'\n')
+            && (k + 1 >= text.size() || text[k + 1].isSpace())) {
+            to = k;
+            break;
+        }
+    }
+    const QString window = text.mid(from, to - from).toLower();
+    return std::any_of(travelCues().begin(), travelCues().end(), [&window](const QString& cue) {
+        for (qsizetype at = window.indexOf(cue); at >= 0; at = window.indexOf(cue, at + 1)) {
+            // Whole words, or the start of one ("reisende", "travelled", "voyageur").
+            if (at == 0 || !window[at - 1].isLetter()) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// Passport numbers of the usual national shapes, found without a label where the sentence speaks of
+// travel or identity.
+QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const DetectionPrescan& prescan)
+{
+    static const Regex shapes = compilePiiPattern(
+        uR"((?<![\w-])(?:[A-Z]{1,2}\d{7,8}|\d{2}[A-Z]{2}\d{5}|[A-Z]{3}\d{6}|[CFGHJKLMNPRTVWXYZ][CFGHJKLMNPRTVWXYZ0-9]{8})(?![\w-]))",
+        false);
+    QList<DetectedPIIEntity> found;
+    for (const RegexMatch& match : shapes.findAllWithin(text, prescan.codes())) {
+        const qsizetype start = match.start();
+        const qsizetype end = match.end();
+        const QString candidate = text.mid(start, end - start);
+        const qsizetype letters
+            = std::count_if(candidate.begin(), candidate.end(), [](QChar c) { return c.isLetter(); });
+        if (letters == 0 || !pii::isValidPassportNumber(candidate) || !hasTravelCue(text, start, end)) {
+            continue;
+        }
+        found.append({ candidate, start, end, PIIEntityType::passport, 0.85 });
+    }
+    return found;
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -340,6 +413,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     QList<DetectedPIIEntity> all = detectNames(text);
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
+    all += detail::piiTravelPassportPass(text, prescan);
     all += detectWithDataDetector(text);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; and a number labelled as an order, invoice, tracking, serial

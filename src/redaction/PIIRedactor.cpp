@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <condition_variable>
+#include <map>
 
 namespace corvane {
 
@@ -33,8 +34,11 @@ struct PIIRedactor::Scope
     std::mutex mutex;
     bool loaded = false;
     EntityMap map;
-    /// Compiled case-insensitive patterns of known values, by normalized value.
-    QHash<QString, std::optional<Regex>> knownValuePatterns;
+    /// One case-insensitive pattern of every known value, longest first, each a group of its own
+    /// (`knownOrder[i]` is group i + 1); made again when the map has grown.
+    std::optional<Regex> knownValues;
+    QList<EntityMapping> knownOrder;
+    qsizetype knownCount = -1;
     quint64 generation = 0;
 
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
@@ -107,6 +111,93 @@ QString replacePlaceholder(const QString& text, const QString& placeholder, cons
     }
     out += QStringView(text).mid(from);
     return out;
+}
+
+/// Non-overlapping replacements of ranges of one text, applied in one pass.
+class Replacements
+{
+public:
+    /// False (and nothing taken) when the range overlaps one already taken.
+    bool take(qsizetype start, qsizetype end, const QString& with)
+    {
+        auto next = m_ranges.lower_bound(start);
+        if (next != m_ranges.end() && next->first < end) {
+            return false;
+        }
+        if (next != m_ranges.begin() && std::prev(next)->second.end > start) {
+            return false;
+        }
+        m_ranges.emplace_hint(next, start, Range { end, with });
+        return true;
+    }
+
+    QString applyTo(const QString& text) const
+    {
+        if (m_ranges.empty()) {
+            return text;
+        }
+        qsizetype size = text.size();
+        for (const auto& [start, range] : m_ranges) {
+            size += range.with.size() - (range.end - start);
+        }
+        QString out;
+        out.reserve(size);
+        qsizetype from = 0;
+        for (const auto& [start, range] : m_ranges) {
+            out += QStringView(text).mid(from, start - from);
+            out += range.with;
+            from = range.end;
+        }
+        out += QStringView(text).mid(from);
+        return out;
+    }
+
+private:
+    struct Range
+    {
+        qsizetype end;
+        QString with;
+    };
+    std::map<qsizetype, Range> m_ranges;
+};
+
+/// The characters that make up words where known values are matched whole.
+const QString wordClass = QStringLiteral("[\\p{L}\\p{N}_\\p{Mn}]");
+
+/// One case-insensitive pattern that finds every known value of `map` as a whole word: longer
+/// values first, so "Anna Schmidt" is found whole before "Anna" could take part of it. `order`
+/// receives the mappings in the pattern's order, one group each.
+std::optional<Regex> knownValuesPattern(const EntityMap& map, QList<EntityMapping>& order)
+{
+    order.clear();
+    for (const EntityMapping& mapping : map.mappings()) {
+        if (!mapping.original.trimmed().isEmpty()) {
+            order.append(mapping);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const EntityMapping& a, const EntityMapping& b) {
+        if (a.original.size() != b.original.size()) {
+            return a.original.size() > b.original.size();
+        }
+        return a.placeholder < b.placeholder;
+    });
+    if (order.isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList alternatives;
+    for (const EntityMapping& mapping : order) {
+        const QString& value = mapping.original;
+        const bool wordStart = value.front().isLetterOrNumber() || value.front() == u'_';
+        const bool wordEnd = value.back().isLetterOrNumber() || value.back() == u'_';
+        alternatives << (wordStart ? QStringLiteral("(?<!") + wordClass + u')' : QString()) + u'('
+                + Regex::escape(value) + u')' + (wordEnd ? QStringLiteral("(?!") + wordClass + u')' : QString());
+    }
+    auto compiled = Regex::compile(alternatives.join(u'|'), RegexOption::CaseInsensitive);
+    if (!compiled) {
+        order.clear();
+        return std::nullopt;
+    }
+    return compiled.value();
 }
 
 struct RedactionPhrase
@@ -273,67 +364,60 @@ RedactionResult PIIRedactor::redact(
     if (entities.isEmpty()) {
         return unchanged;
     }
+    // Placeholders are numbered from the end of the text backwards, as they always were.
     std::stable_sort(entities.begin(), entities.end(),
         [](const DetectedPIIEntity& a, const DetectedPIIEntity& b) { return a.start > b.start; });
 
     std::unique_lock lock(s->mutex);
-    QString result = text;
+    // Every replacement is chosen against the input first and the output is written once at the
+    // end: replacing in place would move the rest of a long text at each value.
+    detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
     for (const DetectedPIIEntity& entity : entities) {
         const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type);
-        if (entity.end > result.size() || QStringView(result).mid(entity.start, entity.length()) != entity.text) {
+        if (entity.start < 0 || entity.end > text.size()
+            || QStringView(text).mid(entity.start, entity.length()) != entity.text
+            || !replacements.take(entity.start, entity.end, placeholder)) {
             continue;
         }
-        result.replace(entity.start, entity.length(), placeholder);
         ++count;
         items.insert(placeholder, { entity.text, placeholder, entity.type });
     }
 
     print(QStringLiteral("🛡️ Smart Redaction: map-consistency pass running (v2, ")
         + QString::number(s->map.entityCount()) + QStringLiteral(" known entities)"));
-    // Longer values first, so "Anna Schmidt" is replaced whole before "Anna" could take part of it.
-    QList<const EntityMapping*> known;
-    for (const EntityMapping& mapping : s->map.mappings()) {
-        known.append(&mapping);
+    // One search finds every known value: a long text is read once, not once per value.
+    if (s->knownCount != s->map.entityCount()) {
+        s->knownValues = detail::knownValuesPattern(s->map, s->knownOrder);
+        s->knownCount = s->map.entityCount();
     }
-    std::sort(known.begin(), known.end(), [](const EntityMapping* a, const EntityMapping* b) {
-        if (a->original.size() != b->original.size()) {
-            return a->original.size() > b->original.size();
-        }
-        return a->placeholder < b->placeholder;
-    });
-    for (const EntityMapping* mapping : known) {
-        if (mapping->original.trimmed().isEmpty()) {
-            continue;
-        }
-        const QString key = EntityMap::normalize(mapping->original);
-        auto pattern = s->knownValuePatterns.find(key);
-        if (pattern == s->knownValuePatterns.end()) {
-            auto compiled = Regex::compile(Regex::escape(mapping->original), RegexOption::CaseInsensitive);
-            pattern = s->knownValuePatterns.insert(
-                key, compiled ? std::optional<Regex>(compiled.value()) : std::optional<Regex>());
-        }
-        if (!pattern.value()) {
-            continue;
-        }
-        const QList<RegexMatch> matches = pattern.value()->findAll(result);
-        for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
-            const qsizetype start = m->start();
-            const qsizetype end = m->end();
-            // A known "Ann" must not touch "annual": only whole words are replaced.
-            if (!isCharacterRange(result, start, end) || detail::isInsidePlaceholderToken(result, start, end)
-                || isInsideWord(result, start) || isInsideWord(result, end)) {
+    if (s->knownValues) {
+        for (const RegexMatch& m : s->knownValues->findAll(text)) {
+            const qsizetype start = m.start();
+            const qsizetype end = m.end();
+            qsizetype group = 0;
+            while (group < s->knownOrder.size() && !m.hasCaptured(int(group) + 1)) {
+                ++group;
+            }
+            // A known "Ann" must not touch "annual" (the pattern asks for whole words), and a
+            // placeholder the user pasted keeps its digits.
+            if (group >= s->knownOrder.size() || !isCharacterRange(text, start, end)
+                || detail::isInsidePlaceholderToken(text, start, end) || isInsideWord(text, start)
+                || isInsideWord(text, end)) {
                 continue;
             }
-            const QString matched = result.mid(start, end - start);
-            result.replace(start, end - start, mapping->placeholder);
+            const EntityMapping& mapping = s->knownOrder[group];
+            if (!replacements.take(start, end, mapping.placeholder)) {
+                continue;
+            }
             ++count;
-            print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping->placeholder
+            print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping.placeholder
                 + QStringLiteral(" (NER missed, matched from entity map)"));
-            items.insert(mapping->placeholder, { matched, mapping->placeholder, mapping->type });
+            items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
         }
     }
+    const QString result = replacements.applyTo(text);
 
     if (!contextId && m_services.settings && m_services.settings->shouldPersistMaps()) {
         persist(s);

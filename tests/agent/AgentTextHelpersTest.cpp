@@ -1,6 +1,7 @@
 #include "agent/AgentTextHelpers.h"
 #include "agent/ReActPromptTemplates.h"
 #include "agent/tools/ReActCalculatorTool.h"
+#include "redaction/ProgramText.h"
 
 #include "support/AsyncTestSupport.h"
 
@@ -247,7 +248,7 @@ TEST(StepSummaries, TellTheModelWhatEachToolFound)
     EXPECT_EQ(scratchpadStringSummary({}), QString());
     const QString three
         = u"Brain Search Results\nResult 1\nSource: a\nx\nResult 2\nSource: b\ny\nResult 3\nSource: a\nz"_s;
-    EXPECT_EQ(scratchpadStringSummary({ step("BrainSearch", three, R"({"query": "cats"})") }),
+    EXPECT_EQ(programText::unmarked(scratchpadStringSummary({ step("BrainSearch", three, R"({"query": "cats"})") })),
         u"\nPrevious actions:\n- BrainSearch [query: \"cats\"]: why\n  → ✅ Retrieved 3 document chunk(s) from file(s): a, b. Those chunks are available for final answer."_s);
     const QString four = three + u"\nResult 4\nSource: c\nResult 5\nSource: d"_s;
     EXPECT_EQ(stepObservationSummary(step("BrainSearch", four, "not json")),

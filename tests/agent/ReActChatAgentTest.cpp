@@ -155,3 +155,66 @@ TEST_F(ReActChatAgentTest, TheDebugLogNeverNamesTheBrain)
     ASSERT_FALSE(recorder.lines().empty());
     EXPECT_EQ(recorder.text().find("Payroll"), std::string::npos) << recorder.text();
 }
+
+// The previous question rides in the tool-selection system text. On every road it leaves redacted
+// in the conversation's scope, while the program's own words (tool names the detector might take
+// for names) leave as written and the marks that tell the two apart never leave at all.
+TEST_F(ReActChatAgentTest, ThePreviousQuestionLeavesRedactedAndTheProgramsWordsAsWritten)
+{
+    redactor.names = { u"Alice"_s, u"Bob"_s, u"BrainList"_s, u"WebSearch"_s };
+    struct Road
+    {
+        const char* name;
+        bool native;
+        std::vector<QByteArray> replies;
+    };
+    const Road roads[] = {
+        { "text", false,
+            { chatReply(u"{\"needsMoreTools\": true, \"finalAnswer\": null, \"reasoning\": \"r\"}"_s),
+                chatReply(u"{\"thought\": \"done\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
+                chatReply(u"PERSON_1 works at the bakery."_s) } },
+        { "native", true,
+            { chatReply(u"{\"needsMoreTools\": true, \"finalAnswer\": null, \"reasoning\": \"r\"}"_s),
+                chatReply(u"PERSON_1 works at the bakery."_s) } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ScriptedServer local;
+        for (const QByteArray& reply : road.replies) {
+            local.on("POST", completions, ScriptedResponse::json(reply));
+        }
+        BaseAIProvider::Options options;
+        options.apiKey = u"sk-test"_s;
+        options.model = u"gpt-4o"_s;
+        options.modelPreference = ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), options.model };
+        std::shared_ptr<BaseAIProvider> provider = road.native
+            ? std::static_pointer_cast<BaseAIProvider>(
+                std::make_shared<OpenAIProvider>(environment, options, local.url(QString())))
+            : std::static_pointer_cast<BaseAIProvider>(
+                std::make_shared<TestProvider>(environment, options, AIProviderEnum::openAI, local.url(completions)));
+        provider->setRedactionContextId(u"thread-1"_s);
+        ReActChatAgent agent(provider, u"default"_s, onlyCalculator(), nullptr);
+        const Collected answer = ask(agent, u"And Bob?"_s, u"default"_s,
+            { AgentTurn { u"Where does Alice work?"_s, u"At the bakery."_s, {} } }, std::make_shared<StatusRecorder>());
+        ASSERT_FALSE(answer.error) << answer.error->describe().toStdString();
+        EXPECT_EQ(answer.pieces.join(QString()), u"Alice works at the bakery."_s);
+
+        const std::vector<RecordedRequest> sent = local.requests();
+        ASSERT_EQ(sent.size(), road.replies.size());
+        bool carriedPreviousQuestion = false;
+        for (const RecordedRequest& request : sent) {
+            const QString body = QString::fromUtf8(request.body);
+            EXPECT_FALSE(body.contains(u"Alice"_s)) << body.toStdString();
+            EXPECT_FALSE(body.contains(u"Bob"_s)) << body.toStdString();
+            EXPECT_FALSE(body.contains(QChar(0xFDD0)) || body.contains(QChar(0xFDD1))) << "a mark left the machine";
+            const nlohmann::json messages = nlohmann::json::parse(request.body.toStdString())["messages"];
+            const QString system = QString::fromStdString(messages[0]["content"].get<std::string>());
+            if (system.contains(u"Previous question: Where does PERSON_1 work?"_s)) {
+                carriedPreviousQuestion = true;
+                EXPECT_TRUE(system.contains(u"Use BrainList/BrainSearch"_s)) << system.toStdString();
+                EXPECT_TRUE(system.contains(u"typed placeholders"_s)) << "the model is told what placeholders are";
+            }
+        }
+        EXPECT_TRUE(carriedPreviousQuestion);
+    }
+}

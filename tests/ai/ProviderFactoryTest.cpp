@@ -359,7 +359,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
     server.on("POST", path,
         ScriptedResponse::json(R"({"id":"cmpl-1","created":1,"model":"gpt-3.5-turbo-instruct",)"
                                R"("choices":[{"text":" Done.","index":0,"finish_reason":"stop"}]})"));
-    CompletionsClient client(http, server.baseUrl(), QStringLiteral("sk-client"));
+    CompletionsClient client(http, redactor, server.baseUrl(), QStringLiteral("sk-client"));
     for (const char* provider : { "OpenAI", "Corvane", "Tovalo" }) {
         SCOPED_TRACE(provider);
         const ModelPreference preference { QString::fromLatin1(provider), QStringLiteral("gpt-3.5-turbo-instruct") };
@@ -393,4 +393,32 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
         EXPECT_EQ(refused.error().code(), int(ProviderFactoryError::notAvailable));
     }
     EXPECT_EQ(server.requestsTo("POST", path).size(), 3u) << "nothing is sent for the other services";
+}
+
+// The completion-style road leaves redacted like every chat request: the prompt in a scope of its
+// own, the completion with the real names put back.
+TEST_F(ProviderFactoryTest, TheOneShotCompletionLeavesRedactedAndComesBackRestored)
+{
+    const QString path = QStringLiteral("/v1/completions");
+    server.on("POST", path,
+        ScriptedResponse::json(R"({"id":"cmpl-2","created":1,"model":"gpt-3.5-turbo-instruct",)"
+                               R"("choices":[{"text":" PERSON_1 thanked PERSON_2.","index":0}]})"));
+    CompletionsClient client(http, redactor, server.baseUrl(), QStringLiteral("sk-client"));
+    Result<std::vector<LegacyCompletion>> answer = awaitResult(AIProviderFactory::createAIRegularProvider(
+        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-3.5-turbo-instruct") },
+        QStringLiteral("Alice wrote to Bob, and then"), 0.3, 64, client));
+    ASSERT_TRUE(answer) << answer.error().describe().toStdString();
+    EXPECT_EQ(answer->front().choices.at(0).text, QStringLiteral(" Alice thanked Bob."));
+
+    const std::vector<RecordedRequest> sent = server.requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sent[0].body.toStdString())["prompt"], "PERSON_1 wrote to PERSON_2, and then");
+    EXPECT_FALSE(sent[0].body.contains("Alice"));
+
+    // Switched off for the brain, the prompt leaves as written.
+    redactor.policy = RedactionPolicy { false, QStringLiteral("global-off") };
+    ASSERT_TRUE(awaitResult(AIProviderFactory::createAIRegularProvider(
+        ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-3.5-turbo-instruct") },
+        QStringLiteral("Alice wrote"), 0.3, 64, client)));
+    EXPECT_EQ(nlohmann::json::parse(server.requestsTo("POST", path).at(1).body.toStdString())["prompt"], "Alice wrote");
 }

@@ -273,7 +273,7 @@ TEST_F(ProviderSend, AnAgentStreamThatDidNotFinishEndsStoppedOrFailed)
 
 TEST_F(ProviderSend, AnAgentStreamFailsOnceTheServiceStaysQuietPastItsLimit)
 {
-    EXPECT_EQ(ProviderEnvironment().agentStreamQuietLimit, std::chrono::seconds(60));
+    EXPECT_EQ(ProviderEnvironment(redactor).agentStreamQuietLimit, std::chrono::seconds(60));
     changeEnvironment([](ProviderEnvironment& env) { env.agentStreamQuietLimit = milliseconds(200); });
     // The second piece would come long after the limit; the server's delay is cut short when it stops.
     ScriptedResponse quiet = ScriptedResponse::eventStream({ sseChunk("one") });

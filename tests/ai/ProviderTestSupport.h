@@ -135,9 +135,8 @@ public:
         : store(std::make_unique<SyncedKeyValueStore>(dir.filePath(QStringLiteral("kv.json"))))
         , clock(std::make_shared<ManualClock>())
     {
-        auto env = std::make_shared<ProviderEnvironment>();
+        auto env = std::make_shared<ProviderEnvironment>(redactor);
         env->http = &http;
-        env->redactor = &redactor;
         env->keyValueStore = store.get();
         env->clock = clock;
         env->language = &language;

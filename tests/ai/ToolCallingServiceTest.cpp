@@ -3,6 +3,8 @@
 #include "ProviderTestSupport.h"
 #include "support/AsyncTestSupport.h"
 
+#include "redaction/ProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -116,7 +118,7 @@ TEST_F(ToolCallingServiceTest, NativeSelectionReadsTheCallOrTheDirectAnswer)
     }
     // The last call id survives a direct answer and is the one results are sent back under.
     EXPECT_EQ(service.lastToolCallId(), QStringLiteral("c2"));
-    EXPECT_EQ(provider->messages.first(),
+    EXPECT_EQ(programText::unmarked(provider->messages.first()),
         QStringLiteral("Question: q\n\nSelect the appropriate tool and provide parameters to answer the question. If "
                        "you have enough information to answer, respond without using a tool."));
     EXPECT_EQ(
@@ -126,8 +128,9 @@ TEST_F(ToolCallingServiceTest, NativeSelectionReadsTheCallOrTheDirectAnswer)
     provider->next = ToolCallResponse {};
     awaitResult(service.selectToolWithParameters(
         QStringLiteral("q"), QStringLiteral("sys"), QStringLiteral("step 1"), QStringLiteral("we talked")));
-    EXPECT_TRUE(provider->messages.last().startsWith(
-        u"Question: q\n\nConversation context:\nwe talked\n\nPrevious steps:\nstep 1\n\nSelect"));
+    EXPECT_TRUE(
+        programText::unmarked(provider->messages.last())
+            .startsWith(u"Question: q\n\nConversation context:\nwe talked\n\nPrevious steps:\nstep 1\n\nSelect"));
 
     service.removeTools({ QStringLiteral("BrainFileReader"), QStringLiteral("Nothing") });
     awaitResult(service.selectToolWithParameters(QStringLiteral("q"), QString(), QString(), QString()));

@@ -204,4 +204,41 @@ TEST_F(CrossBrainSearchTest, BrainsWithoutFilesOrBeingIndexedAreLeftOut)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// A general-chat question is embedded only by the service the chat sends it to (or the on-device
+// model); every other brain is answered from its full-text store.
+TEST_F(CrossBrainSearchTest, TheQuestionIsEmbeddedOnlyByTheChatsOwnService)
+{
+    searchable(QStringLiteral("OpenAIBrain"), QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small"), {});
+    searchable(QStringLiteral("GeminiBrain"), aiProvider::rawValue(AIProviderEnum::gemini),
+        QStringLiteral("text-embedding-004"), {});
+    searchable(
+        QStringLiteral("OllamaBrain"), aiProvider::rawValue(AIProviderEnum::offlineAI), QStringLiteral("nomic"), {});
+    searchable(QStringLiteral("DeviceBrain"), aiProvider::rawValue(AIProviderEnum::corvaneOffline),
+        QStringLiteral("gte-small"), {});
+    searchable(QStringLiteral("WordsBrain"), QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search"), {});
+    struct Case
+    {
+        AIProviderEnum chat;
+        QStringList embedded;
+    };
+    const Case cases[] = {
+        { AIProviderEnum::openAI, { QStringLiteral("DeviceBrain"), QStringLiteral("OpenAIBrain") } },
+        { AIProviderEnum::claude, { QStringLiteral("DeviceBrain") } },
+        { AIProviderEnum::offlineAI, { QStringLiteral("DeviceBrain"), QStringLiteral("OllamaBrain") } },
+        { AIProviderEnum::gemini, { QStringLiteral("DeviceBrain"), QStringLiteral("GeminiBrain") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(aiProvider::rawValue(c.chat).toStdString());
+        retriever->vectorCalls.clear();
+        retriever->fullTextCalls.clear();
+        const CrossBrainSearchResult result = async_test::awaitResult(service().search(
+            QStringLiteral("holiday plans"), ModelPreference { aiProvider::rawValue(c.chat), QStringLiteral("m") }));
+        EXPECT_EQ(result.brainsSearched.size(), 5);
+        QStringList asked = retriever->vectorCalls;
+        asked.sort();
+        EXPECT_EQ(asked, c.embedded);
+        EXPECT_EQ(retriever->fullTextCalls.size(), 5) << "every brain still answers from its words";
+    }
+}
+
 } // namespace corvane::assistant_test

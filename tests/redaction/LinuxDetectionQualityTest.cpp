@@ -232,3 +232,30 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
         EXPECT_GE(eval.kindIn(u"place"_qs, language).precision(), 0.9);
     }
 }
+
+// Sentences written only to measure: unseen names, firms and places in four languages, passport
+// numbers under other languages' labels or none, whole addresses, and look-alikes such as software
+// versions and section numbers. Nothing was ever tuned against them, and their mistakes are not
+// listed, so the figures stay a fair estimate of text the detector has not seen.
+TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
+{
+    const QList<Sentence> held = readCorpus(u"holdout.txt"_qs);
+    ASSERT_GE(held.size(), 400);
+    const Measurement m = measure(held);
+    print("held-out sentences", m);
+    std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%\n", m.overall().f2(), 100 * m.lookalikeRate());
+
+    // Floors a little under the measured figures, so a regression shows; the aims are F2 0.97 and a
+    // recall of 0.9 for every kind in every language.
+    EXPECT_GE(m.overall().f2(), 0.84);
+    EXPECT_LE(m.lookalikeRate(), 0.03);
+    for (const QString& language : languages) {
+        SCOPED_TRACE(qPrintable(language));
+        for (const QString& kind : { u"passport"_qs, u"email"_qs, u"iban"_qs, u"date"_qs, u"ipAddress"_qs }) {
+            EXPECT_GE(m.kindIn(kind, language).recall(), 0.9) << qPrintable(kind);
+        }
+        EXPECT_GE(m.kindIn(u"address"_qs, language).recall(), 0.75);
+        EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.65);
+        EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.5);
+    }
+}

@@ -350,3 +350,24 @@ TEST_F(PIIRedactorTest, ConcurrentCallsOfOneScopeKeepTheMapConsistent)
 }
 
 } // namespace
+
+// The output is written once from the chosen replacements: values found by the detector and known
+// values of the scope's map, anywhere in a long text, each replaced whole and exactly once, with
+// the text between them untouched.
+TEST_F(PIIRedactorTest, ALongTextIsRedactedWholeInOnePass)
+{
+    const RedactionResult first = redactor().redact(u"Anna Schmidt and Bob met."_qs, u"Acme"_qs, u"t9"_qs);
+    ASSERT_EQ(first.anonymizedText, u"PERSON_2 and PERSON_1 met."_qs);
+    // "anna schmidt" is only known from the map; "Bob" is found again; "anna schmidtke" is another word.
+    QString text;
+    QString expected;
+    for (int i = 0; i < 2000; ++i) {
+        const QString n = QString::number(i);
+        text += u"Line "_qs + n + u": anna schmidt paid Bob, not anna schmidtke; "_qs;
+        expected += u"Line "_qs + n + u": PERSON_2 paid PERSON_1, not anna schmidtke; "_qs;
+    }
+    const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t9"_qs);
+    EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));
+    EXPECT_EQ(result.redactedCount, 4000);
+    EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId).count(u"Anna Schmidt"_qs), 2000);
+}

@@ -104,13 +104,16 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
         return 0;
     });
     // The question, the history and the system text leave redacted, as a chat send's do.
+    // The caller's system text stands in for the provider's before redaction, so the user's parts
+    // of it (a previous question) leave redacted in the same scope.
     const QString sent = redactOutboundTextIfNeeded(message, QStringLiteral("Tool Calling"));
-    std::vector<Message> messages = outboundMessages(sent, false, 0);
+    std::vector<Message> messages = generateMessages(sent, false, 0);
     if (systemPrompt) {
-        const bool instructed = ConversationRedaction::hasPlaceholderInstruction(messages.front().content);
+        const bool instructed = ConversationRedaction::hasPlaceholderInstruction(systemMessage().content);
         messages.front() = Message(messages.front().role,
             instructed ? ConversationRedaction::withPlaceholderInstruction(*systemPrompt) : *systemPrompt);
     }
+    messages = redactedForSending(std::move(messages));
     Result<QByteArray> body = toolRequestBody(std::move(messages), tools);
     if (!body) {
         co_return body.error();

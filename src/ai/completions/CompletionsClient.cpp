@@ -1,8 +1,10 @@
 #include "ai/completions/CompletionsClient.h"
 
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/StrictJson.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane {
 
@@ -30,8 +32,9 @@ QString serviceMessage(const QByteArray& body)
 } // namespace completions_client_detail
 
 CompletionsClient::CompletionsClient(
-    HttpClient& http, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
+    HttpClient& http, ProviderRedactor& redactor, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
     : m_http(&http)
+    , m_redactor(&redactor)
     , m_serviceRoot(std::move(serviceRoot))
     , m_apiKey(std::move(apiKey))
     , m_timeout(timeout)
@@ -78,9 +81,13 @@ Result<std::vector<LegacyCompletion>> CompletionsClient::decode(const QByteArray
 
 QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completions(LegacyCompletionRequest request) const
 {
+    ConversationRedaction redaction(m_redactor);
+    redaction.setBrainId(QStringLiteral("default"));
+    const ConversationRedaction::Outbound prompt
+        = redaction.redactOutbound(request.prompt, QStringLiteral("completions"), request.engine, false);
     Json body = Json::object();
     body["model"] = toStd(request.engine);
-    body["prompt"] = toStd(request.prompt);
+    body["prompt"] = toStd(programText::unmarked(prompt.text));
     body["temperature"] = request.temperature;
     body["max_tokens"] = request.maxTokens;
     body["n"] = request.numberOfCompletions;
@@ -90,7 +97,7 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
     body["best_of"] = request.bestOf;
     body["user"] = toStd(request.user);
     if (request.suffix) {
-        body["suffix"] = toStd(*request.suffix);
+        body["suffix"] = toStd(programText::unmarked(redaction.redactForToolCalling(*request.suffix, false)));
     }
     if (!request.stop.isEmpty()) {
         Json stop = Json::array();
@@ -118,7 +125,15 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
         }
         co_return Failure(AppError(completionsErrorDomain, response->status, message));
     }
-    co_return decode(response->body);
+    Result<std::vector<LegacyCompletion>> decoded = decode(response->body);
+    if (decoded) {
+        for (LegacyCompletion& completion : *decoded) {
+            for (LegacyCompletionChoice& choice : completion.choices) {
+                choice.text = redaction.restore(choice.text, QStringLiteral("completions"));
+            }
+        }
+    }
+    co_return decoded;
 }
 
 } // namespace corvane

@@ -14,6 +14,7 @@
 namespace corvane {
 
 class HttpClient;
+class ProviderRedactor;
 
 struct LegacyCompletionChoice
 {
@@ -53,11 +54,14 @@ inline const QString completionsErrorDomain = QStringLiteral("Completions");
 /// key. The key travels to `serviceRoot` only. A failed exchange, a service error or an answer
 /// that cannot be read is an error, never completion text.
 ///
+/// The prompt leaves redacted like a chat request's (the default brain's setting, a scope of its
+/// own for each request) and the completions come back with the real values put back.
+///
 /// GUI thread (the HTTP client lives there); the client must outlive its tasks.
 class CompletionsClient
 {
 public:
-    CompletionsClient(HttpClient& http, QUrl serviceRoot, QString apiKey,
+    CompletionsClient(HttpClient& http, ProviderRedactor& redactor, QUrl serviceRoot, QString apiKey,
         std::chrono::milliseconds timeout = std::chrono::seconds(300));
 
     QCoro::Task<Result<std::vector<LegacyCompletion>>> completions(LegacyCompletionRequest request) const;
@@ -67,6 +71,7 @@ public:
 
 private:
     HttpClient* m_http;
+    ProviderRedactor* m_redactor;
     QUrl m_serviceRoot;
     QString m_apiKey;
     std::chrono::milliseconds m_timeout;

@@ -198,7 +198,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     ModelPreference modelData, QString prompt, double temperature, int tokens)
 {
     const auto service = m_services.completionServices.find(modelData.provider);
-    if (service == m_services.completionServices.end() || !m_services.http) {
+    if (service == m_services.completionServices.end() || !m_services.http || !m_services.providers) {
         co_return Failure(AppError(completionsErrorDomain, 1,
             QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not offer. "
                            "Choose a chat model for this feature.")
@@ -213,7 +213,8 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
             key = meta->apiKey;
         }
     }
-    CompletionsClient client(*m_services.http, service->second, key, m_services.generationTimeout);
+    CompletionsClient client(
+        *m_services.http, m_services.providers->redactor(), service->second, key, m_services.generationTimeout);
     auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
     if (!completions) {

@@ -245,8 +245,10 @@ QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString n
 
 QCoro::Task<bool> SnippetCommands::findTopicSimilarity(QString first, QString second, ModelPreference modelPref)
 {
-    const QString prompt = topicSimilarityPrompt(first, second);
-    auto asking = m_services.engine->askModel(modelPref, prompt, prompt, 0.5);
+    // The two questions travel in the message, which is redacted; the system text is the
+    // instruction alone, since it leaves as written.
+    auto asking = m_services.engine->askModel(
+        modelPref, topicSimilarityInstruction(), topicSimilarityPrompt(first, second), 0.5);
     const Result<QString> answer = co_await std::move(asking);
     co_return answer && answer->toLower().contains(u"yes");
 }

@@ -7,6 +7,7 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "platform/LanguageId.h"
+#include "redaction/ProgramText.h"
 #include "text/StringHelpers.h"
 
 namespace corvane {
@@ -225,19 +226,27 @@ QString headlineList(const QString& answer)
     return list;
 }
 
-QString topicSimilarityPrompt(const QString& first, const QString& second)
+QString topicSimilarityInstruction()
 {
     return QStringLiteral(
-               "Identify if the the second question is talking about the same topic as the first one or not.\n"
-               "Examples:\n"
-               "Text 1: Does Web3 uses blockchain technology?||Text 2: Is Decentralization a must for Web "
-               "3?||Result:No\n"
-               "Text 1: What is life?||Text 2: Write me a tweet on it?||Result:Yes\n"
-               "Text 1: How do I get TZERO?||Text 2: Where is listed AlephZero?||Result:No\n"
-               "Text 1:What is karma?||Text 2: Are they related?||Result:Yes\n"
-               "Text 1: Will smart reply work on Outlook client?||Text 2: What are the other clients supported?||"
-               "Result:Yes\nText 1:")
-        + first + QStringLiteral("||Text 2: ") + second + QStringLiteral("||Result:");
+        "Identify if the the second question is talking about the same topic as the first one or not.");
+}
+
+QString topicSimilarityPrompt(const QString& first, const QString& second)
+{
+    // The examples are the program's words and stay as written; only the two questions are redacted.
+    return programText::ours(topicSimilarityInstruction()
+               + QStringLiteral(
+                   "\n"
+                   "Examples:\n"
+                   "Text 1: Does Web3 uses blockchain technology?||Text 2: Is Decentralization a must for Web "
+                   "3?||Result:No\n"
+                   "Text 1: What is life?||Text 2: Write me a tweet on it?||Result:Yes\n"
+                   "Text 1: How do I get TZERO?||Text 2: Where is listed AlephZero?||Result:No\n"
+                   "Text 1:What is karma?||Text 2: Are they related?||Result:Yes\n"
+                   "Text 1: Will smart reply work on Outlook client?||Text 2: What are the other clients supported?||"
+                   "Result:Yes\nText 1:"))
+        + first + programText::ours(u"||Text 2: ") + second + programText::ours(u"||Result:");
 }
 
 } // namespace corvane

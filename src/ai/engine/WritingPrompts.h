@@ -111,7 +111,9 @@ ErrorReport completionErrorReport(const QString& description, bool tovaloEdition
 /// trimmed, or the whole line when it has none; each followed by a line break.
 QString headlineList(const QString& answer);
 
-/// The prompt that asks whether two questions share a topic.
+/// What the model is asked to decide about two questions; the system text of the request.
+QString topicSimilarityInstruction();
+/// The examples and the two questions, the program's words marked so only the questions are redacted.
 QString topicSimilarityPrompt(const QString& first, const QString& second);
 
 } // namespace corvane

@@ -121,6 +121,9 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
 AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
     : m_state(std::make_shared<State>())
 {
+    if (!services.environment) {
+        throw std::invalid_argument("the provider factory needs the providers' environment");
+    }
     m_state->services = std::move(services);
     for (AIProviderEnum kind : aiProvider::allCases) {
         if (publicChatEndpoint(kind) || kind == AIProviderEnum::lmStudio) {
@@ -133,6 +136,11 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
     }
     cloudProviders::registerMakers(*this);
     localServers::registerMakers(*this);
+}
+
+ProviderRedactor& AIProviderFactory::redactor() const
+{
+    return *m_state->services.environment->redactor;
 }
 
 void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)

@@ -78,6 +78,9 @@ class AIProviderFactory
 public:
     explicit AIProviderFactory(ProviderFactoryServices services);
 
+    /// The redactor every provider of this factory redacts through.
+    ProviderRedactor& redactor() const;
+
     /// Replaces the row of one service; the adapters of later issues register here.
     void registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker);
     bool hasMaker(AIProviderEnum kind) const;

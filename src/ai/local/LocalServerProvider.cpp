@@ -4,8 +4,6 @@
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
 
-#include <QHostAddress>
-
 namespace corvane {
 
 namespace {
@@ -16,16 +14,6 @@ QUrl rootAddress(const QString& root)
     return QUrl(root.trimmed(), QUrl::StrictMode);
 }
 } // namespace
-
-bool isLoopbackHost(const QString& host)
-{
-    const QString lowered = host.toLower();
-    if (lowered == u"localhost" || lowered.endsWith(u".localhost")) {
-        return true;
-    }
-    QHostAddress address;
-    return address.setAddress(lowered) && address.isLoopback();
-}
 
 LocalServerProvider::LocalServerProvider(
     std::shared_ptr<const ProviderEnvironment> environment, Options options, ServerTraits traits, QString baseUrl)
@@ -186,7 +174,7 @@ Result<void> LocalServerProvider::keyMayTravel() const
         return {};
     }
     const QUrl root = rootAddress(m_rootUrl);
-    if (root.scheme() != u"http" || isLoopbackHost(root.host())) {
+    if (keyMayTravelTo(root)) {
         return {};
     }
     print(QStringLiteral("⚠️ Key not sent: plain http to a server on another computer for ")

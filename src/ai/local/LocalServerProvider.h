@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/provider/BaseAIProvider.h"
+#include "foundation/NetworkAddress.h"
 
 #include <QUrl>
 
@@ -12,9 +13,6 @@ namespace corvane {
 
 /// Shows a failed model-list fetch to the user: a title and a message.
 using LocalServerErrorWindow = std::function<void(const QString& title, const QString& message)>;
-
-/// The host is this computer ("localhost", 127.0.0.0/8, ::1).
-bool isLoopbackHost(const QString& host);
 
 /// What the user's own model servers share: a root address the user chooses, a model list read
 /// from "/v1/models" with a context length per model, an embeddings endpoint and the width of its

@@ -223,10 +223,12 @@ nlohmann::json OfflineAiProvider::toolRequestMessages(
     const QString& userText, const std::optional<QString>& systemPrompt)
 {
     std::vector<wire::Message> messages = generateMessages(userText, true);
-    // The caller's prompt stands in for the provider's own: one system message, not two.
+    // The caller's prompt stands in for the provider's own: one system message, not two. The
+    // history and the user's parts of that prompt leave redacted when the server is elsewhere.
     if (systemPrompt) {
         messages.front() = wire::Message(QStringLiteral("system"), *systemPrompt);
     }
+    messages = redactedForSending(std::move(messages));
     nlohmann::json list = nlohmann::json::array();
     for (const wire::Message& message : messages) {
         list.push_back({ { "role", wire::toStd(message.role) }, { "content", wire::toStd(message.flattenedText()) } });
@@ -271,7 +273,7 @@ QCoro::Task<Result<ToolCallResponse>> OfflineAiProvider::sendMessageWithTools(
 {
     auto self = std::static_pointer_cast<OfflineAiProvider>(shared_from_this());
     m_pendingToolTurn.reset();
-    const QString userText = redactForToolCalling(message);
+    const QString userText = redactOutboundTextIfNeeded(message, QStringLiteral("toolCalling"));
     nlohmann::json body = toolRequestBody(toolRequestMessages(userText, systemPrompt));
     body["tools"] = buildToolsArray(tools);
     auto posting = postToolRequest(self, std::move(body));

@@ -126,7 +126,8 @@ QCoro::Task<QString> CorvaneOfflineProvider::oneShot(std::shared_ptr<CorvaneOffl
     }
     // The whole conversation goes to the engine, so the system prompt and the history count here
     // as they do in the streamed reply.
-    auto generating = (*engine)->generateResponseForMessages(self->generateMessages(text, false), self->temperature());
+    auto generating
+        = (*engine)->generateResponseForMessages(self->outboundMessages(text, false, 0), self->temperature());
     Result<QString> reply = co_await std::move(generating);
     if (!reply) {
         throw AppException(reply.error());
@@ -152,7 +153,7 @@ QCoro::Task<TextStream> CorvaneOfflineProvider::sendMessageStream(QString text)
     }
     const std::optional<OfflineModel> entry = self->m_services->catalogue->model(self->model());
     co_return streamed(
-        self, *engine, self->generateMessages(text, true), entry && entry->supportsStreaming, temperature, text);
+        self, *engine, self->outboundMessages(text, true, 0), entry && entry->supportsStreaming, temperature, text);
 }
 
 TextStream CorvaneOfflineProvider::streamed(std::weak_ptr<CorvaneOfflineProvider> weakSelf,

@@ -5,6 +5,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane {
 
@@ -23,6 +24,16 @@ QString trimTrailingSpaces(const QString& text)
         --end;
     }
     return text.left(end);
+}
+
+/// Every provider redacts through its environment's redactor; one without an environment would
+/// send the user's text as it is, so it is never built.
+ProviderRedactor& requiredRedactor(const std::shared_ptr<const ProviderEnvironment>& environment)
+{
+    if (!environment || !environment->redactor) {
+        throw std::invalid_argument("a provider needs an environment with a redactor");
+    }
+    return *environment->redactor;
 }
 
 /// "<Context>…</Context>" in a message becomes three text blocks, the context one cache-marked.
@@ -72,7 +83,7 @@ BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> enviro
     , m_apiKey(std::move(options.apiKey))
     , m_formatMD(options.formatMD)
     , m_history(std::make_shared<ConversationHistory>())
-    , m_redaction(m_environment ? m_environment->redactor : nullptr)
+    , m_redaction(&requiredRedactor(m_environment))
     , m_compactor(m_environment ? m_environment->language : nullptr)
 {
     m_headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
@@ -455,6 +466,21 @@ std::vector<Message> BaseAIProvider::redactedForSending(std::vector<Message> mes
     if (replaced && !ConversationRedaction::hasPlaceholderInstruction(messages.front().content)) {
         applyPlaceholderSystemPromptIfNeeded();
         messages.front().content = ConversationRedaction::withPlaceholderInstruction(messages.front().content);
+    }
+    // The marks of the program's words stay in the history (so a later send redacts only the
+    // user's parts again) but never leave.
+    for (Message& message : messages) {
+        message.content = programText::unmarked(message.content);
+        if (message.contentChildren) {
+            for (wire::ContentBlock& block : *message.contentChildren) {
+                if (block.text) {
+                    block.text = programText::unmarked(*block.text);
+                }
+                if (block.content) {
+                    block.content = programText::unmarked(*block.content);
+                }
+            }
+        }
     }
     return messages;
 }

@@ -1,7 +1,9 @@
 #include "ai/provider/ConversationRedaction.h"
 
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 
+#include <QMap>
 #include <QUuid>
 
 namespace corvane {
@@ -16,6 +18,36 @@ const QString placeholderInstruction = QStringLiteral(
 QString logPrefix(const QString& logLabel)
 {
     return QStringLiteral("🛡️ Smart Redaction (") + logLabel + QStringLiteral("): ");
+}
+
+/// Redacts the user's parts of a text and leaves the program's own words (marked by
+/// `programText::ours`) as they are; one outcome for the whole text.
+RedactionOutcome redactUserParts(
+    ProviderRedactor& redactor, const QString& text, const QString& brain, const QString& context)
+{
+    if (!programText::isMarked(text)) {
+        return redactor.redact(text, brain, context);
+    }
+    RedactionOutcome merged;
+    QMap<QString, RedactedValue> items;
+    merged.anonymizedText = programText::mapUserParts(text, [&](const QString& part) {
+        RedactionOutcome outcome = redactor.redact(part, brain, context);
+        merged.redactedCount += outcome.redactedCount;
+        merged.scopeId = outcome.scopeId;
+        merged.scopeHold = outcome.scopeHold;
+        for (const RedactedValue& item : outcome.redactedItems) {
+            items.insert(item.placeholder, item);
+        }
+        return outcome.anonymizedText;
+    });
+    merged.redactedItems = items.values();
+    if (merged.scopeId.isEmpty()) {
+        // Nothing of the user's: the scope is still the conversation's.
+        RedactionOutcome empty = redactor.redact(QString(), brain, context);
+        merged.scopeId = empty.scopeId;
+        merged.scopeHold = empty.scopeHold;
+    }
+    return merged;
 }
 
 } // namespace conversation_redaction_detail
@@ -87,7 +119,7 @@ ConversationRedaction::Outbound ConversationRedaction::redactOutbound(
     const QString context = scope();
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
-    const RedactionOutcome outcome = m_redactor->redact(text, brain, context);
+    const RedactionOutcome outcome = redactUserParts(*m_redactor, text, brain, context);
     m_scopeHold = outcome.scopeHold;
     m_lastSummary = PIIRedactor::buildSummary(outcome);
     m_sendScope = std::make_pair(brain, context);
@@ -105,18 +137,23 @@ ConversationRedaction::Outbound ConversationRedaction::redactOutbound(
 
 bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
 {
-    if (!m_sendScope || !m_redactor || messages.size() < 2) {
+    if (!m_sendScope || !m_redactor || messages.empty()) {
         return false;
     }
     const auto& [brain, context] = *m_sendScope;
     bool replaced = false;
     auto redactText = [&](QString& text) {
-        const RedactionOutcome outcome = m_redactor->redact(text, brain, context);
+        const RedactionOutcome outcome = redactUserParts(*m_redactor, text, brain, context);
         replaced = replaced || outcome.redactedCount > 0;
         text = outcome.anonymizedText;
     };
-    // Every message but the system one (history, tool results, the new text) may hold the user's
-    // data and is redacted in the same scope, so its placeholders match the new text's.
+    // Every message (history, tool results, the new text) may hold the user's data and is redacted
+    // in the same scope, so its placeholders match the new text's. The system message is the
+    // program's own unless it marks its words: then the rest of it (a previous question, a
+    // conversation's context) is the user's and is redacted too.
+    if (programText::isMarked(messages.front().content)) {
+        redactText(messages.front().content);
+    }
     for (std::size_t i = 1; i < messages.size(); ++i) {
         wire::Message& message = messages[i];
         redactText(message.content);
@@ -139,7 +176,7 @@ QString ConversationRedaction::redactForToolCalling(const QString& text, bool lo
     if (skipReason(localService)) {
         return text;
     }
-    const RedactionOutcome outcome = m_redactor->redact(text, currentBrainId(), scope());
+    const RedactionOutcome outcome = redactUserParts(*m_redactor, text, currentBrainId(), scope());
     m_scopeHold = outcome.scopeHold;
     if (outcome.redactedCount > 0) {
         m_lastScopeId = outcome.scopeId;

@@ -65,8 +65,10 @@ public:
     /// scope by `redactMessages`. `serviceName` names the service in the log.
     Outbound redactOutbound(
         const QString& text, const QString& logLabel, const QString& serviceName, bool localService);
-    /// Redacts every message but the first (the system message, which is ours) in the scope of the
-    /// current send; nothing when that send was not redacted. True when something was replaced.
+    /// Redacts every message in the scope of the current send: the user's parts of each, where the
+    /// program marked its own words, else the whole message; the system message only where it
+    /// marks the program's words (unmarked, it is all ours). Nothing when that send was not
+    /// redacted. True when something was replaced.
     bool redactMessages(std::vector<wire::Message>& messages);
     /// A text of a tool exchange, redacted in the conversation's scope.
     QString redactForToolCalling(const QString& text, bool localService);

@@ -30,12 +30,18 @@ public:
 };
 
 /// The services a provider works with, shared by the providers of one program (or one test).
-/// Pointers may be null where a test does not need the service: no redactor means redaction is off,
-/// no key-value store means no first-chat marker, no tone store means no saved tones.
+/// The redactor is required: no environment, and so no provider, exists without one. Other
+/// pointers may be null where a test does not need the service: no key-value store means no
+/// first-chat marker, no tone store means no saved tones.
 struct ProviderEnvironment
 {
+    explicit ProviderEnvironment(ProviderRedactor& redactor)
+        : redactor(&redactor)
+    { }
+
     HttpClient* http = nullptr;
-    ProviderRedactor* redactor = nullptr;
+    /// Never null.
+    ProviderRedactor* redactor;
     SyncedKeyValueStore* keyValueStore = nullptr;
     const ToneRepository* tones = nullptr;
     const LanguageIdentifier* language = nullptr;

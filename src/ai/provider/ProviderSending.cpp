@@ -248,8 +248,8 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         throw AppException(destination.error());
     }
     const QString sentText = self->redactOutboundTextIfNeeded(text, policy.logLabel);
-    const ProviderEnvironment defaults;
-    const ProviderEnvironment& environment = self->m_environment ? *self->m_environment : defaults;
+    // Every provider has its environment: it cannot be built without one.
+    const ProviderEnvironment& environment = *self->m_environment;
     const std::chrono::milliseconds quietLimit
         = policy.longTimeout ? environment.streamQuietLimit : environment.agentStreamQuietLimit;
     std::size_t dropped = 0;

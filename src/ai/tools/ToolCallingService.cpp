@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,15 +28,16 @@ const QString fence = QStringLiteral("```");
 QCoro::Task<std::optional<ToolSelectionResult>> nativeSelection(
     std::shared_ptr<State> state, QString query, QString systemPrompt, QString scratchpad, QString conversationContext)
 {
-    QString message = QStringLiteral("Question: ") + query;
+    // Only the question, the context and the steps are the user's: the rest is never redacted.
+    QString message = programText::ours(u"Question: ") + query;
     if (!conversationContext.isEmpty()) {
-        message += QStringLiteral("\n\nConversation context:\n") + conversationContext;
+        message += programText::ours(u"\n\nConversation context:\n") + conversationContext;
     }
     if (!scratchpad.isEmpty()) {
-        message += QStringLiteral("\n\nPrevious steps:\n") + scratchpad;
+        message += programText::ours(u"\n\nPrevious steps:\n") + scratchpad;
     }
-    message += QStringLiteral("\n\nSelect the appropriate tool and provide parameters to answer the question. If you "
-                              "have enough information to answer, respond without using a tool.");
+    message += programText::ours(u"\n\nSelect the appropriate tool and provide parameters to answer the question. If "
+                                 u"you have enough information to answer, respond without using a tool.");
     auto sending = state->provider->sendMessageWithTools(message, state->definitions, systemPrompt);
     Result<ToolCallResponse> response = co_await std::move(sending);
     if (!response) {
@@ -67,12 +69,13 @@ QCoro::Task<std::optional<ToolSelectionResult>> fallbackSelection(
     for (const ToolDescriptor& tool : state->tools) {
         lines << QStringLiteral("- ") + tool.name + QStringLiteral(": ") + tool.description;
     }
-    QString prompt = QStringLiteral("Question: ") + query + QStringLiteral("\n\nTools:\n") + lines.join(u'\n');
+    QString prompt = programText::ours(u"Question: ") + query
+        + programText::ours(QStringLiteral("\n\nTools:\n") + lines.join(u'\n'));
     if (!scratchpad.isEmpty()) {
-        prompt += QStringLiteral("\n\nPrevious steps:\n") + scratchpad;
+        prompt += programText::ours(u"\n\nPrevious steps:\n") + scratchpad;
     }
-    prompt += QStringLiteral(
-        "\n\nResponse: {\"thought\": \"reasoning\", \"tool\": \"ToolName\", \"needsFinalAnswer\": false/true}");
+    prompt += programText::ours(
+        u"\n\nResponse: {\"thought\": \"reasoning\", \"tool\": \"ToolName\", \"needsFinalAnswer\": false/true}");
     auto selecting = state->provider->sendMessage(prompt);
     const QString reply = co_await std::move(selecting);
     const std::optional<ToolCallingService::FallbackSelection> selection = ToolCallingService::parseSelection(reply);

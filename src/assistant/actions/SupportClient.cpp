@@ -1,8 +1,8 @@
 #include "assistant/actions/SupportClient.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/NetworkAddress.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -23,7 +23,7 @@ bool isAllowedUrl(const QUrl& url, bool allowLoopbackHttp)
     if (url.scheme() == QLatin1String("https")) {
         return true;
     }
-    return allowLoopbackHttp && url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+    return allowLoopbackHttp && url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
 } // namespace supportclient_detail

@@ -69,17 +69,20 @@ QList<BrainSearchTarget> CrossBrainSearchService::targets() const
 }
 
 QCoro::Task<DocumentList> CrossBrainSearchService::searchBrain(
-    BrainSearchTarget target, QString query, ModelPreference chatModel, bool chatOffline, int limit) const
+    BrainSearchTarget target, QString query, ModelPreference chatModel, int limit) const
 {
     const ModelPreference& embedding = target.embeddingPref;
+    // The question goes only where the chat sends it: a brain embedded by another service is
+    // answered from its full-text store, so asking every brain never hands the question to a
+    // service the user did not choose for this chat. The on-device model keeps it on this computer.
     bool vector = false;
     if (modelPreference::isBM25Only(embedding)) {
         vector = false;
-    } else if (modelPreference::isOfflineAI(embedding)) {
+    } else if (modelPreference::isCorvaneOffline(embedding)) {
         vector = true;
     } else {
-        // A chat kept on this machine must not send its question to an online embedding service.
-        vector = !chatOffline || modelPreference::isCorvaneOffline(embedding);
+        const std::optional<AIProviderEnum> embeddingService = embedding.providerKind();
+        vector = embeddingService && embeddingService == chatModel.providerKind();
     }
     std::shared_ptr<BrainRetriever> retriever = m_services.retriever;
     if (!retriever) {
@@ -112,12 +115,11 @@ QCoro::Task<CrossBrainSearchResult> CrossBrainSearchService::search(
     if (chosen.isEmpty()) {
         co_return CrossBrainSearchResult();
     }
-    const bool chatOffline = modelPreference::isOfflineAI(chatModel) || modelPreference::isCorvaneOffline(chatModel);
     // Every brain starts before any is awaited, so the wait is that of the slowest brain.
     std::vector<QCoro::Task<DocumentList>> running;
     running.reserve(size_t(chosen.size()));
     for (const BrainSearchTarget& target : chosen) {
-        running.push_back(searchBrain(target, query, chatModel, chatOffline, maxPerBrain));
+        running.push_back(searchBrain(target, query, chatModel, maxPerBrain));
     }
     QList<std::pair<QString, DocumentList>> perBrain;
     int withHits = 0;

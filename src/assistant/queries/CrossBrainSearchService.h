@@ -96,7 +96,7 @@ public:
 
 private:
     QCoro::Task<DocumentList> searchBrain(
-        BrainSearchTarget target, QString query, ModelPreference chatModel, bool chatOffline, int limit) const;
+        BrainSearchTarget target, QString query, ModelPreference chatModel, int limit) const;
 
     CrossBrainSearchServices m_services;
 };

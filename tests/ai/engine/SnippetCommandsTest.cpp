@@ -243,7 +243,27 @@ TEST_F(SnippetCommandsTest, TopicSimilarityReadsAYesAnywhere)
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("No"))));
     server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral("{}"), 500));
     EXPECT_TRUE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
-    EXPECT_TRUE(sentSystemText().endsWith(u"Text 1:a||Text 2: b||Result:"));
+    EXPECT_TRUE(sentUserText().endsWith(u"Text 1:a||Text 2: b||Result:"));
     EXPECT_FALSE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
     EXPECT_FALSE(awaitResult(commands->findTopicSimilarity(QStringLiteral("a"), QStringLiteral("b"), openAI())));
+}
+
+// Both questions are the user's: they travel in the message, which is redacted, and the system text
+// is the instruction alone. The examples are the program's and leave as written.
+TEST_F(SnippetCommandsTest, TopicSimilarityKeepsTheUsersQuestionsOutOfTheSystemText)
+{
+    redactor.names << QStringLiteral("AlephZero");
+    server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Yes"))));
+    EXPECT_TRUE(awaitResult(commands->findTopicSimilarity(
+        QStringLiteral("Is Alice coming?"), QStringLiteral("Will Bob drive her?"), openAI())));
+    const QString system = sentSystemText();
+    EXPECT_EQ(system.section(QStringLiteral("\n\n"), 0, 0),
+        QStringLiteral("Identify if the the second question is talking about the same topic as the first one or not."));
+    EXPECT_FALSE(system.contains(u"Alice") || system.contains(u"Bob") || system.contains(u"coming?"));
+    const QString user = sentUserText();
+    EXPECT_TRUE(user.endsWith(u"Text 1:Is PERSON_1 coming?||Text 2: Will PERSON_2 drive her?||Result:"))
+        << qPrintable(user);
+    EXPECT_TRUE(user.contains(u"Where is listed AlephZero?")) << "the program's examples are never redacted";
+    const QString body = QString::fromUtf8(server.requestsTo("POST", chatPath).front().body);
+    EXPECT_FALSE(body.contains(u"Alice") || body.contains(u"Bob"));
 }

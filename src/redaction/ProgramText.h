@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+namespace corvane::programText {
+
+/// Marks the program's own words (instructions, tool names, schemas) inside a text that also
+/// carries the user's, so redaction rewrites only the user's parts. The marks hold a number drawn
+/// once per run, so no document or reply can forge them to keep its text from being redacted.
+/// A text leaves the machine only through `unmarked`.
+QString ours(const QString& text);
+inline QString ours(QStringView text)
+{
+    return ours(text.toString());
+}
+/// True when the text holds at least one marked part of the program's.
+bool isMarked(QStringView text);
+/// The text with every mark taken out.
+QString unmarked(const QString& text);
+/// The text with every part that is not the program's passed through `transform`, marks kept. A
+/// text without marks is passed whole.
+QString mapUserParts(const QString& text, const std::function<QString(const QString&)>& transform);
+
+} // namespace corvane::programText
