@@ -161,12 +161,8 @@ private:
     std::map<qsizetype, Range> m_ranges;
 };
 
-/// The characters that make up words where known values are matched whole.
-const QString wordClass = QStringLiteral("[\\p{L}\\p{N}_\\p{Mn}]");
-
-/// One case-insensitive pattern that finds every known value of `map` as a whole word: longer
-/// values first, so "Anna Schmidt" is found whole before "Anna" could take part of it. `order`
-/// receives the mappings in the pattern's order, one group each.
+/// One case-insensitive pattern that finds every known value of `map`: longer values first, so "Anna Schmidt" is found
+/// whole before "Anna" could take part of it. `order` receives the mappings in the pattern's order, one group each.
 std::optional<Regex> knownValuesPattern(const EntityMap& map, QList<EntityMapping>& order)
 {
     order.clear();
@@ -184,13 +180,11 @@ std::optional<Regex> knownValuesPattern(const EntityMap& map, QList<EntityMappin
     if (order.isEmpty()) {
         return std::nullopt;
     }
+    // Plain alternatives, so the search can skip ahead to the characters a value starts with; whole
+    // words are checked on each match.
     QStringList alternatives;
     for (const EntityMapping& mapping : order) {
-        const QString& value = mapping.original;
-        const bool wordStart = value.front().isLetterOrNumber() || value.front() == u'_';
-        const bool wordEnd = value.back().isLetterOrNumber() || value.back() == u'_';
-        alternatives << (wordStart ? QStringLiteral("(?<!") + wordClass + u')' : QString()) + u'('
-                + Regex::escape(value) + u')' + (wordEnd ? QStringLiteral("(?!") + wordClass + u')' : QString());
+        alternatives << u'(' + Regex::escape(mapping.original) + u')';
     }
     auto compiled = Regex::compile(alternatives.join(u'|'), RegexOption::CaseInsensitive);
     if (!compiled) {
@@ -395,16 +389,32 @@ RedactionResult PIIRedactor::redact(
     if (s->knownValues) {
         for (const RegexMatch& m : s->knownValues->findAll(text)) {
             const qsizetype start = m.start();
-            const qsizetype end = m.end();
+            qsizetype end = m.end();
             qsizetype group = 0;
             while (group < s->knownOrder.size() && !m.hasCaptured(int(group) + 1)) {
                 ++group;
             }
-            // A known "Ann" must not touch "annual" (the pattern asks for whole words), and a
-            // placeholder the user pasted keeps its digits.
-            if (group >= s->knownOrder.size() || !isCharacterRange(text, start, end)
-                || detail::isInsidePlaceholderToken(text, start, end) || isInsideWord(text, start)
-                || isInsideWord(text, end)) {
+            // A known "Ann" must not touch "annual": only whole words are replaced; a placeholder
+            // the user pasted keeps its digits.
+            const auto whole = [&](qsizetype to) {
+                return isCharacterRange(text, start, to) && !detail::isInsidePlaceholderToken(text, start, to)
+                    && !isInsideWord(text, start) && !isInsideWord(text, to);
+            };
+            // "Anna Schmidtke" is no "Anna Schmidt", but its "Anna" may still be a known "Anna".
+            while (group < s->knownOrder.size() && !whole(end)) {
+                ++group;
+                while (group < s->knownOrder.size()
+                    && QStringView(text)
+                            .mid(start, s->knownOrder[group].original.size())
+                            .compare(s->knownOrder[group].original, Qt::CaseInsensitive)
+                        != 0) {
+                    ++group;
+                }
+                if (group < s->knownOrder.size()) {
+                    end = start + s->knownOrder[group].original.size();
+                }
+            }
+            if (group >= s->knownOrder.size()) {
                 continue;
             }
             const EntityMapping& mapping = s->knownOrder[group];

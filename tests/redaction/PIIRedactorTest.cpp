@@ -371,3 +371,18 @@ TEST_F(PIIRedactorTest, ALongTextIsRedactedWholeInOnePass)
     EXPECT_EQ(result.redactedCount, 4000);
     EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId).count(u"Anna Schmidt"_qs), 2000);
 }
+
+TEST_F(PIIRedactorTest, AKnownValueInsideALongerWordLeavesAShorterKnownValueAtTheSameStart)
+{
+    tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
+    redactor().redact(u"Anna Schmidt met Anna."_qs, u"Acme"_qs, u"t7"_qs);
+    const EntityMap map = redactor().mapSnapshot(u"Acme"_qs, u"t7"_qs);
+    const QString anna = map.mappings().value(EntityMap::normalize(u"Anna"_qs)).placeholder;
+    const QString whole = map.mappings().value(EntityMap::normalize(u"Anna Schmidt"_qs)).placeholder;
+    ASSERT_FALSE(anna.isEmpty());
+    ASSERT_FALSE(whole.isEmpty());
+    // Written in lower case the tagger finds only "Zed": the rest are known values.
+    tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } });
+    const RedactionResult result = redactor().redact(u"Zed: anna schmidtke and anna schmidt"_qs, u"Acme"_qs, u"t7"_qs);
+    EXPECT_EQ(result.anonymizedText.section(u':', 1), u" "_qs + anna + u" schmidtke and "_qs + whole);
+}
