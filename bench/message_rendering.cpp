@@ -5,6 +5,7 @@
 // the gaps of a 5 ms heartbeat over 50 ms (stalls, the longest gap), for the whole reply and for
 // its last quarter (a flat cost shows the same figures in both); and the time from handing the
 // session a thread of 2,000 turns to the chat's first paint. Run with QT_QPA_PLATFORM=offscreen.
+#include "BenchRedactor.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
@@ -145,7 +146,7 @@ struct Screen
         chat::ViewModelServices services;
         services.threads = threads.get();
         vm = std::make_unique<chat::ViewModel>(
-            services, std::make_shared<PacedProvider>(std::make_shared<ProviderEnvironment>(), piecesToSend));
+            services, std::make_shared<PacedProvider>(std::make_shared<ProviderEnvironment>(redactor), piecesToSend));
         defaults = UserDefaults::createTemporary();
         chat::ChatScreenServices screen;
         screen.session = vm.get();
@@ -176,6 +177,7 @@ struct Screen
     }
 
     QTemporaryDir dir;
+    bench::PlaceholderRedactor redactor;
     std::shared_ptr<int> piecesToSend;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<chat::ChatThreads> threads;
