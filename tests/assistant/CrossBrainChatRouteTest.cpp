@@ -8,10 +8,9 @@
 #include "support/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +46,8 @@ public:
         if (stalled.contains(target.name)) {
             stalledTokens.append(token);
             while (!token.isCancelled()) {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(5);
-                co_await qCoro(&timer, &QTimer::timeout);
+                auto tick = QCoro::sleepFor(std::chrono::milliseconds(5));
+                co_await std::move(tick);
             }
             co_return DocumentList();
         }

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <QCoro/QCoroTimer>
+
 #include <gtest/gtest.h>
 
 namespace corvane::assistant_test {
@@ -50,10 +52,8 @@ public:
         if (stalled.contains(target.name)) {
             stalledTokens.append(token);
             while (!token.isCancelled()) {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(5);
-                co_await qCoro(&timer, &QTimer::timeout);
+                auto tick = QCoro::sleepFor(std::chrono::milliseconds(5));
+                co_await std::move(tick);
             }
             co_return DocumentList();
         }

@@ -5,7 +5,7 @@
 #include "platform/FileChooser.h"
 #include "support/AsyncTestSupport.h"
 
-#include <QTimer>
+#include <QCoro/QCoroTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,8 @@ public:
             co_return QUrl(QStringLiteral("https://share.example/b/1"));
         }
         while (!token.isCancelled()) {
-            QTimer tick;
-            tick.setSingleShot(true);
-            tick.start(5);
-            co_await qCoro(&tick, &QTimer::timeout);
+            auto tick = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await std::move(tick);
         }
         // A layer that finished its work anyway: the action must take it down again.
         live = true;

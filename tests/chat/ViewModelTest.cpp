@@ -9,12 +9,10 @@
 #include "support/AsyncTestSupport.h"
 #include "text/ThinkingUpdate.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +143,7 @@ public:
 };
 
 /// An assistant that handles every message through the session's one-shot call, switches the
-/// model, puts a file into the conversation and suggests chips once `chipGate` fires.
+/// model, puts a file into the conversation and suggests chips once `chipsReleased` is set.
 class TurnAssistant : public ChatAssistantActions
 {
 public:
@@ -163,16 +161,23 @@ public:
         reply.switchedChatModel = true;
         reply.switchedModel = switchTo;
         reply.inlineFilePaths = { QStringLiteral("/tmp/notes.txt") };
-        reply.laterChips = [this]() -> QCoro::Task<QList<HappyChip>> {
-            co_await qCoro(&chipGate, &QTimer::timeout);
-            co_return QList<HappyChip> { { QStringLiteral("Undo"), QStringLiteral("switch back") } };
+        reply.laterChips = [this] {
+            return chipsOnceReleased(this);
         };
         co_return reply;
+    }
+    static QCoro::Task<QList<HappyChip>> chipsOnceReleased(TurnAssistant* self)
+    {
+        while (!self->chipsReleased) {
+            auto tick = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await std::move(tick);
+        }
+        co_return QList<HappyChip> { { QStringLiteral("Undo"), QStringLiteral("switch back") } };
     }
     std::optional<ModelPreference> switchTo;
     QString tone;
     QString sorted;
-    QTimer chipGate;
+    bool chipsReleased = false;
 };
 
 class RecordingSynthesizer : public SpeechSynthesizer
@@ -1196,7 +1201,6 @@ TEST_F(ViewModelTest, AssistantTurnTalksThroughTheOneShotCallAndKeepsTheSwitched
 {
     server.on("POST", completionsPath, ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("sorted"))));
     auto assistant = std::make_shared<TurnAssistant>();
-    assistant->chipGate.setSingleShot(true);
     const ModelPreference claude { QStringLiteral("Anthropic"), QStringLiteral("claude") };
     assistant->switchTo = claude;
     services.assistantActions = assistant;
@@ -1240,7 +1244,7 @@ TEST_F(ViewModelTest, AssistantTurnTalksThroughTheOneShotCallAndKeepsTheSwitched
     // The chips come after the saved turn, under the same row and into the store.
     const QUuid rowId = vm->messages().last().id;
     EXPECT_FALSE(vm->messages().last().happyChips.has_value());
-    assistant->chipGate.start(0);
+    assistant->chipsReleased = true;
     ASSERT_TRUE(processEventsUntil([&] { return vm->messages().last().happyChips.has_value(); }));
     const QList<HappyChip> expected { { QStringLiteral("Undo"), QStringLiteral("switch back") } };
     EXPECT_EQ(*vm->messages().last().happyChips, expected);

@@ -2,6 +2,8 @@
 
 #include "rag/AdaptiveRetrieval.h"
 
+#include <QCoro/QCoroTimer>
+
 namespace corvane::test {
 
 using async_test::awaitResult;
@@ -29,10 +31,8 @@ QCoro::Task<QStringList> readAll(TextStream stream)
 
 QCoro::Task<void> never()
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(60000);
-    co_await qCoro(&timer, &QTimer::timeout);
+    auto waiting = QCoro::sleepFor(std::chrono::minutes(1));
+    co_await std::move(waiting);
 }
 
 /// A client whose answers the test writes; it records what it was asked.

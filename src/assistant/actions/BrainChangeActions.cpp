@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <QCoro/QCoroTimer>
@@ -49,10 +48,8 @@ QCoro::Task<std::optional<IndexingStartOutcome>> firstReport(
     QElapsedTimer waited;
     waited.start();
     while (!report->outcome && waited.elapsed() < limit.count()) {
-        QTimer tick;
-        tick.setSingleShot(true);
-        tick.start(10);
-        co_await qCoro(&tick, &QTimer::timeout);
+        auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await std::move(tick);
     }
     co_return report->outcome;
 }

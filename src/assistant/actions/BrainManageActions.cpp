@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <QCoro/QCoroTimer>
@@ -191,10 +190,8 @@ QCoro::Task<IndexingStartOutcome> AddFilesToBrainAction::startIndexingAndAwaitOu
     QElapsedTimer waited;
     waited.start();
     while (!report->outcome && waited.elapsed() < wait.count()) {
-        QTimer tick;
-        tick.setSingleShot(true);
-        tick.start(10);
-        co_await qCoro(&tick, &QTimer::timeout);
+        auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await std::move(tick);
     }
     co_return report->outcome.value_or(IndexingStartOutcome::started(count));
 }

@@ -8,8 +8,8 @@
 #include "platform/FileChooser.h"
 #include "store/ObjectStore.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
-#include <QTimer>
 
 namespace corvane::assistant {
 
@@ -239,10 +239,8 @@ QCoro::Task<ActionOutcome> PickFileAction::execute(
         QElapsedTimer waited;
         waited.start();
         while (!latch->outcome && waited.elapsed() < m_services->indexingStartWait.count()) {
-            QTimer tick;
-            tick.setSingleShot(true);
-            tick.start(10);
-            co_await qCoro(&tick, &QTimer::timeout);
+            auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
+            co_await std::move(tick);
         }
         report = latch->outcome;
     }
