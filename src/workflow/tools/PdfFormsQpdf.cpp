@@ -128,7 +128,9 @@ Result<void> QpdfForms::fill(
             }
         }
         form.generateAppearancesIfNeeded();
-        QPDFWriter writer(pdf, QFile::encodeName(partial).constData());
+        // The writer keeps the name it is given as a bare pointer and reads it again while writing.
+        const QByteArray partialName = QFile::encodeName(partial);
+        QPDFWriter writer(pdf, partialName.constData());
         writer.write();
     } catch (const std::exception&) {
         QFile::remove(partial);
