@@ -114,9 +114,26 @@ void passChunk(void* context, const char* chunk, int finished, const char* error
     if (last) {
         // The handler may hold the last reference to its engine, whose destruction waits for the
         // runtime's threads: it is released on the program's own thread, never on the runtime's.
+        // The queued call owns it, so it is freed even when the call never runs (the program
+        // quits first and drops its pending events).
+        std::shared_ptr<StreamContext> owned(stream);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [stream] { delete stream; }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [owned = std::move(owned)] { Q_UNUSED(owned); }, Qt::QueuedConnection);
     }
+}
+
+/// Keeps what the runtime library may reach until the process ends (the library itself, which is
+/// never unloaded, and the error forwarders handed to it) owned by one process-wide list, so it
+/// is never freed under the runtime's threads and never lost either.
+template<typename T> T* keptForProcess(std::unique_ptr<T> object)
+{
+    static std::mutex mutex;
+    // Deliberately never destroyed: runtime threads may still call in while statics are torn down.
+    static auto* kept = new std::vector<std::shared_ptr<void>>;
+    T* raw = object.get();
+    std::lock_guard lock(mutex);
+    kept->push_back(std::shared_ptr<T>(std::move(object)));
+    return raw;
 }
 
 QFuture<RuntimeReply> started(Pending<RuntimeReply>*& pending)
@@ -131,21 +148,20 @@ QFuture<RuntimeReply> started(Pending<RuntimeReply>*& pending)
 std::shared_ptr<RuntimePlugin> RuntimePlugin::open(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        // Never unloaded: see the class comment.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library->load()) {
-            print(QStringLiteral("On-device runtime not loaded from a candidate path: ") + library->errorString());
-            delete library;
+        auto candidate = std::make_unique<QLibrary>(path);
+        candidate->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!candidate->load()) {
+            print(QStringLiteral("On-device runtime not loaded from a candidate path: ") + candidate->errorString());
             continue;
         }
-        const auto version = resolved<corvane_runtime_abi_version_fn>(*library, "corvane_runtime_abi_version");
+        const auto version = resolved<corvane_runtime_abi_version_fn>(*candidate, "corvane_runtime_abi_version");
         if (!version || version() != CORVANE_RUNTIME_ABI_VERSION) {
             print("On-device runtime speaks another interface version; not used");
-            library->unload();
-            delete library;
+            candidate->unload();
             continue;
         }
+        // Never unloaded: see the class comment.
+        QLibrary* library = keptForProcess(std::move(candidate));
         auto plugin = std::make_shared<RuntimePlugin>();
         plugin->path = path;
         plugin->create = resolved<corvane_engine_create_fn>(*library, "corvane_engine_create");
@@ -309,16 +325,17 @@ bool RuntimeInterop::isAvailable()
         }
         if (m_plugin->setErrorSink) {
             // One forwarding function for the life of the process, reading the sink under its lock.
-            auto* holder = new std::function<void(QString)>([sink = m_sink](QString message) {
-                std::function<void(QString)> target;
-                {
-                    std::lock_guard lock(sink->mutex);
-                    target = sink->sink;
-                }
-                if (target) {
-                    target(std::move(message));
-                }
-            });
+            auto* holder
+                = keptForProcess(std::make_unique<std::function<void(QString)>>([sink = m_sink](QString message) {
+                      std::function<void(QString)> target;
+                      {
+                          std::lock_guard lock(sink->mutex);
+                          target = sink->sink;
+                      }
+                      if (target) {
+                          target(std::move(message));
+                      }
+                  }));
             m_plugin->setErrorSink(&forwardError, holder);
         }
     });
