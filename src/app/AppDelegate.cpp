@@ -1128,17 +1128,32 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
 namespace app_delegate_detail {
 
 // The selection is taken first; with nothing selected the capture has told the user and no
-// request is made.
-QCoro::Task<void> runOnSelection(
-    std::shared_ptr<AIEntries> entries, WritingHost* host, WritingAction action, QString title = QString())
+// request is made. The action runs detached and may outlive the program's services (a capture
+// waits for the front application's Copy): it keeps the host it captures through alive, and
+// holds the entries only weakly, so an action whose services are gone stops after its capture.
+std::optional<QCoro::Task<void>> startCompletion(
+    const std::weak_ptr<AIEntries>& entries, QString title, QString text, WritingAction action)
+{
+    const std::shared_ptr<AIEntries> live = entries.lock();
+    if (!live) {
+        return std::nullopt;
+    }
+    // The engine's command watches the engine itself and stops if it goes while the request runs.
+    return live->engine().getCompletion(std::move(title), std::move(text), std::move(action));
+}
+
+QCoro::Task<void> runOnSelection(std::weak_ptr<AIEntries> entries, std::shared_ptr<WritingHost> host,
+    WritingAction action, QString title = QString())
 {
     auto capturing = host->captureSelection();
     const QString text = co_await std::move(capturing);
     if (text.isEmpty()) {
         co_return;
     }
-    auto running = entries->engine().getCompletion(std::move(title), text, std::move(action));
-    co_await std::move(running);
+    std::optional<QCoro::Task<void>> running = startCompletion(entries, std::move(title), text, std::move(action));
+    if (running) {
+        co_await std::move(*running);
+    }
 }
 
 } // namespace app_delegate_detail
@@ -1157,8 +1172,8 @@ void AppDelegate::runWritingAction(const QString& title, const std::optional<QSt
         }
         return;
     }
-    detach(app_delegate_detail::runOnSelection(entries, host.get(), WritingAction {}, title),
-        QStringLiteral("Writing action"));
+    detach(
+        app_delegate_detail::runOnSelection(entries, host, WritingAction {}, title), QStringLiteral("Writing action"));
 }
 
 void AppDelegate::makeDynamicMenus()
@@ -1172,8 +1187,8 @@ void AppDelegate::makeDynamicMenus()
     std::shared_ptr<WritingHost> host = m_environment.writingHost;
     if (entries && host) {
         services.runWritingAction = [entries, host](WritingAction action) {
-            detach(app_delegate_detail::runOnSelection(entries, host.get(), std::move(action)),
-                QStringLiteral("Tone rewrite"));
+            detach(
+                app_delegate_detail::runOnSelection(entries, host, std::move(action)), QStringLiteral("Tone rewrite"));
         };
         services.runSnippet = [entries](QString title) {
             detach(entries->snippets().snippetProcess(std::move(title)), QStringLiteral("Snippet"));

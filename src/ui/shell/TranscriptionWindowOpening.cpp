@@ -50,6 +50,37 @@ private:
     TranscriptionController& m_controller;
 };
 
+// The window's requests are coroutines of their own rather than capturing lambdas: a lambda's
+// captures go with the function object that holds it, which may be replaced while a request waits.
+QCoro::Task<Result<QString>> completeTranscript(std::shared_ptr<AIEntries> entries,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults, QString prompt,
+    double temperature, int tokens)
+{
+    FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+    ModelPreference model = storage.getDefaultChatModel();
+    if (model.model.isEmpty() || model.provider.isEmpty()) {
+        model = storage.getDefaultModelPreference();
+    }
+    auto asking = entries->engine().getCompletionDataAsync(
+        model, prompt, temperature, QString(), double(tokens), QStringLiteral("Transcription"));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> pasteTranscript(QPointer<AppDelegate> owner, std::shared_ptr<WritingHost> host,
+    std::function<QWidget*()> window, QString sourceApp, QString text)
+{
+    if (QWidget* shown = window()) {
+        shown->window()->hide();
+    }
+    // The window manager needs a moment to give the focus back to the window behind.
+    auto settling = QCoro::sleepFor(std::chrono::milliseconds(500));
+    co_await std::move(settling);
+    if (!owner || !host || sourceApp.isEmpty() || host->activeApp() != sourceApp) {
+        co_return false;
+    }
+    co_return owner->selectionCapture().pasteBack(text);
+}
+
 } // namespace transcription_opening_detail
 
 using namespace transcription_opening_detail;
@@ -63,16 +94,8 @@ TranscriptActionServices transcriptActionServices(
     std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
     std::shared_ptr<UserDefaults> defaults = environment.defaults;
     if (entries && synced) {
-        services.complete = [entries, synced, defaults](
-                                QString prompt, double temperature, int tokens) -> QCoro::Task<Result<QString>> {
-            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
-            ModelPreference model = storage.getDefaultChatModel();
-            if (model.model.isEmpty() || model.provider.isEmpty()) {
-                model = storage.getDefaultModelPreference();
-            }
-            auto asking = entries->engine().getCompletionDataAsync(
-                model, prompt, temperature, QString(), double(tokens), QStringLiteral("Transcription"));
-            co_return co_await std::move(asking);
+        services.complete = [entries, synced, defaults](QString prompt, double temperature, int tokens) {
+            return completeTranscript(entries, synced, defaults, std::move(prompt), temperature, tokens);
         };
     }
     if (entries) {
@@ -104,16 +127,9 @@ TranscriptActionServices transcriptActionServices(
         };
     }
     std::shared_ptr<WritingHost> host = environment.writingHost;
-    services.pasteToSource = [owner, host, window, sourceApp](QString text) -> QCoro::Task<bool> {
-        if (QWidget* shown = window()) {
-            shown->window()->hide();
-        }
-        // The window manager needs a moment to give the focus back to the window behind.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
-        if (!host || sourceApp.isEmpty() || host->activeApp() != sourceApp) {
-            co_return false;
-        }
-        co_return owner->selectionCapture().pasteBack(text);
+    QPointer<AppDelegate> guarded(&delegate);
+    services.pasteToSource = [guarded, host, window, sourceApp](QString text) {
+        return pasteTranscript(guarded, host, window, sourceApp, std::move(text));
     };
     return services;
 }
