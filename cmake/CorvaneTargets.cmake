@@ -141,4 +141,15 @@ function(corvane_tests name)
       LABELS ${name}
       TIMEOUT ${CORVANE_TEST_TIMEOUT}
       ENVIRONMENT "${environment}")
+  # CTest starts a process per test, which hides whatever one test leaves behind for the next
+  # (detached tasks, singletons, objects freed late). This runs them all in one process as well; it
+  # is the longest test, so its cost makes CTest start it first.
+  if(CORVANE_TEST_WHOLE_BINARIES)
+    add_test(NAME ${target}.one_process COMMAND ${target})
+    set_tests_properties(${target}.one_process PROPERTIES
+      LABELS "${name};one_process"
+      TIMEOUT ${CORVANE_WHOLE_BINARY_TIMEOUT}
+      COST 100000
+      ENVIRONMENT "${environment}")
+  endif()
 endfunction()

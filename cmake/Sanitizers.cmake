@@ -3,6 +3,8 @@
 # headers, reused across targets, see the same flags everywhere.
 set(CORVANE_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, \"address;undefined\" or \"thread\"")
 option(CORVANE_LIBRARY_ASSERTIONS "Check bounds and preconditions inside the C++ standard library" $ENV{CI})
+option(CORVANE_TEST_WHOLE_BINARIES
+  "Also run each test binary once as one process, so state shared between its tests is exercised" OFF)
 
 if(CORVANE_LIBRARY_ASSERTIONS)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
@@ -32,8 +34,10 @@ if(CORVANE_SANITIZE)
   endif()
   # Instrumented code runs several times slower.
   set(CORVANE_TEST_TIMEOUT 900)
+  set(CORVANE_WHOLE_BINARY_TIMEOUT 5400)
 else()
   set(CORVANE_TEST_TIMEOUT 120)
+  set(CORVANE_WHOLE_BINARY_TIMEOUT 1800)
 endif()
 
 # Links the sanitizers' default options into a program of a sanitizer build.
