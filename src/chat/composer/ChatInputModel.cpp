@@ -285,7 +285,9 @@ QCoro::Task<void> ChatInputModel::sendMessage()
         // to the session the list belongs to.
         const QPointer<ViewModel> chat(m_services.session);
         const QPointer<ComposerSessionState> state(m_services.shared);
-        auto starting = m_services.startNewChat();
+        // Called through a copy: the call may destroy this composer, and the function with it.
+        const std::function<QCoro::Task<void>()> startNewChat = m_services.startNewChat;
+        auto starting = startNewChat();
         co_await std::move(starting);
         if (chat) {
             chat->session().fileFilterSeleced = filter;
