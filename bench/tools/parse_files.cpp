@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     if (!ocr) {
         platform.textRecognizer.reset();
     }
-    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(platform);
+    // The tool reads files it is given; no settings, so no host counts as typed by a user.
+    const std::shared_ptr<ParserDispatch> parsers = AppEnvironment::makeParsers(platform, nullptr);
     const ParserDispatch& dispatch = *parsers;
     int failures = 0;
     for (const QString& path : std::as_const(files)) {

@@ -96,7 +96,7 @@ TEST_F(StatusMenu, EntriesShowTheirKeys)
     const auto keysOf = [](const QAction* action) {
         return action ? action->shortcut() : QKeySequence();
     };
-    EXPECT_EQ(keysOf(item(menu, QStringLiteral("Zudav Adiduda"))), QKeySequence(QStringLiteral("Ctrl+Space")));
+    EXPECT_EQ(keysOf(item(menu, QStringLiteral("Zudav Adiduda"))), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
     EXPECT_EQ(keysOf(item(menu, QStringLiteral("Fix grammar"))), QKeySequence(QStringLiteral("Ctrl+Meta+G")));
     QMenu* content = item(menu, QStringLiteral("Content"))->menu();
     EXPECT_EQ(keysOf(item(*content, QStringLiteral("Write a blog"))), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
