@@ -15,10 +15,10 @@ namespace corvane {
 /// Only http and https pages of the start page's site are followed (same host, or the same
 /// registrable domain: "www.example.com" and "docs.example.com" are one site); a page that
 /// redirects to another site, or that the outside-address guard refuses (only the start address's
-/// host may be on this computer or the local network), is dropped. Every page is fetched at most once (the crawl remembers
-/// pages without fragment and trailing "/", so loops end), bodies are capped, and the list never
-/// grows past `maxUrlCount`. A crawler remembers what it has collected: a second crawl on the same
-/// object treats those pages as seen. GUI thread.
+/// host may be on this computer or the local network), is dropped. Every page is fetched at most once (the crawl
+/// remembers pages without fragment and trailing "/", so loops end), bodies are capped, and the list never grows past
+/// `maxUrlCount`. A crawler remembers what it has collected: a second crawl on the same object treats those pages as
+/// seen. GUI thread.
 class SiteCrawler
 {
 public:
