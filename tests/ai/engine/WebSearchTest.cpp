@@ -253,11 +253,17 @@ public:
             QThreadPool::globalInstance()->start([this] {
                 m_started.release();
                 m_release.acquire();
+                m_finished.release();
             });
         }
         m_started.acquire(m_workers);
     }
-    ~HeldPool() { release(); }
+    // The workers still touch the semaphores as they wake, so they must be gone before the semaphores are.
+    ~HeldPool()
+    {
+        release();
+        m_finished.acquire(m_workers);
+    }
     void release()
     {
         m_release.release(m_workers - m_released);
@@ -269,6 +275,7 @@ private:
     int m_released = 0;
     QSemaphore m_started;
     QSemaphore m_release;
+    QSemaphore m_finished;
 };
 
 QCoro::Task<void> processAndFlag(SearchEngineParser* parser, QStringList urls, bool* done)
