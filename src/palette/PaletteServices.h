@@ -1,0 +1,55 @@
+#pragma once
+
+#include "palette/PaletteVocabulary.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+
+namespace corvane::palette {
+
+/// The main window opened on a thread the palette has just stored.
+struct ThreadOpening
+{
+    QUuid threadId;
+    QString title;
+    QString brainName;
+    ModelPreference model;
+};
+
+/// The program's side of the palette: the application that was in front when it opened, the
+/// clipboard and pasting back, and the windows it opens. The palette never reaches a window or
+/// another application itself. GUI thread.
+class PaletteDesk
+{
+public:
+    virtual ~PaletteDesk() = default;
+
+    /// The front application recorded when the palette opened (its desktop id, "" when unknown)
+    /// and the address of the page it shows ("" where the desktop does not tell it).
+    virtual QString activeApp() const = 0;
+    virtual QString activeUrl() const = 0;
+    /// The selected text of the front application; empty when nothing is selected.
+    virtual QCoro::Task<QString> captureSelection() = 0;
+    /// Brings the source window back and pastes the text there.
+    virtual void pasteIntoSource(const QString& text) = 0;
+    /// Shows the word difference between the selection and its replacement.
+    virtual void offerDiff(const QString& original, const QString& changed) = 0;
+    virtual void copyToClipboard(const QString& text) = 0;
+    /// Opens an http or https address with the desktop's handler; false when it refused.
+    virtual bool openUrl(const QUrl& url) = 0;
+
+    virtual void openPreferences(const QString& pane) = 0;
+    virtual void openTool(ToolsAndUtils tool) = 0;
+    virtual void openThread(const ThreadOpening& opening) = 0;
+    virtual void openErrorWindow(const QString& title, const QString& message) = 0;
+    /// The main window's snippet editor on the snippet with this id.
+    virtual void openSnippetEditor(const QUuid& snippetId) = 0;
+    /// The preferences' speech-model pane.
+    virtual void openAudioModelWindow() = 0;
+};
+
+} // namespace corvane::palette

@@ -1,0 +1,366 @@
+// The palette's dispatcher: what running an entry or the typed instruction does.
+
+#include "palette/SuperCommandVM.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/BrainContext.h"
+#include "ai/engine/BrainNotes.h"
+#include "ai/engine/SnippetCommands.h"
+#include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "palette/PaletteSuggestions.h"
+#include "palette/RecentCommands.h"
+
+namespace corvane::palette {
+
+namespace {
+
+using C = SuperCommandCategory;
+
+const QString summarizeTemplate = QStringLiteral("Summarize the following content, in the same language.");
+const QString pageUnreadable = QStringLiteral("Could not fetch web page content.");
+const QString mailUnreadable = QStringLiteral("Could not fetch email content.");
+
+WritingAction standardAction()
+{
+    WritingAction action;
+    action.temperature = 0.2;
+    action.engine = QStringLiteral("gpt-3.5-turbo-instruct");
+    action.maxTokens = 2500;
+    return action;
+}
+
+WritingAction toneAction(const QString& description)
+{
+    WritingAction action = standardAction();
+    action.title = QStringLiteral("Tone rewrite");
+    action.prompt = description + QStringLiteral("\nInput:");
+    action.engine = QStringLiteral("gpt-4.1-mini");
+    action.out = QStringLiteral("\nRephrased (in my writing style):");
+    return action;
+}
+
+QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* brainContext, QString title,
+    QString text, QString brainName, std::optional<BrainItemNew> brain)
+{
+    QString context;
+    if (brainContext) {
+        BrainContextEntryRequest request;
+        request.brainName = brainName;
+        request.textSelected = text;
+        request.brainItem = brain;
+        auto asking = brainContext->getBrainContext(request);
+        context = co_await std::move(asking);
+    }
+    if (!engine) {
+        co_return;
+    }
+    // The text captured when the command started, whatever the palette holds by now.
+    auto writing = engine->getCompletion(title, text, standardAction(), std::nullopt, context);
+    co_await std::move(writing);
+}
+
+QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* snippets, QString name, QString text)
+{
+    auto running = snippets->snippetCompletionProcess(name, text);
+    Result<QString> answer = co_await std::move(running);
+    if (!self) {
+        co_return;
+    }
+    self->showLoader.set(false);
+    if (!answer) {
+        self->statusText.set(answer.error().message());
+        self->canFollowInChat.set(false);
+        self->canReplace.set(false);
+        co_return;
+    }
+    if (!answer->isEmpty()) {
+        self->manualStream(*answer);
+        self->previewTextRaw.set(*answer);
+    }
+}
+
+QCoro::Task<void> addText(QPointer<SuperCommandVM> self, BrainNotes* notes, QString brain, QString text, QString app)
+{
+    auto filing = notes->brainAddTextWithSource(brain, text, app);
+    Result<QString> filed = co_await std::move(filing);
+    if (!self) {
+        co_return;
+    }
+    self->showLoader.set(false);
+    self->helperMessageWhileLoading.set(QString());
+    self->statusText.set(filed ? QStringLiteral("Added to ") + brain : filed.error().message());
+}
+
+} // namespace
+
+void SuperCommandVM::onEnter(
+    const QString& hintText, const QString& brain, const std::optional<SuperCommandItem>& command)
+{
+    makePreviewTextEmpty();
+    statusText.set(QString());
+    print(QStringLiteral("onEnter supercommand"));
+    const std::optional<SuperCommandItem> item = command ? command : getSuperCommandItem(selectedId.get());
+    if (!item) {
+        trackLog(QStringLiteral("SuperCommand.Chat"), { { QStringLiteral("info"), QStringLiteral("Vadid Aduz") } });
+        currentPreviewBrain = brain;
+        currentPreviewHintText = userSelectedText.get() + hintText;
+        recordRun(std::nullopt, hintText, brain);
+        zazedEdodPreview(hintText, brain);
+        return;
+    }
+    // The kind of entry only: its name may be the user's own instruction or a brain's name.
+    trackLog(QStringLiteral("SuperCommand.Enter"),
+        { { QStringLiteral("info"), rawValue(item->outPuttype) },
+            { QStringLiteral("category"), rawValue(item->superCommandCategory).trimmed() } });
+    if (item->outPuttype == OutputType::openUrl) {
+        openUrL(item->description);
+        return;
+    }
+    if (item->superCommandCategory != C::customCommand) {
+        recordRun(item, hintText, brain);
+    }
+    switch (item->outPuttype) {
+    case OutputType::showView:
+        showView(*item);
+        return;
+    case OutputType::showWindow:
+        openWindow(*item);
+        return;
+    case OutputType::replaceText:
+        canReplace.set(true);
+        runReplaceText(*item);
+        return;
+    case OutputType::addToBrain:
+        runAddToBrain(*item);
+        return;
+    case OutputType::showPreview:
+    case OutputType::openUrl:
+        runPreviewItem(*item, brain);
+        return;
+    }
+}
+
+void SuperCommandVM::recordRun(
+    const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain)
+{
+    if (!m_services.recents) {
+        return;
+    }
+    RecentsSuperCommand record;
+    const FrontContext front = frontContext(m_services.desk);
+    record.appName = front.appId;
+    record.appUrl = hostOfAddress(front.url);
+    record.snippetSelected = QString();
+    if (!item) {
+        const QString instruction = (hintText.isEmpty() ? userSelectedText.get() : hintText).trimmed();
+        record.commandName = instruction;
+        record.typedMessage = instruction;
+        record.superCommandCategory = rawValue(C::customCommand);
+        record.brainSelected = brain;
+        record.imageName = QStringLiteral("ellipsis.message");
+        record.outPuttype = rawValue(OutputType::showPreview);
+    } else {
+        record.commandName = item->name;
+        record.typedMessage = hintText;
+        record.superCommandCategory = rawValue(item->superCommandCategory);
+        record.brainSelected = item->brainName.value_or(QStringLiteral("default"));
+        record.imageName = item->imageName;
+        record.outPuttype = rawValue(item->outPuttype);
+        record.parentSuperCommandID = item->parentSuperCommandID;
+    }
+    // A failed save is logged by the store of recents; the run goes on.
+    static_cast<void>(m_services.recents->saveCommand(record));
+}
+
+void SuperCommandVM::zazedEdodPreview(const QString& hintText, const QString& brain)
+{
+    std::optional<QUuid> brainId;
+    if (const std::optional<PaletteBrain> named = brainNamed(brain)) {
+        brainId = named->id;
+    }
+    startPreview(hintText, brain, brainId);
+}
+
+void SuperCommandVM::startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId)
+{
+    chatInProgress.set(true);
+    canFollowInChat.set(true);
+    displayPopUpView();
+    showLoader.set(true);
+    PaletteRun run;
+    run.id = m_nextRun++;
+    run.hint = hintText;
+    run.selectedText = userSelectedText.get();
+    run.brainName = brain.isEmpty() ? QStringLiteral("default") : brain;
+    if (run.usesBrain()) {
+        run.brain = brainById(brainId);
+        if (!run.brain) {
+            fail(QStringLiteral("This brain no longer exists."));
+            canFollowInChat.set(false);
+            return;
+        }
+    }
+    m_preview->start(std::move(run));
+}
+
+void SuperCommandVM::manualStream(const QString& answer)
+{
+    chatInProgress.set(true);
+    displayPopUpView();
+    previewText.set(answer);
+}
+
+void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
+{
+    const QString text = userSelectedText.get();
+    if (item.superCommandCategory == C::snippetsWithAudio) {
+        selectedId.set(item.parentSuperCommandID);
+        showRecording.set(true);
+        superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+        trackLog(QStringLiteral("SuperCommand.Audio"));
+        return;
+    }
+    if (item.superCommandCategory == C::snippets) {
+        if (m_services.preview.synced) {
+            m_services.preview.synced->setValue(QStringLiteral("isSnippetsInvoked"), true);
+        }
+        runPreviewItem(item, QString());
+        return;
+    }
+    if (item.name == rawValue(Command::summarize)) {
+        currentPreviewBrain = QStringLiteral("default");
+        currentPreviewHintText = summarizeTemplate + text;
+        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        return;
+    }
+    QPointer<AIEngine> engine = m_services.engine;
+    if (const std::optional<QString> title = writingTitle(item.name); title && engine) {
+        detach(engine->getCompletion(*title, text, standardAction()), QStringLiteral("palette writing command"));
+    } else if (item.superCommandCategory == C::continueWriteWithBrain
+        || item.superCommandCategory == C::smartWriteWithBrain) {
+        const bool continuing = item.superCommandCategory == C::continueWriteWithBrain;
+        trackLog(continuing ? QStringLiteral("SuperCommand.Brain.ContinueWrite")
+                            : QStringLiteral("SuperCommand.Brain.SmartWrite"));
+        const std::optional<BrainItemNew> brain = brainById(item.brainId);
+        if (!brain) {
+            fail(QStringLiteral("This brain no longer exists."));
+            return;
+        }
+        detach(writeWithBrain(engine, m_services.preview.brainContext,
+                   continuing ? QStringLiteral("Continue writing") : QStringLiteral("Smart write"), text,
+                   item.description, brain),
+            QStringLiteral("palette brain writing"));
+    } else if (item.superCommandCategory == C::tones && engine) {
+        detach(engine->getCompletion(item.name, text, toneAction(item.description)),
+            QStringLiteral("palette tone rewrite"));
+    }
+    closeSuperCommand();
+}
+
+void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
+{
+    showLoader.set(true);
+    helperMessageWhileLoading.set(QStringLiteral("This progress runs in the background. Press ESC to close."));
+    const QString brain = item.brainName.value_or(QString());
+    if (item.superCommandCategory == C::addToBrainWeb || item.superCommandCategory == C::addToBrainFile) {
+        // Neither the page address nor the file manager's selection reaches the palette here.
+        fail(QStringLiteral("Nothing to add: this desktop does not tell the page or files in front."));
+        return;
+    }
+    if (userSelectedText.get().isEmpty() || !m_services.notes) {
+        showLoader.set(false);
+        helperMessageWhileLoading.set(QString());
+        if (m_services.desk) {
+            m_services.desk->openErrorWindow(QStringLiteral("zudav adiduda"),
+                QStringLiteral("Please select a valid input content to index in brain. File, folder, an active web "
+                               "page or a YouTube page"));
+        }
+        return;
+    }
+    detach(addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId),
+        QStringLiteral("palette add text"));
+}
+
+void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString& brain)
+{
+    const QString itemBrain = item.brainName.value_or(QStringLiteral("default"));
+    currentPreviewBrain = itemBrain;
+    currentPreviewHintText = item.name;
+    const FrontContext front = frontContext(m_services.desk);
+    switch (item.superCommandCategory) {
+    case C::workFlow:
+        trackLog(QStringLiteral("SuperCommand.Web.Search"));
+        fail(QStringLiteral("Workflows run from the main window for now."));
+        return;
+    case C::chatWithbrain:
+        trackLog(QStringLiteral("SuperCommand.Brain.Rewrite"));
+        startPreview(QString(), currentPreviewBrain, item.brainId);
+        return;
+    default:
+        break;
+    }
+    const std::optional<SuperSuggestion> suggestion = suggestionFromRaw(item.name);
+    if (suggestion == SuperSuggestion::summarizeYoutube) {
+        // The page's address is not known here, so no video id can be found on it.
+        fail(QStringLiteral("No video found on this page"));
+        return;
+    }
+    if (suggestion == SuperSuggestion::summarizePage || suggestion == SuperSuggestion::qaWeb
+        || suggestion == SuperSuggestion::elif) {
+        const QString content = item.content.value_or(QString());
+        if (content.trimmed().size() <= 19 && !front.pageTextReadable) {
+            fail(pageUnreadable);
+            return;
+        }
+        const QString prefix = suggestion == SuperSuggestion::elif
+            ? QStringLiteral("Explain Like I am Five, the following content, in the same language.")
+            : QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.");
+        currentPreviewBrain = QStringLiteral("default");
+        currentPreviewHintText = prefix + content;
+        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        return;
+    }
+    if (suggestion == SuperSuggestion::qaEmail || suggestion == SuperSuggestion::summarizeThread) {
+        fail(mailUnreadable);
+        return;
+    }
+    switch (item.superCommandCategory) {
+    case C::customCommand:
+        startPreview(
+            item.name, itemBrain, brainNamed(itemBrain) ? std::optional(brainNamed(itemBrain)->id) : std::nullopt);
+        return;
+    case C::snippets: {
+        if (!m_services.snippets) {
+            fail(QStringLiteral("Snippet not found"));
+            return;
+        }
+        chatInProgress.set(true);
+        canFollowInChat.set(true);
+        displayPopUpView();
+        showLoader.set(true);
+        m_preview->cancel();
+        detach(runSnippet(this, m_services.snippets, item.name, userSelectedText.get()),
+            QStringLiteral("palette snippet"));
+        return;
+    }
+    case C::snippetsWithAudio:
+        selectedId.set(item.parentSuperCommandID);
+        showRecording.set(true);
+        superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+        return;
+    default:
+        break;
+    }
+    if (item.name == rawValue(Command::summarize)) {
+        currentPreviewBrain = QStringLiteral("default");
+        currentPreviewHintText = summarizeTemplate + userSelectedText.get();
+        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        return;
+    }
+    Q_UNUSED(brain);
+}
+
+} // namespace corvane::palette

@@ -1,0 +1,542 @@
+#include "palette/SuperCommandVM.h"
+
+#include "ai/engine/TokenEstimate.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "chat/ChatThreadStore.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "palette/PaletteSuggestions.h"
+#include "palette/RecentCommands.h"
+#include "store/ObjectStore.h"
+#include "store/SnippetsManager.h"
+#include "store/StoreContext.h"
+#include "text/StringHelpers.h"
+
+#include <QDateTime>
+
+namespace corvane::palette {
+
+namespace {
+using C = SuperCommandCategory;
+const QString defaultBrain = QStringLiteral("default");
+const QString defaultSystemPrompt = QStringLiteral("You are a helpful assistant.");
+} // namespace
+
+SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
+    : ObservableObject(parent)
+    , m_services(std::move(services))
+    , m_preview(std::make_unique<PreviewRunner>(m_services.preview))
+{
+    m_banner.setSingleShot(true);
+    m_banner.setInterval(m_services.bannerDuration);
+    connect(&m_banner, &QTimer::timeout, this, [this] { displayBottomPopUp.set(false); });
+
+    connect(m_preview.get(), &PreviewRunner::opened, this, [this](quint64) { showLoader.set(false); });
+    connect(m_preview.get(), &PreviewRunner::progressed, this, [this](quint64, const QString& text) {
+        previewText.set(text);
+        previewTextRaw.set(text);
+    });
+    connect(m_preview.get(), &PreviewRunner::ended, this, [this](quint64, const QString& text, const QString& error) {
+        showLoader.set(false);
+        if (previewText.get() != text) {
+            previewText.set(text);
+            previewTextRaw.set(text);
+        }
+        if (!brainContext.isEmpty() || !m_preview->lastBrainQuestion().isEmpty()) {
+            brainContext = m_preview->lastBrainQuestion();
+        }
+        if (!error.isEmpty()) {
+            statusText.set(error);
+            if (text.isEmpty()) {
+                // Nothing to follow up or insert: only an answer is ever offered.
+                canFollowInChat.set(false);
+                canReplace.set(false);
+            }
+        }
+    });
+
+    if (m_services.mainStore) {
+        connect(m_services.mainStore, &ObjectStore::didSave, this, [this](const StoreChanges& changes) {
+            if (changes.entities.contains(QString::fromLatin1(BrainItemNew::entityName))) {
+                rebuildBrains();
+            }
+            if (changes.entities.contains(QString::fromLatin1(SnippetItem::entityName))) {
+                rebuildSnippets();
+            }
+            if (changes.entities.contains(QString::fromLatin1(ToneItem::entityName))) {
+                rebuildTones();
+            }
+        });
+    }
+    buildSuperCommandAndCategoryModel();
+}
+
+SuperCommandVM::~SuperCommandVM() = default;
+
+// ---- list state ----
+
+void SuperCommandVM::reset()
+{
+    m_preview->cancel();
+    diplayView.set(std::nullopt);
+    selectedId.set(std::nullopt);
+    brainContext.clear();
+    makePreviewTextEmpty();
+    statusText.set(QString());
+    viewSize.set(defaultViewSize);
+    canFollowInChat.set(false);
+    canReplace.set(false);
+    chatInProgress.set(false);
+    placeHolder.set(resetPlaceholder);
+    showRecording.set(false);
+}
+
+void SuperCommandVM::selectFirstItem()
+{
+    for (const SuperCommandAndCategoryModel& group : superCommandAndCategoryModel.get()) {
+        if (!group.superCommandItem.isEmpty()) {
+            selectedId.set(group.superCommandItem.first().id);
+            return;
+        }
+    }
+}
+
+void SuperCommandVM::removeRecentsAndSmartSuggestion()
+{
+    removeCategory(mainSuperCommandAndCategoryModel, C::recents);
+    removeCategory(mainSuperCommandAndCategoryModel, C::smartSuggestion);
+    superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+}
+
+void SuperCommandVM::displayPopUpView()
+{
+    // A later banner gets its whole time: the timer of an earlier one never hides it early.
+    if (!displayBottomPopUp.get()) {
+        displayBottomPopUp.set(true);
+    }
+    m_banner.start();
+}
+
+void SuperCommandVM::updateSuperCommandAndCategoryModel(const PaletteGroups& groups)
+{
+    PaletteGroups visible = userSelectedText.get().isEmpty() ? filterTextSelection(groups) : groups;
+    auto toFront = [&visible](C category, bool wanted) {
+        const qsizetype at = indexOfCategory(visible, category);
+        if (!wanted) {
+            removeCategory(visible, category);
+        } else if (at > 0) {
+            visible.move(at, 0);
+        }
+    };
+    toFront(C::addToBrainFile, !userSelectedFileArray.isEmpty());
+    toFront(C::addToBrainWeb, !userSelectedWebPage.isEmpty());
+    superCommandAndCategoryModel.set(visible);
+    selectFirstItem();
+}
+
+void SuperCommandVM::filterSuperCommands(const QString& searchString)
+{
+    reset();
+    if (searchString.isEmpty()) {
+        updateSuperCommandAndCategoryModel(mainSuperCommandAndCategoryModel);
+        buildSuggestions();
+        return;
+    }
+    PaletteGroups result = filterGroups(mainSuperCommandAndCategoryModel, searchString);
+    const FrontContext front = frontContext(m_services.desk);
+    if (isWebPage(front)) {
+        result.insert(
+            0, SuperCommandAndCategoryModel { C::smartSuggestion, { suggestionItem(SuperSuggestion::qaWeb) } });
+    }
+    if (inSupportedApps(front) && userInThread(front.url)) {
+        result.insert(
+            0, SuperCommandAndCategoryModel { C::smartSuggestion, { suggestionItem(SuperSuggestion::qaEmail) } });
+    }
+    updateSuperCommandAndCategoryModel(result);
+}
+
+void SuperCommandVM::changeSelectedIDDown()
+{
+    selectedId.set(nextId(superCommandAndCategoryModel.get(), selectedId.get()));
+}
+
+void SuperCommandVM::changeSelectedIDUp()
+{
+    selectedId.set(previousId(superCommandAndCategoryModel.get(), selectedId.get()));
+}
+
+std::optional<SuperCommandItem> SuperCommandVM::getSuperCommandItem(const std::optional<QUuid>& id) const
+{
+    return findItem(superCommandAndCategoryModel.get(), id);
+}
+
+// ---- building ----
+
+void SuperCommandVM::buildSuperCommandAndCategoryModel()
+{
+    PaletteGroups groups;
+    EmbeddedViewSpec reply;
+    reply.appId = m_services.desk ? m_services.desk->activeApp() : QString();
+    groups << commandGroup(reply) << rewriteGroup() << translateGroup() << toolsGroup() << preferenceGroup();
+    mainSuperCommandAndCategoryModel = groups;
+    superCommandAndCategoryModel.set(groups);
+    applyBrainGroups();
+    rebuildSnippets();
+    setWorkflows(m_workflows);
+    setHelpDocuments(loadHelpDocs());
+    rebuildTones();
+}
+
+QList<PaletteBrain> SuperCommandVM::storedBrains() const
+{
+    if (!m_services.mainStore) {
+        return {};
+    }
+    FetchRequest request;
+    request.sort = { SortOrder { QStringLiteral("createdDate"), true } };
+    Result<QList<BrainItemNew>> rows = m_services.mainStore->viewContext().fetch<BrainItemNew>(request);
+    if (!rows) {
+        print(QStringLiteral("Palette brains could not be read: "), rows.error().message());
+        return {};
+    }
+    QList<PaletteBrain> brains;
+    for (const BrainItemNew& brain : *rows) {
+        brains << PaletteBrain { brain.objectId, brain.name.value_or(QString()) };
+    }
+    return brains;
+}
+
+std::optional<BrainItemNew> SuperCommandVM::brainById(const std::optional<QUuid>& id) const
+{
+    if (!id || !m_services.mainStore) {
+        return std::nullopt;
+    }
+    Result<std::optional<BrainItemNew>> row = m_services.mainStore->viewContext().fetchObject<BrainItemNew>(*id);
+    return row ? *row : std::nullopt;
+}
+
+std::optional<PaletteBrain> SuperCommandVM::brainNamed(const QString& name) const
+{
+    for (const PaletteBrain& brain : brainArray) {
+        if (brain.name == name) {
+            return brain;
+        }
+    }
+    return std::nullopt;
+}
+
+void SuperCommandVM::applyBrainGroups()
+{
+    const QList<PaletteBrain> stored = storedBrains();
+    const QList<PaletteBrain> withDefault = paletteBrains(stored, true);
+    const QList<PaletteBrain> withoutDefault = paletteBrains(stored, false);
+    brainArray = withDefault;
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::duzevArizi, brainItems(C::duzevArizi, withDefault));
+    for (C category : { C::chatWithbrain, C::continueWriteWithBrain, C::smartWriteWithBrain }) {
+        updateCategory(visible, mainSuperCommandAndCategoryModel, category, brainItems(category, withoutDefault));
+    }
+    // The add-to-brain groups belong to an opening over files or a page; they follow it.
+    if (indexOfCategory(visible, C::addToBrainWeb) >= 0) {
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
+            brainItems(C::addToBrainWeb, withoutDefault), 0);
+    }
+    if (indexOfCategory(visible, C::addToBrainFile) >= 0) {
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile,
+            brainItems(C::addToBrainFile, withoutDefault), 0);
+    }
+    superCommandAndCategoryModel.set(visible);
+}
+
+void SuperCommandVM::rebuildBrains()
+{
+    applyBrainGroups();
+}
+
+void SuperCommandVM::rebuildSnippets()
+{
+    QList<SnippetItem> snippets;
+    if (m_services.mainStore) {
+        SnippetsManager manager(*m_services.mainStore);
+        snippets = manager.snippetsFetch();
+    }
+    const QList<SuperCommandItem> entries = snippetItems(snippets);
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::snippets, entries);
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::snippetsWithAudio, snippetAudioItems(entries));
+    superCommandAndCategoryModel.set(visible);
+}
+
+void SuperCommandVM::rebuildTones()
+{
+    QList<ToneItem> tones;
+    if (m_services.mainStore) {
+        Result<QList<ToneItem>> rows = m_services.mainStore->viewContext().fetch<ToneItem>();
+        if (rows) {
+            tones = *rows;
+        }
+    }
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    removeCategory(visible, C::tones);
+    removeCategory(mainSuperCommandAndCategoryModel, C::tones);
+    // The tones group goes last, and is there even without tones.
+    const SuperCommandAndCategoryModel group { C::tones, toneItems(tones) };
+    mainSuperCommandAndCategoryModel << group;
+    visible << group;
+    superCommandAndCategoryModel.set(visible);
+}
+
+void SuperCommandVM::setWorkflows(const QList<PaletteWorkflow>& workflows)
+{
+    m_workflows = workflows;
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::workFlow, workflowItems(workflows));
+    superCommandAndCategoryModel.set(visible);
+}
+
+void SuperCommandVM::setHelpDocuments(const QList<HelpDocument>& documents)
+{
+    m_helpDocs = documents;
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::helpDocument, helpDocItems(documents));
+    superCommandAndCategoryModel.set(visible);
+}
+
+void SuperCommandVM::prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item)
+{
+    userSelectedFileArray.clear();
+    const QString url = m_services.desk ? m_services.desk->activeUrl() : QString();
+    userSelectedWebPage = url.isEmpty() ? QStringList() : QStringList { url };
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    if (userSelectedWebPage.isEmpty()) {
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
+    } else {
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
+            brainItems(C::addToBrainWeb, paletteBrains(storedBrains(), false)), 0);
+    }
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile, {});
+    superCommandAndCategoryModel.set(visible);
+
+    if (text.isEmpty() && !item) {
+        QPointer<SuperCommandVM> self(this);
+        auto capture = [](QPointer<SuperCommandVM> self) -> QCoro::Task<void> {
+            if (!self || !self->m_services.desk) {
+                co_return;
+            }
+            auto capturing = self->m_services.desk->captureSelection();
+            const QString captured = co_await std::move(capturing);
+            if (self) {
+                self->applyCapturedText(captured);
+            }
+        };
+        detach(capture(self), QStringLiteral("palette selection"));
+        return;
+    }
+    userSelectedText.set(text);
+    if (!item || item->superCommandCategory != C::snippets) {
+        placeHolder.set(QStringLiteral(" Act on the active text..."));
+    }
+    superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+    selectFirstItem();
+    if (!text.isEmpty()) {
+        placeHolder.set(shortenedForPlaceholder(text));
+    }
+}
+
+void SuperCommandVM::applyCapturedText(const QString& text)
+{
+    userSelectedText.set(text);
+    superCommandAndCategoryModel.set(
+        text.isEmpty() ? filterTextSelection(superCommandAndCategoryModel.get()) : mainSuperCommandAndCategoryModel);
+    buildSuggestions();
+    if (!text.isEmpty()) {
+        placeHolder.set(shortenedForPlaceholder(text));
+    }
+}
+
+void SuperCommandVM::buildSuggestions()
+{
+    const FrontContext front = frontContext(m_services.desk);
+    const QList<RecentsSuperCommand> recents
+        = m_services.recents ? m_services.recents->fetchRecents() : QList<RecentsSuperCommand>();
+    QStringList brainNames;
+    for (const PaletteBrain& brain : brainArray) {
+        brainNames << brain.name;
+    }
+    SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainNames,
+        !userSelectedFileArray.isEmpty() };
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    insertSuggestionsAndRecents(visible, recents, context);
+    superCommandAndCategoryModel.set(visible);
+    selectFirstItem();
+}
+
+// ---- results ----
+
+void SuperCommandVM::makePreviewTextEmpty()
+{
+    previewText.set(QString());
+    previewTextRaw.set(QString());
+}
+
+void SuperCommandVM::copyAction()
+{
+    const QString text = previewTextRaw.get().isEmpty() ? previewText.get() : previewTextRaw.get();
+    if (m_services.desk) {
+        m_services.desk->copyToClipboard(text);
+    }
+}
+
+void SuperCommandVM::manualReplaceText(const QString& text)
+{
+    const QString original = userSelectedText.get();
+    closeSuperCommand();
+    if (!m_services.desk) {
+        return;
+    }
+    if (!original.trimmed().isEmpty()) {
+        m_services.desk->offerDiff(original, text);
+    }
+    m_services.desk->pasteIntoSource(text);
+}
+
+void SuperCommandVM::followInChat(const QString& question, const QString& brainName)
+{
+    const QString selected = userSelectedText.get();
+    ModelPreference model;
+    if (m_services.preview.synced) {
+        model = FeatureModelStorage(*m_services.preview.synced, m_services.preview.defaults, false)
+                    .getDefaultSuperCommandModel();
+    }
+    QString systemMessage = defaultSystemPrompt;
+    std::optional<QUuid> brainId;
+    if (brainName == defaultBrain) {
+        if (m_services.preview.defaults) {
+            systemMessage
+                = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
+        }
+    } else if (const std::optional<PaletteBrain> brain = brainNamed(brainName)) {
+        brainId = brain->id;
+        if (const std::optional<BrainItemNew> record = brainById(brain->id);
+            record && record->systemHeadline && !record->systemHeadline->isEmpty()) {
+            systemMessage = *record->systemHeadline;
+        }
+    }
+    if (brainName.toLower() == QLatin1String("web search")) {
+        systemMessage = QStringLiteral("You are a helpful assistant. Answer only based on the given contexts. If you "
+                                       "don't find it within the contexts, answer 'I could not find the answer'.");
+    }
+    QString message;
+    if (brainName.toLower() != defaultBrain && !brainName.isEmpty()) {
+        if (brainContext.isEmpty()) {
+            brainContext = question;
+        }
+        if (!brainContext.contains(selected)) {
+            brainContext += selected;
+        }
+        message = brainContext;
+    } else {
+        message = question;
+        if (!question.contains(selected) && !selected.isEmpty()) {
+            message = question + selected;
+        }
+    }
+    const QString title
+        = firstGraphemes(brainName.toLower() != defaultBrain && !brainName.isEmpty() ? question : message, 25);
+    if (!m_services.chatStore) {
+        fail(QStringLiteral("The chat could not be opened."));
+        return;
+    }
+    chat::ChatThreadStore threads(*m_services.chatStore);
+    BrainMessages thread;
+    const QUuid threadId = QUuid::createUuid();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    thread.id = threadId;
+    thread.title = title;
+    thread.descriptiontext = QString();
+    thread.dateUpdated = now;
+    thread.selectedBrain = brainName.isEmpty() ? defaultBrain : brainName;
+    thread.systemMsg = systemMessage;
+    thread.modelPreference = model;
+    thread.brainId = brainId;
+    threads.insertThread(thread);
+    chat::MessageRow row;
+    row.id = threadId;
+    row.sendText = trimTrailingSpaces(message).trimmed();
+    row.responseText = previewText.get();
+    row.sendImage = QStringLiteral("Content");
+    row.responseImage = QStringLiteral("AppIcon");
+    threads.insertTurn(thread, row, now);
+    // Saved before the main window opens, in one transaction: the thread is there or nothing is.
+    if (Result<bool> saved = threads.saveIfNeeded(); !saved) {
+        fail(QStringLiteral("The chat could not be saved: ") + saved.error().message());
+        return;
+    }
+    closeSuperCommand();
+    if (m_services.desk) {
+        m_services.desk->openThread(ThreadOpening { threadId, title, brainName, model });
+    }
+}
+
+bool SuperCommandVM::openUrL(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || (parsed.scheme() != u"http" && parsed.scheme() != u"https") || parsed.host().isEmpty()) {
+        print(QStringLiteral("Invalid URL string."));
+        statusText.set(QStringLiteral("This link cannot be opened."));
+        return false;
+    }
+    if (m_services.desk && !m_services.desk->openUrl(parsed)) {
+        statusText.set(QStringLiteral("This link cannot be opened."));
+        return false;
+    }
+    closeSuperCommand();
+    return true;
+}
+
+void SuperCommandVM::openWindow(const SuperCommandItem& item)
+{
+    closeSuperCommand();
+    if (!m_services.desk) {
+        return;
+    }
+    if (isPreferencePane(item.name)) {
+        m_services.desk->openPreferences(item.name);
+    } else if (const std::optional<ToolsAndUtils> tool = toolFromRaw(item.name)) {
+        m_services.desk->openTool(*tool);
+    }
+}
+
+void SuperCommandVM::showView(const SuperCommandItem& item)
+{
+    chatInProgress.set(true);
+    if (m_services.preview.synced) {
+        m_services.preview.synced->setValue(QStringLiteral("isShowViewInvoked"), true);
+    }
+    // The smart reply view belongs to the text-field overlay, which this desktop does not have.
+    statusText.set(QStringLiteral("Smart Reply is not available on this desktop."));
+    Q_UNUSED(item);
+}
+
+void SuperCommandVM::closeSuperCommand()
+{
+    Q_EMIT closeRequested();
+}
+
+void SuperCommandVM::paletteDisappeared()
+{
+    reset();
+    userSelectedText.set(QString());
+    dontClose.set(false);
+    removeRecentsAndSmartSuggestion();
+}
+
+void SuperCommandVM::fail(const QString& message)
+{
+    showLoader.set(false);
+    statusText.set(message);
+}
+
+} // namespace corvane::palette

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "foundation/Observable.h"
+#include "palette/PaletteCatalog.h"
+#include "palette/PaletteItems.h"
+#include "palette/PaletteServices.h"
+#include "palette/PreviewRunner.h"
+
+#include <QSize>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvane {
+class AIEngine;
+class ObjectStore;
+class SnippetCommands;
+class BrainNotes;
+} // namespace corvane
+
+namespace corvane::palette {
+
+class RecentCommands;
+
+/// What the palette model is built over. The desk and the preview services are required; a
+/// store left out leaves its categories empty (tests that do not need them).
+struct SuperCommandServices
+{
+    PaletteDesk* desk = nullptr;
+    PreviewRunner::Services preview;
+    /// Writing commands that write back into the source application.
+    AIEngine* engine = nullptr;
+    /// Brains, snippets and tones, followed through the store's saves.
+    ObjectStore* mainStore = nullptr;
+    /// Where "Follow Up" stores its thread.
+    ObjectStore* chatStore = nullptr;
+    RecentCommands* recents = nullptr;
+    SnippetCommands* snippets = nullptr;
+    /// Notes filed into brains (Add Text).
+    BrainNotes* notes = nullptr;
+    /// How long the "Esc to close" banner stays.
+    std::chrono::milliseconds bannerDuration { 5000 };
+};
+
+/// The command palette's model: the visible categories and the master list they come from, the
+/// highlight, the answer and the flags that switch the window's parts. Every run of an entry is
+/// a `PaletteRun` captured when it starts; a new run, `reset()` and `closeSuperCommand()` cancel
+/// the one before. Failures are shown in `statusText`, never as answer text. GUI thread.
+class SuperCommandVM : public ObservableObject
+{
+    Q_OBJECT
+public:
+    static inline const QSize defaultViewSize { 610, 400 };
+    static inline const QString initialPlaceholder = QStringLiteral(" Ask Corvane");
+    static inline const QString resetPlaceholder = QStringLiteral("  Ask Corvane");
+
+    explicit SuperCommandVM(SuperCommandServices services, QObject* parent = nullptr);
+    ~SuperCommandVM() override;
+
+    // ---- published state ----
+    Published<PaletteGroups> superCommandAndCategoryModel { this };
+    Published<std::optional<QUuid>> selectedId { this };
+    Published<QString> previewText { this };
+    Published<QString> previewTextRaw { this };
+    Published<bool> showLoader { this, false };
+    Published<QString> helperMessageWhileLoading { this };
+    Published<bool> showRecording { this, false };
+    Published<bool> canFollowInChat { this, false };
+    Published<bool> canReplace { this, false };
+    Published<std::optional<EmbeddedViewSpec>> diplayView { this };
+    Published<QSize> viewSize { this, defaultViewSize };
+    Published<bool> displayBottomPopUp { this, false };
+    Published<QString> placeHolder { this, initialPlaceholder };
+    Published<QString> userSelectedText { this };
+    /// A failure or notice of the last run, shown apart from the answer.
+    Published<QString> statusText { this };
+    Published<bool> chatInProgress { this, false };
+    Published<bool> dontClose { this, false };
+
+    // ---- plain state ----
+    QString currentPreviewBrain = QStringLiteral("default");
+    QString currentPreviewHintText;
+    QString brainContext;
+    QList<PaletteBrain> brainArray;
+    QStringList userSelectedFileArray;
+    QStringList userSelectedWebPage;
+    PaletteGroups mainSuperCommandAndCategoryModel;
+
+    // ---- list state ----
+    void reset();
+    void selectFirstItem();
+    void removeRecentsAndSmartSuggestion();
+    /// Shows the banner for the banner duration; a second call restarts the time.
+    void displayPopUpView();
+    void updateSuperCommandAndCategoryModel(const PaletteGroups& groups);
+    void filterSuperCommands(const QString& searchString);
+    bool hasOnlyCustom() const { return true; }
+    void changeSelectedIDDown();
+    void changeSelectedIDUp();
+    std::optional<SuperCommandItem> getSuperCommandItem(const std::optional<QUuid>& id) const;
+
+    // ---- building ----
+    /// Both lists from scratch, from the stores.
+    void buildSuperCommandAndCategoryModel();
+    void rebuildBrains();
+    void rebuildSnippets();
+    void rebuildTones();
+    void setWorkflows(const QList<PaletteWorkflow>& workflows);
+    void setHelpDocuments(const QList<HelpDocument>& documents);
+
+    /// An opening of the palette: `text` handed in (or the front application's selection when
+    /// empty and no item is given), the list prepared for it.
+    void prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item);
+
+    // ---- running ----
+    /// Runs `command`, else the highlighted entry, else the typed instruction.
+    void onEnter(const QString& hintText, const QString& brain, const std::optional<SuperCommandItem>& command);
+    /// Streams an answer into the preview for `hintText` on the selection, with `brain`.
+    void zazedEdodPreview(const QString& hintText, const QString& brain);
+    /// Shows a complete answer.
+    void manualStream(const QString& answer);
+    void makePreviewTextEmpty();
+
+    // ---- results ----
+    /// The answer (never a status line) to the clipboard.
+    void copyAction();
+    /// Closes the palette and puts the answer into the source application.
+    void manualReplaceText(const QString& text);
+    /// Stores the question and the answer as a chat thread (one transaction), then opens it.
+    void followInChat(const QString& question, const QString& brainName);
+    /// Opens http and https links only.
+    bool openUrL(const QString& url);
+    void openWindow(const SuperCommandItem& item);
+    void showView(const SuperCommandItem& item);
+    /// Asks the window to close; the window's disappearance resets the model.
+    void closeSuperCommand();
+    /// The window went away: the run stops, the opening's state is dropped.
+    void paletteDisappeared();
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    void startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId);
+    void runReplaceText(const SuperCommandItem& item);
+    void runAddToBrain(const SuperCommandItem& item);
+    void runPreviewItem(const SuperCommandItem& item, const QString& brain);
+    void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain);
+    void fail(const QString& message);
+    std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
+    std::optional<PaletteBrain> brainNamed(const QString& name) const;
+    QList<PaletteBrain> storedBrains() const;
+    void applyBrainGroups();
+    void applyCapturedText(const QString& text);
+    void buildSuggestions();
+
+    SuperCommandServices m_services;
+    std::unique_ptr<PreviewRunner> m_preview;
+    quint64 m_nextRun = 1;
+    QTimer m_banner;
+    QList<PaletteWorkflow> m_workflows;
+    QList<HelpDocument> m_helpDocs;
+};
+
+} // namespace corvane::palette

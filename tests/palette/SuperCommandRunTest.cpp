@@ -1,0 +1,279 @@
+#include "PaletteTestSupport.h"
+
+#include "chat/ChatThreadStore.h"
+#include "palette/PreviewRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+namespace corvane::palette {
+namespace {
+
+using async_test::processEventsUntil;
+using test::PaletteFixture;
+using C = SuperCommandCategory;
+
+class PaletteRunTest : public PaletteFixture, public ::testing::Test
+{
+};
+
+TEST_F(PaletteRunTest, QuestionsAreBuiltAsTheAnswerExpectsThem)
+{
+    EXPECT_EQ(plainQuestion(QStringLiteral("I"), QStringLiteral("S")), QStringLiteral("I:\nS"));
+    EXPECT_EQ(plainQuestion(QString(), QStringLiteral("S")), QStringLiteral(":\nS"));
+    EXPECT_EQ(brainQuestion(QStringLiteral("<Context>c</Context>"), QStringLiteral("S"), QStringLiteral("I")),
+        QStringLiteral("<Context>c</Context>\n\nNow, SI\n"));
+}
+
+TEST_F(PaletteRunTest, TypedTextStreamsIntoThePreviewAndIsRecorded)
+{
+    serveAnswer({ QStringLiteral("Hello "), QStringLiteral("there") });
+    SuperCommandVM& vm = model();
+    vm.userSelectedText.set(QStringLiteral("the selection"));
+    vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt);
+    EXPECT_TRUE(vm.showLoader.get());
+    EXPECT_TRUE(vm.chatInProgress.get());
+    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("Hello there"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.showLoader.get(); }));
+    EXPECT_EQ(vm.previewTextRaw.get(), QStringLiteral("Hello there"));
+    EXPECT_TRUE(vm.canFollowInChat.get());
+    EXPECT_FALSE(vm.canReplace.get());
+    EXPECT_EQ(sentUserText(), QStringLiteral("Explain:\nthe selection"));
+    const QList<RecentsSuperCommand> rows = recents->fetchRecents();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].commandName, QStringLiteral("Explain"));
+    EXPECT_EQ(rows[0].superCommandCategory, QStringLiteral("Custom Command"));
+    EXPECT_EQ(rows[0].appName, QStringLiteral("gedit"));
+    // No typed text or answer in the usage events.
+    for (const auto& event : events) {
+        for (const UsageValue& value : event.properties) {
+            EXPECT_FALSE(value.toString().contains(QLatin1String("Explain"))) << event.name.toStdString();
+        }
+    }
+}
+
+/// A stream of these pieces, `gap` apart.
+corvane::test::ScriptedResponse slowAnswer(std::initializer_list<const char*> pieces, std::chrono::milliseconds gap)
+{
+    std::vector<QByteArray> chunks;
+    for (const char* piece : pieces) {
+        chunks.push_back(corvane::test::sseChunk(piece));
+    }
+    chunks.push_back(corvane::test::sseDone());
+    return corvane::test::ScriptedResponse::eventStream(std::move(chunks), gap);
+}
+
+TEST_F(PaletteRunTest, ASecondRunStartedAtOnceShowsOnlyItsOwnAnswer)
+{
+    // The second answer takes longer than what is left of the first, so by its end every piece
+    // of the first would have been shown had it not been stopped.
+    server.on("POST", chatPath,
+        slowAnswer({ "first-1 ", "first-2 ", "first-3 ", "first-4 " }, std::chrono::milliseconds(60)));
+    server.on("POST", chatPath,
+        slowAnswer({ "second-1 ", "second-2 ", "second-3 ", "second-4" }, std::chrono::milliseconds(120)));
+    SuperCommandVM& vm = model();
+    QStringList shown;
+    vm.previewText.subscribe(&vm, [&shown](const QString& text) { shown << text; });
+    vm.onEnter(QStringLiteral("one"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get().contains(QLatin1String("first-1")); }));
+    const qsizetype secondStart = shown.size();
+    vm.onEnter(QStringLiteral("two"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !vm.showLoader.get() && vm.previewText.get().endsWith(QLatin1String("second-4")); }));
+    EXPECT_EQ(vm.previewText.get(), QStringLiteral("second-1 second-2 second-3 second-4"));
+    for (qsizetype i = secondStart; i < shown.size(); ++i) {
+        EXPECT_FALSE(shown[i].contains(QLatin1String("first"))) << shown[i].toStdString();
+    }
+}
+
+TEST_F(PaletteRunTest, ClosingThePaletteStopsTheAnswer)
+{
+    server.on("POST", chatPath, slowAnswer({ "a ", "b ", "c ", "d ", "e " }, std::chrono::milliseconds(60)));
+    server.on("POST", chatPath,
+        slowAnswer({ "next-1 ", "next-2 ", "next-3 ", "next-4 ", "next-5" }, std::chrono::milliseconds(120)));
+    SuperCommandVM& vm = model();
+    QSignalSpy closed(&vm, &SuperCommandVM::closeRequested);
+    vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.previewText.get().isEmpty(); }));
+    vm.paletteDisappeared();
+    EXPECT_TRUE(vm.previewText.get().isEmpty());
+    EXPECT_FALSE(vm.chatInProgress.get());
+    vm.onEnter(QStringLiteral("again"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !vm.showLoader.get() && vm.previewText.get().endsWith(QLatin1String("next-5")); }));
+    EXPECT_EQ(vm.previewText.get(), QStringLiteral("next-1 next-2 next-3 next-4 next-5"));
+    EXPECT_TRUE(vm.statusText.get().isEmpty());
+    EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_F(PaletteRunTest, AnErrorAfterThreePiecesKeepsThemAndIsShownApart)
+{
+    corvane::test::ScriptedResponse cut = corvane::test::ScriptedResponse::eventStream(
+        { corvane::test::sseChunk("one "), corvane::test::sseChunk("two "), corvane::test::sseChunk("three") },
+        std::chrono::milliseconds(5));
+    cut.cutAfterChunks = true;
+    cut.headers.emplace_back("Content-Length", "100000");
+    cut.headers.emplace_back("Content-Type", "text/event-stream");
+    server.on("POST", chatPath, cut);
+    SuperCommandVM& vm = model();
+    vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm.previewText.get(), QStringLiteral("one two three"));
+    EXPECT_EQ(vm.previewTextRaw.get(), QStringLiteral("one two three"));
+    EXPECT_FALSE(vm.showLoader.get());
+    EXPECT_TRUE(vm.canFollowInChat.get());
+    vm.copyAction();
+    EXPECT_EQ(desk.copied, QStringList { QStringLiteral("one two three") });
+}
+
+TEST_F(PaletteRunTest, PlaceholdersAreRestoredAlsoWhenTheAnswerFails)
+{
+    corvane::test::ScriptedResponse cut = corvane::test::ScriptedResponse::eventStream(
+        { corvane::test::sseChunk("Dear PERSON_1, "), corvane::test::sseChunk("thanks") },
+        std::chrono::milliseconds(5));
+    cut.cutAfterChunks = true;
+    cut.headers.emplace_back("Content-Length", "100000");
+    cut.headers.emplace_back("Content-Type", "text/event-stream");
+    server.on("POST", chatPath, cut);
+    SuperCommandVM& vm = model();
+    vm.userSelectedText.set(QStringLiteral("Write to Alice"));
+    vm.onEnter(QStringLiteral("Reply"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
+    EXPECT_FALSE(sentUserText().contains(QLatin1String("Alice")));
+    EXPECT_EQ(vm.previewText.get(), QStringLiteral("Dear Alice, thanks"));
+}
+
+TEST_F(PaletteRunTest, NoModelChosenStopsTheLoaderAndSaysSo)
+{
+    FeatureModelStorage(*store, defaults.get(), false).removeAllSelections();
+    SuperCommandVM& vm = model();
+    vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm.statusText.get(), PreviewRunner::noModelMessage);
+    EXPECT_FALSE(vm.showLoader.get());
+    EXPECT_FALSE(vm.canFollowInChat.get());
+    EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
+}
+
+TEST_F(PaletteRunTest, FollowUpSavesTheThreadBeforeTheWindowOpens)
+{
+    serveAnswer({ QStringLiteral("The answer") });
+    SuperCommandVM& vm = model();
+    QSignalSpy closed(&vm, &SuperCommandVM::closeRequested);
+    vm.userSelectedText.set(QStringLiteral("Selected 😀 text"));
+    vm.onEnter(QStringLiteral("What is this about, in one long sentence?"), QStringLiteral("default"), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("The answer"); }));
+    vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain);
+    ASSERT_EQ(desk.threads.size(), 1u);
+    EXPECT_EQ(closed.count(), 1);
+    const ThreadOpening opening = desk.threads[0];
+    // Cut at 25 characters as the user sees them: the emoji is one.
+    EXPECT_EQ(opening.title, QStringLiteral("Selected 😀 textWhat is th"));
+
+    chat::ChatThreadStore threads(stacks->chat());
+    const auto stored = threads.threadById(opening.threadId);
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->selectedBrain, QStringLiteral("default"));
+    EXPECT_EQ((*stored)->systemMsg, QStringLiteral("You are a helpful assistant."));
+    const auto messages = threads.messages(**stored);
+    ASSERT_TRUE(messages);
+    ASSERT_EQ(messages->size(), 1);
+    EXPECT_EQ(messages->at(0).responseText, QStringLiteral("The answer"));
+    EXPECT_EQ(messages->at(0).sendText, QStringLiteral("Selected 😀 textWhat is this about, in one long sentence?"));
+}
+
+TEST_F(PaletteRunTest, EntriesRunByKind)
+{
+    SuperCommandVM& vm = model();
+    QSignalSpy closed(&vm, &SuperCommandVM::closeRequested);
+    const qsizetype preferences = indexOfCategory(vm.mainSuperCommandAndCategoryModel, C::preference);
+    ASSERT_GE(preferences, 0);
+    const SuperCommandItem pane = vm.mainSuperCommandAndCategoryModel[preferences].superCommandItem[9];
+    ASSERT_EQ(pane.name, QStringLiteral("Audio"));
+    vm.onEnter(QString(), QStringLiteral("default"), pane);
+    EXPECT_EQ(desk.preferences, QStringList { QStringLiteral("Audio") });
+    EXPECT_EQ(closed.count(), 1);
+
+    SuperCommandItem link
+        = helpDocItems({ HelpDocument { 1, QStringLiteral("Bad"), QStringLiteral("file:///bin/sh") } })[0];
+    vm.onEnter(QString(), QStringLiteral("default"), link);
+    EXPECT_TRUE(desk.openedUrls.isEmpty());
+    EXPECT_FALSE(vm.statusText.get().isEmpty());
+    link.description = QStringLiteral("https://support.corvane.app/x");
+    vm.onEnter(QString(), QStringLiteral("default"), link);
+    EXPECT_EQ(desk.openedUrls, QList<QUrl> { QUrl(QStringLiteral("https://support.corvane.app/x")) });
+    // Links are not remembered as recent commands; the pane is.
+    EXPECT_EQ(recents->fetchRecents().size(), 1);
+
+    SuperCommandItem video = suggestionItem(SuperSuggestion::summarizeYoutube);
+    vm.onEnter(QString(), QStringLiteral("default"), video);
+    EXPECT_EQ(vm.statusText.get(), QStringLiteral("No video found on this page"));
+    EXPECT_FALSE(vm.showLoader.get());
+    EXPECT_TRUE(vm.previewText.get().isEmpty());
+
+    vm.onEnter(QString(), QStringLiteral("default"), suggestionItem(SuperSuggestion::qaEmail));
+    EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
+    EXPECT_TRUE(vm.previewTextRaw.get().isEmpty());
+    EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
+}
+
+TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)
+{
+    SuperCommandVM& vm = model();
+    EXPECT_EQ(indexOfCategory(vm.mainSuperCommandAndCategoryModel, C::chatWithbrain), -1);
+    const BrainItemNew work = addBrain(QStringLiteral("Work"));
+    ASSERT_GE(indexOfCategory(vm.mainSuperCommandAndCategoryModel, C::chatWithbrain), 0);
+    const qsizetype at = indexOfCategory(vm.superCommandAndCategoryModel.get(), C::chatWithbrain);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(vm.superCommandAndCategoryModel.get()[at].superCommandItem[0].brainId, work.objectId);
+    removeBrain(work);
+    for (C category : { C::duzevArizi, C::chatWithbrain, C::continueWriteWithBrain, C::smartWriteWithBrain }) {
+        EXPECT_EQ(indexOfCategory(vm.mainSuperCommandAndCategoryModel, category), -1);
+        EXPECT_EQ(indexOfCategory(vm.superCommandAndCategoryModel.get(), category), -1);
+    }
+    QSet<SuperCommandCategory> seen;
+    for (const auto& group : vm.mainSuperCommandAndCategoryModel) {
+        EXPECT_FALSE(seen.contains(group.superCommandCategory)) << rawValue(group.superCommandCategory).toStdString();
+        seen << group.superCommandCategory;
+    }
+    EXPECT_EQ(vm.mainSuperCommandAndCategoryModel.last().superCommandCategory, C::tones);
+}
+
+TEST_F(PaletteRunTest, FilteringResetsAndTheBannerTimerRestarts)
+{
+    SuperCommandServices s = services();
+    s.bannerDuration = std::chrono::milliseconds(300);
+    vm = std::make_unique<SuperCommandVM>(s);
+    SuperCommandVM& m = *vm;
+    m.userSelectedText.set(QStringLiteral("text"));
+    m.filterSuperCommands(QString());
+    ASSERT_TRUE(m.selectedId.get());
+    m.filterSuperCommands(QStringLiteral("grammar"));
+    ASSERT_EQ(m.superCommandAndCategoryModel.get().size(), 1);
+    EXPECT_EQ(m.superCommandAndCategoryModel.get()[0].superCommandItem[0].name, QStringLiteral("Fix Grammar"));
+    EXPECT_EQ(m.placeHolder.get(), SuperCommandVM::resetPlaceholder);
+    m.userSelectedText.set(QString());
+    m.filterSuperCommands(QStringLiteral("grammar"));
+    EXPECT_TRUE(m.superCommandAndCategoryModel.get().isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    m.displayPopUpView();
+    ASSERT_TRUE(processEventsUntil([&] { return clock.elapsed() >= 150; }));
+    const qint64 second = clock.elapsed();
+    m.displayPopUpView();
+    ASSERT_TRUE(processEventsUntil([&] { return !m.displayBottomPopUp.get(); }));
+    // Timers never fire early: hidden no sooner than the full time after the second call.
+    EXPECT_GE(clock.elapsed(), second + 300);
+
+    m.dontClose.set(true);
+    m.reset();
+    EXPECT_TRUE(m.dontClose.get());
+    m.paletteDisappeared();
+    EXPECT_FALSE(m.dontClose.get());
+}
+
+} // namespace
+} // namespace corvane::palette
