@@ -95,8 +95,12 @@ void ShellWritingHost::openChat(const ChatOpening&)
     notShownYet(QStringLiteral("chat"));
 }
 
-void ShellWritingHost::openSuperCommand(const QString&, const QString&, const PaletteSnippetItem&)
+void ShellWritingHost::openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item)
 {
+    if (m_hooks.openPalette) {
+        m_hooks.openPalette(text, filter, item);
+        return;
+    }
     notShownYet(QStringLiteral("palette"));
 }
 

@@ -26,6 +26,8 @@ public:
         std::function<void(const QString& title, const QString& message)> openRepurposeWindow;
         std::function<void(const QString& title, const QString& message, const QString& type)> openReplyEmailWindow;
         std::function<void(const QString& title)> openPresentationWindow;
+        /// The command palette, with a text handed in, the field's text and the entry to run.
+        std::function<void(const QString& text, const QString& filter, const PaletteSnippetItem& item)> openPalette;
         /// A writing request started (true) or ended (false).
         std::function<void(bool busy)> busyChanged;
     };

@@ -389,6 +389,38 @@ void SuperCommandVM::copyAction()
     }
 }
 
+void SuperCommandVM::copySelection(const QString& text)
+{
+    if (m_services.desk) {
+        m_services.desk->copyToClipboard(text);
+    }
+}
+
+void SuperCommandVM::openSnippets(const std::optional<QString>& brain, const QString& message)
+{
+    if (!m_services.mainStore) {
+        return;
+    }
+    SnippetItem snippet;
+    if (brain) {
+        snippet.brain = *brain == defaultBrain ? QStringLiteral("-None-") : *brain;
+    }
+    snippet.instruction = message;
+    snippet.title = firstGraphemes(message, 10);
+    snippet.id = QUuid::createUuid();
+    StoreContext& context = m_services.mainStore->viewContext();
+    context.insert(snippet);
+    if (Result<void> saved = context.save(); !saved) {
+        print(QStringLiteral("Error saving snippet item"), saved.error().message());
+        statusText.set(QStringLiteral("The snippet could not be saved."));
+        return;
+    }
+    closeSuperCommand();
+    if (m_services.desk) {
+        m_services.desk->openSnippetEditor(*snippet.id);
+    }
+}
+
 void SuperCommandVM::manualReplaceText(const QString& text)
 {
     const QString original = userSelectedText.get();

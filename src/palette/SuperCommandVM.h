@@ -128,6 +128,11 @@ public:
     // ---- results ----
     /// The answer (never a status line) to the clipboard.
     void copyAction();
+    /// A part of the answer the user selected, to the clipboard.
+    void copySelection(const QString& text);
+    /// Saves `message` as a new snippet of `brain` ("default" keeps no brain) titled by its first
+    /// ten characters, then opens the snippet editor on it.
+    void openSnippets(const std::optional<QString>& brain, const QString& message);
     /// Closes the palette and puts the answer into the source application.
     void manualReplaceText(const QString& text);
     /// Stores the question and the answer as a chat thread (one transaction), then opens it.

@@ -23,6 +23,7 @@
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -100,6 +101,8 @@ ApplicationShell::ApplicationShell(
             m_statusBar->setLoadingCompleted(true);
         }
     });
+    m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
+    connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
@@ -436,6 +439,11 @@ void ApplicationShell::connectWritingHost()
     hooks.openPresentationWindow = [self](const QString& title) {
         if (self) {
             self->m_openers->openPresentationWindow(title);
+        }
+    };
+    hooks.openPalette = [self](const QString& text, const QString& filter, const PaletteSnippetItem& item) {
+        if (self) {
+            self->m_palette->open(text, filter, item.name.isEmpty() ? std::nullopt : std::optional(item));
         }
     };
     hooks.busyChanged = [self](bool busy) {

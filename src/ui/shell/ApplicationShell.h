@@ -23,6 +23,7 @@ namespace corvane::ui {
 
 class AlertPresenter;
 class FloaterPanelWindows;
+class PaletteOpening;
 class StatusBarController;
 class WindowOpeners;
 class WindowSlots;
@@ -59,6 +60,8 @@ public:
     WindowOpeners& openers() { return *m_openers; }
     /// The floater beside fresh selections and the diff badge; made when the launch has finished.
     FloaterPanelWindows* floaterPanels() const { return m_floaterPanels.get(); }
+    /// The command palette (opened by its hot key, the status menu and the writing features).
+    PaletteOpening& palette() { return *m_palette; }
     /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
     /// desktop's accessibility and input watching are there.
     TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
+    std::unique_ptr<PaletteOpening> m_palette;
     std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     bool m_quitting = false;

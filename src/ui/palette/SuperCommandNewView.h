@@ -1,0 +1,110 @@
+#pragma once
+
+#include "palette/PaletteItems.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QStackedWidget;
+
+namespace corvane::palette {
+class PaletteListModel;
+class SuperCommandVM;
+} // namespace corvane::palette
+
+namespace corvane::ui {
+
+class BrainPopUpView;
+class FocusableTextField;
+class PaletteRowDelegate;
+class SlantedBanner;
+class SuperCommandButton;
+class SuperCommandMarkdownPreview;
+
+/// The command palette's window: a frameless panel over other applications with the instruction
+/// field, the list of commands or the answer, the bottom bar and the "Esc to close" banner. It
+/// closes itself on Escape, when the model asks, and when it loses the focus unless it is pinned
+/// or an answer is shown; closing resets the model's opening. GUI thread.
+class SuperCommandNewView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SuperCommandNewView(palette::SuperCommandVM& model, QWidget* parent = nullptr);
+    ~SuperCommandNewView() override;
+
+    /// A new opening: the field holds `hintText` (and filters by it), and an entry of the snippet
+    /// category given here runs by itself a moment after the window shows.
+    void open(const QString& hintText, const std::optional<palette::SuperCommandItem>& item, bool canPlaceGlobally);
+
+    QString hintText() const;
+    void setHintText(const QString& text);
+    QString selectedBrain() const;
+
+    // ---- parts, for the window's own tests ----
+    FocusableTextField* field() const { return m_field; }
+    QListView* list() const { return m_list; }
+    SuperCommandMarkdownPreview* preview() const { return m_preview; }
+    QLabel* statusLine() const { return m_status; }
+    QLabel* customTaskHint() const { return m_hint; }
+    SlantedBanner* banner() const { return m_banner; }
+    BrainPopUpView* brainChooser() const { return m_brains; }
+    QAbstractButton* backButton() const;
+    QAbstractButton* copyButton() const;
+    QAbstractButton* followUpButton() const;
+    QAbstractButton* insertButton() const;
+    QWidget* bottomBar() const { return m_bottomBar; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildLayout();
+    void scheduleRefresh();
+    void refresh();
+    void runEnter();
+    void copyRule();
+    void goBack();
+    void moveSelection(bool down);
+    /// A key the palette answers wherever the focus is; true when it was one.
+    bool handleKey(QKeyEvent* key);
+
+    QPointer<palette::SuperCommandVM> m_model;
+    palette::PaletteListModel* m_listModel = nullptr;
+    PaletteRowDelegate* m_delegate = nullptr;
+    QWidget* m_panel = nullptr;
+    QLabel* m_logo = nullptr;
+    QAbstractButton* m_back = nullptr;
+    FocusableTextField* m_field = nullptr;
+    BrainPopUpView* m_brains = nullptr;
+    QStackedWidget* m_middle = nullptr;
+    QListView* m_list = nullptr;
+    QLabel* m_hint = nullptr;
+    QWidget* m_listPage = nullptr;
+    QWidget* m_answerPage = nullptr;
+    SuperCommandMarkdownPreview* m_preview = nullptr;
+    QWidget* m_loaderPage = nullptr;
+    QProgressBar* m_loader = nullptr;
+    QLabel* m_loaderMessage = nullptr;
+    QWidget* m_recordingPage = nullptr;
+    QLabel* m_status = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    SuperCommandButton* m_copy = nullptr;
+    SuperCommandButton* m_followUp = nullptr;
+    SuperCommandButton* m_insert = nullptr;
+    SlantedBanner* m_banner = nullptr;
+    bool m_refreshQueued = false;
+    bool m_settingText = false;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,219 @@
+#include "ui/shell/PaletteOpening.h"
+
+#include "ai/engine/AIEntries.h"
+#include "app/AppDelegate.h"
+#include "foundation/DebugLog.h"
+#include "palette/PaletteServices.h"
+#include "palette/RecentCommands.h"
+#include "palette/SuperCommandVM.h"
+#include "platform/Automation.h"
+#include "platform/Clipboard.h"
+#include "store/StoreStacks.h"
+#include "ui/palette/SuperCommandNewView.h"
+#include "ui/shell/WindowOpeners.h"
+#include "workflow/WorkflowStorage.h"
+
+#include <QDesktopServices>
+
+namespace corvane::ui {
+
+namespace {
+using palette::ToolsAndUtils;
+} // namespace
+
+/// The palette's side of the program: the writing host's front application and pasting, the
+/// clipboard, and the program's window openers.
+class PaletteOpening::Desk : public palette::PaletteDesk
+{
+public:
+    Desk(AppDelegate& delegate, WindowOpeners& openers)
+        : m_delegate(delegate)
+        , m_openers(openers)
+    { }
+
+    QString activeApp() const override { return host() ? host()->activeApp() : QString(); }
+    QString activeUrl() const override { return host() ? host()->activeUrl() : QString(); }
+    QCoro::Task<QString> captureSelection() override
+    {
+        std::shared_ptr<WritingHost> writing = m_delegate.environment().writingHost;
+        if (!writing) {
+            co_return QString();
+        }
+        auto capturing = writing->captureSelection();
+        co_return co_await std::move(capturing);
+    }
+    void pasteIntoSource(const QString& text) override
+    {
+        if (WritingHost* writing = host()) {
+            writing->pasteIntoSource(text);
+        }
+    }
+    void offerDiff(const QString& original, const QString& changed) override
+    {
+        if (WritingHost* writing = host()) {
+            writing->offerDiff(original, changed);
+        }
+    }
+    void copyToClipboard(const QString& text) override
+    {
+        if (const std::shared_ptr<Clipboard>& clipboard = m_delegate.environment().platform.clipboard) {
+            if (!clipboard->setText(text)) {
+                print(QStringLiteral("The palette's answer could not be copied"));
+            }
+        }
+    }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    void openPreferences(const QString& pane) override { m_openers.openPreferencesWindow(pane); }
+    void openTool(ToolsAndUtils tool) override
+    {
+        MainWindowRequest chat;
+        chat.segmentIcon = QStringLiteral("chat");
+        chat.initialSourceTab = QStringLiteral("All");
+        switch (tool) {
+        case ToolsAndUtils::zazedEdod:
+        case ToolsAndUtils::duzevArizi:
+            m_openers.openLumenoView(chat);
+            return;
+        case ToolsAndUtils::createBrain:
+            chat.showBrainOnOpen = true;
+            m_openers.openLumenoView(chat);
+            return;
+        case ToolsAndUtils::recordNotes:
+            Q_EMIT m_delegate.transcribeWindowRequested();
+            return;
+        case ToolsAndUtils::readBook:
+            m_openers.openBookWindow(QString(), QString());
+            return;
+        case ToolsAndUtils::email:
+            m_openers.openEmailTemplate();
+            return;
+        case ToolsAndUtils::blog:
+            m_openers.openBlogTemplate();
+            return;
+        case ToolsAndUtils::headline:
+            m_openers.openCopyTemplate();
+            return;
+        case ToolsAndUtils::presets:
+            m_openers.openPresetsWindow();
+            return;
+        case ToolsAndUtils::repurpose:
+            Q_EMIT m_delegate.writingActionRequested(QStringLiteral("Repurpose"));
+            return;
+        case ToolsAndUtils::workflow:
+            Q_EMIT m_delegate.mainWindowRequested(QStringLiteral("workflow"));
+            return;
+        }
+    }
+    void openThread(const palette::ThreadOpening& opening) override
+    {
+        MainWindowRequest request;
+        request.model = opening.model.model;
+        request.provider = opening.model.provider;
+        request.brainName = opening.brainName;
+        request.currentID = opening.threadId;
+        request.currentTitle = opening.title;
+        request.segmentIcon = QStringLiteral("chat");
+        request.initialSourceTab = QStringLiteral("All");
+        m_openers.openLumenoView(request);
+    }
+    void openErrorWindow(const QString& title, const QString& message) override
+    {
+        m_openers.openErrorWindow(title, message);
+    }
+    void openSnippetEditor(const QUuid& snippetId) override
+    {
+        MainWindowRequest request;
+        request.preferenceLeftSideTypeRawValue = QStringLiteral("Snippets");
+        request.segmentIcon = QStringLiteral("preference");
+        request.snippetID = snippetId;
+        request.initialSourceTab = QStringLiteral("All");
+        m_openers.openLumenoView(request);
+    }
+    void openAudioModelWindow() override { m_openers.openAudioModelWindow(); }
+
+private:
+    WritingHost* host() const { return m_delegate.environment().writingHost.get(); }
+
+    AppDelegate& m_delegate;
+    WindowOpeners& m_openers;
+};
+
+PaletteOpening::PaletteOpening(AppDelegate& delegate, WindowOpeners& openers, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_openers(openers)
+    , m_desk(std::make_unique<Desk>(delegate, openers))
+{ }
+
+PaletteOpening::~PaletteOpening()
+{
+    delete m_window.data();
+}
+
+SuperCommandNewView* PaletteOpening::window() const
+{
+    return m_window.data();
+}
+
+bool PaletteOpening::ensureBuilt()
+{
+    if (m_model) {
+        return true;
+    }
+    const AppEnvironment& environment = m_delegate.environment();
+    if (!m_delegate.stores().main().isLoaded()) {
+        print(QStringLiteral("The palette waits for the main store"));
+        return false;
+    }
+    palette::SuperCommandServices services;
+    services.desk = m_desk.get();
+    services.preview.providers = environment.providerFactory;
+    services.preview.synced = environment.synced.get();
+    services.preview.defaults = environment.defaults.get();
+    if (environment.aiEntries) {
+        services.preview.brainContext = &environment.aiEntries->brainContext();
+        services.engine = &environment.aiEntries->engine();
+        services.snippets = &environment.aiEntries->snippets();
+        services.notes = &environment.aiEntries->notes();
+    }
+    services.mainStore = &m_delegate.stores().main();
+    services.chatStore = &m_delegate.stores().chat();
+    m_recents = std::make_unique<palette::RecentCommands>(m_delegate.stores().recents(), environment.platform.clock);
+    services.recents = m_recents.get();
+    m_model = std::make_unique<palette::SuperCommandVM>(std::move(services));
+    m_window = new SuperCommandNewView(*m_model);
+    return true;
+}
+
+void PaletteOpening::open(const QString& text, const QString& filter, const std::optional<PaletteSnippetItem>& item)
+{
+    if (!ensureBuilt()) {
+        return;
+    }
+    if (std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowStorage()) {
+        if (Result<QList<Workflow>> stored = workflows->getAllWorkflows()) {
+            QList<palette::PaletteWorkflow> listed;
+            for (const Workflow& workflow : *stored) {
+                listed << palette::PaletteWorkflow { workflow.id, workflow.name };
+            }
+            m_model->setWorkflows(listed);
+        }
+    }
+    std::optional<palette::SuperCommandItem> entry;
+    if (item) {
+        // The snippet is found again by its name among the palette's own entries.
+        for (const palette::SuperCommandAndCategoryModel& group : m_model->mainSuperCommandAndCategoryModel) {
+            for (const palette::SuperCommandItem& candidate : group.superCommandItem) {
+                if (group.superCommandCategory == palette::SuperCommandCategory::snippets
+                    && candidate.name == item->name) {
+                    entry = candidate;
+                }
+            }
+        }
+    }
+    m_model->prepareOpening(text, entry);
+    const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem;
+    m_window->open(filter, entry, windows && windows->isAvailable());
+}
+
+} // namespace corvane::ui

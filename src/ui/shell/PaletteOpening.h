@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ai/engine/WritingHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace corvane {
+class AppDelegate;
+namespace palette {
+class RecentCommands;
+class SuperCommandVM;
+} // namespace palette
+} // namespace corvane
+
+namespace corvane::ui {
+
+class SuperCommandNewView;
+class WindowOpeners;
+
+/// The command palette in the running program: its model over the program's stores and AI
+/// services, its window, and the desk through which it reaches the front application and the
+/// program's windows. Made on the first opening (the stores are open by then). GUI thread.
+class PaletteOpening : public QObject
+{
+    Q_OBJECT
+public:
+    PaletteOpening(AppDelegate& delegate, WindowOpeners& openers, QObject* parent = nullptr);
+    ~PaletteOpening() override;
+
+    /// Opens the palette: on `text` when given (else on the front application's selection), the
+    /// field holding `filter`, running a snippet entry named by `item` by itself.
+    void open(const QString& text = QString(), const QString& filter = QString(),
+        const std::optional<PaletteSnippetItem>& item = std::nullopt);
+
+    /// The window and its model, once opened.
+    SuperCommandNewView* window() const;
+    palette::SuperCommandVM* model() const { return m_model.get(); }
+
+private:
+    class Desk;
+    bool ensureBuilt();
+
+    AppDelegate& m_delegate;
+    WindowOpeners& m_openers;
+    std::unique_ptr<Desk> m_desk;
+    std::unique_ptr<palette::RecentCommands> m_recents;
+    std::unique_ptr<palette::SuperCommandVM> m_model;
+    QPointer<SuperCommandNewView> m_window;
+};
+
+} // namespace corvane::ui

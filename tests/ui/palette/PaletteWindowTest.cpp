@@ -1,0 +1,224 @@
+// The palette's window offscreen over its real model (stores in a temporary folder, the scripted
+// server as the palette's model); screenshots under the build folder ("artifacts/palette-*.png").
+
+#include "../../palette/PaletteTestSupport.h"
+
+#include "palette/PaletteListModel.h"
+#include "ui/kit/TextFields.h"
+#include "ui/palette/BrainPopUpView.h"
+#include "ui/palette/SuperCommandMarkdownPreview.h"
+#include "ui/palette/SuperCommandNewView.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+using palette::SuperCommandVM;
+
+class PaletteWindowTest : public palette::test::PaletteFixture, public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<SuperCommandNewView>(model());
+        window->open(QString(), std::nullopt, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    /// An answer shown as a finished preview.
+    void showAnswer(const QString& text)
+    {
+        model().manualStream(text);
+        model().canFollowInChat.set(true);
+        ASSERT_TRUE(processEventsUntil([&] { return window->copyButton()->isVisible(); }));
+    }
+
+    QStringList visibleNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel* list = window->list()->model();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (!list->index(row, 0).data(palette::PaletteListModel::IsHeaderRole).toBool()) {
+                names << list->index(row, 0).data().toString();
+            }
+        }
+        return names;
+    }
+
+    static void saveShot(QWidget* widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/palette-") + name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<SuperCommandNewView> window;
+};
+
+TEST_F(PaletteWindowTest, TypingFiltersTheListAndBringsTheBackButton)
+{
+    model().userSelectedText.set(QStringLiteral("some text"));
+    EXPECT_FALSE(window->backButton()->isVisible());
+    QTest::keyClicks(window->field(), QStringLiteral("grammar"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return visibleNames() == QStringList { QStringLiteral("Fix Grammar") } && window->backButton()->isVisible();
+    }));
+    EXPECT_EQ(window->list()->model()->index(0, 0).data(palette::PaletteListModel::CountTextRole).toString(),
+        QStringLiteral("1 item"));
+    QTest::mouseClick(window->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !window->backButton()->isVisible(); }));
+    EXPECT_TRUE(window->field()->toPlainText().isEmpty());
+    EXPECT_GT(visibleNames().size(), 20);
+}
+
+TEST_F(PaletteWindowTest, ReturnRunsTheTypedTextAndTheAnswerReplacesTheList)
+{
+    serveAnswer({ QStringLiteral("Some **bold** "), QStringLiteral("answer") });
+    QTest::keyClicks(window->field(), QStringLiteral("zzz nothing matches"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames().isEmpty(); }));
+    EXPECT_TRUE(window->customTaskHint()->isVisible());
+    QTest::keyClick(window->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
+    EXPECT_FALSE(window->customTaskHint()->isVisible());
+    EXPECT_TRUE(window->followUpButton()->isVisible());
+    EXPECT_TRUE(window->preview()->renderedView()->toPlainText().contains(QLatin1String("Some bold answer")));
+    EXPECT_EQ(sentUserText(), QStringLiteral("zzz nothing matches:\n"));
+}
+
+TEST_F(PaletteWindowTest, CtrlCCopiesOneThingOnly)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        std::function<void()> prepare;
+        QStringList paletteCopies;
+        QString fieldCopy;
+    };
+    const Case cases[] = {
+        { "nothing selected: the whole answer", QString(), [] {}, { QStringLiteral("The whole answer") }, QString() },
+        { "a part of the answer selected", QString(),
+            [this] {
+                QTextBrowser* rendered = window->preview()->renderedView();
+                QTextCursor cursor = rendered->textCursor();
+                cursor.setPosition(4);
+                cursor.setPosition(9, QTextCursor::KeepAnchor);
+                rendered->setTextCursor(cursor);
+            },
+            { QStringLiteral("whole") }, QString() },
+        { "text selected in the field: the field copies it", QStringLiteral("typed words"),
+            [this] { window->field()->selectAll(); }, {}, QStringLiteral("typed words") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.copied.clear();
+        QGuiApplication::clipboard()->clear();
+        window->setHintText(c.typed);
+        showAnswer(QStringLiteral("The whole answer"));
+        c.prepare();
+        window->field()->setFocus();
+        QTest::keyClick(window->field(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(desk.copied, c.paletteCopies);
+        if (!c.fieldCopy.isEmpty()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.fieldCopy);
+        }
+    }
+}
+
+TEST_F(PaletteWindowTest, TheBannerKeepsTheWindowsSizeAndAPinnedPaletteStaysOpen)
+{
+    const QSize before = window->size();
+    model().displayPopUpView();
+    ASSERT_TRUE(processEventsUntil([&] { return window->banner()->isShown(); }));
+    EXPECT_EQ(window->size(), before);
+
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(model().dontClose.get());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(window.get(), &deactivate);
+    EXPECT_TRUE(window->isVisible());
+
+    model().dontClose.set(false);
+    QApplication::sendEvent(window.get(), &deactivate);
+    EXPECT_FALSE(window->isVisible());
+    // Losing the window ends the opening.
+    EXPECT_TRUE(model().userSelectedText.get().isEmpty());
+}
+
+TEST_F(PaletteWindowTest, TheBrainChooserWrapsAndRowsGoByTheModel)
+{
+    addBrain(QStringLiteral("Alpha"));
+    addBrain(QStringLiteral("Beta"));
+    ASSERT_TRUE(processEventsUntil([&] { return window->brainChooser()->brains().size() == 3; }));
+    BrainPopUpView* chooser = window->brainChooser();
+    QTest::keyClick(window->field(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(chooser->isExpanded());
+    QListWidget* list = chooser->list();
+    ASSERT_NE(list, nullptr);
+    const std::pair<Qt::Key, const char*> steps[]
+        = { { Qt::Key_Down, "Alpha" }, { Qt::Key_Down, "Beta" }, { Qt::Key_Down, "default" }, { Qt::Key_Up, "Beta" } };
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(chooser->selectedBrain(), QString::fromUtf8(expected));
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(chooser->isExpanded());
+    EXPECT_EQ(window->selectedBrain(), QStringLiteral("Beta"));
+    // The list's own selection did not move while the chooser had the keys.
+    EXPECT_EQ(model().selectedId.get(), std::nullopt);
+}
+
+TEST_F(PaletteWindowTest, AnswersShowMarkupAsTextAndLinksStayOnTheWeb)
+{
+    showAnswer(QStringLiteral("<script>alert(1)</script> and <img src=\"file:///etc/passwd\">\r\nnext"));
+    const QString shown = window->preview()->renderedView()->toPlainText();
+    EXPECT_TRUE(shown.contains(QLatin1String("<script>alert(1)</script>")));
+    EXPECT_TRUE(shown.contains(QLatin1String("<img src=\"file:///etc/passwd\">")));
+    EXPECT_FALSE(shown.contains(u'\r'));
+    window->preview()->setSelectionMode(true);
+    model().manualStream(QStringLiteral("<script>alert(1)</script> grown"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return window->preview()->rawView()->toPlainText().endsWith(QLatin1String("grown")); }));
+    EXPECT_TRUE(window->preview()->isSelectionMode());
+    Q_EMIT window->preview()->linkActivated(QStringLiteral("file:///bin/sh"));
+    EXPECT_TRUE(desk.openedUrls.isEmpty());
+}
+
+TEST_F(PaletteWindowTest, ScreenshotsInLightAndDark)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    model().userSelectedText.set(QStringLiteral("Selected text"));
+    model().filterSuperCommands(QString());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(*app, dark);
+        model().reset();
+        model().filterSuperCommands(QString());
+        QCoreApplication::processEvents();
+        saveShot(window.get(), dark ? QStringLiteral("list-dark") : QStringLiteral("list-light"));
+        showAnswer(QStringLiteral("## Summary\n\nThe **launch** is on March 3.\n\n- Lisbon office\n- 10:00"));
+        model().displayPopUpView();
+        QCoreApplication::processEvents();
+        saveShot(window.get(), dark ? QStringLiteral("answer-dark") : QStringLiteral("answer-light"));
+    }
+    applyCorvaneTheme(*app, false);
+}
+
+} // namespace
+} // namespace corvane::ui

@@ -1,0 +1,153 @@
+// The command palette in the program as `main()` builds it: opened by its hot key's signal and by
+// the writing features, typed into, answered by the scripted server and followed up in the chat.
+
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PaletteOpening.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "ai/engine/WritingHost.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "chat/ChatThreadStore.h"
+#include "palette/PaletteListModel.h"
+#include "palette/SuperCommandVM.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/TextFields.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/palette/SuperCommandNewView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+
+class PaletteShellTest : public ::testing::Test
+{
+protected:
+    PaletteShellTest()
+        : doubles(makeTestPlatformServices())
+    {
+        std::vector<QByteArray> chunks;
+        for (const char* piece : { "The palette ", "answers ", "here." }) {
+            chunks.push_back(QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + piece
+                + QByteArrayLiteral("\"}}]}\n\n"));
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        server.on("POST", QStringLiteral("/v1/chat/completions"),
+            test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10)));
+    }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+        EXPECT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(
+                ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+                QStringLiteral("accuracySuperCommand"));
+        return e;
+    }
+
+    /// The program, its launch finished.
+    std::unique_ptr<ApplicationShell> launch()
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        auto shell = std::make_unique<ApplicationShell>(*application, environment());
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        shell->start();
+        return processEventsUntil([&] { return launched.count() > 0; }) ? std::move(shell) : nullptr;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+};
+
+TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUpInTheChat)
+{
+    std::unique_ptr<ApplicationShell> launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+
+    Q_EMIT shell.delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell.palette().window();
+        return palette && palette->isVisible();
+    }));
+    palette::SuperCommandVM* model = shell.palette().model();
+    ASSERT_NE(model, nullptr);
+
+    QTest::keyClicks(palette->field(), QStringLiteral("preferences"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QAbstractItemModel* rows = palette->list()->model();
+        return rows->rowCount() == 13 && rows->index(0, 0).data().toString() == QStringLiteral("Preferences");
+    }));
+
+    palette->setHintText(QStringLiteral("Say something about nothing in particular"));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return model->previewText.get() == QStringLiteral("The palette answers here.") && !model->showLoader.get();
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->followUpButton()->isVisible(); }));
+    // Losing the focus with an answer shown keeps the palette.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(palette, &deactivate);
+    EXPECT_TRUE(palette->isVisible());
+
+    QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    chat::ChatThreadStore threads(shell.delegate().stores().chat());
+    const auto stored = threads.fetchThreads(chat::ThreadQuery {});
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ(stored->at(0).title, QStringLiteral("Say something about nothi"));
+    // The main window opens on the stored thread and builds its content before the test ends.
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        auto* view = main ? main->findChild<LumenoMainView*>() : nullptr;
+        return main && main->isVisible() && view && view->sidebar() && view->sidebar()->isVisible();
+    }));
+}
+
+TEST_F(PaletteShellTest, TheWritingFeaturesOpenThePaletteOnTheirText)
+{
+    std::unique_ptr<ApplicationShell> launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+
+    shell.delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("A text handed in"), QString(), PaletteSnippetItem { QString() });
+    ASSERT_TRUE(processEventsUntil([&] { return shell.palette().window() && shell.palette().window()->isVisible(); }));
+    palette::SuperCommandVM* model = shell.palette().model();
+    EXPECT_EQ(model->userSelectedText.get(), QStringLiteral("A text handed in"));
+    EXPECT_EQ(model->placeHolder.get(), QStringLiteral("A text handed in"));
+    // With a text, the commands that need one are offered.
+    EXPECT_GE(
+        palette::indexOfCategory(model->superCommandAndCategoryModel.get(), palette::SuperCommandCategory::command), 0);
+    QTest::keyClick(shell.palette().window()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(shell.palette().window()->isVisible());
+    EXPECT_TRUE(model->userSelectedText.get().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
