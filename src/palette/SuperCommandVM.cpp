@@ -30,6 +30,7 @@ SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     , m_preview(std::make_unique<PreviewRunner>(m_services.preview))
 {
     m_banner.setSingleShot(true);
+    m_banner.setTimerType(Qt::PreciseTimer);
     m_banner.setInterval(m_services.bannerDuration);
     connect(&m_banner, &QTimer::timeout, this, [this] { displayBottomPopUp.set(false); });
 

@@ -72,8 +72,11 @@ protected:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         auto shell = std::make_unique<ApplicationShell>(*application, environment());
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
         shell->start();
-        return processEventsUntil([&] { return launched.count() > 0; }) ? std::move(shell) : nullptr;
+        // The launch's own reads (saved connections, run-once loads) end before the test does.
+        return processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }) ? std::move(shell)
+                                                                                            : nullptr;
     }
 
     QTemporaryDir home;
