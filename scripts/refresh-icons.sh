@@ -16,6 +16,8 @@ icons=(
   ellipsis-vertical square-minus arrow-down refresh-cw file file-text image file-x folder-x
   house message-circle headset message-circle-question workflow panel-left users
   briefcase notebook-text lightbulb heart shield-half shield-check clock lock file-search
+  zap network chart-pie pen-line video mic circle-help menu download upload layout-grid circle-plus
+  circle-minus history play align-left
 )
 
 work="$(mktemp -d)"

@@ -118,4 +118,44 @@ QCoro::Task<Result<void>> StoreWorkflowBrains::addText(QString brain, QString te
     co_return m_services.addNote((*record)->objectId, brain, std::move(text), std::move(label));
 }
 
+QList<WorkflowBrainChoice> StoreWorkflowBrainDirectory::brains()
+{
+    QList<WorkflowBrainChoice> out;
+    Result<QList<BrainItemNew>> records = m_store.viewContext().fetch<BrainItemNew>();
+    if (!records) {
+        return out;
+    }
+    for (const BrainItemNew& brain : *records) {
+        out.append({ brain.brainId.value_or(brain.objectId), brain.name.value_or(QString()) });
+    }
+    return out;
+}
+
+QStringList StoreWorkflowBrainDirectory::searchFiles(const QUuid& brainId, const QString& text)
+{
+    Result<QList<BrainItemNew>> records = m_store.viewContext().fetch<BrainItemNew>();
+    if (!records || text.isEmpty()) {
+        return {};
+    }
+    for (const BrainItemNew& brain : *records) {
+        if (brain.brainId.value_or(brain.objectId) != brainId) {
+            continue;
+        }
+        QList<QUuid> roots;
+        Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(m_store.viewContext(), brain, roots);
+        if (!graph) {
+            return {};
+        }
+        QStringList paths;
+        for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, roots)) {
+            const QString path = graph->path(leaf);
+            if (!path.isEmpty() && !paths.contains(path)) {
+                paths.append(path);
+            }
+        }
+        return matchingPaths(paths, text, maxFileMatches);
+    }
+    return {};
+}
+
 } // namespace corvane

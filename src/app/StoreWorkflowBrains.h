@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/builder/WorkflowBrainDirectory.h"
 #include "workflow/tools/BrainToolLogic.h"
 
 #include "index/vector/HybridRetrieval.h"
@@ -41,6 +42,20 @@ public:
 private:
     Services m_services;
     std::unique_ptr<agent::ObjectStoreBrainTools> m_records;
+};
+
+/// The brains and files the agent editor picks from, read from the main store's view context.
+class StoreWorkflowBrainDirectory final : public WorkflowBrainDirectory
+{
+public:
+    explicit StoreWorkflowBrainDirectory(ObjectStore& store)
+        : m_store(store)
+    { }
+    QList<WorkflowBrainChoice> brains() override;
+    QStringList searchFiles(const QUuid& brainId, const QString& text) override;
+
+private:
+    ObjectStore& m_store;
 };
 
 } // namespace corvane

@@ -9,11 +9,13 @@
 
 namespace corvane {
 
-/// The picker's two actions: on Linux one dialog cannot offer files and folders at once.
+/// The picker's two actions (on Linux one dialog cannot offer files and folders at once), and
+/// the place to save a new file.
 enum class FileChoiceKind
 {
     Files,
     Folder,
+    SaveFile,
 };
 
 struct FileChoiceRequest
@@ -25,6 +27,8 @@ struct FileChoiceRequest
     /// Name filters such as "Documents (*.pdf *.txt)"; files only.
     QStringList nameFilters;
     bool allowsMultiple = true;
+    /// The file name a save proposes.
+    QString proposedName;
 
     bool operator==(const FileChoiceRequest& other) const = default;
 };

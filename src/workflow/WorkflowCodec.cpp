@@ -9,24 +9,26 @@ AppError shapeError(const QString& message)
     return AppError(jsonErrorDomain, int(JsonError::WrongType), message);
 }
 
-/// "configuration" of an API action with credential header values replaced.
+/// "configuration" of an API action with credential header and query values replaced.
 JSONDictionary withoutSecrets(JSONDictionary configuration)
 {
-    auto headers = configuration.find(QStringLiteral("headers"));
-    if (headers == configuration.end()) {
-        return configuration;
-    }
-    auto members = headers->second.dictionaryValue();
-    if (!members) {
-        return configuration;
-    }
-    for (auto& [name, value] : *members) {
-        const auto text = value.stringValue();
-        if (WorkflowCodec::isSecretHeaderName(name) || (text && text->startsWith(QStringLiteral("{{secret:")))) {
-            value = JSONValue::string(WorkflowCodec::secretPlaceholder);
+    for (const QString& part : { QStringLiteral("headers"), QStringLiteral("params") }) {
+        auto found = configuration.find(part);
+        if (found == configuration.end()) {
+            continue;
         }
+        auto members = found->second.dictionaryValue();
+        if (!members) {
+            continue;
+        }
+        for (auto& [name, value] : *members) {
+            const auto text = value.stringValue();
+            if (WorkflowCodec::isSecretHeaderName(name) || (text && text->startsWith(QStringLiteral("{{secret:")))) {
+                value = JSONValue::string(WorkflowCodec::secretPlaceholder);
+            }
+        }
+        found->second = JSONValue::dictionary(std::move(*members));
     }
-    headers->second = JSONValue::dictionary(std::move(*members));
     return configuration;
 }
 
@@ -250,9 +252,11 @@ using namespace workflow_codec_detail;
 bool WorkflowCodec::isSecretHeaderName(const QString& name)
 {
     const QString lower = name.toLower();
-    return lower == u"authorization" || lower == u"proxy-authorization" || lower == u"cookie"
+    return lower == u"authorization" || lower == u"proxy-authorization" || lower == u"cookie" || lower == u"key"
         || lower.contains(QStringLiteral("api-key")) || lower.contains(QStringLiteral("apikey"))
-        || lower.contains(QStringLiteral("token")) || lower.contains(QStringLiteral("secret"));
+        || lower.contains(QStringLiteral("api_key")) || lower.contains(QStringLiteral("access_key"))
+        || lower.contains(QStringLiteral("password")) || lower.contains(QStringLiteral("token"))
+        || lower.contains(QStringLiteral("secret"));
 }
 
 QString WorkflowCodec::exportWorkflow(const Workflow& workflow)

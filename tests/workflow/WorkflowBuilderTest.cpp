@@ -115,6 +115,29 @@ TEST_F(WorkflowBuilderTest, CredentialHeadersGoToTheSecretStore)
     EXPECT_FALSE(model.exportWorkflow(stored).contains(QStringLiteral("secret:")));
 }
 
+TEST_F(WorkflowBuilderTest, CredentialQueryValuesGoToTheSecretStoreAndLeaveExportsAsPlaceholders)
+{
+    auto created = awaitResult(model.createWorkflow(QStringLiteral("Api"), QString()));
+    Agent api = makeAgent(QStringLiteral("api"), 0, AgentTool::api);
+    api.actions[0].type = ActionType::get;
+    api.actions[0].configuration = { { QStringLiteral("params"),
+        JSONValue::dictionary({ { QStringLiteral("api_key"), JSONValue::string(QStringLiteral("abc123")) },
+            { QStringLiteral("q"), JSONValue::string(QStringLiteral("{{input}}")) } }) } };
+    ASSERT_TRUE(awaitResult(model.addAgent(api, created->id)).ok());
+    const Workflow stored = *storage->getWorkflow(created->id);
+    const JSONDictionary params
+        = *stored.agents[0].actions[0].configuration.at(QStringLiteral("params")).dictionaryValue();
+    const QString reference = *params.at(QStringLiteral("api_key")).stringValue();
+    EXPECT_TRUE(reference.startsWith(QStringLiteral("{{secret:")));
+    EXPECT_EQ(*params.at(QStringLiteral("q")).stringValue(), u"{{input}}");
+    auto secret = awaitResult(secrets.get(APICallsToolLogic::secretService, reference.mid(9, reference.size() - 11)));
+    ASSERT_TRUE(secret.ok() && secret->has_value());
+    EXPECT_EQ((*secret)->reveal(), QStringLiteral("abc123"));
+    const QString exported = model.exportWorkflow(stored);
+    EXPECT_FALSE(exported.contains(QStringLiteral("secret:")));
+    EXPECT_TRUE(exported.contains(WorkflowCodec::secretPlaceholder));
+}
+
 TEST_F(WorkflowBuilderTest, DefaultWorkflowsInstallOnceAndReportFailure)
 {
     QFile resource(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));

@@ -351,6 +351,28 @@ TEST_F(APIToolTest, SecretHeadersComeFromTheSecretStore)
     EXPECT_EQ(server.requests().at(0).header("authorization"), QByteArray("Bearer s3"));
 }
 
+TEST_F(APIToolTest, SecretQueryValuesComeFromTheSecretStore)
+{
+    server.on("GET", QStringLiteral("/items"), ScriptedResponse::json(R"({})"));
+    ASSERT_TRUE(awaitResult(
+        secrets.set(APICallsToolLogic::secretService, QStringLiteral("k2"), SecretString(QStringLiteral("abc 1"))))
+                    .ok());
+    Agent agent = agentWith(AgentTool::api, ActionType::get,
+        { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/items")).toString()) },
+            { QStringLiteral("params"),
+                JSONValue::dictionary({ { QStringLiteral("api_key"), str("{{secret:k2}}") } }) } });
+    ASSERT_TRUE(runAgent(agent, QString()).ok());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(
+        QUrlQuery(server.requests()[0].query).queryItemValue(QStringLiteral("api_key"), QUrl::FullyDecoded), u"abc 1");
+
+    agent.actions.first().configuration[QStringLiteral("params")]
+        = JSONValue::dictionary({ { QStringLiteral("api_key"), str("{{secret:gone}}") } });
+    auto missing = runAgent(agent, QString());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(server.requests().size(), 1u) << "nothing is sent without the secret";
+}
+
 TEST(WebToolTest, PagesOnThisComputerOrBehindARedirectToItAreNotRead)
 {
     ScriptedServer server;

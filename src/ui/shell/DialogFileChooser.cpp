@@ -53,6 +53,13 @@ QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
     if (request.kind == FileChoiceKind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.kind == FileChoiceKind::SaveFile) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (!request.nameFilters.isEmpty()) {
+            dialog->setNameFilters(request.nameFilters);
+        }
+        dialog->selectFile(request.proposedName);
     } else {
         dialog->setFileMode(request.allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         if (!request.nameFilters.isEmpty()) {

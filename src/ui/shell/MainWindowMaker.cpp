@@ -5,6 +5,7 @@
 #include "app/DelegateServices.h"
 #include "app/IndexingDoneNote.h"
 #include "app/ShortcutNames.h"
+#include "app/StoreWorkflowBrains.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
 #include "app/mainwindow/IndexingMenuModel.h"
 #include "app/mainwindow/MainWindowAdapters.h"
@@ -48,9 +49,12 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+#include "workflow/WorkflowExecution.h"
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QThread>
@@ -544,6 +548,68 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
     });
 }
 
+// The workflow route's screen over the program's workflow store, following the brain selected in
+// the window.
+QWidget* makeWorkflowBuilder(
+    AppDelegate* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
+{
+    if (!delegate->workflowStorage()) {
+        return nullptr;
+    }
+    const AppEnvironment& environment = delegate->environment();
+    WorkflowBuilderServices services;
+    services.model.storage = delegate->workflowStorage();
+    services.model.secrets = environment.platform.secrets.get();
+    QPointer<AppDelegate> app(delegate);
+    services.model.runServices = [app] {
+        return app ? app->workflowRunServices() : WorkflowRunServices {};
+    };
+    ObjectStore* main = &delegate->stores().main();
+    services.brains = std::make_shared<StoreWorkflowBrainDirectory>(*main);
+    services.alerts = environment.platform.alerts.get();
+    services.clipboard = environment.platform.clipboard.get();
+    services.files = environment.platform.fileChooser.get();
+    QPointer<ObjectStore> store(main);
+    services.tones = [store] {
+        QStringList titles;
+        if (!store) {
+            return titles;
+        }
+        if (Result<QList<ToneItem>> tones = store->viewContext().fetch<ToneItem>()) {
+            for (const ToneItem& tone : *tones) {
+                if (tone.title && !tone.title->isEmpty()) {
+                    titles.append(*tone.title);
+                }
+            }
+        }
+        return titles;
+    };
+    services.http = environment.http;
+    services.library.host = QUrl(environment.defaults
+            ? environment.defaults->stringValue(workflowLibraryHostKey, defaultWorkflowLibraryHost)
+            : defaultWorkflowLibraryHost);
+    QFile shipped(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));
+    if (shipped.open(QIODevice::ReadOnly)) {
+        services.library.shipped = shipped.readAll();
+    }
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    services.setTitle = [owner](const QString& title) {
+        if (owner) {
+            owner->chat().setCurrentTitle(title);
+        }
+    };
+    auto nameOf = [](const std::optional<BrainItemNew>& brain) {
+        return brain ? brain->name.value_or(QString()) : QString();
+    };
+    auto* view = new WorkflowBuilderView(
+        std::move(services), brains ? nameOf(brains->selectedBrain.get()) : QString(), parent);
+    if (brains) {
+        brains->selectedBrain.subscribe(view,
+            [view, nameOf](const std::optional<BrainItemNew>& brain) { view->setSelectedBrainName(nameOf(brain)); });
+    }
+    return view;
+}
+
 } // namespace main_window_maker_detail
 
 RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
@@ -707,6 +773,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         auto* view = new BrainSettingsLumenoView(mode, std::move(sheet), parent);
         followReindexRequests(view, controller);
         return view;
+    };
+    views.screens.workflows = [app, controller](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
+        return main_window_maker_detail::makeWorkflowBuilder(app, window, controller, parent);
     };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     mainwindow::MainWindowModel* windowModel = model.get();

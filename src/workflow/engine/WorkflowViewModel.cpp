@@ -29,6 +29,12 @@ void WorkflowViewModel::selectWorkflow(const QUuid& id)
     Q_EMIT changed();
 }
 
+void WorkflowViewModel::clearSelection()
+{
+    m_selected.reset();
+    Q_EMIT changed();
+}
+
 QCoro::Task<Result<void>> WorkflowViewModel::loadWorkflows()
 {
     QPointer<WorkflowViewModel> self(this);
@@ -117,30 +123,33 @@ QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
         co_return agent;
     }
     for (AgentAction& action : agent.actions) {
-        auto headers = action.configuration.find(QStringLiteral("headers"));
-        if (headers == action.configuration.end() || !headers->second.dictionaryValue()) {
-            continue;
-        }
-        JSONDictionary members = *headers->second.dictionaryValue();
-        for (auto& [name, value] : members) {
-            const auto text = value.stringValue();
-            if (!text || !WorkflowCodec::isSecretHeaderName(name) || text->startsWith(QStringLiteral("{{secret:"))
-                || *text == WorkflowCodec::secretPlaceholder || text->isEmpty()) {
+        // Headers and query parameters alike: an API key travels in either.
+        for (const QString& part : { QStringLiteral("headers"), QStringLiteral("params") }) {
+            auto found = action.configuration.find(part);
+            if (found == action.configuration.end() || !found->second.dictionaryValue()) {
                 continue;
             }
-            if (!m_services.secrets) {
-                co_return AppError(workflowStorageErrorDomain, 400,
-                    QStringLiteral("The value of header %1 cannot be kept safely here").arg(name));
+            JSONDictionary members = *found->second.dictionaryValue();
+            for (auto& [name, value] : members) {
+                const auto text = value.stringValue();
+                if (!text || !WorkflowCodec::isSecretHeaderName(name) || text->startsWith(QStringLiteral("{{secret:"))
+                    || *text == WorkflowCodec::secretPlaceholder || text->isEmpty()) {
+                    continue;
+                }
+                if (!m_services.secrets) {
+                    co_return AppError(workflowStorageErrorDomain, 400,
+                        QStringLiteral("The value of %1 cannot be kept safely here").arg(name));
+                }
+                const QString account = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                auto saving = m_services.secrets->set(APICallsToolLogic::secretService, account, SecretString(*text));
+                Result<void> saved = co_await std::move(saving);
+                if (!saved) {
+                    co_return saved.error();
+                }
+                value = JSONValue::string(QStringLiteral("{{secret:") + account + QStringLiteral("}}"));
             }
-            const QString account = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            auto saving = m_services.secrets->set(APICallsToolLogic::secretService, account, SecretString(*text));
-            Result<void> saved = co_await std::move(saving);
-            if (!saved) {
-                co_return saved.error();
-            }
-            value = JSONValue::string(QStringLiteral("{{secret:") + account + QStringLiteral("}}"));
+            found->second = JSONValue::dictionary(std::move(members));
         }
-        headers->second = JSONValue::dictionary(std::move(members));
     }
     co_return agent;
 }
@@ -243,7 +252,7 @@ void WorkflowViewModel::cancelTest()
     m_testToken.cancel();
 }
 
-QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input)
+QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QString brain)
 {
     if (m_testRun) {
         co_return AppError(workflowRunErrorDomain, 4, QStringLiteral("A test run is already running"));
@@ -253,7 +262,8 @@ QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input)
     }
     QPointer<WorkflowViewModel> self(this);
     m_testToken = CancelToken();
-    auto* run = new AgentWorkflowManager(*m_selected, m_brainName, m_services.runServices(), this);
+    auto* run
+        = new AgentWorkflowManager(*m_selected, brain.isEmpty() ? m_brainName : brain, m_services.runServices(), this);
     m_testRun = run;
     m_previewText.clear();
     Q_EMIT changed();

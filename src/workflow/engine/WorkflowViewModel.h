@@ -39,6 +39,9 @@ public:
     const QString& previewText() const { return m_previewText; }
     bool isRunningTest() const { return m_testRun != nullptr; }
     void selectWorkflow(const QUuid& id);
+    void clearSelection();
+    /// The brain new workflows are made for; the builder follows the window's selected brain.
+    void setBrainName(const QString& brainName) { m_brainName = brainName; }
 
     QCoro::Task<Result<void>> loadWorkflows();
     /// Stores a new, empty workflow for the current brain and selects it.
@@ -60,9 +63,10 @@ public:
     /// after the user confirmed what it touches. Nothing is stored when any part fails.
     QCoro::Task<Result<Workflow>> importWorkflowFromJSON(QString text);
 
-    /// Runs the selected workflow on `input`, building the preview from its outputs. A second
-    /// call while one runs is refused.
-    QCoro::Task<Result<AgentOutput>> runTest(QString input);
+    /// Runs the selected workflow on `input`, building the preview from its outputs, with `brain`
+    /// as its active brain (the builder's brain when empty). A second call while one runs is
+    /// refused.
+    QCoro::Task<Result<AgentOutput>> runTest(QString input, QString brain = {});
     /// Stops the running test at the next agent.
     void cancelTest();
 

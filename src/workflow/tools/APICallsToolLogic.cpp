@@ -73,8 +73,18 @@ QString APICallsToolLogic::formatResponse(const HttpResponse& response)
     return text;
 }
 
+namespace api_calls_detail {
+
+QCoro::Task<Result<std::optional<SecretString>>> missingSecret()
+{
+    co_return std::optional<SecretString>();
+}
+
+} // namespace api_calls_detail
+
 QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
 {
+    using api_calls_detail::missingSecret;
     if (!m_services.http) {
         co_return agentToolError(AgentToolErrorKind::toolUnavailable, QStringLiteral("The API tool is not available"));
     }
@@ -101,6 +111,19 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                 for (const auto& [name, value] : members) {
                     if (auto text = value.stringValue()) {
                         QString replaced = *text;
+                        if (replaced.startsWith(QStringLiteral("{{secret:"))
+                            && replaced.endsWith(QStringLiteral("}}"))) {
+                            const QString account = replaced.mid(9, replaced.size() - 11);
+                            auto reading = m_services.secrets ? m_services.secrets->get(secretService, account)
+                                                              : missingSecret();
+                            Result<std::optional<SecretString>> secret = co_await std::move(reading);
+                            if (!secret || !secret->has_value()) {
+                                co_return agentError(AgentErrorKind::invalidConfiguration,
+                                    QStringLiteral("The secret of parameter ") + name
+                                        + QStringLiteral(" is not available"));
+                            }
+                            replaced = (*secret)->reveal();
+                        }
                         replaced.replace(placeholder, call.input);
                         query.addQueryItem(name, replaced);
                     }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "workflow/WorkflowModel.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTextBrowser;
+
+namespace corvane {
+class WorkflowBrainDirectory;
+class WorkflowViewModel;
+} // namespace corvane
+
+namespace corvane::ui {
+
+/// A narrow panel to try the selected workflow: a brain, a test input, "Run Test", and the run's
+/// growing output rendered as Markdown (raw HTML shown as text). "Import JSON" adds the sample
+/// workflow "Summarize Brain Files".
+class AgentTestPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `openUrl` opens a link of the output; only http and https links reach it.
+    AgentTestPanel(WorkflowViewModel& model, WorkflowBrainDirectory* brains, std::function<void(const QUrl&)> openUrl,
+        QWidget* parent = nullptr);
+
+    QComboBox* brainPicker() const { return m_brain; }
+    QPlainTextEdit* inputField() const { return m_input; }
+    QPushButton* runButton() const { return m_run; }
+    QPushButton* importButton() const { return m_import; }
+    QLabel* runningLabel() const { return m_running; }
+    QTextBrowser* output() const { return m_output; }
+
+    /// The sample workflow's exchange text.
+    static QString sampleWorkflow();
+    /// Shows run output: Markdown, with raw HTML kept as text.
+    static void showOutput(QTextBrowser* browser, const QString& markdown);
+
+private:
+    void follow();
+    QCoro::Task<void> run();
+    QCoro::Task<void> importSample();
+
+    WorkflowViewModel& m_model;
+    std::function<void(const QUrl&)> m_openUrl;
+    QComboBox* m_brain;
+    QPlainTextEdit* m_input;
+    QPushButton* m_run;
+    QPushButton* m_import;
+    QLabel* m_running;
+    QTextBrowser* m_output;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,421 @@
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "platform/AlertService.h"
+#include "ui/kit/AddNewButton.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/Headings.h"
+#include "ui/kit/KitPainting.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+#include "ui/workflow/builder/AgentWorkflowLibrary.h"
+#include "ui/workflow/builder/BuilderControls.h"
+#include "workflow/builder/WorkflowBrainDirectory.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace workflow_builder_detail {
+
+QToolButton* iconButton(const QString& symbol, const QString& name, const QString& help, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(help);
+    button->setAutoRaise(true);
+    button->setIcon(symbolIcon(symbol, AssetColor::dimHeaderTextLumeno().current(), 14));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+/// The content card: the card colour, rounded 12.
+class ContentCard : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillRounded(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 12, AssetColor::contentCardLumeno().current());
+    }
+};
+
+} // namespace workflow_builder_detail
+
+using namespace workflow_builder_detail;
+
+WorkflowRowContent::WorkflowRowContent(const Workflow& workflow, bool isSelected, QWidget* parent)
+    : QWidget(parent)
+    , m_workflow(workflow)
+    , m_selected(isSelected)
+{
+    setObjectName(QStringLiteral("workflowRow"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedWidth(214);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(11, 13, 11, 13);
+    layout->setSpacing(4);
+    auto* name = new CorvaneText(workflow.name, TextStyleType::regularText, 12,
+        isSelected ? AssetColor::activeTextLumeno() : AssetColor::nonActiveTextLumeno(), 1, this);
+    name->setObjectName(QStringLiteral("workflowName"));
+    layout->addWidget(name);
+    if (!workflow.description.isEmpty()) {
+        auto* description = new CorvaneText(workflow.description, TextStyleType::regularText, 10,
+            { withOpacity(AssetColor::nonActiveTextLumeno().light, 0.5),
+                withOpacity(AssetColor::nonActiveTextLumeno().dark, 0.5) },
+            1, this);
+        description->setObjectName(QStringLiteral("workflowDescription"));
+        description->setWordWrap(true);
+        // Two lines at most.
+        description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2);
+        m_description = description;
+        layout->addWidget(description);
+    }
+    auto* countLine = new QHBoxLayout;
+    countLine->setSpacing(2);
+    countLine->setContentsMargins(0, 5, 0, 0);
+    auto* people = new QLabel(this);
+    people->setPixmap(symbolPixmap(QStringLiteral("person.2.fill"),
+        withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.4), 11, devicePixelRatioF()));
+    countLine->addWidget(people);
+    m_count = new CorvaneText(agentCountText(workflow.agents.size()), TextStyleType::regularText, 10,
+        { withOpacity(AssetColor::nonActiveTextLumeno().light, 0.5),
+            withOpacity(AssetColor::nonActiveTextLumeno().dark, 0.5) },
+        1, this);
+    m_count->setObjectName(QStringLiteral("agentCount"));
+    countLine->addWidget(m_count);
+    countLine->addStretch(1);
+    layout->addLayout(countLine);
+}
+
+void WorkflowRowContent::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        Q_EMIT clicked();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void WorkflowRowContent::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* remove
+        = menu.addAction(symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"));
+    remove->setToolTip(QStringLiteral("Delete Workflows"));
+    connect(remove, &QAction::triggered, this, &WorkflowRowContent::deleteRequested);
+    menu.exec(event->globalPos());
+}
+
+void WorkflowRowContent::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void WorkflowRowContent::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void WorkflowRowContent::paintEvent(QPaintEvent*)
+{
+    if (!m_selected && !m_hovered) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillRounded(painter, QRectF(rect()), 8, AssetColor::selectedBGLumeno().current());
+}
+
+WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("workflowSidebar"));
+    setFixedWidth(230);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 8, 10, 8);
+    auto* title = new CorvaneText(
+        QStringLiteral("Workflows"), TextStyleType::regularText, 12, AssetColor::dimHeaderTextLumeno(), 1, this);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_import = iconButton(QStringLiteral("square.and.arrow.down"), QStringLiteral("importWorkflow"),
+        QStringLiteral("Import Workflow as JSON"), this);
+    m_create = iconButton(
+        QStringLiteral("plus"), QStringLiteral("createWorkflow"), QStringLiteral("Create a new Workflow"), this);
+    header->addWidget(m_import);
+    header->addWidget(m_create);
+    layout->addLayout(header);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* listHost = new QWidget(scroll);
+    m_list = new QVBoxLayout(listHost);
+    m_list->setContentsMargins(8, 0, 8, 0);
+    m_list->setSpacing(2);
+    m_list->addStretch(1);
+    scroll->setWidget(listHost);
+    scroll->viewport()->setAutoFillBackground(false);
+    listHost->setAutoFillBackground(false);
+    layout->addWidget(scroll, 1);
+    auto* library = new TextButtonLumenoView(QStringLiteral("Browse Library"), {}, true, this);
+    library->setObjectName(QStringLiteral("browseLibrary"));
+    library->setFixedWidth(215);
+    m_library = library;
+    layout->addWidget(library, 0, Qt::AlignHCenter);
+    connect(m_import, &QAbstractButton::clicked, this, &WorkflowSidebarView::importRequested);
+    connect(m_create, &QAbstractButton::clicked, this, &WorkflowSidebarView::createRequested);
+    connect(m_library, &QAbstractButton::clicked, this, &WorkflowSidebarView::libraryRequested);
+    refresh();
+}
+
+void WorkflowSidebarView::refresh()
+{
+    QList<std::pair<QUuid, QString>> shown;
+    for (const Workflow& w : m_model.workflows()) {
+        shown.append({ w.id, w.name + QString::number(w.agents.size()) + w.description });
+    }
+    std::optional<QUuid> selection;
+    if (m_model.selectedWorkflow()) {
+        selection = m_model.selectedWorkflow()->id;
+    }
+    if (shown == m_shown && selection == m_shownSelection && !m_rows.isEmpty() == !shown.isEmpty()) {
+        return;
+    }
+    m_shown = shown;
+    m_shownSelection = selection;
+    for (WorkflowRowContent* row : m_rows) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    for (const Workflow& workflow : m_model.workflows()) {
+        auto* row = new WorkflowRowContent(workflow, selection == workflow.id, m_list->parentWidget());
+        connect(row, &WorkflowRowContent::clicked, this, [this, workflow] { Q_EMIT selectRequested(workflow); });
+        connect(
+            row, &WorkflowRowContent::deleteRequested, this, [this, workflow] { Q_EMIT deleteRequested(workflow); });
+        m_list->insertWidget(m_list->count() - 1, row);
+        m_rows.append(row);
+    }
+}
+
+EmptyWorkflowView::EmptyWorkflowView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("emptyWorkflowView"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    m_import
+        = new TextButtonLumenoView(QStringLiteral("Import JSON"), QStringLiteral("square.and.arrow.down"), true, this);
+    m_import->setObjectName(QStringLiteral("emptyImport"));
+    top->addWidget(m_import);
+    layout->addLayout(top);
+    layout->addSpacing(100);
+    auto* picture = new QLabel(this);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(symbolPixmap(QStringLiteral("square.grid.2x2"),
+        withOpacity(AssetColor::activeIconLumeno().current(), 0.5), 100, devicePixelRatioF()));
+    layout->addWidget(picture);
+    layout->addSpacing(50);
+    auto* title = new CorvaneText(
+        QStringLiteral("No Workflow Selected"), TextStyleType::mediumText, 14, AssetColor::activeIconLumeno(), 1, this);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* help = new CorvaneText(QStringLiteral("Create a new workflow or import from the library"),
+        TextStyleType::lightText, 12, KitColor::webLinkText(), 1, this);
+    help->setAlignment(Qt::AlignCenter);
+    layout->addWidget(help);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    auto* create = new AddNewButtonLumeno(QStringLiteral("Create New"), this);
+    create->setObjectName(QStringLiteral("emptyCreate"));
+    m_create = create;
+    m_library = new TextButtonLumenoView(QStringLiteral("Browse Library"), {}, true, this);
+    m_library->setObjectName(QStringLiteral("emptyLibrary"));
+    buttons->addWidget(m_create);
+    buttons->addWidget(m_library);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    connect(m_import, &QAbstractButton::clicked, this, &EmptyWorkflowView::importRequested);
+    connect(m_create, &QAbstractButton::clicked, this, &EmptyWorkflowView::createRequested);
+    connect(m_library, &QAbstractButton::clicked, this, &EmptyWorkflowView::libraryRequested);
+}
+
+WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QString brainName, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_model(std::make_unique<WorkflowViewModel>(m_services.model, brainName))
+    , m_importTexts(std::make_shared<ImportSheetTexts>())
+    , m_selectedBrain(brainName)
+{
+    setObjectName(QStringLiteral("workflowBuilder"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    m_sidebar = new WorkflowSidebarView(*m_model, this);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(8, 0, 8, 0);
+    left->addWidget(m_sidebar, 1);
+    layout->addLayout(left);
+    m_card = new ContentCard(this);
+    m_card->setObjectName(QStringLiteral("workflowCard"));
+    m_empty = new EmptyWorkflowView(m_card);
+    m_card->addWidget(m_empty);
+    layout->addWidget(m_card, 1);
+
+    connect(m_sidebar, &WorkflowSidebarView::selectRequested, this, &WorkflowBuilderView::select);
+    connect(m_sidebar, &WorkflowSidebarView::deleteRequested, this,
+        [this](const Workflow& workflow) { detach(deleteWorkflow(workflow), QStringLiteral("Deleting a workflow")); });
+    connect(m_sidebar, &WorkflowSidebarView::importRequested, this, &WorkflowBuilderView::showImportSheet);
+    connect(m_sidebar, &WorkflowSidebarView::createRequested, this, &WorkflowBuilderView::showNewWorkflowSheet);
+    connect(m_sidebar, &WorkflowSidebarView::libraryRequested, this, &WorkflowBuilderView::showLibrary);
+    connect(m_empty, &EmptyWorkflowView::importRequested, this, &WorkflowBuilderView::showImportSheet);
+    connect(m_empty, &EmptyWorkflowView::createRequested, this, &WorkflowBuilderView::showNewWorkflowSheet);
+    connect(m_empty, &EmptyWorkflowView::libraryRequested, this, &WorkflowBuilderView::showLibrary);
+    connect(m_model.get(), &WorkflowViewModel::changed, this, &WorkflowBuilderView::modelChanged);
+    detach(reload(brainName), QStringLiteral("Loading workflows"));
+}
+
+WorkflowBuilderView::~WorkflowBuilderView()
+{
+    // The views below hold the model by reference; they go before it.
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+QCoro::Task<void> WorkflowBuilderView::reload(QString brainName)
+{
+    QPointer<WorkflowBuilderView> self(this);
+    WorkflowViewModel* model = m_model.get();
+    model->setBrainName(brainName);
+    auto loading = model->loadWorkflows();
+    Result<void> loaded = co_await std::move(loading);
+    if (!loaded) {
+        print("Error loading workflows: ", loaded.error().domain(), " ", loaded.error().code());
+    }
+}
+
+void WorkflowBuilderView::setSelectedBrainName(const QString& brainName)
+{
+    if (brainName == m_selectedBrain) {
+        return;
+    }
+    m_selectedBrain = brainName;
+    m_model->clearSelection();
+    detach(reload(brainName), QStringLiteral("Loading workflows"));
+}
+
+void WorkflowBuilderView::modelChanged()
+{
+    m_sidebar->refresh();
+    const std::optional<Workflow>& selected = m_model->selectedWorkflow();
+    if (!selected) {
+        if (m_list) {
+            m_list->hide();
+            m_list->deleteLater();
+            m_list = nullptr;
+        }
+        m_card->setCurrentWidget(m_empty);
+        return;
+    }
+    // A new copy of the same workflow keeps the list and its open editor; another workflow gets a
+    // fresh list.
+    if (m_list && m_list->controller().workflow().id == selected->id) {
+        return;
+    }
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    AgentListServices services;
+    services.editor.model = m_model.get();
+    services.editor.brains = m_services.brains.get();
+    services.editor.files = m_services.files;
+    services.editor.tones = m_services.tones;
+    services.alerts = m_services.alerts;
+    services.exporting = { m_services.clipboard, m_services.files, m_services.alerts };
+    m_list = new AgentListView(*selected, *m_model, std::move(services), m_card);
+    m_card->addWidget(m_list);
+    m_card->setCurrentWidget(m_list);
+}
+
+void WorkflowBuilderView::select(const Workflow& workflow)
+{
+    m_model->selectWorkflow(workflow.id);
+    if (m_services.setTitle) {
+        m_services.setTitle(workflow.name);
+    }
+}
+
+QCoro::Task<void> WorkflowBuilderView::deleteWorkflow(Workflow workflow)
+{
+    QPointer<WorkflowBuilderView> self(this);
+    QPointer<AlertService> alerts = m_services.alerts;
+    auto deleting = m_model->deleteWorkflow(workflow.id);
+    Result<void> deleted = co_await std::move(deleting);
+    if (!deleted) {
+        print("Error deleting workflow: ", deleted.error().domain(), " ", deleted.error().code());
+        if (alerts) {
+            alerts->showError(QStringLiteral("The workflow was not deleted"), deleted.error().message());
+        }
+    }
+}
+
+void WorkflowBuilderView::showNewWorkflowSheet()
+{
+    if (m_newSheet) {
+        return;
+    }
+    auto* sheet = new NewWorkflowSheet(*m_model, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_newSheet = sheet;
+    sheet->open();
+}
+
+void WorkflowBuilderView::showImportSheet()
+{
+    if (m_importSheet) {
+        return;
+    }
+    auto* sheet = new ImportJSONSheet(*m_model, m_importTexts, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_importSheet = sheet;
+    sheet->open();
+}
+
+void WorkflowBuilderView::showLibrary()
+{
+    if (m_library) {
+        return;
+    }
+    auto* library = new AgentWorkflowLibrary(*m_model, m_services.http, m_services.library, this);
+    library->setAttribute(Qt::WA_DeleteOnClose);
+    m_library = library;
+    library->open();
+}
+
+} // namespace corvane::ui
+
+#include "moc_WorkflowBuilderView.cpp"

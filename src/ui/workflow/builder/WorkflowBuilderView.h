@@ -1,0 +1,172 @@
+#pragma once
+
+#include "ui/workflow/builder/AgentListView.h"
+#include "ui/workflow/builder/AgentWorkflowLibrary.h"
+#include "workflow/builder/WorkflowLibraryCatalogue.h"
+#include "workflow/engine/WorkflowViewModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace corvane {
+class HttpClient;
+class WorkflowBrainDirectory;
+} // namespace corvane
+
+namespace corvane::ui {
+
+/// What the builder screen is made of: the services of its own view model and what its views use.
+struct WorkflowBuilderServices
+{
+    WorkflowViewModel::Services model;
+    std::shared_ptr<WorkflowBrainDirectory> brains;
+    AlertService* alerts = nullptr;
+    Clipboard* clipboard = nullptr;
+    FileChooser* files = nullptr;
+    std::function<QStringList()> tones;
+    /// The library's host and the list the program ships.
+    std::shared_ptr<HttpClient> http;
+    WorkflowLibrarySource library;
+    /// Receives the name of a workflow the user selects (the window's title).
+    std::function<void(const QString&)> setTitle;
+};
+
+/// A workflow's row in the sidebar: its name, its description cut to two lines, its agent count.
+class WorkflowRowContent : public QWidget
+{
+    Q_OBJECT
+public:
+    WorkflowRowContent(const Workflow& workflow, bool isSelected, QWidget* parent = nullptr);
+    const Workflow& workflow() const { return m_workflow; }
+    bool isSelected() const { return m_selected; }
+    /// The description line, or none for an empty description.
+    QLabel* descriptionLabel() const { return m_description; }
+    QLabel* countLabel() const { return m_count; }
+
+Q_SIGNALS:
+    void clicked();
+    void deleteRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Workflow m_workflow;
+    bool m_selected;
+    bool m_hovered = false;
+    QLabel* m_description = nullptr;
+    QLabel* m_count;
+};
+
+/// The builder's left column: "Workflows" with import and create, every workflow, and "Browse
+/// Library".
+class WorkflowSidebarView : public QWidget
+{
+    Q_OBJECT
+public:
+    WorkflowSidebarView(WorkflowViewModel& model, QWidget* parent = nullptr);
+    QList<WorkflowRowContent*> rows() const { return m_rows; }
+    QAbstractButton* importButton() const { return m_import; }
+    QAbstractButton* createButton() const { return m_create; }
+    QAbstractButton* libraryButton() const { return m_library; }
+    /// Shows the list again (after the model changed).
+    void refresh();
+
+Q_SIGNALS:
+    void selectRequested(const corvane::Workflow& workflow);
+    void deleteRequested(const corvane::Workflow& workflow);
+    void importRequested();
+    void createRequested();
+    void libraryRequested();
+
+private:
+    WorkflowViewModel& m_model;
+    QAbstractButton* m_import;
+    QAbstractButton* m_create;
+    QAbstractButton* m_library;
+    QVBoxLayout* m_list;
+    QList<WorkflowRowContent*> m_rows;
+    QList<std::pair<QUuid, QString>> m_shown;
+    std::optional<QUuid> m_shownSelection;
+};
+
+/// What the builder shows while no workflow is selected: the three ways to get one.
+class EmptyWorkflowView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EmptyWorkflowView(QWidget* parent = nullptr);
+    QAbstractButton* importButton() const { return m_import; }
+    QAbstractButton* createButton() const { return m_create; }
+    QAbstractButton* libraryButton() const { return m_library; }
+
+Q_SIGNALS:
+    void importRequested();
+    void createRequested();
+    void libraryRequested();
+
+private:
+    QAbstractButton* m_import;
+    QAbstractButton* m_create;
+    QAbstractButton* m_library;
+};
+
+/// The workflow route's screen: the sidebar beside a card with the selected workflow's agents, or
+/// the empty view. It owns its own view model, loads every time it is made and again when the
+/// selected brain changes, and opens the builder's sheets and the library.
+class WorkflowBuilderView : public QWidget
+{
+    Q_OBJECT
+public:
+    WorkflowBuilderView(WorkflowBuilderServices services, QString brainName, QWidget* parent = nullptr);
+    ~WorkflowBuilderView() override;
+
+    WorkflowViewModel& model() const { return *m_model; }
+    WorkflowSidebarView* sidebar() const { return m_sidebar; }
+    EmptyWorkflowView* emptyView() const { return m_empty; }
+    /// The selected workflow's list, or none.
+    AgentListView* agentList() const { return m_list; }
+    const ImportSheetTexts& importTexts() const { return *m_importTexts; }
+    /// The sheet or library shown now, if any.
+    NewWorkflowSheet* newSheet() const { return m_newSheet; }
+    ImportJSONSheet* importSheet() const { return m_importSheet; }
+    AgentWorkflowLibrary* library() const { return m_library; }
+
+    /// The brain selected in the window changed: nothing is selected, the list reloads.
+    void setSelectedBrainName(const QString& brainName);
+
+    void showNewWorkflowSheet();
+    void showImportSheet();
+    void showLibrary();
+
+private:
+    void modelChanged();
+    void select(const Workflow& workflow);
+    QCoro::Task<void> deleteWorkflow(Workflow workflow);
+    QCoro::Task<void> reload(QString brainName);
+
+    WorkflowBuilderServices m_services;
+    std::unique_ptr<WorkflowViewModel> m_model;
+    std::shared_ptr<ImportSheetTexts> m_importTexts;
+    QString m_selectedBrain;
+    WorkflowSidebarView* m_sidebar;
+    QStackedWidget* m_card;
+    EmptyWorkflowView* m_empty;
+    QPointer<AgentListView> m_list;
+    QPointer<NewWorkflowSheet> m_newSheet;
+    QPointer<ImportJSONSheet> m_importSheet;
+    QPointer<AgentWorkflowLibrary> m_library;
+};
+
+} // namespace corvane::ui

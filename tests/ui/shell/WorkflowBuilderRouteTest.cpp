@@ -1,0 +1,205 @@
+// The workflow builder reached as a user reaches it: the program composed as `main()` composes it,
+// the main window's "Open Workflows" button, then sheets, agents, references, a reorder, an export
+// and its re-import, all read back from the program's own workflow store.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "platform/AlertService.h"
+#include "platform/InMemoryClipboard.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/LumenoMainButton.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/workflow/builder/BuilderControls.h"
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+#include "workflow/WorkflowCodec.h"
+#include "workflow/WorkflowStorage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::workflow_route_test {
+
+using async_test::processEventsUntil;
+
+template<typename T> T* visibleIn(const QWidget* root)
+{
+    for (T* found : root->findChildren<T*>()) {
+        if (found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Agent storedAgent(WorkflowStorage& storage, const QUuid& workflowId, const QString& name)
+{
+    Result<Workflow> workflow = storage.getWorkflow(workflowId);
+    EXPECT_TRUE(workflow.ok());
+    for (const Agent& agent : workflow ? workflow->agents : QList<Agent>()) {
+        if (agent.name == name) {
+            return agent;
+        }
+    }
+    ADD_FAILURE() << "no stored agent " << name.toStdString();
+    return {};
+}
+
+TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWorkflowRoute)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    auto* main = window->findChild<LumenoMainView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+
+    // The sidebar's workflows button opens the builder.
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }))
+        << "the workflow route shows no builder";
+    std::shared_ptr<WorkflowStorage> storage = shell.delegate().workflowStorage();
+    ASSERT_TRUE(storage);
+
+    // A new workflow through the sheet.
+    QTest::mouseClick(builder->sidebar()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+    QTest::keyClicks(builder->newSheet()->nameField(), QStringLiteral("Research flow"));
+    QTest::mouseClick(builder->newSheet()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && builder->agentList(); }));
+    AgentListView* list = builder->agentList();
+    const QUuid workflowId = list->controller().workflow().id;
+    EXPECT_EQ(list->header()->text(), u"Research flow");
+
+    // Two agents; the second becomes an AI agent that refers to the first.
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 2; }));
+    EXPECT_EQ(list->connectorCount(), 1);
+    const Agent first = list->controller().agents()[0];
+    QTest::mouseClick(list->sections()[1]->card(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->openEditor() != nullptr; }));
+    AgentEditableRow* editor = list->openEditor();
+    QTest::mouseClick(editor->toolCards()[2], Qt::LeftButton);
+    ASSERT_EQ(editor->state().selectedTool, AgentTool::ai);
+    auto* mention = editor->settings()->findChild<AgentMentionMenu*>();
+    ASSERT_NE(mention, nullptr) << "the second agent offers the first by \"@\"";
+    mention->reload();
+    ASSERT_EQ(mention->menu()->actions().size(), 1);
+    EXPECT_EQ(mention->menu()->actions().first()->text(), u"@New Agent");
+    mention->menu()->actions().first()->trigger();
+    const QString reference = QStringLiteral("{{agent:") + first.id.toString(QUuid::WithoutBraces).toUpper()
+        + QStringLiteral(":New Agent}}");
+    auto* instructions = editor->settings()->findChild<QPlainTextEdit*>(QStringLiteral("agentInstructions"));
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_TRUE(instructions->toPlainText().contains(reference));
+    EXPECT_EQ(editor->state().selectedInputSource, AgentInputSource::dynamic);
+    editor->nameField()->setPlainText(QStringLiteral("Writer"));
+
+    // Adding another agent rebuilds the list; what was typed in the open editor stays.
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 3; }));
+    editor = list->openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nameField()->toPlainText(), u"Writer");
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !list->openEditor() && list->sections()[1]->agent().name == u"Writer"; }));
+    const Agent writer = storedAgent(*storage, workflowId, QStringLiteral("Writer"));
+    EXPECT_EQ(writer.tool, AgentTool::ai);
+    EXPECT_TRUE(writer.instructions.contains(reference));
+    EXPECT_EQ(writer.inputSource, AgentInputSource::dynamic);
+
+    // The third agent calls an API with a credential header.
+    QTest::mouseClick(list->sections()[2]->card(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->openEditor() != nullptr; }));
+    editor = list->openEditor();
+    editor->nameField()->setPlainText(QStringLiteral("Caller"));
+    QTest::mouseClick(editor->toolCards()[4], Qt::LeftButton);
+    QTest::mouseClick(editor->actionButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(editor->state().firstActionType(), ActionType::post);
+    auto* headers = editor->settings()->findChild<QWidget*>(QStringLiteral("headersBlock"));
+    ASSERT_NE(headers, nullptr);
+    QTest::mouseClick(headers->findChild<QAbstractButton*>(QStringLiteral("addPair")), Qt::LeftButton);
+    AddKeyValueSheet* pair = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (pair = visibleIn<AddKeyValueSheet>(window)); }));
+    QTest::keyClicks(pair->keyField(), QStringLiteral("Authorization"));
+    QTest::keyClicks(pair->valueField(), QStringLiteral("Bearer s3cret-value"));
+    QTest::mouseClick(pair->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return editor->state().apiHeaders.size() == 2; }));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->openEditor(); }));
+    const Agent caller = storedAgent(*storage, workflowId, QStringLiteral("Caller"));
+    const JSONDictionary storedHeaders
+        = *caller.actions.first().configuration.at(QStringLiteral("headers")).dictionaryValue();
+    EXPECT_FALSE(storedHeaders.at(QStringLiteral("Authorization")).stringValue()->contains(QStringLiteral("s3cret")))
+        << "the credential lives in the secret store, not the workflow store";
+
+    // A reorder is stored.
+    auto moving = list->controller().move({ 2 }, 0);
+    ASSERT_TRUE(async_test::awaitResult(std::move(moving)).ok());
+    Result<Workflow> reordered = storage->getWorkflow(workflowId);
+    ASSERT_TRUE(reordered.ok());
+    ASSERT_EQ(reordered->agents.size(), 3);
+    EXPECT_EQ(reordered->agents[0].name, u"Caller");
+    EXPECT_EQ(reordered->agents[2].name, u"Writer");
+
+    // The export's clipboard text carries a placeholder for the credential, and says so.
+    QTest::mouseClick(list->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->exportSheet() && list->exportSheet()->isVisible(); }));
+    EXPECT_TRUE(list->exportSheet()->secretNote()->isVisible());
+    QTest::mouseClick(list->exportSheet()->copyButton(), Qt::LeftButton);
+    const QString exported = doubles.clipboard->text();
+    EXPECT_TRUE(exported.contains(WorkflowCodec::secretPlaceholder));
+    EXPECT_FALSE(exported.contains(QStringLiteral("s3cret")));
+    list->exportSheet()->close();
+
+    // Imported again through the sidebar's import sheet: a second workflow, waiting for review.
+    const qsizetype before = storage->getAllWorkflows()->size();
+    QTest::mouseClick(builder->sidebar()->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
+    builder->importSheet()->textField()->setPlainText(exported);
+    QTest::mouseClick(builder->importSheet()->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->importSheet(); }));
+    ASSERT_EQ(storage->getAllWorkflows()->size(), before + 1);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return builder->agentList() && builder->agentList()->controller().workflow().id != workflowId; }));
+    const Workflow imported = builder->agentList()->controller().workflow();
+    EXPECT_EQ(imported.name, u"Research flow");
+    EXPECT_EQ(imported.agents.size(), 3);
+    EXPECT_FALSE(*storage->isTrusted(imported.id));
+    EXPECT_TRUE(builder->importTexts().jsonText.isEmpty());
+}
+
+} // namespace corvane::ui::workflow_route_test

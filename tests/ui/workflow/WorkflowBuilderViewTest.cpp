@@ -1,0 +1,487 @@
+// The workflow builder's views over the real view model and a temporary workflow store, with the
+// desktop's services as doubles; screenshots go under the build folder ("artifacts/workflow-builder-*").
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+#include "ui/workflow/builder/AgentTestPanel.h"
+#include "ui/workflow/builder/AgentWorkflowLibrary.h"
+#include "ui/workflow/builder/BuilderControls.h"
+
+#include "foundation/HttpClient.h"
+#include "platform/AlertService.h"
+#include "platform/FileChooser.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/InMemorySecretStore.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/LumenoMainButton.h"
+#include "ui/theme/ThemeStyle.h"
+#include "workflow/WorkflowCodec.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/WorkflowTestSupport.h"
+#include "workflow/builder/WorkflowBrainDirectory.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+using workflow_test::makeAgent;
+using workflow_test::makeWorkflow;
+using workflow_test::WorkflowStoreFile;
+
+/// Two brains, with files of the first.
+class FixedBrains final : public WorkflowBrainDirectory
+{
+public:
+    QList<WorkflowBrainChoice> brains() override { return choices; }
+    QStringList searchFiles(const QUuid& brainId, const QString& text) override
+    {
+        ++searches;
+        return brainId == choices[0].id ? matchingPaths(files, text, maxFileMatches) : QStringList();
+    }
+
+    QList<WorkflowBrainChoice> choices { { QUuid::createUuid(), QStringLiteral("Research") },
+        { QUuid::createUuid(), QStringLiteral("Journal") } };
+    QStringList files { QStringLiteral("/notes/plan.md"), QStringLiteral("/notes/100% done.md") };
+    int searches = 0;
+};
+
+QString artifact(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+/// Shortcuts act in the active window only.
+bool activate(QWidget* widget)
+{
+    widget->window()->activateWindow();
+    return processEventsUntil([widget] { return widget->window()->isActiveWindow(); });
+}
+
+template<typename T> T* visible(const QWidget* root)
+{
+    for (T* found : root->findChildren<T*>()) {
+        if (found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class WorkflowBuilderViewTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<WorkflowBuilderView> open(QString brain = QStringLiteral("Research"))
+    {
+        WorkflowBuilderServices services;
+        services.model.storage = storage;
+        services.model.secrets = &secrets;
+        services.brains = brains;
+        services.alerts = &alerts;
+        services.clipboard = &clipboard;
+        services.files = &files;
+        services.tones = [] {
+            return QStringList { QStringLiteral("Formal"), QStringLiteral("Friendly") };
+        };
+        services.http = std::make_shared<HttpClient>();
+        services.library.host = server.baseUrl();
+        services.library.shipped = R"([{"name": "Shipped one", "desc": "From the program", "agents": []}])";
+        services.setTitle = [this](const QString& title) {
+            titles.append(title);
+        };
+        auto view = std::make_unique<WorkflowBuilderView>(std::move(services), brain);
+        view->resize(1100, 760);
+        view->show();
+        return view;
+    }
+
+    Workflow store(Workflow workflow)
+    {
+        EXPECT_TRUE(storage->createWorkflow(workflow).ok());
+        return workflow;
+    }
+
+    WorkflowStoreFile file;
+    std::shared_ptr<SqliteWorkflowStorage> storage = std::make_shared<SqliteWorkflowStorage>(file.path);
+    InMemorySecretStore secrets;
+    std::shared_ptr<FixedBrains> brains = std::make_shared<FixedBrains>();
+    ScriptedAlertService alerts;
+    InMemoryClipboard clipboard;
+    ScriptedFileChooser files;
+    test::ScriptedServer server;
+    QStringList titles;
+};
+
+TEST_F(WorkflowBuilderViewTest, TheSidebarListsEveryWorkflowWithItsAgentCount)
+{
+    store(makeWorkflow(QStringLiteral("None"), {}));
+    store(makeWorkflow(QStringLiteral("One"), { makeAgent(QStringLiteral("a"), 0) }));
+    Workflow two
+        = makeWorkflow(QStringLiteral("Two"), { makeAgent(QStringLiteral("a"), 0), makeAgent(QStringLiteral("b"), 1) });
+    two.description.clear();
+    store(two);
+    auto view = open(QString());
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 3; }));
+    QHash<QString, QString> counts;
+    for (WorkflowRowContent* row : view->sidebar()->rows()) {
+        counts.insert(row->workflow().name, row->countLabel()->text());
+        EXPECT_EQ(row->descriptionLabel() != nullptr, !row->workflow().description.isEmpty());
+    }
+    EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agent");
+    EXPECT_EQ(counts.value(QStringLiteral("One")), u"1 agent");
+    EXPECT_EQ(counts.value(QStringLiteral("Two")), u"2 agents");
+    EXPECT_TRUE(view->emptyView()->isVisible()) << "loading selects nothing";
+
+    WorkflowRowContent* row = view->sidebar()->rows().first();
+    const QString name = row->workflow().name;
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->agentList() && view->agentList()->isVisible(); }));
+    AgentListView* list = view->agentList();
+    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->agentList(), list) << "the same workflow keeps its list";
+    EXPECT_EQ(titles, QStringList({ name, name }));
+}
+
+TEST_F(WorkflowBuilderViewTest, DeletingClearsTheSelectionOnlyWhenTheStoreDeleted)
+{
+    const Workflow kept = store(makeWorkflow(QStringLiteral("Kept"), {}));
+    auto view = open();
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
+    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
+
+    file.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON workflow BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Q_EMIT view->sidebar()->deleteRequested(kept);
+    ASSERT_TRUE(processEventsUntil([&] { return !alerts.banners().isEmpty(); }));
+    EXPECT_EQ(alerts.banners().first().title, u"The workflow was not deleted");
+    EXPECT_TRUE(view->agentList() && view->agentList()->isVisible());
+    EXPECT_EQ(view->sidebar()->rows().size(), 1);
+
+    file.exec(QStringLiteral("DROP TRIGGER refuse"));
+    Q_EMIT view->sidebar()->deleteRequested(kept);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return view->sidebar()->rows().isEmpty() && view->emptyView()->isVisible(); }));
+}
+
+TEST_F(WorkflowBuilderViewTest, TheNewWorkflowSheetCreatesTrimmedAndShowsFailuresWithoutClosing)
+{
+    auto view = open();
+    QTest::mouseClick(view->emptyView()->createButton(), Qt::LeftButton);
+    NewWorkflowSheet* sheet = view->newSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    ASSERT_TRUE(activate(sheet));
+    QTest::keyClicks(sheet->nameField(), QStringLiteral(" \t "));
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(sheet->isVisible()) << "Ctrl+Return does nothing while the button is disabled";
+
+    sheet->nameField()->setText(QStringLiteral("  Weekly review "));
+    file.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON workflow BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLine()->isVisible(); }));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->nameField()->isEnabled());
+    EXPECT_EQ(sheet->nameField()->text(), u"  Weekly review ");
+
+    file.exec(QStringLiteral("DROP TRIGGER refuse"));
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->newSheet() && view->agentList(); }));
+    EXPECT_EQ(view->agentList()->header()->text(), u"Weekly review");
+    EXPECT_EQ(storage->getAllWorkflows()->first().name, u"Weekly review");
+}
+
+TEST_F(WorkflowBuilderViewTest, TheEditSheetShowsTheNewNameOnlyOnceStored)
+{
+    store(makeWorkflow(QStringLiteral("Old"), {}));
+    auto view = open();
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
+    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
+    AgentListView* list = view->agentList();
+    QTest::mouseClick(list->settingsButton(), Qt::LeftButton);
+    EditWorkflowSheet* sheet = list->editSheet();
+    ASSERT_TRUE(sheet);
+    sheet->nameField()->setText(QStringLiteral(" New "));
+    file.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON workflow BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    QTest::mouseClick(sheet->updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLine()->isVisible(); }));
+    EXPECT_EQ(list->header()->text(), u"Old");
+    file.exec(QStringLiteral("DROP TRIGGER refuse"));
+    QTest::mouseClick(sheet->updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->header()->text() == u" New "; }));
+    EXPECT_EQ(storage->getAllWorkflows()->first().name, u" New ");
+}
+
+TEST_F(WorkflowBuilderViewTest, TheEditorShowsTheSettingsOfEachToolActionAndSource)
+{
+    struct Case
+    {
+        const char* name;
+        AgentTool tool;
+        ActionType action;
+        AgentInputSource source;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const QString picker = QStringLiteral("brainPicker");
+    const QString filesList = QStringLiteral("multiSelectList");
+    const QString query = QStringLiteral("brainSearchQuery");
+    const QString contexts = QStringLiteral("maxContextsCount");
+    const QString threshold = QStringLiteral("similarityThreshold");
+    const QString path = QStringLiteral("configuredPath");
+    const QString rows = QStringLiteral("maxRowsToProcess");
+    const Case cases[] = {
+        { "brain files of a fixed brain", AgentTool::DuzevArizi, ActionType::readBrainFiles, AgentInputSource::fixed,
+            { picker, filesList }, { query, contexts, threshold } },
+        { "brain search after the previous agent", AgentTool::DuzevArizi, ActionType::searchBrainFiles,
+            AgentInputSource::previousAgent, { picker, query, contexts }, { filesList, threshold } },
+        { "brain search on the session's brain", AgentTool::DuzevArizi, ActionType::searchBrain,
+            AgentInputSource::initial, { query, contexts }, { picker, filesList } },
+        { "find brain files", AgentTool::DuzevArizi, ActionType::findBrainFiles, AgentInputSource::dynamic,
+            { threshold }, { query, contexts, picker } },
+        { "file read of the initial input", AgentTool::fileSystem, ActionType::read, AgentInputSource::initial, {},
+            { path } },
+        { "file read of a fixed file", AgentTool::fileSystem, ActionType::read, AgentInputSource::fixed, { path }, {} },
+        { "file write", AgentTool::fileSystem, ActionType::write, AgentInputSource::previousAgent, { path }, {} },
+        { "video get", AgentTool::youtube, ActionType::get, AgentInputSource::initial, { rows }, {} },
+        { "video search", AgentTool::youtube, ActionType::search, AgentInputSource::initial, {}, { rows } },
+    };
+    WorkflowViewModel model({ storage, &secrets, {} }, QStringLiteral("Research"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Agent agent = makeAgent(QStringLiteral("Agent"), 1, c.tool, c.source);
+        agent.actions.first().type = c.action;
+        AgentEditableRow editor(
+            AgentEditorState::load(agent, QStringLiteral("Research")), { &model, brains.get(), &files, {} });
+        editor.show();
+        for (const QString& name : c.shown) {
+            QWidget* found = editor.settings()->findChild<QWidget*>(name);
+            EXPECT_TRUE(found && found->isVisible()) << name.toStdString();
+        }
+        for (const QString& name : c.hidden) {
+            EXPECT_EQ(editor.settings()->findChild<QWidget*>(name), nullptr) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(WorkflowBuilderViewTest, TheEditorsToolStripActionsAndNumbersFollowTheUser)
+{
+    WorkflowViewModel model({ storage, &secrets, {} }, QStringLiteral("Research"));
+    Agent agent = makeAgent(QStringLiteral("Agent"), 1, std::nullopt);
+    agent.actions.clear();
+    AgentEditableRow editor(AgentEditorState::load(agent, QString()), { &model, brains.get(), &files, {} });
+    editor.resize(800, 600);
+    editor.show();
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    EXPECT_TRUE(editor.actionButtons().isEmpty());
+    EXPECT_EQ(editor.inputSourcePicker()->count(), 5);
+    EXPECT_EQ(editor.inputSourcePicker()->itemText(4), u"Fixed");
+
+    for (int i = 0; i < 11; ++i) {
+        QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("toolsRight")), Qt::LeftButton);
+    }
+    EXPECT_EQ(editor.currentIndex(), 11);
+    QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("toolsRight")), Qt::LeftButton);
+    EXPECT_EQ(editor.currentIndex(), 11);
+
+    QTest::mouseClick(editor.toolCards()[4], Qt::LeftButton);
+    ASSERT_EQ(editor.state().selectedTool, AgentTool::api);
+    ASSERT_EQ(editor.actionButtons().size(), 2);
+    EXPECT_TRUE(editor.actionButtons()[0]->isSelected());
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    QTest::mouseClick(editor.actionButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(editor.state().firstActionType(), ActionType::post);
+    EXPECT_EQ(editor.settings()->findChildren<QLabel*>(QStringLiteral("pairText")).size(), 1);
+
+    editor.chooseTool(AgentTool::ai);
+    auto* tokens = editor.settings()->findChild<QLineEdit*>(QStringLiteral("maxWords"));
+    ASSERT_NE(tokens, nullptr);
+    tokens->clear();
+    QTest::keyClicks(tokens, QStringLiteral("-3"));
+    EXPECT_EQ(editor.state().maxWords.value, 2000) << "a negative count is refused";
+    tokens->clear();
+    QTest::keyClicks(tokens, QStringLiteral("0"));
+    EXPECT_EQ(editor.state().maxWords.value, 0);
+
+    QList<Agent> saved;
+    QObject::connect(&editor, &AgentEditableRow::saveRequested, [&saved](const Agent& agent) { saved.append(agent); });
+    editor.nameField()->setPlainText(QStringLiteral("   "));
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.nameField()->setPlainText(QStringLiteral("Writer"));
+    ASSERT_TRUE(activate(&editor));
+    editor.nameField()->setFocus();
+    QTest::keyClick(editor.nameField(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].tool, AgentTool::ai);
+    EXPECT_EQ(saved[0].name, u"Writer");
+}
+
+TEST_F(WorkflowBuilderViewTest, TheFileListSearchesTheChosenBrainAndTogglesChips)
+{
+    MultiSelectList list(brains.get(), brains->choices[0].id, {});
+    list.show();
+    QTest::keyClicks(list.searchField(), QStringLiteral("%"));
+    ASSERT_TRUE(processEventsUntil([&] { return list.results()->count() == 1; }));
+    EXPECT_EQ(list.results()->item(0)->text(), u"/notes/100% done.md");
+    QTest::mouseClick(list.results()->viewport(), Qt::LeftButton, {},
+        list.results()->visualItemRect(list.results()->item(0)).center());
+    EXPECT_EQ(list.selectedItems(), QStringList({ QStringLiteral("/notes/100% done.md") }));
+    ASSERT_EQ(list.chips().size(), 1);
+    QTest::mouseClick(list.chips().first(), Qt::LeftButton);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    list.searchField()->setText(QStringLiteral("zzz"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return list.results()->count() == 1 && !list.results()->item(0)->data(Qt::UserRole).isValid(); }));
+    EXPECT_EQ(list.results()->item(0)->text(), u"No matching files found");
+    list.searchField()->clear();
+    ASSERT_TRUE(processEventsUntil([&] { return !list.results()->isVisible(); }));
+}
+
+TEST_F(WorkflowBuilderViewTest, TheKeyValueSheetRefusesBlankKeysAndLineBreaks)
+{
+    QList<KeyValuePair> added;
+    AddKeyValueSheet sheet(
+        QStringLiteral("Add Header"),
+        [&added](QString key, QString value) {
+            added.append({ key, value });
+        },
+        nullptr);
+    sheet.show();
+    QTest::keyClicks(sheet.keyField(), QStringLiteral("   "));
+    EXPECT_FALSE(sheet.addButton()->isEnabled());
+    sheet.keyField()->setText(QStringLiteral(" X-Trace "));
+    sheet.valueField()->setText(QStringLiteral("a\nb"));
+    EXPECT_FALSE(sheet.addButton()->isEnabled());
+    sheet.valueField()->setText(QString());
+    ASSERT_TRUE(sheet.addButton()->isEnabled());
+    QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+    EXPECT_EQ(added, QList<KeyValuePair>({ { QStringLiteral("X-Trace"), QString() } }));
+}
+
+TEST_F(WorkflowBuilderViewTest, TheLibraryFallsBackToTheShippedListAndImportsOnce)
+{
+    server.on("GET", QStringLiteral("/WF-library.json"), { 500, {}, "<html>oops</html>" });
+    auto view = open();
+    QTest::mouseClick(view->emptyView()->libraryButton(), Qt::LeftButton);
+    AgentWorkflowLibrary* library = view->library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !library->isLoading() && library->cards().size() == 1; }));
+    EXPECT_EQ(library->cards().first()->entry().name, u"Shipped one");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(server.requests()[0].query.startsWith(QStringLiteral("random=")));
+
+    WorkflowCard* card = library->cards().first();
+    QTest::mouseClick(card->addButton(), Qt::LeftButton);
+    QTest::mouseClick(card->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->library(); }));
+    EXPECT_EQ(storage->getAllWorkflows()->size(), 1) << "two clicks import once";
+    ASSERT_TRUE(view->model().selectedWorkflow().has_value());
+    EXPECT_EQ(view->model().selectedWorkflow()->name, u"Shipped one");
+    EXPECT_FALSE(*storage->isTrusted(view->model().selectedWorkflow()->id))
+        << "a library workflow waits for the user's confirmation before it runs";
+}
+
+TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppearances)
+{
+    Agent reader = makeAgent(QStringLiteral("Read the notes"), 0, AgentTool::DuzevArizi);
+    reader.actions.first().type = ActionType::searchBrain;
+    store(makeWorkflow(QStringLiteral("Morning brief"), { reader, makeAgent(QStringLiteral("Summarize"), 1) }));
+    server.on("GET", QStringLiteral("/WF-library.json"),
+        { 200, {},
+            R"([{"name": "Summarize Brain Files", "desc": "Summarizes the given brain files", "agents": []},
+                {"name": "Meeting notes", "desc": "Turns a transcript into notes", "agents": []}])" });
+    server.on("GET", QStringLiteral("/WF-library.json"),
+        { 200, {},
+            R"([{"name": "Summarize Brain Files", "desc": "Summarizes the given brain files", "agents": []}])" });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QPalette palette = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        applyCorvaneTheme(*application, dark);
+        const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        auto view = open();
+        ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
+        QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return view->agentList() && view->agentList()->sections().size() == 2
+                && view->agentList()->sections().last()->isVisible() && view->sidebar()->rows().first()->isVisible();
+        }));
+        EXPECT_EQ(view->agentList()->connectorCount(), 1);
+        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("workflow-builder-") + look + QStringLiteral(".png"))));
+        QTest::mouseClick(view->agentList()->sections().first()->card(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return view->agentList()->openEditor() && view->agentList()->openEditor()->isVisible(); }));
+        EXPECT_NE(view->agentList()->detailsButton(), nullptr);
+        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("workflow-editor-") + look + QStringLiteral(".png"))));
+        view->showLibrary();
+        ASSERT_TRUE(processEventsUntil([&] { return view->library() && !view->library()->isLoading(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->library()->grab().save(
+            artifact(QStringLiteral("workflow-library-") + look + QStringLiteral(".png"))));
+    }
+    applyCorvaneTheme(*application, false);
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+} // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(WorkflowBuilderViewTest, TheTestPanelRunsOnlyWithInputAndRendersMarkdownWithoutHtml)
+{
+    WorkflowViewModel model({ storage, &secrets, {} }, QStringLiteral("Research"));
+    QList<QUrl> opened;
+    AgentTestPanel panel(model, brains.get(), [&opened](const QUrl& url) { opened.append(url); });
+    panel.show();
+    EXPECT_EQ(panel.brainPicker()->count(), 2);
+    EXPECT_EQ(panel.brainPicker()->currentText(), u"Research");
+    EXPECT_FALSE(panel.runButton()->isEnabled());
+    QTest::keyClicks(panel.inputField(), QStringLiteral("a"));
+    EXPECT_TRUE(panel.runButton()->isEnabled());
+    EXPECT_EQ(panel.runButton()->text(), u"Run Test");
+    EXPECT_FALSE(panel.runningLabel()->isVisible());
+
+    AgentTestPanel::showOutput(panel.output(),
+        QStringLiteral("**Agent Output:**\n\n<b>raw</b> [site](https://example.com) [file](file:///etc/passwd)"));
+    EXPECT_TRUE(panel.output()->toPlainText().contains(QStringLiteral("<b>raw</b>")));
+    EXPECT_FALSE(panel.output()->toHtml().contains(QStringLiteral("<b>raw</b>")));
+    QTextCursor cursor(panel.output()->document());
+    cursor.setPosition(2);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+    Q_EMIT panel.output()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    Q_EMIT panel.output()->anchorClicked(QUrl(QStringLiteral("https://example.com")));
+    EXPECT_EQ(opened, QList<QUrl>({ QUrl(QStringLiteral("https://example.com")) }));
+
+    QTest::mouseClick(panel.importButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return storage->getAllWorkflows()->size() == 2; }));
+    const QList<Workflow> samples = *storage->getAllWorkflows();
+    for (const Workflow& sample : samples) {
+        EXPECT_EQ(sample.name, u"Summarize Brain Files");
+        EXPECT_EQ(sample.agents.size(), 2);
+    }
+}
+
+} // namespace
+} // namespace corvane::ui
