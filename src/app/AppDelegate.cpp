@@ -15,8 +15,8 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
+#include "platform/AccessKeys.h"
 #include "platform/SpeechSynthesis.h"
-#include "text/MessageReaders.h"
 
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"

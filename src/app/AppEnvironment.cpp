@@ -51,8 +51,8 @@
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
 
+#include "platform/AccessKeys.h"
 #include "text/Edition.h"
-#include "text/MessageReaders.h"
 #include "text/StorageFolders.h"
 
 #include <QDir>

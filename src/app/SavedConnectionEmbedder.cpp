@@ -5,7 +5,7 @@
 #include "ai/provider/ProviderConnections.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/HttpClient.h"
-#include "text/MessageReaders.h"
+#include "platform/AccessKeys.h"
 
 namespace corvane {
 

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Regex.h"
+#include "platform/AccessKeys.h"
 #include "platform/SecretStore.h"
 #include "text/AccessibilityText.h"
 #include "text/HtmlToMarkdown.h"
@@ -333,16 +334,6 @@ QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretStri
     print("Error parsing response: ", QStringLiteral("no message"));
     co_return Failure(transcriptErrorDomain, int(TranscriptError::BadReply),
         QStringLiteral("The transcript service sent no transcript."));
-}
-
-QCoro::Task<Result<SecretString>> readAccessKeyCorvaneAI(SecretStore& secrets)
-{
-    auto read = secrets.get(accessKeyCorvaneAIService, accessKeyCorvaneAI);
-    Result<std::optional<SecretString>> stored = co_await std::move(read);
-    if (!stored.ok()) {
-        co_return stored.error();
-    }
-    co_return stored->value_or(SecretString());
 }
 
 QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretStore& secrets, QString videoId)

@@ -59,15 +59,6 @@ inline const QString transcriptErrorDomain = QStringLiteral("transcript");
 /// an unreadable reply is a failure, never an empty transcript.
 QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretString apiKey, QString videoId);
 
-/// The user's access key for the maker's service is a setting, but a credential: it lives in the
-/// secret store under this service and account name, never in the settings file. Until the user
-/// sets one it is empty.
-inline const QString accessKeyCorvaneAIService = QStringLiteral("Corvane");
-inline const QString accessKeyCorvaneAI = QStringLiteral("accessKeyCorvaneAI");
-
-/// The stored access key, or the empty key when none is stored; a keyring failure is a failure.
-QCoro::Task<Result<SecretString>> readAccessKeyCorvaneAI(SecretStore& secrets);
-
 /// As above, with the key read from `secrets` at the time of the request, so a changed key is
 /// used by the next request. A keyring that cannot be read fails the request before it is sent.
 QCoro::Task<Result<QString>> getYoutubeTranscript(HttpClient& client, SecretStore& secrets, QString videoId);

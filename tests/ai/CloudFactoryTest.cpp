@@ -1,8 +1,8 @@
 #include "ai/cloud/CloudDefaults.h"
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
+#include "platform/AccessKeys.h"
 #include "platform/InMemorySecretStore.h"
-#include "text/MessageReaders.h"
 
 #include "CloudTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "foundation/DebugLog.h"
+#include "platform/AccessKeys.h"
 #include "platform/InMemorySecretStore.h"
-#include "text/MessageReaders.h"
 
 #include "ProviderTestSupport.h"
 #include "support/AsyncTestSupport.h"

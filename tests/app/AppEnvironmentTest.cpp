@@ -9,8 +9,8 @@
 #include "ai/cloud/RequestSigning.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/DynamicAIVM.h"
+#include "platform/AccessKeys.h"
 #include "platform/SecretStore.h"
-#include "text/MessageReaders.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"

@@ -3,6 +3,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "platform/AccessKeys.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"

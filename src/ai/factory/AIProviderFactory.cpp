@@ -4,7 +4,7 @@
 #include "ai/factory/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
 #include "foundation/DebugLog.h"
-#include "text/MessageReaders.h"
+#include "platform/AccessKeys.h"
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
 #include "ingest/web/WebParser.h"
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
+#include "platform/AccessKeys.h"
 #include "platform/AlertService.h"
 #include "platform/HeadlessPageFetcher.h"
 #include "platform/InMemorySecretStore.h"
-#include "text/MessageReaders.h"
 
 #include "WebTestSupport.h"
 #include "support/AsyncTestSupport.h"
