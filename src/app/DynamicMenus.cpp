@@ -2,9 +2,9 @@
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "app/AppState.h"
-#include "app/HotKeys.h"
-#include "app/ShortcutNames.h"
 #include "brain/BrainItemHub.h"
+#include "desktop/HotKeys.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "store/ObjectStore.h"
 

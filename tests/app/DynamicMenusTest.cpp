@@ -1,8 +1,8 @@
 #include "app/DynamicMenus.h"
 
 #include "app/AppState.h"
-#include "app/HotKeys.h"
-#include "app/ShortcutNames.h"
+#include "desktop/HotKeys.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/UserDefaults.h"
 #include "platform/GlobalHotKeys.h"
 #include "store/ObjectStore.h"

@@ -1,8 +1,8 @@
-#include "app/FrontApplicationTracker.h"
+#include "desktop/FrontApplicationTracker.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
-#include "app/HotKeys.h"
 #include "app/ShellWritingHost.h"
+#include "desktop/HotKeys.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"

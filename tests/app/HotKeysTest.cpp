@@ -1,4 +1,4 @@
-#include "app/HotKeys.h"
+#include "desktop/HotKeys.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 

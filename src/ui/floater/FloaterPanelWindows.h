@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/TextSelectionTracker.h"
+#include "desktop/TextSelectionTracker.h"
 #include "ui/floater/NonActivatingPanel.h"
 
 #include <QObject>

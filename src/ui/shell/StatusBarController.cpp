@@ -1,8 +1,8 @@
 #include "ui/shell/StatusBarController.h"
 
 #include "app/AppState.h"
-#include "app/ShortcutNames.h"
 #include "app/WritingActions.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "ui/theme/IconTable.h"
 

@@ -1,7 +1,7 @@
 #include "ui/shell/StatusBarController.h"
 
 #include "app/AppState.h"
-#include "app/ShortcutNames.h"
+#include "desktop/ShortcutNames.h"
 
 #include "support/TextLists.h"
 

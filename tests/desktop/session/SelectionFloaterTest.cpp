@@ -1,11 +1,11 @@
 #include "DesktopSession.h"
 
+#include "desktop/TextSelectionTracker.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
 #include "text/ExpiringFlags.h"
-#include "text/TextSelectionTracker.h"
 
 #include <gtest/gtest.h>
 

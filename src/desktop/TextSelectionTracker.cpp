@@ -1,11 +1,11 @@
-#include "text/TextSelectionTracker.h"
+#include "desktop/TextSelectionTracker.h"
 
 #include "text/StringHelpers.h"
 
+#include "desktop/AccessibilityText.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
-#include "text/AccessibilityText.h"
 #include "text/ExpiringFlags.h"
 
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/FrontApplicationTracker.h"
+#include "desktop/FrontApplicationTracker.h"
 
 #include "platform/Automation.h"
 

@@ -1,4 +1,4 @@
-#include "text/AccessibilityText.h"
+#include "desktop/AccessibilityText.h"
 
 #include "platform/AccessibilityDouble.h"
 
@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "TextTestSupport.h"
+#include "DesktopTestSupport.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShortcutNames.h"
+#include "desktop/ShortcutNames.h"
 #include "platform/GlobalHotKeys.h"
 
 #include <QHash>

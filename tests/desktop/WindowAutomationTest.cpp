@@ -1,4 +1,4 @@
-#include "text/WindowAutomation.h"
+#include "desktop/WindowAutomation.h"
 
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-#include "TextTestSupport.h"
+#include "DesktopTestSupport.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/SelectionCapture.h"
+#include "desktop/SelectionCapture.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/Accessibility.h"

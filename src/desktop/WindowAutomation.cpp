@@ -1,4 +1,4 @@
-#include "text/WindowAutomation.h"
+#include "desktop/WindowAutomation.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"

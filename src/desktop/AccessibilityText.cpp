@@ -1,4 +1,4 @@
-#include "text/AccessibilityText.h"
+#include "desktop/AccessibilityText.h"
 
 #include "foundation/DebugLog.h"
 #include "text/StringHelpers.h"

@@ -1,4 +1,4 @@
-#include "text/TextSelectionTracker.h"
+#include "desktop/TextSelectionTracker.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-#include "TextTestSupport.h"
+#include "DesktopTestSupport.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ShortcutNames.h"
+#include "desktop/ShortcutNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "desktop/WindowAutomation.h"
 #include "platform/Accessibility.h"
 #include "platform/EventMonitor.h"
 #include "platform/GlobalInput.h"
-#include "text/WindowAutomation.h"
 #include "text/WordDiff.h"
 
 #include <QObject>

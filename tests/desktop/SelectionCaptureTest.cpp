@@ -1,4 +1,4 @@
-#include "app/SelectionCapture.h"
+#include "desktop/SelectionCapture.h"
 
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
