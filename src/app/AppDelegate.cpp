@@ -463,6 +463,13 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     options.mainParts = { workflowSchemaPart() };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
 
+    // Environments built without the desktop's writing side (tests of other parts) get one over
+    // their platform, which takes no selection and pastes nothing.
+    if (!m_environment.writingHost) {
+        m_environment.writingHost = std::make_shared<ShellWritingHost>(m_environment.platform,
+            SelectionCapture::Services { m_environment.platform.clipboard, m_environment.syntheticKeys,
+                m_environment.accessibility, m_environment.platform.alerts });
+    }
     m_state = std::make_unique<AppState>();
     m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
     std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;
@@ -477,29 +484,6 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
-namespace app_delegate_detail {
-
-QCoro::Task<std::optional<QString>> readSelectionOfFrontApplication(QPointer<AppDelegate> delegate)
-{
-    if (!delegate) {
-        co_return std::nullopt;
-    }
-    auto reading = delegate->selectionCapture().getData(delegate->activeApp(), QString());
-    co_return co_await std::move(reading);
-}
-
-} // namespace app_delegate_detail
-
-void AppDelegate::connectSelectionReader()
-{
-    // Where the desktop keeps no selection of its own, the writing commands take it by a Copy
-    // sent to the front application, which tells the user when nothing is selected.
-    if (auto* host = dynamic_cast<ShellWritingHost*>(m_environment.writingHost.get())) {
-        QPointer<AppDelegate> self(this);
-        host->setSelectionReader([self] { return app_delegate_detail::readSelectionOfFrontApplication(self); });
-    }
-}
-
 void AppDelegate::applicationDidFinishLaunching()
 {
     if (m_launched) {
@@ -512,7 +496,6 @@ void AppDelegate::applicationDidFinishLaunching()
     checkIcloudSaveoption();
     openMainStore();
     registerIndexingServices();
-    connectSelectionReader();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
         // Users who had the program before meet the assistant once too.
@@ -1300,12 +1283,7 @@ void AppDelegate::updateLanuchAtLogin()
 
 SelectionCapture& AppDelegate::selectionCapture()
 {
-    if (!m_selectionCapture) {
-        m_selectionCapture
-            = std::make_unique<SelectionCapture>(SelectionCapture::Services { m_environment.platform.clipboard,
-                m_environment.syntheticKeys, m_environment.accessibility, m_environment.platform.alerts });
-    }
-    return *m_selectionCapture;
+    return m_environment.writingHost->selectionCapture();
 }
 
 std::optional<QString> AppDelegate::callPresentation(
@@ -1644,9 +1622,7 @@ void AppDelegate::activeAppDidChange(const FrontApplication& application)
         pauseHotkeys(application.name);
     }
     m_activeApp = application.bundleId;
-    if (auto* host = dynamic_cast<ShellWritingHost*>(m_environment.writingHost.get())) {
-        host->setFrontApplication(application.bundleId, application.windowTitle);
-    }
+    m_environment.writingHost->setFrontApplication(application.bundleId, application.windowTitle);
     Q_EMIT activeAppChanged(application.bundleId, application.name);
 }
 

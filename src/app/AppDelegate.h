@@ -125,7 +125,7 @@ public:
     NotificationResponder* notificationResponder() const { return m_notificationResponder.get(); }
     /// The launch-at-login preference changed (or the launch applies it).
     void updateLanuchAtLogin();
-    /// Takes the front application's selection and pastes replies back; made on first use.
+    /// Takes the front application's selection and pastes replies back: the writing host's.
     SelectionCapture& selectionCapture();
     /// Writes the model's slides as a presentation file at `filePath` (the documents folder when
     /// empty) and returns its path; a failure is shown to the user and gives nothing.
@@ -240,7 +240,6 @@ public:
     TranscriptionServices transcriptionServices() const;
 
 private:
-    void connectSelectionReader();
     void openMainStore();
     /// The workflow store over the main store's file, and the builder's model over it.
     void makeWorkflows();
@@ -274,7 +273,6 @@ private:
     int m_pendingJobs = 0;
     std::unique_ptr<UpdateChecks> m_updates;
     std::unique_ptr<NotificationResponder> m_notificationResponder;
-    std::unique_ptr<SelectionCapture> m_selectionCapture;
     bool m_launched = false;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;

@@ -151,7 +151,9 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
 
 void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
 {
-    writingHost = std::make_shared<ShellWritingHost>(platform);
+    // Where the desktop has no synthetic keys, a capture says so and an answer stays on the clipboard.
+    writingHost = std::make_shared<ShellWritingHost>(
+        platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
     AIEntriesServices services;
     services.providers = providerFactory;
     services.synced = synced.get();

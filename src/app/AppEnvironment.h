@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "index/embeddings/OpenAIAPI.h"
@@ -53,7 +54,6 @@ class SyntheticKeys;
 class PIIRedactor;
 class ProviderRedactor;
 class WindowSystem;
-class WritingHost;
 struct ProviderEnvironment;
 
 /// The services the application delegate is built from. The program builds the real set once at
@@ -150,8 +150,9 @@ struct AppEnvironment
     /// The on-device runtime ("Corvane Offline"): model states, downloads, crash recovery.
     std::shared_ptr<OfflineRuntime> offline;
 
-    /// The shell's side of the writing features (busy indicators, windows, the front application).
-    std::shared_ptr<WritingHost> writingHost;
+    /// The desktop's side of the writing features: the front application, its selection and the
+    /// paste back into it, the busy indicators and the windows.
+    std::shared_ptr<ShellWritingHost> writingHost;
     /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
     /// delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;

@@ -6,8 +6,9 @@
 
 namespace corvane {
 
-ShellWritingHost::ShellWritingHost(PlatformServices platform)
+ShellWritingHost::ShellWritingHost(PlatformServices platform, SelectionCapture::Services capture)
     : m_platform(std::move(platform))
+    , m_capture(std::make_unique<SelectionCapture>(std::move(capture)))
     , m_watch(std::make_unique<QObject>())
 {
     if (m_platform.clipboard) {
@@ -111,19 +112,20 @@ void ShellWritingHost::callPresentation(const QString&, const QString&)
 
 void ShellWritingHost::pasteIntoSource(const QString& text)
 {
-    if (!m_platform.clipboard) {
-        return;
-    }
     // The answer replaces what was selected: that selection is gone from the page.
     m_selectionFresh = false;
-    if (!m_platform.clipboard->setText(text)) {
+    if (m_capture->pasteBack(text)) {
+        return;
+    }
+    if (!m_capture->writeInForm(text)) {
         openErrorWindow(
             QStringLiteral("The answer could not be placed"), QStringLiteral("The clipboard refused it."), QString());
         return;
     }
     if (m_platform.alerts) {
-        m_platform.alerts->showSuccess(
-            QStringLiteral("The answer is on the clipboard"), QStringLiteral("Paste it where you want it."));
+        m_platform.alerts->showInfo(QStringLiteral("The answer is on the clipboard"),
+            QStringLiteral("This desktop does not let Corvane paste into other applications. Paste it where you "
+                           "want it."));
     }
 }
 
@@ -135,26 +137,15 @@ QCoro::Task<QString> ShellWritingHost::captureSelection()
     if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && m_selectionFresh) {
         const QString selected = m_platform.clipboard->text(ClipboardMode::Selection);
         if (!selected.trimmed().isEmpty()) {
+            m_capture->tookDesktopSelection();
             co_return selected;
         }
     }
-    if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && !m_readSelection) {
-        if (m_platform.alerts) {
-            m_platform.alerts->showInfo(
-                QStringLiteral("No text selected"), QStringLiteral("Select some text first, then try again."));
-        }
-        co_return QString();
-    }
-    if (m_readSelection) {
-        auto reading = m_readSelection();
-        const std::optional<QString> selected = co_await std::move(reading);
-        co_return selected.value_or(QString());
-    }
-    if (m_platform.alerts) {
-        m_platform.alerts->showError(QStringLiteral("Can't read the selection"),
-            QStringLiteral("This desktop does not let Corvane copy from other applications."));
-    }
-    co_return QString();
+    // Otherwise a Copy sent to the front application takes it; the capture tells the user when
+    // nothing was selected or the desktop allows no Copy.
+    auto reading = m_capture->getData(m_activeApp, activeUrl());
+    const std::optional<QString> selected = co_await std::move(reading);
+    co_return selected.value_or(QString());
 }
 
 } // namespace corvane

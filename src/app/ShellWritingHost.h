@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/engine/WritingHost.h"
+#include "desktop/SelectionCapture.h"
 #include "platform/desktop/PlatformServices.h"
 
 #include <QObject>
@@ -11,10 +12,11 @@
 
 namespace corvane {
 
-/// The writing features' side of the shell until the result windows exist: failures and result
-/// texts go through the alert service, answers are put on the clipboard for the user to paste,
-/// and the selection is the desktop's selected text (the clipboard where there is none).
-/// GUI thread.
+/// The writing features' side of the desktop: the selection is the desktop's selected text when
+/// it was made in the window in front, else what a Copy sent to that window gives; answers are
+/// pasted back into it in the form the selection came in, and the user's clipboard is given back.
+/// Where the desktop allows no synthetic keys the answer stays on the clipboard and the user is
+/// told. GUI thread.
 class ShellWritingHost : public WritingHost
 {
 public:
@@ -32,13 +34,12 @@ public:
         std::function<void(bool busy)> busyChanged;
     };
 
-    explicit ShellWritingHost(PlatformServices platform);
+    /// `capture` is how the front application's selection is taken and answers pasted back.
+    ShellWritingHost(PlatformServices platform, SelectionCapture::Services capture);
     ~ShellWritingHost() override;
     void setWindowHooks(WindowHooks hooks) { m_hooks = std::move(hooks); }
-    /// Takes the front application's selection where the desktop keeps no selection of its own
-    /// (a synthetic Copy that tells the user when nothing is selected); nothing when it found none.
-    using SelectionReader = std::function<QCoro::Task<std::optional<QString>>()>;
-    void setSelectionReader(SelectionReader reader) { m_readSelection = std::move(reader); }
+    /// The one capture of the front application's selection, which also pastes back into it.
+    SelectionCapture& selectionCapture() { return *m_capture; }
 
     void setBusy(bool busy) override;
     void recordPointer() override { }
@@ -54,7 +55,7 @@ public:
     void pasteIntoSource(const QString& text) override;
     void offerDiff(const QString&, const QString&) override { }
     QCoro::Task<QString> captureSelection() override;
-    PasteType capturedTextType() const override { return PasteType::Plain; }
+    PasteType capturedTextType() const override { return m_capture->textType(); }
     QString frontApplicationMessages() override { return {}; }
     QString activeWindowTitle() override { return m_activeWindowTitle; }
     QString activeApp() const override { return m_activeApp; }
@@ -72,7 +73,7 @@ private:
 
     PlatformServices m_platform;
     WindowHooks m_hooks;
-    SelectionReader m_readSelection;
+    std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
     TemplateOutput m_output;
     QString m_activeApp;

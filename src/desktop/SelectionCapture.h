@@ -58,6 +58,9 @@ public:
 
     /// The form the last capture found; the next paste uses it.
     PasteType textType() const { return m_capture.textType; }
+    /// The selection was taken from the desktop's own selection, which is plain text: the next
+    /// paste writes plain text too.
+    void tookDesktopSelection() { m_capture.textType = PasteType::Plain; }
     /// Writes `markdown` in the form of the last capture and pastes it into the front application,
     /// then gives the user's clipboard back (unless they copied something else meanwhile). False
     /// when the desktop allows no synthetic keys (the text then stays on the clipboard).

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Clipboard.h"
+
+#include <QList>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -47,6 +51,36 @@ public:
         return true;
     }
     QStringList sent;
+};
+
+/// Test double: the application in front. A Copy puts its selection (when it has one) on the
+/// clipboard, a Paste takes what the clipboard holds.
+class ScriptedFrontApplication final : public SyntheticKeys
+{
+public:
+    explicit ScriptedFrontApplication(std::shared_ptr<Clipboard> clipboard)
+        : m_clipboard(std::move(clipboard))
+    { }
+    bool isAvailable() const override { return true; }
+    bool sendCopy() override
+    {
+        ++copies;
+        if (selection) {
+            (void)m_clipboard->write(*selection);
+        }
+        return true;
+    }
+    bool sendPaste() override
+    {
+        pasted.append(m_clipboard->read());
+        return true;
+    }
+    std::optional<ClipboardContent> selection;
+    int copies = 0;
+    QList<ClipboardContent> pasted;
+
+private:
+    std::shared_ptr<Clipboard> m_clipboard;
 };
 
 } // namespace corvane

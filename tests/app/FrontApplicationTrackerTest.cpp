@@ -99,7 +99,8 @@ protected:
         environment.platform = doubles.services;
         environment.storeFolder = folder.path();
         environment.windowSystem = windows;
-        host = std::make_shared<ShellWritingHost>(doubles.services);
+        host = std::make_shared<ShellWritingHost>(doubles.services,
+            SelectionCapture::Services { doubles.services.clipboard, nullptr, nullptr, doubles.services.alerts });
         environment.writingHost = host;
         defaults = environment.defaults;
         synced = environment.synced;

@@ -2,83 +2,104 @@
 
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
+#include "platform/SyntheticKeys.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace std::chrono_literals;
 
-TEST(ShellWritingHostTest, TheSelectionIsReadAndAnswersWaitOnTheClipboard)
+namespace {
+
+class ShellWritingHostTest : public ::testing::Test
 {
+protected:
+    std::unique_ptr<ShellWritingHost> make(std::shared_ptr<SyntheticKeys> keys)
+    {
+        return std::make_unique<ShellWritingHost>(platform.services,
+            SelectionCapture::Services { platform.clipboard, std::move(keys), nullptr, platform.alerts, 1ms, 1ms });
+    }
+    QString capture(ShellWritingHost& host) { return async_test::awaitResult(host.captureSelection()); }
+
     TestPlatformServices platform = makeTestPlatformServices();
-    ShellWritingHost host(platform.services);
+    std::shared_ptr<ScriptedFrontApplication> front = std::make_shared<ScriptedFrontApplication>(platform.clipboard);
+};
+
+TEST_F(ShellWritingHostTest, TheAnswerIsPastedIntoTheSourceAndTheUsersClipboardComesBack)
+{
+    std::unique_ptr<ShellWritingHost> host = make(front);
     ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("selected words"), ClipboardMode::Selection));
     ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("copied earlier")));
-    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"selected words");
+    EXPECT_EQ(capture(*host), u"selected words");
+    EXPECT_EQ(host->capturedTextType(), PasteType::Plain);
 
-    host.pasteIntoSource(QStringLiteral("The answer"));
-    EXPECT_EQ(platform.clipboard->text(), u"The answer");
-    host.openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("down"), QStringLiteral("OpenAIPayment"));
-    ASSERT_EQ(platform.alerts->banners().size(), 2);
-    EXPECT_EQ(platform.alerts->banners()[1].kind, BannerKind::Error);
-    EXPECT_EQ(platform.alerts->banners()[1].title, u"Backend Error");
+    host->pasteIntoSource(QStringLiteral("The answer"));
+    ASSERT_EQ(front->pasted.size(), 1);
+    EXPECT_EQ(front->pasted[0].plainText, u"The answer");
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return platform.clipboard->text() == u"copied earlier"; }))
+        << platform.clipboard->text().toStdString();
+    EXPECT_TRUE(platform.alerts->banners().empty()) << "a pasted answer needs no word";
+
+    // Another window: its selection is taken by a Copy, and a rich one goes back in its form.
+    host->setFrontApplication(QStringLiteral("org.example.Writer"), QStringLiteral("Letter"));
+    front->selection
+        = ClipboardContent { QStringLiteral("Plan for Q3"), QStringLiteral("<p><b>Plan</b> for Q3</p>"), {} };
+    EXPECT_TRUE(capture(*host).contains(u"**Plan**"));
+    EXPECT_EQ(host->capturedTextType(), PasteType::Html);
+    host->pasteIntoSource(QStringLiteral("**Done** for Q3"));
+    ASSERT_EQ(front->pasted.size(), 2);
+    EXPECT_TRUE(front->pasted[1].html.contains(u"Done"));
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return platform.clipboard->text() == u"copied earlier"; }));
 }
 
-QCoro::Task<std::optional<QString>> copiedSelection(std::optional<QString> answer)
+TEST_F(ShellWritingHostTest, WithoutSyntheticKeysTheAnswerStaysOnTheClipboardAndTheUserIsTold)
 {
-    co_return answer;
-}
-
-TEST(ShellWritingHostTest, TheEarlierClipboardIsNeverTakenForTheSelection)
-{
-    // A desktop that keeps a selection, with nothing selected.
-    TestPlatformServices platform = makeTestPlatformServices();
-    ShellWritingHost withSelection(platform.services);
+    std::unique_ptr<ShellWritingHost> host = make(std::make_shared<UnavailableSyntheticKeys>());
     ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("copied earlier")));
-    EXPECT_TRUE(async_test::awaitResult(withSelection.captureSelection()).isEmpty());
+    EXPECT_TRUE(capture(*host).isEmpty()) << "the earlier clipboard is never taken for the selection";
     ASSERT_EQ(platform.alerts->banners().size(), 1);
-    EXPECT_EQ(platform.alerts->banners()[0].title, u"No text selected");
+    EXPECT_EQ(platform.alerts->banners()[0].title, u"Can't read the selection");
 
-    // A desktop that keeps none: the synthetic Copy is asked, never the clipboard.
-    auto clipboard = std::make_shared<InMemoryClipboard>(false);
-    platform.services.clipboard = clipboard;
-    ASSERT_TRUE(clipboard->setText(QStringLiteral("copied earlier")));
-    ShellWritingHost withoutSelection(platform.services);
-    EXPECT_TRUE(async_test::awaitResult(withoutSelection.captureSelection()).isEmpty());
-    EXPECT_EQ(platform.alerts->banners().back().title, u"Can't read the selection");
-    withoutSelection.setSelectionReader([] { return copiedSelection(QStringLiteral("picked words")); });
-    EXPECT_EQ(async_test::awaitResult(withoutSelection.captureSelection()), u"picked words");
-    withoutSelection.setSelectionReader([] { return copiedSelection(std::nullopt); });
-    EXPECT_TRUE(async_test::awaitResult(withoutSelection.captureSelection()).isEmpty());
+    host->pasteIntoSource(QStringLiteral("The answer"));
+    EXPECT_EQ(platform.clipboard->text(), u"The answer");
+    ASSERT_EQ(platform.alerts->banners().size(), 2);
+    EXPECT_EQ(platform.alerts->banners()[1].title, u"The answer is on the clipboard");
+    EXPECT_TRUE(platform.alerts->banners()[1].message.contains(u"does not let Corvane paste"));
+
+    host->openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("down"), QStringLiteral("OpenAIPayment"));
+    ASSERT_EQ(platform.alerts->banners().size(), 3);
+    EXPECT_EQ(platform.alerts->banners()[2].kind, BannerKind::Error);
+    EXPECT_EQ(platform.alerts->banners()[2].title, u"Backend Error");
 }
 
-TEST(ShellWritingHostTest, ASelectionMadeInAnotherWindowOrAlreadyAnsweredIsNotTaken)
+TEST_F(ShellWritingHostTest, ASelectionMadeInAnotherWindowOrAlreadyAnsweredIsTakenByACopyInstead)
 {
-    TestPlatformServices platform = makeTestPlatformServices();
-    ShellWritingHost host(platform.services);
-    int copies = 0;
-    host.setSelectionReader([&copies] {
-        ++copies;
-        return copiedSelection(std::nullopt);
-    });
-    host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    std::unique_ptr<ShellWritingHost> host = make(front);
+    host->setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
     ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("words in the editor"), ClipboardMode::Selection));
-    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"words in the editor");
-    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(capture(*host), u"words in the editor");
+    EXPECT_EQ(front->copies, 0);
 
     // The same window again, under the same title, keeps its selection.
-    host.setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
-    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"words in the editor");
+    host->setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    EXPECT_EQ(capture(*host), u"words in the editor");
 
     // The user moved to a chat window: the editor's selection is not theirs to send from here.
-    host.setFrontApplication(QStringLiteral("org.example.Chat"), QStringLiteral("Team"));
-    EXPECT_TRUE(async_test::awaitResult(host.captureSelection()).isEmpty());
-    EXPECT_EQ(copies, 1) << "the front window is asked by a Copy instead";
+    host->setFrontApplication(QStringLiteral("org.example.Chat"), QStringLiteral("Team"));
+    EXPECT_TRUE(capture(*host).isEmpty());
+    EXPECT_EQ(front->copies, 1) << "the front window is asked by a Copy instead";
+    EXPECT_EQ(platform.alerts->banners().back().title, u"No text selected");
+    front->selection = ClipboardContent { QStringLiteral("a message copied"), {}, {} };
+    EXPECT_EQ(capture(*host), u"a message copied");
 
     // A selection made there counts until the answer replaces it.
+    front->selection.reset();
     ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("a message"), ClipboardMode::Selection));
-    EXPECT_EQ(async_test::awaitResult(host.captureSelection()), u"a message");
-    host.pasteIntoSource(QStringLiteral("A better message"));
-    EXPECT_TRUE(async_test::awaitResult(host.captureSelection()).isEmpty());
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(capture(*host), u"a message");
+    host->pasteIntoSource(QStringLiteral("A better message"));
+    EXPECT_TRUE(capture(*host).isEmpty());
+    EXPECT_EQ(front->copies, 3);
 }
+
+} // namespace

@@ -3,7 +3,6 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "app/AppDelegate.h"
-#include "app/ShellWritingHost.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/desktop/PlatformServices.h"
@@ -138,8 +137,6 @@ TEST(WritingActionsTest, AShortcutsActionRunsOnTheSelectionWithItsBuiltInInstruc
     environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
     environment.storeFolder = folder.filePath(QStringLiteral("stores"));
     environment.platform = platform.services;
-    auto host = std::make_shared<ShellWritingHost>(platform.services);
-    environment.writingHost = host;
     const QUrl endpoint = server.url(QStringLiteral("/v1/chat/completions"));
     environment.composeAIServices({ { AIProviderEnum::openAI, endpoint }, { AIProviderEnum::corvane, endpoint },
         { AIProviderEnum::tovalo, endpoint } });

@@ -16,33 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// The front application: Copy puts its selection (if any) on the clipboard; Paste is recorded.
-class FrontApplication final : public SyntheticKeys
-{
-public:
-    explicit FrontApplication(std::shared_ptr<Clipboard> clipboard)
-        : m_clipboard(std::move(clipboard))
-    { }
-    bool isAvailable() const override { return true; }
-    bool sendCopy() override
-    {
-        if (selection) {
-            (void)m_clipboard->write(*selection);
-        }
-        return true;
-    }
-    bool sendPaste() override
-    {
-        pasted.append(m_clipboard->read());
-        return true;
-    }
-    std::optional<ClipboardContent> selection;
-    QList<ClipboardContent> pasted;
-
-private:
-    std::shared_ptr<Clipboard> m_clipboard;
-};
-
 class SelectionCaptureTest : public ::testing::Test
 {
 protected:
@@ -54,7 +27,7 @@ protected:
     SelectionCapture make() { return SelectionCapture({ clipboard, front, accessibility, alerts, 1ms, 1ms }); }
 
     std::shared_ptr<InMemoryClipboard> clipboard = std::make_shared<InMemoryClipboard>();
-    std::shared_ptr<FrontApplication> front = std::make_shared<FrontApplication>(clipboard);
+    std::shared_ptr<ScriptedFrontApplication> front = std::make_shared<ScriptedFrontApplication>(clipboard);
     std::shared_ptr<ScriptedAccessibility> accessibility = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ScriptedAlertService> alerts = std::make_shared<ScriptedAlertService>();
 };

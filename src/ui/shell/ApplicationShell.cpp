@@ -410,10 +410,7 @@ void ApplicationShell::openMainWindow(const QString& segment)
 
 void ApplicationShell::connectWritingHost()
 {
-    auto* host = dynamic_cast<ShellWritingHost*>(m_delegate->environment().writingHost.get());
-    if (!host) {
-        return;
-    }
+    ShellWritingHost* host = m_delegate->environment().writingHost.get();
     QPointer<ApplicationShell> self(this);
     ShellWritingHost::WindowHooks hooks;
     hooks.openGenericWindow = [self](const QString& title, const QString& message) {

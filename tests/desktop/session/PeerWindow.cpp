@@ -5,6 +5,7 @@
 //   geometry FIELD        the field's frame on screen: "x y width height"
 //   select FIELD FROM N   select N characters from FROM; "ok"
 //   selection FIELD       the field's selected text
+//   text FIELD            the field's whole text
 //   exposed FIELD         the text the field's toolkit hands to assistive technologies
 //   quit
 // Its first line is "ready WINDOW-ID" once the window is shown.
@@ -171,6 +172,9 @@ public:
         }
         if (words[0] == QLatin1String("selection")) {
             return target->selectedText();
+        }
+        if (words[0] == QLatin1String("text")) {
+            return target->text();
         }
         if (words[0] == QLatin1String("exposed")) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);

@@ -15,10 +15,10 @@
 
 namespace corvane::ui::program_over_home {
 
-/// The program as `main()` composes it, over a temporary home: its stores, brain folders,
-/// settings and indexing all inside `home`, the desktop given by `platform`, and every AI service
-/// (embeddings and the ranking gateway included) at `server`.
-inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+/// The machine a test's program runs on: its stores, brain folders, settings and indexing all
+/// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
+/// ranking gateway included) at `server`.
+inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
     machine.defaults = UserDefaults::createTemporary();
@@ -39,7 +39,13 @@ inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices pl
     machine.embeddingEndpoints.openAIBase = server;
     machine.rerankGateway = server;
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
-    return AppEnvironment::compose(std::move(machine));
+    return machine;
+}
+
+/// The program as `main()` composes it over that machine.
+inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+{
+    return AppEnvironment::compose(machine(home, std::move(platform), server));
 }
 
 /// The first visible widget of the type in any window.

@@ -332,7 +332,8 @@ protected:
         environment.storeFolder = home.path();
         // The classic menu: the one with the snippet and rewrite sub-menus.
         environment.defaults->setValue(QStringLiteral("Modern"), false);
-        host = std::make_shared<ShellWritingHost>(doubles.services);
+        host = std::make_shared<ShellWritingHost>(doubles.services,
+            SelectionCapture::Services { doubles.services.clipboard, nullptr, nullptr, doubles.services.alerts });
         environment.writingHost = host;
         environment.windowSystem = windows;
         environment.inputMonitor = input;

@@ -1,0 +1,128 @@
+#include "DesktopSession.h"
+
+#include "ai/factory/DynamicAIVM.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "desktop/HotKeys.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Automation.h"
+#include "platform/Clipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "platform/desktop/AccessibilityAtspi.h"
+#include "platform/desktop/GlobalHotKeysX11.h"
+#include "platform/desktop/SystemClipboard.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/shell/ProgramOverHome.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane::desktop {
+namespace {
+
+const QString answer = QStringLiteral("A swift auburn fox");
+
+/// The user's own OpenAI-compatible server: every chat request gets `answer`, whole or streamed.
+void serveAnswer(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", answer.toStdString() } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
+        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", answer.toStdString() } } } } } } };
+        std::vector<QByteArray> chunks { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n",
+            "data: [DONE]\n\n" };
+        return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10));
+    });
+}
+
+void chord(std::initializer_list<const char*> keys)
+{
+    for (const char* name : keys) {
+        x11::key(name, true);
+    }
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        x11::key(*it, false);
+    }
+}
+
+// The program as `main()` composes it, on the session's desktop (its clipboard, global keys,
+// synthetic keys and windows), with the AI service at a scripted server and the rest of the
+// platform (keyring, alerts, notifications) as doubles.
+TEST(WritingDesktop, TheAnswerReplacesTheSelectionInTheOtherApplicationAndTheClipboardComesBack)
+{
+    Peer& peer = Peer::instance();
+    test::ScriptedServer server;
+    serveAnswer(server);
+    QTemporaryDir home;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    PlatformServices platform = doubles.services;
+    auto clipboard = std::make_shared<SystemClipboard>();
+    platform.clipboard = clipboard;
+    platform.hotKeys = createGlobalHotKeys();
+    AppEnvironment::Machine machine = ui::program_over_home::machine(home, platform, server.baseUrl());
+    machine.syntheticKeys = createSyntheticKeys();
+    machine.accessibility = createDesktopAccessibility(clipboard.get());
+    machine.windowSystem = createWindowSystem();
+    machine.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue")).toString());
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+
+    // The user's own server, saved as "Custom AI" and chosen for grammar fixes.
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
+        .saveSelection(
+            ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+            QStringLiteral("accuracyGrammar"));
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.hotKeys().isGrabbed(QStringLiteral("hotKeyGrammar")));
+
+    const QString ownWords = QStringLiteral("The user's own words");
+    ASSERT_TRUE(clipboard->setText(ownWords));
+    ASSERT_TRUE(peer.focus(QStringLiteral("notes")));
+    peer.dragAcross(QStringLiteral("notes"));
+    const QString selected = peer.ask(QStringLiteral("selection notes"));
+    ASSERT_FALSE(selected.isEmpty());
+    QString expected = Peer::notesText;
+    expected.replace(expected.indexOf(selected), selected.size(), answer);
+
+    // The other application takes the answer from this process's clipboard while this process
+    // runs its event loop, so the peer is asked only once the paste is over: once the answer went
+    // onto the clipboard and the user's words came back.
+    QStringList onClipboard;
+    QObject receiver;
+    QObject::connect(clipboard.get(), &Clipboard::changed, &receiver, [&](ClipboardMode mode) {
+        if (mode == ClipboardMode::Clipboard) {
+            onClipboard.append(clipboard->text());
+        }
+    });
+    // Fix grammar: Ctrl+Super+G.
+    chord({ "Control_L", "Super_L", "g" });
+    EXPECT_TRUE(waitUntil([&] { return onClipboard.contains(answer) && clipboard->text() == ownWords; }, 20000))
+        << onClipboard.join(u'|').toStdString();
+    EXPECT_EQ(peer.ask(QStringLiteral("text notes")), expected);
+
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().body.contains(selected.toUtf8()));
+}
+
+} // namespace
+} // namespace corvane::desktop
