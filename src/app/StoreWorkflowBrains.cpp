@@ -37,6 +37,24 @@ QCoro::Task<bool> StoreWorkflowBrains::brainExists(QString brain)
     co_return found.ok() && found->has_value();
 }
 
+QCoro::Task<std::optional<QString>> StoreWorkflowBrains::brainNameOf(QUuid brainId)
+{
+    if (!m_services.store) {
+        co_return std::nullopt;
+    }
+    std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    Result<QList<BrainItemNew>> records = context->fetch<BrainItemNew>();
+    if (!records) {
+        co_return std::nullopt;
+    }
+    for (const BrainItemNew& brain : *records) {
+        if (brain.brainId.value_or(brain.objectId) == brainId && brain.name && !brain.name->isEmpty()) {
+            co_return *brain.name;
+        }
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString brain, QString query, int maxDocuments)
 {
     using app_workflow_brains_detail::brainsError;

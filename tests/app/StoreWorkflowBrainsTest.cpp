@@ -118,3 +118,25 @@ TEST_F(StoreWorkflowBrainsTest, FilesAreTheBrainsOwnAndAddsReachOnlyBrainsOfTheU
     EXPECT_FALSE(awaitResult(brains->addText(QStringLiteral("Missing"), QStringLiteral("note"), QString())).ok());
     EXPECT_EQ(notes.size(), 1);
 }
+
+TEST_F(StoreWorkflowBrainsTest, TheEditorPicksBrainsByIdAndFindsTheirFilesLiterally)
+{
+    const BrainItemNew research = addBrain(QStringLiteral("Research"),
+        { QStringLiteral("/docs/Résumé.pdf"), QStringLiteral("/docs/100% done.md"), QStringLiteral("/docs/plan.md") });
+    const BrainItemNew other = addBrain(QStringLiteral("Other"), { QStringLiteral("/docs/other.md") });
+    StoreWorkflowBrainDirectory directory(store);
+    const QList<WorkflowBrainChoice> choices = directory.brains();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_TRUE(choices.contains(WorkflowBrainChoice { research.objectId, QStringLiteral("Research") }));
+
+    EXPECT_EQ(directory.searchFiles(research.objectId, QStringLiteral("%")),
+        QStringList { QStringLiteral("/docs/100% done.md") });
+    EXPECT_EQ(directory.searchFiles(research.objectId, QStringLiteral("resume")),
+        QStringList { QStringLiteral("/docs/Résumé.pdf") });
+    EXPECT_TRUE(directory.searchFiles(other.objectId, QStringLiteral("plan")).isEmpty())
+        << "only the chosen brain's files";
+    EXPECT_TRUE(directory.searchFiles(QUuid::createUuid(), QStringLiteral("docs")).isEmpty());
+
+    EXPECT_EQ(awaitResult(brains->brainNameOf(other.objectId)), std::optional<QString>(QStringLiteral("Other")));
+    EXPECT_EQ(awaitResult(brains->brainNameOf(QUuid::createUuid())), std::nullopt);
+}

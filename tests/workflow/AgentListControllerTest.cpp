@@ -3,7 +3,9 @@
 #include "workflow/builder/WorkflowLibraryCatalogue.h"
 
 #include "WorkflowTestSupport.h"
+#include "foundation/HttpClient.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
 
 #include <QSignalSpy>
 
@@ -199,4 +201,55 @@ TEST(WorkflowBrainDirectoryTest, FileSearchMatchesLiterallyIgnoringCaseAndAccent
     EXPECT_EQ(matchingPaths(paths, QStringLiteral("RESUME"), 10), QStringList({ paths[0] }));
     EXPECT_EQ(matchingPaths(paths, QStringLiteral("%"), 10), QStringList({ paths[1] }));
     EXPECT_EQ(matchingPaths(paths, QStringLiteral(".md"), 1), QStringList({ paths[1] }));
+}
+
+TEST(WorkflowLibraryTest, TheHostsListIsUsedOnlyFromAWholeSuccessfulReply)
+{
+    test::ScriptedServer server;
+    auto http = std::make_shared<HttpClient>();
+    WorkflowLibrarySource source;
+    source.host = server.baseUrl();
+    source.shipped = R"([{"name": "Shipped", "desc": "", "agents": []}])";
+    const QByteArray remote = R"([{"name": "Remote", "desc": "", "agents": []}])";
+    struct Case
+    {
+        const char* name;
+        test::ScriptedResponse reply;
+        qint64 cap;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "a catalogue", { 200, {}, remote }, 4096, "Remote" },
+        { "an error status with a catalogue body", { 503, {}, remote }, 4096, "Shipped" },
+        { "a reply beyond the cap", { 200, {}, remote }, 8, "Shipped" },
+        { "not a catalogue", { 200, {}, "{\"name\": 1}" }, 4096, "Shipped" },
+    };
+    // The server answers in the order scripted, the last answer for good.
+    for (const Case& c : cases) {
+        server.on("GET", QStringLiteral("/WF-library.json"), c.reply);
+    }
+    server.on("GET", QStringLiteral("/WF-library.json"), { 200, {}, "[]" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.maxBytes = c.cap;
+        auto loaded = awaitResult(loadWorkflowLibrary(http, source));
+        ASSERT_TRUE(loaded.ok());
+        ASSERT_EQ(loaded->size(), 1);
+        EXPECT_EQ(loaded->first().name, QString::fromUtf8(c.shown));
+    }
+    source.maxBytes = 4096;
+    auto empty = awaitResult(loadWorkflowLibrary(http, source));
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->isEmpty()) << "an empty catalogue is the host's answer, not a failure";
+
+    std::set<QString> randoms;
+    for (const auto& request : server.requests()) {
+        randoms.insert(request.query);
+    }
+    EXPECT_GT(randoms.size(), 1u) << "each load asks with a new random value";
+
+    source.host = QUrl(QStringLiteral("file:///etc"));
+    auto local = awaitResult(loadWorkflowLibrary(http, source));
+    ASSERT_TRUE(local.ok());
+    EXPECT_EQ(local->first().name, u"Shipped");
 }

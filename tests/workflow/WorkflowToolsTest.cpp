@@ -426,6 +426,14 @@ public:
     bool addFails = false;
     QStringList files;
     QCoro::Task<bool> brainExists(QString brain) override { co_return brains.contains(brain); }
+    QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) override
+    {
+        if (brainId == otherId) {
+            co_return QStringLiteral("Other");
+        }
+        co_return std::nullopt;
+    }
+    QUuid otherId = QUuid::createUuid();
     QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString, int) override
     {
         co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },
@@ -443,6 +451,27 @@ public:
 };
 
 } // namespace
+
+TEST(BrainToolTest, AChosenBrainIsFoundByItsIdAfterARename)
+{
+    auto brains = std::make_shared<FakeBrains>();
+    ToolServices services;
+    services.brains = brains;
+    BrainToolLogic tool(services);
+    Agent renamed = agentWith(AgentTool::DuzevArizi, ActionType::addToBrain,
+        { { QStringLiteral("selectedBrainName"), str("Old name") },
+            { QStringLiteral("selectedBrainId"), JSONValue::string(brains->otherId.toString(QUuid::WithoutBraces)) } },
+        AgentInputSource::fixed);
+    ASSERT_TRUE(awaitResult(tool.execute(callFor(renamed, QStringLiteral("note")))).ok());
+    EXPECT_EQ(brains->added, QStringList { QStringLiteral("Other:note") });
+
+    Agent unknownId = renamed;
+    unknownId.actions.first().configuration[QStringLiteral("selectedBrainId")]
+        = JSONValue::string(QUuid::createUuid().toString());
+    unknownId.actions.first().configuration[QStringLiteral("selectedBrainName")] = str("Active");
+    ASSERT_TRUE(awaitResult(tool.execute(callFor(unknownId, QStringLiteral("again")))).ok());
+    EXPECT_EQ(brains->added.last(), u"Active:again") << "an id no brain has falls back to the name";
+}
 
 TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
 {

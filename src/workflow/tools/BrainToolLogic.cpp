@@ -35,6 +35,14 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             if (auto chosen = configString(c, QStringLiteral("selectedBrainName")); chosen && !chosen->isEmpty()) {
                 brain = *chosen;
             }
+            const QUuid chosenId
+                = QUuid::fromString(configString(c, QStringLiteral("selectedBrainId")).value_or(QString()));
+            if (!chosenId.isNull()) {
+                auto naming = brains->brainNameOf(chosenId);
+                if (std::optional<QString> named = co_await std::move(naming)) {
+                    brain = *named;
+                }
+            }
         }
         auto checking = brains->brainExists(brain);
         if (brain.isEmpty() || !co_await std::move(checking)) {

@@ -10,6 +10,8 @@ class WorkflowBrains
 public:
     virtual ~WorkflowBrains() = default;
     virtual QCoro::Task<bool> brainExists(QString brain) = 0;
+    /// The current name of the brain with this id; none when no brain has it.
+    virtual QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) = 0;
     /// Passages for `query`, best first.
     virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString query, int maxDocuments) = 0;
     /// The paths of the files the brain holds.
@@ -19,7 +21,8 @@ public:
 };
 
 /// Searches, reads and adds to a brain. The brain is the run's active one unless the configuration
-/// names another ("selectedBrainName"); a brain that does not exist is an error. Files are read
+/// names another: by id ("selectedBrainId", so a renamed brain is still found), else by name
+/// ("selectedBrainName"); a brain that does not exist is an error. Files are read
 /// only when they belong to that brain or were handed to the run.
 class BrainToolLogic : public AgentToolLogic
 {

@@ -26,8 +26,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -230,6 +232,32 @@ TEST_F(WorkflowBuilderViewTest, TheEditSheetShowsTheNewNameOnlyOnceStored)
     QTest::mouseClick(sheet->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return list->header()->text() == u" New "; }));
     EXPECT_EQ(storage->getAllWorkflows()->first().name, u" New ");
+}
+
+TEST_F(WorkflowBuilderViewTest, AnAgentDroppedAboveTheFirstMovesToTheTopAndItsOrderIsStored)
+{
+    const Workflow flow = store(makeWorkflow(QStringLiteral("Flow"),
+        { makeAgent(QStringLiteral("first"), 0), makeAgent(QStringLiteral("second"), 1),
+            makeAgent(QStringLiteral("third"), 2) }));
+    auto view = open();
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
+    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->agentList() && view->agentList()->sections().size() == 3
+            && view->agentList()->sections().first()->isVisible();
+    }));
+    AgentListView* list = view->agentList();
+    AgentSection* top = list->sections().first();
+    list->dropAgent(2, top->mapTo(list->rowsHost(), QPoint(top->width() / 2, 2)));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const Result<Workflow> stored = storage->getWorkflow(flow.id);
+        return stored && stored->agents.first().name == u"third";
+    }));
+    QStringList shown;
+    for (const Agent& agent : list->controller().agents()) {
+        shown.append(agent.name);
+    }
+    EXPECT_EQ(shown, QStringList({ QStringLiteral("third"), QStringLiteral("first"), QStringLiteral("second") }));
 }
 
 TEST_F(WorkflowBuilderViewTest, TheEditorShowsTheSettingsOfEachToolActionAndSource)

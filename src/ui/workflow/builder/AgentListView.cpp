@@ -415,7 +415,12 @@ void AgentListView::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    detach(m_controller->move({ from }, dropRow(event->position().toPoint())), QStringLiteral("Moving an agent"));
+    dropAgent(from, event->position().toPoint());
+}
+
+void AgentListView::dropAgent(int fromRow, const QPoint& position)
+{
+    detach(m_controller->move({ fromRow }, dropRow(position)), QStringLiteral("Moving an agent"));
 }
 
 } // namespace corvane::ui

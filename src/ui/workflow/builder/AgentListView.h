@@ -74,6 +74,11 @@ public:
     /// The "Agent details" button above the open editor, or none.
     QAbstractButton* detailsButton() const { return m_details; }
     int connectorCount() const;
+    /// An agent's handle dropped at `position` (in the rows' coordinates): it moves before the
+    /// agent whose middle is below that point.
+    void dropAgent(int fromRow, const QPoint& position);
+    /// The widget holding the rows, where handles are dropped.
+    QWidget* rowsHost() const { return m_rowsHost; }
     /// The open editor, or none.
     AgentEditableRow* openEditor() const;
     /// The sheets shown now, or none.
