@@ -312,3 +312,28 @@ TEST(WorkflowBuilderRunTest, OneTestRunAtATimeWithItsPreview)
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(model.previewText(), QStringLiteral("Error: ") + failed.error().message());
 }
+
+TEST(WorkflowBuilderLifetimeTest, EditsStillRunningWhenTheBuilderClosesFinishWithoutIt)
+{
+    WorkflowStoreFile file;
+    auto storage = std::make_shared<SqliteWorkflowStorage>(file.path);
+    InMemorySecretStore secrets;
+    auto model = std::make_unique<WorkflowViewModel>(WorkflowViewModel::Services { storage, &secrets, {} }, QString());
+    auto created = awaitResult(model->createWorkflow(QStringLiteral("Flow"), QString()));
+    ASSERT_TRUE(created.ok());
+    Agent first = makeAgent(QStringLiteral("first"), 0);
+    ASSERT_TRUE(awaitResult(model->addAgent(first, created->id)).ok());
+
+    Agent api = makeAgent(QStringLiteral("api"), 1, AgentTool::api);
+    api.actions[0].configuration = { { QStringLiteral("headers"),
+        JSONValue::dictionary(
+            { { QStringLiteral("Authorization"), JSONValue::string(QStringLiteral("Bearer x")) } }) } };
+    async_test::Outcome<Result<void>> added;
+    async_test::Outcome<Result<void>> ordered;
+    auto adding = async_test::captureOutcome(model->addAgent(api, created->id), &added);
+    auto ordering = async_test::captureOutcome(model->updateOrder({ first }, created->id), &ordered);
+    model.reset();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return added.value.has_value() && ordered.value.has_value(); }));
+    EXPECT_FALSE(added.failed());
+    EXPECT_EQ(file.count(QStringLiteral("workflow_agent")), 1) << "a builder that closed stores nothing more";
+}

@@ -93,10 +93,14 @@ QCoro::Task<Result<Workflow>> WorkflowViewModel::createWorkflow(QString name, QS
 
 QCoro::Task<Result<void>> WorkflowViewModel::updateWorkflow(QUuid id, QString name, QString description)
 {
+    QPointer<WorkflowViewModel> self(this);
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     auto updating
         = offload([storage, id, name, description] { return storage->updateWorkflow(id, name, description); });
     Result<void> done = co_await std::move(updating);
+    if (!self) {
+        co_return done;
+    }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
 }
@@ -122,6 +126,8 @@ QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
     if (agent.tool != AgentTool::api) {
         co_return agent;
     }
+    // The model may go while a secret is written; the store it writes to is the program's.
+    QPointer<SecretStore> secrets = m_services.secrets;
     for (AgentAction& action : agent.actions) {
         // Headers and query parameters alike: an API key travels in either.
         for (const QString& part : { QStringLiteral("headers"), QStringLiteral("params") }) {
@@ -136,12 +142,12 @@ QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
                     || *text == WorkflowCodec::secretPlaceholder || text->isEmpty()) {
                     continue;
                 }
-                if (!m_services.secrets) {
+                if (!secrets) {
                     co_return AppError(workflowStorageErrorDomain, 400,
                         QStringLiteral("The value of %1 cannot be kept safely here").arg(name));
                 }
                 const QString account = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                auto saving = m_services.secrets->set(APICallsToolLogic::secretService, account, SecretString(*text));
+                auto saving = secrets->set(APICallsToolLogic::secretService, account, SecretString(*text));
                 Result<void> saved = co_await std::move(saving);
                 if (!saved) {
                     co_return saved.error();
@@ -156,45 +162,64 @@ QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
 
 QCoro::Task<Result<void>> WorkflowViewModel::addAgent(Agent agent, QUuid workflowId)
 {
+    QPointer<WorkflowViewModel> self(this);
     auto protecting = protectSecrets(std::move(agent));
     Result<Agent> safe = co_await std::move(protecting);
     if (!safe) {
         co_return safe.error();
     }
+    if (!self) {
+        co_return AppError(workflowStorageErrorDomain, 410, QStringLiteral("The workflow builder closed"));
+    }
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     Agent stored = *safe;
     auto adding = offload([storage, stored, workflowId] { return storage->addAgent(stored, workflowId); });
     Result<void> done = co_await std::move(adding);
+    if (!self) {
+        co_return done;
+    }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
 }
 
 QCoro::Task<Result<void>> WorkflowViewModel::updateAgent(Agent agent, QUuid workflowId)
 {
+    QPointer<WorkflowViewModel> self(this);
     auto protecting = protectSecrets(std::move(agent));
     Result<Agent> safe = co_await std::move(protecting);
     if (!safe) {
         co_return safe.error();
     }
+    if (!self) {
+        co_return AppError(workflowStorageErrorDomain, 410, QStringLiteral("The workflow builder closed"));
+    }
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     Agent stored = *safe;
     auto updating = offload([storage, stored, workflowId] { return storage->updateAgent(stored, workflowId); });
     Result<void> done = co_await std::move(updating);
+    if (!self) {
+        co_return done;
+    }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
 }
 
 QCoro::Task<Result<void>> WorkflowViewModel::removeAgent(QUuid agentId, QUuid workflowId)
 {
+    QPointer<WorkflowViewModel> self(this);
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     auto removing = offload([storage, agentId, workflowId] { return storage->removeAgent(agentId, workflowId); });
     Result<void> done = co_await std::move(removing);
+    if (!self) {
+        co_return done;
+    }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
 }
 
 QCoro::Task<Result<void>> WorkflowViewModel::updateOrder(QList<Agent> agents, QUuid workflowId)
 {
+    QPointer<WorkflowViewModel> self(this);
     QList<QUuid> ids;
     for (const Agent& a : agents) {
         ids.append(a.id);
@@ -202,6 +227,9 @@ QCoro::Task<Result<void>> WorkflowViewModel::updateOrder(QList<Agent> agents, QU
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     auto reordering = offload([storage, workflowId, ids] { return storage->reorderAgents(workflowId, ids); });
     Result<void> done = co_await std::move(reordering);
+    if (!self) {
+        co_return done;
+    }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
 }

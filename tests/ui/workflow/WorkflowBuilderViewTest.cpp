@@ -373,6 +373,7 @@ TEST_F(WorkflowBuilderViewTest, TheFileListSearchesTheChosenBrainAndTogglesChips
     EXPECT_EQ(list.results()->item(0)->text(), u"/notes/100% done.md");
     QTest::mouseClick(list.results()->viewport(), Qt::LeftButton, {},
         list.results()->visualItemRect(list.results()->item(0)).center());
+    ASSERT_TRUE(processEventsUntil([&] { return !list.selectedItems().isEmpty(); }));
     EXPECT_EQ(list.selectedItems(), QStringList({ QStringLiteral("/notes/100% done.md") }));
     ASSERT_EQ(list.chips().size(), 1);
     QTest::mouseClick(list.chips().first(), Qt::LeftButton);

@@ -137,7 +137,8 @@ MultiSelectList::MultiSelectList(WorkflowBrainDirectory* brains, QUuid brainId, 
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const QString path = item->data(Qt::UserRole).toString();
         if (!path.isEmpty()) {
-            toggle(path);
+            // Toggling rebuilds the results, the clicked item among them: after the click.
+            QTimer::singleShot(0, this, [this, path] { toggle(path); });
         }
     });
     showChips();
@@ -381,7 +382,11 @@ void AgentEditableRow::refreshChoices()
         card->setSelected(m_state.selectedTool == card->tool());
     }
     while (QLayoutItem* item = m_actionRow->takeAt(0)) {
-        delete item->widget();
+        // The button clicked to get here may be among them: it goes once its click returns.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     m_actionSection->setVisible(m_state.selectedTool.has_value());
