@@ -12,6 +12,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/kit/Headings.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/theme/ThemeStyle.h"
 #include "workflow/WorkflowCodec.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -510,6 +513,122 @@ TEST_F(WorkflowBuilderViewTest, TheTestPanelRunsOnlyWithInputAndRendersMarkdownW
         EXPECT_EQ(sample.name, u"Summarize Brain Files");
         EXPECT_EQ(sample.agents.size(), 2);
     }
+}
+
+} // namespace
+} // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST(BuilderControlsTest, ControlsReportEveryClickAndDrawWhereTheDesignSays)
+{
+    ToolSelectionCard card(AgentTool::webFetch, true);
+    int clicks = 0;
+    QObject::connect(&card, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    card.show();
+    QTest::mouseClick(&card, Qt::LeftButton);
+    QTest::mouseClick(&card, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2) << "a selected card still reports clicks";
+    EXPECT_EQ(toolIconName(AgentTool::webFetch), toolIconName(AgentTool::webSearch));
+    EXPECT_EQ(toolIconName(std::nullopt), u"questionmark.circle");
+
+    LumenoMainButton shortTitle(QStringLiteral("Add"));
+    LumenoMainButton longTitle(QStringLiteral("Create a workflow from everything I wrote"));
+    EXPECT_EQ(shortTitle.sizeHint().height(), 35);
+    EXPECT_EQ(longTitle.sizeHint().height(), 35);
+    EXPECT_GT(longTitle.sizeHint().width(), shortTitle.sizeHint().width());
+
+    DottedLineConnector connector;
+    connector.resize(41, 20);
+    const QImage drawn = connector.grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) > 0
+                && drawn.pixelColor(x, y) != connector.palette().color(QPalette::Window)) {
+                EXPECT_LE(std::abs(x - 20), 1) << "ink away from the middle at " << x;
+                ++inked;
+            }
+        }
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(inked, drawn.height() * 2) << "dashed, not solid";
+}
+
+} // namespace
+} // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(WorkflowBuilderViewTest, TheExportIsSavedUnderTheWorkflowsNameAndAFailedWriteIsShown)
+{
+    QTemporaryDir folder;
+    const QString json = QStringLiteral("{\"name\": \"Flow\"}");
+    ExportWorkflowSheet sheet(json, QStringLiteral("Flow"), { &clipboard, &files, &alerts }, nullptr);
+    sheet.show();
+    EXPECT_FALSE(sheet.secretNote()->isVisible());
+    files.setNextChoice({ folder.filePath(QStringLiteral("Flow.json")) });
+    QTest::mouseClick(sheet.downloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("Flow.json"))); }));
+    ASSERT_FALSE(files.requests().isEmpty());
+    EXPECT_EQ(files.requests().last().kind, FileChoiceKind::SaveFile);
+    EXPECT_EQ(files.requests().last().proposedName, u"Flow.json");
+    QFile saved(folder.filePath(QStringLiteral("Flow.json")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), json);
+    EXPECT_TRUE(alerts.banners().isEmpty());
+
+    files.setNextChoice({ folder.filePath(QStringLiteral("missing/folder/Flow.json")) });
+    QTest::mouseClick(sheet.downloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !alerts.banners().isEmpty(); }));
+    EXPECT_EQ(alerts.banners().first().title, u"The workflow was not saved");
+    EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open either way";
+}
+
+} // namespace
+} // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(WorkflowBuilderViewTest, TheImportSheetKeepsItsTextAndErrorBetweenOpeningsUntilAnImportSucceeds)
+{
+    auto view = open();
+    view->showImportSheet();
+    ImportJSONSheet* sheet = view->importSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->textField()->setPlainText(QStringLiteral("not json"));
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLine()->isVisible(); }));
+    EXPECT_TRUE(storage->getAllWorkflows()->isEmpty());
+    QTest::mouseClick(sheet->findChild<QAbstractButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->importSheet(); }));
+    EXPECT_TRUE(view->importTexts().jsonText.isEmpty()) << "the close mark discards the text";
+    ASSERT_TRUE(view->importTexts().importError.has_value()) << "the failure stays until the next import";
+
+    view->showImportSheet();
+    sheet = view->importSheet();
+    EXPECT_TRUE(sheet->errorLine()->isVisible());
+    const QString text
+        = WorkflowCodec::exportWorkflow(makeWorkflow(QStringLiteral("Pasted"), { makeAgent(QStringLiteral("a"), 0) }));
+    sheet->textField()->setPlainText(text);
+    QTest::mouseClick(sheet->findChildren<TextButtonLumenoView*>().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->importSheet(); }));
+    EXPECT_EQ(view->importTexts().jsonText, text) << "Cancel keeps the text";
+
+    view->showImportSheet();
+    sheet = view->importSheet();
+    EXPECT_EQ(sheet->textField()->toPlainText(), text);
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->importButton()->isEnabled()) << "one import at a time";
+    ASSERT_TRUE(processEventsUntil([&] { return !view->importSheet(); }));
+    EXPECT_TRUE(view->importTexts().jsonText.isEmpty());
+    EXPECT_FALSE(view->importTexts().importError.has_value());
+    ASSERT_EQ(storage->getAllWorkflows()->size(), 1);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return view->agentList() && view->agentList()->header()->text() == u"Pasted"; }));
 }
 
 } // namespace
