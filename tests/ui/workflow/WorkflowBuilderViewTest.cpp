@@ -633,3 +633,31 @@ TEST_F(WorkflowBuilderViewTest, TheImportSheetKeepsItsTextAndErrorBetweenOpening
 
 } // namespace
 } // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(WorkflowBuilderViewTest, AnotherBrainClearsTheSelectionAndNewWorkflowsAreMadeForIt)
+{
+    store(makeWorkflow(QStringLiteral("Any brain's"), {}, QStringLiteral("Research")));
+    auto view = open(QStringLiteral("Research"));
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
+    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
+    AgentListView* list = view->agentList();
+
+    view->setSelectedBrainName(QStringLiteral("Research"));
+    EXPECT_EQ(view->agentList(), list) << "the same brain again changes nothing";
+
+    view->setSelectedBrainName(QStringLiteral("Journal"));
+    ASSERT_TRUE(processEventsUntil([&] { return view->emptyView()->isVisible() && !view->agentList(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }))
+        << "every stored workflow is listed whatever the brain";
+    EXPECT_EQ(view->model().brainName(), u"Journal");
+    auto created = async_test::awaitResult(view->model().createWorkflow(QStringLiteral("New"), QString()));
+    ASSERT_TRUE(created.ok());
+    EXPECT_EQ(created->brainName, u"Journal");
+}
+
+} // namespace
+} // namespace corvane::ui
