@@ -18,6 +18,7 @@ icons=(
   briefcase notebook-text lightbulb heart shield-half shield-check clock lock file-search
   zap network chart-pie pen-line video mic circle-help menu download upload layout-grid circle-plus
   circle-minus history play align-left
+  cloud hard-drive
 )
 
 work="$(mktemp -d)"

@@ -92,6 +92,7 @@
 #include "rag/BrainContext.h"
 #include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryClassifier.h"
+#include "redaction/DataSensitivity.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
@@ -930,6 +931,18 @@ QCoro::Task<QStringList> fetchChildLinks(WebServices web, QString address)
 
 void AppDelegate::makeBrainController()
 {
+    BrainViewModelServices services = brainControllerServices();
+    services.questions = makeQuestionGenerator();
+    m_questions = services.questions;
+    m_brains = std::make_unique<BrainViewModel>(std::move(services));
+    // Banners of on-device model downloads show on every brain surface.
+    if (m_environment.offline && m_environment.offline->downloads) {
+        m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
+    }
+}
+
+BrainViewModelServices AppDelegate::brainControllerServices()
+{
     BrainViewModelServices services;
     services.store = &m_stores->main();
     services.chatStore = &m_stores->chat();
@@ -988,18 +1001,13 @@ void AppDelegate::makeBrainController()
     services.openBrainChat = [this](const QString& brainName) {
         Q_EMIT brainChatRequested(brainName);
     };
-    services.questions = makeQuestionGenerator();
+    services.questions = m_questions;
     services.buildBrains = [this] {
         if (m_menus) {
             m_menus->buildBrains();
         }
     };
-    m_questions = services.questions;
-    m_brains = std::make_unique<BrainViewModel>(std::move(services));
-    // Banners of on-device model downloads show on every brain surface.
-    if (m_environment.offline && m_environment.offline->downloads) {
-        m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
-    }
+    return services;
 }
 
 chat::QuestionSources AppDelegate::suggestedQuestionSources() const
@@ -1213,6 +1221,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
         trackLog(QStringLiteral("Onboarding.First"));
+        Q_EMIT onboardingRequested();
     } else {
         ++m_pendingJobs;
         detach(checkBrainMigrationNotice(this, std::make_shared<MigrationHub>(main), defaults),
@@ -1404,6 +1413,22 @@ void AppDelegate::checkIcloudSaveoption()
 {
     const bool cloudAccount = m_environment.brainFolders && m_environment.brainFolders->ubiquityContainer.has_value();
     delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
+}
+
+DataSensitivityStore* AppDelegate::dataSensitivity()
+{
+    if (!m_dataSensitivity && m_environment.synced) {
+        // The switch lives in the stores, so this instance and the redactor's read the same one.
+        std::shared_ptr<const BrainDirectory> brains = m_environment.redactionBrains;
+        if (!brains) {
+            brains = std::make_shared<BrainDirectorySnapshot>();
+        }
+        m_sensitivityRedaction
+            = std::make_unique<RedactionSettings>(*m_environment.defaults, *m_environment.synced, std::move(brains));
+        m_dataSensitivity = std::make_unique<DataSensitivityStore>(
+            *m_environment.defaults, *m_environment.synced, *m_sensitivityRedaction);
+    }
+    return m_dataSensitivity.get();
 }
 
 void AppDelegate::saveUserProfile()

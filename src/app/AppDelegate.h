@@ -28,6 +28,7 @@ struct FrontApplication;
 class HotKeys;
 class ArcQuestionGenerator;
 class BrainViewModel;
+struct BrainViewModelServices;
 class SnippetsManager;
 class StoreStacks;
 class NotificationResponder;
@@ -45,6 +46,8 @@ namespace assistant {
 class AssistantChatRoute;
 } // namespace assistant
 class ChoiceAskFeed;
+class DataSensitivityStore;
+class RedactionSettings;
 namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
@@ -163,6 +166,19 @@ public:
     /// The in-app tips keep no datastore here, so there is nothing to set up before they show.
     void activateTipKit() { }
 
+    /// The example brain of the maker's support pages, once per machine (the flag
+    /// "didCreateDemoSupportBrain"; a brain of that name in any case counts as made). It is a job
+    /// of the program's with a brain controller of its own, so it saves the pages and starts their
+    /// indexing after the onboarding window has gone; the flag is set once the pages are saved.
+    /// The support site's address is the setting "demoSupportHost" (the maker's when unset).
+    void createDemoSupportBrainIfNeeded();
+    static inline const QString demoSupportBrainCreatedKey = QStringLiteral("didCreateDemoSupportBrain");
+    static inline const QString demoSupportHostKey = QStringLiteral("demoSupportHost");
+
+    /// The user's data-sensitivity level over the redaction switch; made on first use. Needs the
+    /// synced store (null without one).
+    DataSensitivityStore* dataSensitivity();
+
     /// The interface state shared with the windows, and the values one action leaves for the next.
     AppState& state() { return *m_state; }
     /// The system-wide shortcuts; their handlers are set at launch.
@@ -193,6 +209,11 @@ public:
 
 Q_SIGNALS:
     void didFinishLaunching();
+    /// The first launch: the onboarding window is due.
+    void onboardingRequested();
+    /// The example brain's job has ended: its pages saved and its indexing run over (`started`),
+    /// or refused.
+    void demoSupportBrainFinished(bool started);
     /// An earlier user's brains still need the old version's migration: the notice window is due
     /// (once per installation).
     void brainMigrationNoticeNeeded();
@@ -248,6 +269,8 @@ private:
     void runStoreLaunchJobs(bool firstRun);
     /// The brain controller; also keeps the redaction directory in step with the brain records.
     void makeBrainController();
+    /// What a brain controller is built over (the program's one, and the example brain's own).
+    BrainViewModelServices brainControllerServices();
     std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator() const;
     /// The writing and snippet entries read snippets, tones and brains from the main store.
     void connectAIEntriesToStore();
@@ -285,6 +308,8 @@ private:
     std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
     std::unique_ptr<FrontApplicationTracker> m_frontApplications;
     QString m_activeApp;
+    std::unique_ptr<RedactionSettings> m_sensitivityRedaction;
+    std::unique_ptr<DataSensitivityStore> m_dataSensitivity;
 };
 
 } // namespace corvane

@@ -24,6 +24,7 @@
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/PaletteOpening.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -104,6 +105,8 @@ ApplicationShell::ApplicationShell(
     m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
+    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
+    connect(m_delegate.get(), &AppDelegate::onboardingRequested, this, &ApplicationShell::openOnboarding);
     connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
@@ -143,6 +146,11 @@ QWidget* ApplicationShell::makeBrainFileList(
     });
     return ui::makeBrainFileList(
         std::move(services), scope, std::move(connectedSource), environment.platform.alerts.get(), parent);
+}
+
+QWidget* ApplicationShell::openOnboarding()
+{
+    return openOnboardingWindow(*m_delegate, *m_windows, *m_onboardingHost);
 }
 
 void ApplicationShell::followAppearanceSetting()

@@ -24,6 +24,7 @@ namespace corvane::ui {
 class AlertPresenter;
 class FloaterPanelWindows;
 class PaletteOpening;
+class ShellOnboardingHost;
 class StatusBarController;
 class WindowOpeners;
 class WindowSlots;
@@ -79,6 +80,9 @@ public:
     /// The program was started again while running (or its icon clicked): with no window open,
     /// the main window opens on the chat route; otherwise nothing changes.
     void applicationShouldHandleReopen();
+    /// Opens the first-run onboarding window (the launch asks for it on the first run).
+    QWidget* openOnboarding();
+
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);
 
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<PaletteOpening> m_palette;
     std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
+    std::unique_ptr<ShellOnboardingHost> m_onboardingHost;
     bool m_quitting = false;
 };
 

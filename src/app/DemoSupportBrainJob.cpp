@@ -1,0 +1,94 @@
+#include "app/AppDelegate.h"
+
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "brain/DemoSupportBrain.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "vocabulary/ModelPreference.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace corvane {
+
+namespace demo_brain_detail {
+
+/// The support pages on the host of `hostSetting` (scheme, host and port), or as they are when the
+/// setting is empty or no address.
+QStringList onHost(const QStringList& addresses, const QString& hostSetting)
+{
+    const QUrl host(hostSetting, QUrl::StrictMode);
+    if (hostSetting.isEmpty() || !host.isValid() || host.host().isEmpty()) {
+        return addresses;
+    }
+    QStringList moved;
+    for (const QString& address : addresses) {
+        QUrl url(address);
+        url.setScheme(host.scheme());
+        url.setHost(host.host());
+        url.setPort(host.port());
+        moved.append(url.toString());
+    }
+    return moved;
+}
+
+QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<BrainViewModel> controller,
+    QStringList urls, QString mainDomain, std::shared_ptr<UserDefaults> defaults)
+{
+    // The rows are saved by the time the start is known; only then does the brain count as made.
+    auto onOutcome = [defaults](IndexingStartOutcome outcome) {
+        if (outcome.kind == IndexingStartOutcome::Kind::Started) {
+            defaults->setValue(AppDelegate::demoSupportBrainCreatedKey, true);
+        }
+    };
+    auto adding = controller->addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, onOutcome);
+    const IndexingStartOutcome outcome = co_await std::move(adding);
+    const bool started = outcome.kind == IndexingStartOutcome::Kind::Started;
+    print(QStringLiteral("[Onboarding] Demo support brain run ended, started: "), started);
+    if (delegate) {
+        Q_EMIT delegate->demoSupportBrainFinished(started);
+    }
+}
+
+} // namespace demo_brain_detail
+
+void AppDelegate::createDemoSupportBrainIfNeeded()
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    if (defaults->boolValue(demoSupportBrainCreatedKey) || !m_stores->main().isLoaded()) {
+        return;
+    }
+    StoreContext& context = m_stores->main().viewContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
+    if (!brains) {
+        print(QStringLiteral("[Onboarding] Demo support brain: the brains could not be read"));
+        return;
+    }
+    const QString name = DemoSupportBrain::name();
+    for (const BrainItemNew& brain : *brains) {
+        if (brain.name && brain.name->toLower() == name.toLower()) {
+            defaults->setValue(demoSupportBrainCreatedKey, true);
+            return;
+        }
+    }
+    // A controller of its own, so the program's selected brain stays as the user left it. Its
+    // save gives the brain a folder name no other brain has, and its integration rows.
+    auto controller = std::make_shared<BrainViewModel>(brainControllerServices());
+    const BrainItemNew record
+        = BrainItemHub::getNewBrain(name, ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
+    if (Result<void> saved = controller->saveBrain(record); !saved) {
+        print(QStringLiteral("[Onboarding] Demo support brain not saved: "), saved.error().code());
+        return;
+    }
+    const QString host = defaults->stringValue(demoSupportHostKey);
+    QStringList urls = demo_brain_detail::onHost(DemoSupportBrain::urls(), host);
+    const QString mainDomain = demo_brain_detail::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
+    detach(demo_brain_detail::addDemoPages(
+               QPointer<AppDelegate>(this), std::move(controller), std::move(urls), mainDomain, defaults),
+        QStringLiteral("Demo support brain"));
+}
+
+} // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane::onboarding {
+
+/// How the onboarding opens the main window when it completes.
+struct OnboardingMainWindowRequest
+{
+    QString brainName;
+    /// The chat feature's model at the time of completing.
+    QString model;
+    double temp = 0.5;
+    QString segmentIcon = QStringLiteral("chat");
+    QString selectedContent = QStringLiteral("file");
+    QString initialSourceTab = QStringLiteral("All");
+
+    bool operator==(const OnboardingMainWindowRequest&) const = default;
+};
+
+/// What the onboarding asks of the program around it. The program's window layer implements it
+/// over its window slots and the application delegate; tests give a recording double. GUI thread.
+class OnboardingHost
+{
+public:
+    virtual ~OnboardingHost() = default;
+
+    /// Whether brain data can live in the cloud folder. Asked each time the storage page appears.
+    virtual bool isCloudStorageAvailable() const = 0;
+    /// Whether an on-device engine is installed that private mode can run on.
+    virtual bool supportsBuiltInPrivateMode() const = 0;
+    /// Starts the once-per-machine example brain as a job the program owns, so it finishes after
+    /// the onboarding window has gone.
+    virtual void createDemoSupportBrainIfNeeded() = 0;
+    /// Closes the onboarding window itself (whatever window is active).
+    virtual void closeOnboardingWindow() = 0;
+    virtual void openMainWindow(const OnboardingMainWindowRequest& request) = 0;
+};
+
+} // namespace corvane::onboarding

@@ -1,0 +1,97 @@
+#include "onboarding/OnboardingState.h"
+
+#include "foundation/KeyValueStore.h"
+
+namespace corvane::onboarding {
+
+QList<BoardingPageNFEnum> OnboardingState::visiblePages() const
+{
+    QList<BoardingPageNFEnum> pages { BoardingPageNFEnum::welcomePage };
+    if (!m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
+        pages.append(BoardingPageNFEnum::dataSensitivityPage);
+    }
+    pages.append(BoardingPageNFEnum::iCloudStoragePage);
+    return pages;
+}
+
+QString OnboardingState::stepLabel(BoardingPageNFEnum page) const
+{
+    const QList<BoardingPageNFEnum> pages = visiblePages();
+    const qsizetype at = pages.indexOf(page);
+    if (at < 0) {
+        return QStringLiteral("Setup");
+    }
+    return QStringLiteral("Step %1 of %2").arg(at + 1).arg(pages.size());
+}
+
+void OnboardingState::goToPage(BoardingPageNFEnum page, bool animated)
+{
+    m_pageChangeAnimated = animated;
+    currentPage.set(page);
+}
+
+std::optional<BoardingPageNFEnum> OnboardingState::pageAfterCurrent() const
+{
+    const QList<BoardingPageNFEnum> pages = visiblePages();
+    const qsizetype at = pages.indexOf(currentPage.get());
+    if (at < 0 || at + 1 >= pages.size()) {
+        return std::nullopt;
+    }
+    return pages.at(at + 1);
+}
+
+void OnboardingState::moveToAdjacentPage(int offset)
+{
+    const QList<BoardingPageNFEnum> pages = visiblePages();
+    const qsizetype at = pages.indexOf(currentPage.get());
+    if (at < 0) {
+        // A page off the numbered path walks its own row of the page graph instead.
+        const OnboardingPageLink& link = onboardingPageLink(currentPage.get());
+        const std::optional<BoardingPageNFEnum> target = offset > 0 ? link.next : link.back;
+        if (target) {
+            goToPage(*target);
+        } else if (offset > 0) {
+            completeOnboarding();
+        }
+        return;
+    }
+    const qsizetype target = at + offset;
+    if (target >= 0 && target < pages.size()) {
+        goToPage(pages.at(target));
+    } else if (offset > 0 && target >= pages.size()) {
+        completeOnboarding();
+    }
+}
+
+void OnboardingState::nextPage()
+{
+    switch (currentPage.get()) {
+    case BoardingPageNFEnum::dataSensitivityPage:
+        continueAfterDataSensitivityChoice();
+        return;
+    case BoardingPageNFEnum::iCloudStoragePage:
+        continueAfterStorageChoice();
+        return;
+    case BoardingPageNFEnum::privacyModePage:
+        continueAfterPrivacyChoice();
+        return;
+    case BoardingPageNFEnum::completionPage:
+        skipAction();
+        return;
+    default:
+        moveToAdjacentPage(1);
+        return;
+    }
+}
+
+void OnboardingState::previousPage()
+{
+    moveToAdjacentPage(-1);
+}
+
+void OnboardingState::skipAction()
+{
+    completeOnboarding();
+}
+
+} // namespace corvane::onboarding

@@ -1,0 +1,99 @@
+#include "onboarding/OnboardingPages.h"
+
+#include <algorithm>
+
+namespace corvane::onboarding {
+
+const QList<BoardingPageNFEnum>& allOnboardingPages()
+{
+    using enum BoardingPageNFEnum;
+    static const QList<BoardingPageNFEnum> pages { welcomePage, dataSensitivityPage, iCloudStoragePage, createBrainPage,
+        privacyModePage, deviceCheckPage, localModelChoicePage, localModelDownloadPage, askBrainPage, completionPage,
+        userRolePage, tryWithYourFilePage, superCommandPage, browserPermissionPage, meetDuzevAriziPage };
+    return pages;
+}
+
+int rawValue(BoardingPageNFEnum page)
+{
+    return static_cast<int>(page);
+}
+
+std::optional<BoardingPageNFEnum> onboardingPageFromRaw(int raw)
+{
+    for (BoardingPageNFEnum page : allOnboardingPages()) {
+        if (rawValue(page) == raw) {
+            return page;
+        }
+    }
+    return std::nullopt;
+}
+
+const QList<OnboardingPageLink>& onboardingPageGraph()
+{
+    using enum OnboardingPageLayer;
+    using enum BoardingPageNFEnum;
+    // The pages past the numbered path form one road of their own: meet the brain, the role, the
+    // first brain and its files, the mode (with the on-device branch), the ask page, the two
+    // permissions and the closing page. The numbered pages' rows only give their layer: their
+    // Next and Back walk the visible list.
+    static const QList<OnboardingPageLink> graph {
+        { welcomePage, fullScreen, std::nullopt, std::nullopt },
+        { dataSensitivityPage, fullScreen, std::nullopt, std::nullopt },
+        { iCloudStoragePage, fullScreen, std::nullopt, std::nullopt },
+        { createBrainPage, fullScreen, tryWithYourFilePage, userRolePage },
+        { privacyModePage, card, askBrainPage, tryWithYourFilePage },
+        { deviceCheckPage, card, localModelChoicePage, privacyModePage },
+        { localModelChoicePage, card, localModelDownloadPage, deviceCheckPage },
+        { localModelDownloadPage, card, askBrainPage, localModelChoicePage },
+        { askBrainPage, card, superCommandPage, privacyModePage },
+        { completionPage, card, std::nullopt, browserPermissionPage },
+        { userRolePage, card, createBrainPage, meetDuzevAriziPage },
+        { tryWithYourFilePage, card, privacyModePage, createBrainPage },
+        { superCommandPage, card, browserPermissionPage, askBrainPage },
+        { browserPermissionPage, card, completionPage, superCommandPage },
+        { meetDuzevAriziPage, fullScreen, userRolePage, iCloudStoragePage },
+    };
+    return graph;
+}
+
+const OnboardingPageLink& onboardingPageLink(BoardingPageNFEnum page)
+{
+    const QList<OnboardingPageLink>& graph = onboardingPageGraph();
+    const auto found = std::find_if(
+        graph.begin(), graph.end(), [page](const OnboardingPageLink& link) { return link.page == page; });
+    return *found;
+}
+
+QString rawValue(OnboardingPrivacyMode mode)
+{
+    return mode == OnboardingPrivacyMode::privateMode ? QStringLiteral("private") : QStringLiteral("hybrid");
+}
+
+std::optional<OnboardingPrivacyMode> onboardingPrivacyModeFromRaw(const QString& raw)
+{
+    if (raw == QLatin1String("private")) {
+        return OnboardingPrivacyMode::privateMode;
+    }
+    if (raw == QLatin1String("hybrid")) {
+        return OnboardingPrivacyMode::hybrid;
+    }
+    return std::nullopt;
+}
+
+QString rawValue(OnboardingStorageOption option)
+{
+    return option == OnboardingStorageOption::icloud ? QStringLiteral("icloud") : QStringLiteral("local");
+}
+
+std::optional<OnboardingStorageOption> onboardingStorageOptionFromRaw(const QString& raw)
+{
+    if (raw == QLatin1String("icloud")) {
+        return OnboardingStorageOption::icloud;
+    }
+    if (raw == QLatin1String("local")) {
+        return OnboardingStorageOption::local;
+    }
+    return std::nullopt;
+}
+
+} // namespace corvane::onboarding

@@ -1,0 +1,150 @@
+#include "ui/onboarding/BoardingNewDesignNF.h"
+
+#include "onboarding/OnboardingState.h"
+#include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingWelcomPageNF.h"
+#include "ui/onboarding/kit/EngineAccent.h"
+#include "ui/onboarding/kit/OnboardingKit.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvane::ui::onboarding {
+
+using corvane::onboarding::BoardingPageNFEnum;
+using corvane::onboarding::OnboardingPageLayer;
+using corvane::onboarding::OnboardingState;
+
+OnboardingWhiteCard::OnboardingWhiteCard(QWidget* page, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    // The card shows through (setting the widget turns its filling on).
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    layout->addWidget(scroll);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 5);
+    shadow->setColor(onboardingColor(CorvaneTheme::Shadow::card()));
+    setGraphicsEffect(shadow);
+}
+
+void OnboardingWhiteCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 6, 6);
+    painter.fillPath(path, onboardingColor(CorvaneTheme::Background::card()));
+}
+
+BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    // The onboarding draws light whatever the desktop's appearance.
+    setPalette(corvanePalette(false));
+    setAutoFillBackground(true);
+    setMaximumSize(1280, 720);
+    m_state.currentPage.subscribe(
+        this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.isPageChangeAnimated()); });
+    showPage(m_state.currentPage.get(), false);
+}
+
+QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
+{
+    switch (page) {
+    case BoardingPageNFEnum::welcomePage:
+        return new BoardingWelcomPageNF(m_state);
+    case BoardingPageNFEnum::dataSensitivityPage:
+        return new BoardingDataSensitivityNF(m_state);
+    case BoardingPageNFEnum::iCloudStoragePage:
+        return new BoardingICloudStorageNF(m_state);
+    default:
+        break;
+    }
+    // Pages of the longer road that have no view of their own yet show their step with Back and
+    // Continue, so the road stays walkable.
+    auto* content = new OnboardingHeroHeader(m_state.stepLabel(page), QStringLiteral("Setup"), QString());
+    auto* back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
+    connect(back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
+    auto* next = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
+    connect(next, &QAbstractButton::clicked, this, [this] { m_state.nextPage(); });
+    return new OnboardingScreenScaffold(content, back, next);
+}
+
+void BoardingNewDesignNF::showPage(BoardingPageNFEnum page, bool animated)
+{
+    // The outgoing page is usually the sender of the click that moved on, so it is hidden now (its
+    // timers stop) and deleted once the click has returned.
+    if (m_slot) {
+        m_slot->hide();
+        m_slot->deleteLater();
+    }
+    m_card = nullptr;
+    QWidget* view = makePage(page);
+    m_page = view;
+    if (corvane::onboarding::onboardingPageLink(page).layer == OnboardingPageLayer::card) {
+        m_card = new OnboardingWhiteCard(view, this);
+        m_slot = m_card.data();
+    } else {
+        view->setParent(this);
+        m_slot = view;
+    }
+    placeCard();
+    m_slot->show();
+    if (animated) {
+        auto* fade = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(fade);
+        auto* animation = new QPropertyAnimation(fade, "opacity", view);
+        animation->setDuration(200);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        connect(animation, &QAbstractAnimation::finished, view, [view] { view->setGraphicsEffect(nullptr); });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void BoardingNewDesignNF::placeCard()
+{
+    if (!m_slot) {
+        return;
+    }
+    if (!m_card) {
+        m_slot->setGeometry(rect());
+        return;
+    }
+    const int width = std::min(cardWidth, this->width());
+    const int height = std::min(cardHeight, this->height());
+    m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+}
+
+void BoardingNewDesignNF::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCard();
+}
+
+void BoardingNewDesignNF::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), onboardingColor(CorvaneTheme::Background::app()));
+}
+
+} // namespace corvane::ui::onboarding

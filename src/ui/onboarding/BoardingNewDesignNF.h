@@ -1,0 +1,64 @@
+#pragma once
+
+#include "onboarding/OnboardingPages.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace corvane::onboarding {
+class OnboardingState;
+}
+
+namespace corvane::ui::onboarding {
+
+/// The white card the card pages sit on: at most 1250 × 720 and never larger than the window, so
+/// its buttons stay in view on small screens (the page scrolls inside it).
+class OnboardingWhiteCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OnboardingWhiteCard(QWidget* page, QWidget* parent = nullptr);
+    QWidget* page() const { return m_page; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* m_page;
+};
+
+/// The onboarding's root view: shows the page of the state's current page, full window or on the
+/// white card, always in the light appearance. A page is built anew each time it becomes current.
+class BoardingNewDesignNF : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BoardingNewDesignNF(corvane::onboarding::OnboardingState& state, QWidget* parent = nullptr);
+
+    static constexpr int cardWidth = 1250;
+    static constexpr int cardHeight = 720;
+
+    /// The page on screen (inside the card for card pages).
+    QWidget* currentPageView() const { return m_page; }
+    /// The card around a card page; null for full-window pages.
+    OnboardingWhiteCard* card() const { return m_card; }
+    corvane::onboarding::OnboardingState& state() const { return m_state; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showPage(corvane::onboarding::BoardingPageNFEnum page, bool animated);
+    QWidget* makePage(corvane::onboarding::BoardingPageNFEnum page);
+    void placeCard();
+
+    corvane::onboarding::OnboardingState& m_state;
+    QPointer<QWidget> m_slot;
+    QPointer<QWidget> m_page;
+    QPointer<OnboardingWhiteCard> m_card;
+};
+
+} // namespace corvane::ui::onboarding

@@ -1,0 +1,122 @@
+#include "ui/shell/OnboardingWindowOpening.h"
+
+#include "ai/offline/OfflineRuntime.h"
+#include "app/AppDelegate.h"
+#include "foundation/DebugLog.h"
+#include "onboarding/OnboardingState.h"
+#include "redaction/RedactionSettings.h"
+#include "text/Edition.h"
+#include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/shell/WindowOpeners.h"
+#include "ui/shell/WindowSlots.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+using corvane::onboarding::OnboardingMainWindowRequest;
+using corvane::onboarding::OnboardingState;
+
+ShellOnboardingHost::ShellOnboardingHost(AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers)
+    : m_delegate(delegate)
+    , m_windows(windows)
+    , m_openers(&openers)
+{ }
+
+bool ShellOnboardingHost::isCloudStorageAvailable() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    return environment.brainFolders && environment.brainFolders->ubiquityContainer.has_value();
+}
+
+bool ShellOnboardingHost::supportsBuiltInPrivateMode() const
+{
+    const std::shared_ptr<OfflineRuntime>& offline = m_delegate.environment().offline;
+    return offline && offline->runtime.isAvailable();
+}
+
+void ShellOnboardingHost::createDemoSupportBrainIfNeeded()
+{
+    m_delegate.createDemoSupportBrainIfNeeded();
+}
+
+void ShellOnboardingHost::closeOnboardingWindow()
+{
+    if (QWidget* window = m_windows.window(onboardingWindowSlot)) {
+        window->close();
+    }
+}
+
+void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& request)
+{
+    MainWindowRequest main;
+    main.brainName = request.brainName;
+    main.model = request.model;
+    main.temp = request.temp;
+    main.segmentIcon = request.segmentIcon;
+    main.selectedContent = request.selectedContent;
+    main.initialSourceTab = request.initialSourceTab;
+    // On the next turn, once the onboarding window has gone.
+    QTimer::singleShot(0, m_openers, [openers = m_openers, main] {
+        if (openers) {
+            openers->openLumenoView(main);
+        }
+    });
+}
+
+namespace {
+
+/// The onboarding window's content: it owns the state the pages share, for the window's life.
+class OnboardingWindowContent : public QWidget
+{
+public:
+    OnboardingWindowContent(corvane::onboarding::OnboardingServices services)
+        : m_state(std::move(services))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new onboarding::BoardingNewDesignNF(m_state));
+        // Light whatever the desktop's appearance, also around the container on large screens.
+        setPalette(corvanePalette(false));
+        setAutoFillBackground(true);
+    }
+
+private:
+    OnboardingState m_state;
+};
+
+} // namespace
+
+QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
+{
+    DataSensitivityStore* sensitivity = delegate.dataSensitivity();
+    const AppEnvironment& environment = delegate.environment();
+    if (!sensitivity || !environment.synced || !environment.redactionSettings) {
+        print(QStringLiteral("[Onboarding] Not shown: the settings stores are missing"));
+        return nullptr;
+    }
+    WindowSlots::Opening opening;
+    opening.slot = onboardingWindowSlot;
+    opening.reuse = WindowSlots::Reuse::Visible;
+    opening.title = QStringLiteral("Welcome to Corvane");
+    QSize size(1280, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableSize());
+    }
+    opening.size = size;
+    UserDefaults& defaults = *environment.defaults;
+    SyncedKeyValueStore& synced = *environment.synced;
+    const RedactionSettings& redaction = *environment.redactionSettings;
+    opening.content = [&host, &defaults, &synced, sensitivity, &redaction] {
+        corvane::onboarding::OnboardingServices services { host, defaults, synced, *sensitivity, redaction,
+            &corvane::onboarding::DeviceReadinessFacts::readSystem, isTovalo() };
+        return new OnboardingWindowContent(std::move(services));
+    };
+    return windows.open(opening);
+}
+
+} // namespace corvane::ui

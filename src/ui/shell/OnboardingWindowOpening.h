@@ -1,0 +1,46 @@
+#pragma once
+
+#include "onboarding/OnboardingHost.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+class WindowOpeners;
+class WindowSlots;
+
+/// The onboarding's view of the program: cloud storage from the brain folders, private mode from
+/// the on-device runtime, the example brain through the delegate, and the onboarding and main
+/// windows through their slots and openers.
+class ShellOnboardingHost : public corvane::onboarding::OnboardingHost
+{
+public:
+    ShellOnboardingHost(AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers);
+
+    bool isCloudStorageAvailable() const override;
+    bool supportsBuiltInPrivateMode() const override;
+    void createDemoSupportBrainIfNeeded() override;
+    void closeOnboardingWindow() override;
+    void openMainWindow(const corvane::onboarding::OnboardingMainWindowRequest& request) override;
+
+private:
+    AppDelegate& m_delegate;
+    WindowSlots& m_windows;
+    QPointer<WindowOpeners> m_openers;
+};
+
+/// The slot of the onboarding window.
+inline const QString onboardingWindowSlot = QStringLiteral("onboardingWindow");
+
+/// Opens the onboarding window (at most 1280 × 720) over a new onboarding state, or brings the open
+/// one forward. Null when the program cannot hold the user's choices (no synced store).
+QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host);
+
+} // namespace corvane::ui

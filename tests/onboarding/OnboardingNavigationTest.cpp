@@ -1,0 +1,146 @@
+#include "support/OnboardingFixture.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::onboarding;
+using namespace corvane::onboarding::testing;
+
+namespace {
+
+using enum BoardingPageNFEnum;
+
+class OnboardingNavigationTest : public ::testing::Test
+{
+protected:
+    OnboardingStores stores;
+    std::unique_ptr<OnboardingState> state = stores.makeState();
+
+    void show(BoardingPageNFEnum page)
+    {
+        // Pages off the numbered path are reached by operations of later topics; a test puts the
+        // state there directly.
+        state->currentPage.set(page);
+    }
+};
+
+TEST_F(OnboardingNavigationTest, StepLabelsCountTheNumberedPathOnly)
+{
+    EXPECT_EQ(state->visiblePages(), (QList { welcomePage, dataSensitivityPage, iCloudStoragePage }));
+    EXPECT_EQ(state->stepLabel(welcomePage), u"Step 1 of 3"_qs);
+    EXPECT_EQ(state->stepLabel(dataSensitivityPage), u"Step 2 of 3"_qs);
+    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 3"_qs);
+    EXPECT_EQ(state->stepLabel(askBrainPage), u"Setup"_qs);
+
+    stores.sensitivity.apply(DataSensitivityLevel::general, u"preferences"_qs);
+    EXPECT_EQ(state->visiblePages(), (QList { welcomePage, iCloudStoragePage }));
+    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 2 of 2"_qs);
+    EXPECT_EQ(state->stepLabel(dataSensitivityPage), u"Setup"_qs);
+}
+
+TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenCompletes)
+{
+    state->previousPage();
+    EXPECT_EQ(state->currentPage.get(), welcomePage) << "Back on the first page does nothing";
+
+    state->nextPage();
+    EXPECT_EQ(state->currentPage.get(), dataSensitivityPage);
+    // Continuing applies the level, which takes this page off the list: the storage page still follows.
+    state->nextPage();
+    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+    EXPECT_TRUE(stores.defaults->boolValue(DataSensitivityStore::explicitKey));
+    state->previousPage();
+    EXPECT_EQ(state->currentPage.get(), welcomePage) << "the sensitivity page has left the path";
+
+    state->nextPage();
+    EXPECT_TRUE(stores.host.calls.isEmpty());
+    state->nextPage();
+    EXPECT_EQ(stores.host.calls, (QStringList { u"demoBrain"_qs, u"close"_qs, u"openMainWindow"_qs }));
+    // A second click while the window closes does not complete twice.
+    state->nextPage();
+    EXPECT_EQ(stores.host.calls.size(), 3);
+}
+
+TEST_F(OnboardingNavigationTest, EveryPageOffThePathFollowsItsGraphRowAndNoneFallsBackToWelcome)
+{
+    const QList<BoardingPageNFEnum> numbered { welcomePage, dataSensitivityPage, iCloudStoragePage };
+    // Forward actions of their own, checked by the choice tests.
+    const QList<BoardingPageNFEnum> ownNext { privacyModePage, completionPage };
+    for (const OnboardingPageLink& link : onboardingPageGraph()) {
+        if (numbered.contains(link.page)) {
+            continue;
+        }
+        SCOPED_TRACE(rawValue(link.page));
+        ASSERT_TRUE(link.back.has_value()) << "every page off the path has a way back";
+        EXPECT_NE(*link.back, welcomePage);
+        show(link.page);
+        state->previousPage();
+        EXPECT_EQ(state->currentPage.get(), *link.back);
+        EXPECT_TRUE(state->isPageChangeAnimated());
+        if (ownNext.contains(link.page)) {
+            continue;
+        }
+        show(link.page);
+        state->nextPage();
+        ASSERT_TRUE(link.next.has_value());
+        EXPECT_EQ(state->currentPage.get(), *link.next);
+        EXPECT_NE(state->currentPage.get(), welcomePage);
+    }
+    EXPECT_TRUE(stores.host.calls.isEmpty()) << "no page's Next or Back completed on the way";
+}
+
+TEST_F(OnboardingNavigationTest, TheGraphHasOneRowPerPageAndItsLinksReachEveryPage)
+{
+    ASSERT_EQ(onboardingPageGraph().size(), allOnboardingPages().size());
+    // The numbered path, and the device check that the privacy step's private branch opens.
+    QSet<BoardingPageNFEnum> reached { welcomePage, dataSensitivityPage, iCloudStoragePage, deviceCheckPage };
+    for (const OnboardingPageLink& link : onboardingPageGraph()) {
+        EXPECT_EQ(onboardingPageLink(link.page).page, link.page);
+        if (link.next) {
+            reached.insert(*link.next);
+        }
+    }
+    for (BoardingPageNFEnum page : allOnboardingPages()) {
+        EXPECT_TRUE(reached.contains(page) || page == meetDuzevAriziPage) << rawValue(page);
+    }
+}
+
+TEST_F(OnboardingNavigationTest, ClosingPageCompletesAndTheRequestOpensTheChat)
+{
+    show(completionPage);
+    state->nextPage();
+    ASSERT_EQ(stores.host.mainWindows.size(), 1u);
+    const OnboardingMainWindowRequest& request = stores.host.mainWindows.front();
+    EXPECT_EQ(request.segmentIcon, u"chat"_qs);
+    EXPECT_EQ(request.selectedContent, u"file"_qs);
+    EXPECT_EQ(request.initialSourceTab, u"All"_qs);
+    EXPECT_EQ(request.temp, 0.5);
+    EXPECT_TRUE(request.brainName.isEmpty());
+}
+
+TEST_F(OnboardingNavigationTest, CompletionSetsTheIntroductionFlagsBeforeTheWindowCloses)
+{
+    bool flagsAtClose = false;
+    stores.host.onClose = [this, &flagsAtClose] {
+        flagsAtClose = stores.defaults->boolValue(OnboardingState::pendingIntroductionKey)
+            && stores.defaults->boolValue(OnboardingState::introductionHandledKey);
+    };
+    state->skipAction();
+    EXPECT_TRUE(flagsAtClose);
+}
+
+TEST(OnboardingPagesTest, RawValuesParseStrictly)
+{
+    EXPECT_EQ(onboardingPageFromRaw(16), meetDuzevAriziPage);
+    EXPECT_EQ(onboardingPageFromRaw(1), std::nullopt);
+    EXPECT_EQ(onboardingPageFromRaw(17), std::nullopt);
+    EXPECT_EQ(onboardingStorageOptionFromRaw(u"icloud"_qs), OnboardingStorageOption::icloud);
+    EXPECT_EQ(onboardingStorageOptionFromRaw(u"iCloud"_qs), std::nullopt);
+    EXPECT_EQ(onboardingPrivacyModeFromRaw(u"private"_qs), OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(onboardingPrivacyModeFromRaw(u"Hybrid"_qs), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+#include "app/AppDelegate.h"
+#include "brain/BrainItemHub.h"
+#include "brain/DemoSupportBrain.h"
+#include "brain/indexing/IndexingHub.h"
+#include "platform/desktop/PlatformServices.h"
+#include "redaction/DataSensitivity.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingWelcomPageNF.h"
+#include "ui/onboarding/kit/OnboardingKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+using namespace corvane::ui::onboarding;
+
+QString onboardingArtifact(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/onboarding");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+/// The program over a temporary home, the platform doubles, and the maker's support pages served
+/// by the scripted server.
+class OnboardingWindowTest : public ::testing::Test
+{
+protected:
+    OnboardingWindowTest()
+        : doubles(makeTestPlatformServices())
+    {
+        // One page answers; the other two are missing and still become web files.
+        test::ScriptedResponse page;
+        page.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+        page.body = "<html><head><title>Apple Notes</title></head><body>Connect your notes.</body></html>";
+        server.on("GET", QStringLiteral("/articles/connecting-apple-notes"), page);
+    }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+        return e;
+    }
+
+    QWidget* onboardingWindow(ApplicationShell& shell) { return shell.windows().window(onboardingWindowSlot); }
+
+    template<typename Page> Page* currentPage(ApplicationShell& shell)
+    {
+        QWidget* window = onboardingWindow(shell);
+        auto* container = window ? window->findChild<BoardingNewDesignNF*>() : nullptr;
+        return container ? qobject_cast<Page*>(container->currentPageView()) : nullptr;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+};
+
+void clickOnboarding(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheExampleBrain)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    QSignalSpy demoFinished(&shell.delegate(), &AppDelegate::demoSupportBrainFinished);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingWelcomPageNF>(shell) != nullptr; }));
+    QWidget* window = onboardingWindow(shell);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_LE(window->height(), 720);
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("first-launch.png"))));
+
+    clickOnboarding(currentPage<BoardingWelcomPageNF>(shell)->continueButton());
+    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingDataSensitivityNF>(shell) != nullptr; }));
+    auto* sensitivity = currentPage<BoardingDataSensitivityNF>(shell);
+    clickOnboarding(sensitivity->row(DataSensitivityLevel::general));
+    clickOnboarding(sensitivity->continueButton());
+    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingICloudStorageNF>(shell) != nullptr; }));
+    const UserDefaults& defaults = *shell.delegate().environment().defaults;
+    EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
+    clickOnboarding(currentPage<BoardingICloudStorageNF>(shell)->continueButton());
+
+    // The onboarding window goes, the main window opens on the chat.
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && main->findChild<LumenoMainView*>();
+    }));
+    EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
+    EXPECT_TRUE(defaults.boolValue(u"pendingAssistantIntroductionV1"_qs));
+    EXPECT_TRUE(defaults.boolValue(u"brainStorage"_qs) == false);
+
+    // The example brain finishes after the window has gone: its pages are saved (the flag says
+    // so only then) and its indexing runs.
+    ASSERT_TRUE(processEventsUntil([&] { return defaults.boolValue(AppDelegate::demoSupportBrainCreatedKey); }));
+    StoreContext& context = shell.delegate().stores().main().viewContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
+    ASSERT_TRUE(brains);
+    const auto demo = std::find_if(brains->begin(), brains->end(),
+        [](const BrainItemNew& brain) { return brain.name == DemoSupportBrain::name(); });
+    ASSERT_NE(demo, brains->end());
+    EXPECT_EQ(demo->model, modelPreference::bm25ModelId);
+    ASSERT_TRUE(processEventsUntil([&] {
+        int asked = 0;
+        for (const test::RecordedRequest& request : server.requests()) {
+            asked += request.path.startsWith(u"/articles/"_qs) ? 1 : 0;
+        }
+        return asked >= 3;
+    })) << "every support page was asked for";
+    ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
+    EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
+}
+
+TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppEnvironment e = environment();
+    e.defaults->setValue(u"alreadyInstalled"_qs, true);
+    ApplicationShell shell(*application, std::move(e));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+    // The program opens as it always did: the main window when asked, and no onboarding.
+    shell.showMainWindow();
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && main->findChild<LumenoMainView*>();
+    }));
+    EXPECT_EQ(onboardingWindow(shell), nullptr);
+}
+
+} // namespace
+} // namespace corvane::ui
