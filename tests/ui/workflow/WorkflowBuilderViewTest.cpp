@@ -71,6 +71,12 @@ QString artifact(const QString& name)
     return folder + u'/' + name;
 }
 
+/// A click on a workflow's row in the sidebar.
+void clickRow(WorkflowSidebarView* sidebar, int row)
+{
+    QTest::mouseClick(sidebar->list()->viewport(), Qt::LeftButton, {}, sidebar->rowRect(row).center());
+}
+
 /// Shortcuts act in the active window only.
 bool activate(QWidget* widget)
 {
@@ -141,23 +147,27 @@ TEST_F(WorkflowBuilderViewTest, TheSidebarListsEveryWorkflowWithItsAgentCount)
     two.description.clear();
     store(two);
     auto view = open(QString());
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 3; }));
     QHash<QString, QString> counts;
-    for (WorkflowRowContent* row : view->sidebar()->rows()) {
-        counts.insert(row->workflow().name, row->countLabel()->text());
-        EXPECT_EQ(row->descriptionLabel() != nullptr, !row->workflow().description.isEmpty());
+    QHash<QString, int> heights;
+    const QAbstractItemModel* rows = view->sidebar()->list()->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QModelIndex index = rows->index(row, 0);
+        counts.insert(index.data().toString(), index.data(WorkflowListModel::CountTextRole).toString());
+        heights.insert(index.data().toString(), view->sidebar()->rowRect(row).height());
     }
     EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agent");
     EXPECT_EQ(counts.value(QStringLiteral("One")), u"1 agent");
     EXPECT_EQ(counts.value(QStringLiteral("Two")), u"2 agents");
+    EXPECT_LT(heights.value(QStringLiteral("Two")), heights.value(QStringLiteral("One")))
+        << "an empty description takes no line";
     EXPECT_TRUE(view->emptyView()->isVisible()) << "loading selects nothing";
 
-    WorkflowRowContent* row = view->sidebar()->rows().first();
-    const QString name = row->workflow().name;
-    QTest::mouseClick(row, Qt::LeftButton);
+    const QString name = rows->index(0, 0).data().toString();
+    clickRow(view->sidebar(), 0);
     ASSERT_TRUE(processEventsUntil([&] { return view->agentList() && view->agentList()->isVisible(); }));
     AgentListView* list = view->agentList();
-    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    clickRow(view->sidebar(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->agentList(), list) << "the same workflow keeps its list";
     EXPECT_EQ(titles, QStringList({ name, name }));
@@ -167,8 +177,8 @@ TEST_F(WorkflowBuilderViewTest, DeletingClearsTheSelectionOnlyWhenTheStoreDelete
 {
     const Workflow kept = store(makeWorkflow(QStringLiteral("Kept"), {}));
     auto view = open();
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
-    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }));
+    clickRow(view->sidebar(), 0);
     ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
 
     file.exec(
@@ -177,12 +187,11 @@ TEST_F(WorkflowBuilderViewTest, DeletingClearsTheSelectionOnlyWhenTheStoreDelete
     ASSERT_TRUE(processEventsUntil([&] { return !alerts.banners().isEmpty(); }));
     EXPECT_EQ(alerts.banners().first().title, u"The workflow was not deleted");
     EXPECT_TRUE(view->agentList() && view->agentList()->isVisible());
-    EXPECT_EQ(view->sidebar()->rows().size(), 1);
+    EXPECT_EQ(view->sidebar()->rowCount(), 1);
 
     file.exec(QStringLiteral("DROP TRIGGER refuse"));
     Q_EMIT view->sidebar()->deleteRequested(kept);
-    ASSERT_TRUE(
-        processEventsUntil([&] { return view->sidebar()->rows().isEmpty() && view->emptyView()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 0 && view->emptyView()->isVisible(); }));
 }
 
 TEST_F(WorkflowBuilderViewTest, TheNewWorkflowSheetCreatesTrimmedAndShowsFailuresWithoutClosing)
@@ -218,8 +227,8 @@ TEST_F(WorkflowBuilderViewTest, TheEditSheetShowsTheNewNameOnlyOnceStored)
 {
     store(makeWorkflow(QStringLiteral("Old"), {}));
     auto view = open();
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
-    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }));
+    clickRow(view->sidebar(), 0);
     ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
     AgentListView* list = view->agentList();
     QTest::mouseClick(list->settingsButton(), Qt::LeftButton);
@@ -243,8 +252,8 @@ TEST_F(WorkflowBuilderViewTest, AnAgentDroppedAboveTheFirstMovesToTheTopAndItsOr
         { makeAgent(QStringLiteral("first"), 0), makeAgent(QStringLiteral("second"), 1),
             makeAgent(QStringLiteral("third"), 2) }));
     auto view = open();
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
-    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }));
+    clickRow(view->sidebar(), 0);
     ASSERT_TRUE(processEventsUntil([&] {
         return view->agentList() && view->agentList()->sections().size() == 3
             && view->agentList()->sections().first()->isVisible();
@@ -451,11 +460,11 @@ TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppear
         applyCorvaneTheme(*application, dark);
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
         auto view = open();
-        ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
-        QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }));
+        clickRow(view->sidebar(), 0);
         ASSERT_TRUE(processEventsUntil([&] {
             return view->agentList() && view->agentList()->sections().size() == 2
-                && view->agentList()->sections().last()->isVisible() && view->sidebar()->rows().first()->isVisible();
+                && view->agentList()->sections().last()->isVisible();
         }));
         EXPECT_EQ(view->agentList()->connectorCount(), 1);
         EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("workflow-builder-") + look + QStringLiteral(".png"))));
@@ -641,8 +650,8 @@ TEST_F(WorkflowBuilderViewTest, AnotherBrainClearsTheSelectionAndNewWorkflowsAre
 {
     store(makeWorkflow(QStringLiteral("Any brain's"), {}, QStringLiteral("Research")));
     auto view = open(QStringLiteral("Research"));
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }));
-    QTest::mouseClick(view->sidebar()->rows().first(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }));
+    clickRow(view->sidebar(), 0);
     ASSERT_TRUE(processEventsUntil([&] { return view->agentList() != nullptr; }));
     AgentListView* list = view->agentList();
 
@@ -651,7 +660,7 @@ TEST_F(WorkflowBuilderViewTest, AnotherBrainClearsTheSelectionAndNewWorkflowsAre
 
     view->setSelectedBrainName(QStringLiteral("Journal"));
     ASSERT_TRUE(processEventsUntil([&] { return view->emptyView()->isVisible() && !view->agentList(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rows().size() == 1; }))
+    ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->rowCount() == 1; }))
         << "every stored workflow is listed whatever the brain";
     EXPECT_EQ(view->model().brainName(), u"Journal");
     auto created = async_test::awaitResult(view->model().createWorkflow(QStringLiteral("New"), QString()));

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -57,90 +58,112 @@ protected:
 
 using namespace workflow_builder_detail;
 
-WorkflowRowContent::WorkflowRowContent(const Workflow& workflow, bool isSelected, QWidget* parent)
-    : QWidget(parent)
-    , m_workflow(workflow)
-    , m_selected(isSelected)
+void WorkflowListModel::setWorkflows(const QList<Workflow>& workflows, std::optional<QUuid> selected)
 {
-    setObjectName(QStringLiteral("workflowRow"));
-    setCursor(Qt::PointingHandCursor);
-    setFixedWidth(214);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(11, 13, 11, 13);
-    layout->setSpacing(4);
-    auto* name = new CorvaneText(workflow.name, TextStyleType::regularText, 12,
-        isSelected ? AssetColor::activeTextLumeno() : AssetColor::nonActiveTextLumeno(), 1, this);
-    name->setObjectName(QStringLiteral("workflowName"));
-    layout->addWidget(name);
-    if (!workflow.description.isEmpty()) {
-        auto* description = new CorvaneText(workflow.description, TextStyleType::regularText, 10,
-            { withOpacity(AssetColor::nonActiveTextLumeno().light, 0.5),
-                withOpacity(AssetColor::nonActiveTextLumeno().dark, 0.5) },
-            1, this);
-        description->setObjectName(QStringLiteral("workflowDescription"));
-        description->setWordWrap(true);
-        // Two lines at most.
-        description->setMaximumHeight(QFontMetrics(description->font()).lineSpacing() * 2);
-        m_description = description;
-        layout->addWidget(description);
+    beginResetModel();
+    m_workflows = workflows;
+    m_selected = selected;
+    endResetModel();
+}
+
+int WorkflowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_workflows.size());
+}
+
+QVariant WorkflowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_workflows.size()) {
+        return {};
     }
-    auto* countLine = new QHBoxLayout;
-    countLine->setSpacing(2);
-    countLine->setContentsMargins(0, 5, 0, 0);
-    auto* people = new QLabel(this);
-    people->setPixmap(symbolPixmap(QStringLiteral("person.2.fill"),
-        withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.4), 11, devicePixelRatioF()));
-    countLine->addWidget(people);
-    m_count = new CorvaneText(agentCountText(workflow.agents.size()), TextStyleType::regularText, 10,
-        { withOpacity(AssetColor::nonActiveTextLumeno().light, 0.5),
-            withOpacity(AssetColor::nonActiveTextLumeno().dark, 0.5) },
-        1, this);
-    m_count->setObjectName(QStringLiteral("agentCount"));
-    countLine->addWidget(m_count);
-    countLine->addStretch(1);
-    layout->addLayout(countLine);
-}
-
-void WorkflowRowContent::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        Q_EMIT clicked();
+    const Workflow& workflow = m_workflows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return workflow.name;
+    case DescriptionRole:
+        return workflow.description;
+    case CountTextRole:
+        return agentCountText(workflow.agents.size());
+    case SelectedRole:
+        return m_selected == workflow.id;
+    default:
+        return {};
     }
-    QWidget::mousePressEvent(event);
 }
 
-void WorkflowRowContent::contextMenuEvent(QContextMenuEvent* event)
+namespace workflow_builder_detail {
+
+constexpr int rowPadding = 13;
+constexpr int rowInset = 11;
+
+QFont rowNameFont()
 {
-    QMenu menu(this);
-    QAction* remove
-        = menu.addAction(symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"));
-    remove->setToolTip(QStringLiteral("Delete Workflows"));
-    connect(remove, &QAction::triggered, this, &WorkflowRowContent::deleteRequested);
-    menu.exec(event->globalPos());
+    return corvaneFont(TextStyleType::regularText, 12);
 }
 
-void WorkflowRowContent::enterEvent(QEnterEvent* event)
+QFont rowDetailFont()
 {
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
+    return corvaneFont(TextStyleType::regularText, 10);
 }
 
-void WorkflowRowContent::leaveEvent(QEvent* event)
+/// The description's height: its wrapped lines, two at most.
+int descriptionHeight(const QString& text, int width)
 {
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void WorkflowRowContent::paintEvent(QPaintEvent*)
-{
-    if (!m_selected && !m_hovered) {
-        return;
+    if (text.isEmpty()) {
+        return 0;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillRounded(painter, QRectF(rect()), 8, AssetColor::selectedBGLumeno().current());
+    const QFontMetrics metrics(rowDetailFont());
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+    return std::min(wrapped, metrics.lineSpacing() * 2);
+}
+
+} // namespace workflow_builder_detail
+
+void WorkflowRowContent::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect row = option.rect.adjusted(0, 2, 0, -2);
+    const bool selected = index.data(WorkflowListModel::SelectedRole).toBool();
+    if (selected || (option.state & QStyle::State_MouseOver)) {
+        fillRounded(*painter, QRectF(row), 8, AssetColor::selectedBGLumeno().current());
+    }
+    const QRect content = row.adjusted(rowInset, rowPadding, -rowInset, -rowPadding);
+    const QColor ink = (selected ? AssetColor::activeTextLumeno() : AssetColor::nonActiveTextLumeno()).current();
+    const QFontMetrics nameMetrics(rowNameFont());
+    painter->setFont(rowNameFont());
+    painter->setPen(ink);
+    int y = content.top();
+    painter->drawText(QRect(content.left(), y, content.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, content.width()));
+    y += nameMetrics.height() + 4;
+    const QString description = index.data(WorkflowListModel::DescriptionRole).toString();
+    painter->setFont(rowDetailFont());
+    painter->setPen(withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5));
+    if (const int height = descriptionHeight(description, content.width()); height > 0) {
+        painter->save();
+        painter->setClipRect(QRect(content.left(), y, content.width(), height));
+        painter->drawText(QRect(content.left(), y, content.width(), height), Qt::TextWordWrap, description);
+        painter->restore();
+        y += height + 4;
+    }
+    y += 5;
+    const int line = QFontMetrics(rowDetailFont()).height();
+    painter->drawPixmap(QRect(content.left(), y + (line - 11) / 2, 11, 11),
+        symbolPixmap(QStringLiteral("person.2.fill"), withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.4), 11,
+            painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
+    painter->drawText(QRect(content.left() + 13, y, content.width() - 13, line), Qt::AlignLeft | Qt::AlignVCenter,
+        index.data(WorkflowListModel::CountTextRole).toString());
+    painter->restore();
+}
+
+QSize WorkflowRowContent::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = std::max(option.rect.width(), 214) - 2 * rowInset;
+    const int description = descriptionHeight(index.data(WorkflowListModel::DescriptionRole).toString(), width);
+    const int height = 2 * rowPadding + QFontMetrics(rowNameFont()).height() + 4
+        + (description > 0 ? description + 4 : 0) + 5 + QFontMetrics(rowDetailFont()).height() + 4;
+    return { 214, height };
 }
 
 WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* parent)
@@ -165,19 +188,22 @@ WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* pare
     header->addWidget(m_import);
     header->addWidget(m_create);
     layout->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* listHost = new QWidget(scroll);
-    m_list = new QVBoxLayout(listHost);
-    m_list->setContentsMargins(8, 0, 8, 0);
-    m_list->setSpacing(2);
-    m_list->addStretch(1);
-    scroll->setWidget(listHost);
-    scroll->viewport()->setAutoFillBackground(false);
-    listHost->setAutoFillBackground(false);
-    layout->addWidget(scroll, 1);
+    m_rows = new WorkflowListModel(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("workflowList"));
+    m_list->setSpacing(0);
+    m_list->setStyleSheet(QStringLiteral("#workflowList { background: transparent; padding: 0 8px; }"));
+    m_list->setModel(m_rows);
+    m_list->setItemDelegate(new WorkflowRowContent(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAttribute(Qt::WA_Hover, true);
+    m_list->viewport()->setCursor(Qt::PointingHandCursor);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->viewport()->setAutoFillBackground(false);
+    layout->addWidget(m_list, 1);
     auto* library = new TextButtonLumenoView(QStringLiteral("Browse Library"), {}, true, this);
     library->setObjectName(QStringLiteral("browseLibrary"));
     library->setFixedWidth(215);
@@ -186,37 +212,40 @@ WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* pare
     connect(m_import, &QAbstractButton::clicked, this, &WorkflowSidebarView::importRequested);
     connect(m_create, &QAbstractButton::clicked, this, &WorkflowSidebarView::createRequested);
     connect(m_library, &QAbstractButton::clicked, this, &WorkflowSidebarView::libraryRequested);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            Q_EMIT selectRequested(m_rows->workflowAt(index.row()));
+        }
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = m_list->indexAt(position);
+        if (!index.isValid()) {
+            return;
+        }
+        const Workflow workflow = m_rows->workflowAt(index.row());
+        QMenu menu(this);
+        QAction* remove
+            = menu.addAction(symbolIcon(QStringLiteral("trash"), QColor(Qt::red), 14), QStringLiteral("Delete"));
+        remove->setToolTip(QStringLiteral("Delete Workflows"));
+        if (menu.exec(m_list->viewport()->mapToGlobal(position)) == remove) {
+            Q_EMIT deleteRequested(workflow);
+        }
+    });
     refresh();
+}
+
+QRect WorkflowSidebarView::rowRect(int row) const
+{
+    return m_list->visualRect(m_rows->index(row));
 }
 
 void WorkflowSidebarView::refresh()
 {
-    QList<std::pair<QUuid, QString>> shown;
-    for (const Workflow& w : m_model.workflows()) {
-        shown.append({ w.id, w.name + QString::number(w.agents.size()) + w.description });
-    }
     std::optional<QUuid> selection;
     if (m_model.selectedWorkflow()) {
         selection = m_model.selectedWorkflow()->id;
     }
-    if (shown == m_shown && selection == m_shownSelection && !m_rows.isEmpty() == !shown.isEmpty()) {
-        return;
-    }
-    m_shown = shown;
-    m_shownSelection = selection;
-    for (WorkflowRowContent* row : m_rows) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    for (const Workflow& workflow : m_model.workflows()) {
-        auto* row = new WorkflowRowContent(workflow, selection == workflow.id, m_list->parentWidget());
-        connect(row, &WorkflowRowContent::clicked, this, [this, workflow] { Q_EMIT selectRequested(workflow); });
-        connect(
-            row, &WorkflowRowContent::deleteRequested, this, [this, workflow] { Q_EMIT deleteRequested(workflow); });
-        m_list->insertWidget(m_list->count() - 1, row);
-        m_rows.append(row);
-    }
+    m_rows->setWorkflows(m_model.workflows(), selection);
 }
 
 EmptyWorkflowView::EmptyWorkflowView(QWidget* parent)

@@ -5,13 +5,16 @@
 #include "workflow/builder/WorkflowLibraryCatalogue.h"
 #include "workflow/engine/WorkflowViewModel.h"
 
+#include <QAbstractListModel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
+class QListView;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -38,35 +41,37 @@ struct WorkflowBuilderServices
     std::function<void(const QString&)> setTitle;
 };
 
-/// A workflow's row in the sidebar: its name, its description cut to two lines, its agent count.
-class WorkflowRowContent : public QWidget
+/// The sidebar's workflows, one row each, in the model's order; the selected one is marked.
+class WorkflowListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    WorkflowRowContent(const Workflow& workflow, bool isSelected, QWidget* parent = nullptr);
-    const Workflow& workflow() const { return m_workflow; }
-    bool isSelected() const { return m_selected; }
-    /// The description line, or none for an empty description.
-    QLabel* descriptionLabel() const { return m_description; }
-    QLabel* countLabel() const { return m_count; }
-
-Q_SIGNALS:
-    void clicked();
-    void deleteRequested();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    enum Role
+    {
+        DescriptionRole = Qt::UserRole + 1,
+        CountTextRole,
+        SelectedRole,
+    };
+    using QAbstractListModel::QAbstractListModel;
+    void setWorkflows(const QList<Workflow>& workflows, std::optional<QUuid> selected);
+    const Workflow& workflowAt(int row) const { return m_workflows.at(row); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    Workflow m_workflow;
-    bool m_selected;
-    bool m_hovered = false;
-    QLabel* m_description = nullptr;
-    QLabel* m_count;
+    QList<Workflow> m_workflows;
+    std::optional<QUuid> m_selected;
+};
+
+/// Draws a workflow's row: its name, its description cut to two lines (none when empty), its
+/// agent count; the selected and the hovered row on the selection colour.
+class WorkflowRowContent : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 /// The builder's left column: "Workflows" with import and create, every workflow, and "Browse
@@ -76,7 +81,10 @@ class WorkflowSidebarView : public QWidget
     Q_OBJECT
 public:
     WorkflowSidebarView(WorkflowViewModel& model, QWidget* parent = nullptr);
-    QList<WorkflowRowContent*> rows() const { return m_rows; }
+    QListView* list() const { return m_list; }
+    int rowCount() const { return m_rows->rowCount(); }
+    /// Where a row is drawn, in the list's viewport.
+    QRect rowRect(int row) const;
     QAbstractButton* importButton() const { return m_import; }
     QAbstractButton* createButton() const { return m_create; }
     QAbstractButton* libraryButton() const { return m_library; }
@@ -95,10 +103,8 @@ private:
     QAbstractButton* m_import;
     QAbstractButton* m_create;
     QAbstractButton* m_library;
-    QVBoxLayout* m_list;
-    QList<WorkflowRowContent*> m_rows;
-    QList<std::pair<QUuid, QString>> m_shown;
-    std::optional<QUuid> m_shownSelection;
+    QListView* m_list;
+    WorkflowListModel* m_rows;
 };
 
 /// What the builder shows while no workflow is selected: the three ways to get one.
