@@ -200,6 +200,16 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     EXPECT_EQ(imported.agents.size(), 3);
     EXPECT_FALSE(*storage->isTrusted(imported.id));
     EXPECT_TRUE(builder->importTexts().jsonText.isEmpty());
+
+    // Leaving the route and coming back: a new screen with a new model, nothing selected.
+    QPointer<WorkflowBuilderView> left(builder);
+    main->model().chooseRoute(mainwindow::SegmentIcon::chat);
+    ASSERT_TRUE(processEventsUntil([&] { return !left; }));
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }));
+    ASSERT_TRUE(processEventsUntil([&] { return builder->sidebar()->rowCount() == before + 1; }));
+    EXPECT_FALSE(builder->model().selectedWorkflow().has_value());
+    EXPECT_TRUE(builder->emptyView()->isVisible());
 }
 
 } // namespace corvane::ui::workflow_route_test

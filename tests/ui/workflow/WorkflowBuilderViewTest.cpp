@@ -84,16 +84,6 @@ bool activate(QWidget* widget)
     return processEventsUntil([widget] { return widget->window()->isActiveWindow(); });
 }
 
-template<typename T> T* visible(const QWidget* root)
-{
-    for (T* found : root->findChildren<T*>()) {
-        if (found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class WorkflowBuilderViewTest : public ::testing::Test
 {
 protected:

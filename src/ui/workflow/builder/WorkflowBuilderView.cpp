@@ -13,7 +13,6 @@
 #include "ui/workflow/builder/BuilderControls.h"
 #include "workflow/builder/WorkflowBrainDirectory.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
