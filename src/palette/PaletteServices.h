@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
 #include "palette/PaletteVocabulary.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -8,6 +10,8 @@
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
+
+#include <functional>
 
 namespace corvane::palette {
 
@@ -50,6 +54,19 @@ public:
     virtual void openSnippetEditor(const QUuid& snippetId) = 0;
     /// The preferences' speech-model pane.
     virtual void openAudioModelWindow() = 0;
+};
+
+/// Runs the user's stored workflows for the palette. GUI thread.
+class PaletteWorkflows
+{
+public:
+    virtual ~PaletteWorkflows() = default;
+    /// Runs the stored workflow with this id on `input` with `model`; `progress` gets each agent's
+    /// text as it comes. The final answer, or the error ("This workflow no longer exists" when it is
+    /// gone); a cancelled run ends with an error too, which the caller drops.
+    virtual QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain, ModelPreference model,
+        CancelToken token, std::function<void(const QString&)> progress)
+        = 0;
 };
 
 } // namespace corvane::palette

@@ -6,6 +6,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
@@ -92,6 +93,31 @@ QCoro::Task<void> addText(QPointer<SuperCommandVM> self, BrainNotes* notes, QStr
     self->showLoader.set(false);
     self->helperMessageWhileLoading.set(QString());
     self->statusText.set(filed ? QStringLiteral("Added to ") + brain : filed.error().message());
+}
+
+QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* workflows, QUuid id, QString input,
+    QString brain, ModelPreference model, CancelToken token)
+{
+    // Each agent's text is added on a line of its own while the run goes on.
+    auto progress = [self, token](const QString& text) {
+        if (self && !token.isCancelled()) {
+            self->showLoader.set(false);
+            self->previewText.set(self->previewText.get() + u'\n' + text);
+        }
+    };
+    auto running = workflows->run(id, input, brain, model, token, progress);
+    Result<QString> answer = co_await std::move(running);
+    if (!self || token.isCancelled()) {
+        co_return;
+    }
+    self->showLoader.set(false);
+    if (!answer) {
+        self->statusText.set(answer.error().message());
+        co_return;
+    }
+    self->previewText.set(*answer);
+    self->previewTextRaw.set(*answer);
+    self->canFollowInChat.set(true);
 }
 
 } // namespace
@@ -260,6 +286,33 @@ void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
     closeSuperCommand();
 }
 
+void SuperCommandVM::runWorkflow(const SuperCommandItem& item, const QString& brain)
+{
+    std::optional<ModelPreference> model;
+    if (m_services.preview.synced) {
+        model = FeatureModelStorage(*m_services.preview.synced, m_services.preview.defaults, false)
+                    .getSelection(QStringLiteral("accuracySuperCommand"));
+    }
+    if (!model || model->model.isEmpty()) {
+        fail(PreviewRunner::noModelMessage);
+        return;
+    }
+    if (!m_services.workflows || !item.workflowId) {
+        fail(QStringLiteral("This workflow no longer exists"));
+        return;
+    }
+    m_preview->cancel();
+    m_workflowRun.cancel();
+    m_workflowRun = CancelToken();
+    dontClose.set(true);
+    chatInProgress.set(true);
+    showLoader.set(true);
+    displayPopUpView();
+    detach(
+        workflowRun(this, m_services.workflows, *item.workflowId, userSelectedText.get(), brain, *model, m_workflowRun),
+        QStringLiteral("palette workflow"));
+}
+
 void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
 {
     showLoader.set(true);
@@ -293,7 +346,7 @@ void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString&
     switch (item.superCommandCategory) {
     case C::workFlow:
         trackLog(QStringLiteral("SuperCommand.Web.Search"));
-        fail(QStringLiteral("Workflows run from the main window for now."));
+        runWorkflow(item, brain);
         return;
     case C::chatWithbrain:
         trackLog(QStringLiteral("SuperCommand.Brain.Rewrite"));

@@ -81,6 +81,7 @@ SuperCommandVM::~SuperCommandVM() = default;
 void SuperCommandVM::reset()
 {
     m_preview->cancel();
+    m_workflowRun.cancel();
     diplayView.set(std::nullopt);
     selectedId.set(std::nullopt);
     brainContext.clear();
@@ -551,6 +552,13 @@ void SuperCommandVM::showView(const SuperCommandItem& item)
     // The smart reply view belongs to the text-field overlay, which this desktop does not have.
     statusText.set(QStringLiteral("Smart Reply is not available on this desktop."));
     Q_UNUSED(item);
+}
+
+void SuperCommandVM::openAudioModelWindow()
+{
+    if (m_services.desk) {
+        m_services.desk->openAudioModelWindow();
+    }
 }
 
 void SuperCommandVM::closeSuperCommand()

@@ -42,6 +42,7 @@ struct SuperCommandServices
     SnippetCommands* snippets = nullptr;
     /// Notes filed into brains (Add Text).
     BrainNotes* notes = nullptr;
+    PaletteWorkflows* workflows = nullptr;
     /// How long the "Esc to close" banner stays.
     std::chrono::milliseconds bannerDuration { 5000 };
 };
@@ -141,6 +142,8 @@ public:
     bool openUrL(const QString& url);
     void openWindow(const SuperCommandItem& item);
     void showView(const SuperCommandItem& item);
+    /// The speech-model preferences (dictation without a model).
+    void openAudioModelWindow();
     /// Asks the window to close; the window's disappearance resets the model.
     void closeSuperCommand();
     /// The window went away: the run stops, the opening's state is dropped.
@@ -154,6 +157,7 @@ private:
     void runReplaceText(const SuperCommandItem& item);
     void runAddToBrain(const SuperCommandItem& item);
     void runPreviewItem(const SuperCommandItem& item, const QString& brain);
+    void runWorkflow(const SuperCommandItem& item, const QString& brain);
     void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain);
     void fail(const QString& message);
     std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
@@ -166,6 +170,8 @@ private:
     SuperCommandServices m_services;
     std::unique_ptr<PreviewRunner> m_preview;
     quint64 m_nextRun = 1;
+    /// The workflow run in progress; a reset or a new run cancels it.
+    CancelToken m_workflowRun;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
     QList<HelpDocument> m_helpDocs;

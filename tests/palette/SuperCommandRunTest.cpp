@@ -19,6 +19,33 @@ class PaletteRunTest : public PaletteFixture, public ::testing::Test
 {
 };
 
+/// Workflows as a recording: which one ran, with the texts its agents report.
+class ScriptedWorkflows : public PaletteWorkflows
+{
+public:
+    QList<QUuid> ran;
+    QStringList inputs;
+    QStringList agentTexts;
+    std::optional<AppError> failure;
+    QStringList previewsSeen;
+    SuperCommandVM* model = nullptr;
+
+    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString, ModelPreference, CancelToken,
+        std::function<void(const QString&)> progress) override
+    {
+        ran << workflowId;
+        inputs << input;
+        for (const QString& text : agentTexts) {
+            progress(text);
+            previewsSeen << model->previewText.get();
+        }
+        if (failure) {
+            co_return *failure;
+        }
+        co_return QStringLiteral("Final answer");
+    }
+};
+
 TEST_F(PaletteRunTest, QuestionsAreBuiltAsTheAnswerExpectsThem)
 {
     EXPECT_EQ(plainQuestion(QStringLiteral("I"), QStringLiteral("S")), QStringLiteral("I:\nS"));
@@ -217,6 +244,44 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
     EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
     EXPECT_TRUE(vm.previewTextRaw.get().isEmpty());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
+}
+
+TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
+{
+    ScriptedWorkflows workflows;
+    SuperCommandServices s = services();
+    s.workflows = &workflows;
+    vm = std::make_unique<SuperCommandVM>(s);
+    workflows.model = vm.get();
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    vm->setWorkflows({ { first, QStringLiteral("Digest") }, { second, QStringLiteral("Digest") } });
+    const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), C::workFlow);
+    ASSERT_GE(at, 0);
+    const QList<SuperCommandItem> items = vm->superCommandAndCategoryModel.get()[at].superCommandItem;
+    ASSERT_EQ(items.size(), 2);
+    vm->userSelectedText.set(QStringLiteral("input text"));
+    workflows.agentTexts = { QStringLiteral("step one"), QStringLiteral("step two") };
+    vm->onEnter(QString(), QStringLiteral("default"), items[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Final answer"); }));
+    EXPECT_EQ(workflows.ran, QList<QUuid> { second });
+    EXPECT_EQ(workflows.inputs, QStringList { QStringLiteral("input text") });
+    EXPECT_EQ(
+        workflows.previewsSeen, (QStringList { QStringLiteral("\nstep one"), QStringLiteral("\nstep one\nstep two") }));
+    EXPECT_TRUE(vm->canFollowInChat.get());
+    EXPECT_TRUE(vm->dontClose.get());
+    EXPECT_FALSE(vm->showLoader.get());
+
+    workflows.failure = AppError(QStringLiteral("Workflow"), 11, QStringLiteral("This workflow no longer exists"));
+    vm->reset();
+    vm->onEnter(QString(), QStringLiteral("default"), items[0]);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("This workflow no longer exists"));
+    EXPECT_EQ(workflows.ran.last(), first);
+    EXPECT_FALSE(vm->canFollowInChat.get());
+    EXPECT_FALSE(vm->showLoader.get());
+    vm->setWorkflows({});
+    EXPECT_EQ(indexOfCategory(vm->mainSuperCommandAndCategoryModel, C::workFlow), -1);
 }
 
 TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)

@@ -8,6 +8,7 @@
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/PaletteRowDelegate.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
+#include "ui/palette/SuperCommandMicView.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 
@@ -36,14 +37,15 @@ constexpr int bannerSpace = 30;
 constexpr qreal answerFontSize = 15;
 } // namespace
 
-SuperCommandNewView::SuperCommandNewView(SuperCommandVM& model, QWidget* parent)
+SuperCommandNewView::SuperCommandNewView(
+    SuperCommandVM& model, TranscriptionServices speech, const KeyValueStore& settings, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_model(&model)
 {
     setObjectName(QStringLiteral("commandPalette"));
     setWindowTitle(QStringLiteral("Corvane"));
     setAttribute(Qt::WA_TranslucentBackground);
-    buildLayout();
+    buildLayout(std::move(speech), settings);
     connect(&model, &palette::SuperCommandVM::objectWillChange, this, &SuperCommandNewView::scheduleRefresh);
     connect(&model, &SuperCommandVM::closeRequested, this, &QWidget::hide);
     refresh();
@@ -51,7 +53,7 @@ SuperCommandNewView::SuperCommandNewView(SuperCommandVM& model, QWidget* parent)
 
 SuperCommandNewView::~SuperCommandNewView() = default;
 
-void SuperCommandNewView::buildLayout()
+void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyValueStore& settings)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +92,8 @@ void SuperCommandNewView::buildLayout()
     m_field = new FocusableTextField(SuperCommandVM::initialPlaceholder, m_panel);
     m_field->setFont(corvaneFont(TextStyleType::mediumText, 15));
     header->addWidget(m_field, 1);
+    m_mic = new SuperCommandMicView(speech, settings, m_panel);
+    header->addWidget(m_mic);
     m_brains = new BrainPopUpView(m_panel);
     header->addWidget(m_brains);
     panel->addLayout(header);
@@ -146,6 +150,15 @@ void SuperCommandNewView::buildLayout()
     m_middle->addWidget(m_loaderPage);
 
     m_recordingPage = new QWidget(m_middle);
+    auto* recordingLayout = new QVBoxLayout(m_recordingPage);
+    recordingLayout->addStretch();
+    m_recorder = new SuperCommandMicView(speech, settings, m_recordingPage);
+    m_recorder->setObjectName(QStringLiteral("paletteRecorder"));
+    recordingLayout->addWidget(m_recorder, 0, Qt::AlignHCenter);
+    auto* recordingNote = new QLabel(tr("Speak, then click the microphone to run the snippet."), m_recordingPage);
+    recordingNote->setAlignment(Qt::AlignCenter);
+    recordingLayout->addWidget(recordingNote);
+    recordingLayout->addStretch();
     m_middle->addWidget(m_recordingPage);
     panel->addWidget(m_middle, 1);
 
@@ -207,6 +220,31 @@ void SuperCommandNewView::buildLayout()
         }
     });
     connect(m_brains, &BrainPopUpView::expandedChanged, this, &SuperCommandNewView::scheduleRefresh);
+    // The header's dictation becomes the instruction (which filters, as typing does).
+    connect(m_mic, &SuperCommandMicView::transcribed, this, [this](const QString& text) { setHintText(text); });
+    // The recorder's dictation is the text the highlighted snippet runs on.
+    connect(m_recorder, &SuperCommandMicView::transcribed, this, [this](const QString& text) {
+        if (!m_model) {
+            return;
+        }
+        m_model->showRecording.set(false);
+        m_model->userSelectedText.set(m_model->userSelectedText.get() + text);
+        m_model->onEnter(m_field->toPlainText(), m_brains->selectedBrain(), std::nullopt);
+    });
+    for (SuperCommandMicView* mic : { m_mic, m_recorder }) {
+        connect(mic, &SuperCommandMicView::speechModelNeeded, this, [this] {
+            if (m_model) {
+                m_model->openAudioModelWindow();
+            }
+        });
+        connect(mic, &SuperCommandMicView::failed, this, [this](const QString& message) {
+            if (m_model) {
+                m_model->showRecording.set(false);
+                m_model->statusText.set(tr("No dictation: ") + message);
+            }
+        });
+        connect(mic, &SuperCommandMicView::transcribed, this, &SuperCommandNewView::scheduleRefresh);
+    }
     m_field->installEventFilter(this);
     m_preview->renderedView()->installEventFilter(this);
     m_preview->rawView()->installEventFilter(this);
@@ -313,12 +351,21 @@ void SuperCommandNewView::refresh()
         m_brains->setBrains(brainNames);
     }
     m_brains->setVisible(!model.selectedId.get().has_value());
+    m_mic->setVisible(!model.showRecording.get());
+    if (!model.showRecording.get()) {
+        m_recordingStarted = false;
+    }
 
     if (model.showLoader.get()) {
         m_middle->setCurrentWidget(m_loaderPage);
         m_loaderMessage->setText(model.helperMessageWhileLoading.get());
     } else if (model.showRecording.get()) {
         m_middle->setCurrentWidget(m_recordingPage);
+        if (m_recorder->state() == SuperCommandMicView::State::idle
+            && m_mic->state() == SuperCommandMicView::State::idle && !m_recordingStarted) {
+            m_recordingStarted = true;
+            m_recorder->toggle();
+        }
     } else if (answer) {
         m_middle->setCurrentWidget(m_answerPage);
     } else {
@@ -443,6 +490,12 @@ bool SuperCommandNewView::handleKey(QKeyEvent* key)
             return true;
         }
         return false;
+    case Qt::Key_M:
+        if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            (m_model->showRecording.get() ? m_recorder : m_mic)->toggle();
+            return true;
+        }
+        return false;
     case Qt::Key_B:
         if (ctrl && m_brains->isVisible()) {
             m_brains->setExpanded(!m_brains->isExpanded());
@@ -460,7 +513,8 @@ bool SuperCommandNewView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ours = key->key() == Qt::Key_C || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down
             || key->key() == Qt::Key_Escape || key->key() == Qt::Key_BracketLeft || key->key() == Qt::Key_T
-            || key->key() == Qt::Key_B || ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_Return);
+            || key->key() == Qt::Key_B || key->key() == Qt::Key_M
+            || ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_Return);
         if (ours && event->type() == QEvent::KeyPress && handleKey(key)) {
             return true;
         }
@@ -513,6 +567,8 @@ void SuperCommandNewView::paintEvent(QPaintEvent*)
 void SuperCommandNewView::hideEvent(QHideEvent* event)
 {
     m_brains->setExpanded(false);
+    m_mic->cancel();
+    m_recorder->cancel();
     if (m_model) {
         m_model->paletteDisappeared();
     }

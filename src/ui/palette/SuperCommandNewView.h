@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/TranscriptionController.h"
 #include "palette/PaletteItems.h"
 
 #include <QPointer>
@@ -13,6 +14,10 @@ class QListView;
 class QProgressBar;
 class QStackedWidget;
 
+namespace corvane {
+class KeyValueStore;
+}
+
 namespace corvane::palette {
 class PaletteListModel;
 class SuperCommandVM;
@@ -24,6 +29,7 @@ class BrainPopUpView;
 class FocusableTextField;
 class PaletteRowDelegate;
 class SlantedBanner;
+class SuperCommandMicView;
 class SuperCommandButton;
 class SuperCommandMarkdownPreview;
 
@@ -35,7 +41,9 @@ class SuperCommandNewView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SuperCommandNewView(palette::SuperCommandVM& model, QWidget* parent = nullptr);
+    /// `speech` and `settings` (the dictation language) are for the microphones.
+    SuperCommandNewView(palette::SuperCommandVM& model, TranscriptionServices speech, const KeyValueStore& settings,
+        QWidget* parent = nullptr);
     ~SuperCommandNewView() override;
 
     /// A new opening: the field holds `hintText` (and filters by it), and an entry of the snippet
@@ -59,6 +67,10 @@ public:
     QAbstractButton* followUpButton() const;
     QAbstractButton* insertButton() const;
     QWidget* bottomBar() const { return m_bottomBar; }
+    /// The header's microphone, which fills the field, and the recorder that runs a snippet on
+    /// dictated text.
+    SuperCommandMicView* microphone() const { return m_mic; }
+    SuperCommandMicView* recorder() const { return m_recorder; }
 
 protected:
     bool event(QEvent* event) override;
@@ -69,7 +81,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void buildLayout();
+    void buildLayout(TranscriptionServices speech, const KeyValueStore& settings);
     void scheduleRefresh();
     void refresh();
     void runEnter();
@@ -97,6 +109,8 @@ private:
     QProgressBar* m_loader = nullptr;
     QLabel* m_loaderMessage = nullptr;
     QWidget* m_recordingPage = nullptr;
+    SuperCommandMicView* m_mic = nullptr;
+    SuperCommandMicView* m_recorder = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_bottomBar = nullptr;
     SuperCommandButton* m_copy = nullptr;
@@ -104,6 +118,8 @@ private:
     SuperCommandButton* m_insert = nullptr;
     SlantedBanner* m_banner = nullptr;
     bool m_refreshQueued = false;
+    /// The recorder was started for the current recording state.
+    bool m_recordingStarted = false;
     bool m_settingText = false;
 };
 

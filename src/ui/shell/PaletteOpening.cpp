@@ -1,7 +1,10 @@
 #include "ui/shell/PaletteOpening.h"
 
 #include "ai/engine/AIEntries.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/provider/BaseAIProvider.h"
 #include "app/AppDelegate.h"
+#include "audio/TranscriptionController.h"
 #include "foundation/DebugLog.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
@@ -12,6 +15,8 @@
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/WindowOpeners.h"
 #include "workflow/WorkflowStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
+#include "workflow/engine/WorkflowViewModel.h"
 
 #include <QDesktopServices>
 
@@ -138,11 +143,68 @@ private:
     WindowOpeners& m_openers;
 };
 
+/// The user's workflows run from the palette through the program's workflow engine, on the
+/// palette's model.
+class PaletteOpening::Workflows : public palette::PaletteWorkflows
+{
+public:
+    explicit Workflows(AppDelegate& delegate)
+        : m_delegate(&delegate)
+    { }
+
+    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain, ModelPreference model,
+        CancelToken token, std::function<void(const QString&)> progress) override
+    {
+        return runWorkflow(m_delegate, workflowId, input, brain, model, token, progress);
+    }
+
+private:
+    static QCoro::Task<Result<QString>> runWorkflow(QPointer<AppDelegate> delegate, QUuid workflowId, QString input,
+        QString brain, ModelPreference model, CancelToken token, std::function<void(const QString&)> progress)
+    {
+        const AppError unavailable(workflowRunErrorDomain, 10, QStringLiteral("Workflows are not available."));
+        if (!delegate || !delegate->environment().providerFactory) {
+            co_return unavailable;
+        }
+        auto making = delegate->environment().providerFactory->createAIProvider(
+            model, QStringLiteral("You are a helpful assistant."), 0.5);
+        Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(making);
+        if (!delegate) {
+            co_return unavailable;
+        }
+        if (!provider) {
+            co_return provider.error();
+        }
+        WorkflowRunServices services = delegate->workflowRunServices(*provider);
+        if (!services.workflows || !services.runs || !services.tools) {
+            co_return unavailable;
+        }
+        Result<Workflow> workflow = services.workflows->getWorkflow(workflowId);
+        if (!workflow) {
+            co_return AppError(workflowRunErrorDomain, 11, QStringLiteral("This workflow no longer exists"));
+        }
+        auto manager = std::make_unique<AgentWorkflowManager>(*workflow, brain, std::move(services));
+        QObject::connect(manager.get(), &AgentWorkflowManager::agentEmitted, manager.get(),
+            [progress](const AgentOutput& output) { progress(output.content); });
+        QObject::connect(manager.get(), &AgentWorkflowManager::agentOutput, manager.get(),
+            [progress](const AgentOutput& output) { progress(output.content); });
+        auto running = manager->executeWorkflow(input, {}, token);
+        Result<AgentOutput> output = co_await std::move(running);
+        if (!output) {
+            co_return output.error();
+        }
+        co_return QString(output->content);
+    }
+
+    QPointer<AppDelegate> m_delegate;
+};
+
 PaletteOpening::PaletteOpening(AppDelegate& delegate, WindowOpeners& openers, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_openers(openers)
     , m_desk(std::make_unique<Desk>(delegate, openers))
+    , m_workflows(std::make_unique<Workflows>(delegate))
 { }
 
 PaletteOpening::~PaletteOpening()
@@ -178,11 +240,31 @@ bool PaletteOpening::ensureBuilt()
     }
     services.mainStore = &m_delegate.stores().main();
     services.chatStore = &m_delegate.stores().chat();
+    services.workflows = m_workflows.get();
     m_recents = std::make_unique<palette::RecentCommands>(m_delegate.stores().recents(), environment.platform.clock);
     services.recents = m_recents.get();
     m_model = std::make_unique<palette::SuperCommandVM>(std::move(services));
-    m_window = new SuperCommandNewView(*m_model);
+    // The workflow group follows the builder's creations and deletions.
+    if (WorkflowViewModel* builder = m_delegate.workflows()) {
+        connect(builder, &WorkflowViewModel::changed, this, &PaletteOpening::refreshWorkflows);
+    }
+    m_window = new SuperCommandNewView(*m_model, m_delegate.transcriptionServices(), *environment.defaults);
     return true;
+}
+
+void PaletteOpening::refreshWorkflows()
+{
+    std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowStorage();
+    if (!m_model || !workflows) {
+        return;
+    }
+    if (Result<QList<Workflow>> stored = workflows->getAllWorkflows()) {
+        QList<palette::PaletteWorkflow> listed;
+        for (const Workflow& workflow : *stored) {
+            listed << palette::PaletteWorkflow { workflow.id, workflow.name };
+        }
+        m_model->setWorkflows(listed);
+    }
 }
 
 void PaletteOpening::open(const QString& text, const QString& filter, const std::optional<PaletteSnippetItem>& item)
@@ -190,15 +272,7 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
     if (!ensureBuilt()) {
         return;
     }
-    if (std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowStorage()) {
-        if (Result<QList<Workflow>> stored = workflows->getAllWorkflows()) {
-            QList<palette::PaletteWorkflow> listed;
-            for (const Workflow& workflow : *stored) {
-                listed << palette::PaletteWorkflow { workflow.id, workflow.name };
-            }
-            m_model->setWorkflows(listed);
-        }
-    }
+    refreshWorkflows();
     std::optional<palette::SuperCommandItem> entry;
     if (item) {
         // The snippet is found again by its name among the palette's own entries.

@@ -41,11 +41,14 @@ public:
 
 private:
     class Desk;
+    class Workflows;
     bool ensureBuilt();
+    void refreshWorkflows();
 
     AppDelegate& m_delegate;
     WindowOpeners& m_openers;
     std::unique_ptr<Desk> m_desk;
+    std::unique_ptr<Workflows> m_workflows;
     std::unique_ptr<palette::RecentCommands> m_recents;
     std::unique_ptr<palette::SuperCommandVM> m_model;
     QPointer<SuperCommandNewView> m_window;

@@ -3,10 +3,15 @@
 
 #include "../../palette/PaletteTestSupport.h"
 
+#include "audio/SpeechJob.h"
 #include "palette/PaletteListModel.h"
+#include "platform/AudioCapture.h"
+#include "platform/AudioDecoder.h"
+#include "platform/SpeechTranscription.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
+#include "ui/palette/SuperCommandMicView.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -22,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 
 namespace corvane::ui {
 namespace {
@@ -34,7 +40,25 @@ class PaletteWindowTest : public palette::test::PaletteFixture, public ::testing
 protected:
     void SetUp() override
     {
-        window = std::make_unique<SuperCommandNewView>(model());
+        recognizer = std::make_shared<ScriptedSpeechRecognizer>(
+            [this](std::span<const float>, const QString&) -> Result<QString> {
+                // Held while a test looks at the palette during the transcription.
+                while (holdTranscription.load()) {
+                    QThread::msleep(5);
+                }
+                return QStringLiteral("dictated words");
+            },
+            QStringList { QStringLiteral("en") });
+        TranscriptionServices speech { recognizer, std::make_shared<ScriptedAudioDecoder>(), capture,
+            std::make_shared<SerialLane>(),
+            [this]() -> std::optional<AppError> {
+                if (!speechModelChosen) {
+                    return AppError(QStringLiteral("Speech"), 1, QStringLiteral("No speech model is set up"));
+                }
+                return std::nullopt;
+            },
+            storesDir.filePath(QStringLiteral("SoundFiles")) };
+        window = std::make_unique<SuperCommandNewView>(model(), speech, *defaults);
         window->open(QString(), std::nullopt, false);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -68,6 +92,10 @@ protected:
         EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/palette-") + name + QStringLiteral(".png")));
     }
 
+    std::shared_ptr<ToneCapture> capture = std::make_shared<ToneCapture>();
+    std::shared_ptr<ScriptedSpeechRecognizer> recognizer;
+    std::atomic<bool> holdTranscription { false };
+    bool speechModelChosen = true;
     std::unique_ptr<SuperCommandNewView> window;
 };
 
@@ -198,6 +226,44 @@ TEST_F(PaletteWindowTest, AnswersShowMarkupAsTextAndLinksStayOnTheWeb)
     EXPECT_TRUE(window->preview()->isSelectionMode());
     Q_EMIT window->preview()->linkActivated(QStringLiteral("file:///bin/sh"));
     EXPECT_TRUE(desk.openedUrls.isEmpty());
+}
+
+TEST_F(PaletteWindowTest, TheMicrophoneDictatesIntoTheFieldOneStateAtATime)
+{
+    SuperCommandMicView* mic = window->microphone();
+    QTest::mouseClick(mic, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return mic->state() == SuperCommandMicView::State::recording; }));
+    EXPECT_EQ(recognizer->languagesAsked(), QStringList());
+    capture->advance(500);
+    holdTranscription = true;
+    // Shift+Ctrl+M is the same click.
+    QTest::keyClick(window->field(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return mic->state() == SuperCommandMicView::State::transcribing; }));
+    mic->toggle();
+    EXPECT_EQ(capture->starts(), 1) << "a click while transcribing starts nothing";
+    holdTranscription = false;
+    ASSERT_TRUE(processEventsUntil([&] { return window->hintText() == QStringLiteral("dictated words"); }));
+    EXPECT_EQ(mic->state(), SuperCommandMicView::State::idle);
+    EXPECT_EQ(recognizer->languagesAsked(), QStringList { QStringLiteral("auto") });
+}
+
+TEST_F(PaletteWindowTest, DictationWithoutAModelOrALostRecordingIsSaid)
+{
+    speechModelChosen = false;
+    window->microphone()->toggle();
+    EXPECT_EQ(desk.audioWindows, 1);
+    EXPECT_EQ(capture->starts(), 0);
+
+    speechModelChosen = true;
+    window->microphone()->toggle();
+    ASSERT_TRUE(
+        processEventsUntil([&] { return window->microphone()->state() == SuperCommandMicView::State::recording; }));
+    // The device goes away: the recorder stops by itself.
+    capture->stop();
+    ASSERT_TRUE(processEventsUntil([&] { return !model().statusText.get().isEmpty(); }));
+    EXPECT_TRUE(model().statusText.get().startsWith(QLatin1String("No dictation: ")));
+    EXPECT_EQ(window->microphone()->state(), SuperCommandMicView::State::idle);
+    EXPECT_TRUE(window->hintText().isEmpty());
 }
 
 TEST_F(PaletteWindowTest, ScreenshotsInLightAndDark)
