@@ -12,6 +12,9 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "chat/ChatThreadStore.h"
+#include "chat/ViewModel.h"
+#include "foundation/Tasks.h"
+#include "platform/InMemorySecretStore.h"
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
 #include "store/StoreStacks.h"
@@ -52,13 +55,21 @@ protected:
             test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10)));
     }
 
+    /// The palette's model is the user's own server, saved as "Custom AI".
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
-        EXPECT_TRUE(async_test::awaitResult(
-            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
-                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        // Waited for with the event loop running as it does in the program (a nested loop would
+        // end early on a quit left over from an earlier program in this process).
+        std::optional<bool> saved;
+        auto save = [](ProviderMetaManager* manager, ProviderMeta meta, std::optional<bool>* out) -> QCoro::Task<void> {
+            auto saving = manager->saveSelection(std::move(meta), aiProvider::rawValue(AIProviderEnum::lmStudio));
+            *out = co_await std::move(saving);
+        };
+        detach(save(&connections, ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") }, &saved),
+            QStringLiteral("saving the test's connection"));
+        EXPECT_TRUE(processEventsUntil([&] { return saved.has_value(); }) && *saved);
         FeatureModelStorage(*e.synced, e.defaults.get(), false)
             .saveSelection(
                 ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
@@ -67,7 +78,7 @@ protected:
     }
 
     /// The program, its launch finished.
-    std::unique_ptr<ApplicationShell> launch()
+    ApplicationShell* launch()
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         auto shell = std::make_unique<ApplicationShell>(*application, environment());
@@ -75,18 +86,37 @@ protected:
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
         shell->start();
         // The launch's own reads (saved connections, run-once loads) end before the test does.
-        return processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }) ? std::move(shell)
-                                                                                            : nullptr;
+        if (!processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; })) {
+            return nullptr;
+        }
+        program = std::move(shell);
+        return program.get();
+    }
+
+    /// Keychain reads the program started in its last turns end while it still runs (their store
+    /// goes with the program): a few turns pass with no new one.
+    void TearDown() override
+    {
+        int quietTurns = 0;
+        int seen = doubles.secrets->operationCount();
+        processEventsUntil([&] {
+            const int now = doubles.secrets->operationCount();
+            quietTurns = now == seen ? quietTurns + 1 : 0;
+            seen = now;
+            return quietTurns >= 3;
+        });
+        program.reset();
     }
 
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> program;
 };
 
 TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUpInTheChat)
 {
-    std::unique_ptr<ApplicationShell> launched = launch();
+    ApplicationShell* launched = launch();
     ASSERT_TRUE(launched);
     ApplicationShell& shell = *launched;
 
@@ -130,11 +160,19 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
         auto* view = main ? main->findChild<LumenoMainView*>() : nullptr;
         return main && main->isVisible() && view && view->sidebar() && view->sidebar()->isVisible();
     }));
+    // The main window is closed and gone while the program that made it still runs.
+    QPointer<QWidget> main = shell.windows().window(WindowSlots::mainWindow);
+    main->close();
+    ASSERT_TRUE(processEventsUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !main || !main->isVisible();
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return !shell.delegate().chatSession().hasActiveStreaming(); }));
 }
 
 TEST_F(PaletteShellTest, TheWritingFeaturesOpenThePaletteOnTheirText)
 {
-    std::unique_ptr<ApplicationShell> launched = launch();
+    ApplicationShell* launched = launch();
     ASSERT_TRUE(launched);
     ApplicationShell& shell = *launched;
 
