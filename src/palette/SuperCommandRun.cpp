@@ -72,7 +72,8 @@ QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* sni
     }
     self->showLoader.set(false);
     if (!answer) {
-        self->statusText.set(answer.error().message());
+        const bool missing = answer.error().domain() == u"Snippets" && answer.error().code() == 1;
+        self->statusText.set(missing ? QStringLiteral("Snippet not found") : answer.error().message());
         self->canFollowInChat.set(false);
         self->canReplace.set(false);
         co_return;

@@ -1,5 +1,6 @@
 #include "PaletteTestSupport.h"
 
+#include "ai/engine/SnippetCommands.h"
 #include "chat/ChatThreadStore.h"
 #include "palette/PreviewRunner.h"
 
@@ -282,6 +283,30 @@ TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
     EXPECT_FALSE(vm->showLoader.get());
     vm->setWorkflows({});
     EXPECT_EQ(indexOfCategory(vm->mainSuperCommandAndCategoryModel, C::workFlow), -1);
+}
+
+TEST_F(PaletteRunTest, ASnippetThatIsGoneStopsTheLoaderAndSaysSo)
+{
+    SnippetCommands::Services snippetServices;
+    snippetServices.engine = engine.get();
+    snippetServices.snippets = [] {
+        return QList<SnippetItem>();
+    };
+    SnippetCommands snippets(snippetServices);
+    SuperCommandServices s = services();
+    s.snippets = &snippets;
+    vm = std::make_unique<SuperCommandVM>(s);
+    SuperCommandItem gone;
+    gone.name = QStringLiteral("Deleted snippet");
+    gone.superCommandCategory = C::snippets;
+    gone.outPuttype = OutputType::showPreview;
+    vm->onEnter(QString(), QStringLiteral("default"), gone);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Snippet not found"));
+    EXPECT_FALSE(vm->showLoader.get());
+    EXPECT_FALSE(vm->canFollowInChat.get());
+    EXPECT_TRUE(vm->previewText.get().isEmpty());
+    EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 
 TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)
