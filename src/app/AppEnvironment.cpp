@@ -124,8 +124,15 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     environment->streamQuietLimit = timeouts.generation;
     environment->agentStreamQuietLimit = timeouts.request;
     providers = environment;
-    providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices {
-        environment, ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints) });
+    providerFactory = std::make_shared<AIProviderFactory>(ProviderFactoryServices { environment,
+        ProviderConnectionStores { platform.secrets.get(), synced.get() }, std::move(endpoints), defaults.get() });
+    if (defaults) {
+        static const SystemClock systemClock;
+        providerHealth = std::make_shared<ProviderHealth>(*http, *defaults,
+            platform.clock ? static_cast<const Clock&>(*platform.clock) : systemClock,
+            ProviderConnectionStores { platform.secrets.get(), synced.get() }, isTovalo());
+        providerHealth->setEndpoints(healthEndpoints);
+    }
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeAIEntries(timeouts.generation);
@@ -345,6 +352,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.windowSystem = std::move(machine.windowSystem);
     environment.inputMonitor = std::move(machine.inputMonitor);
     environment.embeddingEndpoints = std::move(machine.embeddingEndpoints);
+    environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     // Brains' vectors stay loaded between questions as far as the machine's memory allows.

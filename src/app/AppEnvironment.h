@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/provider/ProviderHealth.h"
 #include "app/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -139,6 +140,11 @@ struct AppEnvironment
     std::shared_ptr<const ProviderEnvironment> providers;
     /// Makes a new adapter for a model choice, with the key saved for that service.
     std::shared_ptr<AIProviderFactory> providerFactory;
+    /// Whether each provider can be used with its saved connection: live checks with verdicts kept
+    /// six hours. Made by `composeAIServices` over `healthEndpoints` (tests point them at a local
+    /// server).
+    std::shared_ptr<ProviderHealth> providerHealth;
+    ProviderHealthEndpoints healthEndpoints;
     /// Each service's program-wide adapter, set up from the saved connections at launch.
     std::shared_ptr<class SharedProviders> sharedProviders;
     /// The model steps of the full-text search, the domain terms, the context filter and the
@@ -216,6 +222,8 @@ struct AppEnvironment
         /// Replaces the public chat addresses of services.
         std::map<AIProviderEnum, QUrl> chatEndpoints;
         QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app"));
+        /// The public APIs the provider checks ask (tests point them at a local server).
+        ProviderHealthEndpoints healthEndpoints;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
     };

@@ -75,14 +75,11 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
         facts.instructionOnly = isInstructionOnlyBrain(*stores, brainName);
         return facts;
     };
-    if (std::shared_ptr<AIProviderFactory> factory = environment.providerFactory) {
-        sources.savedConnection = [factory](AIProviderEnum provider) {
-            return factory->getProviderMeta(provider);
-        };
+    sources.offline = offlineReadinessServices(environment.offline, environment.platform.alerts.get());
+    if (!environment.providerHealth) {
+        return nullptr;
     }
-    sources.defaults = environment.defaults.get();
-    sources.tovaloEdition = isTovalo();
-    return std::make_shared<ChatReadinessCheckers>(std::move(sources));
+    return std::make_shared<ChatReadinessCheckers>(std::move(sources), *environment.providerHealth);
 }
 
 } // namespace chat_screen_wiring_detail

@@ -1,6 +1,11 @@
 #include "app/ChatReadinessCheckers.h"
 
+#include "ai/provider/ProviderMetaManager.h"
+#include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +35,20 @@ protected:
             }
             return records.value(name);
         };
-        sources.savedConnection = [this](AIProviderEnum provider) -> QCoro::Task<std::optional<ProviderMeta>> {
-            ++connectionReads;
-            const QString raw = aiProvider::rawValue(provider);
-            std::optional<ProviderMeta> meta;
-            if (saved.contains(raw)) {
-                meta = saved.value(raw);
-            }
-            co_return meta;
-        };
-        sources.defaults = defaults.get();
-        sources.tovaloEdition = tovalo;
-        sources.now = [this] {
-            return now;
-        };
-        return std::make_unique<ChatReadinessCheckers>(std::move(sources));
+        health = std::make_unique<ProviderHealth>(
+            http, *defaults, clock, ProviderConnectionStores { &secrets, &keyValues }, tovalo);
+        // No request may leave this computer: a check that asks a service is refused at once.
+        ProviderHealthEndpoints refused;
+        refused.openAI = refused.voyage = refused.anthropic = refused.gemini
+            = QUrl(QStringLiteral("http://127.0.0.1:1"));
+        health->setEndpoints(refused);
+        return std::make_unique<ChatReadinessCheckers>(std::move(sources), *health);
+    }
+
+    void save(AIProviderEnum provider, ProviderMeta meta)
+    {
+        ProviderMetaManager manager(ProviderMetaManager::defaultKey, &secrets, &keyValues);
+        ASSERT_TRUE(awaitResult(manager.saveSelection(std::move(meta), aiProvider::rawValue(provider))));
     }
 
     void makeIndex(const QString& safeName, const QStringList& files)
@@ -61,15 +65,17 @@ protected:
     void storeVerdict(const QString& side, const QString& raw, int status, qint64 secondsAgo)
     {
         defaults->setValue(side + QStringLiteral("StatusCode_") + raw, status);
-        defaults->setValue(side + QStringLiteral("LastCheck_") + raw, now.addSecs(-secondsAgo));
+        defaults->setValue(side + QStringLiteral("LastCheck_") + raw, clock.now().addSecs(-secondsAgo));
     }
 
     QTemporaryDir brains;
     QHash<QString, ChatBrainFileFacts> records;
-    QHash<QString, ProviderMeta> saved;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
-    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-    int connectionReads = 0;
+    ManualClock clock;
+    HttpClient http;
+    InMemorySecretStore secrets;
+    SyncedKeyValueStore keyValues { brains.filePath(QStringLiteral("synced.json")) };
+    std::unique_ptr<ProviderHealth> health;
 };
 
 } // namespace readiness_checkers_test_detail
@@ -115,110 +121,50 @@ TEST_F(ChatReadinessCheckersTest, BrainFilesAreLookedForInTheBrainsIndexFolder)
         QStringLiteral("Brain file 'docs.sqlite' is missing from brain directory. Please re-index this brain."));
 }
 
-TEST_F(ChatReadinessCheckersTest, ChatProviderIsJudgedByItsSavedConnection)
+TEST_F(ChatReadinessCheckersTest, ProviderVerdictsAreTheProviderChecks)
 {
-    saved.insert(QStringLiteral("Groq"), ProviderMeta { {}, QStringLiteral("gsk_1") });
-    saved.insert(QStringLiteral("Custom AI"), ProviderMeta { {}, QStringLiteral("key") });
-    saved.insert(QStringLiteral("Claude"), ProviderMeta { {}, QStringLiteral("  ") });
+    save(AIProviderEnum::claude, ProviderMeta { {}, QStringLiteral("sk-ant-1") });
+    save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk-1") });
+    storeVerdict(QStringLiteral("chat"), QStringLiteral("Claude"), 401, 3600);
+    storeVerdict(QStringLiteral("embedding"), QStringLiteral("OpenAI"), -1, 60);
     auto checkers = make();
     const struct
     {
+        const char* name;
+        QCoro::Task<std::optional<QString>> (ChatReadinessCheckers::*check)(QString);
         const char* provider;
         std::optional<QString> verdict;
-    } cases[] = {
-        { "Groq", std::nullopt },
-        { "Grok", QStringLiteral("Grok API key not found") },
-        { "OpenAI Azure", QStringLiteral("Azure OpenAI API key not found") },
-        { "Claude", QStringLiteral("Claude API key not found") },
-        { "Custom AI", QStringLiteral("Custom AI server URL not configured") },
-        { "Corvane", std::nullopt },
-        { "Corvane Offline", std::nullopt },
-        { "Offline AI", std::nullopt },
-        { "Tovalo", QStringLiteral("Tovalo AI is only available in Tovalo version") },
-        { "NotAProvider", std::nullopt },
+    } chatCases[] = {
+        { "refused key", &ChatReadinessCheckers::chatProvider, "Claude",
+            QStringLiteral("Claude API key is invalid or expired") },
+        { "no key", &ChatReadinessCheckers::chatProvider, "Grok", QStringLiteral("Grok API key not found") },
+        { "no server", &ChatReadinessCheckers::chatProvider, "Custom AI",
+            QStringLiteral("Custom AI server URL not configured") },
+        { "on-device", &ChatReadinessCheckers::chatProvider, "Corvane Offline", std::nullopt },
+        { "unknown", &ChatReadinessCheckers::chatProvider, "NotAProvider", std::nullopt },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.provider);
-        EXPECT_EQ(awaitResult(checkers->chatProvider(QString::fromUtf8(c.provider))), c.verdict);
+    for (const auto& c : chatCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(awaitResult(((*checkers).*c.check)(QString::fromUtf8(c.provider))), c.verdict);
     }
-    EXPECT_EQ(awaitResult(make(true)->chatProvider(QStringLiteral("Tovalo"))), std::nullopt);
+    // A test that timed out is remembered as that failure, not as usable.
+    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("OpenAI"), {})),
+        QStringLiteral("OpenAI embedding test timed out. Check your internet connection."));
+    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("VoyageAI"), {})),
+        QStringLiteral("VoyageAI API key not found"));
     EXPECT_TRUE(checkers->isKnownProvider(QStringLiteral("deepseek")));
     EXPECT_FALSE(checkers->isKnownProvider(QStringLiteral("DeepSeek")));
-}
-
-TEST_F(ChatReadinessCheckersTest, ALiveTestsRefusalCountsForSixHours)
-{
-    saved.insert(QStringLiteral("Claude"), ProviderMeta { {}, QStringLiteral("sk-ant-1") });
-    saved.insert(QStringLiteral("OpenAI"), ProviderMeta { {}, QStringLiteral("sk-1") });
-    saved.insert(QStringLiteral("Gemini"), ProviderMeta { {}, QStringLiteral("AIza") });
-    saved.insert(QStringLiteral("Groq"), ProviderMeta { {}, QStringLiteral("gsk_1") });
-    storeVerdict(QStringLiteral("chat"), QStringLiteral("Claude"), 401, 3600);
-    storeVerdict(QStringLiteral("chat"), QStringLiteral("OpenAI"), 507, 21600);
-    storeVerdict(QStringLiteral("chat"), QStringLiteral("Gemini"), -1, 60);
-    storeVerdict(QStringLiteral("chat"), QStringLiteral("Groq"), 401, 60);
-    auto checkers = make();
-    EXPECT_EQ(awaitResult(checkers->chatProvider(QStringLiteral("Claude"))),
-        QStringLiteral("Claude API key is invalid or expired"));
-    // Six hours old: due for a new test, so the old refusal no longer counts.
-    EXPECT_EQ(awaitResult(checkers->chatProvider(QStringLiteral("OpenAI"))), std::nullopt);
-    // A test that never reached the service leaves no verdict.
-    EXPECT_EQ(awaitResult(checkers->chatProvider(QStringLiteral("Gemini"))), std::nullopt);
-    // Only the three services with a live test have a stored verdict to read.
-    EXPECT_EQ(awaitResult(checkers->chatProvider(QStringLiteral("Groq"))), std::nullopt);
-
-    EXPECT_EQ(ChatReadinessCheckers::formatChatErrorMessage(QStringLiteral("Claude"), 418),
-        QStringLiteral("Claude API key validation failed (418)"));
-    EXPECT_EQ(ChatReadinessCheckers::formatChatErrorMessage(QStringLiteral("OpenAI"), 507),
-        QStringLiteral("OpenAI API test failed: Server error (507)"));
-    EXPECT_EQ(ChatReadinessCheckers::formatEmbeddingErrorMessage(QStringLiteral("OpenAI"), 418),
-        QStringLiteral("OpenAI call failed, 418"));
-    EXPECT_EQ(ChatReadinessCheckers::formatEmbeddingErrorMessage(QStringLiteral("VoyageAI"), 503),
-        QStringLiteral("VoyageAI embedding test failed: Service temporarily unavailable"));
-}
-
-TEST_F(ChatReadinessCheckersTest, EmbeddingProviderNeedsItsKeyOrItsServer)
-{
-    saved.insert(QStringLiteral("OpenAI"), ProviderMeta { {}, QStringLiteral("sk-1") });
-    saved.insert(QStringLiteral("OpenAI Azure"), ProviderMeta { {}, QStringLiteral("az") });
-    saved.insert(QStringLiteral("Custom AI"), ProviderMeta { {}, {} });
-    storeVerdict(QStringLiteral("embedding"), QStringLiteral("OpenAI"), 401, 60);
-    storeVerdict(QStringLiteral("embedding"), QStringLiteral("Offline AI"), 0, 60);
-    auto checkers = make();
-    const struct
-    {
-        const char* provider;
-        std::optional<QString> verdict;
-    } cases[] = {
-        { "OpenAI", QStringLiteral("OpenAI embedding test failed: Invalid or expired API key") },
-        { "VoyageAI", QStringLiteral("VoyageAI API key not found") },
-        { "OpenAI Azure", QStringLiteral("Azure OpenAI Resource URL not configured") },
-        { "Custom AI", QStringLiteral("LM Studio server URL not configured") },
-        // Status 0 never reached the server: no verdict to reuse.
-        { "Offline AI", std::nullopt },
-        { "Claude", std::nullopt },
-        { "Corvane", std::nullopt },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.provider);
-        EXPECT_EQ(awaitResult(checkers->embeddingProvider(QString::fromUtf8(c.provider), {})), c.verdict);
-    }
-    storeVerdict(QStringLiteral("embedding"), QStringLiteral("Offline AI"), 500, 60);
-    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("Offline AI"), {})),
-        QStringLiteral("Ollama server is not active (cached result)"));
-    defaults->setValue(QStringLiteral("ollamaKey"), QStringLiteral("not an address"));
-    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("Offline AI"), {})),
-        QStringLiteral("Invalid Ollama server URL"));
-    saved.remove(QStringLiteral("OpenAI Azure"));
-    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("OpenAI Azure"), {})),
-        QStringLiteral("Azure OpenAI is not configured"));
 
     // The Tovalo edition no longer serves Ada brains, whatever their provider.
-    EXPECT_EQ(
-        awaitResult(make(true)->embeddingProvider(QStringLiteral("Claude"), QStringLiteral("text-embedding-ada-002"))),
-        ChatReadinessCheckers::tovaloAdaDeprecatedMessage);
-    EXPECT_EQ(
-        awaitResult(make(false)->embeddingProvider(QStringLiteral("Claude"), QStringLiteral("text-embedding-ada-002"))),
-        std::nullopt);
+    for (const char* provider : { "Claude", "NotAProvider" }) {
+        SCOPED_TRACE(provider);
+        EXPECT_EQ(awaitResult(make(true)->embeddingProvider(
+                      QString::fromUtf8(provider), QStringLiteral("text-embedding-ada-002"))),
+            ProviderHealth::tovaloAdaDeprecatedMessage);
+        EXPECT_EQ(awaitResult(make(false)->embeddingProvider(
+                      QString::fromUtf8(provider), QStringLiteral("text-embedding-ada-002"))),
+            std::nullopt);
+    }
 }
 
 } // namespace corvane

@@ -115,7 +115,12 @@ bool AzureOpenAIProvider::isAzureOpenAIModelName(const QString& name)
 
 std::optional<QUrl> AzureOpenAIProvider::resourceUrl() const
 {
-    const QString base = withoutTrailingSlashesOf(m_baseEndpoint);
+    return resourceAddress(m_baseEndpoint);
+}
+
+std::optional<QUrl> AzureOpenAIProvider::resourceAddress(const QString& sanitisedBase)
+{
+    const QString base = withoutTrailingSlashesOf(sanitisedBase);
     if (base.isEmpty()) {
         return std::nullopt;
     }

@@ -27,6 +27,9 @@ public:
     /// The resource base from whatever the user pasted: trimmed, cut after the Azure domain, or
     /// before "/openai/" and then "/models", without trailing "/".
     static QString sanitizeBase(const QString& text);
+    /// The resource's address from a sanitised base: an http(s) address as given, a host under
+    /// the Azure domain or a bare resource name over https; nothing for anything else.
+    static std::optional<QUrl> resourceAddress(const QString& base);
     /// True for names of the model families Azure OpenAI serves (and not of others).
     static bool isAzureOpenAIModelName(const QString& name);
 

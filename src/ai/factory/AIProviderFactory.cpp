@@ -3,6 +3,7 @@
 #include "ai/cloud/CloudProviderMakers.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
+#include "ai/provider/ProviderHealth.h"
 #include "foundation/DebugLog.h"
 #include "platform/AccessKeys.h"
 
@@ -246,7 +247,13 @@ QCoro::Task<bool> AIProviderFactory::saveValues(AIProviderEnum type, ProviderMet
     ProviderMetaManager manager(ProviderMetaManager::defaultKey, m_state->services.connections.secrets,
         m_state->services.connections.keyValues);
     auto saving = manager.saveSelection(std::move(meta), aiProvider::rawValue(type));
-    co_return co_await std::move(saving);
+    const bool saved = co_await std::move(saving);
+    // A verdict belongs to the connection it was made with: a fixed key must not stay refused, nor
+    // a broken one pass, for the hours a verdict is kept.
+    if (saved && m_state->services.healthVerdicts) {
+        ProviderHealth::clearVerdicts(*m_state->services.healthVerdicts, type);
+    }
+    co_return saved;
 }
 
 QCoro::Task<QStringList> AIProviderFactory::loadProviders() const

@@ -18,6 +18,8 @@
 
 namespace corvane {
 
+class KeyValueStore;
+
 inline const QString providerFactoryErrorDomain = QStringLiteral("AIProviderFactory");
 
 enum class ProviderFactoryError
@@ -63,6 +65,9 @@ struct ProviderFactoryServices
     ProviderConnectionStores connections;
     /// Chat addresses by service, replacing the public ones (tests and private gateways).
     std::map<AIProviderEnum, QUrl> endpoints;
+    /// Where the providers' live-check verdicts are kept (the user defaults): saving a connection
+    /// forgets the verdicts of the one it replaces. None: no verdicts are kept.
+    KeyValueStore* healthVerdicts = nullptr;
 };
 
 /// Turns a model preference into a new adapter with the key and address saved for that service.

@@ -79,6 +79,89 @@ QString OfflineModelReadiness::loadFailedText(const QString& name, OfflineModelT
         + QStringLiteral(".\n\nPlease check Preferences → Offline tab for more details or try again.");
 }
 
+const QString OfflineModelReadiness::runtimeUnavailableText
+    = QStringLiteral("Corvane Offline is unavailable: no on-device model runtime is installed on this computer.");
+
+EmbeddingReadiness OfflineModelReadiness::embeddingReadiness(
+    const OfflineModelReadinessServices& services, const std::optional<QString>& brainModel)
+{
+    if (!services.runtimeAvailable || !services.runtimeAvailable()) {
+        return { runtimeUnavailableText, EmbeddingReadiness::Action::none, std::nullopt };
+    }
+    const std::vector<OfflineModel> models
+        = services.getAllModels ? services.getAllModels(OfflineModelType::embedding) : std::vector<OfflineModel>();
+    if (models.empty()) {
+        return { QStringLiteral("No offline embedding models available. Please check Preferences → Offline tab."),
+            EmbeddingReadiness::Action::none, std::nullopt };
+    }
+    const auto found = std::find_if(models.cbegin(), models.cend(),
+        [&brainModel](const OfflineModel& model) { return brainModel && model.id == *brainModel; });
+    if (found == models.cend()) {
+        return { QStringLiteral("No offline embedding models are downloaded. Please download a model from Preferences "
+                                "→ Offline tab."),
+            EmbeddingReadiness::Action::none, std::nullopt };
+    }
+    const QString named = QStringLiteral("Offline embedding model '") + found->name;
+    const OfflineModelState state = services.getState ? services.getState(found->id) : OfflineModelState::notDownloaded;
+    switch (state) {
+    case OfflineModelState::notDownloaded:
+        return { named + QStringLiteral("' is not downloaded."), EmbeddingReadiness::Action::downloadModel, *found };
+    case OfflineModelState::downloading:
+        return { named + QStringLiteral("' is currently downloading. Please wait for completion."),
+            EmbeddingReadiness::Action::none, *found };
+    case OfflineModelState::downloaded:
+        return { named + QStringLiteral("' is downloaded but not loaded."), EmbeddingReadiness::Action::startModel,
+            *found };
+    case OfflineModelState::compiling:
+    case OfflineModelState::loading:
+        return { named + QStringLiteral("' is currently loading. Please wait."), EmbeddingReadiness::Action::none,
+            *found };
+    case OfflineModelState::loaded:
+        return { std::nullopt, EmbeddingReadiness::Action::none, *found };
+    case OfflineModelState::error:
+        break;
+    }
+    return { named + QStringLiteral("' failed to load. Please check Preferences → Offline tab."),
+        EmbeddingReadiness::Action::none, *found };
+}
+
+QString OfflineModelReadiness::indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action)
+{
+    const QString memory
+        = QStringLiteral("Memory Usage: ") + QString::number(model.memoryUsageMB) + QStringLiteral(" MB");
+    if (action == EmbeddingReadiness::Action::startModel) {
+        return QStringLiteral("In order to index your data, we need to load and run the offline model.\n\n") + memory
+            + QStringLiteral("\n\nWould you like to start it now?");
+    }
+    return QStringLiteral("In order to index your data, we need to download and run the offline model.\n\nSize: ")
+        + sizeText(model.fileSizeBytes) + u'\n' + memory + QStringLiteral("\n\nWould you like to download it now?");
+}
+
+QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness readiness)
+{
+    if (readiness.action == EmbeddingReadiness::Action::none || !readiness.model || !m_services.alerts
+        || m_offered.contains(readiness.model->id)) {
+        co_return;
+    }
+    m_offered.insert(readiness.model->id);
+    const bool start = readiness.action == EmbeddingReadiness::Action::startModel;
+    auto asking = m_services.alerts->ask(informational(QStringLiteral("Indexing Model Required"),
+        indexingModelActionText(*readiness.model, readiness.action),
+        { start ? QStringLiteral("Start") : QStringLiteral("Download"), QStringLiteral("Cancel") }));
+    const AlertAnswer answer = co_await std::move(asking);
+    if (answer.index != 0) {
+        co_return;
+    }
+    if (start) {
+        if (m_services.loadModel) {
+            auto loading = m_services.loadModel(*readiness.model);
+            co_await std::move(loading);
+        }
+    } else if (m_services.downloadModel) {
+        m_services.downloadModel(*readiness.model);
+    }
+}
+
 QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString modelName, OfflineModelType modelType)
 {
     std::optional<OfflineModel> found;

@@ -3,11 +3,13 @@
 #include "ai/offline/OfflineModelCatalogue.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -25,6 +27,23 @@ struct OfflineModelReadinessServices
     /// Starts the model's download in the background and returns at once.
     std::function<void(const OfflineModel&)> downloadModel;
     QPointer<AlertService> alerts;
+    /// The on-device runtime is installed on this computer; absent: it is not.
+    std::function<bool()> runtimeAvailable;
+};
+
+/// Whether a brain indexed on this computer can be used now, as the brain screens are told: no
+/// text when its own model is loaded, else the reason, and what would make it ready.
+struct EmbeddingReadiness
+{
+    enum class Action
+    {
+        none,
+        downloadModel,
+        startModel,
+    };
+    std::optional<QString> text;
+    Action action = Action::none;
+    std::optional<OfflineModel> model;
 };
 
 /// Makes an on-device model chosen for a brain usable: a model that is not on this computer, or
@@ -48,6 +67,18 @@ public:
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
 
+    static const QString runtimeUnavailableText;
+    /// The brain-screen check of a brain indexed by the on-device model `brainModel` (its id).
+    /// Only that model being loaded passes: vectors of another model do not match its index.
+    /// Shows nothing; the caller decides whether to offer the action.
+    static EmbeddingReadiness embeddingReadiness(
+        const OfflineModelReadinessServices& services, const std::optional<QString>& brainModel);
+    /// The "Indexing Model Required" text offering the action for the model.
+    static QString indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action);
+    /// Offers the readiness's action through the alert service and runs it when accepted. Each
+    /// model is offered once per launch, however often its check repeats.
+    QCoro::Task<void> offerEmbeddingAction(EmbeddingReadiness readiness);
+
     /// Looks the entry up by id or name among the models of `type` and acts on its state. Resolves
     /// once the alert it showed is answered or the load it started has ended.
     QCoro::Task<void> checkOfflineModelReadiness(QString modelName, OfflineModelType modelType);
@@ -59,6 +90,7 @@ public:
 
 private:
     OfflineModelReadinessServices m_services;
+    QSet<QString> m_offered;
 };
 
 } // namespace corvane

@@ -206,4 +206,104 @@ TEST_F(OfflineChoiceTest, ChoosingAnOnDeviceChatModelOffersItsDownload)
     EXPECT_EQ(controller.draft.get().chatModel, QStringLiteral("qwen-1.5b")) << "Cancel keeps the choice";
 }
 
+TEST_F(OfflineModelReadinessTest, TheBrainScreenCheckNeedsTheBrainsOwnModelAndShowsNothing)
+{
+    catalogue.push_back(
+        catalogueModel(QStringLiteral("e5"), QStringLiteral("E5 Small"), OfflineModelType::embedding, 0));
+    catalogue.back().memoryUsageMB = 300;
+    bool runtime = true;
+    OfflineModelReadinessServices s = services();
+    s.runtimeAvailable = [&runtime] {
+        return runtime;
+    };
+    using Action = EmbeddingReadiness::Action;
+    const struct
+    {
+        const char* name;
+        std::optional<QString> brainModel;
+        OfflineModelState state;
+        std::optional<QString> text;
+        Action action;
+    } cases[] = {
+        { "loaded", QStringLiteral("minilm"), OfflineModelState::loaded, std::nullopt, Action::none },
+        // Another embedding model being loaded does not make this brain's vectors.
+        { "only another model loaded", QStringLiteral("e5"), OfflineModelState::downloaded,
+            QStringLiteral("Offline embedding model 'E5 Small' is downloaded but not loaded."), Action::startModel },
+        { "not downloaded", QStringLiteral("e5"), OfflineModelState::notDownloaded,
+            QStringLiteral("Offline embedding model 'E5 Small' is not downloaded."), Action::downloadModel },
+        { "downloading", QStringLiteral("e5"), OfflineModelState::downloading,
+            QStringLiteral("Offline embedding model 'E5 Small' is currently downloading. Please wait for completion."),
+            Action::none },
+        { "compiling", QStringLiteral("e5"), OfflineModelState::compiling,
+            QStringLiteral("Offline embedding model 'E5 Small' is currently loading. Please wait."), Action::none },
+        { "failed", QStringLiteral("e5"), OfflineModelState::error,
+            QStringLiteral(
+                "Offline embedding model 'E5 Small' failed to load. Please check Preferences → Offline tab."),
+            Action::none },
+        { "not in the catalogue", QStringLiteral("gone"), OfflineModelState::loaded,
+            QStringLiteral("No offline embedding models are downloaded. Please download a model from Preferences → "
+                           "Offline tab."),
+            Action::none },
+        { "no model named", std::nullopt, OfflineModelState::loaded,
+            QStringLiteral("No offline embedding models are downloaded. Please download a model from Preferences → "
+                           "Offline tab."),
+            Action::none },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        states[QStringLiteral("minilm")] = OfflineModelState::loaded;
+        if (c.brainModel) {
+            states[*c.brainModel] = c.state;
+        }
+        const EmbeddingReadiness readiness = OfflineModelReadiness::embeddingReadiness(s, c.brainModel);
+        EXPECT_EQ(readiness.text, c.text);
+        EXPECT_EQ(readiness.action, c.action);
+    }
+    EXPECT_TRUE(alerts.questions().isEmpty());
+
+    runtime = false;
+    EXPECT_EQ(OfflineModelReadiness::embeddingReadiness(s, QStringLiteral("minilm")).text,
+        OfflineModelReadiness::runtimeUnavailableText);
+    runtime = true;
+    OfflineModelReadinessServices empty = s;
+    empty.getAllModels = [](OfflineModelType) {
+        return std::vector<OfflineModel>();
+    };
+    EXPECT_EQ(OfflineModelReadiness::embeddingReadiness(empty, QStringLiteral("minilm")).text,
+        QStringLiteral("No offline embedding models available. Please check Preferences → Offline tab."));
+}
+
+TEST_F(OfflineModelReadinessTest, TheModelActionIsOfferedOncePerModelPerLaunch)
+{
+    OfflineModelReadinessServices s = services();
+    s.runtimeAvailable = [] {
+        return true;
+    };
+    OfflineModelReadiness readiness(s);
+    states[QStringLiteral("minilm")] = OfflineModelState::downloaded;
+    alerts.setNextAnswer(QStringLiteral("Start"));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(waitForOutcome(
+            readiness.offerEmbeddingAction(OfflineModelReadiness::embeddingReadiness(s, QStringLiteral("minilm"))))
+                         .failed());
+    }
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Indexing Model Required"));
+    EXPECT_EQ(alerts.questions().first().message,
+        QStringLiteral("In order to index your data, we need to load and run the offline model.\n\nMemory Usage: 0 "
+                       "MB\n\nWould you like to start it now?"));
+    EXPECT_EQ(loads, QStringList { QStringLiteral("minilm") });
+
+    // Another model is its own question; "Cancel" runs nothing.
+    catalogue.push_back(
+        catalogueModel(QStringLiteral("e5"), QStringLiteral("E5 Small"), OfflineModelType::embedding, 1'500'000'000));
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    EXPECT_FALSE(waitForOutcome(
+        readiness.offerEmbeddingAction(OfflineModelReadiness::embeddingReadiness(s, QStringLiteral("e5"))))
+                     .failed());
+    ASSERT_EQ(alerts.questions().size(), 2);
+    EXPECT_TRUE(alerts.questions().last().message.contains(QStringLiteral("Size: 1.5 GB\nMemory Usage: 0 MB")));
+    EXPECT_TRUE(downloads.isEmpty());
+}
+
 } // namespace corvane::offline_readiness_test

@@ -38,6 +38,8 @@ inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServic
         } });
     machine.embeddingEndpoints.openAIBase = server;
     machine.rerankGateway = server;
+    machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
+        = machine.healthEndpoints.gemini = server;
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return machine;
 }
