@@ -98,7 +98,7 @@ void AppEnvironment::composeIndexing()
     indexing->hub = std::make_shared<IndexingHub>(
         IndexingHubServices { sessions, synced, [runEnded, progress](const QString& brain) {
                                  // The next run starts with a fresh card.
-                                 QMetaObject::invokeMethod(progress.get(), [progress] { progress->reset(); });
+                                 progress->endRun();
                                  if (runEnded && *runEnded) {
                                      (*runEnded)(brain);
                                  }

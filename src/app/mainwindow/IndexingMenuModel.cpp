@@ -25,20 +25,32 @@ QString FileIndexing::shownName() const
     return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
 }
 
-void IndexingMenuModel::report(const FileIndexing& entry)
+void IndexingMenuModel::apply(const QList<FileIndexing>& entries)
 {
-    progressingBrainfile.update([&entry](QList<FileIndexing>& entries) {
-        for (FileIndexing& existing : entries) {
-            if (existing.path == entry.path) {
-                existing = entry;
-                return;
+    progressingBrainfile.update([this, &entries](QList<FileIndexing>& shown) {
+        for (const FileIndexing& entry : entries) {
+            if (const auto row = m_shownRows.constFind(entry.path); row != m_shownRows.cend()) {
+                shown[*row] = entry;
+            } else {
+                m_shownRows.insert(entry.path, shown.size());
+                shown.append(entry);
             }
         }
-        entries.append(entry);
     });
-    if (entry.status == FileIndexing::Status::indexingDone) {
-        indexDoneCount.set(indexDoneCount.get() + 1);
+    const qsizetype doneBefore = m_donePaths.size();
+    for (const FileIndexing& entry : entries) {
+        if (entry.status == FileIndexing::Status::indexingDone) {
+            m_donePaths.insert(entry.path);
+        }
     }
+    if (m_donePaths.size() != doneBefore) {
+        indexDoneCount.set(int(m_donePaths.size()));
+    }
+}
+
+void IndexingMenuModel::report(const FileIndexing& entry)
+{
+    apply({ entry });
 }
 
 void IndexingMenuModel::updateFileIndexingStatus(
@@ -48,15 +60,11 @@ void IndexingMenuModel::updateFileIndexingStatus(
     {
         std::lock_guard lock(m_pendingMutex);
         const FileIndexing entry { path, displayName, status };
-        auto existing = std::find_if(
-            m_pending.begin(), m_pending.end(), [&path](const FileIndexing& pending) { return pending.path == path; });
-        if (existing != m_pending.end()) {
-            *existing = entry;
+        if (const auto row = m_pendingRows.constFind(path); row != m_pendingRows.cend()) {
+            m_pending[*row] = entry;
         } else {
+            m_pendingRows.insert(path, m_pending.size());
             m_pending.append(entry);
-        }
-        if (status == FileIndexing::Status::indexingDone) {
-            ++m_pendingDone;
         }
         schedule = !m_flushScheduled;
         m_flushScheduled = true;
@@ -70,38 +78,41 @@ void IndexingMenuModel::updateFileIndexingStatus(
 void IndexingMenuModel::flushPending()
 {
     QList<FileIndexing> taken;
-    int done = 0;
     {
         std::lock_guard lock(m_pendingMutex);
         taken.swap(m_pending);
-        done = m_pendingDone;
-        m_pendingDone = 0;
+        m_pendingRows.clear();
         m_flushScheduled = false;
     }
-    if (taken.isEmpty()) {
-        return;
+    if (!taken.isEmpty()) {
+        apply(taken);
     }
-    progressingBrainfile.update([&taken](QList<FileIndexing>& entries) {
-        for (const FileIndexing& entry : std::as_const(taken)) {
-            auto existing = std::find_if(entries.begin(), entries.end(),
-                [&entry](const FileIndexing& shown) { return shown.path == entry.path; });
-            if (existing != entries.end()) {
-                *existing = entry;
-            } else {
-                entries.append(entry);
-            }
-        }
-    });
-    indexDoneCount.set(indexDoneCount.get() + done);
 }
 
 void IndexingMenuModel::reset()
 {
-    {
-        std::lock_guard lock(m_pendingMutex);
-        m_pending.clear();
-        m_pendingDone = 0;
-    }
+    dropPending();
+    clearShown();
+}
+
+void IndexingMenuModel::endRun()
+{
+    dropPending();
+    // Only what is shown is cleared later: reports of the next run, buffered by then, stay.
+    QMetaObject::invokeMethod(this, [this] { clearShown(); });
+}
+
+void IndexingMenuModel::dropPending()
+{
+    std::lock_guard lock(m_pendingMutex);
+    m_pending.clear();
+    m_pendingRows.clear();
+}
+
+void IndexingMenuModel::clearShown()
+{
+    m_shownRows.clear();
+    m_donePaths.clear();
     progressingBrainfile.set({});
     indexDoneCount.set(0);
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -33,9 +34,9 @@ struct FileIndexing
 };
 
 /// The files of the indexing run in progress, as the indexing progress card shows them: reports
-/// replace the entry under the same path, done reports count up, a reset empties everything.
-/// The published state changes on the main thread only; `updateFileIndexingStatus` may be called
-/// from any thread.
+/// replace the entry under the same path, files reported done are counted once each, and the end
+/// of a run empties everything. The published state changes on the main thread only;
+/// `updateFileIndexingStatus` and `endRun` may be called from any thread.
 class IndexingMenuModel : public ObservableObject
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
 
     /// Entries in the order their paths were first reported.
     Published<QList<FileIndexing>> progressingBrainfile { this };
-    /// Done reports since the last reset (a file reported done twice counts twice).
+    /// Distinct files reported done since the last reset.
     Published<int> indexDoneCount { this, 0 };
     Published<QString> searchText { this };
     Published<bool> isExpanded { this, true };
@@ -61,6 +62,10 @@ public:
     void report(const FileIndexing& entry);
     /// Drops buffered reports too, so a report of the run that ended does not come back later.
     void reset();
+    /// A run has ended: its reports still buffered are dropped at once, on the calling thread, so
+    /// none of them reaches the card of the next run; the published state is emptied on the main
+    /// thread.
+    void endRun();
     void toggleExpanded() { isExpanded.set(!isExpanded.get()); }
 
     /// The entries whose path or display name holds the search text (case-insensitive); all of
@@ -72,11 +77,17 @@ public:
 
 private:
     void flushPending();
+    void apply(const QList<FileIndexing>& entries);
+    void dropPending();
+    void clearShown();
 
     std::mutex m_pendingMutex;
     QList<FileIndexing> m_pending;
-    int m_pendingDone = 0;
+    QHash<QString, qsizetype> m_pendingRows;
     bool m_flushScheduled = false;
+    // Main thread only: where each shown path sits, and the paths reported done.
+    QHash<QString, qsizetype> m_shownRows;
+    QSet<QString> m_donePaths;
 };
 
 } // namespace corvane::mainwindow

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace corvane::filelist {
 
 /// The indexing progress, 0 to 1, that one row of a brain's file list shows: a file's own
@@ -39,10 +41,16 @@ public:
     /// Takes an outside progress (below 0: back to the stored one) and recomputes.
     void updateProgress(double value);
 
+    /// Whether a folder's next poll is due; there is at most one, however often progress is asked.
+    bool isPolling() const;
+
 private:
+    void applyFolderCounts(FolderProgress counts);
+
     BrainFiles m_brainFiles;
     FolderCounter m_folderCounter;
     std::function<bool()> m_isIndexing;
+    QTimer* m_poll = nullptr;
 };
 
 } // namespace corvane::filelist

@@ -96,9 +96,9 @@ TEST(IndexingMenu, CountsFiltersAndDoneReports)
     menu.report({ QStringLiteral("https://example.com/x"), QStringLiteral("Pricing page"), S::indexingDone });
     menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
     EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  2/6"));
-    // A file reported done twice counts twice unfiltered and once when listed by a filter.
+    // A file reported done twice is still one file done: the count never passes the total.
     menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
-    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  3/6"));
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  2/6"));
 
     menu.searchText.set(QStringLiteral("REPORT"));
     ASSERT_EQ(menu.filteredBrainFiles().size(), 1);
@@ -138,10 +138,10 @@ TEST(IndexingMenu, ReportsFromAWorkerArriveTogetherAndAResetDropsWhatIsStillBuff
     delete worker;
     ASSERT_TRUE(async_test::processEventsUntil([&menu] { return menu.progressingBrainfile.get().size() == 50; }));
     EXPECT_EQ(flushes - before, 1) << "fifty reports in one flush, not fifty redraws";
-    // The later report under a path replaces the earlier; both done reports count.
+    // The later report under a path replaces the earlier; the file counts once.
     EXPECT_EQ(menu.progressingBrainfile.get().at(3),
         (FileIndexing { QStringLiteral("/docs/f3.txt"), QStringLiteral("Third"), S::indexingDone }));
-    EXPECT_EQ(menu.indexDoneCount.get(), 2);
+    EXPECT_EQ(menu.indexDoneCount.get(), 1);
 
     // A report of the run that just ended, still buffered when the run is reset, never shows.
     menu.updateFileIndexingStatus(QStringLiteral("/docs/late.txt"), std::nullopt, S::indexingDone);
@@ -151,6 +151,53 @@ TEST(IndexingMenu, ReportsFromAWorkerArriveTogetherAndAResetDropsWhatIsStillBuff
     EXPECT_EQ(menu.progressingBrainfile.get(),
         (QList<FileIndexing> { { QStringLiteral("/next/first.txt"), std::nullopt, S::queued } }));
     EXPECT_EQ(menu.indexDoneCount.get(), 0);
+
+    // The run's end, told from the indexing thread, drops its buffered reports at once: a report
+    // of the next run made right after it is the only one shown.
+    menu.updateFileIndexingStatus(QStringLiteral("/old/stale.txt"), std::nullopt, S::indexingDone);
+    QThread* ending = QThread::create([&menu] {
+        menu.endRun();
+        menu.updateFileIndexingStatus(QStringLiteral("/new/a.txt"), std::nullopt, S::beginIndexing);
+    });
+    ending->start();
+    ending->wait();
+    delete ending;
+    ASSERT_TRUE(async_test::processEventsUntil([&menu] {
+        const QList<FileIndexing>& shown = menu.progressingBrainfile.get();
+        return shown.size() == 1 && shown.first().path == QStringLiteral("/new/a.txt");
+    }));
+    EXPECT_EQ(menu.indexDoneCount.get(), 0);
+}
+
+TEST(IndexingMenu, ManyReportingThreadsLeaveTheLastReportOfEachPathAndCountEachDoneFileOnce)
+{
+    IndexingMenuModel menu;
+    using S = FileIndexing::Status;
+    constexpr int threads = 8;
+    constexpr int reports = 1000;
+    constexpr int paths = 100;
+    std::vector<QThread*> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.push_back(QThread::create([&menu, t] {
+            for (int i = 0; i < reports; ++i) {
+                // Each thread owns the paths t, t+8, …; its last report of each is "done".
+                const int path = (t + threads * (i % (paths / threads))) % paths;
+                const S status = i >= reports - paths / threads ? S::indexingDone : S::beginIndexing;
+                menu.updateFileIndexingStatus(QStringLiteral("/stress/%1").arg(path), std::nullopt, status);
+            }
+        }));
+        workers.back()->start();
+    }
+    for (QThread* worker : workers) {
+        worker->wait();
+        delete worker;
+    }
+    const int owned = threads * (paths / threads);
+    ASSERT_TRUE(async_test::processEventsUntil([&menu, owned] { return menu.indexDoneCount.get() == owned; }));
+    EXPECT_EQ(menu.progressingBrainfile.get().size(), owned);
+    for (const FileIndexing& entry : menu.progressingBrainfile.get()) {
+        EXPECT_EQ(entry.status, S::indexingDone) << entry.path.toStdString();
+    }
 }
 
 } // namespace
