@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/ChatReadinessCheckers.h"
 
 #include "app/ChoiceAskFeed.h"
 
@@ -80,6 +81,7 @@
 #include "ingest/ParserDispatch.h"
 #include "ingest/web/PageFetching.h"
 #include "ingest/web/SiteCrawler.h"
+#include "ingest/web/Sitemaps.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -199,35 +201,6 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
 } // namespace app_agent_tools_detail
 
 namespace app_delegate_detail {
-
-/// What the checks of on-device models reach of the runtime, which may be gone by then.
-OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRuntime> runtime, AlertService* alerts)
-{
-    OfflineModelReadinessServices readiness;
-    readiness.getAllModels = [runtime](OfflineModelType type) {
-        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-        return held ? held->catalogue.models(type) : std::vector<OfflineModel>();
-    };
-    readiness.getState = [runtime](const QString& modelId) {
-        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-        return held && held->states ? held->states->getState(modelId) : OfflineModelState::notDownloaded;
-    };
-    readiness.loadModel = [runtime](OfflineModel model) -> QCoro::Task<bool> {
-        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-        if (!held || !held->states) {
-            co_return false;
-        }
-        auto loading = held->states->loadModel(std::move(model));
-        co_return co_await std::move(loading);
-    };
-    readiness.downloadModel = [runtime](const OfflineModel& model) {
-        if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
-            held->downloads->downloadModel(model);
-        }
-    };
-    readiness.alerts = alerts;
-    return readiness;
-}
 
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
@@ -833,7 +806,7 @@ chat::ViewModel& AppDelegate::chatSession()
     services.synthesizer = EspeakSpeechSynthesizer::find();
     if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
         services.offlineReadiness = std::make_shared<chat::ChatOfflineReadiness>(
-            app_delegate_detail::offlineReadinessServices(offline, m_environment.platform.alerts.get()));
+            offlineReadinessServices(offline, m_environment.platform.alerts.get()));
     }
     if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
         services.defaultChatModel = [synced, defaults = m_environment.defaults] {
@@ -927,6 +900,14 @@ QCoro::Task<QStringList> fetchChildLinks(WebServices web, QString address)
     co_return crawler.getMasterUrls();
 }
 
+// The pages a site's sitemaps list, for the address the user typed.
+QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString address)
+{
+    Sitemaps sitemaps(std::move(web));
+    auto reading = sitemaps.fetchSitemapURLs(std::move(address));
+    co_return co_await std::move(reading);
+}
+
 } // namespace app_delegate_detail
 
 void AppDelegate::makeBrainController()
@@ -987,6 +968,9 @@ BrainViewModelServices AppDelegate::brainControllerServices()
         };
         services.childLinks = [web](QString address) {
             return app_delegate_detail::fetchChildLinks(web, std::move(address));
+        };
+        services.sitemapURLs = [web](QString address) {
+            return app_delegate_detail::fetchSitemapPages(web, std::move(address));
         };
     }
     if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
@@ -1109,7 +1093,7 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
             return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
         };
         OfflineModelReadinessServices readiness
-            = app_delegate_detail::offlineReadinessServices(runtime, m_environment.platform.alerts.get());
+            = offlineReadinessServices(runtime, m_environment.platform.alerts.get());
         services.offlineReadiness = std::make_shared<OfflineModelReadiness>(std::move(readiness));
     }
     services.storeEdition = isTovalo();

@@ -2,6 +2,7 @@
 
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "brain/ArcQuestionGenerator.h"
+#include "brain/BoundedTask.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileMerge.h"
@@ -761,8 +762,12 @@ QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
-    std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome)
+    std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome, CancelToken cancel)
 {
+    // The brain is the one chosen now: a slow page must not carry its rows into a brain the user
+    // switched to while it loaded.
+    const std::optional<QUuid> brain
+        = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
     QStringList pages;
     for (const QString& address : urls) {
         if (isOpenableWebAddress(QUrl(address, QUrl::StrictMode)) && !pages.contains(address)) {
@@ -780,16 +785,20 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList ur
     QPointer<BrainViewModel> self(this);
     WebAddressFiles::PageMetas metas;
     if (m_services.pageMeta) {
-        // The fetches start together; each page's title is in before its row is made.
-        std::vector<std::pair<QString, QCoro::Task<WebPageMeta>>> fetches;
-        for (const QString& address : pages) {
-            fetches.emplace_back(address, m_services.pageMeta(address));
-        }
-        for (auto& [address, fetch] : fetches) {
-            metas.insert(address, co_await std::move(fetch));
+        // A few pages at a time, so a long pasted list does not open hundreds of connections.
+        for (qsizetype first = 0; first < pages.size() && !cancel.isCancelled(); first += pageFetchesAtOnce) {
+            std::vector<std::pair<QString, QCoro::Task<std::optional<WebPageMeta>>>> fetches;
+            for (const QString& address : pages.mid(first, pageFetchesAtOnce)) {
+                fetches.emplace_back(address, untilLimitOrStop(m_services.pageMeta(address), pageFetchLimit, cancel));
+            }
+            for (auto& [address, fetch] : fetches) {
+                if (std::optional<WebPageMeta> meta = co_await std::move(fetch)) {
+                    metas.insert(address, *meta);
+                }
+            }
         }
     }
-    if (!self) {
+    if (!self || cancel.isCancelled()) {
         co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
     }
     const int passed = int(pages.size());
@@ -800,8 +809,18 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList ur
         roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
         return IndexingStartOutcome::started(passed);
     };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
+    auto indexing = indexBrain(brain, std::move(addRows), std::move(onOutcome));
     co_return co_await std::move(indexing);
+}
+
+QCoro::Task<Result<QStringList>> BrainViewModel::fetchSitemapURLs(QString address)
+{
+    if (!m_services.sitemapURLs) {
+        co_return Failure(
+            AppError(QStringLiteral("BrainViewModel"), 1, QStringLiteral("Failed to fetch sitemap URLs.")));
+    }
+    auto fetching = m_services.sitemapURLs(std::move(address));
+    co_return co_await std::move(fetching);
 }
 
 QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(bool folder)
@@ -877,6 +896,15 @@ QCoro::Task<QStringList> BrainViewModel::fectchChildURLs(QStringList urls)
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
     AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
 {
+    const std::optional<QUuid> brain
+        = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
+    auto indexing = indexBrain(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid> objectId, AddRows addRows,
+    std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
+{
     bool told = false;
     const auto tell = [&told, &onOutcome](IndexingStartOutcome outcome) {
         if (!told && onOutcome) {
@@ -885,8 +913,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
         told = true;
         return outcome;
     };
-    const std::optional<BrainItemNew> target
-        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    const std::optional<BrainItemNew> target = objectId ? storedBrain(*objectId) : std::nullopt;
     if (!target || !m_services.indexing || !m_services.store) {
         co_return tell(IndexingStartOutcome::rejected(brainNotLoadedMessage));
     }

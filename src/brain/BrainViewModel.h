@@ -6,6 +6,7 @@
 #include "brain/SourceMetadata.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
+#include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
@@ -101,6 +102,8 @@ struct BrainViewModelServices
     std::function<QCoro::Task<WebPageMeta>(QString address)> pageMeta;
     /// The same-site links of one page (the page itself first); empty when it cannot be read.
     std::function<QCoro::Task<QStringList>(QString address)> childLinks;
+    /// The page addresses of a site's sitemaps; fails when none could be read.
+    std::function<QCoro::Task<Result<QStringList>>(QString address)> sitemapURLs;
     /// The model chosen for a feature ("indexingModel", …); nothing when none is stored.
     std::function<std::optional<ModelPreference>(const QString& feature)> featureModel;
     /// Asks the user for files or a folder to add.
@@ -276,11 +279,19 @@ public:
     /// another model): a plain run would be refused. Reads the files off the GUI thread.
     QCoro::Task<bool> needsRebuild(QUuid objectId);
 
-    /// Adds web pages to the selected brain and indexes it: one address becomes one page row,
-    /// several a folder named after `mainDomain` with a sub-folder per other subdomain. Only http
-    /// and https addresses are taken; pages are titled from their metadata, fetched first.
+    /// Adds web pages to the brain selected when it is called, and indexes it: one address becomes
+    /// one page row, several a folder named after `mainDomain` with a sub-folder per other
+    /// subdomain. Only http and https addresses are taken, each once; pages are titled from their
+    /// metadata, fetched first, `pageFetchesAtOnce` at a time, each for at most `pageFetchLimit`
+    /// (a page that does not answer is added untitled). Adding removes nothing from the brain.
+    /// Cancelling `cancel` before the pages are in adds nothing.
     QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
-        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {});
+        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
+        CancelToken cancel = CancelToken());
+    static constexpr int pageFetchesAtOnce = 6;
+    static constexpr std::chrono::milliseconds pageFetchLimit { std::chrono::seconds(20) };
+    /// The page addresses of the site's sitemaps (`sitemapURLs`); fails without that service.
+    QCoro::Task<Result<QStringList>> fetchSitemapURLs(QString address);
     /// Lets the user pick files (or a folder) and indexes them into the selected brain. A brain
     /// another user shared is refused with a banner; a cancelled choice adds nothing.
     QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(bool folder = false);
@@ -514,6 +525,9 @@ private:
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
         AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
+    /// The same for the brain of `objectId`, whichever brain is selected by then.
+    QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
+        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 

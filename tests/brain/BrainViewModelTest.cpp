@@ -1,6 +1,7 @@
 #include "BrainFileTestSupport.h"
 #include "IndexingTestSupport.h"
 
+#include "brain/AddWebModel.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
@@ -1373,6 +1374,179 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     }
     ASSERT_EQ(siteRows.size(), 1);
     EXPECT_EQ(graph->children(siteRows.front()).value_or(QList<QUuid>()).size(), 2);
+}
+
+TEST(AddWebModel, PastedLinesBecomeWebAddressesOrARefusal)
+{
+    const QString other = AddWebModel::otherSchemeMessage;
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QStringList urls;
+        QString error;
+    } cases[] = {
+        { "bare host and capital scheme", "example.com\nHTTPS://Example.org/a",
+            { QStringLiteral("https://example.com"), QStringLiteral("HTTPS://Example.org/a") }, {} },
+        { "blank and space-only lines", "\n  https://a.com  \n   \n\r\nb.com\n",
+            { QStringLiteral("https://a.com"), QStringLiteral("https://b.com") }, {} },
+        { "a port is not a scheme", "localhost:8080/docs", { QStringLiteral("https://localhost:8080/docs") }, {} },
+        { "each address once", "a.com\nhttps://a.com\na.com", { QStringLiteral("https://a.com") }, {} },
+        { "ftp", "a.com\nftp://host/x", {}, other },
+        { "mail", "mailto:me@example.com", {}, other },
+        { "file", "file:///etc/passwd", {}, other },
+        { "script", "javascript:alert(1)", {}, other },
+        { "only blanks", "  \n \t\n", {}, AddWebModel::emptyMessage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AddWebModel::Normalised normalised = AddWebModel::normalise(QString::fromUtf8(c.text));
+        EXPECT_EQ(normalised.urls, c.urls);
+        EXPECT_EQ(normalised.error, c.error);
+    }
+}
+
+/// A page whose metadata arrives only once the test opens the gate.
+QCoro::Task<WebPageMeta> gatedPage(QString address, std::shared_ptr<bool> open)
+{
+    while (!*open) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }
+    auto titling = titledPage(std::move(address));
+    co_return co_await std::move(titling);
+}
+
+TEST_F(BrainViewModelTest, AddWebLandsInTheBrainChosenAtAddAndRemovesNothing)
+{
+    auto open = std::make_shared<bool>(false);
+    BrainViewModelServices withPages = services();
+    withPages.pageMeta = [open](QString address) {
+        return gatedPage(std::move(address), open);
+    };
+    vm = std::make_unique<BrainViewModel>(withPages);
+    const BrainItemNew other = created(QStringLiteral("Other"));
+    const BrainItemNew chosen = created(QStringLiteral("Chosen"));
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n");
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })).kind, IndexingStartOutcome::Kind::Started);
+
+    AddWebModel model(*vm, indexing::BrainFileType::WebURL, false);
+    EXPECT_TRUE(model.canPress());
+    int added = 0;
+    QObject::connect(&model, &AddWebModel::added, &model, [&added] { ++added; });
+    model.text.set(server.url(QStringLiteral("/slow")).toString() + QStringLiteral("\n"));
+    auto pressing = model.pressMainButton();
+    ASSERT_TRUE(async_test::processEventsUntil([&model] { return model.isLoading.get(); }));
+    vm->selectBrain(other.objectId);
+    *open = true;
+    awaitDone(std::move(pressing));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(model.errorMessage.get(), QString());
+
+    const auto topPaths = [this](const BrainItemNew& brain) {
+        QList<QUuid> roots;
+        Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(main.viewContext(), brain, roots);
+        EXPECT_TRUE(graph.ok());
+        QStringList paths;
+        for (const QUuid& root : roots) {
+            paths.append(graph->path(root));
+        }
+        paths.sort();
+        return paths;
+    };
+    EXPECT_EQ(topPaths(chosen), (QStringList { docs, server.url(QStringLiteral("/slow")).toString() }));
+    EXPECT_TRUE(topPaths(other).isEmpty());
+}
+
+TEST_F(BrainViewModelTest, AddWebFetchesTrimmedWebAddressesAFewAtATimeAndListsEachPageOnce)
+{
+    QStringList asked;
+    int inFlight = 0;
+    int mostInFlight = 0;
+    BrainViewModelServices web = services();
+    web.childLinks = [&asked](QString address) -> QCoro::Task<QStringList> {
+        asked.append(address);
+        co_return QStringList { address, QStringLiteral("https://site.test/b"), QStringLiteral("https://site.test/b"),
+            QStringLiteral("mailto:me@site.test") };
+    };
+    QStringList sitemap;
+    for (int i = 0; i < 301; ++i) {
+        sitemap.append(QStringLiteral("https://site.test/p%1").arg(i));
+    }
+    bool sitemapFails = false;
+    web.sitemapURLs = [&asked, &sitemap, &sitemapFails](QString address) -> QCoro::Task<Result<QStringList>> {
+        asked.append(address);
+        if (sitemapFails) {
+            co_return Failure(AppError(QStringLiteral("URLError"), -1003, QStringLiteral("no sitemap")));
+        }
+        co_return QStringList(sitemap);
+    };
+    web.pageMeta = [&inFlight, &mostInFlight](QString address) -> QCoro::Task<WebPageMeta> {
+        ++inFlight;
+        mostInFlight = std::max(mostInFlight, inFlight);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        --inFlight;
+        WebPageMeta meta;
+        meta.title = address;
+        co_return meta;
+    };
+    vm = std::make_unique<BrainViewModel>(web);
+
+    AddWebModel model(*vm, indexing::BrainFileType::WebURL, false);
+    model.text.set(QStringLiteral("  https://site.test/a  \n"));
+    awaitDone(model.pressMainButton());
+    EXPECT_EQ(model.errorMessage.get(), AddWebModel::noBrainMessage) << "adding needs a brain";
+    EXPECT_TRUE(asked.isEmpty());
+
+    created(QStringLiteral("Site"));
+    EXPECT_TRUE(model.optionsVisible());
+    model.toggleOneLevel();
+    model.toggleSiteMap();
+    EXPECT_EQ(model.mainButtonTitle(), QStringLiteral("Fetch Site Maps"));
+    model.toggleSiteMap();
+    EXPECT_EQ(model.mainButtonTitle(), QStringLiteral("Add"));
+    model.toggleOneLevel();
+    awaitDone(model.pressMainButton());
+    EXPECT_EQ(asked, QStringList { QStringLiteral("https://site.test/a") });
+    EXPECT_EQ(model.previewURLs.get(),
+        (QStringList { QStringLiteral("https://site.test/a"), QStringLiteral("https://site.test/b") }));
+    EXPECT_EQ(model.addPickedTitle(), QStringLiteral("Add (2)"));
+    model.togglePicked(QStringLiteral("https://site.test/a"));
+    EXPECT_FALSE(model.isPicked(QStringLiteral("https://site.test/a")));
+    model.togglePicked(QStringLiteral("https://site.test/a"));
+    EXPECT_EQ(model.selectedURLs.get(),
+        (QStringList { QStringLiteral("https://site.test/b"), QStringLiteral("https://site.test/a") }));
+    model.togglePickAll();
+    EXPECT_EQ(model.addPickedTitle(), QStringLiteral("Add (0)"));
+    model.togglePickAll();
+    EXPECT_TRUE(model.allPicked());
+
+    AddWebModel maps(*vm, indexing::BrainFileType::WebURL, false);
+    maps.text.set(QStringLiteral("site.test"));
+    maps.toggleSiteMap();
+    awaitDone(maps.pressMainButton());
+    EXPECT_EQ(asked.last(), QStringLiteral("https://site.test"));
+    EXPECT_EQ(maps.previewURLs.get(), sitemap.mid(0, 300));
+    sitemap.removeLast();
+    AddWebModel exact(*vm, indexing::BrainFileType::WebURL, false);
+    exact.text.set(QStringLiteral("site.test"));
+    exact.toggleSiteMap();
+    awaitDone(exact.pressMainButton());
+    EXPECT_EQ(exact.previewURLs.get().size(), 300);
+    sitemapFails = true;
+    AddWebModel failing(*vm, indexing::BrainFileType::WebURL, false);
+    failing.text.set(QStringLiteral("site.test"));
+    failing.toggleSiteMap();
+    awaitDone(failing.pressMainButton());
+    EXPECT_EQ(failing.errorMessage.get(), AddWebModel::sitemapFailedMessage);
+    EXPECT_FALSE(failing.showSelectedUrl.get());
+
+    // Forty picked pages are asked for their titles six at a time.
+    maps.selectedURLs.set(sitemap.mid(0, 40));
+    awaitDone(maps.addPicked());
+    EXPECT_EQ(maps.errorMessage.get(), QString());
+    EXPECT_GT(mostInFlight, 1);
+    EXPECT_LE(mostInFlight, BrainViewModel::pageFetchesAtOnce);
 }
 
 TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)

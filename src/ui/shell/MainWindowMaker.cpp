@@ -40,6 +40,7 @@
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
@@ -415,6 +416,11 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
             hooks.sources.paletteHotkey = QKeySequence(*keys).toString(QKeySequence::NativeText);
         }
     }
+    hooks.sources.addWebContent = [brains, owner](indexing::BrainFileType kind) {
+        if (brains && owner) {
+            sources::AddWebViewNewUI::openSheet(*brains, kind, isTovalo(), owner->window());
+        }
+    };
     hooks.sources.addIntegrations = [window] {
         if (window) {
             window->initialSourceTab.set(mainwindow::SourceCategory::apps);
@@ -522,6 +528,14 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
             return hub && hub->isAcquired();
         };
         services.storeEdition = isTovalo();
+        services.childView = [brains](const sources::AddSourcesNavigationState& state, std::function<void()> close,
+                                 QWidget* parent) -> QWidget* {
+            if (state.kind != sources::AddSourcesNavigationState::Kind::webView || !brains) {
+                return nullptr;
+            }
+            return new sources::AddWebViewNewUI(*brains, state.fileType.value_or(indexing::BrainFileType::WebURL),
+                isTovalo(), std::move(close), parent);
+        };
         sources::SourceCategory tab = sources::SourceCategory::all;
         switch (owner->initialSourceTab.get()) {
         case mainwindow::SourceCategory::all:

@@ -4,6 +4,7 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/SpeechTranscription.h"
@@ -13,6 +14,7 @@
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -31,6 +33,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -305,6 +308,68 @@ INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,
     ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
         RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse },
         RouteCase { "ChatAddMyFiles", Route::ChatAddMyFiles }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+/// The add-web panel where the running program offers it: inside the add-sources sheet ("Web
+/// Page"), and on its own from an empty web row of the knowledge-base panel.
+class AddWebRoutesTest : public AddFilesRoutesTest
+{
+};
+
+TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
+{
+    server.on("GET", QStringLiteral("/orion"),
+        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+            "<html><head><title>Orion launch</title></head><body><p>The Orion launch is on March "
+            "3.</p></body></html>" });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QList<sources::SourceOptionRow*> options = offer->optionRows();
+    const auto webPage = std::find_if(options.begin(), options.end(),
+        [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
+    ASSERT_NE(webPage, options.end());
+    QTest::mouseClick(*webPage, Qt::LeftButton);
+    sources::AddWebViewNewUI* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
+    EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
+    const QString page = server.url(QStringLiteral("/orion")).toString();
+    QTest::keyClicks(panel->textArea(), page);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    QStringList shown;
+    for (const BrainFiles& row : brains->brainFilesArray.get()) {
+        shown.append(row.path.value_or(QString()));
+    }
+    EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
+
+    ConnectedSourceRow* videos = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* knowledge = window->findChild<KnowledgeBaseLumenoView*>();
+        auto* list = knowledge ? knowledge->findChild<ConnectedSourcesView*>() : nullptr;
+        for (ConnectedSourceRow* row : list ? list->rows() : QList<ConnectedSourceRow*>()) {
+            videos = row->isVisible() && row->nameText() == QStringLiteral("YouTube") ? row : videos;
+        }
+        return videos != nullptr;
+    }));
+    QTest::mouseClick(videos, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
+    EXPECT_EQ(panel->model().fileType(), indexing::BrainFileType::YouTube);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(panel->window()->grab().save(folder + QStringLiteral("/add-web-in-window.png")));
+    QPointer<sources::AddWebViewNewUI> shownPanel(panel);
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !shownPanel || !shownPanel->isVisible(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, AddWebRoutesTest, ::testing::Values(RouteCase { "WebPage", Route::AddSourcesBrowse }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 } // namespace corvane::ui::add_files_routes_test
