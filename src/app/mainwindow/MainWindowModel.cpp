@@ -118,6 +118,34 @@ QString MainWindowModel::currentTourAnchor() const
     return index >= 0 && index < queue.size() ? queue.at(index) : QString();
 }
 
+int MainWindowModel::currentTourStep() const
+{
+    return currentTourAnchor().isEmpty() ? 0 : tourIndex.get() + 1;
+}
+
+int MainWindowModel::totalTourSteps() const
+{
+    return currentTourAnchor().isEmpty() ? 0 : int(tourQueue.get().size());
+}
+
+bool MainWindowModel::isLastTourStep() const
+{
+    return currentTourStep() > 0 && currentTourStep() == totalTourSteps();
+}
+
+void MainWindowModel::nextTourStep()
+{
+    if (currentTourAnchor().isEmpty()) {
+        return;
+    }
+    if (isLastTourStep()) {
+        endTour();
+        return;
+    }
+    tourIndex.set(tourIndex.get() + 1);
+    tourStepChanged();
+}
+
 void MainWindowModel::markViewReady()
 {
     isViewReady.set(true);

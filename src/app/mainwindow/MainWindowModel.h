@@ -175,6 +175,12 @@ public:
     bool showsThread() const;
     /// The anchor of the tour step shown; empty without one.
     QString currentTourAnchor() const;
+    /// The step shown, counted from 1; 0 while no tour runs.
+    int currentTourStep() const;
+    /// The steps of the running tour; 0 while none runs.
+    int totalTourSteps() const;
+    /// The step shown is the tour's last ("Got it" ends it).
+    bool isLastTourStep() const;
     /// The backdrop is the solid window colour ("Solid" exactly), else translucent.
     bool solidBackdrop() const { return themeStyle.get() == QLatin1String("Solid"); }
 
@@ -254,6 +260,8 @@ public:
     void startTour();
     /// Ends a running tour; false when none runs (the key is not the tour's then).
     bool endTour();
+    /// The next step, or the end of the tour after its last step; nothing while none runs.
+    void nextTourStep();
     /// The chosen step's panel is open while it shows.
     void tourStepChanged();
     void maybeAutoStartSpotlightTour();

@@ -127,12 +127,7 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
 
 void BrainSpotlightOverlay::next()
 {
-    if (m_model.tourIndex.get() + 1 >= m_model.tourQueue.get().size()) {
-        m_model.endTour();
-        return;
-    }
-    m_model.tourIndex.set(m_model.tourIndex.get() + 1);
-    m_model.tourStepChanged();
+    m_model.nextTourStep();
 }
 
 void BrainSpotlightOverlay::refresh()
@@ -155,10 +150,8 @@ void BrainSpotlightOverlay::refresh()
     setGeometry(parentWidget()->rect());
     m_title->setText(step->title);
     m_body->setText(step->body);
-    const int total = int(m_model.tourQueue.get().size());
-    const int number = m_model.tourIndex.get() + 1;
-    m_counter->setText(QStringLiteral("%1 of %2").arg(number).arg(total));
-    m_next->setText(number == total ? QStringLiteral("Got it") : QStringLiteral("Next"));
+    m_counter->setText(QStringLiteral("%1 of %2").arg(m_model.currentTourStep()).arg(m_model.totalTourSteps()));
+    m_next->setText(m_model.isLastTourStep() ? QStringLiteral("Got it") : QStringLiteral("Next"));
     // The body wraps: the card is as tall as its text at the card's width.
     m_card->setFixedHeight(m_card->layout()->hasHeightForWidth() ? m_card->layout()->heightForWidth(cardWidth)
                                                                  : m_card->sizeHint().height());

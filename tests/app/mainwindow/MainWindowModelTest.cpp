@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace corvane::mainwindow {
 namespace {
 
@@ -339,6 +341,29 @@ TEST_F(MainWindowModelTest, TheTourStartsOnceForTheBrainStillSelectedAfterTheDel
     // The chord starts it again whatever the flag says.
     model->startTour();
     EXPECT_EQ(model->currentTourAnchor(), QStringLiteral("createBrain"));
+}
+
+TEST_F(MainWindowModelTest, TheTourCountsItsStepsAndEndsAfterTheLast)
+{
+    auto model = make();
+    EXPECT_EQ((std::tuple { model->currentTourStep(), model->totalTourSteps(), model->isLastTourStep() }),
+        (std::tuple { 0, 0, false }));
+    model->nextTourStep();
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty()) << "next while idle starts nothing";
+    model->startTour();
+    const int total = int(model->tourQueue.get().size());
+    ASSERT_GE(total, 2);
+    for (int step = 1; step <= total; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(model->currentTourStep(), step);
+        EXPECT_EQ(model->totalTourSteps(), total);
+        EXPECT_EQ(model->isLastTourStep(), step == total);
+        model->nextTourStep();
+    }
+    EXPECT_TRUE(model->currentTourAnchor().isEmpty());
+    EXPECT_EQ(model->currentTourStep(), 0);
+    EXPECT_EQ(model->tourIndex.get(), 0);
+    EXPECT_FALSE(model->endTour());
 }
 
 TEST_F(MainWindowModelTest, EachTourStepOpensThePanelThatHoldsItsControl)
