@@ -1,8 +1,10 @@
 #include "ui/chat/screen/ChatGPTContentView.h"
 
+#include "brain/EmbeddingHealthMonitor.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/DiagramRenderer.h"
 #include "ui/chat/render/MessageListView.h"
@@ -20,6 +22,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -60,13 +63,70 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
     IconButtonLumenoView* close = IconButtonLumenoView::closeButton(12, this);
     connect(close, &QAbstractButton::clicked, this, &ReadinessBanner::dismissed);
     row->addWidget(close);
+    // The action sits between the message and the close button; made after the close button, so
+    // the close button stays the banner's first button.
+    auto* action = new QToolButton(this);
+    action->setObjectName(QStringLiteral("bannerAction"));
+    action->setAutoRaise(true);
+    action->setCursor(Qt::PointingHandCursor);
+    action->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QFont actionFont = action->font();
+    actionFont.setPixelSize(10);
+    action->setFont(actionFont);
+    action->hide();
+    m_action = action;
+    row->insertWidget(row->indexOf(close), action);
+    connect(action, &QAbstractButton::clicked, this, [this] {
+        if (!m_monitor) {
+            return;
+        }
+        if (m_monitor->offersNewBrain()) {
+            Q_EMIT newBrainRequested();
+        } else {
+            detach(m_monitor->retry(), QStringLiteral("Embedding check retry"));
+        }
+    });
     hide();
+}
+
+void ReadinessBanner::followEmbeddingHealth(EmbeddingHealthMonitor& monitor)
+{
+    m_monitor = &monitor;
+    QPointer<ReadinessBanner> self(this);
+    monitor.isRefreshing.subscribe(this, [self](const bool&) {
+        if (self) {
+            self->refreshAction();
+        }
+    });
+    refreshAction();
+}
+
+void ReadinessBanner::refreshAction()
+{
+    if (!m_monitor) {
+        m_action->hide();
+        return;
+    }
+    const bool newBrain = m_monitor->offersNewBrain();
+    m_action->setText(newBrain ? QStringLiteral("Create New Brain") : QStringLiteral("Retry"));
+    m_action->setEnabled(newBrain || !m_monitor->isRefreshing.get());
+    m_action->show();
 }
 
 void ReadinessBanner::setMessage(const QString& message)
 {
+    const bool wasShown = !isHidden();
     m_label->setText(message);
     setVisible(!message.isEmpty());
+    if (m_monitor && wasShown != !message.isEmpty()) {
+        // Re-checks run while the banner is on screen only.
+        if (message.isEmpty()) {
+            m_monitor->disappeared();
+        } else {
+            m_monitor->appeared();
+        }
+    }
+    refreshAction();
 }
 
 QString ReadinessBanner::message() const

@@ -9,10 +9,15 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QLabel;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
+
+namespace corvane {
+class EmbeddingHealthMonitor;
+} // namespace corvane
 
 namespace corvane::chat {
 class ChatScreenModel;
@@ -39,11 +44,24 @@ public:
     void setMessage(const QString& message);
     QString message() const;
 
+    /// Follows the embedding check's monitor: its message, and its action ("Retry", disabled
+    /// while a check runs, or "Create New Brain" for a brain on a retired model) between the
+    /// message and the close button. The monitor outlives the banner.
+    void followEmbeddingHealth(EmbeddingHealthMonitor& monitor);
+    /// The action button; none on a banner without a monitor.
+    QAbstractButton* actionButton() const { return m_action; }
+
 Q_SIGNALS:
     void dismissed();
+    /// "Create New Brain" was pressed.
+    void newBrainRequested();
 
 private:
+    void refreshAction();
+
     QLabel* m_label = nullptr;
+    QAbstractButton* m_action = nullptr;
+    QPointer<EmbeddingHealthMonitor> m_monitor;
 };
 
 /// The chat screen of one thread: the header, then the chat column (readiness banners, the
