@@ -47,6 +47,9 @@ public:
     explicit OnboardingState(OnboardingServices services, QObject* parent = nullptr);
     ~OnboardingState() override;
 
+    /// The user defaults the choices are stored in (the role page's role model writes there too).
+    KeyValueStore& defaults() const { return m_services.defaults; }
+
     // ---- page order and navigation ----
     Published<BoardingPageNFEnum> currentPage { this, BoardingPageNFEnum::welcomePage };
     /// Whether the last change of `currentPage` asked for the page fade (the fall-back to the

@@ -25,8 +25,6 @@ const QString MainWindowModel::deleteAlertTitle = QStringLiteral("Are you sure y
 
 namespace main_window_model_detail {
 
-const QString otherRoleId = QStringLiteral("other");
-
 std::optional<QUuid> uuidEntry(const QVariant& payload, const QString& key)
 {
     const QVariantMap map = payload.toMap();
@@ -48,8 +46,6 @@ std::optional<QString> stringEntry(const QVariant& payload, const QString& key)
 
 } // namespace main_window_model_detail
 
-using main_window_model_detail::otherRoleId;
-
 MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
@@ -60,6 +56,9 @@ MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* pa
     selectedContent.set(m_opening.selectedContent);
     sidebarWidth.set(m_opening.sidebarWidth);
     isExpanded.set(m_opening.isExpanded);
+    if (m_services.defaults) {
+        m_roles = std::make_unique<onboarding::UserRolesViewModel>(*m_services.defaults, m_services.loadRoles);
+    }
     if (m_services.defaults && m_services.defaults->contains(keys::interfaceTheme)) {
         themeStyle.set(m_services.defaults->stringValue(keys::interfaceTheme));
     }
@@ -206,18 +205,9 @@ void MainWindowModel::checkRole()
         return;
     }
     // A sheet with no role to choose could never be saved: without a list the question is not asked.
-    if (!m_services.loadRoles) {
+    if (!m_roles || !m_roles->loadUserRoles() || m_roles->userRoles.get().isEmpty()) {
         return;
     }
-    Result<QList<UserRole>> roles = m_services.loadRoles();
-    if (!roles) {
-        print(QStringLiteral("Error loading user roles: ") + roles.error().message());
-        return;
-    }
-    if (roles->isEmpty()) {
-        return;
-    }
-    userRoles.set(*roles);
     showRoleSheet.set(true);
 }
 
@@ -470,18 +460,9 @@ void MainWindowModel::brainSheetDeleted()
     defaultChat();
 }
 
-void MainWindowModel::chooseRole(const UserRole& role)
-{
-    selectedRole.set(role);
-}
-
 bool MainWindowModel::isSaveRoleDisabled() const
 {
-    const std::optional<UserRole>& role = selectedRole.get();
-    if (!role) {
-        return true;
-    }
-    return role->id == otherRoleId && customRole.get().trimmed().isEmpty();
+    return !m_roles || !m_roles->canContinue();
 }
 
 void MainWindowModel::saveRole()
@@ -489,19 +470,12 @@ void MainWindowModel::saveRole()
     if (isSaveRoleDisabled()) {
         return;
     }
-    const UserRole role = *selectedRole.get();
-    const bool custom = role.id == otherRoleId;
-    const QString stored = custom ? customRole.get() : role.title;
-    if (m_services.defaults) {
-        m_services.defaults->setValue(keys::userRole, stored);
-    }
-    // The analytics hear the kind of role, never a role the user typed.
-    if (m_services.recordRoleKind) {
-        m_services.recordRoleKind(custom ? otherRoleId : role.id);
-    }
-    showRoleSheet.set(false);
-    chat().setUserRole(stored.trimmed());
-    showWhatsNew.set(true);
+    // The role model stores the role and tells the analytics only its kind.
+    m_roles->handleContinue([this] {
+        showRoleSheet.set(false);
+        chat().setUserRole(m_services.defaults->stringValue(keys::userRole).trimmed());
+        showWhatsNew.set(true);
+    });
 }
 
 void MainWindowModel::skipRole()
@@ -649,44 +623,4 @@ void MainWindowModel::maybeAutoStartSpotlightTour()
 
 } // namespace corvane::mainwindow
 
-namespace corvane::mainwindow {
-
-Result<QList<UserRole>> decodeUserRoles(const QByteArray& json)
-{
-    Result<Json> parsed = parseJson(json);
-    if (!parsed) {
-        return parsed.error();
-    }
-    const AppError invalid(QStringLiteral("roles"), 1, QStringLiteral("The role list is not a list of roles."));
-    if (!parsed->is_array()) {
-        return invalid;
-    }
-    QList<UserRole> roles;
-    for (const Json& entry : *parsed) {
-        if (!entry.is_object()) {
-            return invalid;
-        }
-        UserRole role;
-        for (auto [key, field] : { std::pair { "id", &role.id }, std::pair { "title", &role.title },
-                 std::pair { "description", &role.description } }) {
-            const auto found = entry.find(key);
-            if (found == entry.end() || !found->is_string()) {
-                return invalid;
-            }
-            *field = fromStd(found->get<std::string>());
-        }
-        roles.append(role);
-    }
-    return roles;
-}
-
-Result<QList<UserRole>> loadUserRoles()
-{
-    QFile file(QStringLiteral(":/roles/UserRoles.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return AppError(QStringLiteral("roles"), 2, QStringLiteral("UserRoles.json not found"));
-    }
-    return decodeUserRoles(file.readAll());
-}
-
-} // namespace corvane::mainwindow
+namespace corvane::mainwindow { } // namespace corvane::mainwindow

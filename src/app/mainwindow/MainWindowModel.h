@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowPorts.h"
 #include "app/mainwindow/MainWindowRoutes.h"
 #include "foundation/Observable.h"
+#include "onboarding/UserRoles.h"
 
 #include <QCoro/QCoroTask>
 
@@ -23,14 +24,7 @@ class UserDefaults;
 
 namespace corvane::mainwindow {
 
-/// One role the role sheet offers; the id "other" lets the user type a role of their own.
-struct UserRole
-{
-    QString id;
-    QString title;
-    QString description;
-    bool operator==(const UserRole&) const = default;
-};
+using onboarding::UserRole;
 
 /// Where the brain share sheet is.
 struct ShareState
@@ -94,10 +88,9 @@ public:
         QPointer<NotificationCenter> notifications;
         /// A single-shot timer by default.
         Scheduler schedule;
-        /// The role list; an error leaves the window without the role question.
-        std::function<Result<QList<UserRole>>()> loadRoles;
-        /// Records the user's role kind for the opt-in analytics.
-        std::function<void(const QString& roleKind)> recordRoleKind;
+        /// The role list; an error leaves the window without the role question. The shipped list
+        /// when absent.
+        onboarding::UserRolesViewModel::RoleSource loadRoles;
         /// Makes the brain's share link; none when it could not be made.
         std::function<QCoro::Task<Result<QUrl>>(BrainItemNew brain)> shareBrain;
         /// Marks the brain as shared with others, once its link exists.
@@ -167,9 +160,8 @@ public:
     Published<int> tourIndex { this, 0 };
 
     // ---- role sheet ----
-    Published<QList<UserRole>> userRoles { this };
-    Published<std::optional<UserRole>> selectedRole { this };
-    Published<QString> customRole { this };
+    /// The role list and the chosen role the role sheet shows; none without the user defaults.
+    onboarding::UserRolesViewModel* roles() const { return m_roles.get(); }
 
     /// The route's screen is the open thread rather than the thread list.
     bool showsThread() const;
@@ -236,7 +228,6 @@ public:
     void brainSheetDeleted();
 
     // ---- role sheet ----
-    void chooseRole(const UserRole& role);
     bool isSaveRoleDisabled() const;
     /// Stores the role and closes the sheet; the release notes may follow.
     void saveRole();
@@ -279,6 +270,7 @@ private:
     Services m_services;
     Opening m_opening;
     bool m_hasCheckedRoleSheet = false;
+    std::unique_ptr<onboarding::UserRolesViewModel> m_roles;
     bool m_chatColumnShown = false;
     std::optional<QUuid> m_lastValidatedBrainId;
     /// Counts selection changes, so that only the last of a burst settles.
@@ -288,12 +280,4 @@ private:
 
 } // namespace corvane::mainwindow
 
-namespace corvane::mainwindow {
-
-/// The roles in a JSON list of objects with the texts "id", "title" and "description"; an error
-/// for anything else.
-Result<QList<UserRole>> decodeUserRoles(const QByteArray& json);
-/// The roles the program ships (its "UserRoles.json" resource).
-Result<QList<UserRole>> loadUserRoles();
-
-} // namespace corvane::mainwindow
+namespace corvane::mainwindow { } // namespace corvane::mainwindow

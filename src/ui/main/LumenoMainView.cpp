@@ -1,5 +1,8 @@
 #include "ui/main/LumenoMainView.h"
 
+#include "onboarding/UserRoles.h"
+#include "ui/onboarding/UserRoleSelectionView.h"
+
 #include "foundation/Tasks.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
@@ -46,36 +49,10 @@ RoleSelectionSheetView::RoleSelectionSheetView(MainWindowModel& model, QWidget* 
         TextStyleType::mediumText, 18, AssetColor::activeTextLumeno(), 1.0, this);
     header->setWordWrap(true);
     layout->addWidget(header);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(25);
-    grid->setVerticalSpacing(16);
-    const QList<mainwindow::UserRole> roles = model.userRoles.get();
-    for (int i = 0; i < roles.size(); ++i) {
-        auto* card = new QPushButton(roles.at(i).title, this);
-        card->setObjectName(QStringLiteral("roleCard"));
-        card->setCheckable(true);
-        card->setCursor(Qt::PointingHandCursor);
-        card->setMinimumHeight(44);
-        const mainwindow::UserRole role = roles.at(i);
-        connect(card, &QPushButton::clicked, this, [this, role] {
-            m_model.chooseRole(role);
-            refresh();
-            if (role.id == QLatin1String("other")) {
-                QTimer::singleShot(0, m_custom, [this] { m_custom->setFocus(); });
-            }
-        });
-        grid->addWidget(card, i / 2, i % 2);
-        m_cards.append(card);
-    }
-    layout->addLayout(grid);
-    m_custom = new QLineEdit(this);
-    m_custom->setObjectName(QStringLiteral("customRole"));
-    m_custom->setPlaceholderText(QStringLiteral("Enter your role"));
-    connect(m_custom, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_model.customRole.set(text);
-        refresh();
-    });
-    layout->addWidget(m_custom);
+    // The model's role list, shared with the onboarding's role page.
+    m_grid = new onboarding::UserRoleSelectionView(*model.roles(), this);
+    connect(m_grid, &onboarding::UserRoleSelectionView::changed, this, &RoleSelectionSheetView::refresh);
+    layout->addWidget(m_grid);
     layout->addStretch();
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -95,6 +72,16 @@ RoleSelectionSheetView::RoleSelectionSheetView(MainWindowModel& model, QWidget* 
     refresh();
 }
 
+QList<QPushButton*> RoleSelectionSheetView::roleCards() const
+{
+    return m_grid->roleCards();
+}
+
+QLineEdit* RoleSelectionSheetView::customRoleField() const
+{
+    return m_grid->customRoleField();
+}
+
 void RoleSelectionSheetView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -106,15 +93,9 @@ void RoleSelectionSheetView::keyPressEvent(QKeyEvent* event)
 
 void RoleSelectionSheetView::refresh()
 {
-    const std::optional<mainwindow::UserRole>& chosen = m_model.selectedRole.get();
-    const QList<mainwindow::UserRole> roles = m_model.userRoles.get();
-    for (int i = 0; i < m_cards.size() && i < roles.size(); ++i) {
-        m_cards.at(i)->setChecked(chosen && chosen->id == roles.at(i).id);
-    }
-    const bool custom = chosen && chosen->id == QLatin1String("other");
-    m_custom->setVisible(custom);
+    m_grid->refresh();
     m_save->setEnabled(!m_model.isSaveRoleDisabled());
-    setFixedSize(550, custom ? 580 : 500);
+    setFixedSize(550, m_model.roles()->showingCustomRoleField.get() ? 580 : 500);
 }
 
 BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices services, QWidget* parent)

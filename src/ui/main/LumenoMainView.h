@@ -15,6 +15,9 @@ class QStackedLayout;
 namespace corvane::ui {
 
 class BrainSidebarLumenoView;
+namespace onboarding {
+class UserRoleSelectionView;
+}
 class BrainSpotlightOverlay;
 
 /// The role question: one card per role, a field for the user's own role, and Save. It is a sheet
@@ -25,8 +28,8 @@ class RoleSelectionSheetView : public QFrame
 public:
     explicit RoleSelectionSheetView(mainwindow::MainWindowModel& model, QWidget* parent = nullptr);
 
-    QList<QPushButton*> roleCards() const { return m_cards; }
-    QLineEdit* customRoleField() const { return m_custom; }
+    QList<QPushButton*> roleCards() const;
+    QLineEdit* customRoleField() const;
     QPushButton* saveButton() const { return m_save; }
     void refresh();
 
@@ -39,8 +42,7 @@ protected:
 
 private:
     mainwindow::MainWindowModel& m_model;
-    QList<QPushButton*> m_cards;
-    QLineEdit* m_custom = nullptr;
+    onboarding::UserRoleSelectionView* m_grid = nullptr;
     QPushButton* m_save = nullptr;
 };
 

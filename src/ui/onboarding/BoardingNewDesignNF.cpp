@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingState.h"
 #include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
@@ -75,6 +76,8 @@ QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
         return new BoardingDataSensitivityNF(m_state);
     case BoardingPageNFEnum::iCloudStoragePage:
         return new BoardingICloudStorageNF(m_state);
+    case BoardingPageNFEnum::userRolePage:
+        return new BoardingUserRoleNF(m_state);
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/Notifications.h"
 #include "app/ShellWritingHost.h"
 #include "brain/BrainViewModel.h"
 #include "desktop/FrontApplicationTracker.h"
@@ -23,8 +24,8 @@
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
-#include "ui/shell/PaletteOpening.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -107,6 +108,13 @@ ApplicationShell::ApplicationShell(
     connectWritingHost();
     m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
     connect(m_delegate.get(), &AppDelegate::onboardingRequested, this, &ApplicationShell::openOnboarding);
+    // A click on the onboarding reminder opens the video series; the notices are heard once launched.
+    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, [this] {
+        if (NotificationResponder* responder = m_delegate->notificationResponder()) {
+            connect(responder, &NotificationResponder::onboardingSeriesRequested, this,
+                [this](int index) { openOnboardingSeries(*m_delegate, *m_windows, index); });
+        }
+    });
     connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);

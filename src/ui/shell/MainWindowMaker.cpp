@@ -666,12 +666,6 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     services.defaults = environment.defaults;
     services.alerts = environment.platform.alerts.get();
     services.notifications = environment.notifications.get();
-    services.loadRoles = [] {
-        return mainwindow::loadUserRoles();
-    };
-    services.recordRoleKind = [](const QString& kind) {
-        trackLog(QStringLiteral("UserRole.Selected"), { { QStringLiteral("role"), kind } });
-    };
     QPointer<BrainViewModel> controller(brains);
     services.indexDroppedFiles = [controller](const QStringList& paths) {
         if (controller) {

@@ -7,10 +7,12 @@
 #include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -115,6 +117,21 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
         corvane::onboarding::OnboardingServices services { host, defaults, synced, *sensitivity, redaction,
             &corvane::onboarding::DeviceReadinessFacts::readSystem, isTovalo() };
         return new OnboardingWindowContent(std::move(services));
+    };
+    return windows.open(opening);
+}
+
+QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index)
+{
+    WindowSlots::Opening opening;
+    opening.slot = onboardingVideosWindowSlot;
+    opening.reuse = WindowSlots::Reuse::Replace;
+    opening.title = QStringLiteral("Corvane Onboarding");
+    opening.size = QSize(960, 660);
+    UserDefaults& defaults = *delegate.environment().defaults;
+    opening.content = [&defaults, index] {
+        return new onboarding::OnboardingUsageView(defaults, &onboarding::makeQtMediaPlayer, index,
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     };
     return windows.open(opening);
 }

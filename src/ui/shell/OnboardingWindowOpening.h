@@ -43,4 +43,11 @@ inline const QString onboardingWindowSlot = QStringLiteral("onboardingWindow");
 /// one forward. Null when the program cannot hold the user's choices (no synced store).
 QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host);
 
+/// The slot of the onboarding video series.
+inline const QString onboardingVideosWindowSlot = QStringLiteral("onboardingVideosWindow");
+
+/// Opens the onboarding video series at `index` (-1: the stored step), replacing an open one.
+/// The videos stream from the host of the setting "onboardingVideoHost".
+QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index);
+
 } // namespace corvane::ui

@@ -33,7 +33,7 @@ const QStringList& WindowSlots::slotNames()
         QStringLiteral("copyWindow"), QStringLiteral("repurposeWindow"), QStringLiteral("replyEmailWindow"),
         QStringLiteral("genericWindow"), QStringLiteral("lumenoWindow"), QStringLiteral("tryCorvaneWindow"),
         QStringLiteral("modernErrorWindow"), QStringLiteral("progressLoader"), QStringLiteral("diffWindow"),
-        QStringLiteral("superCommand"), QStringLiteral("onboardingWindow") };
+        QStringLiteral("superCommand"), QStringLiteral("onboardingWindow"), QStringLiteral("onboardingVideosWindow") };
     return names;
 }
 
@@ -45,7 +45,8 @@ const QStringList& WindowSlots::countedSlots()
         QStringLiteral("presetWindow"), QStringLiteral("errorWindow"), QStringLiteral("blogWindow"),
         QStringLiteral("emailWindow"), QStringLiteral("diffWindow"), QStringLiteral("tryCorvaneWindow"),
         QStringLiteral("superCommand"), QStringLiteral("genericWindow"), QStringLiteral("replyEmailWindow"),
-        QStringLiteral("repurposeWindow"), QStringLiteral("copyWindow"), QStringLiteral("onboardingWindow") };
+        QStringLiteral("repurposeWindow"), QStringLiteral("copyWindow"), QStringLiteral("onboardingWindow"),
+        QStringLiteral("onboardingVideosWindow") };
     return names;
 }
 

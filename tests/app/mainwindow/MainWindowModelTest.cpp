@@ -1,6 +1,7 @@
 #include "MainWindowFakes.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
@@ -20,6 +21,19 @@ using testing::ManualScheduler;
 class MainWindowModelTest : public ::testing::Test
 {
 protected:
+    MainWindowModelTest()
+    {
+        // The role kinds the analytics hear.
+        installUsageLog(std::make_shared<UsageLog>([] { return true; },
+            [this](const QString& name, const UsageProperties& properties) {
+                const auto role = properties.constFind(QStringLiteral("role"));
+                if (name == onboarding::UserRolesViewModel::roleSelectedEvent && role != properties.constEnd()) {
+                    recordedRoles.append(role->toString());
+                }
+            }));
+    }
+    ~MainWindowModelTest() override { installUsageLog(nullptr); }
+
     std::unique_ptr<MainWindowModel> make(MainWindowModel::Opening opening = {})
     {
         MainWindowModel::Services services;
@@ -34,9 +48,6 @@ protected:
                 return AppError(QStringLiteral("roles"), 1, rolesError);
             }
             return roles;
-        };
-        services.recordRoleKind = [this](const QString& kind) {
-            recordedRoles.append(kind);
         };
         services.shareBrain = [this](BrainItemNew brain) -> QCoro::Task<Result<QUrl>> {
             shareAsked.append(brain.brainId.value_or(QUuid()));
@@ -273,11 +284,11 @@ TEST_F(MainWindowModelTest, ACustomRoleIsStoredAsTypedButOnlyItsKindReachesTheAn
 {
     auto model = make();
     model->appear();
-    model->chooseRole(roles.at(1));
+    model->roles()->handleRoleSelection(roles.at(1));
     EXPECT_TRUE(model->isSaveRoleDisabled());
-    model->customRole.set(QStringLiteral("   "));
+    model->roles()->customRole.set(QStringLiteral("   "));
     EXPECT_TRUE(model->isSaveRoleDisabled());
-    model->customRole.set(QStringLiteral("  Beekeeper at Hive & Co  "));
+    model->roles()->customRole.set(QStringLiteral("  Beekeeper at Hive & Co  "));
     ASSERT_FALSE(model->isSaveRoleDisabled());
     model->saveRole();
     EXPECT_EQ(defaults->stringValue(keys::userRole), QStringLiteral("  Beekeeper at Hive & Co  "));
@@ -288,9 +299,9 @@ TEST_F(MainWindowModelTest, ACustomRoleIsStoredAsTypedButOnlyItsKindReachesTheAn
 
     // Another role after typing one saves that role's title; the typed text is not kept.
     auto second = make();
-    second->chooseRole(roles.at(1));
-    second->customRole.set(QStringLiteral("Typed"));
-    second->chooseRole(roles.at(0));
+    second->roles()->handleRoleSelection(roles.at(1));
+    second->roles()->customRole.set(QStringLiteral("Typed"));
+    second->roles()->handleRoleSelection(roles.at(0));
     second->saveRole();
     EXPECT_EQ(defaults->stringValue(keys::userRole), QStringLiteral("Writer"));
     EXPECT_EQ(recordedRoles.last(), QStringLiteral("writer"));

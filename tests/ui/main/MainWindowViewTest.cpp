@@ -391,7 +391,7 @@ TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
     services.chat = &chat;
     services.defaults = defaults;
     services.loadRoles = [] {
-        return mainwindow::loadUserRoles();
+        return corvane::onboarding::loadShippedUserRoles();
     };
     LumenoMainView view(std::make_unique<MainWindowModel>(std::move(services), MainWindowModel::Opening {}), {});
     view.resize(LumenoMainView::defaultSize);

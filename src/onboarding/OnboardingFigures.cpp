@@ -1,0 +1,131 @@
+#include "onboarding/OnboardingFigures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::onboarding::figures {
+
+namespace {
+
+/// NaN and anything below `low` become `low`.
+double atLeast(double value, double low)
+{
+    return value >= low ? value : low;
+}
+
+} // namespace
+
+double knowledgeScore(int sourceCount, qint64 chunkCount)
+{
+    const double sources = std::min(std::max(sourceCount, 0), 8) * 0.0625;
+    const double chunks = std::min(1.0, double(std::max<qint64>(chunkCount, 0)) / 2000.0) * 0.45;
+    return std::min(0.95, sources + 0.05 + chunks);
+}
+
+double memoryReadinessScore(double memoryGiB)
+{
+    return std::min(1.0, atLeast(memoryGiB / 24.0, 0.2));
+}
+
+double storageReadinessScore(qint64 freeBytes, std::optional<qint64> modelBytes)
+{
+    const double room = modelBytes ? std::max(1.0, 2.0 * double(*modelBytes)) : 8'000'000'000.0;
+    return std::min(1.0, atLeast(double(std::max<qint64>(freeBytes, 0)) / room, 0.2));
+}
+
+bool storageScoreIsLow(double score)
+{
+    return score < 0.4;
+}
+
+double engineReadinessScore(bool engineAvailable)
+{
+    return engineAvailable ? 1.0 : 0.2;
+}
+
+QString recommendationHeadline(const std::optional<QString>& modelName)
+{
+    return QStringLiteral("This computer is best paired with ") + modelName.value_or(QStringLiteral("a local model"))
+        + u'.';
+}
+
+QString recommendationBody(double memoryGiB)
+{
+    if (memoryGiB < 12) {
+        return QStringLiteral("We’ll favor a lighter model so chat feels fast and stable on lower memory.");
+    }
+    if (memoryGiB < 20) {
+        return QStringLiteral(
+            "A balanced model gives you a strong mix of quality and responsiveness for day-to-day work.");
+    }
+    return QStringLiteral("This computer has enough headroom for a stronger local model without making the first "
+                          "experience feel heavy.");
+}
+
+double installProgress(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download,
+    bool preparationStarted, double loadProgress)
+{
+    if (download) {
+        return std::min(0.9, atLeast(download->progress, 0.02));
+    }
+    const double load = std::isnan(loadProgress) ? 0.0 : loadProgress;
+    switch (state) {
+    case OfflineModelState::notDownloaded:
+        return preparationStarted ? 0.02 : 0.0;
+    case OfflineModelState::downloading:
+    case OfflineModelState::compiling:
+    case OfflineModelState::loading:
+        return std::min(0.96, atLeast(load, 0.12));
+    case OfflineModelState::downloaded:
+        // Downloaded is not loaded: the bar stops short of full whatever the load reported.
+        return load > 0 ? std::min(0.96, atLeast(load, 0.94)) : 0.96;
+    case OfflineModelState::loaded:
+        return 1.0;
+    case OfflineModelState::error:
+        return 0.0;
+    }
+    return 0.0;
+}
+
+QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download)
+{
+    if (download) {
+        return download->downloadedBytes > 0 ? QStringLiteral("Downloading privately to this computer.")
+                                             : QStringLiteral("Preparing the download...");
+    }
+    switch (state) {
+    case OfflineModelState::notDownloaded:
+        return QStringLiteral("Preparing the download...");
+    case OfflineModelState::downloading:
+    case OfflineModelState::compiling:
+    case OfflineModelState::loading:
+        return QStringLiteral("Loading with the on-device engine...");
+    case OfflineModelState::downloaded:
+        return QStringLiteral("Downloaded locally. Finalizing the model...");
+    case OfflineModelState::loaded:
+        return QStringLiteral("Installed and ready for private chat.");
+    case OfflineModelState::error:
+        return QStringLiteral("We hit a snag loading this model. You can retry from setup or change models.");
+    }
+    return {};
+}
+
+QString installFootnote(
+    OfflineModelState state, const std::optional<OfflineDownloadProgress>& download, double installProgress)
+{
+    if (state == OfflineModelState::loaded) {
+        return QStringLiteral("Ready");
+    }
+    if (download) {
+        if (std::isfinite(download->estimatedTimeRemaining)) {
+            return QStringLiteral("ETA ") + download->estimatedTimeRemainingFormatted();
+        }
+        return QString::number(int(download->progress * 100)) + u'%';
+    }
+    if (state == OfflineModelState::downloaded) {
+        return QStringLiteral("Finalizing");
+    }
+    return QString::number(int(installProgress * 100)) + u'%';
+}
+
+} // namespace corvane::onboarding::figures

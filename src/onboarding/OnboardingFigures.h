@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ai/offline/OfflineModelCatalogue.h"
+#include "ai/offline/OfflineModelDownloadManager.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace corvane::onboarding::figures {
+
+/// How much the onboarding brain knows: min(sources, 8) × 0.0625 + 0.05 + min(1, chunks / 2000) ×
+/// 0.45, at most 0.95 (so 5 % with nothing, 95 % at best).
+double knowledgeScore(int sourceCount, qint64 chunkCount);
+
+/// Memory in GiB over 24, held within 0.2 … 1.
+double memoryReadinessScore(double memoryGiB);
+/// Free space over twice the chosen model's size (over 8 GB without a model), held within 0.2 … 1.
+double storageReadinessScore(qint64 freeBytes, std::optional<qint64> modelBytes);
+/// Under 0.4 the storage score is drawn as a warning.
+bool storageScoreIsLow(double score);
+/// 1 where the on-device engine runs, else 0.2 (the processor's and the system's score alike).
+double engineReadinessScore(bool engineAvailable);
+/// "This computer is best paired with <model>." ("a local model" without a recommendation).
+QString recommendationHeadline(const std::optional<QString>& modelName);
+/// The recommendation's reason by memory (12 and 20 GiB thresholds).
+QString recommendationBody(double memoryGiB);
+
+/// How far the chosen on-device model is from ready: a download gives 0.02 … 0.9, the other states
+/// 0 … 0.96, and only a loaded model 1. A load fraction that is not a number counts as none.
+double installProgress(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download,
+    bool preparationStarted, double loadProgress);
+/// The status line under the progress bar.
+QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download);
+/// "Ready", "ETA …", "Finalizing" or a whole percentage.
+QString installFootnote(
+    OfflineModelState state, const std::optional<OfflineDownloadProgress>& download, double installProgress);
+
+} // namespace corvane::onboarding::figures

@@ -1,0 +1,228 @@
+#include "support/OnboardingFixture.h"
+
+#include "onboarding/UserRoles.h"
+#include "onboarding/video/VideoService.h"
+#include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingUserRoleNF.h"
+#include "ui/onboarding/OnboardingVideoViews.h"
+#include "ui/onboarding/UserRoleSelectionView.h"
+#include "ui/onboarding/kit/OnboardingKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <limits>
+
+using namespace corvane;
+using namespace corvane::onboarding;
+using namespace corvane::onboarding::testing;
+using namespace corvane::onboarding::videos;
+using namespace corvane::ui::onboarding;
+
+namespace {
+
+using enum BoardingPageNFEnum;
+
+class RolePageTest : public ::testing::Test
+{
+protected:
+    OnboardingStores stores;
+    std::unique_ptr<OnboardingState> state = stores.makeState();
+    std::unique_ptr<BoardingNewDesignNF> container;
+
+    BoardingUserRoleNF* open()
+    {
+        state->currentPage.set(userRolePage);
+        container = std::make_unique<BoardingNewDesignNF>(*state);
+        container->resize(1280, 720);
+        container->show();
+        return qobject_cast<BoardingUserRoleNF*>(container->currentPageView());
+    }
+
+    QPushButton* card(BoardingUserRoleNF* page, const QString& title)
+    {
+        for (QPushButton* card : page->grid()->roleCards()) {
+            if (card->text() == title) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(RolePageTest, SkipStoresNoAndMovesOn)
+{
+    BoardingUserRoleNF* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->nextButton()->isEnabled()) << "nothing chosen yet";
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(state->currentPage.get(), userRolePage);
+    QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
+    QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+    EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u"No"_qs);
+    EXPECT_EQ(state->currentPage.get(), createBrainPage);
+    EXPECT_TRUE(stores.eventsNamed(UserRolesViewModel::roleSelectedEvent).empty());
+}
+
+TEST_F(RolePageTest, OwnWordsNeedVisibleTextAndAreStoredAsTyped)
+{
+    BoardingUserRoleNF* page = open();
+    QPushButton* other = card(page, u"Other"_qs);
+    ASSERT_NE(other, nullptr);
+    QTest::mouseClick(other, Qt::LeftButton);
+    QLineEdit* field = page->grid()->customRoleField();
+    EXPECT_TRUE(field->isVisible());
+    QTest::keyClicks(field, u"   "_qs);
+    EXPECT_FALSE(page->nextButton()->isEnabled()) << "blank words do not enable Next";
+    field->clear();
+    QTest::keyClicks(field, u" x "_qs);
+    EXPECT_TRUE(page->nextButton()->isEnabled());
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u" x "_qs);
+    EXPECT_EQ(state->currentPage.get(), createBrainPage);
+    const auto kinds = stores.eventsNamed(UserRolesViewModel::roleSelectedEvent);
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0].property(u"role"_qs), u"other"_qs);
+
+    // Coming back builds the page afresh: nothing chosen.
+    state->previousPage();
+    ASSERT_EQ(state->currentPage.get(), userRolePage);
+    auto* again = qobject_cast<BoardingUserRoleNF*>(container->currentPageView());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, page);
+    EXPECT_FALSE(again->roles().selectedRole.get().has_value());
+}
+
+/// A player that plays nothing: the test moves its position and duration.
+class ScriptedPlayer : public MediaPlayer
+{
+public:
+    explicit ScriptedPlayer(bool available = true)
+        : available(available)
+    { }
+    bool isAvailable() const override { return available; }
+    void play() override { }
+    void pause() override { }
+    void setSource(const QUrl& url) override
+    {
+        current = url;
+        if (!url.isEmpty()) {
+            ++loads;
+        }
+    }
+    QUrl source() const override { return current; }
+    double positionSeconds() const override { return position; }
+    double durationSeconds() const override { return duration; }
+
+    bool available;
+    QUrl current;
+    int loads = 0;
+    double position = 0;
+    double duration = std::numeric_limits<double>::quiet_NaN();
+};
+
+class SeriesTest : public ::testing::Test
+{
+protected:
+    OnboardingStores stores;
+    ScriptedPlayer* player = nullptr;
+    int progressCalls = 0;
+    int completions = 0;
+    QList<QUrl> opened;
+
+    std::unique_ptr<OnboardingView> make(int index, bool available = true)
+    {
+        auto owned = std::make_unique<ScriptedPlayer>(available);
+        player = owned.get();
+        OnboardingView::Callbacks callbacks { [this] { ++completions; },
+            [this] {
+                ++progressCalls;
+            } };
+        auto view = std::make_unique<OnboardingView>(
+            *stores.defaults, std::move(owned), index, std::move(callbacks), [this](const QUrl& url) {
+                opened.append(url);
+                return true;
+            });
+        view->resize(960, 660);
+        return view;
+    }
+    int stored() const { return stores.defaults->intValue(currentStepKey, 0); }
+};
+
+TEST_F(SeriesTest, TheIndexIsStoredAtConstructionAndOutOfRangeStepsAreBroughtBack)
+{
+    stores.defaults->setValue(currentStepKey, 2);
+    auto keep = make(-1);
+    EXPECT_EQ(stored(), 2);
+    auto three = make(3);
+    EXPECT_EQ(stored(), 3) << "written even though never shown";
+
+    struct Case
+    {
+        int stored;
+        int loaded;
+    };
+    for (const Case& c : { Case { 9, 6 }, Case { -3, 0 } }) {
+        SCOPED_TRACE(c.stored);
+        stores.defaults->setValue(currentStepKey, c.stored);
+        progressCalls = 0;
+        auto view = make(-1);
+        view->show();
+        EXPECT_EQ(stored(), c.loaded);
+        EXPECT_EQ(player->current, QUrl(view->steps().at(c.loaded).herf));
+        EXPECT_GE(progressCalls, 1);
+    }
+}
+
+TEST_F(SeriesTest, AFinishedSeriesLoadsNothingAndShowsDone)
+{
+    stores.defaults->setValue(currentStepKey, 7);
+    auto view = make(-1);
+    view->show();
+    EXPECT_EQ(player->loads, 0);
+    EXPECT_EQ(view->progressButton()->text(), u"Done"_qs);
+    EXPECT_EQ(view->progressBar()->value(), view->progressBar()->maximum());
+    for (QPushButton* row : view->rows()) {
+        EXPECT_FALSE(row->isChecked());
+    }
+}
+
+TEST_F(SeriesTest, OnlyAVideoPlayedToItsEndMovesOn)
+{
+    auto view = make(0);
+    view->show();
+    EXPECT_EQ(player->loads, 1);
+    const int before = progressCalls;
+    QTest::mouseClick(view->rows().at(0), Qt::LeftButton);
+    EXPECT_EQ(player->loads, 1) << "the highlighted row reloads nothing";
+    EXPECT_EQ(progressCalls, before);
+    for (double fraction : { -1.0, 0.999, std::numeric_limits<double>::quiet_NaN() }) {
+        view->completionChanged(fraction);
+        EXPECT_EQ(stored(), 0);
+    }
+    view->completionChanged(1.0);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(player->loads, 2);
+    QTest::mouseClick(view->progressButton(), Qt::LeftButton);
+    EXPECT_EQ(stored(), 2) << "Skip";
+}
+
+TEST_F(SeriesTest, DoneCompletesOnceAndWithoutABackendTheVideoOpensAsALink)
+{
+    auto view = make(6, false);
+    view->show();
+    ASSERT_NE(view->watchLink(), nullptr);
+    QTest::mouseClick(view->watchLink(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList { QUrl(view->steps().at(6).herf) });
+    EXPECT_EQ(view->progressButton()->text(), u"Done"_qs);
+    QTest::mouseClick(view->progressButton(), Qt::LeftButton);
+    QTest::mouseClick(view->progressButton(), Qt::LeftButton);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(view->progressBar()->value(), 7);
+}
+
+} // namespace
