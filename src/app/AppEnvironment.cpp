@@ -166,6 +166,12 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     services.synced = synced.get();
     services.defaults = defaults.get();
     services.http = http.get();
+    services.secrets = platform.secrets.get();
+    // The backend's address is a setting, so a private gateway can stand in for it.
+    const QUrl backend(defaults ? defaults->stringValue(completionsBackendSetting) : QString(), QUrl::StrictMode);
+    if (backend.isValid() && !backend.isRelative()) {
+        services.completionEndpoints.backend = backend;
+    }
     services.language = languageId.get();
     services.host = writingHost.get();
     services.tovaloEdition = isTovalo();

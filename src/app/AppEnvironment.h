@@ -126,7 +126,7 @@ struct AppEnvironment
     /// The redactor behind `redactor`: the brain controller forgets a removed brain's map in it.
     std::shared_ptr<PIIRedactor> piiRedactor;
     /// The global and per-brain redaction switches.
-    std::shared_ptr<const RedactionSettings> redactionSettings;
+    std::shared_ptr<RedactionSettings> redactionSettings;
     /// The brains the redaction settings decide by; the store's owner refreshes it when brains change.
     std::shared_ptr<BrainDirectorySnapshot> redactionBrains;
     /// Counts what redaction replaced, per brain, into the main store's file.

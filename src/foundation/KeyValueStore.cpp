@@ -1,5 +1,7 @@
 #include "foundation/KeyValueStore.h"
 
+#include "foundation/BoolReadRules.h"
+
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 
@@ -188,6 +190,37 @@ QStringList KeyValueStore::reloadChangedKeys()
     m_values = std::move(incoming);
     m_lastWritten = bytes ? *bytes : QByteArray();
     return keys;
+}
+
+bool plainBoolValue(const KeyValueStore& store, const QString& key)
+{
+    const std::optional<QVariant> stored = store.value(key);
+    if (!stored) {
+        return false;
+    }
+    switch (stored->typeId()) {
+    case QMetaType::Bool:
+        return stored->toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return stored->toDouble() != 0;
+    case QMetaType::QString: {
+        const QString text = stored->toString().trimmed();
+        static const QStringList yes { QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("y"),
+            QStringLiteral("t") };
+        if (yes.contains(text, Qt::CaseInsensitive)) {
+            return true;
+        }
+        bool number = false;
+        const qlonglong parsed = text.toLongLong(&number);
+        return number && parsed != 0;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace corvane

@@ -356,12 +356,16 @@ TEST_F(ProviderFactoryTest, AnAddressThatIsRefusedIsNotLogged)
 TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForItsThreeServices)
 {
     const QString path = QStringLiteral("/v1/completions");
-    server.on("POST", path,
-        ScriptedResponse::json(R"({"id":"cmpl-1","created":1,"model":"gpt-3.5-turbo-instruct",)"
-                               R"("choices":[{"text":" Done.","index":0,"finish_reason":"stop"}]})"));
-    CompletionsClient client(http, redactor, server.baseUrl(), QStringLiteral("sk-client"));
-    for (const char* provider : { "OpenAI", "Corvane", "Tovalo" }) {
+    const QByteArray reply = R"({"id":"cmpl-1","created":1,"model":"gpt-3.5-turbo-instruct",)"
+                             R"("choices":[{"text":" Done.","index":0,"finish_reason":"stop"}]})";
+    server.on("POST", path, ScriptedResponse::json(reply));
+    server.on("POST", QStringLiteral("/backend") + path, ScriptedResponse::json(reply));
+    const CompletionsEndpoints endpoints { server.baseUrl(), server.url(QStringLiteral("/backend")) };
+    for (const char* provider : { "OpenAI", "Corvane" }) {
         SCOPED_TRACE(provider);
+        CompletionsClient client(http, redactor, secrets,
+            CompletionsClientSetup {
+                QStringLiteral("sk-client"), std::nullopt, QString::fromLatin1(provider), false, endpoints });
         const ModelPreference preference { QString::fromLatin1(provider), QStringLiteral("gpt-3.5-turbo-instruct") };
         Result<std::vector<LegacyCompletion>> answer = awaitResult(AIProviderFactory::createAIRegularProvider(
             preference, QStringLiteral("Finish this: the tide"), 0.3, 64, client));
@@ -370,7 +374,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
         EXPECT_EQ(answer->front().choices.at(0).text, QStringLiteral(" Done."));
     }
     const std::vector<RecordedRequest> sent = server.requestsTo("POST", path);
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 1u);
     const nlohmann::json body = nlohmann::json::parse(sent[0].body.toStdString());
     EXPECT_EQ(body["model"], "gpt-3.5-turbo-instruct");
     EXPECT_EQ(body["prompt"], "Finish this: the tide") << "no system prompt travels with it";
@@ -378,12 +382,19 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
     EXPECT_DOUBLE_EQ(body["temperature"].get<double>(), 0.3);
     EXPECT_EQ(body["n"], 1);
     EXPECT_EQ(body["best_of"], 1);
-    EXPECT_EQ(body["user"], "");
+    EXPECT_FALSE(body.contains("user")) << "an empty user is left out";
     EXPECT_EQ(body["presence_penalty"], 0);
     EXPECT_EQ(body["frequency_penalty"], 0);
     EXPECT_FALSE(body.contains("stop"));
     EXPECT_EQ(sent[0].header("Authorization"), QByteArray("Bearer sk-client"));
+    const std::vector<RecordedRequest> backend = server.requestsTo("POST", QStringLiteral("/backend") + path);
+    ASSERT_EQ(backend.size(), 1u);
+    EXPECT_EQ(backend[0].header("x-api-key"), QByteArray("maker-access"));
+    EXPECT_TRUE(backend[0].header("Authorization").isEmpty());
 
+    CompletionsClient client(http, redactor, secrets,
+        CompletionsClientSetup {
+            QStringLiteral("sk-client"), std::nullopt, QStringLiteral("OpenAI"), false, endpoints });
     for (const char* provider : { "Custom AI", "Claude", "openai", "" }) {
         SCOPED_TRACE(provider);
         Result<std::vector<LegacyCompletion>> refused = awaitResult(AIProviderFactory::createAIRegularProvider(
@@ -392,7 +403,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().code(), int(ProviderFactoryError::notAvailable));
     }
-    EXPECT_EQ(server.requestsTo("POST", path).size(), 3u) << "nothing is sent for the other services";
+    EXPECT_EQ(server.requestsTo("POST", path).size(), 1u) << "nothing is sent for the other services";
 }
 
 // The completion-style road leaves redacted like every chat request: the prompt in a scope of its
@@ -401,9 +412,12 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionLeavesRedactedAndComesBackRestor
 {
     const QString path = QStringLiteral("/v1/completions");
     server.on("POST", path,
-        ScriptedResponse::json(R"({"id":"cmpl-2","created":1,"model":"gpt-3.5-turbo-instruct",)"
-                               R"("choices":[{"text":" PERSON_1 thanked PERSON_2.","index":0}]})"));
-    CompletionsClient client(http, redactor, server.baseUrl(), QStringLiteral("sk-client"));
+        ScriptedResponse::json(
+            R"({"id":"cmpl-2","created":1,"model":"gpt-3.5-turbo-instruct",)"
+            R"("choices":[{"text":" PERSON_1 thanked PERSON_2.","index":0,"finish_reason":"stop"}]})"));
+    CompletionsClient client(http, redactor, secrets,
+        CompletionsClientSetup { QStringLiteral("sk-client"), std::nullopt, QStringLiteral("OpenAI"), false,
+            CompletionsEndpoints { server.baseUrl(), server.baseUrl() } });
     Result<std::vector<LegacyCompletion>> answer = awaitResult(AIProviderFactory::createAIRegularProvider(
         ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-3.5-turbo-instruct") },
         QStringLiteral("Alice wrote to Bob, and then"), 0.3, 64, client));

@@ -63,6 +63,26 @@ TEST_F(IndexingHubTest, ASecondBrainIsRefusedWhileTheFirstHoldsTheLock)
     EXPECT_EQ(hub->getprogressingBrainID(), QStringLiteral("B"));
 }
 
+// Moving brain folders holds the same lock a run takes: neither can start while the other works.
+TEST_F(IndexingHubTest, AFolderMoveHoldExcludesRunsAndOtherMoves)
+{
+    Result<std::shared_ptr<void>> hold = hub->holdForFolderMove();
+    ASSERT_TRUE(hold.ok());
+    EXPECT_FALSE(hub->holdForFolderMove().ok()) << "one move at a time";
+    Result<IndexingLease> run = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(run.error().code(), int(IndexingError::Busy));
+    std::shared_ptr<void> copy = *hold;
+    hold = AppError();
+    EXPECT_TRUE(hub->isAcquired()) << "held while any copy lives";
+    copy.reset();
+    EXPECT_FALSE(hub->isAcquired());
+
+    Result<IndexingLease> lease = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+    ASSERT_TRUE(lease.ok());
+    EXPECT_FALSE(hub->holdForFolderMove().ok()) << "no move while a brain is indexed";
+}
+
 TEST_F(IndexingHubTest, OnlyTheHoldersLeaseReleasesAndAStaleLeaseCannotFreeTheNextRun)
 {
     Result<IndexingLease> first = take(QStringLiteral("A"), QStringLiteral("Alpha"));

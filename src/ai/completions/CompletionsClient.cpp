@@ -1,139 +1,468 @@
 #include "ai/completions/CompletionsClient.h"
 
+#include "ai/cloud/ModelListCheck.h"
 #include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
-#include "foundation/StrictJson.h"
+#include "foundation/Timeout.h"
+#include "platform/AccessKeys.h"
 #include "redaction/ProgramText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMimeDatabase>
+#include <QUuid>
 
 namespace corvane {
 
 namespace completions_client_detail {
 
-AppError decodingError(const QString& why)
+const QString unsupportedMessage = QStringLiteral(
+    "The Tovalo store's service does not offer the completion interface. Choose a chat model for this feature.");
+
+CompletionsSession sessionFor(const CompletionsClientSetup& setup)
 {
-    return AppError(completionsErrorDomain, 2, QStringLiteral("The response could not be decoded because ") + why);
+    if (setup.tovaloEdition && setup.provider == u"Tovalo") {
+        print("TOVALO SESSION");
+        return CompletionsSession::tovalo;
+    }
+    if (setup.provider == u"Corvane") {
+        print("Corvane SESSION");
+        return CompletionsSession::backend;
+    }
+    print("NOT TOVALO or GOt key");
+    return CompletionsSession::key;
 }
 
-QString serviceMessage(const QByteArray& body)
+// Each request redacts in a scope of its own, so two requests never share placeholders.
+class RequestRedaction
 {
-    Result<Json> json = parseJson(body);
-    if (!json || !json->is_object()) {
-        return {};
+public:
+    explicit RequestRedaction(ProviderRedactor* redactor)
+        : m_redaction(redactor)
+    {
+        m_redaction.setBrainId(QStringLiteral("default"));
     }
-    Result<std::optional<Json>> error = optionalObject(*json, QStringLiteral("error"));
-    if (!error || !*error) {
-        return {};
+
+    QString out(const QString& text, const QString& label)
+    {
+        if (!m_started) {
+            m_started = true;
+            return programText::unmarked(m_redaction.redactOutbound(text, label, label, false).text);
+        }
+        return programText::unmarked(m_redaction.redactForToolCalling(text, false));
     }
-    Result<std::optional<QString>> message = optionalString(**error, QStringLiteral("message"));
-    return message && *message ? **message : QString();
+    QStringList out(const QStringList& texts, const QString& label)
+    {
+        QStringList list;
+        for (const QString& text : texts) {
+            list.push_back(out(text, label));
+        }
+        return list;
+    }
+    std::vector<std::pair<QString, QString>> out(
+        const std::vector<std::pair<QString, QString>>& pairs, const QString& label)
+    {
+        std::vector<std::pair<QString, QString>> list;
+        for (const auto& [first, second] : pairs) {
+            list.emplace_back(out(first, label), out(second, label));
+        }
+        return list;
+    }
+    QString back(const QString& text, const QString& label) const
+    {
+        return m_started ? m_redaction.restore(text, label) : text;
+    }
+
+private:
+    ConversationRedaction m_redaction;
+    bool m_started = false;
+};
+
+template<typename T> Result<T> delivered(completionApi::ReplyOutcome<T> outcome, const QString& operation)
+{
+    if (T* value = std::get_if<T>(&outcome)) {
+        return std::move(*value);
+    }
+    if (const completionApi::ClientError* error = std::get_if<completionApi::ClientError>(&outcome)) {
+        print("Service error", operation, error->type.size());
+        return completionApi::replyError(*error);
+    }
+    if (const completionApi::EngineError* error = std::get_if<completionApi::EngineError>(&outcome)) {
+        print("Engine error", operation, error->message.size());
+        return completionApi::replyError(*error);
+    }
+    print("Undecodable reply", operation);
+    return std::get<AppError>(outcome);
+}
+
+template<typename T> Result<std::vector<T>> listOfOne(Result<T> one)
+{
+    if (!one) {
+        return one.error();
+    }
+    return std::vector<T> { std::move(*one) };
+}
+
+template<typename T> QCoro::Task<Result<T>> failed(AppError error)
+{
+    co_return Failure(std::move(error));
+}
+
+QByteArray newBoundary()
+{
+    return "corvane-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+
+// Text files leave redacted like any other text of the user's; other bytes leave as they are.
+QByteArray redactedUpload(const QByteArray& data, RequestRedaction& redaction)
+{
+    if (data.contains('\0')) {
+        return data;
+    }
+    const QString text = QString::fromUtf8(data);
+    if (text.toUtf8() != data) {
+        return data;
+    }
+    return redaction.out(text, QStringLiteral("upload")).toUtf8();
 }
 
 } // namespace completions_client_detail
 
+struct CompletionsClient::Upload
+{
+    completionApi::FilePurpose purpose = completionApi::FilePurpose::search;
+    QByteArray data;
+    std::optional<QString> fileName;
+    std::optional<QByteArray> contentType;
+};
+
 CompletionsClient::CompletionsClient(
-    HttpClient& http, ProviderRedactor& redactor, QUrl serviceRoot, QString apiKey, std::chrono::milliseconds timeout)
+    HttpClient& http, ProviderRedactor& redactor, SecretStore& secrets, CompletionsClientSetup setup)
     : m_http(&http)
     , m_redactor(&redactor)
-    , m_serviceRoot(std::move(serviceRoot))
-    , m_apiKey(std::move(apiKey))
-    , m_timeout(timeout)
-{ }
-
-Result<std::vector<LegacyCompletion>> CompletionsClient::decode(const QByteArray& body)
+    , m_secrets(&secrets)
+    , m_setup(std::move(setup))
 {
-    using completions_client_detail::decodingError;
-    Result<Json> json = parseJson(body);
-    if (!json || !json->is_object()) {
-        return Failure(decodingError(QStringLiteral("it is not a JSON object.")));
-    }
-    LegacyCompletion record;
-    Result<std::optional<QString>> id = optionalString(*json, QStringLiteral("id"));
-    Result<std::optional<qint64>> created = optionalInteger(*json, QStringLiteral("created"));
-    Result<std::optional<QString>> model = optionalString(*json, QStringLiteral("model"));
-    Result<std::optional<Json>> choices = optionalArray(*json, QStringLiteral("choices"));
-    if (!id || !created || !model || !choices) {
-        return Failure(decodingError(QStringLiteral("a member has the wrong type.")));
-    }
-    record.id = id->value_or(QString());
-    record.created = created->value_or(0);
-    record.engine = model->value_or(QString());
-    if (*choices) {
-        for (const Json& item : **choices) {
-            Result<QString> text = requiredString(item, QStringLiteral("text"));
-            if (!text) {
-                return Failure(decodingError(QStringLiteral("a choice has no text.")));
-            }
-            LegacyCompletionChoice choice;
-            choice.text = *text;
-            if (Result<std::optional<qint64>> index = optionalInteger(item, QStringLiteral("index")); index && *index) {
-                choice.index = **index;
-            }
-            if (Result<std::optional<QString>> reason = optionalString(item, QStringLiteral("finish_reason"));
-                reason && *reason) {
-                choice.finishReason = **reason;
-            }
-            record.choices.push_back(choice);
-        }
-    }
-    return std::vector<LegacyCompletion> { record };
+    print("OpenAI call");
+    m_session = completions_client_detail::sessionFor(m_setup);
 }
 
-QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completions(LegacyCompletionRequest request) const
+HttpRequest CompletionsClient::request(QByteArray method, const QString& path, QByteArray body) const
 {
-    ConversationRedaction redaction(m_redactor);
-    redaction.setBrainId(QStringLiteral("default"));
-    const ConversationRedaction::Outbound prompt
-        = redaction.redactOutbound(request.prompt, QStringLiteral("completions"), request.engine, false);
-    Json body = Json::object();
-    body["model"] = toStd(request.engine);
-    body["prompt"] = toStd(programText::unmarked(prompt.text));
-    body["temperature"] = request.temperature;
-    body["max_tokens"] = request.maxTokens;
-    body["n"] = request.numberOfCompletions;
-    body["echo"] = request.echo;
-    body["presence_penalty"] = request.presencePenalty;
-    body["frequency_penalty"] = request.frequencyPenalty;
-    body["best_of"] = request.bestOf;
-    body["user"] = toStd(request.user);
-    if (request.suffix) {
-        body["suffix"] = toStd(programText::unmarked(redaction.redactForToolCalling(*request.suffix, false)));
+    const QUrl& root = m_session == CompletionsSession::backend ? m_setup.endpoints.backend : m_setup.endpoints.openAI;
+    HttpRequest http;
+    http.method = std::move(method);
+    http.url = cloudService::under(root, path);
+    if (!body.isEmpty() || http.method == "POST") {
+        http.body = std::move(body);
+        http.setHeader("Content-Type", "application/json");
     }
-    if (!request.stop.isEmpty()) {
-        Json stop = Json::array();
-        for (const QString& text : request.stop) {
-            stop.push_back(toStd(text));
+    // The whole exchange is bounded by `withTimeout` in `exchange`, which also cancels it.
+    http.timeout = std::chrono::milliseconds(0);
+    http.inactivityTimeout = m_setup.transferTimeout;
+    if (m_session == CompletionsSession::key) {
+        for (const auto& [name, value] : completionApi::keySessionHeaders(m_setup.apiKey, m_setup.organization)) {
+            http.setHeader(name, value);
         }
-        body["stop"] = stop;
     }
-    QUrl url = m_serviceRoot;
-    url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/v1/completions"));
-    HttpRequest http = HttpRequest::post(url, writeJson(body));
-    http.timeout = m_timeout;
-    if (!m_apiKey.trimmed().isEmpty()) {
-        http.setHeader("Authorization", "Bearer " + m_apiKey.trimmed().toUtf8());
+    return http;
+}
+
+QCoro::Task<Result<HttpResponse>> CompletionsClient::exchange(HttpRequest request, CancelToken token) const
+{
+    if (m_session == CompletionsSession::tovalo) {
+        co_return Failure(
+            completionsErrorDomain, int(CompletionsError::unsupported), completions_client_detail::unsupportedMessage);
     }
-    auto sending = m_http->send(std::move(http));
+    if (m_session == CompletionsSession::backend) {
+        print("token");
+        auto reading = readAccessKeyCorvaneAI(*m_secrets);
+        Result<SecretString> key = co_await std::move(reading);
+        if (!key) {
+            co_return Failure(key.error());
+        }
+        request.setHeader("User-Agent", "Corvane");
+        request.setHeader("x-api-key", completionApi::headerValue(key->reveal()));
+    }
+    // Running out of time cancels the token, which aborts the reply.
+    auto sending = m_http->send(std::move(request), token);
+    auto bounded = withTimeout(std::move(sending), m_setup.resourceTimeout, token);
+    try {
+        Result<HttpResponse> response = co_await std::move(bounded);
+        co_return response;
+    } catch (const AppException& failure) {
+        co_return Failure(failure.error());
+    }
+}
+
+QCoro::Task<Result<std::vector<completionApi::Engine>>> CompletionsClient::engines(CancelToken token) const
+{
+    auto sending = exchange(request("GET", QStringLiteral("/v1/engines")), token);
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return Failure(response.error());
     }
-    if (!response->isSuccess()) {
-        QString message = completions_client_detail::serviceMessage(response->body);
-        if (message.isEmpty()) {
-            message = QStringLiteral("The completion service answered with status %1.").arg(response->status);
-        }
-        co_return Failure(AppError(completionsErrorDomain, response->status, message));
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<std::vector<completionApi::Engine>>(
+            response->body, completionApi::listOf(&completionApi::Engine::fromJson)),
+        QStringLiteral("engines"));
+}
+
+QCoro::Task<Result<completionApi::Engine>> CompletionsClient::engine(
+    completionApi::EngineId id, CancelToken token) const
+{
+    auto sending = exchange(request("GET", QStringLiteral("/v1/engines/") + id.description()), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
     }
-    Result<std::vector<LegacyCompletion>> decoded = decode(response->body);
-    if (decoded) {
-        for (LegacyCompletion& completion : *decoded) {
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<completionApi::Engine>(response->body, &completionApi::Engine::fromJson),
+        QStringLiteral("engine"));
+}
+
+QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completions(
+    LegacyCompletionRequest request, CancelToken token) const
+{
+    const QString label = QStringLiteral("completions");
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    print("Engine", request.engine.description().size());
+    print("Completions request", request.prompt ? request.prompt->size() : -1, request.suffix.has_value());
+    if (request.prompt) {
+        request.prompt = redaction.out(*request.prompt, label);
+    }
+    if (request.suffix) {
+        request.suffix = redaction.out(*request.suffix, label);
+    }
+    print(m_session == CompletionsSession::backend ? "isCorvaneBackend" : "NORMAL CALL");
+    auto sending = exchange(
+        this->request("POST", QStringLiteral("/v1/completions"), writeJson(completionApi::completionsBody(request))),
+        token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    if (m_session == CompletionsSession::backend) {
+        print("RESPONSE BACKEND CORVANE", response->status, response->body.size());
+    }
+    Result<std::vector<LegacyCompletion>> completions
+        = completions_client_detail::listOfOne(completions_client_detail::delivered(
+            completionApi::decodeReply<LegacyCompletion>(response->body, &LegacyCompletion::fromJson), label));
+    if (completions) {
+        for (LegacyCompletion& completion : *completions) {
             for (LegacyCompletionChoice& choice : completion.choices) {
-                choice.text = redaction.restore(choice.text, QStringLiteral("completions"));
+                choice.text = redaction.back(choice.text, label);
             }
         }
     }
-    co_return decoded;
+    co_return completions;
+}
+
+QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
+    completionApi::EditRequest request, CancelToken token) const
+{
+    const QString label = QStringLiteral("edit");
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    print("Edit request", request.input.size(), request.instruction.size());
+    request.input = redaction.out(request.input, label);
+    request.instruction = redaction.out(request.instruction, label);
+    auto sending = exchange(
+        this->request("POST", QStringLiteral("/v1/edits"), writeJson(completionApi::editBody(request))), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    Result<std::vector<completionApi::Edit>> edits
+        = completions_client_detail::listOfOne(completions_client_detail::delivered(
+            completionApi::decodeReply<completionApi::Edit>(response->body, &completionApi::Edit::fromJson), label));
+    if (edits) {
+        for (completionApi::Edit& edit : *edits) {
+            for (completionApi::Edit::Choice& choice : edit.choices) {
+                choice.text = redaction.back(choice.text, label);
+            }
+        }
+    }
+    co_return edits;
+}
+
+QCoro::Task<Result<std::vector<completionApi::SearchResult>>> CompletionsClient::search(
+    completionApi::SearchRequest request, CancelToken token) const
+{
+    const QString label = QStringLiteral("search");
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    request.query = redaction.out(request.query, label);
+    if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
+        *documents = redaction.out(*documents, label);
+    }
+    const QString path = QStringLiteral("/v1/engines/") + request.engine.description() + QStringLiteral("/search");
+    auto sending = exchange(this->request("POST", path, writeJson(completionApi::searchBody(request))), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<std::vector<completionApi::SearchResult>>(
+            response->body, completionApi::listOf(&completionApi::SearchResult::fromJson)),
+        label);
+}
+
+QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
+    completionApi::ClassifyRequest request, CancelToken token) const
+{
+    const QString label = QStringLiteral("classify");
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    request.query = redaction.out(request.query, label);
+    if (auto* pairs = std::get_if<std::vector<std::pair<QString, QString>>>(&request.examples)) {
+        *pairs = redaction.out(*pairs, label);
+    }
+    auto sending = exchange(
+        this->request("POST", QStringLiteral("/v1/classifications"), writeJson(completionApi::classifyBody(request))),
+        token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    Result<completionApi::Classification> classification
+        = completions_client_detail::delivered(completionApi::decodeReply<completionApi::Classification>(
+                                                   response->body, &completionApi::Classification::fromJson),
+            label);
+    if (classification) {
+        for (completionApi::Classification::Example& example : classification->selectedExamples) {
+            example.text = redaction.back(example.text, label);
+        }
+    }
+    co_return classification;
+}
+
+QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
+    completionApi::AnswerRequest request, CancelToken token) const
+{
+    const QString label = QStringLiteral("answer");
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    request.question = redaction.out(request.question, label);
+    request.examplesContext = redaction.out(request.examplesContext, label);
+    request.examples = redaction.out(request.examples, label);
+    if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
+        *documents = redaction.out(*documents, label);
+    }
+    auto sending = exchange(
+        this->request("POST", QStringLiteral("/v1/answers"), writeJson(completionApi::answerBody(request))), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    Result<completionApi::Answers> answers = completions_client_detail::delivered(
+        completionApi::decodeReply<completionApi::Answers>(response->body, &completionApi::Answers::fromJson), label);
+    if (answers) {
+        for (QString& text : answers->answers) {
+            text = redaction.back(text, label);
+        }
+        for (QString& text : answers->selectedDocuments) {
+            text = redaction.back(text, label);
+        }
+    }
+    co_return answers;
+}
+
+QCoro::Task<Result<std::vector<completionApi::File>>> CompletionsClient::files(CancelToken token) const
+{
+    auto sending = exchange(request("GET", QStringLiteral("/v1/files")), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<std::vector<completionApi::File>>(
+            response->body, completionApi::listOf(&completionApi::File::fromJson)),
+        QStringLiteral("files"));
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::file(QString id, CancelToken token) const
+{
+    auto sending = exchange(request("GET", QStringLiteral("/v1/files/") + id), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<completionApi::File>(response->body, &completionApi::File::fromJson),
+        QStringLiteral("file"));
+}
+
+QCoro::Task<Result<void>> CompletionsClient::deleteFile(QString id, CancelToken token) const
+{
+    auto sending = exchange(request("DELETE", QStringLiteral("/v1/files/") + id), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    co_return Result<void>();
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::upload(Upload part, CancelToken token) const
+{
+    completions_client_detail::RequestRedaction redaction(m_redactor);
+    print("Upload", part.data.size());
+    const completionApi::MultipartBody body
+        = completionApi::multipartUpload(part.purpose, completions_client_detail::redactedUpload(part.data, redaction),
+            part.fileName, part.contentType, completions_client_detail::newBoundary());
+    HttpRequest http = request("POST", QStringLiteral("/v1/files"), body.bytes);
+    http.setHeader("Content-Type", body.contentType);
+    auto sending = exchange(std::move(http), token);
+    Result<HttpResponse> response = co_await std::move(sending);
+    if (!response) {
+        co_return Failure(response.error());
+    }
+    co_return completions_client_detail::delivered(
+        completionApi::decodeReply<completionApi::File>(response->body, &completionApi::File::fromJson),
+        QStringLiteral("upload"));
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::uploadFile(
+    QByteArray data, completionApi::FilePurpose purpose, CancelToken token) const
+{
+    return upload(Upload { purpose, std::move(data), std::nullopt, std::nullopt }, std::move(token));
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::uploadFile(
+    std::vector<Json> values, completionApi::FilePurpose purpose, CancelToken token) const
+{
+    Result<QByteArray> encoded = completionApi::encodeJsonValues(values);
+    if (!encoded) {
+        return completions_client_detail::failed<completionApi::File>(encoded.error());
+    }
+    return upload(Upload { purpose, std::move(*encoded), std::nullopt, std::nullopt }, std::move(token));
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::uploadFile(
+    QString filePath, completionApi::FilePurpose purpose, CancelToken token) const
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return completions_client_detail::failed<completionApi::File>(AppError(completionsErrorDomain,
+            int(CompletionsError::encoding), QStringLiteral("The file to upload could not be opened.")));
+    }
+    if (file.size() > completionApi::maxUploadBytes) {
+        return completions_client_detail::failed<completionApi::File>(
+            AppError(completionsErrorDomain, int(CompletionsError::encoding),
+                QStringLiteral("The file to upload is larger than the interface accepts.")));
+    }
+    Upload part { purpose, file.readAll(), QFileInfo(filePath).fileName(),
+        QMimeDatabase().mimeTypeForFile(filePath, QMimeDatabase::MatchExtension).name().toUtf8() };
+    return upload(std::move(part), std::move(token));
+}
+
+QCoro::Task<Result<completionApi::File>> CompletionsClient::uploadFile(
+    QIODevice& stream, quint64 length, completionApi::FilePurpose purpose, CancelToken token) const
+{
+    if (length > quint64(completionApi::maxUploadBytes)) {
+        return completions_client_detail::failed<completionApi::File>(
+            AppError(completionsErrorDomain, int(CompletionsError::encoding),
+                QStringLiteral("The data to upload is larger than the interface accepts.")));
+    }
+    return upload(Upload { purpose, stream.read(qint64(length)), std::nullopt, std::nullopt }, std::move(token));
 }
 
 } // namespace corvane

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "foundation/Result.h"
+#include "ai/completions/CompletionRequests.h"
+#include "foundation/CancelToken.h"
+#include "foundation/HttpClient.h"
 
-#include <QString>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
@@ -11,70 +12,114 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
+
 namespace corvane {
 
 class HttpClient;
 class ProviderRedactor;
+class SecretStore;
 
-struct LegacyCompletionChoice
+/// Where the client's requests go: the OpenAI interface, and the maker's backend (whose address
+/// is a setting, `completionsBackendSetting`).
+struct CompletionsEndpoints
 {
-    QString text;
-    qint64 index = 0;
-    std::optional<QString> finishReason;
+    QUrl openAI { QStringLiteral("https://api.openai.com") };
+    QUrl backend { QStringLiteral("https://ai.corvane.app") };
 };
 
-/// One answer of the legacy completions endpoint.
-struct LegacyCompletion
+inline const QString completionsBackendSetting = QStringLiteral("completionsBackendURL");
+
+/// How the client talks to its service, chosen once from the provider name at construction.
+enum class CompletionsSession
 {
-    QString id;
-    std::vector<LegacyCompletionChoice> choices;
-    qint64 created = 0;
-    QString engine;
+    /// Any provider but the two below ("OpenAI", "" and "corvane" included): the OpenAI address,
+    /// "Authorization: Bearer <key>" and, when an organization was given (even ""),
+    /// "OpenAI-Organization".
+    key,
+    /// "Corvane": the maker's backend, with "User-Agent: Corvane" and the user's access key as
+    /// "x-api-key" (empty when none is stored), read from the secret store for each request.
+    backend,
+    /// "Tovalo" in the Tovalo edition. That store's service offers no completion-style interface
+    /// and this session carries no credential, so every request fails as unsupported unsent.
+    tovalo,
 };
 
-struct LegacyCompletionRequest
+struct CompletionsClientSetup
 {
-    QString engine;
-    QString prompt;
-    double temperature = 0.5;
-    int maxTokens = 16;
-    std::optional<QString> suffix;
-    int numberOfCompletions = 1;
-    bool echo = false;
-    QStringList stop;
-    QString user;
-    double presencePenalty = 0;
-    double frequencyPenalty = 0;
-    int bestOf = 1;
+    QString apiKey;
+    std::optional<QString> organization;
+    QString provider;
+    bool tovaloEdition = false;
+    CompletionsEndpoints endpoints;
+    /// Longest silence of the service once a request is sent.
+    std::chrono::milliseconds transferTimeout { std::chrono::seconds(180) };
+    /// Longest whole exchange.
+    std::chrono::milliseconds resourceTimeout { std::chrono::seconds(240) };
 };
 
-inline const QString completionsErrorDomain = QStringLiteral("Completions");
-
-/// The client of the legacy completion-style interface ("/v1/completions") for one service and
-/// key. The key travels to `serviceRoot` only. A failed exchange, a service error or an answer
-/// that cannot be read is an error, never completion text.
+/// The client of the legacy completion-style interface: completions, edits, engines, search,
+/// classifications, answers and files of the OpenAI interface, and the completions of the maker's
+/// backend. Each operation sends one request and ends once with the record or an error; a reply is
+/// judged by its body alone (see `completionApi::decodeReply`), never by its status. A transport
+/// failure, a time-out, an error body or a body that cannot be read is a failure, never text.
 ///
-/// The prompt leaves redacted like a chat request's (the default brain's setting, a scope of its
-/// own for each request) and the completions come back with the real values put back.
+/// The user's text (prompt, suffix, edit input, queries, documents, examples, uploaded text)
+/// leaves redacted like a chat request's, in a scope of its own per request, and texts that come
+/// back have the real values put back. The debug log gets sizes only: no key, text or reply.
 ///
 /// GUI thread (the HTTP client lives there); the client must outlive its tasks.
 class CompletionsClient
 {
 public:
-    CompletionsClient(HttpClient& http, ProviderRedactor& redactor, QUrl serviceRoot, QString apiKey,
-        std::chrono::milliseconds timeout = std::chrono::seconds(300));
+    CompletionsClient(HttpClient& http, ProviderRedactor& redactor, SecretStore& secrets, CompletionsClientSetup setup);
 
-    QCoro::Task<Result<std::vector<LegacyCompletion>>> completions(LegacyCompletionRequest request) const;
+    CompletionsSession session() const { return m_session; }
 
-    /// The answer body read into its records.
-    static Result<std::vector<LegacyCompletion>> decode(const QByteArray& body);
+    QCoro::Task<Result<std::vector<completionApi::Engine>>> engines(CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<completionApi::Engine>> engine(
+        completionApi::EngineId id, CancelToken token = CancelToken()) const;
+    /// A reply holding one completion is delivered as a list of one.
+    QCoro::Task<Result<std::vector<LegacyCompletion>>> completions(
+        LegacyCompletionRequest request, CancelToken token = CancelToken()) const;
+    /// A reply holding one edit is delivered as a list of one.
+    QCoro::Task<Result<std::vector<completionApi::Edit>>> edit(
+        completionApi::EditRequest request, CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<std::vector<completionApi::SearchResult>>> search(
+        completionApi::SearchRequest request, CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<completionApi::Classification>> classify(
+        completionApi::ClassifyRequest request, CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<completionApi::Answers>> answer(
+        completionApi::AnswerRequest request, CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<std::vector<completionApi::File>>> files(CancelToken token = CancelToken()) const;
+    QCoro::Task<Result<completionApi::File>> file(QString id, CancelToken token = CancelToken()) const;
+    /// Succeeds on any reply, whatever its body says; only a failed exchange is a failure.
+    QCoro::Task<Result<void>> deleteFile(QString id, CancelToken token = CancelToken()) const;
+
+    QCoro::Task<Result<completionApi::File>> uploadFile(
+        QByteArray data, completionApi::FilePurpose purpose, CancelToken token = CancelToken()) const;
+    /// The values as one JSON array; values that JSON cannot hold fail at once and send nothing.
+    QCoro::Task<Result<completionApi::File>> uploadFile(
+        std::vector<Json> values, completionApi::FilePurpose purpose, CancelToken token = CancelToken()) const;
+    /// A file on disk, sent with its name and the content type of its extension; its own size
+    /// governs (at most `completionApi::maxUploadBytes`).
+    QCoro::Task<Result<completionApi::File>> uploadFile(
+        QString filePath, completionApi::FilePurpose purpose, CancelToken token = CancelToken()) const;
+    /// `length` bytes of `stream`, read before this returns.
+    QCoro::Task<Result<completionApi::File>> uploadFile(
+        QIODevice& stream, quint64 length, completionApi::FilePurpose purpose, CancelToken token = CancelToken()) const;
 
 private:
+    struct Upload;
+    QCoro::Task<Result<HttpResponse>> exchange(HttpRequest request, CancelToken token) const;
+    QCoro::Task<Result<completionApi::File>> upload(Upload part, CancelToken token) const;
+    HttpRequest request(QByteArray method, const QString& path, QByteArray body = QByteArray()) const;
+
     HttpClient* m_http;
     ProviderRedactor* m_redactor;
-    QUrl m_serviceRoot;
-    QString m_apiKey;
-    std::chrono::milliseconds m_timeout;
+    SecretStore* m_secrets;
+    CompletionsClientSetup m_setup;
+    CompletionsSession m_session;
 };
 
 } // namespace corvane

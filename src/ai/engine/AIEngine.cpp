@@ -197,24 +197,29 @@ QCoro::Task<Result<QString>> AIEngine::askModel(
 QCoro::Task<Result<QString>> AIEngine::completionResponse(
     ModelPreference modelData, QString prompt, double temperature, int tokens)
 {
-    const auto service = m_services.completionServices.find(modelData.provider);
-    if (service == m_services.completionServices.end() || !m_services.http || !m_services.providers) {
-        co_return Failure(AppError(completionsErrorDomain, 1,
+    const std::optional<AIProviderEnum> kind = modelData.providerKind();
+    // Tovalo's key belongs to Tovalo's service; outside its edition no session may carry it elsewhere.
+    const bool offered = kind == AIProviderEnum::openAI || kind == AIProviderEnum::corvane
+        || (kind == AIProviderEnum::tovalo && m_services.tovaloEdition);
+    if (!offered || !m_services.http || !m_services.providers || !m_services.secrets) {
+        co_return Failure(AppError(completionsErrorDomain, int(CompletionsError::unsupported),
             QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not offer. "
                            "Choose a chat model for this feature.")
                 .arg(modelData.model,
                     modelData.provider.isEmpty() ? QStringLiteral("this service") : modelData.provider)));
     }
-    QString key;
-    if (const std::optional<AIProviderEnum> kind = modelData.providerKind()) {
+    CompletionsClientSetup setup;
+    if (kind == AIProviderEnum::openAI) {
         std::shared_ptr<AIProviderFactory> factory = m_services.providers;
         auto reading = factory->getProviderMeta(*kind);
         if (const std::optional<ProviderMeta> meta = co_await std::move(reading)) {
-            key = meta->apiKey;
+            setup.apiKey = meta->apiKey;
         }
     }
-    CompletionsClient client(
-        *m_services.http, m_services.providers->redactor(), service->second, key, m_services.generationTimeout);
+    setup.provider = modelData.provider;
+    setup.tovaloEdition = m_services.tovaloEdition;
+    setup.endpoints = m_services.completionEndpoints;
+    CompletionsClient client(*m_services.http, m_services.providers->redactor(), *m_services.secrets, setup);
     auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
     if (!completions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/completions/CompletionsClient.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/engine/WritingPrompts.h"
 #include "foundation/Result.h"
@@ -25,6 +26,7 @@ class AIProviderFactory;
 class HttpClient;
 class KeyValueStore;
 class LanguageIdentifier;
+class SecretStore;
 class SyncedKeyValueStore;
 class ToneRepository;
 
@@ -43,9 +45,10 @@ struct AIEngineServices
     WritingHost* host = nullptr;
     /// The writing-action table: the action with this title, or the table's first.
     std::function<WritingAction(const QString& title)> findAlgo;
-    /// Roots of the services that still offer the completion-style interface, by provider name
-    /// ("OpenAI", "Corvane", "Tovalo" in that edition).
-    std::map<QString, QUrl> completionServices;
+    /// Where the completion-style requests go (OpenAI, the maker's backend).
+    CompletionsEndpoints completionEndpoints;
+    /// The maker's backend access key lives here.
+    SecretStore* secrets = nullptr;
     bool tovaloEdition = false;
     /// How long a long generation may take.
     std::chrono::milliseconds generationTimeout { std::chrono::seconds(300) };

@@ -86,8 +86,8 @@ AIEntries::AIEntries(AIEntriesServices services)
         action.title = title;
         return action;
     };
-    engine.completionServices = { { QStringLiteral("OpenAI"), QUrl(QStringLiteral("https://api.openai.com")) },
-        { QStringLiteral("Corvane"), QUrl(QStringLiteral("https://ai.corvane.app")) } };
+    engine.completionEndpoints = services.completionEndpoints;
+    engine.secrets = services.secrets;
     engine.tovaloEdition = services.tovaloEdition;
     engine.generationTimeout = services.generationTimeout;
     m_engine = std::make_unique<AIEngine>(engine);

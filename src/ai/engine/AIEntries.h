@@ -22,6 +22,10 @@ struct AIEntriesServices
     SyncedKeyValueStore* synced = nullptr;
     KeyValueStore* defaults = nullptr;
     HttpClient* http = nullptr;
+    /// The maker's backend access key lives here.
+    SecretStore* secrets = nullptr;
+    /// Where the completion-style requests go.
+    CompletionsEndpoints completionEndpoints;
     const LanguageIdentifier* language = nullptr;
     WritingHost* host = nullptr;
     bool tovaloEdition = false;

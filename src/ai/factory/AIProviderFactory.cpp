@@ -174,14 +174,14 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> AIProviderFactory::createAIRe
     }
     print("OpenAI engine***!");
     LegacyCompletionRequest request;
-    request.engine = providerMeta.model;
+    request.engine = completionApi::EngineId(providerMeta.model);
     request.prompt = std::move(prompt);
-    request.temperature = temp;
+    request.sampling = completionApi::Sampling::temperature(temp);
     request.maxTokens = tokens;
     request.numberOfCompletions = 1;
     request.user = QString();
-    request.presencePenalty = 0;
-    request.frequencyPenalty = 0;
+    request.presencePenalty = 0.0;
+    request.frequencyPenalty = 0.0;
     request.bestOf = 1;
     auto sending = client.completions(std::move(request));
     co_return co_await std::move(sending);

@@ -2,6 +2,7 @@
 
 #include "foundation/AppError.h"
 #include "foundation/Result.h"
+#include "foundation/StrictJson.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +62,8 @@ QByteArray compactJson(const nlohmann::json& value);
 QByteArray compactJson(const nlohmann::ordered_json& value);
 
 QString toQString(const std::string& utf8);
-std::string toStd(const QString& text);
+// One conversion for every JSON road.
+using corvane::toStd;
 
 /// Typed, strict reads of one JSON object. Optional fields may be absent or null; a present value of
 /// the wrong JSON type throws `DecodeFailure`, as does a missing required field. Members the record

@@ -7,6 +7,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
+#include "vocabulary/ColorCode.h"
 
 #include <QRegularExpression>
 
@@ -26,8 +27,6 @@ int prefWords(const QString& text)
 {
     return int(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
 }
-
-const QString prefColorCodeKey = QStringLiteral("ColorCode");
 
 const QStringList& prefDefaultToneWords()
 {
@@ -86,10 +85,9 @@ QCoro::Task<ActionOutcome> SwitchThemeAction::execute(
             QStringLiteral("Expected dark, light, or system - got \"") + mode + QStringLiteral("\"."));
     }
     const std::shared_ptr<KeyValueStore>& defaults = m_services->userDefaults;
-    const int previous = defaults ? defaults->intValue(prefColorCodeKey, 0) : 0;
-    // The shell follows this setting and applies the appearance at once.
+    const int previous = defaults ? readColorCode(*defaults) : 0;
     if (defaults) {
-        defaults->setValue(prefColorCodeKey, *code);
+        writeColorCode(*defaults, *code);
     }
     const QString name = ThemeResolver::label(*code);
     const QString previousName = ThemeResolver::label(previous);

@@ -24,6 +24,24 @@ struct LockState
     bool autoSync = false;
     IndexingHubServices services;
 
+    /// Takes the lock for one holder and returns its token; nothing while it is held.
+    std::optional<quint64> take(
+        const QString& brain, const QString& name, const QString& model, const QString& provider, bool isAutoSync)
+    {
+        std::lock_guard lock(mutex);
+        if (held) {
+            return std::nullopt;
+        }
+        held = true;
+        paused = false;
+        brainId = brain;
+        brainName = name;
+        embedModel = model;
+        embedProvider = provider;
+        autoSync = isAutoSync;
+        return ++token;
+    }
+
     bool holds(quint64 owner) const
     {
         std::lock_guard lock(mutex);
@@ -74,6 +92,12 @@ struct LockState
         }
     }
 };
+
+AppError busyError()
+{
+    return AppError(indexingErrorDomain, int(IndexingError::Busy),
+        QStringLiteral("Brain is currently updating, please wait for it to complete."));
+}
 
 } // namespace indexinghub_detail
 
@@ -212,28 +236,32 @@ Result<IndexingLease> IndexingHub::takeLock(
         print("Brain name empty");
         return AppError(indexingErrorDomain, int(IndexingError::NoBrain), QStringLiteral("No brain was given."));
     }
-    quint64 token = 0;
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (m_state->held) {
-            return AppError(indexingErrorDomain, int(IndexingError::Busy),
-                QStringLiteral("Brain is currently updating, please wait for it to complete."));
-        }
-        token = ++m_state->token;
-        m_state->held = true;
-        m_state->paused = false;
-        m_state->brainId = *brainId;
-        m_state->brainName = name;
-        m_state->embedModel = embedModel;
-        m_state->embedProvider = embedProvider;
-        m_state->autoSync = isAutoSync;
+    const std::optional<quint64> token = m_state->take(*brainId, name, embedModel, embedProvider, isAutoSync);
+    if (!token) {
+        return indexinghub_detail::busyError();
     }
-    IndexingLease lease(m_state, token, *brainId, name, ModelPreference { embedProvider, embedModel }, isAutoSync);
+    IndexingLease lease(m_state, *token, *brainId, name, ModelPreference { embedProvider, embedModel }, isAutoSync);
     if (m_services.synced) {
         m_services.synced->setValue(brainBeingIndexedKey, *brainId);
         m_services.synced->synchronize();
     }
     return lease;
+}
+
+Result<std::shared_ptr<void>> IndexingHub::holdForFolderMove()
+{
+    const std::optional<quint64> token = m_state->take(QString(), QString(), QString(), QString(), false);
+    if (!token) {
+        return indexinghub_detail::busyError();
+    }
+    // Freed by the last copy; a later acquisition has a new token, so a late release frees nothing.
+    std::shared_ptr<indexinghub_detail::LockState> state = m_state;
+    return std::shared_ptr<void>(nullptr, [state, token = *token](void*) {
+        std::lock_guard lock(state->mutex);
+        if (state->held && state->token == token) {
+            state->held = false;
+        }
+    });
 }
 
 bool IndexingHub::isAcquired() const

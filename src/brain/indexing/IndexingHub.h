@@ -110,6 +110,9 @@ public:
         QString brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync = false);
 
     bool isAcquired() const;
+    /// Holds the lock with no brain, for work that moves brain folders as a whole: refused with
+    /// `Busy` while a run (or another hold) has it; no run starts until the last copy is dropped.
+    Result<std::shared_ptr<void>> holdForFolderMove();
     /// Asks the running run to pause; true always, effective only while the lock is held.
     bool pause();
     bool resume() { return true; }

@@ -26,6 +26,7 @@
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
+#include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -388,11 +389,18 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
 QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
 {
     QPointer<WindowOpeners> openers = m_openers.get();
-    QWidget* view = makeLumenoMainView(*m_delegate, request, resolved, [openers] {
-        if (openers) {
-            openers->openAudioModelWindow();
-        }
-    });
+    if (!m_preferences) {
+        m_preferences = std::make_unique<PreferencesWiring>(*this);
+    }
+    PreferencesWiring* preferences = m_preferences.get();
+    QWidget* view = makeLumenoMainView(
+        *m_delegate, request, resolved,
+        [openers] {
+            if (openers) {
+                openers->openAudioModelWindow();
+            }
+        },
+        [preferences](QWidget* parent) { return preferences->makePane(0, parent); });
     // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
     if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
         QPointer<AppDelegate> delegate = m_delegate.get();

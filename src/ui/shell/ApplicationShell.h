@@ -25,6 +25,7 @@ class AlertPresenter;
 class FloaterPanelWindows;
 class PaletteOpening;
 class ShellOnboardingHost;
+class PreferencesWiring;
 class StatusBarController;
 class WindowOpeners;
 class WindowSlots;
@@ -108,6 +109,8 @@ private:
     std::unique_ptr<AlertPresenter> m_alerts;
     QPointer<QWidget> m_migrationNotice;
     QPointer<QWidget> m_progressLoader;
+    /// Declared before the windows so the preference panes in them go first.
+    std::unique_ptr<PreferencesWiring> m_preferences;
     std::unique_ptr<WindowSlots> m_windows;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;

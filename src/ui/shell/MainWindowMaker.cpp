@@ -635,7 +635,7 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
 }
 
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
-    std::function<void()> openAudioModelWindow)
+    std::function<void()> openAudioModelWindow, std::function<QWidget*(QWidget* parent)> preferences)
 {
     BrainViewModel* brains = delegate.brains();
     if (!brains) {
@@ -767,6 +767,11 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         placeAssistantWelcome(host);
         return host;
     };
+    if (preferences) {
+        views.screens.preferences = [preferences](mainwindow::MainWindowModel&, QWidget* parent) {
+            return preferences(parent);
+        };
+    }
     views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         BrainSettingsViewServices sheet;
         sheet.model = app->brainSettingsServices();

@@ -20,8 +20,9 @@ namespace corvane::ui {
 
 /// The main window's view over the program's brain controller and chat session, with the screens
 /// built so far; null while the program has no brains to show (its store is not open).
+/// `preferences` builds the preferences route's screen (the route shows nothing without it).
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
-    std::function<void()> openAudioModelWindow = {});
+    std::function<void()> openAudioModelWindow = {}, std::function<QWidget*(QWidget* parent)> preferences = {});
 
 /// What a brain file list is built over: the delegate's brain controller, main store and indexing
 /// hub, and the platform's clipboard. Empty services (no controller) until the store is open.

@@ -117,7 +117,8 @@ public:
             auto it = actions.find(title);
             return it != actions.end() ? it->second : WritingAction { QStringLiteral("Utility") };
         };
-        services.completionServices = { { QStringLiteral("OpenAI"), server.baseUrl() } };
+        services.completionEndpoints = { server.baseUrl(), server.url(QStringLiteral("/backend")) };
+        services.secrets = &secrets;
         engine = std::make_unique<AIEngine>(services);
     }
 

@@ -1,0 +1,648 @@
+#include "prefs/NewPreferencesVM.h"
+
+#include "ai/completions/OpenAIWrapper.h"
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
+#include "brain/indexing/BrainPaths.h"
+#include "foundation/BoolReadRules.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UsageLog.h"
+#include "platform/AlertService.h"
+#include "platform/LocalNotifications.h"
+#include "redaction/RedactionSettings.h"
+#include "store/ObjectStore.h"
+#include "store/StoreContext.h"
+#include "vocabulary/ColorCode.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace corvane {
+
+namespace preferences_detail {
+
+const QString privacyKey = QStringLiteral("privacyTrackingAllowed");
+const QString rankingKey = QStringLiteral("smartSearchRankingEnabled");
+const QString floaterKey = QStringLiteral("floaterStatus");
+const QString brainStorageKey = QStringLiteral("brainStorage");
+
+// Addresses the preferences open: the web only, and the program's own mail links.
+bool mayOpen(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https") {
+        return !url.host().isEmpty();
+    }
+    return scheme == u"mailto" && url.path() == u"support@corvane.app";
+}
+
+} // namespace preferences_detail
+
+using namespace preferences_detail;
+
+QString generalRowKey(GeneralPreferncesLumenoEnum row)
+{
+    static const QStringList keys { QStringLiteral("lanuchAtLogin"), QStringLiteral("canStayInDocker"),
+        QStringLiteral("floaterStatus"), QStringLiteral("browserURLReadingEnabled"),
+        QStringLiteral("canOpenCorvaneLogin"), QStringLiteral("diffTimeout"),
+        QStringLiteral("previousSelectedAudioLanguage"), QStringLiteral("showRawData"), QStringLiteral("Modern"),
+        QStringLiteral("agenticModeByDefault"), QStringLiteral("showSourceButtonInChat"),
+        QStringLiteral("zariDeruzNotificationsEnabled") };
+    return keys.value(int(row));
+}
+
+const QList<NewPreferencesVM::Row>& NewPreferencesVM::featureRows()
+{
+    static const QList<Row> rows {
+        { QStringLiteral("Rewrite"), QStringLiteral("accuracyRewrite") },
+        { QStringLiteral("Continue Writing"), QStringLiteral("accuracyContinue") },
+        { QStringLiteral("Grammar"), QStringLiteral("accuracyGrammar") },
+        { QStringLiteral("Smart Write"), QStringLiteral("accuracySmart") },
+        { QStringLiteral("Content"), QStringLiteral("accuracyContent") },
+        { QStringLiteral("Snippets"), QStringLiteral("accuracySnippet") },
+        { QStringLiteral("Utility"), QStringLiteral("accuracyUtility") },
+        { QStringLiteral("Translate"), QStringLiteral("accuracyTranslate") },
+        { QStringLiteral("Zudav Adiduda"), QStringLiteral("accuracySuperCommand") },
+    };
+    return rows;
+}
+
+const QList<NewPreferencesVM::Tab>& NewPreferencesVM::tabRows()
+{
+    static const QList<Tab> rows {
+        { QStringLiteral("General"), QStringLiteral("gearshape"), QStringLiteral("0") },
+        { QStringLiteral("Hotkeys"), QStringLiteral("command"), QStringLiteral("1") },
+        { QStringLiteral("AI Providers"), QStringLiteral("engine.combustion"), QStringLiteral("9") },
+        { QStringLiteral("Tones"), QStringLiteral("person.wave.2"), QStringLiteral("3") },
+        { QStringLiteral("Snippets"), QStringLiteral("book"), QStringLiteral("5") },
+        { QStringLiteral("Privacy"), QStringLiteral("shield.lefthalf.fill"), QStringLiteral("6") },
+        { QStringLiteral("Support"), QStringLiteral("corvaneIcon"), QStringLiteral("7") },
+        { QStringLiteral("iOS"), QStringLiteral("iphone.rear.camera"), QStringLiteral("8") },
+    };
+    return rows;
+}
+
+QList<NewPreferencesVM::Row> NewPreferencesVM::supportRows(bool tovaloEdition)
+{
+    QList<Row> rows {
+        { QStringLiteral("Website"), QStringLiteral("https://corvane.app") },
+        { QStringLiteral("Twitter"), QStringLiteral("https://twitter.com/corvaneapp") },
+        { QStringLiteral("Discord"), QStringLiteral("https://discord.gg/corvane") },
+        { QStringLiteral("Become an Affiliate"), QStringLiteral("https://corvane.app/become-an-affiliate") },
+    };
+    if (tovaloEdition) {
+        rows.removeLast();
+    }
+    return rows;
+}
+
+NewPreferencesVM::NewPreferencesVM(PreferencesServices services, int tab, QObject* parent)
+    : ObservableObject(parent)
+    , m_services(std::move(services))
+    , m_tones(m_services.store.viewContext(), m_services.shortcuts)
+{
+    privacyTrackingAllowed.set(m_services.defaults.boolValue(privacyKey, true));
+    smartSearchRankingEnabled.set(m_services.defaults.boolValue(rankingKey, true));
+    smartRedactionEnabled.set(m_services.redaction.readEnabled());
+    dataSensitivityLevel.set(sensitivity().current());
+    supportArray = supportRows(m_services.tovaloEdition);
+    setTabCount(tab);
+    getColorCode();
+    updateHeight();
+}
+
+NewPreferencesVM::~NewPreferencesVM() = default;
+
+DataSensitivityStore& NewPreferencesVM::sensitivity()
+{
+    if (!m_sensitivity) {
+        m_sensitivity
+            = std::make_unique<DataSensitivityStore>(m_services.defaults, m_services.synced, m_services.redaction);
+    }
+    return *m_sensitivity;
+}
+
+FeatureModelStorage& NewPreferencesVM::selections()
+{
+    if (!m_selections) {
+        m_selections
+            = std::make_unique<FeatureModelStorage>(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    }
+    return *m_selections;
+}
+
+void NewPreferencesVM::setTabCount(int tab)
+{
+    tabCount.set(tab);
+    canSaveData.set(false);
+}
+
+void NewPreferencesVM::writeBool(const QString& key, bool value)
+{
+    m_services.defaults.setValue(key, value);
+}
+
+// ---- settings ----
+
+void NewPreferencesVM::updateHeight()
+{
+    switch (tabCount.get()) {
+    case 0:
+        viewHeight.set(640);
+        viewWidth.set(960);
+        loadCheckedState();
+        isFloaterIconEnabled();
+        break;
+    case 1:
+        viewHeight.set(650);
+        viewWidth.set(840);
+        loadCheckedState();
+        break;
+    case 2:
+        viewWidth.set(1100);
+        viewHeight.set(850);
+        break;
+    case 3:
+        viewWidth.set(960);
+        getTones();
+        viewHeight.set(680);
+        break;
+    case 5:
+        viewWidth.set(960);
+        viewHeight.set(850);
+        break;
+    case 6:
+        isPrivacyTrackingAllowed();
+        viewWidth.set(960);
+        viewHeight.set(300);
+        break;
+    case 7:
+        viewWidth.set(960);
+        viewHeight.set(645);
+        break;
+    case 8:
+        viewWidth.set(960);
+        viewHeight.set(530);
+        break;
+    case 9:
+        viewWidth.set(960);
+        viewHeight.set(400);
+        break;
+    default:
+        break;
+    }
+}
+
+void NewPreferencesVM::openUrl(
+    const std::optional<QString>& urlString, PreferencesButtonType buttonType, std::optional<int> onboardingSeries)
+{
+    switch (buttonType) {
+    case PreferencesButtonType::saveTone:
+        saveTone();
+        return;
+    case PreferencesButtonType::openOnboarding:
+        m_services.shell.openOnboardingSeries(onboardingSeries.value_or(-1));
+        return;
+    case PreferencesButtonType::openUrl: {
+        print("OPENURL");
+        if (!urlString) {
+            return;
+        }
+        const QUrl url(*urlString, QUrl::StrictMode);
+        if (!url.isValid() || !mayOpen(url)) {
+            print("OPENURL refused, scheme: ", url.scheme().size());
+            return;
+        }
+        m_services.urls.open(url);
+        return;
+    }
+    default:
+        print("We DONT DO HERE");
+        return;
+    }
+}
+
+void NewPreferencesVM::saveColorCode(int value)
+{
+    writeColorCode(m_services.defaults, value);
+    colorCode.set(value);
+    getColorCode();
+}
+
+void NewPreferencesVM::getColorCode()
+{
+    const int code = readColorCode(m_services.defaults);
+    colorCode.set(code);
+    colorScheme.set(code == 1 ? std::optional(PreferencesColorScheme::light)
+            : code == 2       ? std::optional(PreferencesColorScheme::dark)
+                              : std::nullopt);
+}
+
+void NewPreferencesVM::savePrivacyTrackingAllowed(bool value)
+{
+    // The usage log reads this switch before every event, so storing it starts or stops them.
+    writeBool(privacyKey, value);
+    isPrivacyTrackingAllowed();
+}
+
+void NewPreferencesVM::isPrivacyTrackingAllowed()
+{
+    privacyTrackingAllowed.set(m_services.defaults.boolValue(privacyKey, true));
+}
+
+void NewPreferencesVM::saveFloaterSuperCommand(bool value)
+{
+    writeBool(QStringLiteral("floaterSuperCommand"), value);
+    floaterSuperCommand.set(value);
+}
+
+void NewPreferencesVM::saveFloaterIcon(bool value)
+{
+    writeBool(floaterKey, value);
+    isFloaterIconEnabled();
+    m_services.shell.setSelectionTracking(floaterIconEnabled.get());
+}
+
+void NewPreferencesVM::saveLaunchAtLogin(bool value)
+{
+    writeBool(QStringLiteral("lanuchAtLogin"), value);
+    m_services.shell.updateLaunchAtLogin();
+}
+
+void NewPreferencesVM::saveStayAtDocker(bool value)
+{
+    writeBool(QStringLiteral("canStayInDocker"), value);
+}
+
+void NewPreferencesVM::saveShowRawData(bool value)
+{
+    writeBool(QStringLiteral("showRawData"), value);
+}
+
+void NewPreferencesVM::saveModernMode(bool value)
+{
+    writeBool(QStringLiteral("Modern"), value);
+    m_services.shell.rebuildStatusMenu();
+}
+
+void NewPreferencesVM::saveOpenCorvaneLogin(bool value)
+{
+    writeBool(QStringLiteral("canOpenCorvaneLogin"), value);
+}
+
+void NewPreferencesVM::saveAgenticModeByDefault(bool value)
+{
+    writeBool(QStringLiteral("agenticModeByDefault"), value);
+}
+
+void NewPreferencesVM::update(bool value, GeneralPreferncesLumenoEnum row)
+{
+    using Row = GeneralPreferncesLumenoEnum;
+    switch (row) {
+    case Row::lanuchAtLogin:
+        saveLaunchAtLogin(value);
+        break;
+    case Row::dockIcon:
+        saveStayAtDocker(value);
+        break;
+    case Row::floaterIcon:
+        saveFloaterIcon(value);
+        break;
+    case Row::canOpenCorvaneLogin:
+        saveOpenCorvaneLogin(value);
+        break;
+    case Row::showRawData:
+        saveShowRawData(value);
+        break;
+    case Row::Modern:
+        saveModernMode(value);
+        break;
+    case Row::agenticModeByDefault:
+        saveAgenticModeByDefault(value);
+        break;
+    case Row::browserURLReading:
+    case Row::showSourceButtonInChat:
+    case Row::enableNotifications:
+        writeBool(generalRowKey(row), value);
+        break;
+    case Row::diffViewerIcon:
+    case Row::audioLanguage:
+        break;
+    }
+}
+
+void NewPreferencesVM::saveSmartSearchRanking(bool value)
+{
+    writeBool(rankingKey, value);
+    smartSearchRankingEnabled.set(value);
+}
+
+void NewPreferencesVM::loadSmartSearchRanking()
+{
+    smartSearchRankingEnabled.set(m_services.defaults.boolValue(rankingKey, true));
+}
+
+void NewPreferencesVM::saveSmartRedaction(bool value)
+{
+    const DataSensitivityLevel current = sensitivity().current();
+    const DataSensitivityLevel target = !value                ? DataSensitivityLevel::general
+        : current == DataSensitivityLevel::highlyConfidential ? current
+                                                              : DataSensitivityLevel::professional;
+    if (target == current && m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
+        m_services.redaction.setEnabled(value);
+    } else {
+        sensitivity().apply(target, QStringLiteral("redaction-toggle"));
+        dataSensitivityLevel.set(target);
+    }
+    smartRedactionEnabled.set(m_services.redaction.readEnabled());
+    trackLog(QStringLiteral("Settings.SmartRedaction.Toggled"), { { QStringLiteral("enabled"), value } });
+}
+
+void NewPreferencesVM::loadSmartRedaction()
+{
+    smartRedactionEnabled.set(m_services.redaction.readEnabled());
+}
+
+void NewPreferencesVM::loadDataSensitivityLevel()
+{
+    dataSensitivityLevel.set(sensitivity().current());
+}
+
+void NewPreferencesVM::saveDataSensitivityLevel(DataSensitivityLevel level)
+{
+    sensitivity().apply(level, QStringLiteral("preferences"));
+    dataSensitivityLevel.set(level);
+    smartRedactionEnabled.set(m_services.redaction.readEnabled());
+    trackLog(QStringLiteral("Settings.DataSensitivity.Changed"), { { QStringLiteral("info"), rawValue(level) } });
+}
+
+void NewPreferencesVM::isFloaterIconEnabled()
+{
+    const KeyValueStore& defaults = m_services.defaults;
+    floaterIconEnabled.set(defaults.boolValue(floaterKey, false));
+    // Only the floating button reads its own switch; the always-checked box shows this value.
+    floaterSuperCommand.set(true);
+    launchAtLogin.set(plainBoolValue(defaults, QStringLiteral("lanuchAtLogin")));
+    stayInDocker.set(plainBoolValue(defaults, QStringLiteral("canStayInDocker")));
+    canSaveInIcloud.set(plainBoolValue(defaults, brainStorageKey));
+    canOpenCorvaneLogin.set(plainBoolValue(defaults, QStringLiteral("canOpenCorvaneLogin")));
+    print("floaterSuperCommand", floaterSuperCommand.get());
+}
+
+QString NewPreferencesVM::getVersionString()
+{
+    return QCoreApplication::applicationVersion();
+}
+
+void NewPreferencesVM::openChat()
+{
+    const QString brainName = selectedBrain.get() ? selectedBrain.get()->name.value_or(QString()) : QString();
+    const std::optional<ModelPreference> chat = selections().getSelection(QStringLiteral("accuracyZazedEdod"));
+    m_services.shell.openChat(brainName, chat ? chat->model : QString());
+}
+
+void NewPreferencesVM::setAutoSyncBrain(bool on)
+{
+    autoSyncBrain.set(on);
+    if (!selectedBrain.get()) {
+        return;
+    }
+    BrainItemNew brain = *selectedBrain.get();
+    brain.autoSync = on;
+    StoreContext& context = m_services.store.viewContext();
+    context.update(brain);
+    if (Result<void> stored = context.save(); !stored) {
+        print("The auto-sync switch was not saved: ", stored.error());
+        return;
+    }
+    selectedBrain.set(brain);
+}
+
+void NewPreferencesVM::updateAutoLogs(const QString& line)
+{
+    if (!selectedBrain.get()) {
+        return;
+    }
+    BrainItemNew brain = *selectedBrain.get();
+    QStringList logs = brain.autoSyncLogs.value_or(QStringList());
+    logs.append(line);
+    brain.autoSyncLogs = logs;
+    StoreContext& context = m_services.store.viewContext();
+    context.update(brain);
+    if (Result<void> stored = context.save(); !stored) {
+        print("The auto-sync log was not saved: ", stored.error());
+        return;
+    }
+    selectedBrain.set(brain);
+}
+
+void NewPreferencesVM::showCheckmarkFor(double seconds)
+{
+    saved.set(true);
+    if (!m_checkmarkTimer) {
+        m_checkmarkTimer = new QTimer(this);
+        m_checkmarkTimer->setSingleShot(true);
+        connect(m_checkmarkTimer, &QTimer::timeout, this, [this] { saved.set(false); });
+    }
+    m_checkmarkTimer->start(int(std::max(0.0, seconds) * 1000));
+}
+
+// ---- model choice and keys ----
+
+void NewPreferencesVM::saveEngineForFeature(const QString& feature, const QString& provider, const QString& model)
+{
+    selections().saveSelection(ModelPreference { provider, model }, feature);
+    m_services.shell.saveUserProfile();
+}
+
+void NewPreferencesVM::resetAllModelsToDefault()
+{
+    selections().removeAllSelections();
+    modelMigrations::Stores stores;
+    stores.storage = &selections();
+    stores.defaults = &m_services.defaults;
+    stores.brains = &m_services.store.viewContext();
+    stores.tovaloEdition = m_services.tovaloEdition;
+    modelMigrations::intializeModels(stores);
+    m_services.shell.saveUserProfile();
+}
+
+void NewPreferencesVM::saveEngines(const QString& value, const QString& key)
+{
+    m_services.defaults.setValue(key, value);
+}
+
+QString NewPreferencesVM::loadEngines(const QString& key) const
+{
+    return m_services.defaults.stringValue(key);
+}
+
+ModelPreference NewPreferencesVM::getEngine(const QString& feature)
+{
+    print("GET ENGINE", feature);
+    if (std::optional<ModelPreference> stored = selections().getSelection(feature)) {
+        return *stored;
+    }
+    print("NOt found for", feature);
+    return ModelPreference { QString(), QString() };
+}
+
+ModelsByProvider NewPreferencesVM::modelList(ModelType type, bool embeddingProviders) const
+{
+    const ModelListSources sources = m_services.providers.modelListSources();
+    return embeddingProviders ? modelLists::getEmbeddingProvider(sources) : modelLists::getAllSaveModels(sources, type);
+}
+
+QCoro::Task<std::optional<ProviderMeta>> NewPreferencesVM::getAPIKey() const
+{
+    std::shared_ptr<AIProviderFactory> factory = m_services.factory;
+    const AIProviderEnum provider = selectedEngine.get();
+    auto reading = factory->getProviderMeta(provider);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<bool> NewPreferencesVM::setAPIKey(
+    std::optional<QString> chatURL, QString value, AIProviderEnum provider) const
+{
+    // A cleared or half-typed field must never replace a working key.
+    if (value.trimmed().isEmpty()) {
+        co_return false;
+    }
+    std::shared_ptr<AIProviderFactory> factory = m_services.factory;
+    auto saving = factory->saveValues(provider, ProviderMeta { chatURL.value_or(QString()), value });
+    co_return co_await std::move(saving);
+}
+
+// ---- tones ----
+
+void NewPreferencesVM::publishTones()
+{
+    QList<ToneItem> shown;
+    for (const ToneItem& tone : m_tones.tones()) {
+        if (tone.title && !tone.title->isEmpty()) {
+            shown.append(tone);
+        }
+    }
+    if (m_tones.isNew()) {
+        shown.append(*m_tones.draft());
+    }
+    tones.set(shown);
+}
+
+void NewPreferencesVM::getTones()
+{
+    static_cast<void>(m_tones.reload());
+    publishTones();
+}
+
+void NewPreferencesVM::addNewTone()
+{
+    resetTone();
+    static_cast<void>(m_tones.reload());
+    const ToneItem& draft = m_tones.beginNew();
+    selectedToneTitle.set(draft.title.value_or(QString()));
+    showAsRewriteTone.set(true);
+    publishTones();
+    toneEdited();
+}
+
+void NewPreferencesVM::selectTone(const QUuid& id)
+{
+    for (const ToneItem& tone : m_tones.tones()) {
+        if (tone.objectId == id) {
+            m_tones.begin(tone);
+            const QStringList examples = tone.examples.value_or(QStringList());
+            selectedToneTitle.set(tone.title.value_or(QString()));
+            selectedExampleOne.set(examples.value(0));
+            selectedExampleTwo.set(examples.value(1));
+            showAsRewriteTone.set(tone.showAsRewrite);
+            publishTones();
+            toneEdited();
+            return;
+        }
+    }
+}
+
+void NewPreferencesVM::resetTone()
+{
+    m_tones.cancel();
+    selectedToneTitle.set(QString());
+    selectedExampleOne.set(QString());
+    selectedExampleTwo.set(QString());
+    publishTones();
+    canSaveData.set(false);
+}
+
+void NewPreferencesVM::setToneTitle(const QString& title)
+{
+    m_tones.setTitle(title);
+    selectedToneTitle.set(title);
+    toneEdited();
+}
+
+void NewPreferencesVM::setToneExample(int index, const QString& text)
+{
+    m_tones.setSample(index, text);
+    (index == 0 ? selectedExampleOne : selectedExampleTwo).set(text);
+    toneEdited();
+}
+
+void NewPreferencesVM::setToneShowAsRewrite(bool on)
+{
+    m_tones.setShowAsRewrite(on);
+    showAsRewriteTone.set(on);
+    toneEdited();
+}
+
+void NewPreferencesVM::toneEdited()
+{
+    canSaveData.set(m_tones.canSave());
+}
+
+bool NewPreferencesVM::canSaveTone()
+{
+    toneEdited();
+    return canSaveData.get();
+}
+
+void NewPreferencesVM::removeSelectedTone()
+{
+    const std::optional<ToneItem>& draft = m_tones.draft();
+    if (!draft) {
+        return;
+    }
+    if (Result<void> removed = m_tones.remove(draft->objectId); !removed) {
+        print("removeSelectedTone failed: ", removed.error());
+        return;
+    }
+    resetTone();
+    m_services.shell.rebuildTones();
+    getTones();
+}
+
+void NewPreferencesVM::saveTone()
+{
+    // The rules are checked again now: an edit since the last check may have broken them.
+    if (!canSaveTone()) {
+        return;
+    }
+    print("saveTone", showAsRewriteTone.get());
+    Result<ToneItem> committed = m_tones.commit();
+    if (!committed) {
+        print("saveTone failed: ", committed.error());
+        return;
+    }
+    m_services.shell.rebuildTones();
+    canSaveData.set(false);
+    selectedToneTitle.set(QString());
+    selectedExampleOne.set(QString());
+    selectedExampleTwo.set(QString());
+    getTones();
+}
+
+} // namespace corvane
+
+#include "moc_NewPreferencesVM.cpp"

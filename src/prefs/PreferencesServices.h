@@ -1,0 +1,124 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+namespace corvane {
+
+class AIProviderFactory;
+class AlertService;
+class Clock;
+class FilePathHub;
+class KeyValueStore;
+class LocalNotifications;
+class ObjectStore;
+class RedactionSettings;
+class SharedProviders;
+class SyncedKeyValueStore;
+struct BrainItemNew;
+
+/// What the running program does for the preferences: its windows, menus and trackers. One
+/// implementation over the application shell; tests use a recording double.
+class PreferencesShell
+{
+public:
+    virtual ~PreferencesShell();
+    /// The error window (an open one is brought forward and keeps its content).
+    virtual void openErrorWindow(const QString& title, const QString& message, const QString& metaData) = 0;
+    /// The onboarding videos at series `index`; -1 when none was named.
+    virtual void openOnboardingSeries(int index) = 0;
+    /// The main window on the dashboard, with the brain and chat model given.
+    virtual void openChat(const QString& brainName, const QString& model) = 0;
+    /// Makes the login item follow "lanuchAtLogin".
+    virtual void updateLaunchAtLogin() = 0;
+    /// Rebuilds the status menu from the settings ("Modern" changed).
+    virtual void rebuildStatusMenu() = 0;
+    /// Starts or stops following selections in other applications (the floating button).
+    virtual void setSelectionTracking(bool on) = 0;
+    /// Rebuilds the tone actions of the menus and of the command palette from the store.
+    virtual void rebuildTones() = 0;
+    /// Refreshes the analytics profile (chosen engine and provider among it).
+    virtual void saveUserProfile() = 0;
+    /// The applications offered in the per-application shortcut list.
+    virtual QStringList activeApps() const = 0;
+    /// The brain's files changed while it is shared with others: its share is updated.
+    virtual void refreshBrainShare(const BrainItemNew& brain) = 0;
+    /// Ends the program (after the user asked for a restart).
+    virtual void quit() = 0;
+};
+
+/// Opens addresses in the user's browser or mail program.
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener();
+    virtual bool open(const QUrl& url) = 0;
+};
+
+/// The shortcuts recorded per tone, by name.
+class ToneShortcuts
+{
+public:
+    virtual ~ToneShortcuts();
+    /// Forgets the shortcut recorded under `name` (nothing when none is).
+    virtual void reset(const QString& name) = 0;
+    /// Moves what is recorded under `from` to `to`; `to`'s own recording is replaced.
+    virtual void rename(const QString& from, const QString& to) = 0;
+};
+
+/// How far the indexing pipeline has got with a brain. Lives on the GUI thread.
+class IndexingProgressSource : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~IndexingProgressSource() override;
+
+Q_SIGNALS:
+    /// The share of the brain's run done so far, 0 to 1.
+    void progressed(const QString& brainId, double fraction);
+    /// The brain's run ended, completed or failed.
+    void finished(const QString& brainId, bool completed);
+};
+
+/// Keeps indexing away while brain folders move: a hold is granted only while no brain is being
+/// indexed, and no run starts until it is released.
+class IndexingExclusion
+{
+public:
+    virtual ~IndexingExclusion();
+    /// A hold (released when the last copy is dropped), or an error saying why not.
+    virtual Result<std::shared_ptr<void>> hold() = 0;
+};
+
+/// Everything `NewPreferencesVM` works with. All are required and must outlive the objects made
+/// over them; the composition builds each once.
+struct PreferencesServices
+{
+    KeyValueStore& defaults;
+    SyncedKeyValueStore& synced;
+    std::shared_ptr<AIProviderFactory> factory;
+    /// The model lists the pickers offer.
+    const SharedProviders& providers;
+    RedactionSettings& redaction;
+    AlertService& alerts;
+    LocalNotifications& notifications;
+    PreferencesShell& shell;
+    UrlOpener& urls;
+    ToneShortcuts& shortcuts;
+    /// The main store: tones and brains.
+    ObjectStore& store;
+    FilePathHub& paths;
+    IndexingProgressSource& progress;
+    IndexingExclusion& indexing;
+    const Clock& clock;
+    bool tovaloEdition = false;
+};
+
+} // namespace corvane

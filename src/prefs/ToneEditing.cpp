@@ -1,0 +1,198 @@
+#include "prefs/ToneEditing.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
+#include "prefs/PreferencesServices.h"
+#include "store/StoreContext.h"
+
+#include <QSet>
+
+namespace corvane {
+
+namespace toneRules {
+
+QString shortcutName(const QString& title)
+{
+    return title + QStringLiteral("-toneRewriteHotkey");
+}
+
+bool isBlankTitle(const QString& title)
+{
+    qsizetype end = title.size();
+    while (end > 0 && (title[end - 1] == u' ' || title[end - 1] == u'\t')) {
+        --end;
+    }
+    return end == 0;
+}
+
+bool isTitleTaken(const QString& title, const QList<ToneItem>& tones, const QUuid& self)
+{
+    const QString wanted = title.normalized(QString::NormalizationForm_C);
+    for (const ToneItem& tone : tones) {
+        if (tone.objectId != self && tone.title && tone.title->normalized(QString::NormalizationForm_C) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool sampleFits(const QString& sample)
+{
+    const qsizetype count = graphemeCount(sample);
+    return count >= minSampleGraphemes && count <= maxSampleGraphemes;
+}
+
+QString newToneTitle(const QList<ToneItem>& tones)
+{
+    for (qsizetype n = tones.size() + 1;; ++n) {
+        const QString title = QStringLiteral("New Tone ") + QString::number(n);
+        if (!isTitleTaken(title, tones, QUuid())) {
+            return title;
+        }
+    }
+}
+
+} // namespace toneRules
+
+ToneEditing::ToneEditing(StoreContext& context, ToneShortcuts& shortcuts)
+    : m_context(&context)
+    , m_shortcuts(&shortcuts)
+{ }
+
+Result<QList<ToneItem>> ToneEditing::reload()
+{
+    Result<QList<ToneItem>> fetched = m_context->fetch<ToneItem>();
+    if (!fetched) {
+        print("Tones could not be read: ", fetched.error());
+        return fetched.error();
+    }
+    m_tones = *fetched;
+    m_stored.clear();
+    for (const ToneItem& tone : m_tones) {
+        m_stored.insert(tone.objectId);
+    }
+    return m_tones;
+}
+
+const ToneItem& ToneEditing::beginNew()
+{
+    ToneItem tone;
+    tone.objectId = QUuid::createUuid();
+    tone.title = toneRules::newToneTitle(m_tones);
+    tone.examples = QStringList { QString(), QString() };
+    tone.showAsRewrite = true;
+    m_draft = tone;
+    return *m_draft;
+}
+
+void ToneEditing::begin(const ToneItem& tone)
+{
+    m_draft = tone;
+}
+
+void ToneEditing::setTitle(const QString& title)
+{
+    if (m_draft) {
+        m_draft->title = title;
+    }
+}
+
+void ToneEditing::setSample(int index, const QString& text)
+{
+    if (!m_draft || index < 0 || index > 1) {
+        return;
+    }
+    QStringList examples = m_draft->examples.value_or(QStringList());
+    while (examples.size() < 2) {
+        examples.push_back(QString());
+    }
+    examples[index] = text;
+    m_draft->examples = examples;
+}
+
+void ToneEditing::setShowAsRewrite(bool on)
+{
+    if (m_draft) {
+        m_draft->showAsRewrite = on;
+    }
+}
+
+bool ToneEditing::titleIsFree() const
+{
+    if (!m_draft) {
+        return false;
+    }
+    const QString title = m_draft->title.value_or(QString());
+    return !toneRules::isBlankTitle(title) && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
+}
+
+bool ToneEditing::samplesFit() const
+{
+    if (!m_draft || !m_draft->examples || m_draft->examples->size() < 2) {
+        return false;
+    }
+    return toneRules::sampleFits(m_draft->examples->at(0)) && toneRules::sampleFits(m_draft->examples->at(1));
+}
+
+Result<ToneItem> ToneEditing::commit()
+{
+    if (!m_draft) {
+        return AppError(
+            toneEditingErrorDomain, int(ToneEditingError::nothingToSave), QStringLiteral("No tone is being edited."));
+    }
+    if (!canSave()) {
+        return AppError(toneEditingErrorDomain, int(ToneEditingError::breaksRules),
+            QStringLiteral("A tone needs a title of its own and two samples of 144 to 480 characters."));
+    }
+    ToneItem tone = *m_draft;
+    std::optional<QString> previousTitle;
+    for (const ToneItem& stored : m_tones) {
+        if (stored.objectId == tone.objectId) {
+            previousTitle = stored.title;
+        }
+    }
+    if (isNew()) {
+        m_context->insert(tone);
+    } else {
+        m_context->update(tone);
+    }
+    if (Result<void> saved = m_context->save(); !saved) {
+        print("The tone was not saved: ", saved.error());
+        return saved.error();
+    }
+    if (previousTitle && !previousTitle->isEmpty() && *previousTitle != tone.title) {
+        m_shortcuts->rename(
+            toneRules::shortcutName(*previousTitle), toneRules::shortcutName(tone.title.value_or(QString())));
+    }
+    m_draft.reset();
+    static_cast<void>(reload());
+    return tone;
+}
+
+Result<void> ToneEditing::remove(const QUuid& id)
+{
+    std::optional<ToneItem> stored;
+    for (const ToneItem& tone : m_tones) {
+        if (tone.objectId == id) {
+            stored = tone;
+        }
+    }
+    if (m_draft && m_draft->objectId == id) {
+        m_draft.reset();
+    }
+    if (!stored) {
+        return {};
+    }
+    m_context->remove(*stored);
+    if (Result<void> saved = m_context->save(); !saved) {
+        print("The tone was not removed: ", saved.error());
+        return saved.error();
+    }
+    if (stored->title && !stored->title->isEmpty()) {
+        m_shortcuts->reset(toneRules::shortcutName(*stored->title));
+    }
+    static_cast<void>(reload());
+    return {};
+}
+
+} // namespace corvane

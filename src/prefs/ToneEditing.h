@@ -1,0 +1,89 @@
+#pragma once
+
+#include "foundation/Result.h"
+#include "store/Entities.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+class StoreContext;
+class ToneShortcuts;
+
+/// The rules a tone must meet to be saved, the same in every tone editor.
+namespace toneRules {
+
+inline constexpr int minSampleGraphemes = 144;
+inline constexpr int maxSampleGraphemes = 480;
+
+/// The name its shortcut is recorded under.
+QString shortcutName(const QString& title);
+/// Empty once trailing spaces and tabs are removed.
+bool isBlankTitle(const QString& title);
+/// Another tone (not `self`) has this title. Titles compare as stored (trailing blanks count),
+/// in normalised form, so "é" typed either way is one title.
+bool isTitleTaken(const QString& title, const QList<ToneItem>& tones, const QUuid& self);
+/// 144 to 480 characters as the user sees them.
+bool sampleFits(const QString& sample);
+/// "New Tone N" with N one more than the tones listed, counted up past any title in use.
+QString newToneTitle(const QList<ToneItem>& tones);
+
+} // namespace toneRules
+
+/// The one place tones are edited: a draft (a new tone, or a copy of a stored one) that reaches
+/// the store only when it is committed and still meets the rules then. Reading never deletes
+/// anything; renaming moves the tone's shortcut and removing resets it. GUI thread (the store's
+/// view context).
+class ToneEditing
+{
+public:
+    ToneEditing(StoreContext& context, ToneShortcuts& shortcuts);
+
+    /// Every stored tone, in store order. A failed read keeps the last list and is returned.
+    Result<QList<ToneItem>> reload();
+    const QList<ToneItem>& tones() const { return m_tones; }
+
+    /// A new tone with a title no tone has, empty samples and "show as rewrite" on; nothing is stored.
+    const ToneItem& beginNew();
+    /// A copy of a stored tone to edit.
+    void begin(const ToneItem& tone);
+    void cancel() { m_draft.reset(); }
+    const std::optional<ToneItem>& draft() const { return m_draft; }
+    bool isNew() const { return m_draft && !m_stored.contains(m_draft->objectId); }
+
+    void setTitle(const QString& title);
+    void setSample(int index, const QString& text);
+    void setShowAsRewrite(bool on);
+
+    bool titleIsFree() const;
+    bool samplesFit() const;
+    /// Both rules hold for the draft as it stands now.
+    bool canSave() const { return titleIsFree() && samplesFit(); }
+
+    /// Stores the draft when the rules hold (checked again here), moving its shortcut when the
+    /// title changed; the draft ends. A refusal or a failed save keeps the draft and stores nothing.
+    Result<ToneItem> commit();
+    /// Deletes a stored tone and resets its shortcut; a draft of it ends.
+    Result<void> remove(const QUuid& id);
+
+private:
+    StoreContext* m_context;
+    ToneShortcuts* m_shortcuts;
+    QList<ToneItem> m_tones;
+    QSet<QUuid> m_stored;
+    std::optional<ToneItem> m_draft;
+};
+
+inline const QString toneEditingErrorDomain = QStringLiteral("tones");
+
+enum class ToneEditingError
+{
+    nothingToSave = 1,
+    breaksRules = 2,
+};
+
+} // namespace corvane

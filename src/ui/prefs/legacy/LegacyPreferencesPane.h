@@ -1,0 +1,40 @@
+#pragma once
+
+#include "prefs/NewPreferencesVM.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+class preferencesTabBarView;
+
+/// The older preferences window's content: the tab bar over the rows of the chosen pane. It holds
+/// a preferences object of its own, as every screen does.
+class LegacyPreferencesPane : public QWidget
+{
+    Q_OBJECT
+public:
+    LegacyPreferencesPane(PreferencesServices services, int tab, QWidget* parent = nullptr);
+    ~LegacyPreferencesPane() override;
+
+    NewPreferencesVM& preferences() { return *m_preferences; }
+    preferencesTabBarView* tabBar() const { return m_tabBar; }
+    /// The rows of the pane shown now.
+    QWidget* rows() const { return m_rows; }
+
+private:
+    void showPane(int tab);
+
+    std::unique_ptr<NewPreferencesVM> m_preferences;
+    KeyValueStore* m_defaults;
+    preferencesTabBarView* m_tabBar;
+    QVBoxLayout* m_column;
+    QWidget* m_rows = nullptr;
+    int m_shown = -1;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,218 @@
+#include "ui/shell/PreferencesWiring.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/AppState.h"
+#include "app/DynamicMenus.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
+#include "desktop/ShortcutNames.h"
+#include "desktop/TextSelectionTracker.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UserDefaults.h"
+#include "prefs/NewPreferencesVM.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+#include "ui/kit/HelpAndRules.h"
+#include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
+#include "ui/shell/WindowOpeners.h"
+
+#include <QDesktopServices>
+
+namespace corvane::ui {
+
+namespace preferences_wiring_detail {
+
+class ShellFacade final : public PreferencesShell
+{
+public:
+    explicit ShellFacade(ApplicationShell& shell)
+        : m_shell(&shell)
+    { }
+
+    void openErrorWindow(const QString& title, const QString& message, const QString&) override
+    {
+        m_shell->openers().openErrorWindow(title, message);
+    }
+    void openOnboardingSeries(int) override
+    {
+        // The onboarding videos are not part of this program yet; the main window is where help starts.
+        print("Onboarding series asked for; not available");
+        m_shell->openers().openHelp();
+    }
+    void openChat(const QString& brainName, const QString& model) override
+    {
+        MainWindowRequest request;
+        request.segmentIcon = QStringLiteral("dashboard");
+        request.brainName = brainName;
+        request.model = model;
+        request.temp = 0.5;
+        m_shell->openers().openLumenoView(request);
+    }
+    void updateLaunchAtLogin() override { m_shell->delegate().updateLanuchAtLogin(); }
+    void rebuildStatusMenu() override
+    {
+        if (StatusBarController* bar = m_shell->statusBar()) {
+            bar->rebuildStatusBarMenu();
+        }
+    }
+    void setSelectionTracking(bool on) override
+    {
+        if (TextSelectionTracker* tracker = m_shell->selectionTracker()) {
+            if (on) {
+                tracker->startTracking();
+            } else {
+                tracker->stopTracking();
+            }
+        }
+    }
+    void rebuildTones() override
+    {
+        if (DynamicMenus* menus = m_shell->delegate().dynamicMenus()) {
+            menus->buildTones();
+        }
+    }
+    void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
+    QStringList activeApps() const override { return m_shell->delegate().state().allActiveApps(); }
+    void refreshBrainShare(const BrainItemNew&) override
+    {
+        // Sharing runs over the local cloud layer here, which keeps no share records to refresh.
+        print("Shared brain updated; the local cloud layer keeps no share to refresh");
+    }
+    void quit() override { m_shell->requestQuit(false); }
+
+private:
+    ApplicationShell* m_shell;
+};
+
+class DesktopUrls final : public UrlOpener
+{
+public:
+    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+// Tone shortcuts are recorded like every named shortcut, under "shortcut." and their name.
+class SettingsToneShortcuts final : public ToneShortcuts
+{
+public:
+    explicit SettingsToneShortcuts(KeyValueStore& settings)
+        : m_settings(&settings)
+    { }
+    void reset(const QString& name) override { m_settings->remove(ShortcutName { name, name, {}, {} }.settingsKey()); }
+    void rename(const QString& from, const QString& to) override
+    {
+        const QString fromKey = ShortcutName { from, from, {}, {} }.settingsKey();
+        const QString toKey = ShortcutName { to, to, {}, {} }.settingsKey();
+        if (const std::optional<QVariant> recorded = m_settings->value(fromKey);
+            recorded && m_settings->contains(fromKey)) {
+            m_settings->setValue(toKey, *recorded);
+        } else {
+            m_settings->remove(toKey);
+        }
+        m_settings->remove(fromKey);
+    }
+
+private:
+    KeyValueStore* m_settings;
+};
+
+// The brain controller runs the indexing of the selected brain; its progress is that brain's.
+class BrainControllerProgress final : public IndexingProgressSource
+{
+public:
+    explicit BrainControllerProgress(BrainViewModel* brains)
+    {
+        if (!brains) {
+            return;
+        }
+        QPointer<BrainViewModel> controller(brains);
+        auto brainId = [controller]() -> QString {
+            if (!controller || !controller->selectedBrain.get() || !controller->selectedBrain.get()->brainId) {
+                return {};
+            }
+            return controller->selectedBrain.get()->brainId->toString(QUuid::WithoutBraces);
+        };
+        brains->brainIndexProgress.subscribe(
+            this, [this, brainId](double fraction) { Q_EMIT progressed(brainId(), fraction); });
+        brains->isLoading.subscribe(this, [this, brainId, controller](bool loading) {
+            if (!loading && controller) {
+                const std::optional<IndexingReport>& report = controller->lastReport.get();
+                Q_EMIT finished(brainId(), report && report->failed == 0);
+            }
+        });
+    }
+};
+
+class HubExclusion final : public IndexingExclusion
+{
+public:
+    explicit HubExclusion(std::shared_ptr<IndexingHub> hub)
+        : m_hub(std::move(hub))
+    { }
+    Result<std::shared_ptr<void>> hold() override
+    {
+        if (!m_hub) {
+            return AppError(QStringLiteral("indexing"), 1, QStringLiteral("The indexing pipeline is not ready yet."));
+        }
+        return m_hub->holdForFolderMove();
+    }
+
+private:
+    std::shared_ptr<IndexingHub> m_hub;
+};
+
+} // namespace preferences_wiring_detail
+
+using namespace preferences_wiring_detail;
+
+struct PreferencesWiring::Adapters
+{
+    ShellFacade shell;
+    DesktopUrls urls;
+    std::unique_ptr<SettingsToneShortcuts> shortcuts;
+    std::unique_ptr<BrainControllerProgress> progress;
+    std::unique_ptr<HubExclusion> exclusion;
+};
+
+PreferencesWiring::PreferencesWiring(ApplicationShell& shell)
+    : m_shell(shell)
+    , m_adapters(std::make_unique<Adapters>(Adapters { ShellFacade(shell), DesktopUrls(), nullptr, nullptr, nullptr }))
+{ }
+
+PreferencesWiring::~PreferencesWiring() = default;
+
+std::optional<PreferencesServices> PreferencesWiring::services()
+{
+    AppDelegate& delegate = m_shell.delegate();
+    const AppEnvironment& environment = delegate.environment();
+    if (!environment.defaults || !environment.synced || !environment.providerFactory || !environment.sharedProviders
+        || !environment.redactionSettings || !environment.brainPaths || !environment.platform.alerts
+        || !environment.platform.notifications || !environment.platform.clock) {
+        return std::nullopt;
+    }
+    if (!m_adapters->shortcuts) {
+        m_adapters->shortcuts = std::make_unique<SettingsToneShortcuts>(*environment.defaults);
+        m_adapters->progress = std::make_unique<BrainControllerProgress>(delegate.brains());
+        m_adapters->exclusion = std::make_unique<HubExclusion>(
+            environment.indexing ? environment.indexing->hub : std::shared_ptr<IndexingHub>());
+    }
+    return PreferencesServices { *environment.defaults, *environment.synced, environment.providerFactory,
+        *environment.sharedProviders, *environment.redactionSettings, *environment.platform.alerts,
+        *environment.platform.notifications, m_adapters->shell, m_adapters->urls, *m_adapters->shortcuts,
+        delegate.stores().main(), *environment.brainPaths, *m_adapters->progress, *m_adapters->exclusion,
+        *environment.platform.clock, isTovalo() };
+}
+
+QWidget* PreferencesWiring::makePane(int tab, QWidget* parent)
+{
+    std::optional<PreferencesServices> ready = services();
+    if (!ready) {
+        return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
+    }
+    return new LegacyPreferencesPane(*ready, tab, parent);
+}
+
+} // namespace corvane::ui

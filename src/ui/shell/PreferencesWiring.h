@@ -1,0 +1,43 @@
+#pragma once
+
+#include "prefs/PreferencesServices.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace corvane {
+class NewPreferencesVM;
+}
+
+namespace corvane::ui {
+
+class ApplicationShell;
+
+/// The services every preferences object of the running program is built over: the program's
+/// stores and layers, and adapters that let the preferences reach the shell's windows, menus and
+/// trackers. Made once by the shell; each screen builds its own preferences object from it.
+class PreferencesWiring
+{
+public:
+    explicit PreferencesWiring(ApplicationShell& shell);
+    ~PreferencesWiring();
+    PreferencesWiring(const PreferencesWiring&) = delete;
+    PreferencesWiring& operator=(const PreferencesWiring&) = delete;
+
+    /// Nothing while the stores or the indexing pipeline are not open yet.
+    std::optional<PreferencesServices> services();
+
+    /// The preferences route: the tab bar over the older panes' rows, for pane `tab`. A placeholder
+    /// that says why while the stores are not open.
+    QWidget* makePane(int tab, QWidget* parent);
+
+private:
+    struct Adapters;
+    ApplicationShell& m_shell;
+    std::unique_ptr<Adapters> m_adapters;
+};
+
+} // namespace corvane::ui
