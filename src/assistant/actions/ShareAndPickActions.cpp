@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace corvane::assistant {
 
@@ -137,15 +139,30 @@ QCoro::Task<ActionOutcome> ShareBrainAction::execute(
     CancelToken token;
     std::optional<QUrl> link;
     bool timedOut = false;
+    // The time-out abandons the creation rather than ending it, so its end is watched here: a take-down
+    // sent before the creation has finished would be overtaken by a share that still goes live.
+    auto creationEnded = std::make_shared<bool>(false);
+    auto creation = [](std::shared_ptr<BrainSharing> layer, BrainItemNew item, CancelToken stop,
+                        std::shared_ptr<bool> ended) -> QCoro::Task<std::optional<QUrl>> {
+        const auto markEnded = qScopeGuard([ended] { *ended = true; });
+        co_return co_await layer->createShareLink(std::move(item), std::move(stop));
+    };
     try {
-        link = co_await withTimeout(sharing->createShareLink(*brain, token), m_platform.linkTimeout, token);
+        link = co_await withTimeout(creation(sharing, *brain, token, creationEnded), m_platform.linkTimeout, token);
     } catch (const AppException&) {
         // The time-out cancelled the creation through the token; nothing may go live afterwards.
         timedOut = true;
     }
     if (!link || link->isEmpty()) {
         if (timedOut) {
-            // A layer that made the share despite the cancel is asked to take it down again.
+            // Give the cancelled creation as long again to notice, then have a layer that made the share
+            // despite the cancel take it down again.
+            QElapsedTimer waited;
+            waited.start();
+            while (!*creationEnded && waited.elapsed() < m_platform.linkTimeout.count()) {
+                auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
+                co_await std::move(tick);
+            }
             (void)co_await sharing->stopSharing(*brain);
         }
         const Result<void> cleared = saveSharedFlag(*brain, false);
