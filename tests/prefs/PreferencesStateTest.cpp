@@ -82,7 +82,8 @@ TEST_F(PreferencesStateTest, BothBooleanReadRulesApplyToTheirKeys)
         { QVariant(0.0), true, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.toString().toStdString() + " of " + (c.stored.isValid() ? c.stored.typeName() : "nothing"));
+        SCOPED_TRACE(
+            c.stored.toString().toStdString() + " of " + (c.stored.isValid() ? c.stored.typeName() : "nothing"));
         for (const char* key :
             { "privacyTrackingAllowed", "smartSearchRankingEnabled", "lanuchAtLogin", "brainStorage" }) {
             if (c.stored.isValid()) {
