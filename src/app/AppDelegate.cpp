@@ -16,6 +16,8 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
+#include "integrations/IntegrationRegistry.h"
+#include "integrations/autosync/AutoSyncService.h"
 #include "platform/AccessKeys.h"
 #include "platform/SpeechSynthesis.h"
 
@@ -916,6 +918,14 @@ void AppDelegate::makeBrainController()
     services.questions = makeQuestionGenerator();
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
+    if (m_environment.indexing) {
+        AutoSyncService::Services sync;
+        sync.store = &m_stores->main();
+        sync.indexing = m_environment.indexing;
+        sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>());
+        m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
+        connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
+    }
     // Banners of on-device model downloads show on every brain surface.
     if (m_environment.offline && m_environment.offline->downloads) {
         m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
@@ -1233,6 +1243,12 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     if (m_environment.platform.secrets) {
         ++m_pendingJobs;
         detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
+    }
+    if (m_environment.synced) {
+        // Brains made before every kind was listed gain the records they lack, once.
+        if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_environment.synced); !added) {
+            print("The integrations of the brains were not completed: ", added.error());
+        }
     }
     if (m_environment.synced && m_environment.platform.clock) {
         launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);

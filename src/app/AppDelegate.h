@@ -29,6 +29,7 @@ class HotKeys;
 class ArcQuestionGenerator;
 class BrainViewModel;
 struct BrainViewModelServices;
+class AutoSyncService;
 class SnippetsManager;
 class StoreStacks;
 class NotificationResponder;
@@ -292,6 +293,8 @@ private:
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;
+    /// Runs when `autoSyncDue` fires.
+    std::unique_ptr<AutoSyncService> m_autoSyncRun;
     std::function<bool(const QUrl&)> m_openUrl;
     int m_pendingJobs = 0;
     std::unique_ptr<UpdateChecks> m_updates;

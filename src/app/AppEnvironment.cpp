@@ -360,6 +360,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.embeddingEndpoints = std::move(machine.embeddingEndpoints);
     environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);
+    environment.notionBaseUrl = std::move(machine.notionBaseUrl);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     // Brains' vectors stay loaded between questions as far as the machine's memory allows.
     ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));

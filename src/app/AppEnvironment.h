@@ -32,6 +32,7 @@ class AIProviderFactory;
 class FilePathHub;
 class GlobalInputMonitor;
 struct IndexingRunServices;
+class IntegrationSources;
 class RedactionSettings;
 class BrainContextService;
 class HybridRetrieval;
@@ -101,6 +102,11 @@ struct AppEnvironment
     /// The indexing hub with its lock, the parsers and the change tests: what a run is started
     /// with (`indexBrain`). The brain controller starts runs; the launch registers the hub.
     std::shared_ptr<IndexingRunServices> indexing;
+    /// The connected sources (Notion, note-app folders, ...) the pipeline and the connection
+    /// sheets read through; made by `composeIndexing`.
+    std::shared_ptr<IntegrationSources> integrationSources;
+    /// The Notion API's address; empty: the public one (tests point it at a local server).
+    QUrl notionBaseUrl;
     /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
     std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
         = std::make_shared<std::function<void(const QString&)>>();
@@ -224,6 +230,8 @@ struct AppEnvironment
         QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app"));
         /// The public APIs the provider checks ask (tests point them at a local server).
         ProviderHealthEndpoints healthEndpoints;
+        /// Empty: the public Notion API.
+        QUrl notionBaseUrl;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
     };

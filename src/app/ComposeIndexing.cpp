@@ -10,6 +10,8 @@
 #include "foundation/HttpClient.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "ingest/ParseScheduler.h"
+#include "integrations/IntegrationChangeChecks.h"
+#include "integrations/IntegrationSources.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
 
@@ -110,6 +112,15 @@ void AppEnvironment::composeIndexing()
     // Pages, videos and files on the web, and HTML files, are read by the document parsers' web
     // reader under its limits; a page's date tells the next run whether it changed.
     indexing::connectWebParsers(*indexing, parsers);
+    // Connected sources (Notion, note-app folders, ...) are read through their own sources.
+    IntegrationSourceServices sourceServices { http, parsers, {}, notionBaseUrl };
+    sourceServices.secrets = platform.secrets.get();
+    // The OAuth client of Google sign-in is a setting; without one Drive says it is not configured.
+    sourceServices.drive.clientId = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientID")) : QString();
+    integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
+    indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
+    // Notion pages and Drive files tell the run whether they changed; web pages as before.
+    indexing->checks = std::make_shared<IntegrationChangeChecks>(indexing->checks, integrationSources);
     indexing->credentials = std::make_shared<IntegrationCredentials>(platform.secrets.get());
     auto thumbnails = std::make_shared<ImageFileThumbnails>();
     indexing->previewImage = [thumbnails](const QString& path) {

@@ -342,6 +342,16 @@ public:
     std::optional<ExternalIntegration> getOrCreateIntegration(indexing::IntegrationType type);
     /// Gives the selected brain a new, inactive integration of `type` that copies its auto-sync.
     Result<void> addIntegration(indexing::IntegrationType type);
+    /// The kinds every brain lists of its own, each with one record (Google Drive is connected
+    /// from its own sheet and is not among them).
+    static QList<indexing::IntegrationType> listedIntegrationKinds();
+    /// A new, inactive integration of `type` for `brain`, titled after the kind, copying the
+    /// brain's auto-sync; not yet inserted anywhere.
+    static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
+    /// Every integration record of the selected brain, connected or not, oldest first.
+    QList<ExternalIntegration> selectedBrainIntegrations() const;
+    /// Gives an integration a new title (trimmed); an empty one is refused and nothing changes.
+    Result<void> renameIntegration(const QUuid& integrationRecord, const QString& title);
     /// The selected brain's active integrations, oldest first.
     QList<ExternalIntegration> getConnectedIntegrations() const;
     /// Those other than the two kinds every brain lists of its own (Apple Notes and Notion).
@@ -517,7 +527,6 @@ private:
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
-    static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
     /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
     /// says whether anything can be indexed.
     using AddRows

@@ -99,10 +99,7 @@ QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainReco
 void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
 {
     const QList<ExternalIntegration> existing = integrationsOf(brain.objectId);
-    for (const indexing::IntegrationType type :
-        { indexing::IntegrationType::AppleNotes, indexing::IntegrationType::Devonthink,
-            indexing::IntegrationType::Loqseq, indexing::IntegrationType::Notion, indexing::IntegrationType::Obsidian,
-            indexing::IntegrationType::Roam, indexing::IntegrationType::Zoom }) {
+    for (const indexing::IntegrationType type : listedIntegrationKinds()) {
         const QString raw = indexing::rawValue(type);
         const bool present = std::any_of(existing.cbegin(), existing.cend(),
             [&raw](const ExternalIntegration& record) { return record.integrationType == raw; });
@@ -111,6 +108,13 @@ void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, S
             context.insert(record);
         }
     }
+}
+
+QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()
+{
+    return { indexing::IntegrationType::AppleNotes, indexing::IntegrationType::Devonthink,
+        indexing::IntegrationType::Loqseq, indexing::IntegrationType::Notion, indexing::IntegrationType::Obsidian,
+        indexing::IntegrationType::Roam, indexing::IntegrationType::Zoom };
 }
 
 ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
@@ -171,6 +175,34 @@ std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexi
         return std::nullopt;
     }
     return lookUp();
+}
+
+QList<ExternalIntegration> BrainViewModel::selectedBrainIntegrations() const
+{
+    const std::optional<BrainItemNew>& brain = selectedBrain.get();
+    return brain ? integrationsOf(brain->objectId) : QList<ExternalIntegration>();
+}
+
+Result<void> BrainViewModel::renameIntegration(const QUuid& integrationRecord, const QString& title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty()) {
+        return integrationError(4, QStringLiteral("An integration needs a name."));
+    }
+    Result<ExternalIntegration> found = storedIntegration(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    StoreContext& context = m_services.store->viewContext();
+    ExternalIntegration record = *found;
+    record.title = trimmed;
+    record.lastUpdatedDate = QDateTime::currentDateTimeUtc();
+    context.update(record);
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
 }
 
 QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const

@@ -116,6 +116,11 @@ DocumentList formatSplit(const FileMetadata& file)
     if (!textIsMarkdown(format)) {
         return splitWith(file, textCutFor(file.path));
     }
+    return markdownSplit(file);
+}
+
+DocumentList markdownSplit(const FileMetadata& file)
+{
     // Markdown files and web pages (which parse to Markdown) are cut along their headings, each
     // chunk carrying the headings it sits under.
     DocumentList chunks;

@@ -27,6 +27,8 @@ DocumentList defaultSplit(const FileMetadata& file);
 /// (with the headings as context; PDFs by their own paragraph rules), source code along its language's structure (750
 /// characters), everything else as `defaultSplit`.
 DocumentList formatSplit(const FileMetadata& file);
+/// The chunks of a Markdown text cut along its headings, each with the headings it sits under.
+DocumentList markdownSplit(const FileMetadata& file);
 
 /// What one indexing call reports.
 struct IndexBatchResult

@@ -622,9 +622,19 @@ QCoro::Task<Result<IndexingReport>> indexBrain(
     if (!taken) {
         co_return taken.error();
     }
-    trackLog(QStringLiteral("Indexing.Start"));
     // Held by the run; whatever ends the run (an error included) releases the lock with the lease.
     auto lease = std::make_shared<IndexingLease>(std::move(*taken));
+    auto running = indexBrainUnderLease(services, request, graph, roots, lease);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices services, IndexingRequest request,
+    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease)
+{
+    if (!lease || !lease->isHeld()) {
+        co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The lock is not held."));
+    }
+    trackLog(QStringLiteral("Indexing.Start"));
     IndexingRun run(services, lease, graph, request);
     auto running = run.run(roots);
     IndexingReport report = co_await std::move(running);

@@ -192,5 +192,9 @@ Result<qsizetype> checkAndRemoveOldDocs(
 /// together. The rows' new states are in `graph` for the caller to commit.
 QCoro::Task<Result<IndexingReport>> indexBrain(
     IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots);
+/// `indexBrain` for a caller that took the lock itself (and may have changed the rows under it
+/// first): the run, then the lease's release with the save of the brain's three files.
+QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices services, IndexingRequest request,
+    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease);
 
 } // namespace corvane

@@ -158,48 +158,4 @@ void SlidingWindowLimiter::acquire(std::function<void()> admitted)
     });
 }
 
-AsyncSemaphore::AsyncSemaphore(int permits)
-    : m_value(permits)
-{ }
-
-void AsyncSemaphore::acquire(std::function<void()> granted)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_value < 1) {
-            m_waiters.push_back(std::move(granted));
-            return;
-        }
-        --m_value;
-    }
-    granted();
-}
-
-void AsyncSemaphore::release()
-{
-    std::function<void()> next;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_waiters.empty()) {
-            ++m_value;
-            return;
-        }
-        next = std::move(m_waiters.front());
-        m_waiters.pop_front();
-    }
-    next();
-}
-
-int AsyncSemaphore::available() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_value;
-}
-
-int AsyncSemaphore::waiting() const
-{
-    std::lock_guard lock(m_mutex);
-    return int(m_waiters.size());
-}
-
 } // namespace corvane

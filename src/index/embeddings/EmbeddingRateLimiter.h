@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AsyncSemaphore.h"
 #include "platform/Clock.h"
 
 #include <QCoro/QCoroTask>
@@ -100,28 +101,6 @@ private:
     mutable std::mutex m_mutex;
     int m_maxPerMinute;
     std::deque<std::chrono::steady_clock::time_point> m_stamps;
-};
-
-/// A counting semaphore whose waiters are callbacks, served first come first served. A release
-/// hands the permit straight to the longest waiter. There is no upper bound: a release without an
-/// acquire adds a permit. Thread-safe.
-class AsyncSemaphore
-{
-public:
-    explicit AsyncSemaphore(int permits);
-
-    /// Calls `granted` holding one permit: at once on the calling thread when one is free, else
-    /// from the thread of the release that frees one.
-    void acquire(std::function<void()> granted);
-    void release();
-
-    int available() const;
-    int waiting() const;
-
-private:
-    mutable std::mutex m_mutex;
-    int m_value;
-    std::deque<std::function<void()>> m_waiters;
 };
 
 } // namespace corvane

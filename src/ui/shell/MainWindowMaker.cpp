@@ -37,6 +37,8 @@
 #include "ui/assistant/ChoiceDockView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/iCloudParticipantList.h"
+#include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/integrations/IntegrationsPage.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -59,6 +61,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -309,11 +312,84 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
         });
 }
 
+// A connection sheet of the selected brain's integration, over the window.
+void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& record, QWidget* parent)
+{
+    const std::optional<indexing::IntegrationType> type
+        = indexing::integrationTypeFromRaw(record.integrationType.value_or(QString()));
+    if (!type) {
+        return;
+    }
+    auto* dialog = new QDialog(parent->window());
+    dialog->setObjectName(QStringLiteral("connectionSheet"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    QPointer<QDialog> sheet(dialog);
+    ConnectionSheetServices services { delegate->brains(), delegate->environment().integrationSources,
+        [sheet] {
+            if (sheet) {
+                sheet->close();
+            }
+        },
+        {} };
+    QWidget* view = makeConnectionView(*type, std::move(services), record, dialog);
+    if (!view) {
+        delete dialog;
+        return;
+    }
+    layout->addWidget(view);
+    dialog->open();
+}
+
+// The integrations page of the selected brain: its cards connect, open and delete integrations.
+QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openAudioModelWindow, QWidget* parent)
+{
+    auto* dialog = new QDialog(parent->window());
+    dialog->setObjectName(QStringLiteral("integrationsPageSheet"));
+    dialog->setWindowTitle(QStringLiteral("Integrations"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    IntegrationsPageServices services;
+    services.brains = delegate->brains();
+    QPointer<QDialog> page(dialog);
+    services.connect = [delegate, page](const ExternalIntegration& record) {
+        if (page) {
+            presentConnectionSheet(delegate, record, page);
+        }
+    };
+    services.open = [delegate, openAudioModelWindow, page](const ExternalIntegration& record) {
+        filelist::BrainFileListServices files = brainFileListServices(*delegate, openAudioModelWindow);
+        if (!page || !files.brains) {
+            return;
+        }
+        auto* list = new QDialog(page);
+        list->setObjectName(QStringLiteral("integrationFiles"));
+        list->setWindowTitle(record.title.value_or(QString()));
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(makeBrainFileList(std::move(files),
+            { indexing::BrainFileType::Integrations, record.externalIntergrationID }, std::nullopt,
+            delegate->environment().platform.alerts.get(), list));
+        list->resize(820, 560);
+        list->show();
+    };
+    layout->addWidget(new IntegrationsPage(std::move(services), dialog));
+    dialog->resize(760, 560);
+    dialog->show();
+    return dialog;
+}
+
 // The files of one kind of the brain's sources, in a window of their own: what a row with content
 // of the knowledge-base panel opens.
 void openSourceFiles(
     AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source, QWidget* parent)
 {
+    if (source.brainFileType == indexing::BrainFileType::Integrations) {
+        openIntegrationsPage(delegate, std::move(openAudioModelWindow), parent);
+        return;
+    }
     filelist::BrainFileListServices services = brainFileListServices(*delegate, std::move(openAudioModelWindow));
     if (!services.brains) {
         return;
@@ -512,54 +588,61 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
     std::shared_ptr<IndexingHub> hub = delegate.environment().indexing ? delegate.environment().indexing->hub : nullptr;
     auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
     QPointer<mainwindow::MainWindowModel> owner(&window);
-    window.shouldShowAddSourcesSheet.subscribe(host, [owner, brains, hub, shown, host](const bool& wanted) {
-        if (!wanted) {
-            if (*shown) {
-                (*shown)->close();
+    std::shared_ptr<IntegrationSources> delegateSources = delegate.environment().integrationSources;
+    window.shouldShowAddSourcesSheet.subscribe(
+        host, [owner, brains, hub, shown, host, delegateSources](const bool& wanted) {
+            if (!wanted) {
+                if (*shown) {
+                    (*shown)->close();
+                }
+                return;
             }
-            return;
-        }
-        if (*shown || !brains || !owner) {
-            return;
-        }
-        sources::AddSourcesServices services;
-        services.brains = brains;
-        services.isIndexingLockHeld = [hub] {
-            return hub && hub->isAcquired();
-        };
-        services.storeEdition = isTovalo();
-        services.childView = [brains](const sources::AddSourcesNavigationState& state, std::function<void()> close,
-                                 QWidget* parent) -> QWidget* {
-            if (state.kind != sources::AddSourcesNavigationState::Kind::webView || !brains) {
-                return nullptr;
+            if (*shown || !brains || !owner) {
+                return;
             }
-            return new sources::AddWebViewNewUI(*brains, state.fileType.value_or(indexing::BrainFileType::WebURL),
-                isTovalo(), std::move(close), parent);
-        };
-        sources::SourceCategory tab = sources::SourceCategory::all;
-        switch (owner->initialSourceTab.get()) {
-        case mainwindow::SourceCategory::all:
-            break;
-        case mainwindow::SourceCategory::local:
-            tab = sources::SourceCategory::local;
-            break;
-        case mainwindow::SourceCategory::apps:
-            tab = sources::SourceCategory::apps;
-            break;
-        case mainwindow::SourceCategory::web:
-            tab = sources::SourceCategory::web;
-            break;
-        }
-        auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, std::nullopt, host->window());
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        *shown = sheet;
-        QObject::connect(sheet, &QDialog::finished, host, [owner] {
-            if (owner && owner->shouldShowAddSourcesSheet.get()) {
-                owner->shouldShowAddSourcesSheet.set(false);
+            sources::AddSourcesServices services;
+            services.brains = brains;
+            services.isIndexingLockHeld = [hub] {
+                return hub && hub->isAcquired();
+            };
+            services.storeEdition = isTovalo();
+            // Web pages and videos get the add-web view; apps their connection views.
+            auto appViews = connectionChildViews(brains, delegateSources);
+            services.childView = [brains, appViews](const sources::AddSourcesNavigationState& state,
+                                     std::function<void()> close, QWidget* parent) -> QWidget* {
+                if (state.kind == sources::AddSourcesNavigationState::Kind::integration) {
+                    return appViews(state, std::move(close), parent);
+                }
+                if (state.kind != sources::AddSourcesNavigationState::Kind::webView || !brains) {
+                    return nullptr;
+                }
+                return new sources::AddWebViewNewUI(*brains, state.fileType.value_or(indexing::BrainFileType::WebURL),
+                    isTovalo(), std::move(close), parent);
+            };
+            sources::SourceCategory tab = sources::SourceCategory::all;
+            switch (owner->initialSourceTab.get()) {
+            case mainwindow::SourceCategory::all:
+                break;
+            case mainwindow::SourceCategory::local:
+                tab = sources::SourceCategory::local;
+                break;
+            case mainwindow::SourceCategory::apps:
+                tab = sources::SourceCategory::apps;
+                break;
+            case mainwindow::SourceCategory::web:
+                tab = sources::SourceCategory::web;
+                break;
             }
+            auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, std::nullopt, host->window());
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            *shown = sheet;
+            QObject::connect(sheet, &QDialog::finished, host, [owner] {
+                if (owner && owner->shouldShowAddSourcesSheet.get()) {
+                    owner->shouldShowAddSourcesSheet.set(false);
+                }
+            });
+            sheet->open();
         });
-        sheet->open();
-    });
 }
 
 // The workflow route's screen over the program's workflow store, following the brain selected in
@@ -622,6 +705,30 @@ QWidget* makeWorkflowBuilder(
             [view, nameOf](const std::optional<BrainItemNew>& brain) { view->setSelectedBrainName(nameOf(brain)); });
     }
     return view;
+}
+
+// The integrations page, shown while the window's content is the integrations category and no
+// single integration is open; closing it goes back to the files.
+void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+{
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    AppDelegate* app = &delegate;
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    const auto follow = [owner, app, shown, host] {
+        const bool wanted = owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations
+            && !owner->externalIntegrationID.get().has_value();
+        if (!wanted || *shown) {
+            return;
+        }
+        *shown = openIntegrationsPage(app, {}, host);
+        QObject::connect(shown->data(), &QObject::destroyed, host, [owner] {
+            if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
+                owner->selectedContent.set(indexing::BrainFileType::File);
+            }
+        });
+    };
+    window.selectedContent.subscribe(
+        host, [follow, host](const indexing::BrainFileType&) { QTimer::singleShot(0, host, follow); });
 }
 
 } // namespace main_window_maker_detail
@@ -794,6 +901,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
     main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
+    main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

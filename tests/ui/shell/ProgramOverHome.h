@@ -17,7 +17,7 @@ namespace corvane::ui::program_over_home {
 
 /// The machine a test's program runs on: its stores, brain folders, settings and indexing all
 /// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
-/// ranking gateway included) at `server`.
+/// ranking gateway included) and the Notion API at `server`.
 inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
@@ -40,6 +40,7 @@ inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServic
     machine.rerankGateway = server;
     machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
         = machine.healthEndpoints.gemini = server;
+    machine.notionBaseUrl = server;
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return machine;
 }

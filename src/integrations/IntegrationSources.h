@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/AsyncSemaphore.h"
+#include "foundation/HttpClient.h"
+#include "ingest/ParserDispatch.h"
+#include "integrations/IntegrationSource.h"
+#include "integrations/drive/DriveClient.h"
+#include "integrations/notion/NotionClient.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace corvane {
+
+/// What the connected sources reach: the HTTP client, the document parsers, and the addresses of
+/// the services (injectable so tests talk to a local server).
+struct IntegrationSourceServices
+{
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<ParserDispatch> parsers;
+    /// Notion pages read at once across the whole program.
+    std::shared_ptr<AsyncSemaphore> notionGate = std::make_shared<AsyncSemaphore>(10);
+    QUrl notionBaseUrl;
+    /// Where Drive connections keep their tokens; none: Drive is not signed in.
+    QPointer<SecretStore> secrets;
+    DriveOAuthConfig drive;
+    QUrl driveApiBase;
+};
+
+/// The one place that knows which source reads which kind of integration.
+class IntegrationSources
+{
+public:
+    explicit IntegrationSources(IntegrationSourceServices services);
+
+    /// The source of `type` with the integration's token (empty when none is stored) and the
+    /// integration record's key. Never null: a kind this system cannot read gets a source that
+    /// refuses every item with the reason.
+    std::shared_ptr<IntegrationSource> make(
+        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId) const;
+
+    /// The parser factory the indexing pipeline's dispatcher is given.
+    ParserCaller::IntegrationFactory parserFactory() const;
+    /// The Drive client of one connection (by its record key).
+    DriveClient driveClient(const QString& connectionId) const;
+    /// A Notion client for a token the user typed (the connection sheet's listing).
+    NotionClient notionClient(SecretString token) const;
+
+    static const QString appleNotesUnavailableText;
+
+private:
+    IntegrationSourceServices m_services;
+};
+
+} // namespace corvane

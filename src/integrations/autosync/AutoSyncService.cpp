@@ -1,0 +1,176 @@
+#include "integrations/autosync/AutoSyncService.h"
+
+#include "brain/BrainItemHub.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "foundation/Timeout.h"
+#include "foundation/UsageLog.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreValue.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+namespace corvane {
+
+AutoSyncService::AutoSyncService(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{ }
+
+void AutoSyncService::start()
+{
+    detach(runOnce(), QStringLiteral("Auto sync"));
+}
+
+QCoro::Task<AutoSyncReport> AutoSyncService::runOnce()
+{
+    if (m_running || !m_services.store || !m_services.indexing || !m_services.indexing->hub || !m_services.listing) {
+        co_return AutoSyncReport {};
+    }
+    m_running = true;
+    QPointer<AutoSyncService> self(this);
+    auto report = std::make_shared<AutoSyncReport>();
+    QElapsedTimer clock;
+    clock.start();
+    print("startAutoSyncForAllFiles");
+    trackLog(QStringLiteral("Brain.Indexing.AutoSync.Started"));
+    // Brains are kept by their store key: a brain renamed or removed during the pass is found (or
+    // not) by that key, never confused with another of the same name.
+    QList<QUuid> brains;
+    if (Result<QList<BrainItemNew>> listed = BrainItemHub::getBrainItems(m_services.store->viewContext())) {
+        for (const BrainItemNew& brain : std::as_const(*listed)) {
+            brains.append(brain.objectId);
+        }
+    } else {
+        print("Auto sync could not list the brains: ", listed.error());
+    }
+    for (const QUuid& brain : std::as_const(brains)) {
+        auto syncing = syncBrain(brain, report);
+        co_await std::move(syncing);
+        if (!self) {
+            co_return AutoSyncReport(*report);
+        }
+    }
+    const qint64 seconds = clock.elapsed() / 1000;
+    print(QStringLiteral("All brain files have been updated. ended seconds: %1").arg(seconds));
+    trackLog(QStringLiteral("Brain.Indexing.AutoSync.Ended"), { { QStringLiteral("endtime"), UsageValue(seconds) } });
+    m_running = false;
+    Q_EMIT finished(*report);
+    co_return AutoSyncReport(*report);
+}
+
+QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<AutoSyncReport> report)
+{
+    QPointer<AutoSyncService> self(this);
+    const Services services = m_services;
+    std::shared_ptr<IndexingHub> hub = services.indexing->hub;
+    if (!services.store) {
+        co_return;
+    }
+    Result<std::optional<BrainItemNew>> found = services.store->viewContext().fetchObject<BrainItemNew>(brainKey);
+    if (!found || !found->has_value()) {
+        co_return;
+    }
+    const BrainItemNew brain = **found;
+    if (!brain.brainId || hub->isAcquired()) {
+        report->skipped.append(brainKey);
+        co_return;
+    }
+    IndexingRequest request;
+    request.brainId = storecodec::uuidText(*brain.brainId);
+    request.brainName = brain.safeName.value_or(brain.name.value_or(QString()));
+    request.embedding = { brain.provider.value_or(QString()), brain.model.value_or(QString()) };
+    request.type = indexing::IndexingType::AutoSync;
+    auto taking = hub->acquireLockOffThread(
+        request.brainId, request.brainName, request.embedding.model, request.embedding.provider, true);
+    Result<IndexingLease> taken = co_await std::move(taking);
+    if (!taken) {
+        report->skipped.append(brainKey);
+        co_return;
+    }
+    // Whatever happens from here on, the lease gives the lock back when the last holder lets go.
+    auto lease = std::make_shared<IndexingLease>(std::move(*taken));
+    if (!self || !services.store) {
+        co_return;
+    }
+
+    // The snapshot: every followed folder's tree as it is now, each within its time limit.
+    QList<QUuid> roots;
+    Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(services.store->viewContext(), brain, roots);
+    if (!loaded) {
+        print("Auto sync could not read a brain's files: ", loaded.error());
+        report->skipped.append(brainKey);
+        co_return;
+    }
+    auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded));
+    const QStringList ignored = brain.ignoreFileArray.value_or(QStringList());
+    QList<std::pair<QUuid, BrainFileHub::LocalEntry>> listings;
+    for (const QUuid& folder : autosync::foldersToList(*graph, roots)) {
+        CancelToken token;
+        auto listing = services.listing->list(graph->path(folder), graph->integrationType(folder), ignored, token);
+        try {
+            auto timed = withTimeout(std::move(listing), services.listingTimeout, token);
+            Result<std::optional<BrainFileHub::LocalEntry>> listed = co_await std::move(timed);
+            if (listed && listed->has_value()) {
+                listings.append({ folder, **listed });
+            } else if (!listed) {
+                ++report->foldersNotListed;
+            }
+        } catch (const AppException&) {
+            ++report->foldersNotListed;
+        }
+        if (!self || !services.store) {
+            co_return;
+        }
+    }
+
+    // The diff, written in one save, and only when something changed.
+    autosync::SyncChanges changes;
+    for (const auto& [folder, entry] : std::as_const(listings)) {
+        changes += autosync::applyListing(*graph, folder, entry);
+    }
+    report->changes += changes;
+    StoreContext& context = services.store->viewContext();
+    if (changes.any()) {
+        Result<void> committed = graph->commit(context, roots);
+        Result<void> saved = committed ? context.save() : committed;
+        if (!saved) {
+            context.rollback();
+            print("Auto sync could not save a brain's files: ", saved.error());
+            report->skipped.append(brainKey);
+            co_return;
+        }
+        ++report->listingSaves;
+    }
+
+    // The pipeline takes in what changed and takes out what is gone, under the same lock.
+    auto indexing = indexBrainUnderLease(*services.indexing, request, graph, roots, lease);
+    Result<IndexingReport> indexed = co_await std::move(indexing);
+    if (!self || !services.store) {
+        co_return;
+    }
+    if (!indexed) {
+        print("Auto sync indexing did not run: ", indexed.error());
+        report->skipped.append(brainKey);
+        co_return;
+    }
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
+        context.rollback();
+        print("Auto sync could not keep the indexing outcome: ", committed.error());
+        co_return;
+    }
+    if (context.hasChanges()) {
+        context.setRelated(relationships::brainFiles, brain.objectId, roots);
+        if (Result<void> saved = context.save(); !saved) {
+            context.rollback();
+            print("Auto sync could not keep the indexing outcome: ", saved.error());
+            co_return;
+        }
+    }
+    print("brain files processed");
+    report->synced.append(brainKey);
+}
+
+} // namespace corvane

@@ -1,0 +1,265 @@
+#include "integrations/drive/DriveClient.h"
+#include "integrations/drive/DriveSource.h"
+
+#include "foundation/Tasks.h"
+#include "platform/InMemorySecretStore.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+
+#include <QCryptographicHash>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using test::RecordedRequest;
+using test::ScriptedResponse;
+using test::ScriptedServer;
+
+QUrlQuery formOf(const RecordedRequest& request)
+{
+    return QUrlQuery(QString::fromUtf8(request.body));
+}
+
+struct DriveFixture : ::testing::Test
+{
+    ScriptedServer server;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    InMemorySecretStore secrets;
+    DriveCredentialStore store { &secrets, QStringLiteral("connection-1") };
+    DriveOAuthConfig config;
+
+    DriveFixture()
+    {
+        config.clientId = QStringLiteral("client-id");
+        config.authorizationUrl = server.url(QStringLiteral("/auth"));
+        config.tokenUrl = server.url(QStringLiteral("/token"));
+    }
+    DriveClient client() { return DriveClient(http, config, store, server.baseUrl()); }
+    void storeTokens(const QString& access, QDateTime expiresAt)
+    {
+        DriveCredentials credentials;
+        credentials.accessToken = SecretString(access);
+        credentials.refreshToken = SecretString(QStringLiteral("refresh-1"));
+        credentials.expiresAt = expiresAt;
+        ASSERT_TRUE(async_test::awaitResult(store.save(credentials)).ok());
+    }
+    std::optional<DriveCredentials> stored() { return async_test::awaitResult(store.load()); }
+
+    /// Signs in, the "browser" answering the consent page with `answer(state)` as the query.
+    Result<void> signInAnswering(std::function<QString(const QString& state)> answer, QUrl* consentSeen = nullptr)
+    {
+        DriveSignIn signIn(http, config, store);
+        std::shared_ptr<HttpClient> browser = http;
+        auto opened = [browser, answer, consentSeen](const QUrl& consent) {
+            if (consentSeen) {
+                *consentSeen = consent;
+            }
+            const QUrlQuery query(consent);
+            QUrl back(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            back.setQuery(answer(query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded)));
+            QTimer::singleShot(
+                0, [browser, back] { detach(browser->send(HttpRequest::get(back)), QStringLiteral("browser")); });
+            return true;
+        };
+        return async_test::awaitResult(signIn.signIn(opened, std::chrono::seconds(20)));
+    }
+};
+
+TEST_F(DriveFixture, ASignInWhoseStateIsNotOursStoresNothingAndSendsNoCode)
+{
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
+    const Result<void> signedIn
+        = signInAnswering([](const QString&) -> QString { return QStringLiteral("code=stolen&state=forged"); });
+    ASSERT_FALSE(signedIn.ok());
+    EXPECT_EQ(signedIn.error().message(), drivesignin::noAnswerText);
+    EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/token")).empty());
+    EXPECT_FALSE(stored().has_value());
+}
+
+TEST_F(DriveFixture, ASignInExchangesTheCodeWithItsProofKeyAndStoresTheTokens)
+{
+    server.on("POST", QStringLiteral("/token"),
+        ScriptedResponse::json(
+            R"({"access_token":"access-1","refresh_token":"refresh-1","expires_in":3600,"token_type":"Bearer"})"));
+    QUrl consent;
+    const Result<void> signedIn = signInAnswering(
+        [](const QString& state) -> QString { return QStringLiteral("code=the-code&state=") + state; }, &consent);
+    ASSERT_TRUE(signedIn.ok()) << signedIn.error().describe().toStdString();
+
+    const QUrlQuery asked(consent);
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    EXPECT_TRUE(
+        asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded).startsWith(u"http://127.0.0.1:"));
+    const auto exchanges = server.requestsTo("POST", QStringLiteral("/token"));
+    ASSERT_EQ(exchanges.size(), 1u);
+    const QUrlQuery form = formOf(exchanges.front());
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("code")), QStringLiteral("the-code"));
+    const QByteArray verifier = form.queryItemValue(QStringLiteral("code_verifier"), QUrl::FullyDecoded).toLatin1();
+    EXPECT_EQ(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals),
+        asked.queryItemValue(QStringLiteral("code_challenge")).toLatin1());
+    ASSERT_TRUE(stored().has_value());
+    EXPECT_EQ(stored()->accessToken.reveal(), QStringLiteral("access-1"));
+}
+
+TEST_F(DriveFixture, WithoutAClientIdOrAConnectionIdNothingStarts)
+{
+    bool opened = false;
+    config.clientId.clear();
+    const Result<void> unconfigured = async_test::awaitResult(
+        DriveSignIn(http, config, store).signIn([&opened](const QUrl&) { return opened = true; }));
+    ASSERT_FALSE(unconfigured.ok());
+    EXPECT_EQ(unconfigured.error().message(), drivesignin::notConfiguredText);
+    config.clientId = QStringLiteral("client-id");
+    const Result<void> anonymous = async_test::awaitResult(
+        DriveSignIn(http, config, DriveCredentialStore(&secrets, QString())).signIn([&opened](const QUrl&) {
+            return opened = true;
+        }));
+    EXPECT_FALSE(anonymous.ok());
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(DriveFixture, EveryPageOfAFolderListingArrives)
+{
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [](const RecordedRequest& request) {
+        const bool second = request.query.contains(QStringLiteral("pageToken=p2"));
+        Json reply = { { "files", Json::array() } };
+        for (int i = second ? 100 : 0; i < (second ? 150 : 100); ++i) {
+            reply["files"].push_back({ { "id", "f" + std::to_string(i) }, { "name", "File " + std::to_string(i) },
+                { "mimeType", "text/plain" } });
+        }
+        if (!second) {
+            reply["nextPageToken"] = "p2";
+        }
+        return ScriptedResponse::json(writeJson(reply));
+    });
+
+    DriveClient drive = client();
+    const Result<QList<DriveItem>> children = async_test::awaitResult(drive.listChildren(QStringLiteral("folder_1-A")));
+
+    ASSERT_TRUE(children.ok());
+    ASSERT_EQ(children->size(), 150);
+    EXPECT_EQ(children->last().id, QStringLiteral("f149"));
+    const auto asked = server.requestsTo("GET", QStringLiteral("/drive/v3/files"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.front().header("authorization"), QByteArray("Bearer access-1"));
+    EXPECT_TRUE(QUrlQuery(asked.front().query)
+                    .queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded)
+                    .startsWith(u"'folder_1-A' in parents"));
+}
+
+TEST_F(DriveFixture, AnExpiredTokenIsRefreshedOnceBeforeTheExport)
+{
+    storeTokens(QStringLiteral("old"), QDateTime::currentDateTimeUtc().addSecs(-10));
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"new","expires_in":3600})"));
+    server.respond("GET", QStringLiteral("/drive/v3/files/doc1/export"), [](const RecordedRequest& request) {
+        return request.header("authorization") == "Bearer new"
+            ? ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "Doc text" }
+            : ScriptedResponse::json("{}", 401);
+    });
+
+    DriveClient drive = client();
+    const Result<QByteArray> text
+        = async_test::awaitResult(drive.exportFile(QStringLiteral("doc1"), QStringLiteral("text/plain")));
+
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(*text, QByteArray("Doc text"));
+    const auto refreshes = server.requestsTo("POST", QStringLiteral("/token"));
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(formOf(refreshes.front()).queryItemValue(QStringLiteral("grant_type")), QStringLiteral("refresh_token"));
+    EXPECT_EQ(stored()->accessToken.reveal(), QStringLiteral("new"));
+    EXPECT_EQ(stored()->refreshToken.reveal(), QStringLiteral("refresh-1")) << "the refresh token is kept";
+}
+
+TEST_F(DriveFixture, ARefusedTokenIsRefreshedOnceAndThenTheRefusalStands)
+{
+    storeTokens(QStringLiteral("revoked"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    server.on(
+        "POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"still-bad","expires_in":3600})"));
+    server.on("GET", QStringLiteral("/drive/v3/files/doc1"), ScriptedResponse::json("{}", 401));
+
+    DriveClient drive = client();
+    const Result<DriveItem> item = async_test::awaitResult(drive.file(QStringLiteral("doc1")));
+
+    EXPECT_FALSE(item.ok());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/drive/v3/files/doc1")).size(), 2u);
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/token")).size(), 1u);
+}
+
+TEST_F(DriveFixture, AnIdThatIsNotADriveIdSendsNoRequest)
+{
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    DriveClient drive = client();
+    for (const QString& id :
+        { QStringLiteral("a'b"), QStringLiteral("../x"), QStringLiteral(""), QStringLiteral("a b") }) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_FALSE(async_test::awaitResult(drive.listChildren(id)).ok());
+        EXPECT_FALSE(async_test::awaitResult(drive.exportFile(id, QStringLiteral("text/plain"))).ok());
+        EXPECT_FALSE(async_test::awaitResult(drive.download(id)).ok());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(DriveClient::isValidId(QStringLiteral("1AbC_d-9")));
+}
+
+TEST(DriveLinks, TheIdIsTakenFromEveryFormOfLinkAndCheckedAfterwards)
+{
+    struct Case
+    {
+        QString path;
+        std::optional<QString> id;
+    };
+    const QList<Case> cases {
+        { QStringLiteral("https://drive.google.com/file/d/1AbC_d-9/view?usp=sharing"), QStringLiteral("1AbC_d-9") },
+        { QStringLiteral("https://drive.google.com/drive/folders/F0lder"), QStringLiteral("F0lder") },
+        { QStringLiteral("https://drive.google.com/open?id=Xy_1"), QStringLiteral("Xy_1") },
+        { QStringLiteral("  plainId  "), QStringLiteral("plainId") },
+        { QStringLiteral("https://drive.google.com/open?id=x'y"), std::nullopt },
+        { QStringLiteral("https://drive.google.com/drive/my-drive"), std::nullopt },
+        { QStringLiteral("file:///etc/passwd"), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(driveFileIdOf(c.path), c.id);
+    }
+}
+
+TEST_F(DriveFixture, EachFileOfASourceSucceedsOrFailsOnItsOwnAndNoFailureBecomesText)
+{
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    server.on("GET", QStringLiteral("/drive/v3/files/doc"),
+        ScriptedResponse::json(R"({"id":"doc","name":"Plan","mimeType":"application/vnd.google-apps.document"})"));
+    server.on("GET", QStringLiteral("/drive/v3/files/doc/export"),
+        ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "The plan." });
+    server.on("GET", QStringLiteral("/drive/v3/files/sheet"),
+        ScriptedResponse::json(R"({"id":"sheet","name":"Sums","mimeType":"application/vnd.google-apps.spreadsheet"})"));
+    server.on("GET", QStringLiteral("/drive/v3/files/sheet/export"),
+        ScriptedResponse { 200, { { "Content-Type", "text/csv" } }, "Name,Age\nAnn,31\n" });
+    server.on("GET", QStringLiteral("/drive/v3/files/gone"), ScriptedResponse::json(R"({"error":{"code":404}})", 404));
+    DriveSource source(client(), nullptr);
+    QList<IntegrationUploadInfo> items;
+    for (const QString& path :
+        { QStringLiteral("doc"), QStringLiteral("sheet"), QStringLiteral("gone"), QStringLiteral("bad'id") }) {
+        IntegrationUploadInfo info;
+        info.filePath = path;
+        items.append(info);
+    }
+
+    const ParsedTexts texts = async_test::awaitResult(source.fetchItems(items));
+
+    EXPECT_EQ(texts.value(QStringLiteral("doc")).text, QStringLiteral("The plan."));
+    EXPECT_TRUE(texts.value(QStringLiteral("sheet")).text.contains(QStringLiteral("Ann,31")));
+    EXPECT_FALSE(texts.value(QStringLiteral("gone")).parsed());
+    EXPECT_TRUE(texts.value(QStringLiteral("gone")).text.isEmpty());
+    EXPECT_FALSE(texts.value(QStringLiteral("bad'id")).parsed());
+    for (const RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.path.contains(u'\''));
+    }
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,241 @@
+// The connection sheets and the integrations page over a real brain controller: the Notion sheet
+// reached through the add-sources sheet the program shows, against a local scripted Notion API;
+// Apple Notes saying it is unavailable; the page's cards renamed, connected and deleted.
+// Screenshots in light and dark under "artifacts/integrations-*.png".
+#include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/integrations/IntegrationsPage.h"
+
+#include "brain/settings/BrainSettingsTestSupport.h"
+#include "integrations/IntegrationSources.h"
+#include "platform/InMemorySecretStore.h"
+#include "store/IntegrationTokens.h"
+#include "store/StoreValue.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/AddNewButton.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace corvane::ui::integration_views_test {
+
+using brainsettingstest::SettingsFixture;
+using indexing::IntegrationType;
+using test::ScriptedResponse;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void saveShot(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(
+        widget.grab().toImage().save(folder + QStringLiteral("/integrations-") + name + QStringLiteral(".png")));
+}
+
+QByteArray searchReply()
+{
+    return R"({"object":"list","has_more":false,"next_cursor":null,"results":[
+        {"object":"page","id":"11111111-1111-1111-1111-111111111111","url":"https://www.notion.so/Plans-11111111111111111111111111111111",
+         "properties":{"Name":{"type":"title","title":[{"plain_text":"Plans"}]}}},
+        {"object":"database","id":"db"},
+        {"object":"page","id":"22222222-2222-2222-2222-222222222222","url":"https://www.notion.so/Notes-22222222222222222222222222222222",
+         "properties":{"Name":{"type":"title","title":[{"plain_text":"Notes"}]}}}]})";
+}
+
+class IntegrationViewsTest : public ::testing::Test, public SettingsFixture
+{
+protected:
+    IntegrationViewsTest()
+    {
+        brainServices.secrets = &secrets;
+        brains = std::make_unique<BrainViewModel>(brainServices);
+        sources = std::make_shared<IntegrationSources>(
+            IntegrationSourceServices { std::make_shared<HttpClient>(), nullptr, {}, server.baseUrl() });
+    }
+    void SetUp() override { applyCorvaneTheme(*qApp, false); }
+    void TearDown() override { applyCorvaneTheme(*qApp, false); }
+
+    std::unique_ptr<sources::AddSourcesSheet> openSheetOnApp(const QString& optionName)
+    {
+        sources::AddSourcesServices services;
+        services.brains = brains.get();
+        services.isIndexingLockHeld = [] {
+            return false;
+        };
+        services.childView = connectionChildViews(brains.get(), sources);
+        auto sheet = std::make_unique<sources::AddSourcesSheet>(
+            std::move(services), sources::SourceCategory::apps, std::nullopt);
+        sheet->show();
+        settle();
+        for (sources::SourceOptionRow* row : sheet->optionRows()) {
+            if (row->option().name == optionName) {
+                QTest::mouseClick(row, Qt::LeftButton);
+            }
+        }
+        settle();
+        return sheet;
+    }
+
+    std::optional<ExternalIntegration> recordOf(IntegrationType type)
+    {
+        for (const ExternalIntegration& record : brains->selectedBrainIntegrations()) {
+            if (record.integrationType == indexing::rawValue(type)) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    }
+
+    test::ScriptedServer server;
+    InMemorySecretStore secrets;
+    std::shared_ptr<IntegrationSources> sources;
+};
+
+TEST_F(IntegrationViewsTest, NotionFromTheAddSourcesSheetFetchesPicksAndAddsWithTheTokenKeptSecret)
+{
+    storedBrain(QStringLiteral("Research"));
+    server.on("POST", QStringLiteral("/v1/search"), ScriptedResponse::json(searchReply()));
+    auto sheet = openSheetOnApp(QStringLiteral("Notion"));
+    auto* notion = sheet->findChild<NotionConnectionView*>();
+    ASSERT_NE(notion, nullptr) << "choosing Notion shows its connection view inside the sheet";
+
+    QTest::mouseClick(notion->fetchButton(), Qt::LeftButton);
+    EXPECT_EQ(notion->errorText(), QStringLiteral("Please enter your Notion integration token."));
+    EXPECT_TRUE(server.requests().empty());
+
+    notion->tokenField()->setText(QStringLiteral("ntn_secret"));
+    EXPECT_EQ(notion->tokenField()->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(notion->fetchButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return notion->pageList()->isVisible(); }));
+    ASSERT_EQ(notion->pageList()->count(), 2) << "databases are not listed";
+    EXPECT_EQ(server.requests().front().header("authorization"), QByteArray("Bearer ntn_secret"));
+    EXPECT_FALSE(notion->addButton()->isEnabled());
+    saveShot(*sheet, QStringLiteral("notion-light"));
+    applyCorvaneTheme(*qApp, true);
+    settle();
+    saveShot(*sheet, QStringLiteral("notion-dark"));
+
+    notion->pageList()->item(1)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(notion->addButton()->isEnabled());
+    QPointer<sources::AddSourcesSheet> open(sheet.get());
+    QTest::mouseClick(notion->addButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Notion)->isActive; }));
+    const ExternalIntegration record = *recordOf(IntegrationType::Notion);
+    EXPECT_EQ(record.selectedListArray(),
+        QStringList { QStringLiteral("https://www.notion.so/Notes-22222222222222222222222222222222") });
+    const Result<std::optional<SecretString>> kept = async_test::awaitResult(
+        secrets.get(integrationTokenService, integrationTokenAccount(storecodec::uuidText(record.objectId))));
+    ASSERT_TRUE(kept.ok() && kept->has_value());
+    EXPECT_EQ((*kept)->reveal(), QStringLiteral("ntn_secret"));
+    EXPECT_FALSE(sheet->isVisible()) << "Add closes the sheet";
+}
+
+TEST_F(IntegrationViewsTest, ARefusedTokenShowsNotionsReasonAndKeepsTheTokenField)
+{
+    storedBrain(QStringLiteral("Research"));
+    server.on("POST", QStringLiteral("/v1/search"),
+        ScriptedResponse::json(
+            R"({"object":"error","status":401,"code":"unauthorized","message":"API token is invalid."})", 401));
+    auto sheet = openSheetOnApp(QStringLiteral("Notion"));
+    auto* notion = sheet->findChild<NotionConnectionView*>();
+    ASSERT_NE(notion, nullptr);
+    notion->tokenField()->setText(QStringLiteral("ntn_wrong"));
+    QTest::mouseClick(notion->fetchButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !notion->isLoading(); }));
+    EXPECT_EQ(notion->errorText(), QStringLiteral("API token is invalid."));
+    EXPECT_TRUE(notion->tokenField()->isVisible());
+    EXPECT_FALSE(recordOf(IntegrationType::Notion)->isActive);
+}
+
+TEST_F(IntegrationViewsTest, AppleNotesSaysItIsUnavailableWithNothingToWaitFor)
+{
+    storedBrain(QStringLiteral("Research"));
+    auto sheet = openSheetOnApp(QStringLiteral("Apple Notes"));
+    auto* notes = sheet->findChild<AppleNotesUnavailableView*>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    const QList<QLabel*> labels = notes->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
+        [](QLabel* label) { return label->text() == AppleNotesUnavailableView::unavailableText; }));
+    EXPECT_FALSE(notes->connectButton()->isEnabled());
+    saveShot(*sheet, QStringLiteral("apple-notes-light"));
+}
+
+TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAndDelete)
+{
+    storedBrain(QStringLiteral("Research"));
+    QList<ExternalIntegration> connectAsked;
+    IntegrationsPageServices services;
+    services.brains = brains.get();
+    services.connect = [&connectAsked](const ExternalIntegration& record) {
+        connectAsked.append(record);
+    };
+    ASSERT_TRUE(brains->addIntegration(IntegrationType::GoogleDrive).ok());
+    IntegrationsPage page(services);
+    page.resize(760, 600);
+    page.show();
+    settle();
+
+    QStringList titles;
+    for (IntegrationCard* card : page.cards()) {
+        titles.append(card->titleText());
+    }
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Applenotes"), QStringLiteral("Devonthink"), QStringLiteral("Loqseq"),
+            QStringLiteral("Notion"), QStringLiteral("Obsidian"), QStringLiteral("Roam"), QStringLiteral("Zoom") }))
+        << "sorted by title, the Drive connection left out";
+    saveShot(page, QStringLiteral("page-light"));
+    applyCorvaneTheme(*qApp, true);
+    settle();
+    saveShot(page, QStringLiteral("page-dark"));
+
+    IntegrationCard* obsidian = page.cards().at(4);
+    QTest::mouseClick(obsidian->renameButton(), Qt::LeftButton);
+    obsidian->titleEditor()->setText(QStringLiteral("  Vault  "));
+    QTest::keyClick(obsidian->titleEditor(), Qt::Key_Return);
+    EXPECT_EQ(recordOf(IntegrationType::Obsidian)->title, QStringLiteral("Vault"));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return page.cards().size() == 7 && page.cards().last()->titleText() == u"Zoom"; }));
+
+    IntegrationCard* roam = nullptr;
+    for (IntegrationCard* card : page.cards()) {
+        roam = card->titleText() == u"Roam" ? card : roam;
+    }
+    ASSERT_NE(roam, nullptr);
+    QTest::mouseClick(roam->renameButton(), Qt::LeftButton);
+    roam->titleEditor()->setText(QStringLiteral("   "));
+    QTest::keyClick(roam->titleEditor(), Qt::Key_Return);
+    EXPECT_FALSE(roam->problemText().isEmpty()) << "an empty name is refused";
+    EXPECT_EQ(recordOf(IntegrationType::Roam)->title, QStringLiteral("Roam"));
+
+    EXPECT_EQ(roam->mainButton()->text(), QStringLiteral("Connect"));
+    EXPECT_FALSE(roam->autoSyncSwitch()->isEnabled());
+    QTest::mouseClick(roam->mainButton(), Qt::LeftButton);
+    ASSERT_EQ(connectAsked.size(), 1);
+    EXPECT_EQ(connectAsked.front().objectId, recordOf(IntegrationType::Roam)->objectId);
+
+    const QUuid zoom = recordOf(IntegrationType::Zoom)->objectId;
+    QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(recordOf(IntegrationType::Zoom).has_value());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page.cards().size() == 6; }));
+    for (IntegrationCard* card : page.cards()) {
+        EXPECT_NE(card->record().objectId, zoom);
+    }
+}
+
+} // namespace corvane::ui::integration_views_test
