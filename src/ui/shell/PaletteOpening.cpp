@@ -285,6 +285,8 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
             }
         }
     }
+    // The field's text is set first: changing it filters, which resets the opening's placeholder.
+    m_window->setHintText(filter);
     m_model->prepareOpening(text, entry);
     const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem;
     m_window->open(filter, entry, windows && windows->isAvailable());

@@ -51,6 +51,7 @@ protected:
                 + QByteArrayLiteral("\"}}]}\n\n"));
         }
         chunks.push_back("data: [DONE]\n\n");
+        server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
         server.on("POST", QStringLiteral("/v1/chat/completions"),
             test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10)));
     }
@@ -59,6 +60,15 @@ protected:
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // The shared providers' boot, started at launch and again after the model catalogue's
+        // fetch, can still be reading saved connections after the program is gone; what it reads
+        // stays until the process ends, so a later test never runs into freed memory.
+        // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
+        // after it) ends while the program runs instead of waiting on an address that never answers.
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        static QList<std::shared_ptr<const void>> keptStores;
+        keptStores << e.synced << e.defaults << e.platform.secrets << e.http << e.providerFactory;
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         // Waited for with the event loop running as it does in the program (a nested loop would
         // end early on a quit left over from an earlier program in this process).
@@ -168,25 +178,18 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
         return !main || !main->isVisible();
     }));
     ASSERT_TRUE(processEventsUntil([&] { return !shell.delegate().chatSession().hasActiveStreaming(); }));
-}
 
-TEST_F(PaletteShellTest, TheWritingFeaturesOpenThePaletteOnTheirText)
-{
-    ApplicationShell* launched = launch();
-    ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
-
+    // The writing features open the same palette on the text they hand in.
     shell.delegate().environment().writingHost->openSuperCommand(
         QStringLiteral("A text handed in"), QString(), PaletteSnippetItem { QString() });
-    ASSERT_TRUE(processEventsUntil([&] { return shell.palette().window() && shell.palette().window()->isVisible(); }));
-    palette::SuperCommandVM* model = shell.palette().model();
+    ASSERT_TRUE(processEventsUntil([&] { return palette->isVisible(); }));
     EXPECT_EQ(model->userSelectedText.get(), QStringLiteral("A text handed in"));
     EXPECT_EQ(model->placeHolder.get(), QStringLiteral("A text handed in"));
     // With a text, the commands that need one are offered.
     EXPECT_GE(
         palette::indexOfCategory(model->superCommandAndCategoryModel.get(), palette::SuperCommandCategory::command), 0);
-    QTest::keyClick(shell.palette().window()->field(), Qt::Key_Escape);
-    EXPECT_FALSE(shell.palette().window()->isVisible());
+    QTest::keyClick(palette->field(), Qt::Key_Escape);
+    EXPECT_FALSE(palette->isVisible());
     EXPECT_TRUE(model->userSelectedText.get().isEmpty());
 }
 
