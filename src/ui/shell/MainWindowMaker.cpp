@@ -52,6 +52,7 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/DashboardRoute.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
 
@@ -894,6 +895,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         followReindexRequests(view, controller);
         return view;
     };
+    views.screens.dashboard = dashboardScreen(delegate);
     views.screens.workflows = [app, controller](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         return main_window_maker_detail::makeWorkflowBuilder(app, window, controller, parent);
     };

@@ -1,0 +1,204 @@
+#include "ui/shell/DashboardRoute.h"
+
+#include "app/AppDelegate.h"
+#include "app/ShellWritingHost.h"
+#include "brain/ArcQuestionGenerator.h"
+#include "brain/BrainViewModel.h"
+#include "dashboard/DashboardEvents.h"
+#include "dashboard/HomeDashboardViewModel.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Accessibility.h"
+#include "platform/Analytics.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+#include "ui/dashboard/HomeDashboardView.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHostAddress>
+
+namespace corvane::ui {
+
+namespace {
+
+using dashboard::HomeDashboardViewModel;
+using dashboard_view::DashboardNavigator;
+
+/// The window's answers to the dashboard's clicks.
+class WindowDashboardNavigator final : public DashboardNavigator
+{
+public:
+    WindowDashboardNavigator(mainwindow::MainWindowModel& window, std::shared_ptr<ShellWritingHost> host)
+        : m_window(&window)
+        , m_host(std::move(host))
+    { }
+
+    void setSelectedBrainId(const std::optional<QUuid>& brainId) override
+    {
+        if (!m_window) {
+            return;
+        }
+        if (brainId) {
+            m_window->brains().selectBrain(*brainId);
+        } else {
+            m_window->brains().clearSelection();
+        }
+    }
+
+    void showChatRoute() override
+    {
+        if (m_window) {
+            m_window->route.set(mainwindow::SegmentIcon::chat);
+        }
+    }
+
+    void showKnowledgeBaseWithSources() override
+    {
+        if (m_window) {
+            m_window->isKnowledgeBaseVisible.set(true);
+            m_window->shouldShowAddSourcesSheet.set(true);
+        }
+    }
+
+    void onBrainSelect(const QUuid& brainId) override
+    {
+        if (m_window) {
+            m_window->selectBrain(brainId);
+        }
+    }
+
+    void onBrainChatSelect(const QUuid& brainId, const QUuid& chatId, const QString& title) override
+    {
+        if (!m_window || !m_window->brains().selectBrain(brainId)) {
+            return;
+        }
+        m_window->brains().refreshTotalFilesCount();
+        m_window->updateChartViewModel();
+        m_window->chat().openThread(chatId, title);
+        m_window->route.set(mainwindow::SegmentIcon::chat);
+    }
+
+    void onBrainChatWithQuestion(const QUuid& brainId, const QString& question) override
+    {
+        if (!m_window || !m_window->brains().selectBrain(brainId)) {
+            return;
+        }
+        m_window->route.set(mainwindow::SegmentIcon::chat);
+        m_window->brains().refreshTotalFilesCount();
+        m_window->updateChartViewModel();
+        m_window->chat().startFreshThread();
+        m_window->chat().setInputMessage(question);
+    }
+
+    void onDefaultChatSelect(const QUuid& chatId, const QString& title) override
+    {
+        if (!m_window) {
+            return;
+        }
+        m_window->brains().clearSelection();
+        m_window->chat().resetToDefaultChat();
+        m_window->chat().openThread(chatId, title);
+        m_window->route.set(mainwindow::SegmentIcon::chat);
+    }
+
+    void onNewBrain() override
+    {
+        if (m_window) {
+            m_window->createBrain();
+        }
+    }
+
+    void onSuperCommand() override
+    {
+        if (m_host) {
+            m_host->openSuperCommand(QString(), QString(), PaletteSnippetItem {});
+        }
+    }
+
+    void onOpenPrivacySettings() override
+    {
+        if (m_window) {
+            m_window->selectedPreference.set(QStringLiteral("Privacy"));
+            m_window->route.set(mainwindow::SegmentIcon::preference);
+        }
+    }
+
+private:
+    QPointer<mainwindow::MainWindowModel> m_window;
+    std::shared_ptr<ShellWritingHost> m_host;
+};
+
+std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& environment)
+{
+    auto identity = std::make_shared<dashboard::AnalyticsIdentity>(environment.defaults);
+    std::shared_ptr<const Clock> clock = environment.platform.clock;
+    const UserDefaults& defaults = *environment.defaults;
+    const QUrl base(defaults.stringValue(dashboardSettings::analyticsBaseUrl), QUrl::StrictMode);
+    if (!base.isEmpty() && base.isValid() && base.scheme() == u"https" && environment.http) {
+        dashboard::RemoteAnalyticsSettings settings;
+        settings.baseUrl = base;
+        settings.queryEndpoint = QUrl(defaults.stringValue(dashboardSettings::analyticsQueryUrl), QUrl::StrictMode);
+        settings.proxyKey = defaults.stringValue(dashboardSettings::analyticsProxyKey).toUtf8();
+        return std::make_shared<dashboard::RemoteActivitySource>(
+            environment.http, identity, std::move(settings), clock, QTimeZone::systemTimeZone());
+    }
+    // Events go to the local usage file here; the charts read that file back.
+    QString file;
+    if (auto* local = dynamic_cast<const FileAnalytics*>(environment.platform.analytics.get())) {
+        file = local->filePath();
+    }
+    return std::make_shared<dashboard::LocalActivitySource>(file, identity, clock, QTimeZone::systemTimeZone());
+}
+
+} // namespace
+
+MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
+{
+    auto shared = std::make_shared<QPointer<HomeDashboardViewModel>>();
+    AppDelegate* app = &delegate;
+    return [app, shared](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
+        const AppEnvironment& environment = app->environment();
+        if (!*shared) {
+            dashboard::HomeDashboardServices services;
+            services.defaults = environment.defaults;
+            services.synced = environment.synced;
+            services.brains = app->brains();
+            services.mainStore = &app->stores().main();
+            services.chatStore = &app->stores().chat();
+            services.redactionStats = environment.redactionStats;
+            services.redaction = environment.redactionSettings;
+            services.activity = activitySource(environment);
+            services.accessibility
+                = environment.accessibility ? environment.accessibility : std::make_shared<UnavailableAccessibility>();
+            services.questions = app->questionGenerator();
+            services.storeEdition = isTovalo();
+            services.appStoreEdition = isAppStore();
+            auto* model = new HomeDashboardViewModel(std::move(services), &window);
+            QObject::connect(
+                qGuiApp, &QGuiApplication::applicationStateChanged, model, [model](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) {
+                        model->applicationBecameActive();
+                    }
+                });
+            *shared = model;
+        }
+        dashboard_view::HomeDashboardPageServices page;
+        page.synced = environment.synced;
+        page.greeting.openUrl = [](const QUrl& url) {
+            return QDesktopServices::openUrl(url);
+        };
+        page.greeting.learnMoreUrl
+            = QUrl(environment.defaults->stringValue(dashboardSettings::superCommandLearnMoreUrl));
+        page.greeting.openAccessibilitySettings = [] {
+            // No desktop offers one address for its accessibility settings; the desktop's own
+            // settings application is the nearest.
+            print("[Dashboard] The accessibility settings cannot be opened on this desktop");
+            return false;
+        };
+        auto navigator = std::make_shared<WindowDashboardNavigator>(window, environment.writingHost);
+        return new dashboard_view::HomeDashboardView(**shared, std::move(navigator), std::move(page), parent);
+    };
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/main/MainContentView.h"
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+/// The settings that point the dashboard's usage read-back at the maker's services. Without a base
+/// address (the default) the dashboard reads this computer's own usage-event file instead.
+namespace dashboardSettings {
+inline const QString analyticsBaseUrl = QStringLiteral("dashboardAnalyticsBaseURL");
+inline const QString analyticsQueryUrl = QStringLiteral("dashboardAnalyticsQueryURL");
+inline const QString analyticsProxyKey = QStringLiteral("dashboardAnalyticsProxyKey");
+inline const QString superCommandLearnMoreUrl = QStringLiteral("superCommandLearnMoreURL");
+} // namespace dashboardSettings
+
+/// The main window's dashboard screen over the program's stores and settings. The window's one
+/// dashboard model is made with the first page and lives as long as the window's model; each
+/// return to the route makes a new page over it, which refreshes it.
+MainScreenFactory::Make dashboardScreen(AppDelegate& delegate);
+
+} // namespace corvane::ui

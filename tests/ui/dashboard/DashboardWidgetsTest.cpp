@@ -1,0 +1,385 @@
+// The dashboard's widgets offscreen over a model on fixture stores: the week's chart, the protection
+// card, the statistics, the brains grid, recent chats, suggestions, the greeting and the page's
+// clicks.
+#include "ui/dashboard/DashboardActivityWidget.h"
+#include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/dashboard/DashboardStatsWidgets.h"
+#include "ui/dashboard/HomeDashboardView.h"
+
+#include "support/DashboardFixture.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/kit/ShortcutGlassButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+namespace corvane::ui::dashboard_view {
+
+namespace {
+
+using async_test::processEventsUntil;
+using corvane::dashboard::ActivityCategory;
+using corvane::dashboard::BrainCardItem;
+using corvane::dashboard::DailyActivityData;
+using corvane::dashboard::DayActivity;
+using corvane::dashboard::HomeDashboardViewModel;
+
+/// Every navigation the page asks for, in order.
+class RecordingNavigator final : public DashboardNavigator
+{
+public:
+    void setSelectedBrainId(const std::optional<QUuid>& id) override
+    {
+        calls.append(QStringLiteral("select ") + (id ? id->toString() : QStringLiteral("none")));
+    }
+    void showChatRoute() override { calls.append(QStringLiteral("chat route")); }
+    void showKnowledgeBaseWithSources() override { calls.append(QStringLiteral("sources")); }
+    void onBrainSelect(const QUuid& id) override { calls.append(QStringLiteral("brain ") + id.toString()); }
+    void onBrainChatSelect(const QUuid& brain, const QUuid& chat, const QString& title) override
+    {
+        calls.append(QStringLiteral("brain chat %1 %2 %3").arg(brain.toString(), chat.toString(), title));
+    }
+    void onBrainChatWithQuestion(const QUuid& brain, const QString& question) override
+    {
+        calls.append(QStringLiteral("question %1 %2").arg(brain.toString(), question));
+    }
+    void onDefaultChatSelect(const QUuid& chat, const QString& title) override
+    {
+        calls.append(QStringLiteral("default chat %1 %2").arg(chat.toString(), title));
+    }
+    void onNewBrain() override { calls.append(QStringLiteral("new brain")); }
+    void onSuperCommand() override { calls.append(QStringLiteral("palette")); }
+    void onOpenPrivacySettings() override { calls.append(QStringLiteral("privacy")); }
+
+    QStringList calls;
+};
+
+/// A week ending today: one chat on Monday's slot, 200 events the day before today, nothing on the
+/// other days but today's two summaries.
+DailyActivityData fixtureWeek()
+{
+    DailyActivityData week;
+    const QDate today = QDate::currentDate();
+    for (int offset = 6; offset >= 0; --offset) {
+        week.days.append(DayActivity::empty(today.addDays(-offset)));
+    }
+    week.days[1].counts[ActivityCategory::chats] = 1;
+    week.days[5].counts[ActivityCategory::chats] = 150;
+    week.days[5].counts[ActivityCategory::textContent] = 50;
+    week.days[6].counts[ActivityCategory::summaries] = 2;
+    week.dayStreak = 2;
+    return week;
+}
+
+BrainCardItem card(const QString& name, qint64 sources = 1)
+{
+    BrainCardItem item;
+    item.id = QUuid::createUuid();
+    item.name = name;
+    item.sourcesCount = sources;
+    return item;
+}
+
+void saveShot(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    // Widgets added to a shown parent appear on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/dashboard-") + name + QStringLiteral(".png")));
+}
+
+class DashboardWidgetsTest : public corvane::dashboard::test::DashboardFixture
+{
+};
+
+} // namespace
+
+TEST_F(DashboardWidgetsTest, TheWeekChartScalesSegmentsAndFollowsHoverAndClicks)
+{
+    HomeDashboardViewModel model(services());
+    DashboardActivityWidget widget(model);
+    widget.resize(340, 420);
+    widget.show();
+    EXPECT_EQ(widget.periodText(), QStringLiteral("This week"));
+    EXPECT_TRUE(widget.isFooterShown());
+
+    model.dailyActivity.set(fixtureWeek());
+    StackedBarChart* chart = widget.chart();
+    // The first week to arrive picks today.
+    EXPECT_EQ(widget.periodText(), QStringLiteral("Today"));
+    EXPECT_EQ(widget.legend()->count(ActivityCategory::summaries), 2);
+    ASSERT_EQ(chart->segments(1).size(), 1);
+    EXPECT_DOUBLE_EQ(chart->segments(1).at(0).height, StackedBarChart::minSegmentHeight);
+    EXPECT_DOUBLE_EQ(chart->segments(5).at(0).height, 75.0);
+    EXPECT_TRUE(chart->showsPlaceholder(0));
+    EXPECT_TRUE(chart->segments(0).isEmpty());
+    EXPECT_FALSE(chart->showsPlaceholder(1));
+    EXPECT_TRUE(chart->isOutlined(6));
+    EXPECT_FALSE(chart->isOutlined(5));
+
+    QTest::mouseMove(chart, chart->columnRect(5).center());
+    ASSERT_TRUE(processEventsUntil([&] { return widget.hoveredDay().has_value(); }));
+    EXPECT_EQ(widget.legend()->count(ActivityCategory::chats), 150);
+    EXPECT_TRUE(widget.legend()->isHighlighted(ActivityCategory::textContent));
+    EXPECT_FALSE(widget.legend()->isHighlighted(ActivityCategory::summaries));
+    EXPECT_EQ(widget.periodText(), QStringLiteral("Today"));
+    saveShot(widget, QStringLiteral("activity-hovered"));
+
+    QTest::mouseClick(chart, Qt::LeftButton, {}, chart->columnRect(1).center());
+    EXPECT_EQ(widget.periodText(), fixtureWeek().days.at(1).dayLabel());
+    EXPECT_TRUE(chart->isOutlined(1));
+    EXPECT_TRUE(chart->isOutlined(6));
+
+    // The promise of protection goes with the switch.
+    redaction->setEnabled(false);
+    EXPECT_FALSE(widget.isFooterShown());
+}
+
+TEST_F(DashboardWidgetsTest, TheChartWaitsForItsFirstWeekWhileLoading)
+{
+    HomeDashboardViewModel model(services());
+    DashboardActivityWidget widget(model);
+    model.isLoadingAnalytics.set(true);
+    EXPECT_TRUE(widget.isShowingLoading());
+    model.dailyActivity.set(fixtureWeek());
+    EXPECT_FALSE(widget.isShowingLoading());
+}
+
+TEST_F(DashboardWidgetsTest, TheProtectionCardShowsTotalsGroupsAndTheBreakdown)
+{
+    HomeDashboardViewModel model(services());
+    DashboardProtectionActivityWidget widget(model);
+    widget.resize(900, 500);
+    widget.show();
+    EXPECT_FALSE(widget.showsFigures());
+    AggregatedRedactionStats stats;
+    stats.totalRedactions = 1500;
+    stats.categoryCounts = { { QStringLiteral("person"), 600 }, { QStringLiteral("email"), 300 },
+        { QStringLiteral("iban"), 100 }, { QStringLiteral("ssn"), 500 } };
+    model.redactionStats.set(stats);
+    EXPECT_TRUE(widget.showsFigures());
+    EXPECT_EQ(widget.totalText(), QStringLiteral("1.5K"));
+    const QList<qreal> fractions = widget.barFractions();
+    ASSERT_EQ(fractions.size(), 4);
+    EXPECT_DOUBLE_EQ(fractions.at(0), 1.0);
+    EXPECT_DOUBLE_EQ(fractions.at(1), 0.5);
+    EXPECT_FALSE(widget.isExpanded());
+    QTest::mouseClick(widget.toggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(widget.isExpanded());
+    ASSERT_EQ(widget.detailRows().size(), 4);
+    EXPECT_EQ(widget.detailRows().at(0).first, QStringLiteral("Names"));
+    saveShot(widget, QStringLiteral("protection-expanded"));
+}
+
+TEST_F(DashboardWidgetsTest, StatisticsCardsShowFiguresMarkupAndFollowTheSwitch)
+{
+    HomeDashboardViewModel model(services());
+    int knowledgeOpened = 0;
+    int privacyOpened = 0;
+    DashboardStatsWidget widget(
+        model, [&] { ++knowledgeOpened; }, [&] { ++privacyOpened; });
+    model.knowledgeIndexed.set({ 1500, 15000, 3 });
+    model.questionsAnswered.set({ 17, 2.9 });
+    ASSERT_TRUE(processEventsUntil([&] { return widget.knowledgeCard()->content().value == QStringLiteral("1.5K"); }));
+    EXPECT_EQ(widget.knowledgeCard()->subtitleHtml(), QStringLiteral("Across <b>3 knowledge spaces</b>"));
+    EXPECT_EQ(widget.usageCard()->subtitleHtml(), QStringLiteral("~<b>2 hours</b> of research saved"));
+    EXPECT_EQ(widget.protectionCard()->content().value, QStringLiteral("Active"));
+    EXPECT_TRUE(widget.protectionCard()->content().subtitle.endsWith(QStringLiteral("No activity yet")));
+    QTest::mouseClick(widget.knowledgeCard()->ctaButton(), Qt::LeftButton);
+    QTest::mouseClick(widget.protectionCard()->ctaButton(), Qt::LeftButton);
+    EXPECT_EQ(knowledgeOpened, 1);
+    EXPECT_EQ(privacyOpened, 1);
+
+    redaction->setEnabled(false);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return widget.protectionCard()->content().value == QStringLiteral("Not Active"); }));
+    EXPECT_TRUE(widget.protectionCard()->content().subtitle.isEmpty());
+    EXPECT_EQ(widget.protectionCard()->content().watermarkIcon, QStringLiteral("shield.slash.fill"));
+}
+
+TEST_F(DashboardWidgetsTest, TheBrainsGridRevealsNineCardsAPress)
+{
+    struct Case
+    {
+        int brains;
+        QList<int> shownPerPress;
+    };
+    const Case cases[] = { { 9, { 9 } }, { 10, { 9, 10 } }, { 20, { 9, 18, 20 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brains);
+        HomeDashboardViewModel model(services());
+        QList<BrainCardItem> cards;
+        for (int i = 0; i < c.brains; ++i) {
+            cards.append(card(QStringLiteral("Brain %1").arg(i, 2, 10, QLatin1Char('0'))));
+        }
+        model.duzevArizis.set(cards);
+        model.sortedDuzevArizis.set(cards);
+        DashboardBrainsWidget widget(model, {}, {});
+        for (int press = 0; press < c.shownPerPress.size(); ++press) {
+            EXPECT_EQ(widget.cards().size(), c.shownPerPress.at(press));
+            const bool more = press + 1 < c.shownPerPress.size();
+            EXPECT_EQ(!widget.showMoreButton()->isHidden(), more);
+            if (more) {
+                QTest::mouseClick(widget.showMoreButton(), Qt::LeftButton);
+            }
+        }
+        if (c.brains == 20) {
+            model.duzevArizis.set(cards.mid(0, 5));
+            model.sortedDuzevArizis.set(cards.mid(0, 5));
+            EXPECT_EQ(widget.cards().size(), 5);
+            EXPECT_TRUE(widget.showMoreButton()->isHidden());
+        }
+    }
+}
+
+TEST_F(DashboardWidgetsTest, BrainCardsNameTheirCountsAndOfferKnowledgeByBrain)
+{
+    HomeDashboardViewModel model(services());
+    BrainCardItem first = card(QStringLiteral("Same name"));
+    BrainCardItem second = card(QStringLiteral("Same name"));
+    BrainCardItem shared = card(QStringLiteral("A name that is longer than thirty characters"));
+    shared.isSharedByOther = true;
+    shared.chatsCount = 1500;
+    model.duzevArizis.set({ first, second, shared });
+    model.sortedDuzevArizis.set({ first, second, shared });
+    QList<QUuid> added;
+    QList<QUuid> opened;
+    DashboardBrainsWidget widget(
+        model, [&](BrainCardItem item) { opened.append(item.id); }, [&](QUuid id) { added.append(id); });
+    widget.resize(900, 900);
+    widget.show();
+    ASSERT_EQ(widget.cards().size(), 3);
+    BrainCard* secondCard = widget.cards().at(1);
+    QTest::mouseMove(secondCard, QPoint(20, 200));
+    ASSERT_TRUE(processEventsUntil([&] { return secondCard->addKnowledgeButton()->isVisible(); }));
+    QTest::mouseClick(secondCard->addKnowledgeButton(), Qt::LeftButton);
+    EXPECT_EQ(added, QList<QUuid> { second.id });
+    QTest::mouseClick(secondCard, Qt::LeftButton, {}, QPoint(20, 200));
+    EXPECT_EQ(opened, QList<QUuid> { second.id });
+
+    BrainCard* sharedCard = widget.cards().at(2);
+    QTest::mouseMove(sharedCard, QPoint(20, 200));
+    ASSERT_TRUE(processEventsUntil([&] { return sharedCard->isHovered(); }));
+    EXPECT_FALSE(sharedCard->addKnowledgeButton()->isVisible());
+    EXPECT_EQ(sharedCard->shownName(), QStringLiteral("A name that is longer than thi..."));
+    EXPECT_EQ(sharedCard->countsText(), QStringLiteral("📄 1 Documents · 💬 1.5K chats"));
+    EXPECT_EQ(sharedCard->placeholderRows(), 5);
+}
+
+TEST_F(DashboardWidgetsTest, RecentChatsShowPlaceholdersRowsOrTheEmptyState)
+{
+    HomeDashboardViewModel model(services());
+    QList<corvane::dashboard::RecentChatItem> picked;
+    DashboardRecentChatsWidget widget(model, [&](corvane::dashboard::RecentChatItem item) { picked.append(item); });
+    widget.resize(600, 400);
+    widget.show();
+    model.isLoading.set(true);
+    EXPECT_EQ(widget.shown(), DashboardRecentChatsWidget::Shown::placeholders);
+    corvane::dashboard::RecentChatItem chat;
+    chat.id = QUuid::createUuid();
+    chat.title = QStringLiteral("Quarterly numbers");
+    chat.brainName = QStringLiteral("Finance");
+    chat.timestamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    model.recentChats.set({ chat });
+    EXPECT_EQ(widget.shown(), DashboardRecentChatsWidget::Shown::rows);
+    ASSERT_EQ(widget.rows().size(), 1);
+    QTest::mouseClick(widget.rows().at(0), Qt::LeftButton, {}, QPoint(widget.rows().at(0)->width() / 2, 10));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0), chat);
+    model.isLoading.set(false);
+    model.recentChats.set({});
+    EXPECT_EQ(widget.shown(), DashboardRecentChatsWidget::Shown::empty);
+}
+
+TEST_F(DashboardWidgetsTest, SuggestionsChooseBetweenTheirThreeStates)
+{
+    HomeDashboardViewModel model(services());
+    int created = 0;
+    QList<corvane::dashboard::SuggestionItem> asked;
+    DashboardSuggestionsWidget widget(
+        model, [&](corvane::dashboard::SuggestionItem item) { asked.append(item); }, [&] { ++created; });
+    widget.resize(600, 300);
+    widget.show();
+    corvane::dashboard::SuggestionItem question;
+    question.question = QStringLiteral("What changed?");
+    model.suggestedQuestions.set({ question });
+    EXPECT_EQ(widget.shown(), DashboardSuggestionsWidget::Shown::createBrain);
+    QTest::mouseClick(widget.createBrainButton(), Qt::LeftButton);
+    EXPECT_EQ(created, 1);
+    model.hasBrains.set(true);
+    EXPECT_EQ(widget.shown(), DashboardSuggestionsWidget::Shown::waiting);
+    model.hasBrainsWithQuestions.set(true);
+    ASSERT_EQ(widget.rows().size(), 1);
+    QTest::mouseClick(widget.rows().at(0), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).id, question.id);
+}
+
+TEST_F(DashboardWidgetsTest, TheGreetingAsksForThePermissionOnceAndShowsThePill)
+{
+    accessibility->trusted = false;
+    HomeDashboardViewModel model(services());
+    auto navigator = std::make_shared<RecordingNavigator>();
+    for (int build = 0; build < 2; ++build) {
+        HomeDashboardView page(model, navigator, {});
+        page.resize(1200, 900);
+        page.show();
+        ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading.get(); }));
+        EXPECT_TRUE(page.greeting()->showsCallToAction());
+        EXPECT_FALSE(page.greeting()->accessibilityButton()->isHidden());
+        EXPECT_TRUE(page.greeting()->paletteButton()->isHidden());
+    }
+    EXPECT_EQ(analytics.eventNames().count(QStringLiteral("Permission.Accessibility.CTA.Shown")), 1);
+    // Two appearances, two refreshes.
+    EXPECT_EQ(activity->userStatsCalls, 2);
+
+    HomeDashboardView page(model, navigator, {});
+    page.show();
+    QTest::mouseClick(page.greeting()->accessibilityButton(), Qt::LeftButton);
+    EXPECT_EQ(analytics.eventNames().count(QStringLiteral("Permission.Accessibility.CTA.Clicked")), 1);
+    EXPECT_EQ(page.greeting()->pill()->status(), corvane::dashboard::PrivacyStatus::protectedData);
+    redaction->setEnabled(false);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return page.greeting()->pill()->status() == corvane::dashboard::PrivacyStatus::disabled; }));
+    EXPECT_EQ(page.greeting()->pill()->text(), QStringLiteral("Protection off"));
+    QTest::mouseClick(page.greeting()->pill(), Qt::LeftButton);
+    QTest::mouseClick(page.greeting()->createBrainButton(), Qt::LeftButton);
+    EXPECT_EQ(navigator->calls, (QStringList { QStringLiteral("privacy"), QStringLiteral("new brain") }));
+}
+
+TEST_F(DashboardWidgetsTest, ThePageTurnsClicksIntoBindingsAndOneNavigation)
+{
+    HomeDashboardViewModel model(services());
+    auto navigator = std::make_shared<RecordingNavigator>();
+    HomeDashboardView page(model, navigator, {});
+    BrainCardItem first = card(QStringLiteral("Twin"));
+    BrainCardItem second = card(QStringLiteral("Twin"));
+    model.duzevArizis.set({ first, second });
+
+    corvane::dashboard::RecentChatItem general;
+    general.id = QUuid::createUuid();
+    general.title = QStringLiteral("Hello");
+    page.openRecentChat(general);
+    EXPECT_EQ(navigator->calls,
+        (QStringList { QStringLiteral("select none"), QStringLiteral("chat route"),
+            QStringLiteral("default chat %1 Hello").arg(general.id.toString()) }));
+
+    navigator->calls.clear();
+    corvane::dashboard::SuggestionItem loose;
+    loose.question = QStringLiteral("Anything?");
+    page.askSuggestion(loose);
+    EXPECT_TRUE(navigator->calls.isEmpty());
+
+    page.addKnowledge(second.id);
+    EXPECT_EQ(navigator->calls,
+        (QStringList { QStringLiteral("select ") + second.id.toString(), QStringLiteral("sources"),
+            QStringLiteral("chat route"), QStringLiteral("brain ") + second.id.toString() }));
+
+    navigator->calls.clear();
+    page.openFirstBrain();
+    EXPECT_EQ(navigator->calls.last(), QStringLiteral("brain ") + first.id.toString());
+}
+
+} // namespace corvane::ui::dashboard_view

@@ -1,0 +1,154 @@
+// The dashboard reached as a user reaches it: the program composed as `main()` composes it, the
+// sidebar's Home, and the week read back from this computer's usage-event file.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/dashboard/DashboardActivityWidget.h"
+#include "ui/dashboard/DashboardStatsWidgets.h"
+#include "ui/dashboard/HomeDashboardView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "vocabulary/UserDefaultsKey.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::dashboard_route_test {
+
+using async_test::processEventsUntil;
+using dashboard::ActivityCategory;
+using dashboard_view::HomeDashboardView;
+
+/// A week of usage events ending now: one chat five days ago, 150 chats and 50 rewrites yesterday,
+/// two summaries today.
+void writeFixtureWeek(const QString& path, const QDateTime& now)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    auto event = [&file](const QDateTime& when, const char* name) {
+        file.write(QStringLiteral(R"({"time":"%1","event":"%2","properties":{}})")
+                       .arg(when.toString(Qt::ISODateWithMs), QString::fromLatin1(name))
+                       .toUtf8()
+            + '\n');
+    };
+    event(now.addDays(-5), "Chat.Response.Completed");
+    for (int i = 0; i < 150; ++i) {
+        event(now.addDays(-1), "Chat.Response.Completed");
+    }
+    for (int i = 0; i < 50; ++i) {
+        event(now.addDays(-1), "SuperCommand.Brain.Rewrite");
+    }
+    event(now.addSecs(-60), "SuperCommand.Web.Summarize");
+    event(now.addSecs(-30), "SuperCommand.YouTube.Summarize");
+}
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    // Widgets added to a shown parent appear on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/dashboard-page-") + name + QStringLiteral(".png")));
+}
+
+TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QPalette before = QApplication::palette();
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    doubles.services.clock = std::make_shared<ManualClock>(now);
+    const QString events = home.filePath(QStringLiteral("usage-events.jsonl"));
+    doubles.services.analytics = std::make_shared<FileAnalytics>(events, doubles.services.clock);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    auto* main = window->findChild<LumenoMainView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    window->resize(1400, 1000);
+
+    // Empty first: nothing recorded yet.
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    HomeDashboardView* page = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page && page->activity()->chart()->data().days.size() == 7;
+    })) << "the sidebar's Home shows no dashboard";
+    EXPECT_TRUE(page->brains()->showsEmptyState());
+    saveShot(window, QStringLiteral("empty-light"));
+
+    // Away and back: the new page reads the week from the event file.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
+    writeFixtureWeek(events, now);
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page && page->activity()->chart()->data().dayStreak == 2;
+    }));
+    dashboard_view::DashboardActivityWidget* activity = page->activity();
+    dashboard_view::StackedBarChart* chart = activity->chart();
+    EXPECT_EQ(chart->data().days.at(1).count(ActivityCategory::chats), 1);
+    ASSERT_EQ(chart->segments(1).size(), 1);
+    EXPECT_DOUBLE_EQ(chart->segments(1).at(0).height, 2.0);
+    EXPECT_TRUE(chart->showsPlaceholder(0));
+    EXPECT_EQ(activity->periodText(), QStringLiteral("Today"));
+    EXPECT_EQ(activity->legend()->count(ActivityCategory::summaries), 2);
+    page->ensureWidgetVisible(activity);
+    // The pointer over yesterday's column, as the window system reports it.
+    const QPointF over = chart->columnRect(5).center();
+    QMouseEvent move(QEvent::MouseMove, over, chart->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    ASSERT_TRUE(processEventsUntil([&] { return activity->legend()->count(ActivityCategory::chats) == 150; }));
+    EXPECT_TRUE(activity->legend()->isHighlighted(ActivityCategory::textContent));
+    page->verticalScrollBar()->setValue(0);
+    saveShot(window, QStringLiteral("loaded-light"));
+
+    shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
+    QApplication::processEvents();
+    saveShot(window, QStringLiteral("loaded-dark"));
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
+    QFile::remove(events);
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page && page->activity()->chart()->data().dayStreak == 0
+            && !page->activity()->chart()->data().days.isEmpty();
+    }));
+    saveShot(window, QStringLiteral("empty-dark"));
+    shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
+    QApplication::setPalette(before);
+}
+
+} // namespace corvane::ui::dashboard_route_test
