@@ -112,6 +112,21 @@ QCoro::Task<std::optional<QString>> ChatReadinessCheckers::chatProvider(QString 
 
 QCoro::Task<std::optional<QString>> ChatReadinessCheckers::embeddingProvider(QString raw, QString model)
 {
+    return embeddingVerdict(std::move(raw), std::move(model), false);
+}
+
+QCoro::Task<std::optional<QString>> ChatReadinessCheckers::recheckEmbeddingProvider(QString raw, QString model)
+{
+    return embeddingVerdict(std::move(raw), std::move(model), true);
+}
+
+bool ChatReadinessCheckers::isRetiredEmbeddingModel(const QString& model) const
+{
+    return m_health && ProviderHealth::isTovaloDeprecatedAda(m_health->tovaloEdition(), model);
+}
+
+QCoro::Task<std::optional<QString>> ChatReadinessCheckers::embeddingVerdict(QString raw, QString model, bool force)
+{
     const std::optional<QString> brainModel = model.isEmpty() ? std::nullopt : std::optional(model);
     const std::optional<AIProviderEnum> provider = aiProvider::fromRaw(raw);
     if (!m_health) {
@@ -127,7 +142,7 @@ QCoro::Task<std::optional<QString>> ChatReadinessCheckers::embeddingProvider(QSt
         && !ProviderHealth::isTovaloDeprecatedAda(m_health->tovaloEdition(), brainModel)) {
         co_return OfflineModelReadiness::embeddingReadiness(m_sources.offline, brainModel).text;
     }
-    auto checking = m_health->checkEmbedding(*provider, brainModel);
+    auto checking = m_health->checkEmbedding(*provider, brainModel, force);
     co_return co_await std::move(checking);
 }
 

@@ -55,11 +55,15 @@ public:
     QCoro::Task<std::optional<QString>> chatProvider(QString provider) override;
     QCoro::Task<std::optional<QString>> embeddingProvider(QString provider, QString model) override;
     bool isKnownProvider(const QString& provider) const override;
+    QCoro::Task<std::optional<QString>> recheckEmbeddingProvider(QString provider, QString model) override;
+    bool isRetiredEmbeddingModel(const QString& model) const override;
 
     /// The index-file verdict of one brain folder; blocks on the disk, so it runs off the GUI thread.
     static std::optional<QString> brainFolderVerdict(const QString& brainsDirectory, const ChatBrainFileFacts& facts);
 
 private:
+    QCoro::Task<std::optional<QString>> embeddingVerdict(QString provider, QString model, bool force);
+
     ChatReadinessSources m_sources;
     QPointer<ProviderHealth> m_health;
 };

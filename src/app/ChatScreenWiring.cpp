@@ -6,11 +6,13 @@
 #include "app/AppDelegate.h"
 #include "app/ChatReadinessCheckers.h"
 #include "app/DynamicMenus.h"
+#include "app/mainwindow/MainWindowModel.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/BrainContext.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatModelSwitch.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "store/BrainRecords.h"
@@ -142,6 +144,12 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
         return models;
     };
     services.checkers = readinessCheckers(app);
+    std::shared_ptr<NotificationCenter> notifications = app.environment().notifications;
+    services.createNewBrain = [notifications] {
+        if (notifications) {
+            notifications->post(mainwindow::notices::openNewBrainCreation);
+        }
+    };
     services.openPreferences = [owner](const QString& pane) {
         if (owner) {
             Q_EMIT owner->preferencesRequested(pane);

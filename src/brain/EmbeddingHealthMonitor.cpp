@@ -20,6 +20,14 @@ EmbeddingHealthMonitor::EmbeddingHealthMonitor(Check check, bool retiredModel, T
 
 EmbeddingHealthMonitor::~EmbeddingHealthMonitor() = default;
 
+void EmbeddingHealthMonitor::setRetiredModel(bool retired)
+{
+    m_retiredModel = retired;
+    if (retired) {
+        stopAutoRefresh();
+    }
+}
+
 bool EmbeddingHealthMonitor::isAutoRefreshing() const
 {
     return m_timer->isActive();

@@ -48,6 +48,8 @@ public:
 
     /// "Create New Brain" instead of Retry, and no re-checks.
     bool offersNewBrain() const { return m_retiredModel; }
+    /// The brain's model changed; a retired one stops the re-checks.
+    void setRetiredModel(bool retired);
     bool isAutoRefreshing() const;
     int attemptCount() const { return m_attempts; }
 

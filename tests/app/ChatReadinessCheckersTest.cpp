@@ -167,4 +167,17 @@ TEST_F(ChatReadinessCheckersTest, ProviderVerdictsAreTheProviderChecks)
     }
 }
 
+TEST_F(ChatReadinessCheckersTest, TheBannersReCheckAsksTheServiceWhateverVerdictIsKept)
+{
+    save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk-1") });
+    storeVerdict(QStringLiteral("embedding"), QStringLiteral("OpenAI"), 200, 60);
+    auto checkers = make();
+    EXPECT_EQ(awaitResult(checkers->embeddingProvider(QStringLiteral("OpenAI"), {})), std::nullopt);
+    // The service cannot be reached from here: a forced check says so instead of the kept 200.
+    EXPECT_EQ(awaitResult(checkers->recheckEmbeddingProvider(QStringLiteral("OpenAI"), {})),
+        QStringLiteral("OpenAI embedding test failed: Network error occurred"));
+    EXPECT_FALSE(checkers->isRetiredEmbeddingModel(QStringLiteral("text-embedding-ada-002")));
+    EXPECT_TRUE(make(true)->isRetiredEmbeddingModel(QStringLiteral("azure-text-embedding-ada-002")));
+}
+
 } // namespace corvane

@@ -12,6 +12,15 @@ ChatReadiness::ChatReadiness(std::shared_ptr<ReadinessCheckers> checkers, QObjec
     : ObservableObject(parent)
     , m_checkers(std::move(checkers))
 {
+    // The monitor asks with the provider and model of the verdict it re-checks, taken when it asks.
+    m_embeddingHealth = std::make_unique<EmbeddingHealthMonitor>(
+        [this]() { return recheck(m_checkers, m_embeddingProvider, m_embeddingModel); }, false,
+        EmbeddingHealthMonitor::Timing {});
+    m_embeddingHealth->errorMessage.subscribe(this, [this](const QString& message) {
+        if (!m_mirroring && message != embeddingErrorMessage.get()) {
+            embeddingErrorMessage.set(message);
+        }
+    });
     m_modelDebounce.setSingleShot(true);
     m_modelDebounce.setInterval(300);
     connect(&m_modelDebounce, &QTimer::timeout, this, [this] {
@@ -72,6 +81,27 @@ void ChatReadiness::write(Check check, quint64 started, const std::optional<QStr
         return;
     }
     target(check).set(verdict.value_or(QString()));
+    if (check == Check::Embedding) {
+        m_mirroring = true;
+        m_embeddingHealth->setRetiredModel(m_checkers && m_checkers->isRetiredEmbeddingModel(m_embeddingModel));
+        m_embeddingHealth->setMessage(verdict.value_or(QString()));
+        m_mirroring = false;
+    }
+}
+
+void ChatReadiness::closeEmbeddingBanner()
+{
+    m_embeddingHealth->close();
+}
+
+QCoro::Task<std::optional<QString>> ChatReadiness::recheck(
+    std::shared_ptr<ReadinessCheckers> checkers, QString provider, QString model)
+{
+    if (!checkers || provider.isEmpty()) {
+        co_return std::nullopt;
+    }
+    auto checking = checkers->recheckEmbeddingProvider(std::move(provider), std::move(model));
+    co_return co_await std::move(checking);
 }
 
 void ChatReadiness::validateBrainFiles(const QString& chatBrain)
@@ -104,6 +134,8 @@ void ChatReadiness::validateEmbeddingAPIKey(const QString& chatBrain, const std:
         write(Check::Embedding, started, std::nullopt);
         return;
     }
+    m_embeddingProvider = *record->provider;
+    m_embeddingModel = record->model.value_or(QString());
     detach(run(Check::Embedding, started, *record->provider, record->model.value_or(QString())),
         QStringLiteral("embedding-key check"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/EmbeddingHealthMonitor.h"
 #include "foundation/Observable.h"
 
 #include <QCoro/QCoroTask>
@@ -25,6 +26,17 @@ public:
     virtual QCoro::Task<std::optional<QString>> embeddingProvider(QString provider, QString model) = 0;
     /// The name is one of the known providers.
     virtual bool isKnownProvider(const QString& provider) const = 0;
+    /// The brain's embedding provider asked again, whatever verdict is kept.
+    virtual QCoro::Task<std::optional<QString>> recheckEmbeddingProvider(QString provider, QString model)
+    {
+        return embeddingProvider(std::move(provider), std::move(model));
+    }
+    /// A model no re-check can repair (the retired Ada model in the Tovalo edition).
+    virtual bool isRetiredEmbeddingModel(const QString& model) const
+    {
+        Q_UNUSED(model);
+        return false;
+    }
 };
 
 /// The embedding facts of the brain record selected in the window.
@@ -46,6 +58,10 @@ public:
     Published<QString> brainFileErrorMessage { this };
     Published<QString> chatAPIKeyErrorMessage { this };
     Published<QString> embeddingErrorMessage { this };
+    /// Re-checks the embedding verdict on screen: Retry, and on its own while the banner shows.
+    EmbeddingHealthMonitor& embeddingHealth() { return *m_embeddingHealth; }
+    /// The user closed the embedding banner: it goes, and checks still running write nothing.
+    void closeEmbeddingBanner();
     /// The provider the chat-key check was last started for by a model change.
     const QString& lastValidatedChatProvider() const { return m_lastValidatedChatProvider; }
 
@@ -71,6 +87,8 @@ private:
         Embedding,
     };
     QCoro::Task<void> run(Check check, quint64 generation, QString first, QString second);
+    static QCoro::Task<std::optional<QString>> recheck(
+        std::shared_ptr<ReadinessCheckers> checkers, QString provider, QString model);
     void write(Check check, quint64 generation, const std::optional<QString>& verdict);
     Published<QString>& target(Check check);
     quint64& generation(Check check);
@@ -82,6 +100,10 @@ private:
     quint64 m_brainGeneration = 0;
     quint64 m_chatGeneration = 0;
     quint64 m_embeddingGeneration = 0;
+    QString m_embeddingProvider;
+    QString m_embeddingModel;
+    std::unique_ptr<EmbeddingHealthMonitor> m_embeddingHealth;
+    bool m_mirroring = false;
 };
 
 } // namespace corvane::chat

@@ -505,6 +505,13 @@ QString ChatScreenModel::typeTemperature(const QString& typed)
     return temperatureFieldText();
 }
 
+void ChatScreenModel::createNewBrain()
+{
+    if (m_services.createNewBrain) {
+        m_services.createNewBrain();
+    }
+}
+
 } // namespace corvane::chat
 
 #include "moc_ChatScreenModel.cpp"

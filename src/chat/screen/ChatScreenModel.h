@@ -54,6 +54,8 @@ struct ChatScreenServices
     ChatAutoScroll::Clock clock;
     /// Opens the preferences on a pane (by its title); a reply that found no AI model offers it.
     std::function<void(const QString& pane)> openPreferences;
+    /// Opens the creation of a new brain (the embedding banner of a brain on a retired model).
+    std::function<void()> createNewBrain;
 };
 
 /// The chat screen of the main window, without its widgets: the state its views share (panels,
@@ -134,6 +136,8 @@ public:
     bool closePanelOnEscape();
     /// Files dropped on the chat column.
     void dropFiles(const QList<QUrl>& urls);
+    /// The embedding banner asked for a new brain.
+    void createNewBrain();
     /// The screen came on screen: the readiness checks run and a queued first message goes out.
     void screenAppeared();
 

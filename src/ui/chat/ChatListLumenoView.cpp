@@ -237,8 +237,13 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     }
     connect(
         m_chatKeyBanner, &ReadinessBanner::dismissed, this, [this] { m_readiness->chatAPIKeyErrorMessage.set({}); });
-    connect(
-        m_embeddingBanner, &ReadinessBanner::dismissed, this, [this] { m_readiness->embeddingErrorMessage.set({}); });
+    m_embeddingBanner->followEmbeddingHealth(m_readiness->embeddingHealth());
+    connect(m_embeddingBanner, &ReadinessBanner::dismissed, this, [this] { m_readiness->closeEmbeddingBanner(); });
+    connect(m_embeddingBanner, &ReadinessBanner::newBrainRequested, this, [this] {
+        if (m_environment.chatSettings && m_environment.chatSettings->createNewBrain) {
+            m_environment.chatSettings->createNewBrain();
+        }
+    });
     // The verdicts are published before they are stored; the banners read them once stored.
     connect(m_readiness, &ObservableObject::objectWillChange, this,
         [this] { QTimer::singleShot(0, this, &ChatListLumenoView::refreshBanners); });

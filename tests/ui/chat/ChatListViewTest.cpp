@@ -474,6 +474,42 @@ TEST_F(ChatListViewTest, ProviderProblemsShowAsBannersAboveTheComposer)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !view->chatKeyBanner()->isVisibleTo(view.get()); }));
 }
 
+TEST_F(ChatListViewTest, TheEmbeddingBannerRetriesLeftOfItsCloseButtonAndClosingEndsIt)
+{
+    auto checkers = std::make_shared<TableCheckers>();
+    checkers->verdicts.insert(QStringLiteral("VoyageAI"), QStringLiteral("VoyageAI rejected the API key."));
+    session.currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    session.selectedBrain = QStringLiteral("Research");
+    show([&](ChatListLumenoView::Environment& environment) {
+        environment.checkers = checkers;
+        environment.selectedBrainRecord = [] {
+            return std::optional<SelectedBrainRecord>(
+                SelectedBrainRecord { QStringLiteral("VoyageAI"), QStringLiteral("voyage-3") });
+        };
+    });
+    ReadinessBanner* banner = view->embeddingBanner();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return banner->message() == u"VoyageAI rejected the API key."; }));
+    QAbstractButton* retry = banner->actionButton();
+    QAbstractButton* close = banner->findChild<QAbstractButton*>();
+    ASSERT_TRUE(retry && close && retry != close);
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+    EXPECT_LT(retry->mapTo(banner, QPoint()).x(), close->mapTo(banner, QPoint()).x());
+
+    checkers->verdicts.insert(QStringLiteral("VoyageAI"), QStringLiteral("VoyageAI is over its rate limit."));
+    retry->click();
+    ASSERT_TRUE(
+        async_test::processEventsUntil([&] { return banner->message() == u"VoyageAI is over its rate limit."; }));
+    EXPECT_EQ(checkers->embeddingAsked.size(), 2);
+    EXPECT_FALSE(retry->isEnabled()) << "Retry rests a moment after its answer";
+    screenshot(QStringLiteral("embedding-banner-retry"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return retry->isEnabled(); }));
+
+    close->click();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !banner->isVisibleTo(view.get()); }));
+    EXPECT_EQ(banner->message(), QString());
+}
+
 TEST_F(ChatListViewTest, NothingIsCheckedWhereThereIsNothingToCheck)
 {
     const struct

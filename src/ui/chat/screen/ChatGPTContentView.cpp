@@ -227,8 +227,10 @@ ChatGPTContentView::ChatGPTContentView(
         [this] { m_model->readiness().brainFileErrorMessage.set({}); });
     connect(m_chatKeyBanner, &ReadinessBanner::dismissed, this,
         [this] { m_model->readiness().chatAPIKeyErrorMessage.set({}); });
-    connect(m_embeddingBanner, &ReadinessBanner::dismissed, this,
-        [this] { m_model->readiness().embeddingErrorMessage.set({}); });
+    m_embeddingBanner->followEmbeddingHealth(m_model->readiness().embeddingHealth());
+    connect(
+        m_embeddingBanner, &ReadinessBanner::dismissed, this, [this] { m_model->readiness().closeEmbeddingBanner(); });
+    connect(m_embeddingBanner, &ReadinessBanner::newBrainRequested, this, [this] { m_model->createNewBrain(); });
     connect(&model->readiness(), &ObservableObject::objectWillChange, this,
         [this] { QTimer::singleShot(0, this, &ChatGPTContentView::refreshBanners); });
     connect(model, &chat::ChatScreenModel::sessionChanged, this, &ChatGPTContentView::refresh);
