@@ -66,8 +66,30 @@ HomeDashboardView::HomeDashboardView(corvane::dashboard::HomeDashboardViewModel&
     m_protection = new DashboardProtectionActivityWidget(model, canvas);
     column->addWidget(m_protection);
 
-    // The mobile-app card has no place on this platform: no companion app pairs with it.
-    Q_UNUSED(services.synced);
+    auto* mobileRow = new QHBoxLayout;
+    mobileRow->setSpacing(16);
+    mobileRow->addStretch();
+    column->addLayout(mobileRow);
+    std::shared_ptr<KeyValueStore> synced = services.synced;
+    MobileAppCardServices mobileApp = std::move(services.mobileApp);
+    // The card goes for good once the mobile app reports itself in use, also from another machine.
+    const auto followMobileApp = [this, canvas, mobileRow, synced, mobileApp] {
+        const bool used = synced && synced->boolValue(mobileAppUsedKey, false);
+        if (used && m_mobileApp) {
+            delete m_mobileApp;
+        } else if (!used && !m_mobileApp && mobileApp.defaults) {
+            m_mobileApp = new DashboardIOSQRWidget(mobileApp, canvas);
+            mobileRow->insertWidget(0, m_mobileApp);
+        }
+    };
+    followMobileApp();
+    if (synced) {
+        connect(synced.get(), &KeyValueStore::changed, this, [followMobileApp](const QString& key) {
+            if (key == mobileAppUsedKey) {
+                followMobileApp();
+            }
+        });
+    }
 
     auto* row = new QHBoxLayout;
     row->setSpacing(16);

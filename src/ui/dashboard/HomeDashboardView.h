@@ -2,6 +2,7 @@
 
 #include "dashboard/HomeDashboardViewModel.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/dashboard/DashboardQRWidget.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -42,9 +43,11 @@ public:
 /// What the page needs besides its model and navigator.
 struct HomeDashboardPageServices
 {
-    /// The synced store: "corvane_ios_app_used" hides the mobile-app card.
+    /// The synced store: "corvane_ios_app_used", set by the mobile app, hides the mobile-app card.
     std::shared_ptr<KeyValueStore> synced;
     DashboardGreetingWidget::Actions greeting;
+    /// No card without the user defaults to keep its flags in.
+    MobileAppCardServices mobileApp;
 };
 
 /// The dashboard: greeting, statistics, data protection, recent chats beside the week's activity,
@@ -64,6 +67,9 @@ public:
     DashboardActivityWidget* activity() const { return m_activity; }
     DashboardBrainsWidget* brains() const { return m_brains; }
     DashboardSuggestionsWidget* suggestions() const { return m_suggestions; }
+    /// The mobile-app card; none while the mobile app is in use.
+    DashboardIOSQRWidget* mobileAppCard() const { return m_mobileApp; }
+    inline static const QString mobileAppUsedKey = QStringLiteral("corvane_ios_app_used");
 
     // The page's actions, as the widgets call them.
     void openBrain(const BrainCardItem& card);
@@ -85,6 +91,7 @@ private:
     DashboardActivityWidget* m_activity = nullptr;
     DashboardBrainsWidget* m_brains = nullptr;
     DashboardSuggestionsWidget* m_suggestions = nullptr;
+    QPointer<DashboardIOSQRWidget> m_mobileApp;
 };
 
 } // namespace corvane::ui::dashboard_view

@@ -196,6 +196,15 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             print("[Dashboard] The accessibility settings cannot be opened on this desktop");
             return false;
         };
+        page.mobileApp.defaults = environment.defaults;
+        page.mobileApp.http = environment.http;
+        page.mobileApp.openUrl = page.greeting.openUrl;
+        // Under the test runner nothing is fetched from the maker's site unless a test says where.
+        page.mobileApp.imageUrl = QUrl(environment.defaults->stringValue(dashboardSettings::mobileAppQRImageUrl,
+            isRunningTests() ? QString() : dashboardSettings::defaultMobileAppQRImageUrl));
+        page.mobileApp.storeUrl = QUrl(environment.defaults->stringValue(
+            dashboardSettings::mobileAppStoreUrl, dashboardSettings::defaultMobileAppStoreUrl));
+        page.mobileApp.storeEdition = isTovalo();
         auto navigator = std::make_shared<WindowDashboardNavigator>(window, environment.writingHost);
         return new dashboard_view::HomeDashboardView(**shared, std::move(navigator), std::move(page), parent);
     };

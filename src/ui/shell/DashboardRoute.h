@@ -15,6 +15,10 @@ inline const QString analyticsBaseUrl = QStringLiteral("dashboardAnalyticsBaseUR
 inline const QString analyticsQueryUrl = QStringLiteral("dashboardAnalyticsQueryURL");
 inline const QString analyticsProxyKey = QStringLiteral("dashboardAnalyticsProxyKey");
 inline const QString superCommandLearnMoreUrl = QStringLiteral("superCommandLearnMoreURL");
+inline const QString mobileAppQRImageUrl = QStringLiteral("mobileAppQRImageURL");
+inline const QString mobileAppStoreUrl = QStringLiteral("mobileAppStoreURL");
+inline const QString defaultMobileAppQRImageUrl = QStringLiteral("https://corvane.app/iOSAppStore.png");
+inline const QString defaultMobileAppStoreUrl = QStringLiteral("https://apps.apple.com/us/search?term=Corvane");
 } // namespace dashboardSettings
 
 /// The main window's dashboard screen over the program's stores and settings. The window's one

@@ -6,11 +6,14 @@
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
 
+#include "foundation/HttpClient.h"
 #include "support/DashboardFixture.h"
+#include "support/ScriptedServer.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ShortcutGlassButton.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QTest>
 
@@ -380,6 +383,116 @@ TEST_F(DashboardWidgetsTest, ThePageTurnsClicksIntoBindingsAndOneNavigation)
     navigator->calls.clear();
     page.openFirstBrain();
     EXPECT_EQ(navigator->calls.last(), QStringLiteral("brain ") + first.id.toString());
+}
+
+} // namespace corvane::ui::dashboard_view
+
+namespace corvane::ui::dashboard_view {
+
+namespace {
+
+class MobileAppCardTest : public ::testing::Test
+{
+protected:
+    MobileAppCardServices services(const QString& path = QStringLiteral("/iOSAppStore.png"))
+    {
+        MobileAppCardServices s;
+        s.defaults = defaults;
+        s.http = std::make_shared<HttpClient>();
+        s.openUrl = [this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        s.imageUrl = server.url(path);
+        s.storeUrl = QUrl(QStringLiteral("https://apps.example/corvane"));
+        return s;
+    }
+
+    corvane::test::ScriptedServer server;
+    std::shared_ptr<UserDefaults> defaults { UserDefaults::createTemporary() };
+    QList<QUrl> opened;
+};
+
+QByteArray pngPicture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(MobileAppCardTest, ThePictureLoadsOrTheStorePageIsOffered)
+{
+    corvane::test::ScriptedResponse picture;
+    picture.headers = { { "Content-Type", "image/png" } };
+    picture.body = pngPicture();
+    server.on("GET", QStringLiteral("/iOSAppStore.png"), picture);
+    DashboardIOSQRWidget shown(services());
+    shown.show();
+    EXPECT_TRUE(shown.isExpanded());
+    ASSERT_TRUE(processEventsUntil([&] { return shown.picture() != DashboardIOSQRWidget::Picture::loading; }));
+    EXPECT_EQ(shown.picture(), DashboardIOSQRWidget::Picture::loaded);
+
+    DashboardIOSQRWidget missing(services(QStringLiteral("/gone.png")));
+    missing.show();
+    ASSERT_TRUE(processEventsUntil([&] { return missing.picture() != DashboardIOSQRWidget::Picture::loading; }));
+    EXPECT_EQ(missing.picture(), DashboardIOSQRWidget::Picture::failed);
+    QTest::mouseClick(missing.storeButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://apps.example/corvane")) });
+}
+
+TEST_F(MobileAppCardTest, OnlyHttpsPicturesAreFetchedAndTheStoreEditionFetchesNone)
+{
+    MobileAppCardServices plain = services();
+    plain.imageUrl = QUrl(QStringLiteral("http://assets.example/iOSAppStore.png"));
+    plain.storeUrl = QUrl(QStringLiteral("javascript:alert(1)"));
+    DashboardIOSQRWidget refused(plain);
+    refused.show();
+    EXPECT_EQ(refused.picture(), DashboardIOSQRWidget::Picture::failed);
+    QTest::mouseClick(refused.storeButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+
+    MobileAppCardServices store = services();
+    store.storeEdition = true;
+    DashboardIOSQRWidget tovalo(store);
+    tovalo.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(MobileAppCardTest, TheCardCollapsesExpandsAndGoesForGood)
+{
+    defaults->setValue(DashboardIOSQRWidget::expandedKey, false);
+    DashboardIOSQRWidget card(services());
+    card.show();
+    EXPECT_FALSE(card.isExpanded());
+    EXPECT_TRUE(server.requests().empty());
+    QTest::mouseClick(card.expandButton(), Qt::LeftButton);
+    EXPECT_TRUE(card.isExpanded());
+    EXPECT_TRUE(defaults->boolValue(DashboardIOSQRWidget::expandedKey));
+    QTest::mouseClick(card.closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(card.isHidden());
+    EXPECT_TRUE(defaults->boolValue(DashboardIOSQRWidget::dismissedKey));
+
+    DashboardIOSQRWidget later(services());
+    EXPECT_TRUE(later.isHidden());
+}
+
+TEST_F(DashboardWidgetsTest, TheMobileAppCardLeavesOnceTheAppIsInUse)
+{
+    HomeDashboardViewModel model(services());
+    HomeDashboardPageServices page;
+    page.synced = synced;
+    page.mobileApp.defaults = defaults;
+    HomeDashboardView view(model, std::make_shared<RecordingNavigator>(), page);
+    ASSERT_NE(view.mobileAppCard(), nullptr);
+    synced->setValue(HomeDashboardView::mobileAppUsedKey, true);
+    EXPECT_EQ(view.mobileAppCard(), nullptr);
 }
 
 } // namespace corvane::ui::dashboard_view
