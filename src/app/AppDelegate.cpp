@@ -3,16 +3,16 @@
 
 #include "app/ChoiceAskFeed.h"
 
+#include "agent/AgentChatRoute.h"
 #include "agent/RAGQualityTester.h"
 #include "agent/ReActChatAgent.h"
 #include "agent/tools/BrainToolStore.h"
 #include "agent/tools/FolderContentExporter.h"
 #include "agent/tools/HttpSupportChatClient.h"
-#include "app/AgentChatRoute.h"
 #include "app/AssistantActionsWiring.h"
 #include "app/AssistantIntroduction.h"
-#include "app/AssistantRoute.h"
 #include "app/ChatScreenWiring.h"
+#include "assistant/AssistantRoute.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "index/vector/HybridRetrieval.h"
@@ -30,8 +30,10 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"
+#include "ai/engine/Presentation.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/TokenEstimate.h"
+#include "ai/engine/WritingActions.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/DynamicAIVM.h"
@@ -49,13 +51,10 @@
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
 #include "app/Notifications.h"
-#include "app/Presentation.h"
 #include "app/Presets.h"
 #include "app/ShellWritingHost.h"
 #include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
-#include "app/WorkflowChatRoute.h"
-#include "app/WritingActions.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
@@ -109,10 +108,11 @@
 #include "store/SnippetsManager.h"
 #include "store/StoreStacks.h"
 #include "text/HtmlToMarkdown.h"
+#include "workflow/WorkflowChatRoute.h"
 
+#include "brain/StorageFolders.h"
 #include "text/AppURLs.h"
 #include "text/Edition.h"
-#include "text/StorageFolders.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -1496,7 +1496,7 @@ void AppDelegate::connectAIEntriesToStore()
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
     // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
-    entries.engine().setFindAlgo([](const QString& title) { return writingAction(findAlgo(title)); });
+    entries.engine().setFindAlgo([](const QString& title) { return findAlgo(title); });
     entries.snippetSource = [main] {
         return app_delegate_detail::rowsOf<SnippetItem>(main);
     };

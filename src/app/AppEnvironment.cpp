@@ -6,13 +6,13 @@
 #include "ai/factory/DynamicAIVM.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/ProviderChatCompleter.h"
+#include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderTimeouts.h"
-#include "app/SavedConnectionEmbedder.h"
 #include "app/ShellWritingHost.h"
 #include "audio/FileTranscriber.h"
 #include "audio/SpeechModelCatalogue.h"
@@ -51,9 +51,9 @@
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
 
+#include "brain/StorageFolders.h"
 #include "platform/AccessKeys.h"
 #include "text/Edition.h"
-#include "text/StorageFolders.h"
 
 #include <QDir>
 #include <QTemporaryFile>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ai/engine/WritingActions.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/Presets.h"
-#include "app/WritingActions.h"
 
 #include <QObject>
 #include <QPointF>
@@ -72,7 +72,7 @@ public:
     /// The built-in presets, loaded at launch.
     QList<Preset> presets;
     /// The built-in writing actions.
-    const QList<Algo>& menus() const { return corvane::menus(); }
+    const QList<WritingAction>& menus() const { return corvane::menus(); }
 
     /// Where the user's OpenAI key is read from. The key itself is never held here: each use reads
     /// it from the secret store (or a clear copy not yet moved), so it lives only as long as the call.

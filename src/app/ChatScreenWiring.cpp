@@ -8,6 +8,7 @@
 #include "app/DynamicMenus.h"
 #include "app/mainwindow/MainWindowModel.h"
 #include "brain/BrainViewModel.h"
+#include "brain/StorageFolders.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/BrainContext.h"
 #include "chat/ViewModel.h"
@@ -18,7 +19,6 @@
 #include "store/BrainRecords.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
-#include "text/StorageFolders.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
 
-#include "app/SavedConnectionEmbedder.h"
+#include "ai/factory/SavedConnectionEmbedder.h"
 #include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"

@@ -3,8 +3,8 @@
 #include "agent/tools/BrainToolStore.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileQueries.h"
+#include "brain/StorageFolders.h"
 #include "store/ObjectStore.h"
-#include "text/StorageFolders.h"
 #include "vocabulary/ModelPreference.h"
 
 namespace corvane {

@@ -2,8 +2,8 @@
 
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileQueries.h"
+#include "brain/StorageFolders.h"
 #include "foundation/DebugLog.h"
-#include "text/StorageFolders.h"
 
 namespace corvane::chat {
 

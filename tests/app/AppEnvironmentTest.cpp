@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
+#include "ai/factory/SavedConnectionEmbedder.h"
 #include "app/AppDelegate.h"
-#include "app/SavedConnectionEmbedder.h"
 #include "audio/FileTranscriber.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"

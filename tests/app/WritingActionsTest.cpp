@@ -1,4 +1,4 @@
-#include "app/WritingActions.h"
+#include "ai/engine/WritingActions.h"
 
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
@@ -19,10 +19,10 @@ namespace {
 
 using test::texts;
 
-QStringList titles(const QList<Algo>& rows)
+QStringList titles(const QList<WritingAction>& rows)
 {
     QStringList out;
-    for (const Algo& row : rows) {
+    for (const WritingAction& row : rows) {
         out << row.title;
     }
     return out;
@@ -40,13 +40,13 @@ TEST(WritingActions, TableHasItsRowsInMenuOrder)
 
 TEST(WritingActions, RowsCarryTheirOwnSettings)
 {
-    const Algo& grammar = findAlgo(QStringLiteral("Fix grammar"));
+    const WritingAction& grammar = findAlgo(QStringLiteral("Fix grammar"));
     EXPECT_EQ(grammar.title, QStringLiteral("Fix grammar"));
     EXPECT_DOUBLE_EQ(grammar.temperature, 0.5);
     EXPECT_TRUE(grammar.prompt.contains(QStringLiteral("{language}")));
 
     EXPECT_EQ(findAlgo(QStringLiteral("Create a presentation")).maxTokens, 1000);
-    const Algo& code = findAlgo(QStringLiteral("Write code"));
+    const WritingAction& code = findAlgo(QStringLiteral("Write code"));
     EXPECT_EQ(code.engine, QStringLiteral("gpt-3.5-turbo"));
     EXPECT_TRUE(code.retainOriginal);
     EXPECT_EQ(code.out, QStringLiteral("(Only code with no formatting, no explanations):\n"));
@@ -54,7 +54,7 @@ TEST(WritingActions, RowsCarryTheirOwnSettings)
     EXPECT_FALSE(findAlgo(QStringLiteral("Smart write")).retainOriginal);
     EXPECT_TRUE(findAlgo(QStringLiteral("Summarize")).out.startsWith(QStringLiteral("\n\nUse this format")));
     EXPECT_TRUE(findAlgo(QStringLiteral("Brevane mode")).prompt.contains(QStringLiteral("\"On writing well\"")));
-    for (const Algo& row : menus()) {
+    for (const WritingAction& row : menus()) {
         EXPECT_EQ(row.maxTokens, row.title == QLatin1String("Create a presentation") ? 1000 : 2500)
             << row.title.toStdString();
         EXPECT_FALSE(row.openWindow);
@@ -73,7 +73,7 @@ TEST(WritingActions, ChildrenComeInTableOrder)
 {
     EXPECT_EQ(titles(findChildrens(QStringLiteral("Rewrite"))),
         (texts({ "Professional", "Friendly", "Brevane mode", "Viral mode", "Persuasive" })));
-    const QList<Algo> translations = findChildrens(QStringLiteral("Translate"));
+    const QList<WritingAction> translations = findChildrens(QStringLiteral("Translate"));
     ASSERT_EQ(translations.size(), 22);
     EXPECT_EQ(translations.front().title, QStringLiteral("to English"));
     EXPECT_EQ(translations.back().title, QStringLiteral("to Swedish"));
@@ -82,7 +82,7 @@ TEST(WritingActions, ChildrenComeInTableOrder)
 
 TEST(WritingActions, BlankRecordOnlyFillsTheCall)
 {
-    const Algo blank = Algo::blank();
+    const WritingAction blank = WritingAction::blank();
     EXPECT_TRUE(blank.title.isEmpty());
     EXPECT_DOUBLE_EQ(blank.temperature, 0.2);
     EXPECT_EQ(blank.engine, QStringLiteral("gpt-3.5-turbo-instruct"));
@@ -110,19 +110,6 @@ TEST(WritingActions, RemoveLimitersKeepsOnlyLongLines)
     for (const Case& c : cases) {
         EXPECT_EQ(removeLimiters(c.input), c.expected) << c.input.toStdString();
     }
-}
-
-TEST(WritingActionsTest, EveryRowReachesTheEngineWithAllItsFields)
-{
-    const Algo& grammar = findAlgo(QStringLiteral("Fix grammar"));
-    const WritingAction action = writingAction(grammar);
-    EXPECT_EQ(action.title, grammar.title);
-    EXPECT_EQ(action.prompt, grammar.prompt);
-    EXPECT_EQ(action.tip, grammar.tip);
-    EXPECT_EQ(action.temperature, grammar.temperature);
-    EXPECT_EQ(action.engine, grammar.engine);
-    EXPECT_EQ(action.maxTokens, grammar.maxTokens);
-    EXPECT_EQ(action.retainOriginal, grammar.retainOriginal);
 }
 
 // A shortcut names its action by title only: the completion must carry the table's instruction,

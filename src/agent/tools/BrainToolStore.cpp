@@ -1,9 +1,9 @@
 #include "agent/tools/BrainToolStore.h"
 
 #include "brain/BrainItemHub.h"
+#include "brain/StorageFolders.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
-#include "text/StorageFolders.h"
 
 #include <algorithm>
 

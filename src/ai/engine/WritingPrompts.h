@@ -39,6 +39,15 @@ struct WritingAction
     std::optional<ModelPreference> modelPreference;
     std::optional<double> snippetTemp;
     std::optional<int> snippetToken;
+
+    /// What callers that know only a title pass: the engine looks the real row up by that title.
+    static WritingAction blank()
+    {
+        WritingAction action;
+        action.temperature = 0.2;
+        action.engine = QStringLiteral("gpt-3.5-turbo-instruct");
+        return action;
+    }
 };
 
 /// The built-in tones, compared exactly.

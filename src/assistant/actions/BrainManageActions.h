@@ -3,6 +3,7 @@
 #include "assistant/AssistantAction.h"
 #include "assistant/actions/AssistantActionServices.h"
 #include "assistant/queries/BrainFileQuery.h"
+#include "assistant/queries/BrainOperations.h"
 #include "brain/BrainViewModel.h"
 #include "store/Entities.h"
 

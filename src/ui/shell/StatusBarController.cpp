@@ -1,7 +1,7 @@
 #include "ui/shell/StatusBarController.h"
 
 #include "app/AppState.h"
-#include "app/WritingActions.h"
+#include "ai/engine/WritingActions.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "ui/theme/IconTable.h"
@@ -239,7 +239,7 @@ void StatusBarController::buildClassicSection()
         item->setFont(font);
     };
 
-    for (const Algo& entry : menus()) {
+    for (const WritingAction& entry : menus()) {
         if (entry.title == QLatin1String("Snippets")) {
             QAction* item = addAction(*m_menu, entry.title, {}, QStringLiteral("Snippet"));
             auto* sub = new QMenu(entry.title, m_menu.get());
@@ -276,14 +276,14 @@ void StatusBarController::buildClassicSection()
         QAction* item = addAction(*m_menu, entry.title, QStringLiteral("expand"), QString::fromLatin1(decoration.icon));
         item->setToolTip(entry.tip);
         item->setShortcut(decoration.keys);
-        const QList<Algo> children = findChildrens(entry.title);
+        const QList<WritingAction> children = findChildrens(entry.title);
         if (children.isEmpty() || entry.title == QLatin1String("Rewrite")) {
             continue;
         }
         item->disconnect(this);
         item->setObjectName(QString());
         auto* sub = new QMenu(entry.title, m_menu.get());
-        for (const Algo& child : children) {
+        for (const WritingAction& child : children) {
             const auto [action, childKeys]
                 = childDecoration.value(child.title, std::pair<QString, QKeySequence>(QStringLiteral("expand"), {}));
             QAction* childItem = addAction(*sub, child.title, action,
@@ -393,7 +393,7 @@ void StatusBarController::rebuildRewrite()
             return;
         }
         auto* sub = new QMenu(QStringLiteral("Rewrite"), m_menu.get());
-        for (const Algo& child : findChildrens(QStringLiteral("Rewrite"))) {
+        for (const WritingAction& child : findChildrens(QStringLiteral("Rewrite"))) {
             addAction(*sub, child.title, QStringLiteral("expand"));
         }
         if (!tones.isEmpty()) {

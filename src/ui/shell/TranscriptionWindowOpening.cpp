@@ -11,12 +11,12 @@
 #include "app/AppState.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
+#include "brain/StorageFolders.h"
 #include "desktop/SelectionCapture.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
 #include "store/Entities.h"
 #include "text/Edition.h"
-#include "text/StorageFolders.h"
 #include "ui/audio/TranscriptionWindow.h"
 #include "ui/shell/WindowSlots.h"
 

@@ -4,9 +4,9 @@
 #include "ProgramOverHome.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
-#include "app/SavedConnectionEmbedder.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ai/factory/SavedConnectionEmbedder.h"
 #include "app/AppEnvironment.h"
-#include "app/SavedConnectionEmbedder.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "app/Presentation.h"
+#include "ai/engine/Presentation.h"
 
 #include "ingest/OfficeDocuments.h"
 #include "ingest/ZipArchive.h"

@@ -1,4 +1,4 @@
-#include "app/AgentChatRoute.h"
+#include "agent/AgentChatRoute.h"
 
 #include "agent/AgentHistoryManager.h"
 #include "agent/AgentToolSet.h"

@@ -1,4 +1,4 @@
-#include "text/StorageFolders.h"
+#include "brain/StorageFolders.h"
 
 #include "foundation/UserDefaults.h"
 #include "store/BrainRecords.h"
@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include "TextTestSupport.h"
 
 namespace corvane {
 namespace {

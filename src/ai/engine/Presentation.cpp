@@ -1,4 +1,4 @@
-#include "app/Presentation.h"
+#include "ai/engine/Presentation.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/StrictJson.h"

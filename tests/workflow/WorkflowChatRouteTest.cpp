@@ -1,10 +1,10 @@
-#include "app/WorkflowChatRoute.h"
+#include "workflow/WorkflowChatRoute.h"
 #include "platform/AlertService.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/tools/AgentToolLogic.h"
 
-#include "../workflow/WorkflowTestSupport.h"
+#include "WorkflowTestSupport.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/WorkflowChatRoute.h"
+#include "workflow/WorkflowChatRoute.h"
 
 #include "foundation/DebugLog.h"
 #include "workflow/WorkflowStorage.h"

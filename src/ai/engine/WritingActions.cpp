@@ -1,4 +1,4 @@
-#include "app/WritingActions.h"
+#include "ai/engine/WritingActions.h"
 
 #include "foundation/DebugLog.h"
 
@@ -10,10 +10,10 @@ namespace corvane {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-Algo row(QString title, QString prompt, QString tip, QString keyb, double temperature, QString parent,
+WritingAction row(QString title, QString prompt, QString tip, QString keyb, double temperature, QString parent,
     bool retainOriginal, QString engine, QString out, int maxTokens)
 {
-    Algo algo;
+    WritingAction algo;
     algo.title = std::move(title);
     algo.prompt = std::move(prompt);
     algo.tip = std::move(tip);
@@ -27,7 +27,7 @@ Algo row(QString title, QString prompt, QString tip, QString keyb, double temper
     return algo;
 }
 
-QList<Algo> buildMenus()
+QList<WritingAction> buildMenus()
 {
     const QString instructEngine = u"gpt-3.5-turbo-instruct"_s;
     return {
@@ -141,39 +141,16 @@ QList<Algo> buildMenus()
 }
 } // namespace
 
-WritingAction writingAction(const Algo& algo)
+const QList<WritingAction>& menus()
 {
-    WritingAction action;
-    action.title = algo.title;
-    action.prompt = algo.prompt;
-    action.tip = algo.tip;
-    action.keyb = algo.keyb;
-    action.temperature = algo.temperature;
-    action.parent = algo.parent;
-    action.retainOriginal = algo.retainOriginal;
-    action.engine = algo.engine;
-    action.out = algo.out;
-    action.openWindow = algo.openWindow;
-    action.isReply = algo.isReply;
-    action.maxTokens = algo.maxTokens;
-    action.brainName = algo.brainName;
-    action.model = algo.model;
-    action.modelPreference = algo.modelPreference;
-    action.snippetTemp = algo.snippetTemp;
-    action.snippetToken = algo.snippetToken;
-    return action;
-}
-
-const QList<Algo>& menus()
-{
-    static const QList<Algo> table = buildMenus();
+    static const QList<WritingAction> table = buildMenus();
     return table;
 }
 
-const Algo& findAlgo(const QString& title)
+const WritingAction& findAlgo(const QString& title)
 {
-    const QList<Algo>& table = menus();
-    for (const Algo& algo : table) {
+    const QList<WritingAction>& table = menus();
+    for (const WritingAction& algo : table) {
         if (algo.title == title) {
             return algo;
         }
@@ -181,10 +158,10 @@ const Algo& findAlgo(const QString& title)
     return table.front();
 }
 
-QList<Algo> findChildrens(const QString& title)
+QList<WritingAction> findChildrens(const QString& title)
 {
-    QList<Algo> children;
-    for (const Algo& algo : menus()) {
+    QList<WritingAction> children;
+    for (const WritingAction& algo : menus()) {
         if (algo.parent == title) {
             children.append(algo);
         }

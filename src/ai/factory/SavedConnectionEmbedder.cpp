@@ -1,4 +1,4 @@
-#include "app/SavedConnectionEmbedder.h"
+#include "ai/factory/SavedConnectionEmbedder.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/local/OfflineAiProvider.h"

@@ -1,4 +1,4 @@
-#include "app/AgentChatRoute.h"
+#include "agent/AgentChatRoute.h"
 #include "agent/AgentTestSupport.h"
 #include "agent/AgentToolSet.h"
 #include "agent/tools/FolderContentExporter.h"

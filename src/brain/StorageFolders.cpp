@@ -1,4 +1,4 @@
-#include "text/StorageFolders.h"
+#include "brain/StorageFolders.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"

@@ -1,13 +1,13 @@
-#include "app/AssistantRoute.h"
+#include "assistant/AssistantRoute.h"
 
 #include "ai/factory/ModelFacts.h"
 #include "ai/factory/ModelLists.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "brain/BrainItemHub.h"
+#include "brain/StorageFolders.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreStacks.h"
-#include "text/StorageFolders.h"
 
 namespace corvane {
 
