@@ -87,7 +87,7 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
     if (m_services.storeEdition) {
         expanded->addWidget(text(headline, 18, QFont::DemiBold, CorvaneTheme::Text::primary(), m_expanded));
         expanded->addWidget(text(subtitle, 13, QFont::Normal, CorvaneTheme::Text::secondary(), m_expanded));
-        expanded->addWidget(new DashboardDivider(1.0, m_expanded));
+        expanded->addWidget(new DashboardDivider(0.3, m_expanded));
         expanded->addWidget(text(QStringLiteral("Open Tovalo desktop app → find Corvane in there → click the button "
                                                 "\"Get on iOS\" → follow the instructions."),
             13, QFont::Normal, CorvaneTheme::Text::secondary(), m_expanded, 0.7));
@@ -123,7 +123,7 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
         texts->addStretch();
         row->addLayout(texts, 1);
         expanded->addLayout(row);
-        expanded->addWidget(new DashboardDivider(1.0, m_expanded));
+        expanded->addWidget(new DashboardDivider(0.3, m_expanded));
         auto* camera = new QHBoxLayout;
         camera->setSpacing(8);
         camera->addWidget(

@@ -2,6 +2,7 @@
 
 #include "foundation/KeyValueStore.h"
 #include "ui/dashboard/DashboardActivityWidget.h"
+#include "ui/dashboard/DashboardInsightsWidget.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/theme/NamedColors.h"
 
@@ -100,6 +101,8 @@ HomeDashboardView::HomeDashboardView(corvane::dashboard::HomeDashboardViewModel&
     m_activity->setFixedWidth(340);
     row->addWidget(m_activity, 0, Qt::AlignTop);
     column->addLayout(row);
+    m_insights = new DashboardInsightsWidget(model, canvas);
+    column->addWidget(m_insights);
 
     m_brains = new DashboardBrainsWidget(
         model, [this](BrainCardItem card) { openBrain(card); }, [this](QUuid id) { addKnowledge(id); }, canvas);

@@ -16,6 +16,7 @@ class KeyValueStore;
 namespace corvane::ui::dashboard_view {
 
 class DashboardActivityWidget;
+class DashboardInsightsWidget;
 class DashboardProtectionActivityWidget;
 class DashboardStatsWidget;
 
@@ -65,6 +66,7 @@ public:
     DashboardProtectionActivityWidget* protection() const { return m_protection; }
     DashboardRecentChatsWidget* recentChats() const { return m_recent; }
     DashboardActivityWidget* activity() const { return m_activity; }
+    DashboardInsightsWidget* insights() const { return m_insights; }
     DashboardBrainsWidget* brains() const { return m_brains; }
     DashboardSuggestionsWidget* suggestions() const { return m_suggestions; }
     /// The mobile-app card; none while the mobile app is in use.
@@ -89,6 +91,7 @@ private:
     DashboardProtectionActivityWidget* m_protection = nullptr;
     DashboardRecentChatsWidget* m_recent = nullptr;
     DashboardActivityWidget* m_activity = nullptr;
+    DashboardInsightsWidget* m_insights = nullptr;
     DashboardBrainsWidget* m_brains = nullptr;
     DashboardSuggestionsWidget* m_suggestions = nullptr;
     QPointer<DashboardIOSQRWidget> m_mobileApp;

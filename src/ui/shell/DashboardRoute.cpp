@@ -6,6 +6,7 @@
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
 #include "dashboard/HomeDashboardViewModel.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"
@@ -13,6 +14,7 @@
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/kit/ShortcutGlassButton.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -151,6 +153,32 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& 
     return std::make_shared<dashboard::LocalActivitySource>(file, identity, clock, QTimeZone::systemTimeZone());
 }
 
+/// The palette's shortcut as the user set it, as the shortcut recorder holds one.
+std::optional<RecordedShortcut> paletteShortcut(const UserDefaults& defaults)
+{
+    const std::optional<QKeyCombination> combination = shortcuts::superCmdShortcut.current(defaults);
+    if (!combination) {
+        return std::nullopt;
+    }
+    const Qt::KeyboardModifiers modifiers = combination->keyboardModifiers();
+    QString glyphs;
+    // The chord table: Command is Ctrl, Option is Alt, Control is Meta.
+    if (modifiers & Qt::MetaModifier) {
+        glyphs += u'⌃';
+    }
+    if (modifiers & Qt::AltModifier) {
+        glyphs += u'⌥';
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        glyphs += u'⇧';
+    }
+    if (modifiers & Qt::ControlModifier) {
+        glyphs += u'⌘';
+    }
+    const Qt::Key key = combination->key();
+    return RecordedShortcut { key, modifiers, glyphs + QKeySequence(key).toString(QKeySequence::NativeText) };
+}
+
 } // namespace
 
 MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
@@ -196,6 +224,9 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             print("[Dashboard] The accessibility settings cannot be opened on this desktop");
             return false;
         };
+        const std::optional<RecordedShortcut> shortcut = paletteShortcut(*environment.defaults);
+        page.greeting.shortcutIcons = shortcutModifierIcons(shortcut);
+        page.greeting.shortcutText = shortcutKeyText(shortcut);
         page.mobileApp.defaults = environment.defaults;
         page.mobileApp.http = environment.http;
         page.mobileApp.openUrl = page.greeting.openUrl;

@@ -3,6 +3,7 @@
 // clicks.
 #include "ui/dashboard/DashboardActivityWidget.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/dashboard/DashboardInsightsWidget.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
 
@@ -493,6 +494,56 @@ TEST_F(DashboardWidgetsTest, TheMobileAppCardLeavesOnceTheAppIsInUse)
     ASSERT_NE(view.mobileAppCard(), nullptr);
     synced->setValue(HomeDashboardView::mobileAppUsedKey, true);
     EXPECT_EQ(view.mobileAppCard(), nullptr);
+}
+
+} // namespace corvane::ui::dashboard_view
+
+namespace corvane::ui::dashboard_view {
+
+TEST(DashboardInsightsTest, TopEventsShowFiveScaledAgainstAllWithAVisibleMinimum)
+{
+    QList<TopEventItem> events;
+    for (qint64 count : { 10, 40, 0, 20, 5, 80, 1 }) {
+        TopEventItem event;
+        event.eventName = QStringLiteral("Event %1").arg(count);
+        event.count = count;
+        events.append(event);
+    }
+    TopEventsList list;
+    list.setEvents(events);
+    ASSERT_EQ(list.shown().size(), 5);
+    EXPECT_EQ(list.shown().at(4).count, 5);
+    // The sixth event, 80, is not shown but sets the scale.
+    EXPECT_DOUBLE_EQ(list.fillWidth(1), 30.0);
+    EXPECT_DOUBLE_EQ(list.fillWidth(2), TopEventsList::minFill);
+    EXPECT_DOUBLE_EQ(list.fillWidth(4), TopEventsList::minFill);
+    list.setEvents({});
+    EXPECT_TRUE(list.shown().isEmpty());
+}
+
+TEST(DashboardInsightsTest, SharesStreaksAndDaysReadAsTheyShould)
+{
+    const QList<ActivityCategory> two { ActivityCategory::chats, ActivityCategory::textContent };
+    ActivityProgressList progress(two);
+    progress.setCounts({ { ActivityCategory::chats, 1 }, { ActivityCategory::summaries, 999 } });
+    EXPECT_DOUBLE_EQ(progress.fillWidth(ActivityCategory::chats, 200), 8.0);
+    EXPECT_DOUBLE_EQ(progress.fillWidth(ActivityCategory::textContent, 200), 0.0);
+    progress.setCounts({ { ActivityCategory::chats, 50 }, { ActivityCategory::summaries, 50 } });
+    EXPECT_DOUBLE_EQ(progress.fillWidth(ActivityCategory::chats, 200), 100.0);
+
+    DayStreakCard streak;
+    streak.setStreak(0);
+    EXPECT_EQ(streak.headline(), QStringLiteral("0 Day Streak"));
+
+    DayBreakdownView breakdown(two);
+    breakdown.setDay(DayActivity::empty(QDate::currentDate()));
+    EXPECT_TRUE(breakdown.saysNoActivity());
+    EXPECT_TRUE(breakdown.chips().isEmpty());
+    DayActivity busy = DayActivity::empty(QDate::currentDate());
+    busy.counts = { { ActivityCategory::chats, 3 }, { ActivityCategory::superCommand, 4 } };
+    breakdown.setDay(busy);
+    EXPECT_FALSE(breakdown.saysNoActivity());
+    EXPECT_EQ(breakdown.chips(), QStringList { QStringLiteral("3 Chats") });
 }
 
 } // namespace corvane::ui::dashboard_view

@@ -105,7 +105,7 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return page && page->activity()->chart()->data().days.size() == 7;
     })) << "the sidebar's Home shows no dashboard";
     EXPECT_TRUE(page->brains()->showsEmptyState());
-    saveShot(window, QStringLiteral("empty-light"));
+    saveShot(page->widget(), QStringLiteral("empty-light"));
 
     // Away and back: the new page reads the week from the event file.
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
@@ -132,11 +132,11 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     ASSERT_TRUE(processEventsUntil([&] { return activity->legend()->count(ActivityCategory::chats) == 150; }));
     EXPECT_TRUE(activity->legend()->isHighlighted(ActivityCategory::textContent));
     page->verticalScrollBar()->setValue(0);
-    saveShot(window, QStringLiteral("loaded-light"));
+    saveShot(page->widget(), QStringLiteral("loaded-light"));
 
     shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
     QApplication::processEvents();
-    saveShot(window, QStringLiteral("loaded-dark"));
+    saveShot(page->widget(), QStringLiteral("loaded-dark"));
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
     QFile::remove(events);
@@ -146,7 +146,7 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return page && page->activity()->chart()->data().dayStreak == 0
             && !page->activity()->chart()->data().days.isEmpty();
     }));
-    saveShot(window, QStringLiteral("empty-dark"));
+    saveShot(page->widget(), QStringLiteral("empty-dark"));
     shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
     QApplication::setPalette(before);
 }
