@@ -3,6 +3,8 @@
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QHash>
+#include <QHostAddress>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -80,6 +82,17 @@ PrivacyStatus resolvePrivacy(
         allLocal = allLocal && local;
     }
     return allLocal ? PrivacyStatus::localOnly : PrivacyStatus::protectedData;
+}
+
+bool isOnThisMachine(const QString& serverAddress)
+{
+    const QString address = serverAddress.trimmed();
+    if (address.isEmpty()) {
+        return true;
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    const QString host = url.host().toLower();
+    return url.isValid() && (host == u"localhost" || QHostAddress(host).isLoopback());
 }
 
 namespace protectionRow {

@@ -41,6 +41,10 @@ struct BrainPrivacyFacts
 PrivacyStatus resolvePrivacy(
     bool globalRedactionEnabled, const QList<BrainPrivacyFacts>& brains, bool customServerIsLoopback);
 
+/// Whether a local server's saved address is on this computer: no address (the server's default,
+/// on this computer), a loopback address or "localhost".
+bool isOnThisMachine(const QString& serverAddress);
+
 /// The four groups the data-protection card draws its bars for.
 enum class ProtectionRow
 {

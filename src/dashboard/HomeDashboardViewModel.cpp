@@ -133,7 +133,7 @@ PrivacyStatus HomeDashboardViewModel::privacyStatus() const
     for (const BrainCardItem& card : duzevArizis.get()) {
         facts.append({ card.chatProvider, card.embeddingProvider, card.redactionForcedOff });
     }
-    return resolvePrivacy(redactionEnabled.get(), facts, m_services.customServerIsLoopback);
+    return resolvePrivacy(redactionEnabled.get(), facts, m_customServerLocal);
 }
 
 QList<BrainItemNew> HomeDashboardViewModel::brainList() const
@@ -198,7 +198,8 @@ QCoro::Task<void> HomeDashboardViewModel::loadLocalFigures(int cycle)
     auto knowledge = loadKnowledge(cycle, brains);
     auto chats = loadChatFigures(cycle, brains);
     auto sources = loadConnectedSources(cycle, brains);
-    auto all = whenAll(std::move(knowledge), std::move(chats), std::move(sources));
+    auto custom = loadCustomServer(cycle);
+    auto all = whenAll(std::move(knowledge), std::move(chats), std::move(sources), std::move(custom));
     co_await std::move(all);
 }
 
@@ -377,6 +378,22 @@ QCoro::Task<void> HomeDashboardViewModel::loadConnectedSources(int cycle, QList<
     }
     updateCards(std::move(cards));
     print("[Dashboard] Updated brain cards with connected sources");
+}
+
+QCoro::Task<void> HomeDashboardViewModel::loadCustomServer(int cycle)
+{
+    QPointer<HomeDashboardViewModel> self(this);
+    if (!m_services.connections.secrets || !m_services.connections.keyValues) {
+        co_return;
+    }
+    auto reading = aiProvider::getAPIurl(AIProviderEnum::lmStudio, m_services.connections);
+    const QString address = co_await std::move(reading);
+    if (!self || !isCurrent(cycle)) {
+        co_return;
+    }
+    // The pill reads it: a server elsewhere on the network is a cloud as far as the text goes.
+    m_customServerLocal = isOnThisMachine(address);
+    sendWillChange();
 }
 
 QCoro::Task<void> HomeDashboardViewModel::loadAnalyticsStats(int cycle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/provider/ProviderConnections.h"
 #include "dashboard/DashboardEvents.h"
 #include "dashboard/DashboardPrivacy.h"
 #include "dashboard/DashboardRecords.h"
@@ -53,8 +54,9 @@ struct HomeDashboardServices
     QPointer<ArcQuestionGenerator> questions;
     bool storeEdition = false;
     bool appStoreEdition = false;
-    /// The "Custom AI" server runs on this computer.
-    bool customServerIsLoopback = true;
+    /// Where the "Custom AI" server's saved address is read from; without the stores it counts as
+    /// its default, on this computer.
+    ProviderConnectionStores connections;
 };
 
 /// The figures of the dashboard page. Shows the cached figures at once, then refreshes them in one
@@ -128,6 +130,7 @@ private:
     QCoro::Task<void> loadAnalyticsStats(int cycle);
     QCoro::Task<void> loadEventCount(int cycle);
     QCoro::Task<void> loadDailyActivity(int cycle);
+    QCoro::Task<void> loadCustomServer(int cycle);
     void publishCards(const QList<BrainItemNew>& brains);
     void loadSuggestedQuestions(const QList<BrainItemNew>& brains);
     void updateCards(QList<BrainCardItem> cards);
@@ -136,6 +139,7 @@ private:
     int m_cycle = 0;
     int m_redactionCycle = 0;
     bool m_reportedCTAShown = false;
+    bool m_customServerLocal = true;
 };
 
 } // namespace corvane::dashboard

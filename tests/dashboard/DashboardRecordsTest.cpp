@@ -181,6 +181,23 @@ TEST(DashboardRecordsTest, ThePillTellsWhereTheBrainsTextGoes)
         privacyStatus::tooltip(PrivacyStatus::disabled), QStringLiteral("Smart Redaction is off — tap to enable"));
 }
 
+TEST(DashboardRecordsTest, OnlyLoopbackAddressesAreOnThisMachine)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "", true },
+        { "http://127.0.0.1:1234", true },
+        { "http://localhost:1234/v1", true },
+        { "http://[::1]:8080", true },
+        { "http://10.0.0.5:1234", false },
+        { "https://llm.example.com", false },
+        { "not an address", false },
+    };
+    for (const auto& [address, local] : cases) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(isOnThisMachine(QString::fromLatin1(address)), local);
+    }
+}
+
 TEST(DashboardRecordsTest, RedactionKindsFallIntoTheirGroupsAndTheBreakdownIsByCount)
 {
     const RedactionCategoryCounts counts { { QStringLiteral("person"), 4 }, { QStringLiteral("place"), 1 },

@@ -2,7 +2,9 @@
 // analytics chain and overlapping load cycles.
 #include "dashboard/HomeDashboardViewModel.h"
 
+#include "ai/provider/ProviderMetaManager.h"
 #include "dashboard/DashboardLoaders.h"
+#include "platform/InMemorySecretStore.h"
 #include "support/DashboardFixture.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,31 @@ TEST_F(HomeDashboardViewModelTest, OnlyTheNewestCyclePublishesAndEndsTheLoading)
     slowSecond->open();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading.get(); }));
     EXPECT_EQ(model.dailyActivity.get().dayStreak, 4);
+}
+
+} // namespace corvane::dashboard
+
+namespace corvane::dashboard {
+
+TEST_F(HomeDashboardViewModelTest, ACustomServerElsewhereOnTheNetworkIsNotLocalOnly)
+{
+    InMemorySecretStore secrets;
+    HomeDashboardServices withStores = services();
+    withStores.connections = { &secrets, synced.get() };
+    BrainItemNew local = brain(QStringLiteral("Local"));
+    local.defaultChatProvider = QStringLiteral("Custom AI");
+    local.provider = QStringLiteral("Corvane Offline");
+    brains->brain.set({ local });
+    HomeDashboardViewModel model(withStores);
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::localOnly);
+
+    ProviderMetaManager connections(ProviderMetaManager::defaultKey, &secrets, synced.get());
+    const bool saved = async_test::awaitResult(connections.saveSelection(
+        { QStringLiteral("http://10.0.0.5:1234"), QString() }, aiProvider::rawValue(AIProviderEnum::lmStudio)));
+    ASSERT_TRUE(saved);
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::protectedData);
 }
 
 } // namespace corvane::dashboard
