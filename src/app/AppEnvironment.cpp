@@ -137,7 +137,10 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeAIEntries(timeouts.generation);
     composeOfflineRuntime();
-    sharedProviders = std::make_shared<SharedProviders>(providerFactory, isTovalo());
+    // A set-up started at launch may still be waiting on a service when the program is taken down.
+    sharedProviders = std::make_shared<SharedProviders>(providerFactory, isTovalo(),
+        std::vector<std::shared_ptr<const void>> {
+            platform.secrets, platform.clock, synced, defaults, http, redactor, languageId });
 }
 
 namespace app_environment_detail {

@@ -14,6 +14,7 @@ namespace corvane {
 struct SharedProviders::State
 {
     std::shared_ptr<const AIProviderFactory> factory;
+    std::vector<std::shared_ptr<const void>> stores;
     bool tovaloEdition = false;
     std::map<AIProviderEnum, std::shared_ptr<BaseAIProvider>> adapters;
     /// Whether the last saved OpenAI connection carried a key; the embedding lists offer OpenAI's
@@ -128,10 +129,12 @@ template<typename Adapter> const Adapter* as(const std::shared_ptr<BaseAIProvide
 
 } // namespace
 
-SharedProviders::SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition)
+SharedProviders::SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition,
+    std::vector<std::shared_ptr<const void>> stores)
     : m_state(std::make_shared<State>())
 {
     m_state->factory = std::move(factory);
+    m_state->stores = std::move(stores);
     m_state->tovaloEdition = tovaloEdition;
 }
 

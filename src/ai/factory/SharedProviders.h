@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace corvane {
 
@@ -20,7 +21,11 @@ namespace corvane {
 class SharedProviders
 {
 public:
-    SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition);
+    /// `stores` are what the factory reads through plain pointers (connection stores, settings,
+    /// the HTTP client): a set-up still running when the environment goes away keeps them until
+    /// it ends, instead of reading freed memory.
+    SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition,
+        std::vector<std::shared_ptr<const void>> stores = {});
 
     /// Sets up every service that has a saved connection, and the local servers and the maker
     /// service with an empty one. A service with nothing saved keeps the adapter it had. Set-ups

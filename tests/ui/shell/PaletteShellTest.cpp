@@ -60,15 +60,10 @@ protected:
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
-        // The shared providers' boot, started at launch and again after the model catalogue's
-        // fetch, can still be reading saved connections after the program is gone; what it reads
-        // stays until the process ends, so a later test never runs into freed memory.
         // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
         // after it) ends while the program runs instead of waiting on an address that never answers.
         e.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        static QList<std::shared_ptr<const void>> keptStores;
-        keptStores << e.synced << e.defaults << e.platform.secrets << e.http << e.providerFactory;
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         // Waited for with the event loop running as it does in the program (a nested loop would
         // end early on a quit left over from an earlier program in this process).

@@ -1,0 +1,135 @@
+// Notion connected the way a user does it in the running program: a new brain offers its
+// sources, Notion is chosen, a token is pasted, the pages are fetched, one is picked and added, and
+// the page's text is indexed into the brain through the program's own integration parser, all
+// against a local server speaking the Notion API.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/kit/AddNewButton.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui::integrations_shell_test {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+using test::ScriptedResponse;
+
+const QString pageHex = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString pageId = QStringLiteral("01234567-89ab-cdef-0123-456789abcdef");
+const QString pageUrl = QStringLiteral("https://www.notion.so/Orion-Plan-") + pageHex;
+
+TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTheBrain)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    server.on("POST", QStringLiteral("/v1/search"),
+        ScriptedResponse::json(QStringLiteral(R"({"object":"list","has_more":false,"next_cursor":null,"results":[
+            {"object":"page","id":"%1","url":"%2","properties":{"Name":{"type":"title","title":[{"plain_text":"Orion Plan"}]}}}]})")
+                                   .arg(pageId, pageUrl)
+                                   .toUtf8()));
+    server.on("GET", QStringLiteral("/v1/pages/") + pageId,
+        ScriptedResponse::json(
+            QStringLiteral(R"({"object":"page","id":"%1","url":"%2"})").arg(pageId, pageUrl).toUtf8()));
+    server.on("GET", QStringLiteral("/v1/blocks/") + pageId + QStringLiteral("/children"),
+        ScriptedResponse::json(R"({"object":"list","has_more":false,"next_cursor":null,"results":[
+            {"type":"heading_1","heading_1":{"rich_text":[{"plain_text":"Orion launch"}]}},
+            {"type":"paragraph","paragraph":{"rich_text":[{"plain_text":"The Orion launch is on March 3 in Lisbon."}]}}]})"));
+
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    LumenoMainView* main = window->findChild<LumenoMainView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+    BrainSettingsLumenoView* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (settings = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion Notes"));
+    auto* save = settings->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto selected = brains->selectedBrain.get();
+        return selected && selected->name == QStringLiteral("Orion Notes") && !brains->newlyAddedBrain.get()
+            && !findVisibleAnywhere<BrainSettingsLumenoView>();
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+        return row != nullptr;
+    }));
+    QTest::mouseClick(row, Qt::LeftButton);
+    sources::AddSourcesSheet* offer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+
+    for (sources::SourceOptionRow* option : offer->optionRows()) {
+        if (option->option().name == u"Notion") {
+            QTest::mouseClick(option, Qt::LeftButton);
+        }
+    }
+    NotionConnectionView* notion = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (notion = findVisibleAnywhere<NotionConnectionView>()); }));
+    QTest::keyClicks(notion->tokenField(), QStringLiteral("ntn_orion"));
+    QTest::mouseClick(notion->fetchButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return notion->pageList()->isVisible() && notion->pageList()->count() == 1; }));
+    notion->pageList()->item(0)->setCheckState(Qt::Checked);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/integrations-notion-in-window.png")));
+    QTest::mouseClick(notion->addButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(brains->lastReport.get()->indexed, 1);
+    EXPECT_EQ(brains->lastReport.get()->failed, 0);
+    EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/blocks/") + pageId + QStringLiteral("/children")).empty())
+        << "the page was read through the program's Notion source";
+    for (const test::RecordedRequest& request : server.requestsTo("GET", QStringLiteral("/v1/pages/") + pageId)) {
+        EXPECT_EQ(request.header("authorization"), QByteArray("Bearer ntn_orion")) << "the stored token reads the page";
+    }
+    EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
+}
+
+} // namespace corvane::ui::integrations_shell_test
