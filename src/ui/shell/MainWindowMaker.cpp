@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
 #include "app/DelegateServices.h"
+#include "app/ExportWiring.h"
 #include "app/IndexingDoneNote.h"
 #include "app/StoreWorkflowBrains.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
@@ -18,6 +19,7 @@
 #include "chat/ViewModel.h"
 #include "chat/composer/ComposerTypes.h"
 #include "chat/composer/MentionEditorModel.h"
+#include "chat/prompts/PromptLibraryViewModel.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
@@ -45,6 +47,8 @@
 #include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/export/ExportView.h"
+#include "ui/chat/prompts/PromptLibraryWindow.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
@@ -732,6 +736,19 @@ void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& de
         host, [follow, host](const indexing::BrainFileType&) { QTimer::singleShot(0, host, follow); });
 }
 
+// The composer's library button opens the prompt library over the composer's window; the chosen
+// prompt comes back through the composer's shared state.
+void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
+{
+    options.presentPromptLibrary = [app](QWidget* composer) {
+        const AppEnvironment& environment = app->environment();
+        presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->composerState(),
+                                 app->chatSession().session().selectedBrain, environment.platform.clipboard.get(),
+                                 environment.platform.alerts.get() },
+            composer);
+    };
+}
+
 } // namespace main_window_maker_detail
 
 RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
@@ -739,6 +756,22 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
     render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
     render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
+    // A reply's share button opens the export sheet; what it writes opens with its default application.
+    auto exports = std::make_shared<ExportWiring>(delegate);
+    render.exportView = [exports, openFile = render.openFile](
+                            const QString& lastMessage, const QString& lastQuery, QWidget* parent) -> QWidget* {
+        chat::ExportSheetServices services = exports->sheetServices();
+        services.openFile = openFile;
+        return new ExportView(lastMessage, lastQuery, std::move(services), parent);
+    };
+    // "Save prompt" on a message the user sent: a prompt of their own in the prompt library.
+    render.savePrompt = [app = &delegate](const QString& text) -> Result<void> {
+        Result<CustomPrompt> saved = chat::saveUserPrompt(app->stores().prompts(), text);
+        if (!saved) {
+            return saved.error();
+        }
+        return {};
+    };
     return render;
 }
 
@@ -835,7 +868,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
                     (*made)->addSource();
                 }
             };
-            return new ChatInputView(std::move(composer), {}, composerParent);
+            ChatInputViewOptions options;
+            main_window_maker_detail::offerPromptLibrary(options, app);
+            return new ChatInputView(std::move(composer), std::move(options), composerParent);
         };
         listEnvironment.chatSettings = chatScreenServices(*app);
         auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
@@ -865,6 +900,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
             ChatInputViewOptions options;
             options.makeChoiceDock = assistantChoiceDock();
+            main_window_maker_detail::offerPromptLibrary(options, app);
             return new ChatInputView(
                 app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };

@@ -9,6 +9,7 @@
 #include "ui/chat/render/DiagramRenderer.h"
 #include "ui/chat/render/FileArtifactsView.h"
 #include "ui/chat/render/MermaidJSView.h"
+#include "ui/chat/render/MessageContentMenuItems.h"
 #include "ui/chat/render/RAGProgressView.h"
 #include "ui/chat/render/ReplyDocument.h"
 #include "ui/chat/render/ReplyStatusView.h"
@@ -537,6 +538,7 @@ void MessageRowView::rebuildBubble()
     }
     m_bubbleKey = key;
     message_row_detail::clearLayout(m_bubble->layout());
+    m_messageMenu = nullptr;
     m_bubble->setVisible(turn && !turn->sendText.isEmpty());
     if (!turn || turn->sendText.isEmpty()) {
         return;
@@ -557,7 +559,24 @@ void MessageRowView::rebuildBubble()
     row->addWidget(text);
     static_cast<QVBoxLayout*>(m_bubble->layout())->addLayout(row);
     // The hover menu's row keeps its height while hidden, so the reply does not jump.
-    static_cast<QVBoxLayout*>(m_bubble->layout())->addSpacing(30);
+    auto* menuRow = new QHBoxLayout;
+    menuRow->setContentsMargins(0, 0, 0, 0);
+    menuRow->addStretch(1);
+    QPointer<chat::ChatRenderModel> model = m_model;
+    auto* menu = new MessageContentMenuItems(
+        chat::userBubbleText(turn->sendText), m_id,
+        [model](QUuid id) {
+            if (model) {
+                Q_EMIT model->deleteRequested(id, false);
+            }
+        },
+        m_services, m_bubble);
+    menu->setFixedHeight(30);
+    menu->setGraphicsEffect(new QGraphicsOpacityEffect(menu));
+    menuRow->addWidget(menu);
+    m_messageMenu = menu;
+    static_cast<QVBoxLayout*>(m_bubble->layout())->addLayout(menuRow);
+    refreshActionsOpacity();
 }
 
 void MessageRowView::rebuildChrome()
@@ -802,6 +821,9 @@ void MessageRowView::refreshActionsOpacity()
         const bool latest = isLastRow() && turn && !turn->isInteractingWithChatGPT;
         static_cast<QGraphicsOpacityEffect*>(m_actions->graphicsEffect())
             ->setOpacity(m_hovered || m_exportPoped || latest ? 1.0 : 0.0);
+    }
+    if (m_messageMenu) {
+        static_cast<QGraphicsOpacityEffect*>(m_messageMenu->graphicsEffect())->setOpacity(m_hovered ? 1.0 : 0.0);
     }
     if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
         const bool visible = m_hovered && !interacting && turn && !turn->responseText.isEmpty();

@@ -48,6 +48,8 @@ public:
     ThinkingAIView* thinkingView() const;
     /// The reply's actions row (copy, delete, export), when the reply has text.
     QWidget* replyActions() const { return m_actions; }
+    /// The actions beside the user's message (copy, delete, "Save prompt").
+    QWidget* messageMenu() const { return m_messageMenu; }
     /// Reads the "showRawData" preference afresh each time the reply is built.
     void setShowRawData(std::function<bool()> reader) { m_showRawData = std::move(reader); }
 
@@ -122,6 +124,7 @@ private:
     QWidget* m_extras = nullptr;
     QWidget* m_footer = nullptr;
     QWidget* m_actions = nullptr;
+    QWidget* m_messageMenu = nullptr;
 };
 
 } // namespace corvane::ui

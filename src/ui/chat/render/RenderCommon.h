@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Result.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -50,6 +52,9 @@ struct RenderServices
     QUrl supportSite;
     /// The export view a reply's share button opens; without it replies offer no export.
     ExportViewFactory exportView;
+    /// Keeps a message the user sent as a prompt of their own; without it messages offer no
+    /// "Save prompt".
+    std::function<Result<void>(const QString& text)> savePrompt;
     /// The view of an assistant reply's action card; without it the card is not drawn.
     ActionCardViewFactory actionCardView;
     /// The renderer that draws diagrams; without it a diagram shows its source.

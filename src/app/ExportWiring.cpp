@@ -1,0 +1,109 @@
+#include "app/ExportWiring.h"
+
+#include "ai/engine/AIEntries.h"
+#include "app/AppDelegate.h"
+#include "app/Presentation.h"
+#include "brain/indexing/BrainPaths.h"
+#include "chat/ViewModel.h"
+#include "desktop/SelectionCapture.h"
+#include "platform/desktop/TextPdfWriter.h"
+
+#include <QDir>
+
+namespace corvane {
+
+namespace {
+
+/// The chat model the user chose for chats, asked as the writing commands ask it (temperature
+/// 0.2, up to 8000 tokens); the request's user text is redacted by the provider.
+class ChatExportModel final : public chat::ExportModel
+{
+public:
+    ChatExportModel(std::shared_ptr<AIEntries> entries, std::function<ModelPreference()> chatModel)
+        : m_entries(std::move(entries))
+        , m_chatModel(std::move(chatModel))
+    { }
+
+    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken cancel) override
+    {
+        if (!m_entries) {
+            return failed();
+        }
+        return ask(m_entries, m_chatModel(), std::move(prompt), std::move(cancel));
+    }
+
+private:
+    static QCoro::Task<Result<QString>> failed()
+    {
+        co_return AppError(chat::exportErrorDomain, int(chat::ExportError::RenderFailed),
+            QStringLiteral("No chat model is available."));
+    }
+
+    static QCoro::Task<Result<QString>> ask(
+        std::shared_ptr<AIEntries> entries, ModelPreference model, QString prompt, CancelToken cancel)
+    {
+        auto asking = entries->engine().getCompletionDataAsync(model, prompt, 0.2, QString(), 8000, QString());
+        Result<QString> answer = co_await std::move(asking);
+        if (cancel.isCancelled()) {
+            co_return AppError(chat::exportErrorDomain, int(chat::ExportError::Cancelled),
+                QStringLiteral("The export was cancelled."));
+        }
+        co_return answer;
+    }
+
+    std::shared_ptr<AIEntries> m_entries;
+    std::function<ModelPreference()> m_chatModel;
+};
+
+/// Presentations written as PowerPoint files by the program itself.
+class PptxPresentationWriter final : public chat::PresentationWriter
+{
+public:
+    bool isAvailable() const override { return true; }
+    Result<int> writePresentation(const QString& slidesJson, const QString& title, const QString& path) override
+    {
+        return presentation::createPresentation(slidesJson, title, path);
+    }
+};
+
+} // namespace
+
+ExportWiring::ExportWiring(AppDelegate& delegate)
+    : m_delegate(delegate)
+    , m_model(std::make_unique<ChatExportModel>(
+          delegate.environment().aiEntries, [app = &delegate] { return app->chatSession().getDefaultChatModel(); }))
+    , m_pdf(std::make_unique<LetterPdfWriter>())
+    , m_presentations(std::make_unique<PptxPresentationWriter>())
+{ }
+
+ExportWiring::~ExportWiring() = default;
+
+chat::ExportEnvironment ExportWiring::environment() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    chat::ExportEnvironment exports;
+    if (environment.brainPaths && !environment.brainPaths->getAppDirectory().isEmpty()) {
+        exports.exportsFolder = QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports"));
+    }
+    exports.model = m_model.get();
+    exports.pdf = m_pdf.get();
+    exports.presentations = m_presentations.get();
+    exports.language = environment.languageId.get();
+    return exports;
+}
+
+chat::ExportSheetServices ExportWiring::sheetServices() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    chat::ExportSheetServices services;
+    services.environment = this->environment();
+    services.clipboard = environment.platform.clipboard.get();
+    services.alerts = environment.platform.alerts.get();
+    AppDelegate* app = &m_delegate;
+    services.pasteBack = [app](const QString& text) {
+        return app->selectionCapture().pasteBack(text);
+    };
+    return services;
+}
+
+} // namespace corvane

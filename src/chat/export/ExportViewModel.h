@@ -1,0 +1,72 @@
+#pragma once
+
+#include "chat/export/Exporter.h"
+#include "foundation/Observable.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace corvane {
+class AlertService;
+class Clipboard;
+} // namespace corvane
+
+namespace corvane::chat {
+
+/// The desktop actions of the export sheet. The opener is handed only files this program has just
+/// written; the paste goes to the application the user was working in and says false when this
+/// desktop cannot paste into other applications.
+struct ExportSheetServices
+{
+    ExportEnvironment environment;
+    Clipboard* clipboard = nullptr;
+    AlertService* alerts = nullptr;
+    std::function<bool(const QString& path)> openFile;
+    std::function<bool(const QString& text)> pasteBack;
+};
+
+/// The export sheet's state and actions over one reply: the chosen format, whether the format
+/// takes an instruction, the running export, and copying or pasting the reply. An export runs
+/// until its file is written or it fails; closing the sheet (destroying this) cancels it, and a
+/// cancelled export writes no file. GUI thread.
+class ExportViewModel : public ObservableObject
+{
+    Q_OBJECT
+public:
+    explicit ExportViewModel(ExportSheetServices services, QObject* parent = nullptr);
+    ~ExportViewModel() override;
+
+    Published<ExportType> selectedFileType;
+    /// True while the chosen format takes no instruction (presentations).
+    Published<bool> isDisabled;
+    Published<bool> isProcessing;
+
+    /// Follows `selectedFileType`; the sheet calls it after every change of the format.
+    void canDisableTextEditor();
+    /// Starts an export of `text` in the chosen format (fixed now) and returns at once: records
+    /// "Chat.Export", and when the export ends opens the written file or shows why it failed.
+    /// The question the reply answered is not used.
+    void exportFile(const QString& text, const QString& instruction, const QString& lastQuery);
+    /// The reply on the clipboard as plain text.
+    void copyLastMessage(const QString& message);
+    /// Half a second later (the sheet's window goes first), the reply into the application the
+    /// user was working in; says so when this desktop cannot.
+    void pasteData(const QString& message);
+
+    static constexpr int pasteDelayMs = 500;
+
+Q_SIGNALS:
+    /// An export ended: the written file, or none.
+    void exportFinished(const QString& path);
+
+private:
+    static QCoro::Task<void> runExport(QPointer<ExportViewModel> self, std::shared_ptr<Exporter> exporter, QString text,
+        QString instruction, CancelToken cancel);
+    void finish(const Result<QString>& written);
+
+    ExportSheetServices m_services;
+    CancelToken m_cancel;
+};
+
+} // namespace corvane::chat

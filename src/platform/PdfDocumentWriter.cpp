@@ -1,0 +1,7 @@
+#include "platform/PdfDocumentWriter.h"
+
+namespace corvane {
+
+PdfDocumentWriter::~PdfDocumentWriter() = default;
+
+} // namespace corvane

@@ -1,0 +1,105 @@
+// The prompt library reached as a user reaches it: the program composed as `main()` composes it,
+// the composer of the main window's chat, the library's keys, and the prompt back in the composer.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "chat/ViewModel.h"
+#include "chat/prompts/PromptLibraryViewModel.h"
+#include "platform/InMemoryClipboard.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "support/TextLists.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/prompts/PromptLibraryLists.h"
+#include "ui/chat/prompts/PromptLibraryWindow.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/kit/LumenoMainButton.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::prompt_library_route_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+
+QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/prompt-library");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrainChat)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = main->window();
+    ObjectStore& prompts = shell.delegate().stores().prompts();
+    ASSERT_TRUE(chat::saveUserPrompt(prompts, QStringLiteral("Summarise the launch notes")).ok());
+    ASSERT_TRUE(chat::saveUserPrompt(prompts, QStringLiteral("List the open questions")).ok());
+
+    // The sidebar's chat row opens the chat.
+    ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
+    // The chat works with a brain of its own.
+    shell.delegate().chatSession().session().selectedBrain = QStringLiteral("Orion");
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::PromptLibrary; }));
+    QTest::mouseClick(composer->toolbar()->promptLibraryButton(), Qt::LeftButton);
+    PromptLibraryMainView* library = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (library = program_over_home::findVisibleAnywhere<PromptLibraryMainView>()); }));
+    EXPECT_EQ(library->size(), QSize(1018, 570));
+    EXPECT_TRUE(library->isModal());
+    EXPECT_EQ(library->model().selectedCategory(), u"My Prompts");
+    PromptLibraryTextListView* list = library->leftColumn()->list();
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2; }));
+    EXPECT_EQ(list->headers(), corvane::test::texts({ "My Prompts" }));
+    ASSERT_NE(library->leftColumn()->categories()->selectedChip(), nullptr);
+    EXPECT_EQ(library->leftColumn()->categories()->selectedChip()->text(), u"My Prompts");
+    EXPECT_TRUE(library->editor()->isFormMode());
+    EXPECT_TRUE(library->grab().save(artifactPath(QStringLiteral("library-my-prompts.png"))));
+
+    // Typing searches; Down moves to the next match; Ctrl+Return hands it to the composer.
+    QLineEdit* search = library->searchBar()->field();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == search; }));
+    QTest::keyClicks(search, QStringLiteral("the"));
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2; }));
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(library->model().selectedPromptText.get(), u"List the open questions");
+    QTest::keyClick(search, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<PromptLibraryMainView>(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().text() == u"List the open questions"; }))
+        << composer->model().text().toStdString();
+    EXPECT_TRUE(shell.delegate().composerState().inputMessage.get().isEmpty());
+}
+
+} // namespace corvane::ui::prompt_library_route_test
