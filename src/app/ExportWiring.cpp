@@ -1,8 +1,8 @@
 #include "app/ExportWiring.h"
 
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/Presentation.h"
 #include "app/AppDelegate.h"
-#include "app/Presentation.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
 #include "desktop/SelectionCapture.h"
