@@ -8,6 +8,8 @@
 #include "app/AppDelegate.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/dashboard/DashboardActivityWidget.h"
@@ -149,6 +151,30 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     saveShot(page->widget(), QStringLiteral("empty-dark"));
     shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
     QApplication::setPalette(before);
+
+    // A chat without a brain, stored by an earlier session, is listed and opens where it was left.
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = QStringLiteral("Budget review");
+    thread.selectedBrain = QStringLiteral("default");
+    thread.dateUpdated = QDateTime::currentDateTimeUtc();
+    StoreContext& chats = shell.delegate().stores().chat().viewContext();
+    chats.insert(thread);
+    ASSERT_TRUE(chats.save().ok());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page && page->recentChats()->rows().size() == 1;
+    }));
+    HoverButton* row = page->recentChats()->rows().first();
+    page->ensureWidgetVisible(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == mainwindow::SegmentIcon::chat; }));
+    EXPECT_EQ(main->model().chat().currentTitle(), QStringLiteral("Budget review"));
+    EXPECT_TRUE(main->model().chat().hasSelectedThread());
+    EXPECT_FALSE(main->model().brains().selectedBrainId().has_value());
 }
 
 } // namespace corvane::ui::dashboard_route_test
