@@ -1,6 +1,7 @@
 #include "dashboard/HomeDashboardViewModel.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderConnections.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/ConnectedSource.h"
@@ -383,10 +384,13 @@ QCoro::Task<void> HomeDashboardViewModel::loadConnectedSources(int cycle, QList<
 QCoro::Task<void> HomeDashboardViewModel::loadCustomServer(int cycle)
 {
     QPointer<HomeDashboardViewModel> self(this);
-    if (!m_services.connections.secrets || !m_services.connections.keyValues) {
+    // The read outlives this model when the window closes meanwhile: it keeps its stores alive.
+    std::shared_ptr<SecretStore> secrets = m_services.secrets;
+    std::shared_ptr<SyncedKeyValueStore> synced = m_services.synced;
+    if (!secrets) {
         co_return;
     }
-    auto reading = aiProvider::getAPIurl(AIProviderEnum::lmStudio, m_services.connections);
+    auto reading = aiProvider::getAPIurl(AIProviderEnum::lmStudio, { secrets.get(), synced.get() });
     const QString address = co_await std::move(reading);
     if (!self || !isCurrent(cycle)) {
         co_return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ai/provider/ProviderConnections.h"
 #include "dashboard/DashboardEvents.h"
 #include "dashboard/DashboardPrivacy.h"
 #include "dashboard/DashboardRecords.h"
@@ -18,6 +17,7 @@ class ArcQuestionGenerator;
 class BrainViewModel;
 class ObjectStore;
 class RedactionSettings;
+class SecretStore;
 class SyncedKeyValueStore;
 class UserDefaults;
 } // namespace corvane
@@ -54,9 +54,9 @@ struct HomeDashboardServices
     QPointer<ArcQuestionGenerator> questions;
     bool storeEdition = false;
     bool appStoreEdition = false;
-    /// Where the "Custom AI" server's saved address is read from; without the stores it counts as
-    /// its default, on this computer.
-    ProviderConnectionStores connections;
+    /// Where the "Custom AI" server's saved address is read from (with `synced`); without it the
+    /// server counts as at its default address, on this computer.
+    std::shared_ptr<SecretStore> secrets;
 };
 
 /// The figures of the dashboard page. Shows the cached figures at once, then refreshes them in one

@@ -224,9 +224,9 @@ namespace corvane::dashboard {
 
 TEST_F(HomeDashboardViewModelTest, ACustomServerElsewhereOnTheNetworkIsNotLocalOnly)
 {
-    InMemorySecretStore secrets;
+    auto secrets = std::make_shared<InMemorySecretStore>();
     HomeDashboardServices withStores = services();
-    withStores.connections = { &secrets, synced.get() };
+    withStores.secrets = secrets;
     BrainItemNew local = brain(QStringLiteral("Local"));
     local.defaultChatProvider = QStringLiteral("Custom AI");
     local.provider = QStringLiteral("Corvane Offline");
@@ -235,7 +235,7 @@ TEST_F(HomeDashboardViewModelTest, ACustomServerElsewhereOnTheNetworkIsNotLocalO
     refreshAndWait(model);
     EXPECT_EQ(model.privacyStatus(), PrivacyStatus::localOnly);
 
-    ProviderMetaManager connections(ProviderMetaManager::defaultKey, &secrets, synced.get());
+    ProviderMetaManager connections(ProviderMetaManager::defaultKey, secrets.get(), synced.get());
     const bool saved = async_test::awaitResult(connections.saveSelection(
         { QStringLiteral("http://10.0.0.5:1234"), QString() }, aiProvider::rawValue(AIProviderEnum::lmStudio)));
     ASSERT_TRUE(saved);

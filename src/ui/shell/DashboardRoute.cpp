@@ -200,7 +200,7 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             services.accessibility
                 = environment.accessibility ? environment.accessibility : std::make_shared<UnavailableAccessibility>();
             services.questions = app->questionGenerator();
-            services.connections = { environment.platform.secrets.get(), environment.synced.get() };
+            services.secrets = environment.platform.secrets;
             services.storeEdition = isTovalo();
             services.appStoreEdition = isAppStore();
             auto* model = new HomeDashboardViewModel(std::move(services), &window);
