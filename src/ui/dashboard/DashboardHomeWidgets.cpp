@@ -199,6 +199,7 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     auto* learnMore = new DashboardLinkButton(
         QStringLiteral("Learn more"), QStringLiteral("arrow.up.right"), 14, CorvaneTheme::Text::link(), m_callToAction);
     learnMore->setObjectName(QStringLiteral("learnMore"));
+    m_learnMore = learnMore;
     cta->addWidget(learnMore);
     cta->addStretch();
     titles->addWidget(m_callToAction);

@@ -66,6 +66,7 @@ public:
     PrimaryPurpleButton* accessibilityButton() const { return m_enable; }
     ShortcutGlassButtonLumeno* paletteButton() const { return m_palette; }
     PrimaryPurpleButton* createBrainButton() const { return m_create; }
+    HoverButton* learnMoreButton() const { return m_learnMore; }
     bool showsCallToAction() const;
 
 protected:
@@ -82,6 +83,7 @@ private:
     PrimaryPurpleButton* m_enable = nullptr;
     ShortcutGlassButtonLumeno* m_palette = nullptr;
     PrimaryPurpleButton* m_create = nullptr;
+    HoverButton* m_learnMore = nullptr;
 };
 
 /// "Continue Where You Left Off": placeholders while the first load runs, the newest chats, or an

@@ -15,6 +15,8 @@ inline const QString analyticsBaseUrl = QStringLiteral("dashboardAnalyticsBaseUR
 inline const QString analyticsQueryUrl = QStringLiteral("dashboardAnalyticsQueryURL");
 inline const QString analyticsProxyKey = QStringLiteral("dashboardAnalyticsProxyKey");
 inline const QString superCommandLearnMoreUrl = QStringLiteral("superCommandLearnMoreURL");
+inline const QString defaultSuperCommandLearnMoreUrl = QStringLiteral(
+    "https://support.corvane.app/features-walkthrough/wdkRih4NAYRnhae7GV2P66/super-command/rxtWKzSoKP4yJbX1cSfu1p");
 inline const QString mobileAppQRImageUrl = QStringLiteral("mobileAppQRImageURL");
 inline const QString mobileAppStoreUrl = QStringLiteral("mobileAppStoreURL");
 inline const QString defaultMobileAppQRImageUrl = QStringLiteral("https://corvane.app/iOSAppStore.png");

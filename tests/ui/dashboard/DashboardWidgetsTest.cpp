@@ -353,6 +353,25 @@ TEST_F(DashboardWidgetsTest, TheGreetingAsksForThePermissionOnceAndShowsThePill)
     EXPECT_EQ(navigator->calls, (QStringList { QStringLiteral("privacy"), QStringLiteral("new brain") }));
 }
 
+TEST_F(DashboardWidgetsTest, TheWalkthroughLinkOpensOnlyWebPages)
+{
+    accessibility->trusted = false;
+    HomeDashboardViewModel model(services());
+    QList<QUrl> opened;
+    for (const char* address : { "javascript:alert(1)", "file:///etc/passwd", "https://support.example/walkthrough" }) {
+        DashboardGreetingWidget::Actions actions;
+        actions.openUrl = [&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        actions.learnMoreUrl = QUrl(QString::fromLatin1(address));
+        DashboardGreetingWidget greeting(model, actions);
+        greeting.show();
+        QTest::mouseClick(greeting.learnMoreButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://support.example/walkthrough")) });
+}
+
 TEST_F(DashboardWidgetsTest, ThePageTurnsClicksIntoBindingsAndOneNavigation)
 {
     HomeDashboardViewModel model(services());
