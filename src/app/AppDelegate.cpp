@@ -107,6 +107,7 @@
 #include "store/PListManager.h"
 #include "store/SnippetsManager.h"
 #include "store/StoreStacks.h"
+#include "store/VisibleModelStore.h"
 #include "text/HtmlToMarkdown.h"
 #include "workflow/WorkflowChatRoute.h"
 
@@ -438,6 +439,14 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     };
     options.mainParts = { workflowSchemaPart() };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
+    m_visibleModels = std::make_shared<VisibleModelStore>(*m_stores);
+    if (m_environment.sharedProviders) {
+        std::weak_ptr<VisibleModelStore> visible = m_visibleModels;
+        m_environment.sharedProviders->setVisibleModels([visible](const QString& provider) {
+            const std::shared_ptr<VisibleModelStore> store = visible.lock();
+            return store ? store->unselectedModels(provider) : std::nullopt;
+        });
+    }
 
     // Environments built without the desktop's writing side (tests of other parts) get one over
     // their platform, which takes no selection and pastes nothing.
@@ -778,12 +787,7 @@ chat::ViewModel& AppDelegate::chatSession()
         }
     };
     actionWiring.snippetsChanged = [this] {
-        if (m_snippets) {
-            m_snippets->reset();
-        }
-        if (m_menus) {
-            m_menus->buildCustomSnippetsMenu();
-        }
+        refreshSnippets();
     };
     // A chat switched to a tone by the assistant writes in it and keeps it with its thread.
     actionWiring.setOpenChatTone = [this](const QString& tone) {
@@ -1341,6 +1345,16 @@ void AppDelegate::addTextToBrain(
     if (m_environment.platform.alerts) {
         m_environment.platform.alerts->showError(
             QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+    }
+}
+
+void AppDelegate::refreshSnippets()
+{
+    if (m_snippets) {
+        m_snippets->reset();
+    }
+    if (m_menus) {
+        m_menus->buildCustomSnippetsMenu();
     }
 }
 

@@ -32,6 +32,7 @@ struct BrainViewModelServices;
 class AutoSyncService;
 class SnippetsManager;
 class StoreStacks;
+class VisibleModelStore;
 class NotificationResponder;
 class SelectionCapture;
 class UpdateChecks;
@@ -79,6 +80,8 @@ public:
     const AppEnvironment& environment() const { return m_environment; }
     /// The object stores; each opens on first use (the main one during the launch).
     StoreStacks& stores() { return *m_stores; }
+    /// The models the user left unticked per provider; the model lists read it.
+    VisibleModelStore& visibleModels() { return *m_visibleModels; }
     /// The chat session's threads over the chat store, opened at launch (or on first use when the
     /// launch could not open the stores).
     chat::ChatThreads& chatThreads();
@@ -146,6 +149,8 @@ public:
 
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const { return m_menus.get(); }
+    /// The stored snippets changed: the snippet cache is dropped and the menus and shortcuts rebuilt.
+    void refreshSnippets();
 
     // ---- background services ----
     /// The system messages the chat offers, the default first; empty until the first fetch.
@@ -282,6 +287,7 @@ private:
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
+    std::shared_ptr<VisibleModelStore> m_visibleModels;
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     std::unique_ptr<chat::ViewModel> m_chatSession;

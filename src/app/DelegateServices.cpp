@@ -1,6 +1,7 @@
 #include "app/DelegateServices.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/settings/AiEngineChoice.h"
 #include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
@@ -90,16 +91,7 @@ QMap<QString, QString> getGeneralEngineDic(FeatureModelStorage& models)
 
 QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition)
 {
-    // Stored by its case name or by its display name, depending on the version that wrote it.
-    const QString stored = defaults.read<QString>(QStringLiteral("aiEngine")).valueOr(QString());
-    if (stored == QLatin1String("openAI") || stored == QLatin1String("OpenAI")) {
-        return QStringLiteral("OpenAI");
-    }
-    if (stored == QLatin1String("tovaloAI") || stored == QLatin1String("Tovalo AI")
-        || (stored.isEmpty() && tovaloEdition)) {
-        return QStringLiteral("Tovalo AI");
-    }
-    return QStringLiteral("Corvane AI");
+    return aiEngine::rawValue(aiEngineChoice::effective(defaults, tovaloEdition));
 }
 
 UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& defaults, FeatureModelStorage& models)

@@ -15,6 +15,7 @@
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
+#include "store/VisibleModelStore.h"
 #include "vocabulary/ColorCode.h"
 
 #include <QCoreApplication>
@@ -490,9 +491,49 @@ ModelPreference NewPreferencesVM::getEngine(const QString& feature)
     return ModelPreference { QString(), QString() };
 }
 
+ModelListSources visibleModelSources(const PreferencesServices& services)
+{
+    VisibleModelStore* visible = &services.visibleModels;
+    return services.providers.modelListSources(
+        [visible](const QString& provider) { return visible->unselectedModels(provider); });
+}
+
+ModelListSources NewPreferencesVM::modelSources() const
+{
+    return visibleModelSources(m_services);
+}
+
+QStringList NewPreferencesVM::getSavedModelsFor(const QString& provider) const
+{
+    return modelLists::getSavedModelsFor(modelSources(), provider);
+}
+
+QStringList NewPreferencesVM::getAllModelsFor(const QString& provider, ModelType type) const
+{
+    const ModelsByProvider lists = modelLists::getAllValidModels(modelSources(), type);
+    auto found = lists.find(provider);
+    return found == lists.end() ? QStringList() : found->second;
+}
+
+void NewPreferencesVM::updateArrayOfAiproviderSaved(
+    const QString& provider, const QStringList& models, const QStringList& unSelectedModels)
+{
+    static_cast<void>(m_services.visibleModels.updateArrayOfAiproviderSaved(provider, models, unSelectedModels));
+}
+
+QStringList NewPreferencesVM::fetchSelectedModels(const QString& provider)
+{
+    return m_services.visibleModels.fetchSelectedModels(provider);
+}
+
+void NewPreferencesVM::initializeAiModels(const std::map<QString, QStringList>& models)
+{
+    static_cast<void>(m_services.visibleModels.initializeAiModels(models));
+}
+
 ModelsByProvider NewPreferencesVM::modelList(ModelType type, bool embeddingProviders) const
 {
-    const ModelListSources sources = m_services.providers.modelListSources();
+    const ModelListSources sources = modelSources();
     return embeddingProviders ? modelLists::getEmbeddingProvider(sources) : modelLists::getAllSaveModels(sources, type);
 }
 
@@ -623,17 +664,54 @@ void NewPreferencesVM::removeSelectedTone()
     getTones();
 }
 
-void NewPreferencesVM::saveTone()
+QString NewPreferencesVM::toneRefusal() const
+{
+    const std::optional<ToneItem>& draft = m_tones.draft();
+    if (!draft) {
+        return QStringLiteral("No tone is being edited.");
+    }
+    const QString title = draft->title.value_or(QString());
+    if (toneRules::isBlankTitle(title)) {
+        return QStringLiteral("Enter a name.");
+    }
+    if (toneRules::isReservedTitle(title)) {
+        return QStringLiteral("Professional, Casual and Friendly are reserved names.");
+    }
+    if (!m_tones.titleIsFree()) {
+        return QStringLiteral("Another tone already has this name.");
+    }
+    if (!m_tones.samplesFit()) {
+        return QStringLiteral("Each example needs 144 to 480 characters.");
+    }
+    return {};
+}
+
+bool NewPreferencesVM::deleteTone(const QUuid& id)
+{
+    const bool wasDraft = m_tones.draft() && m_tones.draft()->objectId == id;
+    if (Result<void> removed = m_tones.remove(id); !removed) {
+        print("Error deleting tone: ", removed.error());
+        return false;
+    }
+    if (wasDraft) {
+        resetTone();
+    }
+    m_services.shell.rebuildTones();
+    getTones();
+    return true;
+}
+
+bool NewPreferencesVM::saveTone()
 {
     // The rules are checked again now: an edit since the last check may have broken them.
     if (!canSaveTone()) {
-        return;
+        return false;
     }
     print("saveTone", showAsRewriteTone.get());
     Result<ToneItem> committed = m_tones.commit();
     if (!committed) {
         print("saveTone failed: ", committed.error());
-        return;
+        return false;
     }
     m_services.shell.rebuildTones();
     canSaveData.set(false);
@@ -641,6 +719,7 @@ void NewPreferencesVM::saveTone()
     selectedExampleOne.set(QString());
     selectedExampleTwo.set(QString());
     getTones();
+    return true;
 }
 
 } // namespace corvane

@@ -195,6 +195,18 @@ public:
     /// What a model drop-down offers: the embedding services, or the saved models of `type`, by
     /// provider in name order.
     ModelsByProvider modelList(ModelType type, bool embeddingProviders) const;
+    /// The sources of every model list, with the models the user left unticked.
+    ModelListSources modelSources() const;
+    /// A provider's visible models: its whole list less the ones left unticked.
+    QStringList getSavedModelsFor(const QString& provider) const;
+    /// Every model the provider offers for `type`, ticked or not.
+    QStringList getAllModelsFor(const QString& provider, ModelType type) const;
+    /// Records the provider's ticked and unticked models (failures go to the debug log).
+    void updateArrayOfAiproviderSaved(
+        const QString& provider, const QStringList& models, const QStringList& unSelectedModels);
+    QStringList fetchSelectedModels(const QString& provider);
+    void initializeAiModels(const std::map<QString, QStringList>& models);
+    const PreferencesServices& services() const { return m_services; }
     QCoro::Task<std::optional<ProviderMeta>> getAPIKey() const;
     /// Called when editing of the key ends; an empty key never replaces a stored one.
     QCoro::Task<bool> setAPIKey(std::optional<QString> chatURL, QString value, AIProviderEnum provider) const;
@@ -206,7 +218,12 @@ public:
     void selectTone(const QUuid& id);
     void resetTone();
     void removeSelectedTone();
-    void saveTone();
+    /// Stores the tone being edited when the rules hold now; false (nothing stored) otherwise.
+    bool saveTone();
+    /// Why the tone being edited may not be saved now; empty when it may.
+    QString toneRefusal() const;
+    /// Deletes a stored tone, resets its shortcut and rebuilds the tone menus; a draft of it ends.
+    bool deleteTone(const QUuid& id);
     void setToneTitle(const QString& title);
     void setToneExample(int index, const QString& text);
     void setToneShowAsRewrite(bool on);
@@ -214,6 +231,8 @@ public:
     bool isToneExampleFullFilled() const { return m_tones.samplesFit(); }
     bool canSaveTone();
     const std::optional<ToneItem>& selectedtone() const { return m_tones.draft(); }
+    /// The tone being edited is not stored yet.
+    bool isNewTone() const { return m_tones.isNew(); }
 
     // ---- brains, progress, per-application switches ----
     /// Selects the brain with this id (none when there is none).

@@ -21,6 +21,8 @@ class ObjectStore;
 class RedactionSettings;
 class SharedProviders;
 class SyncedKeyValueStore;
+class VisibleModelStore;
+struct ModelListSources;
 struct BrainItemNew;
 
 /// What the running program does for the preferences: its windows, menus and trackers. One
@@ -43,8 +45,13 @@ public:
     virtual void setSelectionTracking(bool on) = 0;
     /// Rebuilds the tone actions of the menus and of the command palette from the store.
     virtual void rebuildTones() = 0;
+    /// Rebuilds the snippet menu, its shortcuts and the palette's snippets from the store.
+    virtual void rebuildSnippets() = 0;
     /// Refreshes the analytics profile (chosen engine and provider among it).
     virtual void saveUserProfile() = 0;
+    /// Keeps `key` as the OpenAI key of the older entry points (in the secret store only) and
+    /// makes it the key in use.
+    virtual void saveOpenAIKey(const QString& key) = 0;
     /// The applications offered in the per-application shortcut list.
     virtual QStringList activeApps() const = 0;
     /// The brain's files changed while it is shared with others: its share is updated.
@@ -118,7 +125,12 @@ struct PreferencesServices
     IndexingProgressSource& progress;
     IndexingExclusion& indexing;
     const Clock& clock;
+    /// The models the user left unticked per provider.
+    VisibleModelStore& visibleModels;
     bool tovaloEdition = false;
 };
+
+/// The sources of every model list the preferences offer, with the models the user left unticked.
+ModelListSources visibleModelSources(const PreferencesServices& services);
 
 } // namespace corvane

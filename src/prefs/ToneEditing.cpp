@@ -36,6 +36,20 @@ bool isTitleTaken(const QString& title, const QList<ToneItem>& tones, const QUui
     return false;
 }
 
+bool isReservedTitle(const QString& title)
+{
+    QString trimmed = title;
+    while (trimmed.endsWith(u' ') || trimmed.endsWith(u'\t')) {
+        trimmed.chop(1);
+    }
+    for (const char* reserved : { "Professional", "Casual", "Friendly" }) {
+        if (trimmed.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool sampleFits(const QString& sample)
 {
     const qsizetype count = graphemeCount(sample);
@@ -123,7 +137,8 @@ bool ToneEditing::titleIsFree() const
         return false;
     }
     const QString title = m_draft->title.value_or(QString());
-    return !toneRules::isBlankTitle(title) && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
+    return !toneRules::isBlankTitle(title) && !toneRules::isReservedTitle(title)
+        && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
 }
 
 bool ToneEditing::samplesFit() const

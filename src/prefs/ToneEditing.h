@@ -27,6 +27,9 @@ bool isBlankTitle(const QString& title);
 /// Another tone (not `self`) has this title. Titles compare as stored (trailing blanks count),
 /// in normalised form, so "é" typed either way is one title.
 bool isTitleTaken(const QString& title, const QList<ToneItem>& tones, const QUuid& self);
+/// The built-in tones' names ("Professional", "Casual", "Friendly"), in any letter case and
+/// with trailing blanks: the tone menus would list two tones of one name.
+bool isReservedTitle(const QString& title);
 /// 144 to 480 characters as the user sees them.
 bool sampleFits(const QString& sample);
 /// "New Tone N" with N one more than the tones listed, counted up past any title in use.

@@ -1,5 +1,7 @@
 #include "store/StoreSchemas.h"
 
+#include "store/VisibleModelStore.h"
+
 namespace corvane {
 
 namespace {
@@ -267,7 +269,8 @@ StoreProfile mainStoreProfile()
 
 StoreDefinition promptStoreDefinition()
 {
-    return { QStringLiteral("CustomPrompt"), { SchemaPart { QStringLiteral("prompts"), { { schemaPromptsV1 } } } } };
+    return { QStringLiteral("CustomPrompt"),
+        { SchemaPart { QStringLiteral("prompts"), { { schemaPromptsV1 } } }, visibleModelSchemaPart() } };
 }
 
 StoreProfile promptStoreProfile()

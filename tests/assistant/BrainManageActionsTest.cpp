@@ -740,7 +740,7 @@ TEST_F(BrainManageActionsTest, SnippetAsksRefusesTakenNamesAndSavesTrimmed)
     const QList<SnippetItem> stored = *main.viewContext().fetch<SnippetItem>();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().instruction, QStringLiteral("Summarize\nin three bullets"));
-    EXPECT_EQ(stored.first().brain, QStringLiteral("-None-"));
+    EXPECT_EQ(stored.first().brain, std::nullopt) << "no brain is stored as none";
 
     EXPECT_EQ(
         runAction(action,

@@ -17,6 +17,8 @@
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
+#include "store/StoreStacks.h"
+#include "store/VisibleModelStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -50,7 +52,9 @@ public:
     void rebuildStatusMenu() override { calls << QStringLiteral("statusMenu"); }
     void setSelectionTracking(bool on) override { calls << (on ? QStringLiteral("track") : QStringLiteral("untrack")); }
     void rebuildTones() override { calls << QStringLiteral("tones"); }
+    void rebuildSnippets() override { calls << QStringLiteral("snippets"); }
     void saveUserProfile() override { calls << QStringLiteral("profile"); }
+    void saveOpenAIKey(const QString& key) override { openAIKeys << key; }
     QStringList activeApps() const override { return apps; }
     void refreshBrainShare(const BrainItemNew& brain) override { shared.push_back(brain.objectId); }
     void quit() override { calls << QStringLiteral("quit"); }
@@ -59,6 +63,7 @@ public:
     std::vector<int> onboarding;
     std::vector<std::pair<QString, QString>> chats;
     QStringList calls;
+    QStringList openAIKeys;
     QStringList apps;
     std::vector<QUuid> shared;
 };
@@ -155,7 +160,7 @@ protected:
     PreferencesServices services()
     {
         return PreferencesServices { *defaults, synced, factory, *providers, redaction, alerts, notifications, shell,
-            urls, shortcuts, store, paths, progress, exclusion, clock, tovaloEdition };
+            urls, shortcuts, store, paths, progress, exclusion, clock, visibleModels, tovaloEdition };
     }
 
     std::unique_ptr<NewPreferencesVM> makeVM() { return std::make_unique<NewPreferencesVM>(services()); }
@@ -168,6 +173,9 @@ protected:
     SyncedKeyValueStore synced;
     RedactionSettings redaction;
     ObjectStore store;
+    /// The prompt store the visible models live in.
+    StoreStacks stacks { StoreStacks::Options { .folder = dir.filePath(QStringLiteral("stacks")) } };
+    VisibleModelStore visibleModels { stacks };
     bool cloudAvailable = true;
     FilePathHub paths;
     NoRedactor redactor;

@@ -1,6 +1,7 @@
 #include "ai/completions/OpenAIWrapper.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/settings/AiEngineChoice.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
@@ -351,11 +352,7 @@ bool LLMUpdateOnetime(Stores stores)
     }
     print("Running model update *****");
     // The first-generation engine choice, read as the engine pane reads it.
-    const std::optional<AiEngine> stored = aiEngine::fromRaw(stores.defaults->stringValue(QStringLiteral("aiEngine")));
-    AiEngine engine = stored.value_or(aiEngine::getDefault(stores.tovaloEdition));
-    if (stores.tovaloEdition && engine == AiEngine::corvaneAI) {
-        engine = AiEngine::openAI;
-    }
+    const AiEngine engine = aiEngineChoice::effective(*stores.defaults, stores.tovaloEdition);
     std::optional<AIProviderEnum> provider;
     if (stores.tovaloEdition && engine == AiEngine::tovaloAI) {
         provider = AIProviderEnum::tovalo;

@@ -7,6 +7,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
+#include "store/SnippetDraft.h"
 #include "vocabulary/ColorCode.h"
 
 #include <QRegularExpression>
@@ -358,24 +359,16 @@ QCoro::Task<ActionOutcome> CreateSnippetAction::execute(
     }
     bool created = false;
     if (store) {
-        SnippetItem snippet;
-        snippet.id = QUuid::createUuid();
-        snippet.title = name;
-        snippet.instruction = instruction;
-        snippet.brain = QStringLiteral("-None-");
-        snippet.snippetTemp = 0.3;
-        StoreContext& context = store->viewContext();
-        context.insert(snippet);
-        if (context.save()) {
+        SnippetDraft draft = SnippetDraft::makeNew();
+        draft.item.title = name;
+        draft.item.instruction = instruction;
+        if (draft.commit(store->viewContext())) {
             if (m_services->snippetsChanged) {
                 m_services->snippetsChanged();
             }
             for (const SnippetItem& stored : prefStoredSnippets(store)) {
                 created = created || stored.title == name;
             }
-        } else {
-            // A record left pending would be written by the next save of this context.
-            context.rollback();
         }
     }
     if (!created) {

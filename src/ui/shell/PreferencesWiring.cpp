@@ -4,15 +4,18 @@
 #include "app/AppEnvironment.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/SyncedKeyValues.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/ShortcutNames.h"
 #include "desktop/TextSelectionTracker.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "prefs/NewPreferencesVM.h"
 #include "store/StoreStacks.h"
+#include "store/VisibleModelStore.h"
 #include "text/Edition.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
@@ -25,6 +28,20 @@
 namespace corvane::ui {
 
 namespace preferences_wiring_detail {
+
+QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<AppDelegate> delegate, QString key)
+{
+    SyncedKeyValues values(std::move(stores));
+    auto writing = values.setKeyValue(QStringLiteral("openAIKey"), key);
+    const Result<void> written = co_await std::move(writing);
+    if (!written) {
+        print("The OpenAI key copy was not kept: ", written.error().describe());
+        co_return;
+    }
+    if (delegate) {
+        delegate->changeOpenAIKey(key);
+    }
+}
 
 class ShellFacade final : public PreferencesShell
 {
@@ -75,7 +92,15 @@ public:
             menus->buildTones();
         }
     }
+    void rebuildSnippets() override { m_shell->delegate().refreshSnippets(); }
     void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
+    void saveOpenAIKey(const QString& key) override
+    {
+        const AppEnvironment& environment = m_shell->delegate().environment();
+        detach(keepOpenAIKey(ApiKeyStores { environment.platform.secrets, environment.defaults, environment.synced },
+                   QPointer<AppDelegate>(&m_shell->delegate()), key),
+            QStringLiteral("Keeping the OpenAI key"));
+    }
     QStringList activeApps() const override { return m_shell->delegate().state().allActiveApps(); }
     void refreshBrainShare(const BrainItemNew&) override
     {
@@ -203,7 +228,7 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         *environment.sharedProviders, *environment.redactionSettings, *environment.platform.alerts,
         *environment.platform.notifications, m_adapters->shell, m_adapters->urls, *m_adapters->shortcuts,
         delegate.stores().main(), *environment.brainPaths, *m_adapters->progress, *m_adapters->exclusion,
-        *environment.platform.clock, isTovalo() };
+        *environment.platform.clock, delegate.visibleModels(), isTovalo() };
 }
 
 QWidget* PreferencesWiring::makePane(int tab, QWidget* parent)

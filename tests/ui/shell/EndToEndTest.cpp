@@ -30,11 +30,18 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/MainContentView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/ProviderConnectionSheet.h"
+#include "ui/prefs/legacy/LegacyPreferenceControls.h"
+#include "ui/prefs/legacy/LegacyPreferencesPane.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +49,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
@@ -162,6 +170,187 @@ protected:
 
     void shoot(QWidget* window, const QString& name) { EXPECT_TRUE(window->grab().save(artifactPath(name))); }
 
+    /// Shows the main window as a first launch does and answers its question for the role.
+    void openMainWindow(ApplicationShell& shell, QWidget*& window, LumenoMainView*& main)
+    {
+        shell.showMainWindow();
+        ASSERT_TRUE(processEventsUntil([&] {
+            window = shell.windows().window(WindowSlots::mainWindow);
+            return window && window->isVisible() && window->findChild<LumenoMainView*>();
+        }));
+        main = window->findChild<LumenoMainView*>();
+        // The window shows its busy mark first and builds its content on the next turn.
+        ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+        ASSERT_NE(shell.delegate().brains(), nullptr);
+        shoot(window, QStringLiteral("0-opened.png"));
+
+        // A first window asks for the user's role.
+        ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+        const QList<QPushButton*> roles = main->roleSheet()->roleCards();
+        const auto writer = std::find_if(
+            roles.begin(), roles.end(), [](QPushButton* card) { return card->text() == QStringLiteral("Writer"); });
+        ASSERT_NE(writer, roles.end());
+        QTest::mouseClick(*writer, Qt::LeftButton);
+        QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    }
+
+    /// Creates the brain "Orion" from the sidebar, indexes the project folder into it and asks it two
+    /// questions through the window, checking what the local server heard.
+    void askOrion(ApplicationShell& shell, QWidget* window, LumenoMainView* main)
+    {
+        BrainViewModel* brains = shell.delegate().brains();
+        // 1. "New Brain" in the sidebar opens the creation sheet; the brain is named and saved.
+        auto* create = main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"));
+        ASSERT_NE(create, nullptr);
+        QTest::mouseClick(create, Qt::LeftButton);
+        BrainSettingsLumenoView* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            sheet = findVisible<BrainSettingsLumenoView>(window);
+            return sheet != nullptr;
+        }));
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("nameField"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, QStringLiteral("Orion"));
+        shoot(sheet->window(), QStringLiteral("1-new-brain.png"));
+        auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            const auto selected = brains->selectedBrain.get();
+            return selected && selected->name == QStringLiteral("Orion") && !brains->newlyAddedBrain.get()
+                && !findVisible<BrainSettingsLumenoView>(window);
+        }));
+
+        // Selecting the first brain starts the guided tour a moment later, and the tour closes the
+        // knowledge base. It waits on a control the brain's chat shows, so it is ended with Escape here,
+        // before the brain is opened, rather than left to race what follows.
+        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+
+        // 2. The brain's row opens its knowledge base, which offers an empty brain its sources.
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            row = rows.size() == 1 && rows.first() && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        }));
+        EXPECT_EQ(row->content().title, QStringLiteral("Orion"));
+        QTest::mouseClick(row, Qt::LeftButton);
+        sources::AddSourcesSheet* offer = nullptr;
+        const bool offered = processEventsUntil([&] {
+            offer = findVisibleAnywhere<sources::AddSourcesSheet>();
+            return offer != nullptr;
+        });
+        shoot(window, QStringLiteral("2-brain-selected.png"));
+        ASSERT_TRUE(offered);
+
+        // 3. The project folder is dropped on the sheet and indexed.
+        shoot(offer->window(), QStringLiteral("3-add-sources.png"));
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls({ QUrl::fromLocalFile(documents) });
+        QWidget* zone = offer->dropZone();
+        const QPoint at = zone->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &drop);
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
+
+        // Behind the sheet, the brain's chat with the knowledge base beside it.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return main->model().route.get() == SegmentIcon::chat && findVisible<KnowledgeBaseLumenoView>(window)
+                && findVisible<ChatInputView>(window);
+        }));
+        shoot(window, QStringLiteral("3-indexed.png"));
+
+        // 4. A question typed in the list's composer starts a chat, answered from the brain with its sources.
+        auto* composer = findVisible<ChatInputView>(window);
+        ASSERT_NE(composer, nullptr);
+        TokenTextView* text = composer->editor()->textView();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
+        QTest::keyClicks(text, QStringLiteral("When is the Orion launch?"));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+        QTest::keyClick(text, Qt::Key_Return);
+        chat::ViewModel& session = shell.delegate().chatSession();
+        const QString answer = answerPieces.join(QString());
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !session.messages().isEmpty() && !session.hasActiveStreaming()
+                && session.messages().last().responseText == answer;
+        }));
+        ContextCardsView* cards = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            cards = findVisible<ContextCardsView>(window);
+            return cards && !cards->tiles().isEmpty();
+        }));
+        shoot(window, QStringLiteral("4-answered.png"));
+        // The first source is the note that holds the answer.
+        auto* firstTitle = cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"));
+        ASSERT_NE(firstTitle, nullptr);
+        QStringList titles;
+        for (QWidget* tile : cards->tiles()) {
+            if (auto* title = tile->findChild<QLabel*>(QStringLiteral("cardTitle"))) {
+                titles << title->text();
+            }
+        }
+        EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << titles.join(u", ").toStdString();
+
+        // What the server heard: the question, grounded in the brain's own text, with the saved key,
+        // for the model chosen for the chat.
+        bool grounded = false;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            EXPECT_EQ(request.header("Authorization"), "Bearer local-key");
+            EXPECT_TRUE(request.body.contains("\"model\":\"local-model\"")) << request.body.left(200).toStdString();
+            grounded
+                = grounded || (request.body.contains("\"stream\":true") && request.body.contains("press gets the kit"));
+        }
+        EXPECT_TRUE(grounded);
+
+        // 5. A follow-up on the same launch is judged by the classifier and answered from the thread's
+        // context, without searching the brain again.
+        const qsizetype answered = session.messages().size();
+        // The chat that the first question opened has a composer of its own.
+        ChatInputView* chatComposer = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            chatComposer = findVisible<ChatInputView>(window);
+            return chatComposer != nullptr;
+        }));
+        TokenTextView* followUp = chatComposer->editor()->textView();
+        QTest::mouseClick(followUp->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == followUp; }));
+        QTest::keyClicks(followUp, QStringLiteral("Who gets the press kit?"));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return chatComposer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+        QTest::keyClick(followUp, Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > answered && !session.hasActiveStreaming()
+                && session.messages().last().responseText == answer;
+        })) << session.messages().size()
+            << " rows, the last: " << session.messages().last().sendText.toStdString() << " -> "
+            << session.messages().last().responseText.toStdString();
+        bool judged = false;
+        QString lastPrompt;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            judged = judged || request.body.contains("NEW QUESTION: Who gets the press kit?");
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            if (body.is_object() && body.value("stream", false) && !body["messages"].empty()) {
+                lastPrompt = QString::fromStdString(body["messages"].back().dump());
+            }
+        }
+        EXPECT_TRUE(judged) << "the follow-up was put to the classifier";
+        EXPECT_TRUE(lastPrompt.contains(QStringLiteral("Who gets the press kit?"))) << lastPrompt.toStdString();
+        EXPECT_FALSE(lastPrompt.contains(QStringLiteral("<Context>")))
+            << "no second search: " << lastPrompt.toStdString();
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
@@ -177,177 +366,85 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
     shell.start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
 
-    shell.showMainWindow();
     QWidget* window = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
-        return window && window->isVisible() && window->findChild<LumenoMainView*>();
-    }));
-    auto* main = window->findChild<LumenoMainView*>();
-    // The window shows its busy mark first and builds its content on the next turn.
-    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NE(brains, nullptr);
-    shoot(window, QStringLiteral("0-opened.png"));
+    LumenoMainView* main = nullptr;
+    openMainWindow(shell, window, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    askOrion(shell, window, main);
+}
 
-    // A first window asks for the user's role.
-    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
-    const QList<QPushButton*> roles = main->roleSheet()->roleCards();
-    const auto writer = std::find_if(
-        roles.begin(), roles.end(), [](QPushButton* card) { return card->text() == QStringLiteral("Writer"); });
-    ASSERT_NE(writer, roles.end());
-    QTest::mouseClick(*writer, Qt::LeftButton);
-    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+// A new user sets Corvane up from the window alone: Preferences from the sidebar, the address of
+// their own server (given with "/v1") and its key typed into the Custom AI sheet and saved, the
+// chat and helper models picked in the model settings; then a brain is made and asked. The test
+// writes no setting itself.
+TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    openMainWindow(shell, window, main);
+    if (HasFatalFailure()) {
+        return;
+    }
 
-    // 1. "New Brain" in the sidebar opens the creation sheet; the brain is named and saved.
-    auto* create = main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"));
-    ASSERT_NE(create, nullptr);
-    QTest::mouseClick(create, Qt::LeftButton);
-    BrainSettingsLumenoView* sheet = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        sheet = findVisible<BrainSettingsLumenoView>(window);
-        return sheet != nullptr;
-    }));
-    auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("nameField"));
-    ASSERT_NE(name, nullptr);
-    QTest::keyClicks(name, QStringLiteral("Orion"));
-    shoot(sheet->window(), QStringLiteral("1-new-brain.png"));
-    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
-    QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        const auto selected = brains->selectedBrain.get();
-        return selected && selected->name == QStringLiteral("Orion") && !brains->newlyAddedBrain.get()
-            && !findVisible<BrainSettingsLumenoView>(window);
-    }));
-
-    // Selecting the first brain starts the guided tour a moment later, and the tour closes the
-    // knowledge base. It waits on a control the brain's chat shows, so it is ended with Escape here,
-    // before the brain is opened, rather than left to race what follows.
-    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-    QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
-
-    // 2. The brain's row opens its knowledge base, which offers an empty brain its sources.
-    SidebarItemView* row = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
-        row = rows.size() == 1 && rows.first() && rows.first()->isVisible() ? rows.first() : nullptr;
-        return row != nullptr;
-    }));
-    EXPECT_EQ(row->content().title, QStringLiteral("Orion"));
-    QTest::mouseClick(row, Qt::LeftButton);
-    sources::AddSourcesSheet* offer = nullptr;
-    const bool offered = processEventsUntil([&] {
-        offer = findVisibleAnywhere<sources::AddSourcesSheet>();
-        return offer != nullptr;
-    });
-    shoot(window, QStringLiteral("2-brain-selected.png"));
-    ASSERT_TRUE(offered);
-
-    // 3. The project folder is dropped on the sheet and indexed.
-    shoot(offer->window(), QStringLiteral("3-add-sources.png"));
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({ QUrl::fromLocalFile(documents) });
-    QWidget* zone = offer->dropZone();
-    const QPoint at = zone->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
-
-    // Behind the sheet, the brain's chat with the knowledge base beside it.
-    ASSERT_TRUE(processEventsUntil([&] {
-        return main->model().route.get() == SegmentIcon::chat && findVisible<KnowledgeBaseLumenoView>(window)
-            && findVisible<ChatInputView>(window);
-    }));
-    shoot(window, QStringLiteral("3-indexed.png"));
-
-    // 4. A question typed in the list's composer starts a chat, answered from the brain with its sources.
-    auto* composer = findVisible<ChatInputView>(window);
-    ASSERT_NE(composer, nullptr);
-    TokenTextView* text = composer->editor()->textView();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::mouseClick(text->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
-    QTest::keyClicks(text, QStringLiteral("When is the Orion launch?"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
-    QTest::keyClick(text, Qt::Key_Return);
-    chat::ViewModel& session = shell.delegate().chatSession();
-    const QString answer = answerPieces.join(QString());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !session.messages().isEmpty() && !session.hasActiveStreaming()
-            && session.messages().last().responseText == answer;
-    }));
-    ContextCardsView* cards = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        cards = findVisible<ContextCardsView>(window);
-        return cards && !cards->tiles().isEmpty();
-    }));
-    shoot(window, QStringLiteral("4-answered.png"));
-    // The first source is the note that holds the answer.
-    auto* firstTitle = cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"));
-    ASSERT_NE(firstTitle, nullptr);
-    QStringList titles;
-    for (QWidget* tile : cards->tiles()) {
-        if (auto* title = tile->findChild<QLabel*>(QStringLiteral("cardTitle"))) {
-            titles << title->text();
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    LegacyPreferencesPane* preferences = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (preferences = findVisible<LegacyPreferencesPane>(window)); }));
+    QToolButton* providersTab = nullptr;
+    for (QToolButton* tab : preferences->tabBar()->buttons()) {
+        if (tab->text() == u"AI Providers") {
+            providersTab = tab;
         }
     }
-    EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << titles.join(u", ").toStdString();
-
-    // What the server heard: the question, grounded in the brain's own text, with the saved key,
-    // for the model chosen for the chat.
-    bool grounded = false;
-    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
-        EXPECT_EQ(request.header("Authorization"), "Bearer local-key");
-        EXPECT_TRUE(request.body.contains("\"model\":\"local-model\"")) << request.body.left(200).toStdString();
-        grounded
-            = grounded || (request.body.contains("\"stream\":true") && request.body.contains("press gets the kit"));
-    }
-    EXPECT_TRUE(grounded);
-
-    // 5. A follow-up on the same launch is judged by the classifier and answered from the thread's
-    // context, without searching the brain again.
-    const qsizetype answered = session.messages().size();
-    // The chat that the first question opened has a composer of its own.
-    ChatInputView* chatComposer = nullptr;
+    ASSERT_NE(providersTab, nullptr);
+    QTest::mouseClick(providersTab, Qt::LeftButton);
+    AIProviderPane* providers = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (providers = findVisible<AIProviderPane>(window)); }));
+    AIProviderBlock* custom = providers->block(AIProviderEnum::lmStudio);
+    ASSERT_NE(custom, nullptr);
+    QTest::mouseClick(custom->gear(), Qt::LeftButton);
+    ProviderConnectionSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = custom->sheet()) && sheet->isVisible(); }));
+    sheet->urlField()->clear();
+    QTest::keyClicks(sheet->urlField(), server.baseUrl().toString() + QStringLiteral("/v1"));
+    QTest::keyClicks(sheet->keyField(), QStringLiteral("local-key"));
     ASSERT_TRUE(processEventsUntil([&] {
-        chatComposer = findVisible<ChatInputView>(window);
-        return chatComposer != nullptr;
+        const QList<QCheckBox*> rows = sheet->modelRows();
+        return !sheet->model().checking.get() && rows.size() == 1 && rows.first()->text() == localModel;
     }));
-    TokenTextView* followUp = chatComposer->editor()->textView();
-    QTest::mouseClick(followUp->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == followUp; }));
-    QTest::keyClicks(followUp, QStringLiteral("Who gets the press kit?"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return chatComposer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
-    QTest::keyClick(followUp, Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return session.messages().size() > answered && !session.hasActiveStreaming()
-            && session.messages().last().responseText == answer;
-    })) << session.messages().size()
-        << " rows, the last: " << session.messages().last().sendText.toStdString() << " -> "
-        << session.messages().last().responseText.toStdString();
-    bool judged = false;
-    QString lastPrompt;
-    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
-        judged = judged || request.body.contains("NEW QUESTION: Who gets the press kit?");
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        if (body.is_object() && body.value("stream", false) && !body["messages"].empty()) {
-            lastPrompt = QString::fromStdString(body["messages"].back().dump());
+    shoot(sheet, QStringLiteral("p1-custom-ai.png"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return custom->sheet() == nullptr; }));
+
+    ModelSettingsPane* models = findVisible<ModelSettingsPane>(window);
+    ASSERT_NE(models, nullptr);
+    for (const QString& feature : { QStringLiteral("Zazed Edod"), QStringLiteral("Utility") }) {
+        ModelFeatureRow* row = nullptr;
+        for (ModelFeatureRow* candidate : models->rows()) {
+            row = candidate->feature().title == feature ? candidate : row;
         }
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
+        QPushButton* pick = nullptr;
+        for (QPushButton* choice : row->popup()->findChildren<QPushButton*>(QStringLiteral("modelRow"))) {
+            pick = choice->text() == localModel + QStringLiteral(" (Custom AI)") ? choice : pick;
+        }
+        ASSERT_NE(pick, nullptr) << feature.toStdString();
+        QTest::mouseClick(pick, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return row->popup() == nullptr; }));
+        EXPECT_EQ(row->displayText(), localModel + QStringLiteral(" (Custom AI)"));
     }
-    EXPECT_TRUE(judged) << "the follow-up was put to the classifier";
-    EXPECT_TRUE(lastPrompt.contains(QStringLiteral("Who gets the press kit?"))) << lastPrompt.toStdString();
-    EXPECT_FALSE(lastPrompt.contains(QStringLiteral("<Context>"))) << "no second search: " << lastPrompt.toStdString();
+    shoot(window, QStringLiteral("p2-models-picked.png"));
+
+    askOrion(shell, window, main);
 }
 
 } // namespace

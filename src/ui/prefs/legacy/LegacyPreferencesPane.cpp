@@ -1,6 +1,10 @@
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
 
 #include "ui/kit/HelpAndRules.h"
+#include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/SnippetsPane.h"
+#include "ui/prefs/TonesPane.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
 
@@ -87,6 +91,18 @@ QWidget* supportRows(NewPreferencesVM& vm)
     return rows;
 }
 
+// The providers and, below them, which of their models serves each feature.
+QWidget* aiProviderRows(NewPreferencesVM& vm)
+{
+    auto* rows = new QWidget();
+    auto* column = new QVBoxLayout(rows);
+    column->setSpacing(24);
+    column->addWidget(new AIProviderPane(vm, rows));
+    column->addWidget(new ModelSettingsPane(vm, rows));
+    column->addStretch(1);
+    return rows;
+}
+
 } // namespace legacy_pane_detail
 
 LegacyPreferencesPane::LegacyPreferencesPane(PreferencesServices services, int tab, QWidget* parent)
@@ -127,11 +143,20 @@ void LegacyPreferencesPane::showPane(int tab)
     case 0:
         rows = legacy_pane_detail::generalRows(*m_preferences, *m_defaults);
         break;
+    case 3:
+        rows = new TonesPane(*m_preferences);
+        break;
+    case 5:
+        rows = new SnippetsPane(m_preferences->services());
+        break;
     case 6:
         rows = legacy_pane_detail::privacyRows(*m_preferences, *m_defaults);
         break;
     case 7:
         rows = legacy_pane_detail::supportRows(*m_preferences);
+        break;
+    case 9:
+        rows = legacy_pane_detail::aiProviderRows(*m_preferences);
         break;
     default: {
         rows = new QWidget();

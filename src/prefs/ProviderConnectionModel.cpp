@@ -1,0 +1,294 @@
+#include "prefs/ProviderConnectionModel.h"
+
+#include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/SharedProviders.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "prefs/NewPreferencesVM.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+namespace corvane {
+
+namespace provider_connection_detail {
+
+constexpr int shortestKey = 5;
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// What a checked adapter serves, chat and embedding models alike, each once.
+QStringList offeredBy(const BaseAIProvider& adapter)
+{
+    QStringList models = adapter.availableModels();
+    for (const QString& chat : adapter.availableChatModels()) {
+        if (!models.contains(chat)) {
+            models.append(chat);
+        }
+    }
+    return models;
+}
+
+} // namespace provider_connection_detail
+
+using namespace provider_connection_detail;
+
+ProviderConnectionModel::ProviderConnectionModel(
+    NewPreferencesVM& preferences, AIProviderEnum provider, QObject* parent)
+    : ObservableObject(parent)
+    , m_preferences(&preferences)
+    , m_provider(provider)
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(std::chrono::milliseconds(600));
+    connect(&m_debounce, &QTimer::timeout, this, [this] { detachCheck(); });
+    const QString raw = aiProvider::rawValue(provider);
+    allModels.set(preferences.getAllModelsFor(raw, ModelType::indexingModelAndAllModel));
+    selectedModels.set(preferences.getSavedModelsFor(raw));
+    isSelectedAll.set(selectedModels.get().size() == allModels.get().size());
+    runtimeMissing.set(
+        provider == AIProviderEnum::corvaneOffline && !preferences.services().factory->isOfflineCorvaneAllowed());
+}
+
+bool ProviderConnectionModel::isUrlProvider(AIProviderEnum provider)
+{
+    return provider == AIProviderEnum::lmStudio || provider == AIProviderEnum::openAIAzure
+        || provider == AIProviderEnum::offlineAI;
+}
+
+bool ProviderConnectionModel::isKeyProvider(AIProviderEnum provider)
+{
+    switch (provider) {
+    case AIProviderEnum::tovalo:
+    case AIProviderEnum::corvane:
+    case AIProviderEnum::corvaneOffline:
+    case AIProviderEnum::offlineAI:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ProviderConnectionModel::isCompleteAddress(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+QString ProviderConnectionModel::errorText() const
+{
+    if (m_provider == AIProviderEnum::corvane) {
+        return {};
+    }
+    if (plainHttpWarning.get()) {
+        return QStringLiteral("Use https: the key would cross the network unencrypted");
+    }
+    if (isUrlProvider(m_provider)) {
+        return QStringLiteral("Server not connected");
+    }
+    return apiKey.get().isEmpty() ? QStringLiteral("Enter your API key") : QStringLiteral("Enter valid API key");
+}
+
+ProviderMeta ProviderConnectionModel::currentMeta() const
+{
+    const QString url = isUrlProvider(m_provider) ? urlKey.get().trimmed() : m_loadedUrl;
+    return ProviderMeta { url, isKeyProvider(m_provider) ? apiKey.get().trimmed() : apiKey.get() };
+}
+
+bool ProviderConnectionModel::maySend(const ProviderMeta& meta)
+{
+    bool plainToAnother = false;
+    if (isUrlProvider(m_provider)) {
+        if (!isCompleteAddress(meta.chatURL)) {
+            plainHttpWarning.set(false);
+            return false;
+        }
+        const QUrl url(meta.chatURL, QUrl::StrictMode);
+        plainToAnother = !meta.apiKey.isEmpty() && url.scheme().toLower() == u"http" && !isLoopbackHost(url.host());
+    }
+    if (plainHttpWarning.get() != plainToAnother) {
+        plainHttpWarning.set(plainToAnother);
+        showErrorMessage.set(plainToAnother);
+    }
+    if (plainToAnother) {
+        return false;
+    }
+    // A local server may run without a key; every other service needs a whole one.
+    return m_provider == AIProviderEnum::lmStudio || !isKeyProvider(m_provider) || meta.apiKey.size() >= shortestKey;
+}
+
+QCoro::Task<void> ProviderConnectionModel::load()
+{
+    QPointer<ProviderConnectionModel> self(this);
+    std::shared_ptr<AIProviderFactory> factory = m_preferences->services().factory;
+    auto reading = factory->getProviderMeta(m_provider);
+    const std::optional<ProviderMeta> saved = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_loadedUrl = saved ? saved->chatURL : QString();
+    // What the user typed while the saved connection was read stays.
+    if (!m_urlEdited) {
+        urlKey.set(saved ? saved->chatURL : QString());
+    }
+    if (!m_keyEdited) {
+        apiKey.set(saved ? saved->apiKey : QString());
+    }
+    if (m_provider == AIProviderEnum::offlineAI && urlKey.get().isEmpty()) {
+        urlKey.set(QStringLiteral("http://localhost:11434"));
+    }
+    if (m_provider == AIProviderEnum::offlineAI && saved) {
+        auto checking = runCheck();
+        co_await std::move(checking);
+    }
+}
+
+void ProviderConnectionModel::editKey(const QString& text)
+{
+    m_keyEdited = true;
+    apiKey.set(text);
+    scheduleCheck();
+}
+
+void ProviderConnectionModel::editUrl(const QString& text)
+{
+    m_urlEdited = true;
+    urlKey.set(text);
+    scheduleCheck();
+}
+
+void ProviderConnectionModel::scheduleCheck()
+{
+    // An edit makes any check under way stale, and the next one waits for typing to pause.
+    ++m_checkNumber;
+    checking.set(false);
+    if (maySend(currentMeta())) {
+        m_debounce.start();
+    } else {
+        m_debounce.stop();
+    }
+}
+
+void ProviderConnectionModel::detachCheck()
+{
+    auto checking = runCheck();
+    detach(std::move(checking), QStringLiteral("Connection check"));
+}
+
+void ProviderConnectionModel::toggleSelectAll()
+{
+    isSelectedAll.set(!isSelectedAll.get());
+    selectedModels.set(isSelectedAll.get() ? allModels.get() : QStringList());
+}
+
+void ProviderConnectionModel::toggleModelSelection(const QString& model)
+{
+    QStringList selected = selectedModels.get();
+    if (selected.contains(model)) {
+        selected.removeAll(model);
+    } else {
+        selected.append(model);
+    }
+    selectedModels.set(selected);
+}
+
+void ProviderConnectionModel::reloadModels(QStringList offered)
+{
+    const QString raw = aiProvider::rawValue(m_provider);
+    if (offered.isEmpty()) {
+        offered = m_preferences->getAllModelsFor(raw, ModelType::indexingModelAndAllModel);
+    }
+    const std::optional<QStringList> unticked = m_preferences->modelSources().unselectedModels(raw);
+    QStringList visible = offered;
+    if (unticked) {
+        visible.removeIf([&](const QString& model) { return unticked->contains(model); });
+    }
+    allModels.set(offered);
+    selectedModels.set(visible);
+}
+
+QCoro::Task<bool> ProviderConnectionModel::runCheck()
+{
+    QPointer<ProviderConnectionModel> self(this);
+    const ProviderMeta meta = currentMeta();
+    const quint64 number = ++m_checkNumber;
+    if (!maySend(meta)) {
+        co_return false;
+    }
+    checking.set(true);
+    std::shared_ptr<AIProviderFactory> factory = m_preferences->services().factory;
+    auto making = factory->makeForConnection(m_provider, meta);
+    const Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+    bool accepted = false;
+    QStringList offered;
+    if (made) {
+        std::shared_ptr<BaseAIProvider> adapter = made.value();
+        auto setting = adapter->setup(meta);
+        accepted = co_await std::move(setting);
+        offered = offeredBy(*adapter);
+    }
+    if (!self || number != self->m_checkNumber) {
+        co_return accepted;
+    }
+    checking.set(false);
+    if (accepted) {
+        reloadModels(offered);
+    }
+    showErrorMessage.set(!accepted);
+    co_return accepted;
+}
+
+QCoro::Task<bool> ProviderConnectionModel::save()
+{
+    QPointer<ProviderConnectionModel> self(this);
+    m_debounce.stop();
+    ++m_checkNumber;
+    checking.set(false);
+    const ProviderMeta meta = currentMeta();
+    const QString raw = aiProvider::rawValue(m_provider);
+    const bool storesConnection = isKeyProvider(m_provider) || m_provider == AIProviderEnum::offlineAI;
+    if (storesConnection) {
+        const bool complete = isUrlProvider(m_provider) ? isCompleteAddress(meta.chatURL) : !meta.apiKey.isEmpty();
+        if (!complete || !maySend(meta)) {
+            showErrorMessage.set(true);
+            co_return false;
+        }
+    }
+    QStringList unticked;
+    for (const QString& model : allModels.get()) {
+        if (!selectedModels.get().contains(model)) {
+            unticked.append(model);
+        }
+    }
+    bool accepted = true;
+    if (storesConnection) {
+        const SharedProviders& providers = m_preferences->services().providers;
+        auto saving = providers.addUpdateProviders(m_provider, meta);
+        accepted = co_await std::move(saving);
+        if (!self) {
+            co_return false;
+        }
+        if (m_provider == AIProviderEnum::openAI) {
+            m_preferences->services().shell.saveOpenAIKey(meta.apiKey);
+        }
+    }
+    // Azure's models are its deployments, listed afresh from the service; there are no ticks to keep.
+    if (m_provider != AIProviderEnum::openAIAzure) {
+        m_preferences->updateArrayOfAiproviderSaved(raw, selectedModels.get(), unticked);
+    }
+    print("Provider settings saved: ", raw, accepted ? " (accepted)" : " (refused)");
+    showErrorMessage.set(!accepted);
+    co_return accepted;
+}
+
+} // namespace corvane
+
+#include "moc_ProviderConnectionModel.cpp"

@@ -1,0 +1,183 @@
+#include "ui/prefs/ModelSettingsPane.h"
+
+#include "foundation/Tasks.h"
+#include "platform/AlertService.h"
+#include "prefs/NewPreferencesVM.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/FormViews.h"
+#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+const QList<ModelFeature>& modelFeatures()
+{
+    static const QList<ModelFeature> features {
+        { QStringLiteral("Zazed Edod"), QStringLiteral("accuracyZazedEdod"), ModelType::chatModel },
+        { QStringLiteral("Indexing Model"), QStringLiteral("indexingModel"), ModelType::indexingModel },
+        { QStringLiteral("Rewrite"), QStringLiteral("accuracyRewrite"), ModelType::allModel },
+        { QStringLiteral("Continue Writing"), QStringLiteral("accuracyContinue"), ModelType::allModel },
+        { QStringLiteral("Grammar"), QStringLiteral("accuracyGrammar"), ModelType::allModel },
+        { QStringLiteral("Smart Write"), QStringLiteral("accuracySmart"), ModelType::allModel },
+        { QStringLiteral("Content"), QStringLiteral("accuracyContent"), ModelType::allModel },
+        { QStringLiteral("Snippets"), QStringLiteral("accuracySnippet"), ModelType::allModel },
+        { QStringLiteral("Utility"), QStringLiteral("accuracyUtility"), ModelType::allModel },
+        { QStringLiteral("Translate"), QStringLiteral("accuracyTranslate"), ModelType::allModel },
+        { QStringLiteral("Zudav Adiduda"), QStringLiteral("accuracySuperCommand"), ModelType::allModel },
+    };
+    return features;
+}
+
+// ---- a row ----
+
+ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature feature, QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(&preferences)
+    , m_feature(std::move(feature))
+{
+    setObjectName(QStringLiteral("modelFeatureRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    auto* title = new CorvaneText(
+        m_feature.title, TextStyleType::regularText, 14, AssetColor::nonActiveTextLumeno(), 1.0, this);
+    title->setObjectName(QStringLiteral("featureTitle"));
+    title->setFixedWidth(400);
+    row->addWidget(title);
+    row->addStretch(1);
+    m_button = new QPushButton(this);
+    m_button->setObjectName(QStringLiteral("featureModel"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setLayoutDirection(Qt::RightToLeft);
+    m_button->setIcon(symbolIcon(QStringLiteral("chevron.down"), KitColor::primary4().current(), 12));
+    connect(m_button, &QPushButton::clicked, this, &ModelFeatureRow::openList);
+    row->addWidget(m_button);
+    const ModelPreference stored = preferences.getEngine(m_feature.key);
+    if (!stored.model.isEmpty()) {
+        showChoice(stored.provider, stored.model);
+    }
+}
+
+ModelSearchPopup* ModelFeatureRow::popup() const
+{
+    return m_popup;
+}
+
+void ModelFeatureRow::showChoice(const QString& provider, const QString& model)
+{
+    m_display = model + QStringLiteral(" (") + provider + u')';
+    m_button->setText(m_display);
+}
+
+void ModelFeatureRow::openList()
+{
+    if (m_popup) {
+        m_popup->close();
+        return;
+    }
+    // The lists are read afresh: providers set up a moment ago show their models.
+    auto* popup = new ModelSearchPopup(m_preferences->modelList(m_feature.type, false), m_button);
+    m_popup = popup;
+    m_button->setIcon(symbolIcon(QStringLiteral("chevron.up"), KitColor::primary4().current(), 12));
+    connect(popup, &ModelSearchPopup::chosen, this, [this](const QString& provider, const QString& model) {
+        m_preferences->saveEngineForFeature(m_feature.key, provider, model);
+        showChoice(provider, model);
+    });
+    connect(popup, &AnchoredPopup::closed, this,
+        [this] { m_button->setIcon(symbolIcon(QStringLiteral("chevron.down"), KitColor::primary4().current(), 12)); });
+    popup->popUp();
+}
+
+// ---- the pane ----
+
+namespace model_settings_detail {
+
+QCoro::Task<void> resetFromButton(QPointer<ModelSettingsPane> pane)
+{
+    auto resetting = pane->resetToDefaults();
+    co_await std::move(resetting);
+}
+
+} // namespace model_settings_detail
+
+ModelSettingsPane::ModelSettingsPane(NewPreferencesVM& preferences, QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(&preferences)
+{
+    setObjectName(QStringLiteral("modelSettingsPane"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(20, 2, 20, 0);
+    auto* header = new QHBoxLayout();
+    auto* heading = new CorvaneText(
+        QStringLiteral("Model Settings"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
+    heading->setObjectName(QStringLiteral("paneHeading"));
+    header->addWidget(heading);
+    header->addStretch(1);
+    m_reset = new QPushButton(QStringLiteral("Reset to Defaults"), this);
+    m_reset->setObjectName(QStringLiteral("resetModels"));
+    m_reset->setCursor(Qt::PointingHandCursor);
+    m_reset->setIcon(
+        symbolIcon(QStringLiteral("arrow.triangle.2.circlepath"), CorvaneTheme::Primary::p500().current(), 12));
+    m_reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
+                                          " padding: 8px 12px; }")
+                               .arg(CorvaneTheme::Primary::p500().current().name(QColor::HexArgb),
+                                   CorvaneTheme::Primary::subtle().current().name(QColor::HexArgb)));
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        detach(
+            model_settings_detail::resetFromButton(QPointer<ModelSettingsPane>(this)), QStringLiteral("Model reset"));
+    });
+    header->addWidget(m_reset);
+    m_column->addLayout(header);
+    m_column->addSpacing(8);
+    m_column->addWidget(new CorvaneWarningBadge(QStringLiteral("Corvane comes configured with best models by "
+                                                               "default. Only change this if you know what you are "
+                                                               "doing."),
+        QStringLiteral("exclamationmark.triangle.fill"), false, this));
+    m_column->addSpacing(5);
+    buildRows();
+}
+
+void ModelSettingsPane::buildRows()
+{
+    if (m_rows) {
+        m_rows->hide();
+        m_rows->deleteLater();
+    }
+    m_rows = new QWidget(this);
+    m_rows->setObjectName(QStringLiteral("modelFeatureRows"));
+    auto* rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (const ModelFeature& feature : modelFeatures()) {
+        rows->addWidget(new ModelFeatureRow(*m_preferences, feature, m_rows));
+    }
+    m_column->addWidget(m_rows);
+}
+
+QList<ModelFeatureRow*> ModelSettingsPane::rows() const
+{
+    return m_rows->findChildren<ModelFeatureRow*>(Qt::FindDirectChildrenOnly);
+}
+
+QCoro::Task<void> ModelSettingsPane::resetToDefaults()
+{
+    QPointer<ModelSettingsPane> self(this);
+    AlertQuestion question { QStringLiteral("Reset Models to Defaults?"),
+        QStringLiteral("This will reset all model settings to their default values. Your custom model selections will "
+                       "be lost."),
+        { QStringLiteral("Cancel"), QStringLiteral("Reset") }, AlertStyle::Warning };
+    auto asking = m_preferences->services().alerts.ask(std::move(question));
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 1) {
+        co_return;
+    }
+    m_preferences->resetAllModelsToDefault();
+    buildRows();
+}
+
+} // namespace corvane::ui
+
+#include "moc_ModelSettingsPane.cpp"

@@ -1,0 +1,389 @@
+#include "ui/prefs/SnippetsPane.h"
+
+#include "foundation/Numbers.h"
+#include "foundation/Tasks.h"
+#include "platform/AlertService.h"
+#include "prefs/TitleOrder.h"
+#include "ui/kit/AnchoredPopup.h"
+#include "ui/kit/BannerOverlay.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/IconButtons.h"
+#include "ui/kit/LumenoMainButton.h"
+#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/PaneParts.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace snippets_pane_detail {
+
+CorvaneText* heading(const QString& text, QWidget* parent)
+{
+    return new CorvaneText(text, TextStyleType::mediumText, 14, AssetColor::activeTextLumeno(), 1.0, parent);
+}
+
+QPushButton* pickerButton(const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(400, 28);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; border: 1px solid %1;"
+                                         " border-radius: 8px; }")
+                              .arg(KitColor::textFeildBorderColor().current().name(QColor::HexArgb)));
+    return button;
+}
+
+QCoro::Task<void> deleteFromButton(QPointer<SnippetsPane> pane, QUuid id)
+{
+    auto deleting = pane->deleteSnippet(id);
+    co_await std::move(deleting);
+}
+
+} // namespace snippets_pane_detail
+
+using namespace snippets_pane_detail;
+
+// ---- the editor ----
+
+SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent)
+    : QDialog(parent)
+    , m_vm(&model)
+{
+    setObjectName(QStringLiteral("snippetEditor"));
+    setWindowTitle(QStringLiteral("Add Snippet"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(920);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    auto* header = new QHBoxLayout();
+    header->addWidget(new CorvaneText(
+        QStringLiteral("Add Snippet"), TextStyleType::mediumText, 18, AssetColor::activeTextLumeno(), 1.0, this));
+    header->addStretch(1);
+    auto* close = new CloseButton(AssetColor::dimHeaderTextLumeno(), 15, this);
+    close->setObjectName(QStringLiteral("closeSheet"));
+    m_close = close;
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    outer->addLayout(header);
+
+    auto* columns = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    left->setSpacing(8);
+    left->addWidget(heading(QStringLiteral("Name"), this));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("snippetName"));
+    m_name->setPlaceholderText(QStringLiteral("Snippet Name"));
+    m_name->setFixedWidth(400);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_vm->setTitle(text); });
+    left->addWidget(m_name);
+    left->addWidget(heading(QStringLiteral("Instruction"), this));
+    m_instruction = new QPlainTextEdit(this);
+    m_instruction->setObjectName(QStringLiteral("snippetInstruction"));
+    m_instruction->setFixedSize(400, 300);
+    connect(m_instruction, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_instruction->toPlainText();
+        if (m_vm->selectedSnippetItem.get()
+            && m_vm->selectedSnippetItem.get()->instruction.value_or(QString()) != text) {
+            m_vm->setInstruction(text);
+        }
+    });
+    left->addWidget(m_instruction);
+    left->addWidget(heading(QStringLiteral("AI Temperature"), this));
+    m_temperature = new QLineEdit(this);
+    m_temperature->setObjectName(QStringLiteral("snippetTemperature"));
+    m_temperature->setPlaceholderText(QStringLiteral("0.1"));
+    m_temperature->setFixedWidth(400);
+    // A value that is not accepted stays in the field while the user types; nothing is stored.
+    connect(m_temperature, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<double> value = readTemperature(text)) {
+            m_vm->setTemperature(*value);
+        }
+    });
+    left->addWidget(m_temperature);
+    left->addStretch(1);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    right->setSpacing(10);
+    right->addWidget(heading(QStringLiteral("Model"), this));
+    m_model = pickerButton(QStringLiteral("snippetModel"), this);
+    connect(m_model, &QPushButton::clicked, this, &SnippetEditorSheet::openModels);
+    right->addWidget(m_model);
+    right->addWidget(heading(QStringLiteral("Brain"), this));
+    m_brain = pickerButton(QStringLiteral("snippetBrain"), this);
+    connect(m_brain, &QPushButton::clicked, this, [this] { openOptions(m_brain, m_vm->getBrainState(), true); });
+    right->addWidget(m_brain);
+    right->addWidget(heading(QStringLiteral("Behaviour"), this));
+    auto makeSwitch = [this, right](const QString& title, const QString& name, void (SnippetsViewModel::*set)(bool)) {
+        auto* box = new QCheckBox(title, this);
+        box->setObjectName(name);
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &QCheckBox::toggled, this, [this, set](bool on) { (m_vm->*set)(on); });
+        right->addWidget(box);
+        return box;
+    };
+    m_preview
+        = makeSwitch(QStringLiteral("Show Preview"), QStringLiteral("showPreview"), &SnippetsViewModel::setNewWindow);
+    m_reply = makeSwitch(QStringLiteral("Inline Reply"), QStringLiteral("inlineReply"), &SnippetsViewModel::setInReply);
+    m_preserve = makeSwitch(
+        QStringLiteral("Preserve Original Text"), QStringLiteral("preserveText"), &SnippetsViewModel::setPreText);
+    right->addWidget(heading(QStringLiteral("Tone"), this));
+    m_tone = pickerButton(QStringLiteral("snippetTone"), this);
+    connect(m_tone, &QPushButton::clicked, this, [this] { openOptions(m_tone, m_vm->getToneState(), false); });
+    right->addWidget(m_tone);
+    right->addStretch(1);
+    columns->addLayout(right);
+    outer->addLayout(columns);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
+    auto* save = new LumenoMainButton(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("saveButton"));
+    connect(save, &QAbstractButton::clicked, this, [this] { this->save(); });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(shortcut, &QShortcut::activated, save, &QAbstractButton::click);
+    bottom->addWidget(save);
+    outer->addLayout(bottom);
+    m_banners = new BannerOverlay(model.services().clock, this);
+    showDraft();
+}
+
+ModelSearchPopup* SnippetEditorSheet::modelPopup() const
+{
+    return m_popup;
+}
+
+QString SnippetEditorSheet::temperatureText(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+std::optional<double> SnippetEditorSheet::readTemperature(const QString& text)
+{
+    const std::optional<double> value = parseDouble(text);
+    if (!value || *value < 0.0 || *value > 1.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void SnippetEditorSheet::showDraft()
+{
+    const std::optional<SnippetItem>& draft = m_vm->selectedSnippetItem.get();
+    const SnippetItem item = draft.value_or(SnippetItem());
+    {
+        const QSignalBlocker quietName(m_name);
+        const QSignalBlocker quietInstruction(m_instruction);
+        const QSignalBlocker quietTemperature(m_temperature);
+        m_name->setText(item.title.value_or(QString()));
+        m_instruction->setPlainText(item.instruction.value_or(QString()));
+        m_temperature->setText(temperatureText(draft ? item.snippetTemp : 0.3));
+    }
+    for (auto [box, on] : { std::pair { m_preview, item.newWindow }, std::pair { m_reply, item.isReply },
+             std::pair { m_preserve, item.preserveText } }) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    m_model->setText(m_vm->getModelPrefName());
+    m_brain->setText(m_vm->getSelectedValue(QStringLiteral("brain")));
+    m_tone->setText(m_vm->getSelectedValue(QStringLiteral("tone")));
+}
+
+void SnippetEditorSheet::openModels()
+{
+    if (m_popup) {
+        m_popup->close();
+        return;
+    }
+    auto* popup = new ModelSearchPopup(m_vm->modelChoices(), m_model);
+    m_popup = popup;
+    connect(popup, &ModelSearchPopup::chosen, this, [this](const QString& provider, const QString& model) {
+        m_vm->setModelPreference(ModelPreference { provider, model });
+        m_model->setText(m_vm->getModelPrefName());
+    });
+    popup->popUp();
+}
+
+void SnippetEditorSheet::openOptions(QPushButton* anchor, const QStringList& options, bool brain)
+{
+    auto* popup = new AnchoredPopup(anchor);
+    popup->setObjectName(brain ? QStringLiteral("brainOptions") : QStringLiteral("toneOptions"));
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(0);
+    for (const QString& option : options) {
+        auto* row = new QPushButton(option, popup);
+        row->setObjectName(QStringLiteral("option"));
+        row->setFlat(true);
+        row->setFixedSize(390, 30);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+        connect(row, &QPushButton::clicked, this, [this, popup, option, brain] {
+            if (brain) {
+                m_vm->setBrain(option);
+            } else {
+                m_vm->setTone(option);
+            }
+            m_brain->setText(m_vm->getSelectedValue(QStringLiteral("brain")));
+            m_tone->setText(m_vm->getSelectedValue(QStringLiteral("tone")));
+            popup->close();
+        });
+        column->addWidget(row);
+    }
+    popup->popUp();
+}
+
+bool SnippetEditorSheet::save()
+{
+    const std::optional<SnippetItem>& draft = m_vm->selectedSnippetItem.get();
+    if (!draft || snippetTitles::isBlank(draft->title.value_or(QString()))) {
+        m_banners->showError(QStringLiteral("Enter Name for the Snippet."));
+        return false;
+    }
+    if (draft->instruction.value_or(QString()).isEmpty()) {
+        m_banners->showError(QStringLiteral("Enter Instruction for the Snippet."));
+        return false;
+    }
+    Result<SnippetItem> saved = m_vm->save();
+    if (!saved) {
+        m_banners->showError(saved.error().code() == int(SnippetDraftError::titleTaken)
+                ? QStringLiteral("Another snippet already has this name.")
+                : QStringLiteral("The snippet could not be saved. Try again."));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+// ---- the pane ----
+
+SnippetsPane::SnippetsPane(PreferencesServices services, std::optional<QUuid> openSnippet, QWidget* parent)
+    : QWidget(parent)
+    , m_model(std::make_unique<SnippetsViewModel>(services, openSnippet))
+{
+    setObjectName(QStringLiteral("snippetsPane"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(20, 2, 20, 0);
+    auto* header = new QHBoxLayout();
+    auto* title = new CorvaneText(
+        QStringLiteral("Snippets"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
+    title->setObjectName(QStringLiteral("paneHeading"));
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* add = outlinedPaneButton(QStringLiteral("Add Snippet"), this);
+    add->setObjectName(QStringLiteral("addSnippet"));
+    m_add = add;
+    connect(add, &QPushButton::clicked, this, &SnippetsPane::addSnippet);
+    header->addWidget(add);
+    m_column->addLayout(header);
+    auto* intro = new CorvaneText(QStringLiteral("Snippets let you customize Corvane for daily tasks, automating "
+                                                 "complex operations with a single click. Define tasks, and Corvane "
+                                                 "executes them instantly \u2014 extracting data, generating content, "
+                                                 "or debugging code\u2014while combining with tones to match your "
+                                                 "unique style."),
+        TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, this);
+    intro->setWordWrap(true);
+    m_column->addWidget(intro);
+    rebuild();
+    m_model->snippetItem.subscribe(this, [this](const QList<SnippetItem>&) { rebuild(); });
+    if (m_model->showAddSnippetView.get()) {
+        QMetaObject::invokeMethod(this, &SnippetsPane::openEditor, Qt::QueuedConnection);
+    }
+}
+
+void SnippetsPane::rebuild()
+{
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    m_list = new QWidget(this);
+    m_list->setObjectName(QStringLiteral("snippetRows"));
+    m_list->setMinimumHeight(400);
+    auto* rows = new QVBoxLayout(m_list);
+    QList<SnippetItem> items = m_model->snippetItem.get();
+    std::stable_sort(items.begin(), items.end(), [](const SnippetItem& a, const SnippetItem& b) {
+        return titleLess(a.title.value_or(QString()), b.title.value_or(QString()));
+    });
+    QPointer<SnippetsPane> self(this);
+    for (const SnippetItem& item : items) {
+        const QUuid id = item.objectId;
+        rows->addWidget(editableListRow(
+            item.title.value_or(QString()), QStringLiteral("snippetTitle"),
+            m_model->duplicates.get().contains(id) ? QStringLiteral("Same name as another snippet") : QString(),
+            [this, id] { editSnippet(id); },
+            [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Snippet delete")); }, m_list));
+    }
+    if (items.isEmpty()) {
+        addEmptyState(
+            rows, QStringLiteral("Create new Snippet by clicking on \"Add Snippet\" "), QStringLiteral("emptySnippets"),
+            QStringLiteral("Add Snippet"), [this] { addSnippet(); }, m_list);
+    }
+    rows->addStretch(1);
+    m_column->addWidget(m_list);
+}
+
+QStringList SnippetsPane::rowTitles() const
+{
+    QStringList titles;
+    for (QPushButton* title : m_list->findChildren<QPushButton*>(QStringLiteral("snippetTitle"))) {
+        titles << title->text();
+    }
+    return titles;
+}
+
+void SnippetsPane::addSnippet()
+{
+    m_model->addNewSnippets();
+    openEditor();
+}
+
+void SnippetsPane::editSnippet(const QUuid& objectId)
+{
+    for (const SnippetItem& item : m_model->snippetItem.get()) {
+        if (item.objectId == objectId) {
+            m_model->selectSnippetItem(item);
+            openEditor();
+            return;
+        }
+    }
+}
+
+void SnippetsPane::openEditor()
+{
+    if (m_editor) {
+        m_editor->close();
+    }
+    auto* editor = new SnippetEditorSheet(*m_model, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    connect(editor, &QDialog::rejected, this, [this] { m_model->cancel(); });
+    editor->open();
+}
+
+QCoro::Task<void> SnippetsPane::deleteSnippet(QUuid objectId)
+{
+    QPointer<SnippetsPane> self(this);
+    auto asking
+        = confirmDeletion(m_model->services().alerts, QStringLiteral("Are you sure you want to delete this snippet?"));
+    const bool confirmed = co_await std::move(asking);
+    if (self && confirmed) {
+        static_cast<void>(m_model->deleteSnippetItem(objectId));
+    }
+}
+
+} // namespace corvane::ui
+
+#include "moc_SnippetsPane.cpp"

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "prefs/SnippetsViewModel.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace corvane::ui {
+
+class BannerOverlay;
+class ModelSearchPopup;
+
+/// The snippet editor sheet: name, instruction and AI temperature on the left; model, brain and
+/// tone pickers and the three behaviour switches on the right; Save (Ctrl+Return). It edits the
+/// model's draft: closing keeps nothing, and the sheet closes only once the snippet is stored.
+class SnippetEditorSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent = nullptr);
+
+    QLineEdit* nameField() const { return m_name; }
+    QPlainTextEdit* instructionField() const { return m_instruction; }
+    QLineEdit* temperatureField() const { return m_temperature; }
+    QPushButton* modelButton() const { return m_model; }
+    QPushButton* brainButton() const { return m_brain; }
+    QPushButton* toneButton() const { return m_tone; }
+    QCheckBox* previewSwitch() const { return m_preview; }
+    QCheckBox* replySwitch() const { return m_reply; }
+    QCheckBox* preserveSwitch() const { return m_preserve; }
+    QAbstractButton* closeButton() const { return m_close; }
+    BannerOverlay* banners() const { return m_banners; }
+    /// The model list while it is open.
+    ModelSearchPopup* modelPopup() const;
+
+    /// The temperature as the field shows it ("%.1f"-style, one decimal).
+    static QString temperatureText(double value);
+    /// A temperature the field accepts: the whole text one number from 0 to 1.
+    static std::optional<double> readTemperature(const QString& text);
+
+    /// Runs Save as the button does; true when the snippet was stored and the sheet closes.
+    bool save();
+
+private:
+    void showDraft();
+    void openModels();
+    void openOptions(QPushButton* anchor, const QStringList& options, bool brain);
+
+    SnippetsViewModel* m_vm;
+    QLineEdit* m_name;
+    QPlainTextEdit* m_instruction;
+    QLineEdit* m_temperature;
+    QPushButton* m_model;
+    QPushButton* m_brain;
+    QPushButton* m_tone;
+    QCheckBox* m_preview;
+    QCheckBox* m_reply;
+    QCheckBox* m_preserve;
+    QAbstractButton* m_close;
+    BannerOverlay* m_banners;
+    QPointer<ModelSearchPopup> m_popup;
+};
+
+/// The "Snippets" pane: the stored snippets in name order with edit and delete, "Add Snippet"
+/// and the editor sheet. Snippets that share a title are marked so the user can remove one.
+class SnippetsPane : public QWidget
+{
+    Q_OBJECT
+public:
+    SnippetsPane(
+        PreferencesServices services, std::optional<QUuid> openSnippet = std::nullopt, QWidget* parent = nullptr);
+
+    SnippetsViewModel& model() { return *m_model; }
+    QStringList rowTitles() const;
+    QAbstractButton* addButton() const { return m_add; }
+    SnippetEditorSheet* editor() const { return m_editor; }
+    void addSnippet();
+    void editSnippet(const QUuid& objectId);
+    /// Asks, then deletes; resolves when done.
+    QCoro::Task<void> deleteSnippet(QUuid objectId);
+
+private:
+    void rebuild();
+    void openEditor();
+
+    std::unique_ptr<SnippetsViewModel> m_model;
+    QAbstractButton* m_add;
+    QWidget* m_list = nullptr;
+    class QVBoxLayout* m_column;
+    QPointer<SnippetEditorSheet> m_editor;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,259 @@
+// The AI provider pane, its settings sheet and the model settings pane, offscreen over the
+// preferences state, temporary stores and a scripted server standing in for the services.
+// Screenshots: "artifacts/ai-providers-{light,dark}.png", "artifacts/provider-sheet-{light,dark}.png",
+// "artifacts/model-settings-{light,dark}.png".
+#include "foundation/HttpClient.h"
+#include "prefs/PrefsTestSupport.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/ProviderConnectionSheet.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace corvane::ui {
+namespace {
+
+using async_test::awaitResult;
+using test::processUntil;
+
+const QByteArray twoModels
+    = R"({"object":"list","data":[{"id":"llama-a","object":"model"},{"id":"mixtral","object":"model"}]})";
+
+QString artifact(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+class AIPanesTest : public test::PrefsFixture
+{
+protected:
+    AIPanesTest()
+    {
+        server.on("GET", QStringLiteral("/v1/models"), test::ScriptedResponse::json(twoModels));
+        auto environment = std::make_shared<ProviderEnvironment>(redactor);
+        environment->http = &http;
+        factory = std::make_shared<AIProviderFactory>(
+            ProviderFactoryServices { environment, ProviderConnectionStores { &secrets, &synced },
+                { { AIProviderEnum::groq, server.url(QStringLiteral("/Groq/openai/v1/chat/completions")) } } });
+        providers = std::make_unique<SharedProviders>(factory, false);
+    }
+    void SetUp() override { vm = makeVM(); }
+    void TearDown() override { QApplication::setPalette(palette); }
+
+    /// Custom AI set up on the scripted server, as a saved connection leaves it.
+    void connectCustomAI()
+    {
+        ASSERT_TRUE(awaitResult(providers->addUpdateProviders(
+            AIProviderEnum::lmStudio, ProviderMeta { server.baseUrl().toString(), QString() })));
+    }
+
+    void shoot(QWidget* widget, const QString& name, bool dark)
+    {
+        applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            widget->grab().save(artifact(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")))));
+    }
+
+    test::ScriptedServer server;
+    HttpClient http;
+    std::unique_ptr<NewPreferencesVM> vm;
+    QPalette palette = QApplication::palette();
+};
+
+TEST_F(AIPanesTest, TheEditionDecidesTheProvidersAndTheStripesStayWithEachProvider)
+{
+    struct Case
+    {
+        bool tovalo;
+        std::size_t count;
+        const char* first;
+        bool firstStriped;
+    };
+    for (const Case row : { Case { true, 13, "Tovalo", true }, Case { false, 14, "Corvane", false } }) {
+        SCOPED_TRACE(row.first);
+        tovaloEdition = row.tovalo;
+        auto edition = makeVM();
+        AIProviderPane pane(*edition);
+        const QList<AIProviderBlock*> blocks = pane.blocks();
+        ASSERT_EQ(std::size_t(blocks.size()), row.count);
+        EXPECT_EQ(aiProvider::title(blocks.first()->provider()), QString::fromUtf8(row.first));
+        EXPECT_EQ(blocks.first()->isStriped(), row.firstStriped);
+        EXPECT_EQ(pane.block(AIProviderEnum::offlineAI), nullptr) << "Ollama has its own pane";
+        EXPECT_TRUE(pane.block(AIProviderEnum::openAIAzure)->isStriped());
+        EXPECT_FALSE(pane.block(AIProviderEnum::deepseek)->isStriped());
+    }
+}
+
+TEST_F(AIPanesTest, AnOpenBlockListsTheVisibleModelsAndAnEmptyOneOpensItsSheet)
+{
+    connectCustomAI();
+    AIProviderPane pane(*vm);
+    pane.resize(700, 900);
+    pane.show();
+    AIProviderBlock* custom = pane.block(AIProviderEnum::lmStudio);
+    EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.down"));
+    QTest::mouseClick(custom->header(), Qt::LeftButton);
+    ASSERT_TRUE(custom->isOpen());
+    EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.up"));
+    ASSERT_NE(custom->modelList(), nullptr);
+    EXPECT_EQ(custom->modelList()->models(), (QStringList { QStringLiteral("llama-a"), QStringLiteral("mixtral") }));
+    EXPECT_EQ(custom->modelList()->dividerCount(), 1);
+    EXPECT_EQ(custom->sheet(), nullptr);
+    shoot(&pane, QStringLiteral("ai-providers"), false);
+    shoot(&pane, QStringLiteral("ai-providers"), true);
+
+    // Unticked models leave the list the next time it is drawn.
+    vm->updateArrayOfAiproviderSaved(
+        QStringLiteral("Custom AI"), { QStringLiteral("mixtral") }, { QStringLiteral("llama-a") });
+    QTest::mouseClick(custom->chevron(), Qt::LeftButton);
+    QTest::mouseClick(custom->chevron(), Qt::LeftButton);
+    ASSERT_NE(custom->modelList(), nullptr);
+    EXPECT_EQ(custom->modelList()->models(), QStringList { QStringLiteral("mixtral") });
+    EXPECT_EQ(custom->modelList()->dividerCount(), 0);
+
+    // Claude shows nothing before it is set up: opening its block opens its sheet, and so does closing.
+    AIProviderBlock* claude = pane.block(AIProviderEnum::claude);
+    QTest::mouseClick(claude->chevron(), Qt::LeftButton);
+    EXPECT_EQ(claude->modelList(), nullptr);
+    ASSERT_NE(claude->sheet(), nullptr);
+    QTest::mouseClick(claude->sheet()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return claude->sheet() == nullptr; }));
+    EXPECT_FALSE(claude->isOpen()) << "the sheet's close button closes the block too";
+    QTest::mouseClick(claude->chevron(), Qt::LeftButton);
+    ASSERT_NE(claude->sheet(), nullptr);
+    claude->sheet()->reject();
+    ASSERT_TRUE(processUntil([&] { return claude->sheet() == nullptr; }));
+    QTest::mouseClick(claude->chevron(), Qt::LeftButton);
+    EXPECT_NE(claude->sheet(), nullptr);
+}
+
+TEST_F(AIPanesTest, AKeyTypedInTheSheetIsStoredBySaveWithTheTickedModels)
+{
+    server.on("GET", QStringLiteral("/Groq/openai/v1/models"), test::ScriptedResponse::json(twoModels));
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
+    QTest::mouseClick(groq->gear(), Qt::LeftButton);
+    ProviderConnectionSheet* sheet = groq->sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_EQ(sheet->urlField(), nullptr);
+    EXPECT_EQ(sheet->keyField()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(sheet->keyField()->placeholderText(), QStringLiteral("Enter your Groq key, starts with 'gsk_...'"));
+    sheet->model().setCheckDelay(std::chrono::milliseconds(0));
+
+    QTest::keyClicks(sheet->keyField(), QStringLiteral("gsk-typed"));
+    ASSERT_TRUE(processUntil([&] { return sheet->modelRows().size() == 2 && !sheet->model().checking.get(); }));
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/Groq/openai/v1/models")).back().header("Authorization"),
+        "Bearer gsk-typed");
+    EXPECT_TRUE(sheet->shownError().isEmpty());
+    EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::groq)), std::nullopt) << "nothing before Save";
+    QTest::mouseClick(sheet->keyVisibility(), Qt::LeftButton);
+    EXPECT_EQ(sheet->keyField()->echoMode(), QLineEdit::Normal);
+    sheet->modelRows().last()->click();
+    EXPECT_FALSE(sheet->modelRows().last()->isChecked());
+    shoot(sheet, QStringLiteral("provider-sheet"), false);
+    shoot(sheet, QStringLiteral("provider-sheet"), true);
+
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processUntil([&] { return groq->sheet() == nullptr; }));
+    EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::groq)),
+        (ProviderMeta { QString(), QStringLiteral("gsk-typed") }));
+    EXPECT_EQ(visibleModels.unselectedModels(QStringLiteral("Groq")), QStringList { QStringLiteral("mixtral") });
+}
+
+TEST_F(AIPanesTest, AWrongKeyKeepsTheSheetOpenWithTheReason)
+{
+    server.on("GET", QStringLiteral("/Groq/openai/v1/models"),
+        test::ScriptedResponse::json(R"({"error":{"message":"Invalid API Key"}})", 401));
+    ProviderConnectionSheet sheet(*vm, AIProviderEnum::groq);
+    sheet.show();
+    sheet.keyField()->setText(QStringLiteral("gsk-wrong"));
+    EXPECT_TRUE(sheet.model().apiKey.get().isEmpty()) << "only typing reaches the form";
+    QTest::keyClicks(sheet.keyField(), QStringLiteral("!"));
+    EXPECT_FALSE(awaitResult(sheet.save()));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.shownError(), QStringLiteral("Enter valid API key"));
+}
+
+TEST_F(AIPanesTest, SheetsShowTheFieldsOfTheirProvider)
+{
+    ProviderConnectionSheet azure(*vm, AIProviderEnum::openAIAzure);
+    ASSERT_NE(azure.versionField(), nullptr);
+    EXPECT_FALSE(azure.versionField()->isEnabled());
+    EXPECT_EQ(azure.versionField()->text(), QStringLiteral("2023-03-15-preview"));
+    EXPECT_EQ(azure.urlField()->placeholderText(), QStringLiteral("Enter URL"));
+    ProviderConnectionSheet custom(*vm, AIProviderEnum::lmStudio);
+    EXPECT_EQ(custom.urlField()->placeholderText(), custom.keyField()->placeholderText());
+    ProviderConnectionSheet corvane(*vm, AIProviderEnum::corvane);
+    EXPECT_EQ(corvane.keyField(), nullptr);
+    EXPECT_EQ(corvane.urlField(), nullptr);
+    ProviderConnectionSheet onDevice(*vm, AIProviderEnum::corvaneOffline);
+    EXPECT_NE(onDevice.findChild<QLabel*>(QStringLiteral("runtimeNotice")), nullptr);
+    EXPECT_EQ(onDevice.selectAll(), nullptr);
+    ProviderConnectionSheet ollama(*vm, AIProviderEnum::offlineAI);
+    ASSERT_TRUE(processUntil([&] { return !ollama.urlField()->text().isEmpty(); }));
+    EXPECT_EQ(ollama.urlField()->text(), QStringLiteral("http://localhost:11434"));
+}
+
+TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
+{
+    connectCustomAI();
+    ModelSettingsPane pane(*vm);
+    pane.resize(960, 800);
+    pane.show();
+    QStringList titles;
+    for (ModelFeatureRow* row : pane.rows()) {
+        titles << row->feature().title;
+        EXPECT_TRUE(row->displayText().isEmpty()) << "nothing stored yet";
+    }
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("Zazed Edod"), QStringLiteral("Indexing Model"), QStringLiteral("Rewrite"),
+            QStringLiteral("Continue Writing"), QStringLiteral("Grammar"), QStringLiteral("Smart Write"),
+            QStringLiteral("Content"), QStringLiteral("Snippets"), QStringLiteral("Utility"),
+            QStringLiteral("Translate"), QStringLiteral("Zudav Adiduda") }));
+
+    ModelFeatureRow* chat = pane.rows().first();
+    QTest::mouseClick(chat->button(), Qt::LeftButton);
+    ModelSearchPopup* popup = chat->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->sectionTitles().contains(QStringLiteral("Custom AI")));
+    QTest::keyClicks(popup->searchField(), QStringLiteral("mixt"));
+    EXPECT_EQ(popup->rowLabels(), QStringList { QStringLiteral("mixtral (Custom AI)") });
+    popup->choose(QStringLiteral("Custom AI"), QStringLiteral("mixtral"));
+    ASSERT_TRUE(processUntil([&] { return chat->popup() == nullptr; }));
+    EXPECT_EQ(chat->displayText(), QStringLiteral("mixtral (Custom AI)"));
+    EXPECT_EQ(vm->getEngine(QStringLiteral("accuracyZazedEdod")),
+        (ModelPreference { QStringLiteral("Custom AI"), QStringLiteral("mixtral") }));
+    EXPECT_EQ(ModelSettingsPane(*vm).rows().first()->displayText(), QStringLiteral("mixtral (Custom AI)"));
+    shoot(&pane, QStringLiteral("model-settings"), false);
+    shoot(&pane, QStringLiteral("model-settings"), true);
+
+    alerts.setNextAnswer(QStringLiteral("Cancel"));
+    QCoro::waitFor(pane.resetToDefaults());
+    EXPECT_EQ(pane.rows().first()->displayText(), QStringLiteral("mixtral (Custom AI)"));
+    alerts.setNextAnswer(QStringLiteral("Reset"));
+    QCoro::waitFor(pane.resetToDefaults());
+    ASSERT_TRUE(processUntil(
+        [&] { return pane.rows().size() == 11 && pane.rows().first()->displayText() != u"mixtral (Custom AI)"; }));
+    EXPECT_EQ(pane.rows().first()->displayText(), QStringLiteral("anthropic/claude-haiku-4.5 (Corvane)"));
+    EXPECT_EQ(pane.rows().at(1)->displayText(), QStringLiteral("advanced-context-3 (Corvane)"));
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Reset Models to Defaults?"));
+}
+
+} // namespace
+} // namespace corvane::ui

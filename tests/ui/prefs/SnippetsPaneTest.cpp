@@ -1,0 +1,182 @@
+// The snippets pane and its editor sheet, offscreen over the preferences state and a temporary
+// store. Screenshots: "artifacts/snippets-pane-{light,dark}.png", "artifacts/snippet-editor-{light,dark}.png".
+#include "ui/prefs/SnippetsPane.h"
+#include "prefs/PrefsTestSupport.h"
+#include "ui/kit/BannerOverlay.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace corvane::ui {
+namespace {
+
+using test::processUntil;
+
+class SnippetsPaneTest : public test::PrefsFixture
+{
+protected:
+    void TearDown() override { QApplication::setPalette(palette); }
+
+    QList<SnippetItem> inStore() { return store.viewContext().fetch<SnippetItem>().valueOr({}); }
+    void shoot(QWidget* widget, const QString& name, bool dark)
+    {
+        applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
+        QCoreApplication::processEvents();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->grab().save(
+            folder + u'/' + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+    }
+    void storeSnippet(const QString& title)
+    {
+        SnippetItem item;
+        item.title = title;
+        item.instruction = QStringLiteral("Do it");
+        store.viewContext().insert(item);
+        ASSERT_TRUE(store.viewContext().save());
+    }
+
+    QPalette palette = QApplication::palette();
+};
+
+TEST_F(SnippetsPaneTest, ASnippetCancelledLeavesNothingAndASavedOneIsListedInNameOrder)
+{
+    storeSnippet(QStringLiteral("snippet 10"));
+    storeSnippet(QStringLiteral("Snippet 9"));
+    SnippetsPane pane(services());
+    pane.resize(900, 600);
+    pane.show();
+    EXPECT_EQ(pane.rowTitles(), (QStringList { QStringLiteral("Snippet 9"), QStringLiteral("snippet 10") }));
+
+    QTest::mouseClick(pane.addButton(), Qt::LeftButton);
+    ASSERT_NE(pane.editor(), nullptr);
+    QTest::keyClicks(pane.editor()->nameField(), QStringLiteral("Bullets"));
+    pane.editor()->instructionField()->setPlainText(QStringLiteral("Three bullets"));
+    QTest::mouseClick(pane.editor()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
+    EXPECT_EQ(inStore().size(), 2) << "closing keeps nothing";
+
+    pane.addSnippet();
+    SnippetEditorSheet* editor = pane.editor();
+    EXPECT_EQ(editor->temperatureField()->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(editor->toneButton()->text(), QStringLiteral("-None-"));
+    QTest::keyClicks(editor->nameField(), QStringLiteral("apple"));
+    editor->instructionField()->setPlainText(QStringLiteral("Summarise in three bullets"));
+    editor->replySwitch()->click();
+    shoot(editor, QStringLiteral("snippet-editor"), false);
+    shoot(editor, QStringLiteral("snippet-editor"), true);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
+    EXPECT_EQ(pane.rowTitles(),
+        (QStringList { QStringLiteral("apple"), QStringLiteral("Snippet 9"), QStringLiteral("snippet 10") }));
+    std::optional<SnippetItem> saved;
+    for (const SnippetItem& item : inStore()) {
+        saved = item.title == u"apple" ? std::optional(item) : saved;
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->instruction, QStringLiteral("Summarise in three bullets"));
+    EXPECT_TRUE(saved->isReply);
+    EXPECT_EQ(saved->tone, std::nullopt);
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets")));
+    shoot(&pane, QStringLiteral("snippets-pane"), false);
+    shoot(&pane, QStringLiteral("snippets-pane"), true);
+}
+
+TEST_F(SnippetsPaneTest, SaveIsRefusedWithABannerAndTheSheetStaysOpen)
+{
+    storeSnippet(QStringLiteral("Email"));
+    SnippetsPane pane(services());
+    pane.show();
+    pane.addSnippet();
+    SnippetEditorSheet* editor = pane.editor();
+    struct Case
+    {
+        const char* name;
+        const char* instruction;
+        const char* banner;
+    };
+    const std::vector<Case> cases {
+        { "", "x", "Enter Name for the Snippet." },
+        { "   ", "x", "Enter Name for the Snippet." },
+        { "Fresh", "", "Enter Instruction for the Snippet." },
+        { "email", "x", "Another snippet already has this name." },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        editor->nameField()->clear();
+        QTest::keyClicks(editor->nameField(), QString::fromUtf8(row.name));
+        if (QString::fromUtf8(row.name).isEmpty()) {
+            pane.model().setTitle(QString());
+        }
+        editor->instructionField()->setPlainText(QString::fromUtf8(row.instruction));
+        EXPECT_FALSE(editor->save());
+        EXPECT_EQ(editor->banners()->messages().last(), QString::fromUtf8(row.banner));
+        EXPECT_TRUE(editor->isVisible());
+    }
+    EXPECT_EQ(inStore().size(), 1);
+    // An instruction of blanks is an instruction.
+    editor->nameField()->clear();
+    QTest::keyClicks(editor->nameField(), QStringLiteral("Blanks"));
+    editor->instructionField()->setPlainText(QStringLiteral("  "));
+    EXPECT_TRUE(editor->save());
+}
+
+TEST_F(SnippetsPaneTest, TheTemperatureIsStoredOnlyWhenTheWholeTextIsANumberFromZeroToOne)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<double> accepted;
+    };
+    for (const Case row : { Case { "1", 1.0 }, Case { "0", 0.0 }, Case { "0.25", 0.25 }, Case { " 0.5", std::nullopt },
+             Case { "1.01", std::nullopt }, Case { "-0.1", std::nullopt }, Case { "abc", std::nullopt },
+             Case { "", std::nullopt } }) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(SnippetEditorSheet::readTemperature(QString::fromUtf8(row.text)), row.accepted);
+    }
+    EXPECT_EQ(SnippetEditorSheet::temperatureText(1.0), QStringLiteral("1.0"));
+
+    SnippetsPane pane(services());
+    pane.show();
+    pane.addSnippet();
+    SnippetEditorSheet* editor = pane.editor();
+    editor->temperatureField()->clear();
+    QTest::keyClicks(editor->temperatureField(), QStringLiteral("0.25"));
+    EXPECT_DOUBLE_EQ(pane.model().selectedSnippetItem.get()->snippetTemp, 0.25);
+    QTest::keyClicks(editor->temperatureField(), QStringLiteral("9"));
+    EXPECT_EQ(editor->temperatureField()->text(), QStringLiteral("0.259"));
+    EXPECT_DOUBLE_EQ(pane.model().selectedSnippetItem.get()->snippetTemp, 0.259);
+    editor->temperatureField()->clear();
+    QTest::keyClicks(editor->temperatureField(), QStringLiteral("2.5"));
+    EXPECT_EQ(editor->temperatureField()->text(), QStringLiteral("2.5")) << "kept in the field while typing";
+    EXPECT_DOUBLE_EQ(pane.model().selectedSnippetItem.get()->snippetTemp, 0.259);
+}
+
+TEST_F(SnippetsPaneTest, DeletingAsksFirstAndRepeatedTitlesAreMarkedNotDeleted)
+{
+    storeSnippet(QStringLiteral("A"));
+    storeSnippet(QStringLiteral("A"));
+    SnippetsPane pane(services());
+    pane.show();
+    EXPECT_EQ(pane.rowTitles().size(), 2);
+    EXPECT_EQ(pane.findChildren<QWidget*>(QStringLiteral("rowMark")).size(), 1);
+    const QUuid first = pane.model().snippetItem.get().first().objectId;
+    alerts.setNextAnswer(QStringLiteral("No"));
+    QCoro::waitFor(pane.deleteSnippet(first));
+    EXPECT_EQ(inStore().size(), 2);
+    alerts.setNextAnswer(QStringLiteral("Yes"));
+    QCoro::waitFor(pane.deleteSnippet(first));
+    EXPECT_EQ(inStore().size(), 1);
+    EXPECT_TRUE(shortcuts.calls.isEmpty()) << "the other \"A\" keeps the shortcut they share";
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Are you sure you want to delete this snippet?"));
+    ASSERT_TRUE(processUntil([&] { return pane.rowTitles().size() == 1; }));
+}
+
+} // namespace
+} // namespace corvane::ui
