@@ -36,6 +36,7 @@
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "vocabulary/ColorCode.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,47 @@ protected:
             return cards && !cards->tiles().isEmpty();
         }));
         shoot(window, QStringLiteral("4-answered.png"));
+        // The answered chat at the two common screen sizes, in both looks: the composer keeps its
+        // height, the sources stay beside the answer and the reply's actions stay in view.
+        window->showNormal();
+        for (const int code : { 1, 2 }) {
+            writeColorCode(*shell.delegate().environment().defaults, code);
+            for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+                window->resize(size);
+                ASSERT_TRUE(processEventsUntil([&] { return window->size() == size; }));
+                QCoreApplication::processEvents();
+                // The chat the question opened has a composer of its own.
+                auto* shown = findVisible<ChatInputView>(window);
+                ASSERT_NE(shown, nullptr);
+                EXPECT_GE(shown->height(), 80) << size.width();
+                // The question, the answer and the composer take the new look's colours: dark text
+                // on a light window, light text on a dark one.
+                const bool dark = code == 2;
+                EXPECT_EQ(shown->palette().color(QPalette::Window).lightnessF() < 0.5, dark);
+                QLabel* question = nullptr;
+                ASSERT_TRUE(processEventsUntil([&] {
+                    question = window->findChild<QLabel*>(QStringLiteral("userBubble"));
+                    auto* sources = findVisible<ContextCardsView>(window);
+                    return question && question->isVisible() && question->height() > 0
+                        && (question->palette().color(QPalette::WindowText).lightnessF() > 0.5) == dark && sources
+                        && !sources->tiles().isEmpty() && sources->height() > 0;
+                }));
+                QCoreApplication::processEvents();
+                shoot(window,
+                    QStringLiteral("4-answered-%1x%2-%3.png")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            }
+        }
+        writeColorCode(*shell.delegate().environment().defaults, 0);
+        window->showMaximized();
+        // A new look makes the reply's parts again (on the next turn of the event loop).
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(processEventsUntil([&] {
+            cards = findVisible<ContextCardsView>(window);
+            return cards && !cards->tiles().isEmpty();
+        }));
         // The first source is the note that holds the answer.
         auto* firstTitle = cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"));
         ASSERT_NE(firstTitle, nullptr);

@@ -179,6 +179,19 @@ void AttachedFilesRow::rebuild()
     setVisible(!files.isEmpty());
 }
 
+namespace {
+
+// Kept as a colour of the composer's own (not the application's), so it is set again when the
+// look changes.
+void fillBackground(QWidget& composer)
+{
+    QPalette palette = composer.palette();
+    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
+    composer.setPalette(palette);
+}
+
+} // namespace
+
 ChatInputView::ChatInputView(chat::ChatInputServices services, ChatInputViewOptions options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
@@ -205,9 +218,7 @@ ChatInputView::ChatInputView(chat::ChatInputServices services, ChatInputViewOpti
     cardLayout->addWidget(m_toolbar);
     column->addWidget(m_card);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
-    setPalette(palette);
+    fillBackground(*this);
 
     connect(m_dock, &ComposerChoiceDock::optionChosen, this, [this](int row) { m_model->pickOption(row); });
     connect(m_model.get(), &ObservableObject::objectWillChange, this, [this] {
@@ -268,6 +279,14 @@ void ChatInputView::hideEvent(QHideEvent* event)
     if (m_filterInstalled) {
         qApp->removeEventFilter(this);
         m_filterInstalled = false;
+    }
+}
+
+void ChatInputView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        fillBackground(*this);
     }
 }
 

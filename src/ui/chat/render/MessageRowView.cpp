@@ -190,6 +190,7 @@ MessageRowView::MessageRowView(
     , m_services(std::move(services))
     , m_diagrams(diagrams)
 {
+    m_madeDark = darkAppearance();
     setObjectName(QStringLiteral("messageRow"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -834,6 +835,35 @@ void MessageRowView::refreshActionsOpacity()
         }
         effect->setOpacity(visible ? 1.0 : 0.0);
     }
+}
+
+void MessageRowView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    const bool paletteChanged
+        = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (!paletteChanged || m_restylePending || darkAppearance() == m_madeDark) {
+        return;
+    }
+    // The row's colours were chosen when its parts were made, so a new look makes them again. Later:
+    // the look's change is being delivered to every widget, this row's parts among them.
+    m_restylePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restylePending = false;
+            m_madeDark = darkAppearance();
+            m_bubbleKey.clear();
+            m_chromeKey.clear();
+            for (const SegmentSlot& slot : std::as_const(m_slots)) {
+                delete slot.widget;
+            }
+            m_slots.clear();
+            rebuildBubble();
+            rebuildChrome();
+            rebuildSegments();
+        },
+        Qt::QueuedConnection);
 }
 
 void MessageRowView::enterEvent(QEnterEvent* event)

@@ -54,6 +54,7 @@ public:
     void setShowRawData(std::function<bool()> reader) { m_showRawData = std::move(reader); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -93,6 +94,9 @@ private:
     bool m_lastInteracting = false;
     QString m_chromeKey;
     QString m_bubbleKey;
+    /// The look the row's parts were made for.
+    bool m_madeDark = false;
+    bool m_restylePending = false;
 
     QList<chat::MessageSegmentMD> m_segments;
     QList<SegmentSlot> m_slots;

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -136,6 +137,25 @@ QString ReadinessBanner::message() const
 
 // ---- screen ----
 
+namespace content_view_detail {
+
+/// The line under the header, drawn in the look's line colour at each paint so it follows a change
+/// of look.
+class HeaderDivider : public QWidget
+{
+public:
+    explicit HeaderDivider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), KitColor::lineColor().current()); }
+};
+
+} // namespace content_view_detail
+
 ChatGPTContentView::ChatGPTContentView(
     chat::ChatScreenModel* model, ComposerFactory composer, RenderServices render, QWidget* parent)
     : QWidget(parent)
@@ -152,10 +172,7 @@ ChatGPTContentView::ChatGPTContentView(
     layout->setSpacing(0);
     m_header = new UnifiedChatHeaderView(model, { true, false, {} }, this);
     layout->addWidget(m_header);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KitColor::lineColor().current().name()));
-    layout->addWidget(divider);
+    layout->addWidget(new content_view_detail::HeaderDivider(this));
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("chatColumn"));
