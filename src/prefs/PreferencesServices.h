@@ -2,12 +2,14 @@
 
 #include "foundation/Result.h"
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -68,11 +70,17 @@ public:
     virtual bool open(const QUrl& url) = 0;
 };
 
-/// The shortcuts recorded per tone, by name.
+/// The system-wide shortcuts recorded per tone and per snippet, by name.
 class ToneShortcuts
 {
 public:
     virtual ~ToneShortcuts();
+    /// The combination recorded under `name`; none when there is none.
+    virtual std::optional<QKeyCombination> recorded(const QString& name) const = 0;
+    /// Records (or, with none, clears) the combination under `name`.
+    virtual void record(const QString& name, std::optional<QKeyCombination> combination) = 0;
+    /// Whether this desktop lets recorded shortcuts work (not on Wayland).
+    virtual bool active() const = 0;
     /// Forgets the shortcut recorded under `name` (nothing when none is).
     virtual void reset(const QString& name) = 0;
     /// Moves what is recorded under `from` to `to`; `to`'s own recording is replaced.

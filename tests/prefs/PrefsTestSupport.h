@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,23 @@ public:
 class RecordingToneShortcuts : public ToneShortcuts
 {
 public:
+    std::optional<QKeyCombination> recorded(const QString& name) const override
+    {
+        auto found = combinations.find(name);
+        return found == combinations.end() ? std::nullopt : std::optional<QKeyCombination>(found->second);
+    }
+    void record(const QString& name, std::optional<QKeyCombination> combination) override
+    {
+        calls << QStringLiteral("record ") + name;
+        if (combination) {
+            combinations[name] = *combination;
+        } else {
+            combinations.erase(name);
+        }
+    }
+    bool active() const override { return isActive; }
+    std::map<QString, QKeyCombination> combinations;
+    bool isActive = true;
     void reset(const QString& name) override { calls << QStringLiteral("reset ") + name; }
     void rename(const QString& from, const QString& to) override
     {

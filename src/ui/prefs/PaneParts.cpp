@@ -22,7 +22,7 @@ QPushButton* outlinedPaneButton(const QString& text, QWidget* parent)
 }
 
 QWidget* editableListRow(const QString& title, const QString& titleName, const QString& mark,
-    std::function<void()> edit, std::function<void()> remove, QWidget* parent)
+    std::function<void()> edit, std::function<void()> remove, QWidget* parent, QWidget* extra)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("listRow"));
@@ -39,6 +39,10 @@ QWidget* editableListRow(const QString& title, const QString& titleName, const Q
         line->addWidget(warning);
     }
     line->addStretch(1);
+    if (extra) {
+        extra->setParent(row);
+        line->addWidget(extra);
+    }
     const QColor icon = AssetColor::nonActiveIconLumeno().current();
     for (const auto& [symbol, name, action] :
         { std::tuple { QStringLiteral("pencil"), QStringLiteral("editRow"), edit },

@@ -11,6 +11,7 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/prefs/ModelSearchPopup.h"
 #include "ui/prefs/PaneParts.h"
+#include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -320,11 +321,15 @@ void SnippetsPane::rebuild()
     QPointer<SnippetsPane> self(this);
     for (const SnippetItem& item : items) {
         const QUuid id = item.objectId;
+        auto* recorder = new ShortcutRecorder(
+            m_model->services().shortcuts, snippetTitles::shortcutName(item.title.value_or(QString())));
+        PreferencesShell* shell = &m_model->services().shell;
+        connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
         rows->addWidget(editableListRow(
             item.title.value_or(QString()), QStringLiteral("snippetTitle"),
             m_model->duplicates.get().contains(id) ? QStringLiteral("Same name as another snippet") : QString(),
             [this, id] { editSnippet(id); },
-            [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Snippet delete")); }, m_list));
+            [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Snippet delete")); }, m_list, recorder));
     }
     if (items.isEmpty()) {
         addEmptyState(

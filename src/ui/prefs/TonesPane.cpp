@@ -10,6 +10,7 @@
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/prefs/PaneParts.h"
+#include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -252,9 +253,13 @@ void TonesPane::rebuild()
             placed[i] = true;
             const QUuid id = stored[i].objectId;
             QPointer<TonesPane> self(this);
+            // A recorded shortcut is bound when the tone menus are rebuilt (rewrite tones only).
+            auto* recorder = new ShortcutRecorder(m_preferences->services().shortcuts, toneRules::shortcutName(title));
+            PreferencesShell* shell = &m_preferences->services().shell;
+            connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildTones(); });
             rows->addWidget(editableListRow(
                 title, QStringLiteral("toneTitle"), QString(), [this, id] { editTone(id); },
-                [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Tone delete")); }, m_list));
+                [self, id] { detach(deleteFromButton(self, id), QStringLiteral("Tone delete")); }, m_list, recorder));
             break;
         }
     }

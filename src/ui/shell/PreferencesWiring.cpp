@@ -13,6 +13,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/GlobalHotKeys.h"
 #include "prefs/NewPreferencesVM.h"
 #include "store/StoreStacks.h"
 #include "store/VisibleModelStore.h"
@@ -123,9 +124,20 @@ public:
 class SettingsToneShortcuts final : public ToneShortcuts
 {
 public:
-    explicit SettingsToneShortcuts(KeyValueStore& settings)
+    SettingsToneShortcuts(KeyValueStore& settings, std::shared_ptr<GlobalHotKeys> hotKeys)
         : m_settings(&settings)
+        , m_hotKeys(std::move(hotKeys))
     { }
+    std::optional<QKeyCombination> recorded(const QString& name) const override
+    {
+        const std::optional<QKeyCombination> stored = ShortcutName { name, name, {}, {} }.current(*m_settings);
+        return stored && stored->key() != Qt::Key(0) ? stored : std::nullopt;
+    }
+    void record(const QString& name, std::optional<QKeyCombination> combination) override
+    {
+        ShortcutName { name, name, {}, {} }.record(*m_settings, combination);
+    }
+    bool active() const override { return m_hotKeys && m_hotKeys->isAvailable(); }
     void reset(const QString& name) override { m_settings->remove(ShortcutName { name, name, {}, {} }.settingsKey()); }
     void rename(const QString& from, const QString& to) override
     {
@@ -142,6 +154,7 @@ public:
 
 private:
     KeyValueStore* m_settings;
+    std::shared_ptr<GlobalHotKeys> m_hotKeys;
 };
 
 // The brain controller runs the indexing of the selected brain; its progress is that brain's.
@@ -219,7 +232,8 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         return std::nullopt;
     }
     if (!m_adapters->shortcuts) {
-        m_adapters->shortcuts = std::make_unique<SettingsToneShortcuts>(*environment.defaults);
+        m_adapters->shortcuts
+            = std::make_unique<SettingsToneShortcuts>(*environment.defaults, environment.platform.hotKeys);
         m_adapters->progress = std::make_unique<BrainControllerProgress>(delegate.brains());
         m_adapters->exclusion = std::make_unique<HubExclusion>(
             environment.indexing ? environment.indexing->hub : std::shared_ptr<IndexingHub>());

@@ -3,11 +3,13 @@
 #include "ui/prefs/SnippetsPane.h"
 #include "prefs/PrefsTestSupport.h"
 #include "ui/kit/BannerOverlay.h"
+#include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,6 +178,24 @@ TEST_F(SnippetsPaneTest, DeletingAsksFirstAndRepeatedTitlesAreMarkedNotDeleted)
     EXPECT_TRUE(shortcuts.calls.isEmpty()) << "the other \"A\" keeps the shortcut they share";
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Are you sure you want to delete this snippet?"));
     ASSERT_TRUE(processUntil([&] { return pane.rowTitles().size() == 1; }));
+}
+
+TEST_F(SnippetsPaneTest, EachRowRecordsTheSnippetShortcutAndSaysWhenItCannotWork)
+{
+    storeSnippet(QStringLiteral("Summarise"));
+    shortcuts.isActive = false;
+    SnippetsPane pane(services());
+    pane.show();
+    auto* recorder = pane.findChild<ShortcutRecorder*>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->name(), QStringLiteral("Summarise-snippethotkey"));
+    EXPECT_FALSE(recorder->note()->isHidden()) << "global shortcuts are inactive on this desktop";
+    const QKeyCombination chord(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
+    recorder->record(chord);
+    EXPECT_EQ(shortcuts.recorded(QStringLiteral("Summarise-snippethotkey")), chord);
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets"))) << "the menus bind the new shortcut";
+    recorder->record(std::nullopt);
+    EXPECT_EQ(shortcuts.recorded(QStringLiteral("Summarise-snippethotkey")), std::nullopt);
 }
 
 } // namespace
