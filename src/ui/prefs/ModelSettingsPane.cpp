@@ -46,7 +46,8 @@ ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature fea
     auto* title = new CorvaneText(
         m_feature.title, TextStyleType::regularText, 14, AssetColor::nonActiveTextLumeno(), 1.0, this);
     title->setObjectName(QStringLiteral("featureTitle"));
-    title->setFixedWidth(400);
+    title->setMinimumWidth(180);
+    title->setMaximumWidth(400);
     row->addWidget(title);
     row->addStretch(1);
     m_button = new QPushButton(this);
@@ -133,10 +134,13 @@ ModelSettingsPane::ModelSettingsPane(NewPreferencesVM& preferences, QWidget* par
     header->addWidget(m_reset);
     m_column->addLayout(header);
     m_column->addSpacing(8);
-    m_column->addWidget(new CorvaneWarningBadge(QStringLiteral("Corvane comes configured with best models by "
-                                                               "default. Only change this if you know what you are "
-                                                               "doing."),
-        QStringLiteral("exclamationmark.triangle.fill"), false, this));
+    auto* badge = new CorvaneWarningBadge(QStringLiteral("Corvane comes configured with best models by "
+                                                         "default. Only change this if you know what you are "
+                                                         "doing."),
+        QStringLiteral("exclamationmark.triangle.fill"), false, this);
+    // The badge takes the width it is given, so a narrow window never scrolls sideways.
+    badge->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_column->addWidget(badge);
     m_column->addSpacing(5);
     buildRows();
 }
