@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ChatReadinessCheckers.h"
+#include "app/SupportWiring.h"
 
 #include "app/ChoiceAskFeed.h"
 
@@ -465,6 +466,10 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     // The shortcuts and the status menu ask for a built-in action by its title.
     connect(this, &AppDelegate::writingActionRequested, this,
         [this](const QString& title) { runWritingAction(title, std::nullopt); });
+    // The program's one support conversation: every main window's support pane shows it.
+    if ((m_supportChat = makeSupportChat(m_environment))) {
+        m_services.registerService<support::SupportChatManager>(m_supportChat);
+    }
 }
 
 AppDelegate::~AppDelegate() = default;

@@ -42,6 +42,9 @@ struct WorkflowRunServices;
 namespace agent {
 class RAGQualityTester;
 }
+namespace support {
+class SupportChatManager;
+}
 class AudioRecorder;
 struct TranscriptionServices;
 namespace assistant {
@@ -265,6 +268,8 @@ public:
     void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) { m_workflowRecorder = std::move(recorder); }
     /// The microphone and speech model as one recording needs them, read at the time of asking.
     TranscriptionServices transcriptionServices() const;
+    /// The support conversation and its client; null without the HTTP client and redaction.
+    support::SupportChatManager* supportChat() const { return m_supportChat.get(); }
 
 private:
     void openMainStore();
@@ -319,6 +324,7 @@ private:
     QString m_activeApp;
     std::unique_ptr<RedactionSettings> m_sensitivityRedaction;
     std::unique_ptr<DataSensitivityStore> m_dataSensitivity;
+    std::shared_ptr<support::SupportChatManager> m_supportChat;
 };
 
 } // namespace corvane

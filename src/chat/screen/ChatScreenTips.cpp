@@ -62,10 +62,90 @@ QString name(InAppTip tip)
         return QStringLiteral("AIModelProviderViewTip");
     case InAppTip::StartNewChatTip:
         return QStringLiteral("StartNewChatTip");
+    case InAppTip::DashboardWelcomeTip:
+        return QStringLiteral("DashboardWelcomeTip");
+    case InAppTip::SuperCommandTip:
+        return QStringLiteral("SuperCommandTip");
+    case InAppTip::DashboardNewBrainTip:
+        return QStringLiteral("DashboardNewBrainTip");
+    case InAppTip::DefaultChatViewTip:
+        return QStringLiteral("DefaultChatViewTip");
+    case InAppTip::BrainContextMenuTip:
+        return QStringLiteral("BrainContextMenuTip");
+    case InAppTip::ChatFileFilterViewTip:
+        return QStringLiteral("ChatFileFilterViewTip");
+    case InAppTip::KnowledgeBaseAddFilesTip:
+        return QStringLiteral("KnowledgeBaseAddFilesTip");
+    case InAppTip::AutoSyncViewTip:
+        return QStringLiteral("AutoSyncViewTip");
+    case InAppTip::ShareBrainViewTip:
+        return QStringLiteral("ShareBrainViewTip");
+    case InAppTip::PreferencesViewTip:
+        return QStringLiteral("PreferencesViewTip");
+    case InAppTip::SupportChatViewTip:
+        return QStringLiteral("SupportChatViewTip");
+    case InAppTip::WorkFlowViewTip:
+        return QStringLiteral("WorkFlowViewTip");
+    case InAppTip::CreateBrainViewTip:
+        return QStringLiteral("CreateBrainViewTip");
+    case InAppTip::BrainTabViewTip:
+        return QStringLiteral("BrainTabViewTip");
+    case InAppTip::ChatTabViewTip:
+        return QStringLiteral("ChatTabViewTip");
+    case InAppTip::fileViewTip:
+        return QStringLiteral("fileViewTip");
+    case InAppTip::BrainSettingsSyncViewTip:
+        return QStringLiteral("BrainSettingsSyncViewTip");
+    case InAppTip::DeleteChatViewTip:
+        return QStringLiteral("DeleteChatViewTip");
+    case InAppTip::DefaultChatAddFileViewTip:
+        return QStringLiteral("DefaultChatAddFileViewTip");
+    case InAppTip::createWorkFlowViewTip:
+        return QStringLiteral("createWorkFlowViewTip");
+    case InAppTip::BrowseWorkFlowLibraryViewTip:
+        return QStringLiteral("BrowseWorkFlowLibraryViewTip");
+    case InAppTip::AddWorkFlowViewTip:
+        return QStringLiteral("AddWorkFlowViewTip");
+    case InAppTip::ImportWorkFlowViewTip:
+        return QStringLiteral("ImportWorkFlowViewTip");
+    case InAppTip::AddAgentViewTip:
+        return QStringLiteral("AddAgentViewTip");
+    case InAppTip::ExportWorkFlowViewTip:
+        return QStringLiteral("ExportWorkFlowViewTip");
+    case InAppTip::EditWorkFlowViewTip:
+        return QStringLiteral("EditWorkFlowViewTip");
+    case InAppTip::IntegrationViewTip:
+        return QStringLiteral("IntegrationViewTip");
+    case InAppTip::ConnectIntegrationViewTip:
+        return QStringLiteral("ConnectIntegrationViewTip");
+    case InAppTip::AutoSyncIntegrationViewTip:
+        return QStringLiteral("AutoSyncIntegrationViewTip");
+    case InAppTip::NewBrainSearchViewTip:
+        return QStringLiteral("NewBrainSearchViewTip");
+    case InAppTip::ReSyncBrainFilesViewTip:
+        return QStringLiteral("ReSyncBrainFilesViewTip");
+    case InAppTip::NameYourBrainTip:
+        return QStringLiteral("NameYourBrainTip");
+    case InAppTip::SelectBrainModelTip:
+        return QStringLiteral("SelectBrainModelTip");
+    case InAppTip::NewChatViewTip:
+        return QStringLiteral("NewChatViewTip");
+    case InAppTip::NotesViewTip:
+        return QStringLiteral("NotesViewTip");
     case InAppTip::SystemMessageViewTip:
         break;
     }
     return QStringLiteral("SystemMessageViewTip");
+}
+
+std::optional<InAppTip> fromName(QStringView name)
+{
+    for (int i = 0; i < count; ++i) {
+        if (inAppTip::name(InAppTip(i)) == name) {
+            return InAppTip(i);
+        }
+    }
+    return std::nullopt;
 }
 
 TipArrowEdge arrowEdge(InAppTip tip)
@@ -75,7 +155,18 @@ TipArrowEdge arrowEdge(InAppTip tip)
     case InAppTip::SmartTipsTip:
         return TipArrowEdge::bottom;
     case InAppTip::OpenKnowledgeBaseViewTip:
+    case InAppTip::DefaultChatViewTip:
+    case InAppTip::BrainContextMenuTip:
+    case InAppTip::ChatFileFilterViewTip:
+    case InAppTip::CreateBrainViewTip:
+    case InAppTip::ChatTabViewTip:
+    case InAppTip::DeleteChatViewTip:
+    case InAppTip::DefaultChatAddFileViewTip:
+    case InAppTip::BrowseWorkFlowLibraryViewTip:
+    case InAppTip::AddAgentViewTip:
         return TipArrowEdge::trailing;
+    case InAppTip::BrainTabViewTip:
+        return TipArrowEdge::leading;
     default:
         break;
     }
@@ -91,6 +182,12 @@ QSet<InAppTip>& shownTips()
 {
     static QSet<InAppTip> tips;
     return tips;
+}
+
+std::function<void(InAppTip, bool)>& observer()
+{
+    static std::function<void(InAppTip, bool)> told;
+    return told;
 }
 } // namespace tip_parameters_detail
 
@@ -108,6 +205,14 @@ void setCanShow(InAppTip tip, bool value)
     } else {
         shownTips().remove(tip);
     }
+    if (tip_parameters_detail::observer()) {
+        tip_parameters_detail::observer()(tip, value);
+    }
+}
+
+void setObserver(std::function<void(InAppTip tip, bool value)> observer)
+{
+    tip_parameters_detail::observer() = std::move(observer);
 }
 
 } // namespace tipParameters

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace corvane::chat {
@@ -29,7 +30,7 @@ QString rawValue(BrainSpotlightAnchorID anchor);
 std::optional<BrainSpotlightAnchorID> fromRaw(QStringView raw);
 } // namespace spotlightAnchor
 
-/// The in-app tips the chat screen's controls carry.
+/// The in-app tips the program's controls carry.
 enum class InAppTip
 {
     ChatSettingsViewTip,
@@ -41,6 +42,41 @@ enum class InAppTip
     OpenKnowledgeBaseViewTip,
     AIModelProviderViewTip,
     StartNewChatTip,
+    DashboardWelcomeTip,
+    SuperCommandTip,
+    DashboardNewBrainTip,
+    DefaultChatViewTip,
+    BrainContextMenuTip,
+    ChatFileFilterViewTip,
+    KnowledgeBaseAddFilesTip,
+    AutoSyncViewTip,
+    ShareBrainViewTip,
+    PreferencesViewTip,
+    SupportChatViewTip,
+    WorkFlowViewTip,
+    CreateBrainViewTip,
+    BrainTabViewTip,
+    ChatTabViewTip,
+    fileViewTip,
+    BrainSettingsSyncViewTip,
+    DeleteChatViewTip,
+    DefaultChatAddFileViewTip,
+    createWorkFlowViewTip,
+    BrowseWorkFlowLibraryViewTip,
+    AddWorkFlowViewTip,
+    ImportWorkFlowViewTip,
+    AddAgentViewTip,
+    ExportWorkFlowViewTip,
+    EditWorkFlowViewTip,
+    IntegrationViewTip,
+    ConnectIntegrationViewTip,
+    AutoSyncIntegrationViewTip,
+    NewBrainSearchViewTip,
+    ReSyncBrainFilesViewTip,
+    NameYourBrainTip,
+    SelectBrainModelTip,
+    NewChatViewTip,
+    NotesViewTip,
     // Kept last: readers walk the tips up to this one.
     SystemMessageViewTip,
 };
@@ -51,12 +87,15 @@ enum class TipArrowEdge
     top,
     bottom,
     trailing,
+    leading,
 };
 
 namespace inAppTip {
+inline constexpr int count = int(InAppTip::SystemMessageViewTip) + 1;
 QString name(InAppTip tip);
-/// Where each tip's arrow points from: the new-chat and smart-tips tips hang above their
-/// buttons, the knowledge-base tip beside its button, every other tip below its control.
+/// The tip of that exact name.
+std::optional<InAppTip> fromName(QStringView name);
+/// The edge of the control the tip's arrow points from.
 TipArrowEdge arrowEdge(InAppTip tip);
 } // namespace inAppTip
 
@@ -65,6 +104,9 @@ TipArrowEdge arrowEdge(InAppTip tip);
 namespace tipParameters {
 bool canShow(InAppTip tip);
 void setCanShow(InAppTip tip, bool value);
+/// Told every write of a tip's parameter (the tips engine keeps them across launches); one
+/// observer at a time, an empty function removes it.
+void setObserver(std::function<void(InAppTip tip, bool value)> observer);
 } // namespace tipParameters
 
 } // namespace corvane::chat

@@ -96,6 +96,13 @@ BrainSidebarLumenoView::BrainSidebarLumenoView(MainWindowModel& model, QWidget* 
     m_support = bottomButton(
         QStringLiteral("headset"), QStringLiteral("Open AI Support (Ctrl+Shift+S)"), SegmentIcon::support);
     m_workflows = bottomButton(QStringLiteral("flowchart"), QStringLiteral("Open Workflows"), SegmentIcon::workFlow);
+    // The guided sequence of tips walks through the sidebar's entries.
+    attachTip(m_home, chat::InAppTip::DashboardWelcomeTip);
+    attachTip(m_defaultChat, chat::InAppTip::DefaultChatViewTip);
+    attachTip(m_create, chat::InAppTip::CreateBrainViewTip);
+    attachTip(m_settings, chat::InAppTip::PreferencesViewTip);
+    attachTip(m_support, chat::InAppTip::SupportChatViewTip);
+    attachTip(m_workflows, chat::InAppTip::WorkFlowViewTip);
     m_inner->addWidget(m_bottom);
 
     // Ctrl+Shift+S belongs to the window, which answers it once; the sidebar keeps the other two.

@@ -1,5 +1,8 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "engagement/TipEngine.h"
+#include "ui/engagement/TipBubble.h"
+
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/Notifications.h"
@@ -108,6 +111,11 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
+    // The in-app tips: kept in the settings, shown beside their controls in every window.
+    if (std::shared_ptr<UserDefaults> defaults = m_delegate->environment().defaults) {
+        m_tips = std::make_unique<engagement::TipEngine>(defaults);
+        m_tipPresenter = std::make_unique<TipPresenter>(*m_tips);
+    }
     connect(m_delegate.get(), &AppDelegate::onboardingRequested, this, &ApplicationShell::openOnboarding);
     // A click on the onboarding reminder opens the video series; the notices are heard once launched.
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, [this] {

@@ -19,6 +19,10 @@ class ExpiringFlags;
 class TextSelectionTracker;
 } // namespace corvane
 
+namespace corvane::engagement {
+class TipEngine;
+}
+
 namespace corvane::ui {
 
 class AlertPresenter;
@@ -27,6 +31,7 @@ class PaletteOpening;
 class ShellOnboardingHost;
 class PreferencesWiring;
 class StatusBarController;
+class TipPresenter;
 class WindowOpeners;
 class WindowSlots;
 
@@ -67,6 +72,8 @@ public:
     /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
     /// desktop's accessibility and input watching are there.
     TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
+    /// The in-app tips; null without settings.
+    engagement::TipEngine* tips() const { return m_tips.get(); }
 
     /// The file list of one source of the selected brain, for the main window's source detail:
     /// over the delegate's brain controller, main store and indexing hub, the platform's clipboard
@@ -119,6 +126,8 @@ private:
     std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     std::unique_ptr<ShellOnboardingHost> m_onboardingHost;
+    std::unique_ptr<engagement::TipEngine> m_tips;
+    std::unique_ptr<TipPresenter> m_tipPresenter;
     bool m_quitting = false;
 };
 

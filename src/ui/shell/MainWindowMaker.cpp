@@ -57,6 +57,8 @@
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/DashboardRoute.h"
+#include "ui/shell/EngagementWiring.h"
+#include "ui/shell/SupportRouteWiring.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
 
@@ -909,6 +911,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
+        placeSmartTipCard(*app, host);
         return host;
     };
     if (preferences) {
@@ -935,11 +938,16 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.screens.workflows = [app, controller](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         return main_window_maker_detail::makeWorkflowBuilder(app, window, controller, parent);
     };
+    views.screens.support = [app](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+        return makeSupportScreen(*app, parent);
+    };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
     main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
     main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
+    followWhatsNew(*windowModel, environment.synced, view);
+    followTipHeads(*windowModel, view);
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

@@ -126,6 +126,20 @@ const QHash<QString, QString>& table()
         { QStringLiteral("play.fill"), QStringLiteral("play") },
         { QStringLiteral("text.alignleft"), QStringLiteral("align-left") },
         { QStringLiteral("text.bubble"), QStringLiteral("message-square") },
+        // The support pane, the ticket sheet and the release notes.
+        { QStringLiteral("envelope"), QStringLiteral("send") },
+        { QStringLiteral("play.rectangle.fill"), QStringLiteral("play") },
+        { QStringLiteral("wand.and.stars"), QStringLiteral("sparkles") },
+        { QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("message-square") },
+        { QStringLiteral("checkmark.seal"), QStringLiteral("circle-check") },
+        { QStringLiteral("shield.checkered"), QStringLiteral("shield-check") },
+        { QStringLiteral("cpu"), QStringLiteral("hard-drive") },
+        { QStringLiteral("rectangle.grid.2x2.fill"), QStringLiteral("layout-grid") },
+        { QStringLiteral("paintbrush.fill"), QStringLiteral("pen-line") },
+        { QStringLiteral("creditcard.circle"), QStringLiteral("message-circle") },
+        { QStringLiteral("eye.slash"), QStringLiteral("eraser") },
+        { QStringLiteral("calendar"), QStringLiteral("clock") },
+        { QStringLiteral("forward.fill"), QStringLiteral("arrow-right") },
     };
     return symbols;
 }

@@ -50,13 +50,7 @@ void attachTip(QWidget* control, chat::InAppTip tip)
 
 std::optional<chat::InAppTip> attachedTip(const QWidget* control)
 {
-    const QString name = control->property(spotlight_detail::tipProperty).toString();
-    for (int i = 0; i <= int(chat::InAppTip::SystemMessageViewTip); ++i) {
-        if (chat::inAppTip::name(chat::InAppTip(i)) == name) {
-            return chat::InAppTip(i);
-        }
-    }
-    return std::nullopt;
+    return chat::inAppTip::fromName(control->property(spotlight_detail::tipProperty).toString());
 }
 
 } // namespace corvane::ui

@@ -211,6 +211,12 @@ bool UnifiedChatHeaderView::isOfflineMarkShown() const
     return m_offline && !m_offline->isHidden();
 }
 
+void UnifiedChatHeaderView::addAccessory(QWidget* accessory)
+{
+    accessory->setParent(this);
+    m_rightSide->insertWidget(0, accessory);
+}
+
 } // namespace corvane::ui
 
 #include "moc_UnifiedChatHeaderView.cpp"

@@ -40,6 +40,9 @@ public:
     QString knowledgeBaseBadge() const { return m_badge; }
     QAbstractButton* settingsToggle() const { return m_toggle; }
     bool isOfflineMarkShown() const;
+    /// Puts a control of another part of the program (the smart-tips card) at the start of the
+    /// right side; the header owns it from then on.
+    void addAccessory(QWidget* accessory);
 
 private:
     void refresh();

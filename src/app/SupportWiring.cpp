@@ -1,0 +1,45 @@
+#include "app/SupportWiring.h"
+
+#include "ai/offline/DeviceInfo.h"
+#include "app/AppEnvironment.h"
+#include "app/DelegateServices.h"
+#include "app/InstallationIds.h"
+#include "text/Edition.h"
+#include "text/MachineInfo.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+std::shared_ptr<support::SupportChatManager> makeSupportChat(const AppEnvironment& environment)
+{
+    if (!environment.http || !environment.defaults || !environment.redactor) {
+        return nullptr;
+    }
+    auto api = std::make_shared<support::SupportChatAPI>(environment.http, environment.defaults, environment.redactor);
+    return std::make_shared<support::SupportChatManager>(environment.defaults, std::move(api));
+}
+
+support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment)
+{
+    support::SupportSystemFacts facts;
+    facts.appVersion = support::appVersionText(
+        QCoreApplication::applicationVersion(), qApp ? qApp->property("buildNumber").toString() : QString());
+    const Edition edition = editionOf(applicationIdentifier());
+    facts.platform = edition == Edition::Tovalo ? u"Tovalo"_s
+        : edition == Edition::AppStore          ? u"AppStore"_s
+                                                : u"Corvane"_s;
+    if (environment.defaults) {
+        facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+        facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
+    }
+    facts.osVersion
+        = QSysInfo::prettyProductName() + u" ("_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')';
+    facts.hardware = DeviceInfo().chipBrandString() + u" ("_s + getCPUArchitecture() + u')';
+    return facts;
+}
+
+} // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/SupportChatContext.h"
+#include "support/SupportChatManager.h"
+
+#include <memory>
+
+namespace corvane {
+
+struct AppEnvironment;
+
+/// The support conversation over the program's HTTP client, settings and redaction; null when the
+/// environment has no HTTP client, settings or redaction (tests of other parts).
+std::shared_ptr<support::SupportChatManager> makeSupportChat(const AppEnvironment& environment);
+
+/// The installation facts the support texts name, read now: version, edition, AI engine,
+/// anonymous id, system and processor.
+support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment);
+
+/// The settings naming the support pages and the support e-mail; none is built in.
+namespace supportPages {
+inline const QString docsUrl = QStringLiteral("supportDocsURL");
+inline const QString videosUrl = QStringLiteral("supportVideosURL");
+} // namespace supportPages
+
+} // namespace corvane

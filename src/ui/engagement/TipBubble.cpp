@@ -1,0 +1,286 @@
+#include "ui/engagement/TipBubble.h"
+
+#include "ui/chat/screen/SpotlightAnchor.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/theme/CorvaneTheme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::ui {
+
+using chat::TipArrowEdge;
+
+namespace {
+const char* const anchorProperty = "tipAnchor";
+
+bool dark()
+{
+    return CorvaneTheme::isDarkAppearance();
+}
+} // namespace
+
+TipBubble::TipBubble(const engagement::TipSpec& tip, TipArrowEdge edge, QWidget* window)
+    : QWidget(window)
+    , m_tip(tip.id)
+    , m_edge(edge)
+{
+    setObjectName(u"tipBubble"_s);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    const int a = arrowSize;
+    column->setContentsMargins(12 + (edge == TipArrowEdge::leading ? a : 0), 12 + (edge == TipArrowEdge::top ? a : 0),
+        12 + (edge == TipArrowEdge::trailing ? a : 0), 12 + (edge == TipArrowEdge::bottom ? a : 0));
+    column->setSpacing(6);
+    m_title = new QLabel(engagement::tipText(tip.titleKey), this);
+    m_title->setObjectName(u"tipTitle"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setFont(corvaneFont(TextStyleType::semiBold, 15));
+    m_message = new QLabel(engagement::tipText(tip.messageKey), this);
+    m_message->setObjectName(u"tipMessage"_s);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setFont(corvaneFont(TextStyleType::regularText, 13));
+    column->addWidget(m_title);
+    column->addWidget(m_message);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    m_action = new QPushButton(tip.actionTitle, this);
+    m_action->setObjectName(u"tipAction"_s);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setFont(corvaneFont(TextStyleType::mediumText, 13));
+    row->addWidget(m_action);
+    column->addLayout(row);
+    const bool isDark = dark();
+    QColor accent = CorvaneTheme::Primary::p500().resolve(isDark);
+    accent.setAlphaF(0.9);
+    setStyleSheet(
+        u"QLabel#tipTitle, QLabel#tipMessage { color: %1; background: transparent; }"
+        "QPushButton#tipAction { color: white; background: %2; border: none; border-radius: 6px; padding: 5px 14px; }"_s
+            .arg(CorvaneTheme::Text::primary().resolve(isDark).name(), accent.name(QColor::HexArgb)));
+    connect(m_action, &QPushButton::clicked, this, &TipBubble::actionPressed);
+    const bool sideways = edge == TipArrowEdge::leading || edge == TipArrowEdge::trailing;
+    const int width = cardWidth + (sideways ? a : 0);
+    setFixedWidth(width);
+    setFixedHeight(column->heightForWidth(width) > 0 ? column->heightForWidth(width) : sizeHint().height());
+}
+
+QRect TipBubble::cardRect() const
+{
+    const int a = arrowSize;
+    return rect().adjusted(m_edge == TipArrowEdge::leading ? a : 0, m_edge == TipArrowEdge::top ? a : 0,
+        m_edge == TipArrowEdge::trailing ? -a : 0, m_edge == TipArrowEdge::bottom ? -a : 0);
+}
+
+void TipBubble::placeBeside(const QRect& target)
+{
+    QWidget* window = parentWidget();
+    const QSize size = this->size();
+    QPoint origin;
+    QPoint tipPoint;
+    switch (m_edge) {
+    case TipArrowEdge::top:
+        tipPoint = QPoint(target.center().x(), target.bottom() + 1);
+        origin = QPoint(tipPoint.x() - size.width() / 2, tipPoint.y());
+        break;
+    case TipArrowEdge::bottom:
+        tipPoint = QPoint(target.center().x(), target.top() - 1);
+        origin = QPoint(tipPoint.x() - size.width() / 2, tipPoint.y() - size.height());
+        break;
+    case TipArrowEdge::trailing:
+        tipPoint = QPoint(target.left() - 1, target.center().y());
+        origin = QPoint(tipPoint.x() - size.width(), tipPoint.y() - size.height() / 2);
+        break;
+    case TipArrowEdge::leading:
+        tipPoint = QPoint(target.right() + 1, target.center().y());
+        origin = QPoint(tipPoint.x(), tipPoint.y() - size.height() / 2);
+        break;
+    }
+    if (window) {
+        origin.setX(std::clamp(origin.x(), 0, std::max(0, window->width() - size.width())));
+        origin.setY(std::clamp(origin.y(), 0, std::max(0, window->height() - size.height())));
+    }
+    m_arrowPoint = tipPoint - origin;
+    move(origin);
+    raise();
+    update();
+}
+
+void TipBubble::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool isDark = dark();
+    const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(card, 10, 10);
+    const qreal a = arrowSize;
+    QPolygonF arrow;
+    switch (m_edge) {
+    case TipArrowEdge::top: {
+        const qreal x = std::clamp<qreal>(m_arrowPoint.x(), card.left() + 16, card.right() - 16);
+        arrow << QPointF(x - a, card.top() + 1) << QPointF(x, card.top() - a) << QPointF(x + a, card.top() + 1);
+        break;
+    }
+    case TipArrowEdge::bottom: {
+        const qreal x = std::clamp<qreal>(m_arrowPoint.x(), card.left() + 16, card.right() - 16);
+        arrow << QPointF(x - a, card.bottom() - 1) << QPointF(x, card.bottom() + a)
+              << QPointF(x + a, card.bottom() - 1);
+        break;
+    }
+    case TipArrowEdge::trailing: {
+        const qreal y = std::clamp<qreal>(m_arrowPoint.y(), card.top() + 16, card.bottom() - 16);
+        arrow << QPointF(card.right() - 1, y - a) << QPointF(card.right() + a, y) << QPointF(card.right() - 1, y + a);
+        break;
+    }
+    case TipArrowEdge::leading: {
+        const qreal y = std::clamp<qreal>(m_arrowPoint.y(), card.top() + 16, card.bottom() - 16);
+        arrow << QPointF(card.left() + 1, y - a) << QPointF(card.left() - a, y) << QPointF(card.left() + 1, y + a);
+        break;
+    }
+    }
+    QPainterPath arrowPath;
+    arrowPath.addPolygon(arrow);
+    path = path.united(arrowPath);
+    painter.setPen(QPen(CorvaneTheme::border().resolve(isDark), 1));
+    painter.setBrush(CorvaneTheme::Background::elevated().resolve(isDark));
+    painter.drawPath(path);
+}
+
+TipAnchor::TipAnchor(QWidget* host, chat::InAppTip tip, engagement::TipEngine& engine)
+    : QObject(host)
+    , m_host(host)
+    , m_tip(tip)
+    , m_engine(&engine)
+{
+    host->setProperty(anchorProperty, QVariant::fromValue<QObject*>(this));
+    host->installEventFilter(this);
+    connect(&engine, &engagement::TipEngine::eligibilityChanged, this, [this](chat::InAppTip changed) {
+        if (changed == m_tip) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+TipAnchor::~TipAnchor()
+{
+    hideBubble();
+}
+
+void TipAnchor::hideBubble()
+{
+    if (m_bubble) {
+        m_bubble->hide();
+        m_bubble->deleteLater();
+        m_bubble = nullptr;
+        if (m_engine) {
+            m_engine->release(m_tip, this);
+        }
+    }
+}
+
+void TipAnchor::refresh()
+{
+    QWidget* window = m_host->window();
+    const bool onScreen = m_host->isVisible() && window && window->isVisible();
+    if (!m_engine || !onScreen || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
+        hideBubble();
+        return;
+    }
+    if (m_window != window) {
+        if (m_window) {
+            m_window->removeEventFilter(this);
+        }
+        m_window = window;
+        m_window->installEventFilter(this);
+        if (m_bubble && m_bubble->parentWidget() != window) {
+            hideBubble();
+            m_engine->claim(m_tip, this);
+        }
+    }
+    if (!m_bubble) {
+        m_bubble = new TipBubble(engagement::tipSpec(m_tip), chat::inAppTip::arrowEdge(m_tip), window);
+        connect(m_bubble, &TipBubble::actionPressed, this, [this] {
+            if (m_engine) {
+                m_engine->performAction(m_tip);
+            }
+        });
+        m_bubble->show();
+    }
+    m_bubble->placeBeside(QRect(m_host->mapTo(window, QPoint(0, 0)), m_host->size()));
+}
+
+bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange:
+        if (watched == m_host || watched == m_window) {
+            // After the event: the host's new geometry and visibility are in place by then.
+            QMetaObject::invokeMethod(this, &TipAnchor::refresh, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TipPresenter::TipPresenter(engagement::TipEngine& engine, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+    qApp->installEventFilter(this);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if (control->isVisible()) {
+                adopt(control);
+            }
+        }
+    }
+}
+
+TipPresenter::~TipPresenter()
+{
+    qApp->removeEventFilter(this);
+}
+
+TipAnchor* TipPresenter::anchorOf(const QWidget* host)
+{
+    return qobject_cast<TipAnchor*>(host->property(anchorProperty).value<QObject*>());
+}
+
+void TipPresenter::adopt(QWidget* control)
+{
+    if (anchorOf(control)) {
+        return;
+    }
+    if (const std::optional<chat::InAppTip> tip = attachedTip(control)) {
+        new TipAnchor(control, *tip, m_engine);
+    }
+}
+
+bool TipPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        adopt(static_cast<QWidget*>(watched));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace corvane::ui
+
+#include "moc_TipBubble.cpp"

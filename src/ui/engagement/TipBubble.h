@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engagement/TipEngine.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace corvane::ui {
+
+/// A tip's card inside its control's window: a 300-pixel card with the title, the message and the
+/// tip's button, and an arrow on the tip's edge pointing at the control. It is a child of the
+/// window (never a separate window) and stays inside it.
+class TipBubble : public QWidget
+{
+    Q_OBJECT
+public:
+    TipBubble(const engagement::TipSpec& tip, chat::TipArrowEdge edge, QWidget* window);
+
+    static constexpr int cardWidth = 300;
+    static constexpr int arrowSize = 8;
+
+    chat::InAppTip tip() const { return m_tip; }
+    chat::TipArrowEdge edge() const { return m_edge; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* messageLabel() const { return m_message; }
+    QPushButton* actionButton() const { return m_action; }
+
+    /// Places the card beside `target` (in the window's coordinates) on the side its arrow
+    /// names, moved back inside the window where it would leave it.
+    void placeBeside(const QRect& target);
+
+Q_SIGNALS:
+    void actionPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect cardRect() const;
+
+    chat::InAppTip m_tip;
+    chat::TipArrowEdge m_edge;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_action = nullptr;
+    /// Where the arrow's point is, in the bubble's coordinates.
+    QPoint m_arrowPoint;
+};
+
+/// Shows the tip attached to `host` (see `attachTip`) while the host is on screen and the engine
+/// holds the tip eligible; the tip's button runs the engine's hand-on. Lives as long as the host.
+class TipAnchor : public QObject
+{
+    Q_OBJECT
+public:
+    TipAnchor(QWidget* host, chat::InAppTip tip, engagement::TipEngine& engine);
+    ~TipAnchor() override;
+
+    QWidget* host() const { return m_host; }
+    /// The card shown now, or null.
+    TipBubble* bubble() const { return m_bubble; }
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void hideBubble();
+
+    QWidget* m_host;
+    chat::InAppTip m_tip;
+    /// The shell may take the engine down before the windows.
+    QPointer<engagement::TipEngine> m_engine;
+    QPointer<QWidget> m_window;
+    QPointer<TipBubble> m_bubble;
+};
+
+/// Gives every control that carries a tip an anchor as it first comes on screen, in every window
+/// of the program.
+class TipPresenter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TipPresenter(engagement::TipEngine& engine, QObject* parent = nullptr);
+    ~TipPresenter() override;
+
+    /// The anchor of a control, once it has been shown with a tip attached.
+    static TipAnchor* anchorOf(const QWidget* host);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void adopt(QWidget* control);
+
+    engagement::TipEngine& m_engine;
+};
+
+} // namespace corvane::ui

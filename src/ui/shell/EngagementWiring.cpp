@@ -1,0 +1,50 @@
+#include "ui/shell/EngagementWiring.h"
+
+#include "app/mainwindow/MainWindowModel.h"
+#include "chat/screen/ChatScreenTips.h"
+#include "engagement/WhatsNewManager.h"
+#include "ui/engagement/WhatsNewDialog.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace corvane::ui {
+
+void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValueStore> presented, QWidget* window)
+{
+    QPointer<mainwindow::MainWindowModel> owner(&model);
+    model.showWhatsNew.subscribe(window, [owner, presented, window](bool show) {
+        if (!show || !owner || window->findChild<WhatsNewDialog*>()) {
+            return;
+        }
+        engagement::WhatsNewManager manager(presented);
+        const std::optional<engagement::ReleaseNotes> notes
+            = manager.recordToShow(QCoreApplication::applicationVersion());
+        if (!notes) {
+            owner->showWhatsNew.set(false);
+            return;
+        }
+        auto* dialog = new WhatsNewDialog(*notes, window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QDialog::finished, window, [owner, presented, version = notes->version](int) {
+            engagement::WhatsNewManager(presented).markPresented(version);
+            if (owner) {
+                owner->showWhatsNew.set(false);
+            }
+        });
+        dialog->open();
+    });
+}
+
+void followTipHeads(mainwindow::MainWindowModel& model, QWidget* window)
+{
+    auto enable = [](mainwindow::SegmentIcon route) {
+        if (route == mainwindow::SegmentIcon::dashboard) {
+            chat::tipParameters::setCanShow(chat::InAppTip::DashboardWelcomeTip, true);
+        }
+    };
+    model.route.subscribe(window, enable);
+    enable(model.route.get());
+}
+
+} // namespace corvane::ui

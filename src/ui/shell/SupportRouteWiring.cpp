@@ -1,0 +1,168 @@
+#include "ui/shell/SupportRouteWiring.h"
+
+#include "app/AppDelegate.h"
+#include "app/SupportWiring.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "chat/ViewModel.h"
+#include "engagement/TipEngine.h"
+#include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
+#include "support/SmartTips.h"
+#include "text/Edition.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
+#include "ui/support/SmartTipViews.h"
+#include "ui/support/SupportChatScreenView.h"
+
+#include <QRandomGenerator>
+
+#include <QDesktopServices>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::ui {
+
+namespace {
+
+support::SupportChatContext windowContext(AppDelegate& delegate)
+{
+    support::SupportChatContext context = support::SupportChatContext::forPane(
+        u"Support"_s, QDateTime::currentDateTimeUtc(), supportSystemFacts(delegate.environment()));
+    if (BrainViewModel* brains = delegate.brains()) {
+        if (const std::optional<BrainItemNew>& brain = brains->selectedBrain.get()) {
+            context.brainName = brain->name;
+            context.brainId = brain->brainId;
+        }
+        QStringList kinds;
+        for (const BrainFiles& file : brains->brainFilesArray.get()) {
+            kinds.append(file.type.value_or(u"Unknown"_s));
+        }
+        context.openFiles = kinds;
+    }
+    context.chatId = delegate.chatSession().currentUUID();
+    return context;
+}
+
+// "Try Now" asks the program's own window openers through the delegate's requests.
+class DelegateSmartTipRoutes : public support::SmartTipRoutes
+{
+public:
+    explicit DelegateSmartTipRoutes(AppDelegate& delegate)
+        : m_delegate(&delegate)
+    { }
+
+    void openMainWindow(const QString& route, const QString& brainName, bool) override
+    {
+        if (!m_delegate) {
+            return;
+        }
+        if (!brainName.isEmpty()) {
+            Q_EMIT m_delegate->brainChatRequested(brainName);
+        } else {
+            Q_EMIT m_delegate->mainWindowRequested(route);
+        }
+    }
+    void openCommandBar() override
+    {
+        if (m_delegate) {
+            Q_EMIT m_delegate->commandPaletteRequested();
+        }
+    }
+    void openOfflineAIPreferences() override
+    {
+        if (m_delegate) {
+            Q_EMIT m_delegate->preferencesRequested(u"Offline AI"_s);
+        }
+    }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+private:
+    QPointer<AppDelegate> m_delegate;
+};
+
+} // namespace
+
+void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
+{
+    auto* header = host->findChild<UnifiedChatHeaderView*>();
+    const AppEnvironment& environment = delegate.environment();
+    if (!header || !environment.http || !environment.defaults) {
+        return;
+    }
+    support::SmartTipServices services;
+    services.http = environment.http;
+    services.defaults = environment.defaults;
+    services.synced = environment.synced;
+    QPointer<BrainViewModel> brains(delegate.brains());
+    services.brainNames = [brains] {
+        QStringList names;
+        for (const BrainItemNew& brain : brains ? brains->brain.get() : QList<BrainItemNew>()) {
+            names.append(brain.name.value_or(QString()));
+        }
+        return names;
+    };
+    std::shared_ptr<FilePathHub> paths = environment.brainPaths;
+    services.brainsFolder = [paths] {
+        return paths ? paths->getBrainsDirectory() : QString();
+    };
+    services.hasSnippets = [] {
+        return false;
+    };
+    services.routes = std::make_shared<DelegateSmartTipRoutes>(delegate);
+    services.random = [] {
+        return int(QRandomGenerator::global()->bounded(100001));
+    };
+    auto model = std::make_unique<support::SmartTipViewModel>(std::move(services));
+    support::SmartTipViewModel* loading = model.get();
+
+    SmartTipSheetServices sheet;
+    sheet.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    sheet.makeVideo = [](const QUrl& embed, QWidget* parent) -> QWidget* {
+        return new WebView(embed.toString(), parent);
+    };
+    const QString supportAddress = environment.defaults->stringValue(u"supportEmailAddress"_s);
+    sheet.contactUrl
+        = support::supportEmailUrl(supportAddress, u"Corvane Onboarding Support"_s, supportSystemFacts(environment));
+    sheet.meetingUrl = environment.defaults->stringValue(u"supportMeetingURL"_s);
+    const QString videoHost = environment.defaults->stringValue(support::smartTipKeys::videoEmbedHost);
+    if (!videoHost.isEmpty()) {
+        sheet.videoHost = videoHost;
+    }
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    sheet.reportHasTips = [defaults](bool any) {
+        engagement::storeTipFlag(*defaults, chat::InAppTip::SmartTipsTip, engagement::TipEngine::hasSmartTips, any);
+    };
+    auto* card = new SmartTipView(std::move(model), std::move(sheet));
+    attachTip(card, chat::InAppTip::SmartTipsTip);
+    header->addAccessory(card);
+    detach(loading->load(), u"Smart tips catalogue"_s);
+}
+
+QWidget* makeSupportScreen(AppDelegate& delegate, QWidget* parent)
+{
+    support::SupportChatManager* manager = delegate.supportChat();
+    if (!manager) {
+        return nullptr;
+    }
+    const AppEnvironment& environment = delegate.environment();
+    SupportScreenServices services;
+    services.defaults = environment.defaults;
+    services.alerts = environment.platform.alerts.get();
+    services.facts = [app = &delegate] {
+        return supportSystemFacts(app->environment());
+    };
+    services.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    if (environment.defaults) {
+        services.docsUrl = environment.defaults->stringValue(supportPages::docsUrl);
+        services.videosUrl = environment.defaults->stringValue(supportPages::videosUrl);
+    }
+    services.tovaloEdition = isTovalo();
+    return new SupportChatScreenView(*manager, windowContext(delegate), std::move(services), parent);
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+/// The support route's screen over the program's support conversation, with the context of the
+/// window as it is now (selected brain, open chat, file kinds); null when the program has no
+/// support conversation.
+QWidget* makeSupportScreen(AppDelegate& delegate, QWidget* parent);
+
+/// Puts the smart-tips card into the chat header under `host` (nothing when it has none); the
+/// card downloads the lessons once and hides while none is left.
+void placeSmartTipCard(AppDelegate& delegate, QWidget* host);
+
+} // namespace corvane::ui

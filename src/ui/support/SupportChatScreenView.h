@@ -1,0 +1,126 @@
+#pragma once
+
+#include "support/SupportChatManager.h"
+#include "support/SupportTicketForm.h"
+#include "ui/kit/WebPageSheet.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvane {
+class AlertService;
+class KeyValueStore;
+} // namespace corvane
+
+namespace corvane::ui {
+
+class CreateTicketView;
+class FAQCardView;
+class SupportMessageRow;
+
+/// What the support screen and its ticket form are built over.
+struct SupportScreenServices
+{
+    /// The settings: the stored e-mail of the ticket form.
+    std::shared_ptr<KeyValueStore> defaults;
+    /// The ticket form's failure alert.
+    AlertService* alerts = nullptr;
+    /// The installation facts of the ticket's system information.
+    support::SupportTicketForm::Facts facts;
+    UrlOpener openUrl;
+    /// The documentation and video pages (settings); empty opens nothing.
+    QString docsUrl;
+    QString videosUrl;
+    bool tovaloEdition = false;
+};
+
+/// The message field: Return sends, Shift+Return starts a new line at the caret.
+class SupportInputEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+Q_SIGNALS:
+    void sendRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// The main window's support pane: a toolbar (Create Ticket; FAQ, Support Docs, Video Tutorials,
+/// Clear Chat), the questions page while the conversation is empty or the conversation with its
+/// typing row, and the input bar. The conversation lives in the manager, so it outlives the pane.
+class SupportChatScreenView : public QWidget
+{
+    Q_OBJECT
+public:
+    SupportChatScreenView(support::SupportChatManager& manager, support::SupportChatContext context,
+        SupportScreenServices services, QWidget* parent = nullptr);
+    ~SupportChatScreenView() override;
+
+    SupportInputEdit* input() const { return m_input; }
+    QPushButton* sendButton() const { return m_send; }
+    QPushButton* createTicketButton() const { return m_createTicket; }
+    QToolButton* faqLink() const { return m_faq; }
+    QToolButton* docsLink() const { return m_docs; }
+    QToolButton* videosLink() const { return m_videos; }
+    QToolButton* clearLink() const { return m_clear; }
+    QList<FAQCardView*> faqCards() const { return m_cards; }
+    QList<SupportMessageRow*> rows() const { return m_rows; }
+    /// The typing row; shown while a reply is pending.
+    QWidget* typingRow() const { return m_typing; }
+    bool showsLanding() const;
+    /// The open ticket sheet, or null.
+    CreateTicketView* ticketSheet() const;
+
+    /// Sends the input's text when the manager takes it; the text is cleared only then.
+    void sendMessage();
+    void openTicketSheet();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyStyle();
+    QWidget* makeToolbar();
+    QWidget* makeLanding();
+    QWidget* makeConversation();
+    QWidget* makeInputBar();
+    void fitInput();
+    void rebuildRows();
+    void refreshState();
+    void scrollToBottom();
+
+    support::SupportChatManager& m_manager;
+    support::SupportChatContext m_context;
+    SupportScreenServices m_services;
+    QStackedWidget* m_pages = nullptr;
+    QScrollArea* m_conversation = nullptr;
+    QVBoxLayout* m_rowsColumn = nullptr;
+    QWidget* m_typing = nullptr;
+    SupportInputEdit* m_input = nullptr;
+    QPushButton* m_send = nullptr;
+    QPushButton* m_createTicket = nullptr;
+    QToolButton* m_faq = nullptr;
+    QToolButton* m_docs = nullptr;
+    QToolButton* m_videos = nullptr;
+    QToolButton* m_clear = nullptr;
+    QList<FAQCardView*> m_cards;
+    QList<SupportMessageRow*> m_rows;
+    QPointer<CreateTicketView> m_ticket;
+    bool m_restyling = false;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "app/AppDelegate.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::main_window_launch {
+
+/// Starts the shell, opens the main window and answers its first-run role sheet, as a user does on
+/// a fresh home; the window's view, or null (with the failure reported) when a step did not come.
+inline LumenoMainView* openPastRoleSheet(ApplicationShell& shell)
+{
+    using async_test::processEventsUntil;
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    if (!processEventsUntil([&] {
+            window = shell.windows().window(WindowSlots::mainWindow);
+            return window && window->isVisible() && window->findChild<LumenoMainView*>();
+        })) {
+        ADD_FAILURE() << "no main window";
+        return nullptr;
+    }
+    auto* main = window->findChild<LumenoMainView*>();
+    if (!processEventsUntil([&] { return main->sidebar() && main->roleSheet() && main->roleSheet()->isVisible(); })) {
+        ADD_FAILURE() << "no role sheet on a fresh home";
+        return nullptr;
+    }
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    return main;
+}
+
+} // namespace corvane::ui::main_window_launch

@@ -1,0 +1,111 @@
+// The support pane reached as a user reaches it: the program composed as `main()` composes it, the
+// sidebar's Support button, a question typed and sent with Return (twice), the service's reply shown
+// as Markdown with its raw HTML as text, and the ticket sheet.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowLaunch.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "foundation/UserDefaults.h"
+#include "platform/desktop/PlatformServices.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "support/SupportChatAPI.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/support/CreateTicketView.h"
+#include "ui/support/SupportChatScreenView.h"
+#include "ui/support/SupportRows.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+
+TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseReplyIsShownSafely)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    test::ScriptedResponse slow = test::ScriptedResponse::json(
+        R"({"threadId":"T-1","output":"Open **Settings**.\n\n<script>alert(1)</script> <img src=\"http://127.0.0.1/x.png\">"})");
+    slow.delay = std::chrono::milliseconds(150);
+    server.on("POST", u"/support/chat"_s, slow);
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
+    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
+    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
+    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+
+    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
+    SupportChatScreenView* screen = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>());
+    })) << "the support route shows no pane";
+    EXPECT_TRUE(screen->showsLanding());
+    EXPECT_EQ(screen->faqCards().size(), 9);
+    EXPECT_FALSE(screen->clearLink()->isEnabled());
+
+    // Return twice while the reply is pending: one request.
+    screen->input()->setFocus();
+    QTest::keyClicks(screen->input(), u"Why is my PDF not indexed?"_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    QTest::keyClicks(screen->input(), u"again"_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    EXPECT_FALSE(screen->showsLanding());
+    EXPECT_TRUE(screen->typingRow()->isVisible());
+    EXPECT_EQ(screen->input()->toPlainText(), u"again") << "a refused send keeps its text";
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));
+    EXPECT_EQ(server.requestsTo("POST", u"/support/chat"_s).size(), 1u);
+    EXPECT_FALSE(screen->typingRow()->isVisible());
+
+    SupportMessageRow* answer = screen->rows().last();
+    ASSERT_NE(answer->reply(), nullptr);
+    const QString shown = answer->reply()->toPlainText();
+    EXPECT_TRUE(shown.contains(u"<script>alert(1)</script>"_s)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"**"_s)) << "Markdown is rendered";
+    EXPECT_NE(answer->ticketOffer(), nullptr);
+    EXPECT_EQ(screen->rows().first()->bubble()->text(), u"Why is my PDF not indexed?");
+
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    for (const bool dark : { false, true }) {
+        applyCorvaneTheme(*application, dark);
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            window->grab().save(folder + (dark ? u"/support-route-dark.png"_s : u"/support-route-light.png"_s)));
+    }
+    applyCorvaneTheme(*application, false);
+
+    // The reply's ticket offer opens the ticket sheet over the window.
+    QTest::mouseClick(screen->rows().last()->ticketOffer(), Qt::LeftButton);
+    CreateTicketView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = screen->ticketSheet()) && sheet->isVisible(); }));
+    EXPECT_TRUE(sheet->descriptionField()->toPlainText().contains(u"] User: Why is my PDF not indexed?"_s));
+    EXPECT_TRUE(sheet->privacyNote()->isVisible());
+    sheet->reject();
+}
+
+} // namespace
+} // namespace corvane::ui

@@ -1,0 +1,54 @@
+// The release notes over the main window as the program shows them: once the first-run role sheet
+// is answered, the running version's notes come up; "Continue" records the version in the synced
+// store, so a second window of the same version shows nothing.
+#include "MainWindowLaunch.h"
+#include "ProgramOverHome.h"
+
+#include "engagement/WhatsNewManager.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "platform/desktop/PlatformServices.h"
+#include "support/ScriptedServer.h"
+#include "ui/engagement/WhatsNewDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+
+TEST(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QString versionBefore = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(u"11.8106"_s);
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(versionBefore); });
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
+    EXPECT_EQ(sheet->titleLabel()->text(), u"What's New in Corvane 11.8");
+    EXPECT_EQ(sheet->featureRows().size(), 3);
+    EXPECT_EQ(sheet->parentWidget()->window(), main->window());
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+    SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
+    EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0");
+    EXPECT_FALSE(engagement::WhatsNewManager(shell.delegate().environment().synced).recordToShow(u"11.8106"_s));
+}
+
+} // namespace
+} // namespace corvane::ui
