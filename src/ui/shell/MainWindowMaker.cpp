@@ -29,6 +29,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/CloudDatabase.h"
+#include "platform/FileChooser.h"
 #include "store/ObjectStore.h"
 #include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"

@@ -114,7 +114,7 @@ private:
     ApplicationShell* m_shell;
 };
 
-class DesktopUrls final : public UrlOpener
+class DesktopUrls final : public corvane::UrlOpener
 {
 public:
     bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }

@@ -21,8 +21,10 @@ inline LumenoMainView* openPastRoleSheet(ApplicationShell& shell)
 {
     using async_test::processEventsUntil;
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
     shell.start();
-    EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    // The launch's own work runs out before the test goes on, so none of it outlives the test.
+    EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
     shell.showMainWindow();
     QWidget* window = nullptr;
     if (!processEventsUntil([&] {
