@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/ChatReadinessCheckers.h"
+#include "app/EngagementNotifyWiring.h"
 #include "app/SupportWiring.h"
+#include "engagement/EngagementNotifications.h"
+#include "engagement/Survey.h"
 
 #include "app/ChoiceAskFeed.h"
 
@@ -467,6 +470,10 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     connect(this, &AppDelegate::writingActionRequested, this,
         [this](const QString& title) { runWritingAction(title, std::nullopt); });
     // The program's one support conversation: every main window's support pane shows it.
+    if (m_environment.defaults && m_environment.platform.clock) {
+        m_survey = std::make_unique<engagement::CSATSurvey>(
+            m_environment.defaults, m_environment.synced, m_environment.platform.clock);
+    }
     if ((m_supportChat = makeSupportChat(m_environment))) {
         m_services.registerService<support::SupportChatManager>(m_supportChat);
     }
@@ -841,8 +848,12 @@ chat::ViewModel& AppDelegate::chatSession()
         stores ? &stores->main() : nullptr, m_environment.notifications);
     assistantRoute->setIndexingNotifier(notifier);
     if (m_environment.indexingRunEnded) {
-        *m_environment.indexingRunEnded = [notifier](const QString& brain) {
+        QPointer<AppDelegate> self(this);
+        *m_environment.indexingRunEnded = [notifier, self](const QString& brain) {
             notifier->indexingRunEnded(brain);
+            if (self) {
+                self->noticeIndexingEnded(brain);
+            }
         };
     }
     services.assistantActions = assistantRoute;
@@ -878,6 +889,17 @@ chat::ViewModel& AppDelegate::chatSession()
         return assistantRoute->groundedQuestion(question);
     };
     m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
+    // Every answer in a chat with a brain counts towards the satisfaction survey.
+    connect(m_chatSession.get(), &chat::ViewModel::answerFinished, this, [this](const QUuid&, const QUuid&) {
+        if (!m_survey || !m_brains || !m_brains->selectedBrain.get()) {
+            return;
+        }
+        const BrainItemNew& brain = *m_brains->selectedBrain.get();
+        m_survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), brain.model.value_or(QString()) },
+            { QStringLiteral("provider"), brain.provider.value_or(QString()) },
+            { QStringLiteral("brainId"),
+                brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces).toUpper() : QString() } });
+    });
     return *m_chatSession;
 }
 
@@ -1270,6 +1292,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
 void AppDelegate::startPeriodicWork()
 {
     m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
+    makeBrainNotices();
     scheduleAutoSync();
     if (!m_environment.http || !m_environment.platform.clock) {
         return;
@@ -1727,6 +1750,64 @@ QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
         co_await std::move(ending);
     }
     co_return true;
+}
+
+void AppDelegate::makeBrainNotices()
+{
+    std::shared_ptr<LocalNotifications> notifications = m_environment.platform.notifications;
+    if (!notifications || !m_environment.platform.clock || !m_environment.defaults || !m_stores) {
+        return;
+    }
+    notifications->registerCategory(
+        { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::indexingComplete),
+            { { engagement::zariDeruz::openBrainAction, QStringLiteral("Open Duzev Arizi") } } });
+    notifications->registerCategory(
+        { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::engagementReminder),
+            { { engagement::zariDeruz::chatNowAction, QStringLiteral("Chat Now") } } });
+    m_brainNotices = std::make_unique<engagement::EngagementNotifications>(m_environment.defaults, notifications,
+        m_environment.platform.clock,
+        std::make_shared<StoreBrainEngagementLookup>(
+            [this] { return &m_stores->main(); }, [this] { return &m_stores->chat(); }));
+    engagement::EngagementNotifications* notices = m_brainNotices.get();
+    m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
+        return notices->handleResponse(requestId, actionId);
+    });
+    // A click names the brain by id; the window opens it under the name it has now.
+    connect(notices, &engagement::EngagementNotifications::brainChatRequested, this, [this](const QUuid& brainId) {
+        FetchRequest byId;
+        byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+        byId.limit = 1;
+        Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byId);
+        const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
+        if (name.isEmpty()) {
+            Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
+        } else {
+            Q_EMIT brainChatRequested(name);
+        }
+    });
+    if (m_environment.indexingRunEnded && !*m_environment.indexingRunEnded) {
+        QPointer<AppDelegate> self(this);
+        *m_environment.indexingRunEnded = [self](const QString& brain) {
+            if (self) {
+                self->noticeIndexingEnded(brain);
+            }
+        };
+    }
+}
+
+void AppDelegate::noticeIndexingEnded(const QString& brainName)
+{
+    if (!m_brainNotices || !m_stores) {
+        return;
+    }
+    FetchRequest byName;
+    byName.predicate = Predicate::equals(QStringLiteral("name"), brainName);
+    byName.limit = 1;
+    Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byName);
+    if (!found || found->isEmpty() || !found->first().brainId) {
+        return;
+    }
+    m_brainNotices->notifyIndexingComplete(*found->first().brainId, brainName, 0);
 }
 
 } // namespace corvane

@@ -45,6 +45,10 @@ class RAGQualityTester;
 namespace support {
 class SupportChatManager;
 }
+namespace engagement {
+class CSATSurvey;
+class EngagementNotifications;
+} // namespace engagement
 class AudioRecorder;
 struct TranscriptionServices;
 namespace assistant {
@@ -270,6 +274,10 @@ public:
     TranscriptionServices transcriptionServices() const;
     /// The support conversation and its client; null without the HTTP client and redaction.
     support::SupportChatManager* supportChat() const { return m_supportChat.get(); }
+    /// The brain-ready notices and reminders; null until launched, or without notifications.
+    engagement::EngagementNotifications* brainNotices() const { return m_brainNotices.get(); }
+    /// The satisfaction survey, asked after chats with brains; null without settings or a clock.
+    engagement::CSATSurvey* survey() const { return m_survey.get(); }
 
 private:
     void openMainStore();
@@ -289,6 +297,10 @@ private:
     void makeDynamicMenus();
     /// Fills the known applications and starts following the front one.
     void trackFrontApplication();
+    /// The brain notices over the platform's notifications; clicks on them open the brain's chat.
+    void makeBrainNotices();
+    /// An indexing run of the brain of that name ended: its brain-ready notice.
+    void noticeIndexingEnded(const QString& brainName);
 
     AppEnvironment m_environment;
     std::unique_ptr<StoreStacks> m_stores;
@@ -325,6 +337,8 @@ private:
     std::unique_ptr<RedactionSettings> m_sensitivityRedaction;
     std::unique_ptr<DataSensitivityStore> m_dataSensitivity;
     std::shared_ptr<support::SupportChatManager> m_supportChat;
+    std::unique_ptr<engagement::EngagementNotifications> m_brainNotices;
+    std::unique_ptr<engagement::CSATSurvey> m_survey;
 };
 
 } // namespace corvane

@@ -55,6 +55,7 @@
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/engagement/SurveyOverlay.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/DashboardRoute.h"
@@ -949,6 +950,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
     followWhatsNew(*windowModel, environment.synced, view);
     followTipHeads(*windowModel, view);
+    if (engagement::CSATSurvey* survey = delegate.survey()) {
+        followSurvey(*survey, view);
+    }
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

@@ -1,0 +1,213 @@
+// The brain notifications on a manual clock with the recording notifications double: the switch,
+// the daily reminder, the checks' decisions and persistence, and what a click opens.
+#include "engagement/EngagementNotifications.h"
+
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "platform/LocalNotifications.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::engagement {
+namespace {
+
+using async_test::waitForOutcome;
+using Type = ZariDeruzNotificationType;
+
+class ScriptedBrains : public BrainEngagementLookup
+{
+public:
+    QHash<QUuid, std::optional<BrainEngagement>> brains;
+    bool failing = false;
+
+    QCoro::Task<Result<std::optional<BrainEngagement>>> find(QUuid brainId) override
+    {
+        if (failing) {
+            co_return AppError(u"Test"_s, 1, u"store closed"_s);
+        }
+        co_return brains.value(brainId);
+    }
+};
+
+struct Notices
+{
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    std::shared_ptr<RecordingNotifications> shown = std::make_shared<RecordingNotifications>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ScriptedBrains> brains = std::make_shared<ScriptedBrains>();
+    std::unique_ptr<EngagementNotifications> notices = make();
+
+    std::unique_ptr<EngagementNotifications> make()
+    {
+        return std::make_unique<EngagementNotifications>(defaults, shown, clock, brains);
+    }
+    void pass() { waitForOutcome(notices->processPendingNotifications()); }
+    void advanceHours(int hours) { clock->advance(std::chrono::hours(hours)); }
+};
+
+const QUuid acme(u"{11111111-2222-3333-4444-555555555555}"_s);
+const QUuid other(u"{66666666-7777-8888-9999-000000000000}"_s);
+
+TEST(BrainNotices, ContentAndKinds)
+{
+    EXPECT_EQ(zariDeruz::fromRaw(u"zarideruz-engagement-reminder"), Type::engagementReminder);
+    for (const QString& bad : { u"ZARIDERUZ-ENGAGEMENT-REMINDER"_s, u"zarideruz-engagement-reminder "_s, QString() }) {
+        EXPECT_FALSE(zariDeruz::fromRaw(bad));
+    }
+    const auto content
+        = ZariDeruzNotificationContent::make(Type::indexingComplete, std::nullopt, u"b"_s, acme, u"Acme"_s);
+    EXPECT_EQ(content.title, u"Duzev Arizi Ready!");
+    EXPECT_EQ(content.userInfo().value(u"brainId"_s).toString(), u"11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(content.requestId(), u"zarideruz-indexing-complete-11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(ZariDeruzNotificationContent::make(Type::engagementReminder, u""_s, u"b"_s, {}, {}).title, u"");
+    EXPECT_EQ(ZariDeruzNotificationContent::make(Type::engagementReminder, {}, u"b"_s, {}, u"A"_s).userInfo().keys(),
+        (QStringList { u"brainName"_s, u"type"_s }));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(zariDeruz::compactCount(999), u"999");
+    EXPECT_EQ(zariDeruz::compactCount(1500), u"1.5K");
+    EXPECT_EQ(zariDeruz::compactCount(2000000), u"2M");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(BrainNotices, ABrainReadyNoticeAndItsCheckNothingWhileSwitchedOff)
+{
+    Notices n;
+    n.notices->notifyIndexingComplete(acme, u"Acme"_s, 1500);
+    ASSERT_EQ(n.shown->shown().size(), 1);
+    EXPECT_EQ(n.shown->shown().first().body, u"Acme has finished indexing 1.5K files. Start chatting now!");
+    EXPECT_EQ(n.shown->shown().first().categoryId, u"zarideruz-indexing-complete");
+    EXPECT_EQ(n.notices->pendingChecks().size(), 1);
+
+    n.notices->setNotificationsEnabled(false);
+    n.notices->notifyIndexingComplete(other, u"Other"_s, 0);
+    n.advanceHours(25);
+    n.pass();
+    EXPECT_EQ(n.shown->shown().size(), 1) << "switched off: nothing posted";
+    EXPECT_EQ(n.notices->pendingChecks().size(), 1) << "and the checks wait";
+}
+
+TEST(BrainNotices, AReminderGoesOnlyWithoutAChatSinceTheNotice)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<int> chatHoursAfterNotice;
+        bool reminded;
+    };
+    const Case cases[] {
+        { "never chatted", std::nullopt, true },
+        { "chatted before the notice", -5, true },
+        { "chatted after the notice", 3, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        const QDateTime noticed = n.clock->now();
+        n.notices->notifyIndexingComplete(acme, u"Acme"_s, 3);
+        BrainEngagement brain { u"Acme renamed"_s, std::nullopt };
+        if (test.chatHoursAfterNotice) {
+            brain.lastChat = noticed.addSecs(*test.chatHoursAfterNotice * 3600);
+        }
+        n.brains->brains.insert(acme, brain);
+        n.advanceHours(23);
+        n.pass();
+        EXPECT_EQ(n.shown->shown().size(), 1) << "not due yet";
+        n.advanceHours(1);
+        n.pass();
+        EXPECT_EQ(n.shown->shown().size(), test.reminded ? 2 : 1);
+        if (test.reminded) {
+            EXPECT_EQ(n.shown->shown().last().body,
+                u"You haven't chatted with Acme renamed yet. Your knowledge is ready to explore!");
+            EXPECT_EQ(n.shown->shown().last().requestId,
+                u"zarideruz-engagement-reminder-11111111-2222-3333-4444-555555555555");
+        }
+        EXPECT_TRUE(n.notices->pendingChecks().isEmpty());
+    }
+}
+
+TEST(BrainNotices, DeletedBrainsAreDroppedFailedLookUpsKeptAndOneReminderAPassAtMost)
+{
+    Notices n;
+    n.notices->scheduleEngagementCheck(acme, u"Acme"_s, 1);
+    n.notices->scheduleEngagementCheck(other, u"Other"_s, 1);
+    n.advanceHours(2);
+    n.brains->failing = true;
+    n.pass();
+    EXPECT_EQ(n.notices->pendingChecks().size(), 2) << "a failed look-up keeps the checks";
+    EXPECT_TRUE(n.shown->shown().isEmpty());
+
+    n.brains->failing = false;
+    n.brains->brains.insert(acme, BrainEngagement { u"Acme"_s, std::nullopt });
+    n.brains->brains.insert(other, BrainEngagement { u"Other"_s, std::nullopt });
+    n.pass();
+    EXPECT_EQ(n.shown->shown().size(), 1) << "two due, one reminder a day";
+    EXPECT_EQ(n.notices->pendingChecks().size(), 1) << "the other waits for a later day";
+
+    // The cooldown is one day to the second.
+    n.notices->scheduleEngagementCheck(acme, u"Acme"_s, 0);
+    n.clock->advance(std::chrono::seconds(86399));
+    EXPECT_FALSE(n.notices->shouldTrigger(Type::engagementReminder, other));
+    n.clock->advance(std::chrono::seconds(1));
+    EXPECT_TRUE(n.notices->shouldTrigger(Type::engagementReminder, other));
+
+    Notices gone;
+    gone.notices->scheduleEngagementCheck(acme, u"Acme"_s, 0);
+    gone.pass();
+    EXPECT_TRUE(gone.notices->pendingChecks().isEmpty()) << "a deleted brain's check is dropped";
+    EXPECT_TRUE(gone.shown->shown().isEmpty());
+}
+
+TEST(BrainNotices, ChecksSurviveARelaunchAndBadEntriesAreSkipped)
+{
+    Notices n;
+    n.notices->scheduleEngagementCheck(acme, u"Acme"_s, 24);
+    QVariantMap stored = n.defaults->dictionaryValue(zariDeruz::pendingChecksKey);
+    stored.insert(
+        u"not-a-uuid"_s, QVariantMap { { u"checkDate"_s, u"2025-01-01T00:00:00Z"_s }, { u"brainName"_s, u"x"_s } });
+    stored.insert(other.toString(QUuid::WithoutBraces).toUpper(), QVariantMap { { u"brainName"_s, u"no date"_s } });
+    n.defaults->setValue(zariDeruz::pendingChecksKey, stored);
+    auto again = n.make();
+    ASSERT_EQ(again->pendingChecks().size(), 1);
+    EXPECT_EQ(again->pendingChecks().value(acme).brainName, u"Acme");
+    EXPECT_EQ(again->pendingChecks().value(acme).checkDate, n.clock->now().addSecs(24 * 3600));
+}
+
+TEST(BrainNotices, AClickOpensTheBrainByItsId)
+{
+    struct Case
+    {
+        const char* name;
+        QString requestId;
+        QString action;
+        bool claimed;
+        bool opens;
+    };
+    const QString id = u"11111111-2222-3333-4444-555555555555"_s;
+    const Case cases[] {
+        { "the notification", u"zarideruz-indexing-complete-"_s + id, LocalNotifications::defaultAction, true, true },
+        { "Open", u"zarideruz-indexing-complete-"_s + id, u"zarideruz-open-brain"_s, true, true },
+        { "Chat Now", u"zarideruz-engagement-reminder-"_s + id, u"zarideruz-chat-now"_s, true, true },
+        { "scheduled", u"zarideruz-scheduled-"_s + id, LocalNotifications::defaultAction, true, true },
+        { "another button", u"zarideruz-engagement-reminder-"_s + id, u"dismiss"_s, true, false },
+        { "no brain id", u"zarideruz-engagement-reminder-x"_s, LocalNotifications::defaultAction, true, false },
+        { "someone else's", u"corvane-user-custom"_s, LocalNotifications::defaultAction, false, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        QSignalSpy opened(n.notices.get(), &EngagementNotifications::brainChatRequested);
+        EXPECT_EQ(n.notices->handleResponse(test.requestId, test.action), test.claimed);
+        ASSERT_EQ(opened.count(), test.opens ? 1 : 0);
+        if (test.opens) {
+            EXPECT_EQ(opened.first().first().value<QUuid>(), acme);
+        }
+    }
+}
+
+} // namespace
+} // namespace corvane::engagement

@@ -1,0 +1,109 @@
+// The survey over a window, driven like a user: the backdrop takes clicks, a low rating leads to
+// the reason page, a five ends the survey at once.
+#include "ui/engagement/SurveyOverlay.h"
+#include "engagement/Survey.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::ui {
+namespace {
+
+using async_test::processEventsUntil;
+
+struct SurveyWindow
+{
+    QTemporaryDir home;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    std::shared_ptr<SyncedKeyValueStore> synced
+        = std::make_shared<SyncedKeyValueStore>(home.filePath(u"synced.json"_s));
+    engagement::CSATSurvey survey { defaults, synced, std::make_shared<ManualClock>() };
+    QWidget window;
+    QPushButton* behind = nullptr;
+    int behindClicks = 0;
+
+    SurveyWindow()
+    {
+        window.resize(900, 640);
+        behind = new QPushButton(u"Under the survey"_s, &window);
+        behind->setGeometry(10, 10, 200, 40);
+        QObject::connect(behind, &QPushButton::clicked, [this] { ++behindClicks; });
+        window.show();
+        survey.displayDelayMs = 0;
+        followSurvey(survey, &window);
+    }
+
+    CSATSurveyView* view() const { return window.findChild<CSATSurveyView*>(); }
+};
+
+TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
+{
+    SurveyWindow s;
+    EXPECT_EQ(s.view(), nullptr);
+    s.survey.triggerBrainChatSurveyIfEligible({});
+    ASSERT_TRUE(processEventsUntil([&] { return s.view() && s.view()->isVisible(); }));
+    CSATSurveyView* view = s.view();
+    EXPECT_EQ(view->geometry(), s.window.rect());
+    EXPECT_EQ(view->card()->width(), 520);
+    EXPECT_EQ(view->questionLabel()->text(), u"How satisfied are you with Corvane in general?");
+    ASSERT_EQ(view->ratingButtons().size(), 5) << "five hearts";
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(s.behindClicks, 0);
+    EXPECT_TRUE(s.survey.showSurvey.get()) << "a click on the backdrop answers nothing";
+
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    applyCorvaneTheme(*application, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.window.grab().save(folder + u"/survey-rating-dark.png"_s));
+    applyCorvaneTheme(*application, false);
+
+    QTest::mouseClick(view->ratingButtons()[1], Qt::LeftButton);
+    ASSERT_TRUE(view->showsReason());
+    QTest::keyClicks(view->reasonEditor(), u"Answers are slow"_s);
+    EXPECT_TRUE(s.window.grab().save(folder + u"/survey-reason-light.png"_s));
+    QTest::mouseClick(view->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !s.view(); }));
+    ASSERT_EQ(s.survey.responses().size(), 1);
+    EXPECT_EQ(s.survey.responses().first().rating, 2);
+    EXPECT_EQ(s.survey.responses().first().reason, u"Answers are slow"_s);
+}
+
+TEST(SurveyOverlay, FiveHeartsEndTheSurveyAndCloseRecordsADismissal)
+{
+    SurveyWindow s;
+    s.survey.triggerBrainChatSurveyIfEligible({});
+    ASSERT_TRUE(processEventsUntil([&] { return s.view() != nullptr; }));
+    QTest::mouseClick(s.view()->ratingButtons()[4], Qt::LeftButton);
+    EXPECT_FALSE(s.survey.showSurvey.get());
+    EXPECT_EQ(s.survey.responses().size(), 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !s.view(); }));
+    EXPECT_EQ(s.survey.responses().size(), 1);
+
+    SurveyWindow closing;
+    closing.survey.triggerBrainChatSurveyIfEligible({});
+    ASSERT_TRUE(processEventsUntil([&] { return closing.view() != nullptr; }));
+    QTest::mouseClick(closing.view()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !closing.view(); }));
+    EXPECT_TRUE(closing.defaults->contains(u"csat_dismissed_date_product_satisfaction"_s));
+    EXPECT_TRUE(closing.survey.responses().isEmpty());
+}
+
+} // namespace
+} // namespace corvane::ui
