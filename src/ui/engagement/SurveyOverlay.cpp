@@ -36,8 +36,7 @@ CSATSurveyView::CSATSurveyView(std::unique_ptr<engagement::CSATSurveyViewModel> 
     m_card = new QFrame(this);
     m_card->setObjectName(u"csatCard"_s);
     m_card->setFixedWidth(520);
-    m_card->setStyleSheet(u"QFrame#csatCard { background: %1; border: 1px solid %2; border-radius: 16px; }"_s.arg(
-        CorvaneTheme::Background::elevated().resolve(isDark).name(), CorvaneTheme::border().resolve(isDark).name()));
+    styleCard();
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(28, 16, 28, 28);
     auto* closeRow = new QHBoxLayout;
@@ -130,6 +129,22 @@ CSATSurveyView::CSATSurveyView(std::unique_ptr<engagement::CSATSurveyViewModel> 
 }
 
 CSATSurveyView::~CSATSurveyView() = default;
+
+void CSATSurveyView::styleCard()
+{
+    const bool isDark = darkLook();
+    m_card->setStyleSheet(u"QFrame#csatCard { background: %1; border: 1px solid %2; border-radius: 16px; }"_s.arg(
+        CorvaneTheme::Background::elevated().resolve(isDark).name(), CorvaneTheme::border().resolve(isDark).name()));
+}
+
+void CSATSurveyView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The card's colours are named in its style sheet, so a change of appearance names them again.
+    if (event->type() == QEvent::PaletteChange && m_card) {
+        styleCard();
+    }
+}
 
 bool CSATSurveyView::showsReason() const
 {
