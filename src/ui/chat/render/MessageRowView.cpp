@@ -610,6 +610,13 @@ void MessageRowView::rebuildChrome()
     if (joined == m_chromeKey) {
         return;
     }
+    // A turn that changes while its export popover is open (its title, its chips) waits for the
+    // popover to close: rebuilding would take the popover, the typed instruction and the running
+    // export away from the user.
+    if (m_exportPoped) {
+        m_chromeDeferred = true;
+        return;
+    }
     m_chromeKey = joined;
     const bool dark = darkAppearance();
     const int fontSize = m_model->fontSize();
@@ -790,6 +797,10 @@ void MessageRowView::rebuildChrome()
         connect(actions, &ResponseMessageActions::exportPopedChanged, this, [this](bool poped) {
             m_exportPoped = poped;
             refreshActionsOpacity();
+            if (!poped && std::exchange(m_chromeDeferred, false)) {
+                // Not from inside the closing popover's own signal: the rebuild deletes it.
+                QTimer::singleShot(0, this, [this] { rebuildChrome(); });
+            }
         });
         m_actions = actions;
         auto* effect = new QGraphicsOpacityEffect(m_actions);

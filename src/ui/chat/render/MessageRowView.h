@@ -109,6 +109,8 @@ private:
     bool m_thinkingBlink = false;
     bool m_hovered = false;
     bool m_exportPoped = false;
+    /// A change of the turn arrived while the export popover was open.
+    bool m_chromeDeferred = false;
     int m_ownChanges = 0;
     int m_passes = 0;
     int m_segmentViewsMade = 0;

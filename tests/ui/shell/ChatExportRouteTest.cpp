@@ -1,0 +1,294 @@
+// A reply exported as a user exports it: the program composed as `main()` composes it, a chat with
+// the user's own model on a scripted local server, the reply's share button, the export sheet, and
+// the file read back from the application folder's exports.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "brain/indexing/BrainPaths.h"
+#include "chat/ViewModel.h"
+#include "chat/render/ReplySegments.h"
+#include "platform/AlertService.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/export/ExportView.h"
+#include "ui/chat/prompts/PromptLibraryLists.h"
+#include "ui/chat/prompts/PromptLibraryWindow.h"
+#include "ui/chat/render/ActionsView.h"
+#include "ui/chat/render/MessageContentMenuItems.h"
+#include "ui/kit/AddNewButton.h"
+#include "ui/kit/LumenoMainButton.h"
+#include "ui/kit/SmallViews.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+#include "ui/shell/MainWindowMaker.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane::ui::chat_export_route_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+
+const QString localModel = QStringLiteral("local-model");
+
+QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/chat-export");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+QByteArray completion(const std::string& content)
+{
+    const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+        { "choices",
+            { { { "index", 0 }, { "finish_reason", "stop" },
+                { "message", { { "role", "assistant" }, { "content", content } } } } } } };
+    return QByteArray::fromStdString(reply.dump());
+}
+
+/// The user's own OpenAI-compatible server: the chat's streamed answer, the helper steps, and the
+/// export's rewrite.
+void serve(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            if (request.body.contains("Use markdown formatting when required")) {
+                return test::ScriptedResponse::json(completion("# Launch summary\n\nOrion launches on March 3."));
+            }
+            if (request.body.contains("needsAgenticMode")) {
+                return test::ScriptedResponse::json(
+                    completion(R"({"needsAgenticMode": false, "reasoning": "a fact"})"));
+            }
+            return test::ScriptedResponse::json(completion("[]"));
+        }
+        std::vector<QByteArray> chunks;
+        for (const char* piece : { "The Orion launch ", "is on **March 3**." }) {
+            const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", piece } } } } } } };
+            chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10));
+    });
+}
+
+/// Records the files the program asks the desktop to open instead of opening them.
+class FileOpener : public QObject
+{
+    Q_OBJECT
+public:
+    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFolder)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    serve(server);
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
+    for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        models.saveSelection(custom, feature);
+    }
+    const QString exports = QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports"));
+    FileOpener opener;
+
+    ApplicationShell shell(*application, std::move(environment));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = main->window();
+
+    // A question answered by the user's model.
+    // The sidebar's chat row opens the chat.
+    ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
+    // The chat settings' model choice: the user's own server.
+    shell.delegate().chatSession().onTapModelSettings(custom);
+    TokenTextView* text = composer->editor()->textView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
+    QTest::keyClicks(text, QStringLiteral("When is the Orion launch?"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().text().isEmpty(); })) << "the composer sent nothing";
+    chat::ViewModel& session = shell.delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && session.messages().last().responseText == u"The Orion launch is on **March 3**.";
+    })) << session.messages().size()
+        << " rows; "
+        << (session.messages().isEmpty() ? std::string()
+                                         : session.messages().last().responseText.toStdString() + " / "
+                       + session.messages().last().responseError.value_or(QString()).toStdString())
+        << "; requests: " << server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() << "; banners: "
+        << (doubles.alerts->banners().isEmpty()
+                   ? std::string()
+                   : QString(doubles.alerts->banners().last().title + u" / " + doubles.alerts->banners().last().message)
+                         .toStdString());
+
+    // The question opened a chat of its own, with its own screen and composer.
+    ChatInputView* chatComposer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        chatComposer = visibleIn<ChatInputView>(window);
+        return chatComposer && chatComposer != composer
+            && chatComposer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::PromptLibrary;
+    }));
+
+    // "Save prompt" beside the question keeps it as a prompt of the user's own.
+    MessageContentMenuItems* items = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (items = visibleIn<MessageContentMenuItems>(window)); }));
+    ASSERT_FALSE(items->menuButton()->menu()->actions().isEmpty());
+    EXPECT_EQ(items->menuButton()->menu()->actions().first()->text(), u"Save prompt");
+    items->menuButton()->menu()->actions().first()->trigger();
+    EXPECT_TRUE(items->savedToast()->isVisible());
+    Result<QList<CustomPrompt>> saved = shell.delegate().stores().prompts().viewContext().fetch<CustomPrompt>();
+    ASSERT_TRUE(saved.ok());
+    ASSERT_EQ(saved->size(), 1);
+    EXPECT_EQ(saved->first().prompt, u"When is the Orion launch?");
+    EXPECT_EQ(saved->first().category, u"My Prompts");
+    QTest::mouseClick(chatComposer->toolbar()->promptLibraryButton(), Qt::LeftButton);
+    PromptLibraryMainView* library = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (library = program_over_home::findVisibleAnywhere<PromptLibraryMainView>()); }));
+    EXPECT_EQ(library->model().selectedCategory(), u"All") << "the default brain opens the whole library";
+    ASSERT_TRUE(processEventsUntil([&] { return !library->leftColumn()->list()->rows().isEmpty(); }));
+    EXPECT_EQ(library->leftColumn()->list()->headers().last(), u"My Prompts");
+    EXPECT_EQ(library->leftColumn()->list()->rows().last()->prompt().prompt, u"When is the Orion launch?");
+    library->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<PromptLibraryMainView>(); }));
+
+    // The closed library gave the activation back to the main window; a popup opened before that
+    // would close with the application's inactive moment.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(processEventsUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+
+    // The reply's share button opens the export sheet.
+    ActionsView* share = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (share = visibleIn<ActionsView>(window)); }));
+    QTest::mouseClick(share->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
+    auto* sheet = qobject_cast<ExportView*>(share->rows()->exportView());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->isVisible(); }));
+    EXPECT_TRUE(sheet->cards().first()->isSelected());
+    EXPECT_EQ(sheet->hint()->text(), u"PDF");
+    EXPECT_TRUE(sheet->placeholder()->isVisible());
+    EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-light.png"))));
+
+    // The offscreen platform lets the application go inactive a moment after a popup opens, which
+    // closes popups, so the export itself is driven on the sheet the same render services make for
+    // this reply, held in a window of its own.
+    share->setShowPopover(false);
+    ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
+    const RenderServices render = mainWindowRenderServices(shell.delegate(), nullptr, nullptr);
+    ASSERT_TRUE(render.exportView);
+    std::unique_ptr<QWidget> held(
+        render.exportView(chat::cleanedReplyText(session.messages().last().responseText), QString(), nullptr));
+    sheet = qobject_cast<ExportView*>(held.get());
+    ASSERT_NE(sheet, nullptr);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+    // Markdown, rewritten by the user's instruction, lands in the exports folder and is opened.
+    QTest::mouseClick(sheet->cards()[3], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->hint()->text() == u"MD"; }));
+    QTest::keyClicks(sheet->instructionField(), QStringLiteral("Make it a summary"));
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return opener.opened.size() == 1; }));
+    const QString written = opener.opened.first();
+    EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(exports).absolutePath());
+    EXPECT_EQ(QFileInfo(written).fileName(), u"#_Launch_summary__Orion_l.md");
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "# Launch summary\n\nOrion launches on March 3.");
+    bool rewrote = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        rewrote = rewrote || request.body.contains("Make it a summary. Use markdown formatting when required.\\n\\n");
+    }
+    EXPECT_TRUE(rewrote);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->exportButton()->isVisible(); }));
+
+    // The PDF of the same reply sits beside it.
+    QTest::mouseClick(sheet->cards()[0], Qt::LeftButton);
+    sheet->instructionField()->clear();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet->instructionField(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return opener.opened.size() == 2; }))
+        << (doubles.alerts->banners().isEmpty() ? std::string()
+                                                : doubles.alerts->banners().last().message.toStdString());
+    EXPECT_EQ(QFileInfo(opener.opened.last()).fileName(), u"The_Orion_launch_is_on_Ma.pdf");
+    EXPECT_TRUE(QFile::exists(opener.opened.last()));
+
+    // The sheet in the dark appearance, from the share button again.
+    applyCorvaneTheme(*application, true);
+    held.reset();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    share->setShowPopover(true);
+    ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
+    EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-dark.png"))));
+    share->setShowPopover(false);
+    applyCorvaneTheme(*application, false);
+}
+
+} // namespace corvane::ui::chat_export_route_test
+
+#include "ChatExportRouteTest.moc"
