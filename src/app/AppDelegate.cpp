@@ -364,6 +364,8 @@ QCoro::Task<void> checkBrainMigrationNotice(
     if (needed && !defaults->contains(shownKey)) {
         defaults->setValue(shownKey, true);
         Q_EMIT delegate->brainMigrationNoticeNeeded();
+    } else {
+        delegate->scheduleLaunchWindow();
     }
     delegate->jobFinished();
 }
@@ -500,7 +502,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // Before the first request or event that carries them.
     if (m_environment.synced) {
-        ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry);
+        ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry,
+            m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime());
     }
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
@@ -1174,6 +1177,26 @@ QCoro::Task<void> runOnSelection(std::weak_ptr<AIEntries> entries, std::shared_p
 
 } // namespace app_delegate_detail
 
+void AppDelegate::generatePresentation(const QString& title, const QString& language)
+{
+    const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
+    if (!entries) {
+        print(QStringLiteral("Writing actions are not available: presentation"));
+        return;
+    }
+    if (!language.isEmpty()) {
+        m_environment.defaults->setValue(QStringLiteral("myLangPref"), language);
+    }
+    ModelPreference model;
+    if (m_environment.synced) {
+        model = FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo())
+                    .getDefaultUtilityModel();
+    }
+    detach(entries->engine().getCompletionData(
+               model, presentation::generatorPrompt(title, language), 0.5, QStringLiteral("presentation"), 1000, title),
+        QStringLiteral("Presentation"));
+}
+
 void AppDelegate::runWritingAction(const QString& title, const std::optional<QString>& text)
 {
     const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
@@ -1289,6 +1312,15 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     }
 }
 
+void AppDelegate::scheduleLaunchWindow()
+{
+    QTimer::singleShot(m_environment.launchWindowDelay, this, [this] {
+        if (m_environment.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
+            Q_EMIT launchWindowDue();
+        }
+    });
+}
+
 void AppDelegate::startPeriodicWork()
 {
     m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
@@ -1325,31 +1357,6 @@ void AppDelegate::updateLanuchAtLogin()
 SelectionCapture& AppDelegate::selectionCapture()
 {
     return m_environment.writingHost->selectionCapture();
-}
-
-std::optional<QString> AppDelegate::callPresentation(
-    const QString& outputData, const QString& title, const QString& filePath)
-{
-    QString path = filePath;
-    if (path.isEmpty()) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QDir().mkpath(folder);
-        path = QDir(folder).filePath(safeFolderName(title, QStringLiteral("Presentation")) + QStringLiteral(".pptx"));
-    }
-    const Result<int> written = presentation::createPresentation(outputData, title, path);
-    if (written) {
-        return path;
-    }
-    if (m_environment.platform.alerts) {
-        const QString message = written.error().code() == presentation::Decode
-            ? QStringLiteral("Failed to parse presentation data. Please try again.\n\nError: ")
-                + written.error().message().left(256)
-            : written.error().code() == presentation::NoSlides
-            ? QStringLiteral("Could not format slides for presentation. Please check your content.")
-            : QStringLiteral("Could not save presentation: ") + written.error().message().left(256);
-        m_environment.platform.alerts->showError(QStringLiteral("Presentation error"), message);
-    }
-    return std::nullopt;
 }
 
 void AppDelegate::addTextToBrain(

@@ -84,6 +84,8 @@ public:
     bool hasFinishedLaunching() const { return m_launched; }
     /// Called by each launch job that reports back when it ends.
     void jobFinished();
+    /// Counts down to `launchWindowDue` (an existing user's launch without a brain notice).
+    void scheduleLaunchWindow();
     const AppEnvironment& environment() const { return m_environment; }
     /// The object stores; each opens on first use (the main one during the launch).
     StoreStacks& stores() { return *m_stores; }
@@ -141,9 +143,6 @@ public:
     void updateLanuchAtLogin();
     /// Takes the front application's selection and pastes replies back: the writing host's.
     SelectionCapture& selectionCapture();
-    /// Writes the model's slides as a presentation file at `filePath` (the documents folder when
-    /// empty) and returns its path; a failure is shown to the user and gives nothing.
-    std::optional<QString> callPresentation(const QString& outputData, const QString& title, const QString& filePath);
     /// Keeps text captured from another application as a note of the brain and asks for its
     /// indexing; a brain that is missing or shared by someone else gets the note file but an
     /// error for the user.
@@ -153,6 +152,9 @@ public:
     /// Runs the built-in writing action titled `title` on `text`, or on the front application's
     /// selection when no text is given; an empty text runs nothing.
     void runWritingAction(const QString& title, const std::optional<QString>& text);
+    /// Asks the utility model for the slides of a presentation titled `title`, in `language` when
+    /// one is given (and kept as the templates' language); the writing host writes the deck.
+    void generatePresentation(const QString& title, const QString& language);
 
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const { return m_menus.get(); }
@@ -230,6 +232,9 @@ Q_SIGNALS:
     /// An earlier user's brains still need the old version's migration: the notice window is due
     /// (once per installation).
     void brainMigrationNoticeNeeded();
+    /// An existing user's launch is a few seconds old, no brain notice was due and the user lets
+    /// the main window open after launch: the shell opens it on the chat unless one is open.
+    void launchWindowDue();
     /// Long launch work runs: a progress window with `title` is due until `progressLoaderClosed`.
     void progressLoaderRequested(const QString& title);
     void progressLoaderClosed();

@@ -355,6 +355,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.brainFolders = std::move(machine.brainFolders);
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
+    environment.launchWindowDelay = machine.launchWindowDelay;
     environment.parsers = makeParsers(environment.platform, environment.defaults.get());
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);

@@ -76,6 +76,8 @@ struct AppEnvironment
     std::shared_ptr<PListManager> fileModifications;
     /// How long after launch the run-once data loads start.
     std::chrono::milliseconds initialDataLoadDelay { 2000 };
+    /// How long after an existing user's launch the main window opens, when none is open by then.
+    std::chrono::milliseconds launchWindowDelay { 5000 };
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
     /// in tests that do not need it.
     std::shared_ptr<ParserDispatch> parsers;
@@ -217,6 +219,7 @@ struct AppEnvironment
         std::optional<MigrationHub::AppContainerPaths> brainFolders;
         std::shared_ptr<PListManager> fileModifications;
         std::chrono::milliseconds initialDataLoadDelay { 2000 };
+        std::chrono::milliseconds launchWindowDelay { 5000 };
         /// Where brain data lives; the user's data folder when absent.
         std::shared_ptr<FilePathHub> brainPaths;
         /// The desktop's own layers; absent where the machine has none (tests).

@@ -178,6 +178,17 @@ void DynamicMenus::buildCustomPresetsMenu()
     Q_EMIT presetsChanged(m_presets);
 }
 
+std::optional<Preset> DynamicMenus::findPreset(const QString& title) const
+{
+    const QList<Preset> builtIn = m_services.state ? m_services.state->presets : QList<Preset>();
+    Result<QList<PresetData>> custom = m_services.store->viewContext().fetch<PresetData>();
+    if (!custom) {
+        print("ERRROR in find present remote NS persistent");
+        return corvane::findPreset(builtIn, {}, title);
+    }
+    return corvane::findPreset(builtIn, custom.value(), title);
+}
+
 void DynamicMenus::buildBrains()
 {
     print("BUILDING BRAINS ***");

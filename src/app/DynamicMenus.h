@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ai/engine/WritingPrompts.h"
+#include "app/Presets.h"
 #include "store/Entities.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -47,6 +49,9 @@ public:
     void buildTones();
     void buildCustomSnippetsMenu();
     void buildCustomPresetsMenu();
+    /// The preset titled `title`, built-in or the user's own (read afresh); nothing when none has
+    /// that title or the user's presets cannot be read.
+    std::optional<Preset> findPreset(const QString& title) const;
     void buildBrains();
     /// Every list at once (launch, and when the store changed under them).
     void buildAll();

@@ -1,6 +1,7 @@
 #include "app/Presets.h"
 
 #include "foundation/DebugLog.h"
+#include "store/Entities.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -51,6 +52,28 @@ std::optional<QList<Preset>> loadPresetJson(const QString& fileName)
         return std::nullopt;
     }
     return decodePresets(file.readAll());
+}
+
+std::optional<Preset> findPreset(const QList<Preset>& builtIn, const QList<PresetData>& custom, const QString& title)
+{
+    for (const Preset& preset : builtIn) {
+        if (preset.title == title) {
+            return preset;
+        }
+    }
+    for (const PresetData& record : custom) {
+        const QString instruction = record.instruction.value_or(QString());
+        if (record.title.value_or(QString()) != title || instruction.isEmpty()) {
+            continue;
+        }
+        QString prompt = instruction + u'\n';
+        if (const QString format = record.format.value_or(QString()); !format.isEmpty()) {
+            prompt += QStringLiteral("Use the following format:\n\n") + format;
+        }
+        prompt += QStringLiteral("\n\n```\nBegin\n```\n");
+        return Preset { title, prompt, QString(), QStringLiteral("fill") };
+    }
+    return std::nullopt;
 }
 
 } // namespace corvane

@@ -8,6 +8,8 @@
 
 namespace corvane {
 
+struct PresetData;
+
 /// A ready-made text the user picks from the status menu; applying it pastes `prompt`.
 struct Preset
 {
@@ -24,5 +26,10 @@ std::optional<QList<Preset>> decodePresets(const QByteArray& json);
 /// The presets shipped with the program under `fileName` (without ".json"); no result when there
 /// is no such resource or it does not decode.
 std::optional<QList<Preset>> loadPresetJson(const QString& fileName);
+
+/// The preset titled exactly `title`: a built-in one first; else the first of the user's own
+/// presets with that title and an instruction, whose prompt asks for the instruction (in its
+/// format, when it has one) and ends with a "Begin" block.
+std::optional<Preset> findPreset(const QList<Preset>& builtIn, const QList<PresetData>& custom, const QString& title);
 
 } // namespace corvane

@@ -1,8 +1,14 @@
 #include "app/ShellWritingHost.h"
 
+#include "ai/engine/Presentation.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SafePath.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace corvane {
 
@@ -91,9 +97,22 @@ void ShellWritingHost::openReplyEmailWindow(const QString& title, const QString&
     notShownYet(QStringLiteral("reply"));
 }
 
-void ShellWritingHost::openChat(const ChatOpening&)
+void ShellWritingHost::openChat(const ChatOpening& opening)
 {
+    if (m_hooks.openChat) {
+        m_hooks.openChat(opening);
+        return;
+    }
     notShownYet(QStringLiteral("chat"));
+}
+
+void ShellWritingHost::offerDiff(const QString& original, const QString& changed)
+{
+    if (m_hooks.offerDiff) {
+        m_hooks.offerDiff(original, changed);
+        return;
+    }
+    notShownYet(QStringLiteral("differences"));
 }
 
 void ShellWritingHost::openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item)
@@ -105,9 +124,38 @@ void ShellWritingHost::openSuperCommand(const QString& text, const QString& filt
     notShownYet(QStringLiteral("palette"));
 }
 
-void ShellWritingHost::callPresentation(const QString&, const QString&)
+QString ShellWritingHost::presentationFolder() const
 {
-    notShownYet(QStringLiteral("slides"));
+    return m_presentationFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                          : m_presentationFolder;
+}
+
+void ShellWritingHost::callPresentation(const QString& answer, const QString& title)
+{
+    const QString folder = presentationFolder();
+    QDir().mkpath(folder);
+    // A deck never replaces an earlier one of the same title.
+    const QString base = safeFolderName(title, QStringLiteral("Presentation"));
+    QString path = QDir(folder).filePath(base + QStringLiteral(".pptx"));
+    for (int copy = 2; QFileInfo::exists(path); ++copy) {
+        path = QDir(folder).filePath(QStringLiteral("%1 %2.pptx").arg(base).arg(copy));
+    }
+    const Result<int> written = presentation::createPresentation(answer, title, path);
+    if (!written) {
+        const QString message = written.error().code() == presentation::Decode
+            ? QStringLiteral("Failed to parse presentation data. Please try again.\n\nError: ")
+                + written.error().message().left(256)
+            : written.error().code() == presentation::NoSlides
+            ? QStringLiteral("Could not format slides for presentation. Please check your content.")
+            : QStringLiteral("Could not save presentation: ") + written.error().message().left(256);
+        openErrorWindow(QStringLiteral("Presentation error"), message, QString());
+        return;
+    }
+    m_lastPresentation = path;
+    if (m_platform.alerts) {
+        m_platform.alerts->showInfo(QStringLiteral("Presentation saved"),
+            QStringLiteral("%1 slides are in %2.").arg(written.value()).arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void ShellWritingHost::pasteIntoSource(const QString& text)

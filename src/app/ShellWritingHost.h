@@ -28,6 +28,10 @@ public:
         std::function<void(const QString& title, const QString& message)> openRepurposeWindow;
         std::function<void(const QString& title, const QString& message, const QString& type)> openReplyEmailWindow;
         std::function<void(const QString& title)> openPresentationWindow;
+        /// The main window's chat, with the question sent there on the user's behalf.
+        std::function<void(const ChatOpening& opening)> openChat;
+        /// The word differences between the user's text and the answer that replaced it, beside it.
+        std::function<void(const QString& original, const QString& changed)> offerDiff;
         /// The command palette, with a text handed in, the field's text and the entry to run.
         std::function<void(const QString& text, const QString& filter, const PaletteSnippetItem& item)> openPalette;
         /// A writing request started (true) or ended (false).
@@ -53,7 +57,7 @@ public:
     void callPresentation(const QString& answer, const QString& title) override;
     void showTemplateOutput(const TemplateOutput& output) override { m_output = output; }
     void pasteIntoSource(const QString& text) override;
-    void offerDiff(const QString&, const QString&) override { }
+    void offerDiff(const QString& original, const QString& changed) override;
     QCoro::Task<QString> captureSelection() override;
     PasteType capturedTextType() const override { return m_capture->textType(); }
     QString frontApplicationMessages() override { return {}; }
@@ -64,6 +68,12 @@ public:
     /// The application now in front and the title of its focused window. Another window in front
     /// makes the desktop's selection stale: it was made elsewhere.
     void setFrontApplication(const QString& appId, const QString& windowTitle);
+
+    /// Where generated decks are written; the user's documents folder unless set.
+    void setPresentationFolder(const QString& folder) { m_presentationFolder = folder; }
+    QString presentationFolder() const;
+    /// The deck written last; empty before the first.
+    QString lastPresentation() const { return m_lastPresentation; }
 
     bool isBusy() const { return m_busy; }
     const TemplateOutput& templateOutput() const { return m_output; }
@@ -78,6 +88,8 @@ private:
     TemplateOutput m_output;
     QString m_activeApp;
     QString m_activeWindowTitle;
+    QString m_presentationFolder;
+    QString m_lastPresentation;
     /// The desktop's selection changed since the front window last changed and since the last
     /// answer went in: only then is it the selection the user means now.
     bool m_selectionFresh = false;

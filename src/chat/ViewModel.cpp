@@ -495,7 +495,13 @@ void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage
         return;
     }
     if (!m_api && m_services.providerFor) {
-        m_api = m_services.providerFor(session().currentModel);
+        ChatSessionState& state = session();
+        // A question sent for the user before the chat has chosen a model goes to the default one.
+        if (state.currentModel.provider.isEmpty() && m_services.defaultChatModel) {
+            sendWillChange();
+            state.currentModel = getDefaultChatModel();
+        }
+        m_api = m_services.providerFor(state.currentModel);
     }
     if (m_api) {
         m_api->setHideFirst(hideFirst);

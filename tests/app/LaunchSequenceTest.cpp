@@ -213,12 +213,16 @@ TEST_F(LaunchSequenceTest, TheInstallationsIdsAreMadeOnceAndNeverEmpty)
     launch();
     const QString anonymousId = defaults->stringValue(anonymousIdKey);
     const QString uniqueKey = synced->stringValue(CorvaneAIProvider::uniqueKeyEntry);
+    const QDateTime installed = defaults->dateValue(installationTimeKey);
     EXPECT_FALSE(QUuid::fromString(anonymousId).isNull()) << anonymousId.toStdString();
-    EXPECT_FALSE(QUuid::fromString(uniqueKey).isNull()) << uniqueKey.toStdString();
+    ASSERT_TRUE(uniqueKey.startsWith(uniqueKeyPrefix)) << uniqueKey.toStdString();
+    EXPECT_FALSE(QUuid::fromString(uniqueKey.mid(uniqueKeyPrefix.size())).isNull()) << uniqueKey.toStdString();
     EXPECT_NE(anonymousId, uniqueKey);
+    EXPECT_TRUE(installed.isValid());
     launch();
     EXPECT_EQ(defaults->stringValue(anonymousIdKey), anonymousId);
     EXPECT_EQ(synced->stringValue(CorvaneAIProvider::uniqueKeyEntry), uniqueKey);
+    EXPECT_EQ(defaults->dateValue(installationTimeKey), installed) << "the first launch's time stays";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Presets.h"
 
 #include "foundation/DebugLog.h"
+#include "store/Entities.h"
 #include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,49 @@ TEST(Presets, BuiltInResourceLoadsAndMissingOneIsNoResult)
         EXPECT_FALSE(preset.prompt.isEmpty());
     }
     EXPECT_FALSE(loadPresetJson(QStringLiteral("noSuchPresets")).has_value());
+}
+
+PresetData customPreset(const QString& title, std::optional<QString> instruction, std::optional<QString> format)
+{
+    PresetData record;
+    record.title = title;
+    record.instruction = std::move(instruction);
+    record.format = std::move(format);
+    return record;
+}
+
+TEST(Presets, FindingPrefersTheBuiltInOneThenTheUsersOwnWithAnInstruction)
+{
+    const QList<Preset> builtIn = { { QStringLiteral("Cold e-mail"), QStringLiteral("built-in prompt"), {}, {} } };
+    const QList<PresetData> custom = {
+        customPreset(QStringLiteral("Cold e-mail"), QStringLiteral("mine"), std::nullopt),
+        customPreset(QStringLiteral("Bio"), QString(), QStringLiteral("ignored")),
+        customPreset(QStringLiteral("Bio"), QStringLiteral("Write my bio"), std::nullopt),
+        customPreset(QStringLiteral("Memo"), QStringLiteral("Write a memo"), QStringLiteral("To:\nFrom:")),
+    };
+    struct Case
+    {
+        QString title;
+        std::optional<QString> prompt;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Cold e-mail"), QStringLiteral("built-in prompt") },
+        // The first record with that title lacks an instruction: the next one counts.
+        { QStringLiteral("Bio"), QStringLiteral("Write my bio\n\n\n```\nBegin\n```\n") },
+        { QStringLiteral("Memo"),
+            QStringLiteral("Write a memo\nUse the following format:\n\nTo:\nFrom:\n\n```\nBegin\n```\n") },
+        { QStringLiteral("memo"), std::nullopt },
+        { QStringLiteral("Unknown"), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        const std::optional<Preset> found = findPreset(builtIn, custom, c.title);
+        ASSERT_EQ(found.has_value(), c.prompt.has_value()) << c.title.toStdString();
+        if (found) {
+            EXPECT_EQ(found->prompt, *c.prompt) << c.title.toStdString();
+            EXPECT_EQ(found->title, c.title);
+        }
+    }
+    EXPECT_EQ(findPreset(builtIn, custom, QStringLiteral("Bio"))->type, QStringLiteral("fill"));
 }
 
 } // namespace

@@ -370,6 +370,11 @@ void AIEngine::handleAIResponse(const QString& title, const QString& answer, con
 {
     using ai_engine_detail::trimmed;
     TemplateOutput& output = m_templateOutput;
+    // By kind before title: a deck titled "Repurpose" is still a deck.
+    if (type == u"presentation") {
+        m_services.host->callPresentation(answer, title);
+        return;
+    }
     if (type.contains(u"Headline")) {
         output.outputText = headlineList(answer);
     } else if (type == u"email" && !answer.contains(u'\n')) {
@@ -380,8 +385,6 @@ void AIEngine::handleAIResponse(const QString& title, const QString& answer, con
         output.outputText = trimmed(answer.mid(lineBreak));
     } else if (title == u"Repurpose" || title == u"Smart reply") {
         output.outputText = answer;
-    } else if (type == u"presentation") {
-        m_services.host->callPresentation(answer, title);
     } else if (type == u"BlogFull Blog") {
         output.outputText = trimmed(title + QStringLiteral(":\n") + answer);
     } else if (type == u"BlogOutline") {

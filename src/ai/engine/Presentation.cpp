@@ -192,11 +192,74 @@ Result<void> addPart(zip_t* zip, const QString& name, const QByteArray& data)
     return {};
 }
 
+// The worked example the model follows: one ask, its slides written with "$$" for quotes, and the
+// ask the user's title completes.
+const QString& generatorTemplate()
+{
+    static const QString text = QString::fromUtf8(
+        R"tpl(Ask: Create a presentation content for the topic "Particulate Matter Air Pollution and  Health Risks".
+Output:[{$$Title$$: $$What is Particulate Matter?$$,$$Body$$: $$Particulate matter (PM) describes a wide variety of airborne materials. PM pollution consists of materials (including dust, smoke, and soot), that are directly emitted into the air or result from transforming gaseous pollutants.$$,$$Type$$: $$Text$$},{$$Title$$: $$How is PM Regulated?$$,$$Body$$: $$PM is one of the six EPA “criteria pollutants” that have been determined to be harmful to public health and the environment. The other five are ozone, sulfur dioxide, nitrogen dioxide, carbon monoxide, and lead.$$,$$Type$$: $$Text$$},{$$Title$$: $$Determinants of PM Concentration$$,$$Body$$: $$Weather patterns
+Wind
+Stability (vertical movement of air)
+Turbulence
+Precipitation
+Topography
+Smokestack height and temperature of gases$$,$$Type$$: $$Points$$},{$$Title$$: $$Where Does PM Originate?$$,$$Body$$: $$Sources may emit PM directly into the environment or emit precursors such as sulfur dioxide (SO2), nitrogen dioxide (NO2), and volatile organic compounds (VOCs), which are transformed through atmospheric chemistry to form PM.$$,$$Type$$: $$Text$$},{$$Title$$: $$The Role of Inversions$$,$$Body$$: $$Temperature inversions trap pollutants close to the ground.  These inversions involve layers of hot air sitting above cooler air near ground level.  When particles accumulate in the air layer, they are unable to rise into the atmosphere where winds will disperse them.$$,$$Type$$: $$Text$$},{$$Title$$: $$What Adverse Health Effects Have Been Linked to PM?$$,$$Body$$: $$Premature death
+Lung cancer
+Exacerbation of COPD
+Development of chronic lung disease
+Heart attacks
+Hospital admissions and ER visits for heart and lung disease
+Respiratory symptoms and medication use in people with chronic lung disease and asthma
+Decreased lung function
+Pre-term birth
+Low birth weight$$,$$Type$$: $$Points$$},{$$Title$$: $$Types of Air Pollution and Health Studies$$,$$Body$$: $$Ecologic study – Examines the association between exposure rates and disease rates in a group over time.
+Time-series study –  Analyzes a series of data points that results from repeated measurements over time.
+Cohort study – The health status of individuals in a cohort.$$,$$Type$$: $$Points$$},{$$Title$$: $$The Evolution of Air Pollution Research Methods - Early Studies$$,$$Body$$: $$Early studies of air pollution concentrated on the severe episodes described earlier.  These episodes demonstrated a clear link between increased levels of ambient pollution and adverse health outcomes.$$,$$Type$$: $$Text$$},{$$Title$$: $$Air Pollution Research: Setting the Future Agenda$$,$$Body$$: $$I. Immediate Priorities  and a Long-Range Research Portfolio
+II. Evaluating Research Progress and Updating the Portfolio
+III. Early Research Progress
+IV. Continuing Research Progress$$,$$Type$$: $$Points$$},{$$Title$$: $$Any questions?$$,$$Body$$: $$Feel free to ask your questions.$$,$$Type$$: $$Text$$}]
+Ask: Create a presentation content for the topic ")tpl");
+    return text;
+}
+
+// The slides as the template teaches them, "$$" standing for a quote, made into JSON: inside a
+// "$$" string the characters JSON must escape (quotes, backslashes, line breaks) are escaped.
+QString dollarQuotedToJson(const QString& text)
+{
+    QString json;
+    json.reserve(text.size() + 64);
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'$' && i + 1 < text.size() && text.at(i + 1) == u'$') {
+            json += u'"';
+            inString = !inString;
+            ++i;
+        } else if (!inString) {
+            json += c;
+        } else if (c == u'"' || c == u'\\') {
+            json += u'\\';
+            json += c;
+        } else if (c == u'\n') {
+            json += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            json += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            json += QStringLiteral("\\t");
+        } else {
+            json += c;
+        }
+    }
+    return json;
+}
+
 } // namespace
 
 Result<QList<Slide>> decodeSlides(const QString& modelAnswer)
 {
-    Result<Json> parsed = parseJson(cleanupJSONResult(modelAnswer));
+    const QString json = modelAnswer.contains(QLatin1String("$$")) ? dollarQuotedToJson(modelAnswer) : modelAnswer;
+    Result<Json> parsed = parseJson(cleanupJSONResult(json));
     if (!parsed) {
         return failure(Decode, parsed.error().message());
     }
@@ -353,24 +416,33 @@ Result<int> createPresentation(const QString& modelAnswer, const QString& title,
     Result<QList<Slide>> slides = decodeSlides(modelAnswer);
     if (!slides) {
         trackLog(QStringLiteral("Presentation.Error.JSONDecode"),
-            { { QStringLiteral("info"), slides.error().message() }, { QStringLiteral("title"), title },
+            { { QStringLiteral("info"), slides.error().message() },
+                { QStringLiteral("titleLength"), QString::number(title.size()) },
                 { QStringLiteral("jsonLength"), QString::number(modelAnswer.size()) } });
         return slides.error();
     }
     if (slides.value().isEmpty()) {
         trackLog(QStringLiteral("Presentation.Error"),
-            { { QStringLiteral("info"), QStringLiteral("Empty slides array") }, { QStringLiteral("title"), title } });
+            { { QStringLiteral("info"), QStringLiteral("Empty slides array") },
+                { QStringLiteral("titleLength"), QString::number(title.size()) } });
         return failure(NoSlides, QStringLiteral("No slides were generated. Please try with different content."));
     }
     if (Result<void> written = writePptx(path, title, slides.value()); !written) {
         trackLog(QStringLiteral("Presentation.Error.Formatting"),
-            { { QStringLiteral("info"), written.error().message() }, { QStringLiteral("title"), title } });
+            { { QStringLiteral("info"), written.error().message() },
+                { QStringLiteral("titleLength"), QString::number(title.size()) } });
         return written.error();
     }
     trackLog(QStringLiteral("Presentation.Saved"),
-        { { QStringLiteral("title"), title },
+        { { QStringLiteral("titleLength"), QString::number(title.size()) },
             { QStringLiteral("slideCount"), QString::number(slides.value().size()) } });
     return int(slides.value().size());
+}
+
+QString generatorPrompt(const QString& title, const QString& language)
+{
+    const QString instruction = language.isEmpty() ? QString() : QStringLiteral("Write it in ") + language + u'.';
+    return generatorTemplate() + title + QStringLiteral("\"\nOutput (") + instruction + QStringLiteral("):");
 }
 
 } // namespace corvane::presentation

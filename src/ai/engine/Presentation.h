@@ -31,7 +31,8 @@ struct Slide
     bool operator==(const Slide&) const = default;
 };
 
-/// A JSON array of slides, with keys spelled "title"/"type"/"body" or "Title"/"Type"/"Body"; a body
+/// A JSON array of slides (or the same written with "$$" in place of quotes, as the generator's
+/// prompt teaches), with keys spelled "title"/"type"/"body" or "Title"/"Type"/"Body"; a body
 /// may be an array of strings, one per line. Fails with "Expected to decode String or [String]"
 /// for a body of another kind.
 Result<QList<Slide>> decodeSlides(const QString& modelAnswer);
@@ -48,6 +49,10 @@ Result<void> writePptx(const QString& path, const QString& title, const QList<Sl
 
 /// What the model's answer becomes: decoded, checked and written to `path`; the number of slides.
 Result<int> createPresentation(const QString& modelAnswer, const QString& title, const QString& path);
+
+/// The generator's prompt: the worked example, then the ask for `title`, in `language` when one
+/// is given. The title goes in as typed.
+QString generatorPrompt(const QString& title, const QString& language);
 
 } // namespace presentation
 

@@ -7,12 +7,15 @@
 #include "app/DynamicMenus.h"
 #include "app/Notifications.h"
 #include "app/ShellWritingHost.h"
+#include "app/UpdateChecks.h"
 #include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/TextSelectionTracker.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/GlobalInput.h"
 #include "store/ObjectStore.h"
@@ -22,6 +25,7 @@
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
+#include "ui/main/LumenoMainView.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/GenericView.h"
@@ -30,6 +34,7 @@
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/PreferencesWiring.h"
+#include "ui/shell/PresentationView.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -60,6 +65,13 @@ AppEnvironment withFileDialogs(AppEnvironment environment)
         environment.platform.fileChooser = std::make_shared<DialogFileChooser>();
     }
     return environment;
+}
+
+// A dialog that only informs: its answer changes nothing.
+QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion question)
+{
+    auto asking = alerts->ask(std::move(question));
+    co_await std::move(asking);
 }
 
 } // namespace shell_detail
@@ -131,7 +143,14 @@ ApplicationShell::ApplicationShell(
         [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
+    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_delegate.get(), &AppDelegate::launchWindowDue, this, [this] {
+        QWidget* main = m_windows->window(WindowSlots::mainWindow);
+        if (!main || !main->isVisible()) {
+            m_openers->zazedEdod();
+        }
+    });
     connect(m_delegate.get(), &AppDelegate::brainChatRequested, this, [this](const QString& brainName) {
         MainWindowRequest request;
         request.brainName = brainName;
@@ -357,7 +376,9 @@ void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QS
 
 void ApplicationShell::runMenuAction(const QString& action, const QString& title)
 {
-    if (action == QLatin1String("quit")) {
+    if (action == QLatin1String("update")) {
+        showUpdateDialog();
+    } else if (action == QLatin1String("quit")) {
         requestQuit(false);
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
@@ -365,12 +386,27 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         m_openers->openPreferencesWindow();
     } else if (action == QLatin1String("managePresets")) {
         m_openers->openPresetsWindow();
+    } else if (action == QLatin1String("manageSnippets")) {
+        m_openers->openPreferencesWindow(QStringLiteral("Snippets"));
+    } else if (action == QLatin1String("applyPresetItem")) {
+        applyPreset(title);
+    } else if (action == QLatin1String("learnMoreRewrite")) {
+        m_openers->openHelpArticle(helpArticles::rewrite);
+    } else if (action == QLatin1String("learnMoreUtils")) {
+        m_openers->openHelpArticle(helpArticles::utils);
+    } else if (action == QLatin1String("learnMorePresets")) {
+        m_openers->openHelpArticle(helpArticles::presets);
+    } else if (action == QLatin1String("learnMoreContent")) {
+        m_openers->openHelpArticle(helpArticles::content);
+    } else if (action == QLatin1String("expand") && title == QLatin1String("Create a presentation")) {
+        // The menu explains the generator; the generator itself starts from the writing command.
+        m_openers->openHelpArticle(helpArticles::presentation);
     } else if (action == QLatin1String("openBookTemplate")) {
         m_openers->openBookWindow(title, QString());
     } else if (action == QLatin1String("copyTemplate")) {
         m_openers->openCopyTemplate();
     } else if (action == QLatin1String("openHome")) {
-        openMainWindow(QStringLiteral("home"));
+        openMainWindow(rawValue(SegmentIcon::dashboard));
     } else if (action == QLatin1String("zazedEdod")) {
         m_openers->zazedEdod();
     } else if (action == QLatin1String("openWorkflow")) {
@@ -392,6 +428,18 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else {
         print(QStringLiteral("Menu action not handled yet: "), action);
     }
+}
+
+void ApplicationShell::applyPreset(const QString& title)
+{
+    const std::optional<Preset> preset
+        = m_delegate->dynamicMenus() ? m_delegate->dynamicMenus()->findPreset(title) : std::nullopt;
+    const std::shared_ptr<ShellWritingHost> host = m_delegate->environment().writingHost;
+    if (!preset || !host) {
+        return;
+    }
+    // Goes into the application in front, as typed text would.
+    host->pasteIntoSource(preset->prompt);
 }
 
 QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)
@@ -467,12 +515,26 @@ void ApplicationShell::connectWritingHost()
     };
     hooks.openPresentationWindow = [self](const QString& title) {
         if (self) {
-            self->m_openers->openPresentationWindow(title);
+            AppDelegate* delegate = self->m_delegate.get();
+            self->m_openers->openPresentationWindow(title, [delegate] { return new PresentationView(*delegate); });
         }
     };
     hooks.openPalette = [self](const QString& text, const QString& filter, const PaletteSnippetItem& item) {
         if (self) {
             self->m_palette->open(text, filter, item.name.isEmpty() ? std::nullopt : std::optional(item));
+        }
+    };
+    hooks.openChat = [self](const ChatOpening& opening) {
+        if (self) {
+            self->openChatWith(opening);
+        }
+    };
+    hooks.offerDiff = [self](const QString& original, const QString& changed) {
+        // Without a selection tracker (a desktop without accessibility) nothing is offered.
+        if (self && self->m_selectionTracker) {
+            detach(self->m_selectionTracker->triggerDiff(QPointF(QCursor::pos()),
+                       self->m_delegate->environment().writingHost->activeApp(), original, changed),
+                QStringLiteral("Word differences"));
         }
     };
     hooks.busyChanged = [self](bool busy) {
@@ -483,8 +545,80 @@ void ApplicationShell::connectWritingHost()
     host->setWindowHooks(std::move(hooks));
 }
 
+void ApplicationShell::followUpdateChecks()
+{
+    UpdateChecks* updates = m_delegate->updateChecks();
+    if (!updates) {
+        return;
+    }
+    connect(updates, &UpdateChecks::updateFound, this, [this] {
+        if (m_statusBar) {
+            m_statusBar->addUpdateAvailableEntry();
+        }
+    });
+    connect(updates, &UpdateChecks::updateDialogRequested, this, &ApplicationShell::showUpdateDialog);
+    if (updates->updateAvailable() && m_statusBar) {
+        m_statusBar->addUpdateAvailableEntry();
+    }
+}
+
+void ApplicationShell::showUpdateDialog()
+{
+    // Linux programs are updated by the package manager they came with, not by the program itself.
+    AlertQuestion question;
+    question.title = StatusBarController::updateAvailableTitle;
+    question.message = QStringLiteral(
+        "A newer version of Corvane is available. Install it with the package manager you installed Corvane with.");
+    question.buttons = { QStringLiteral("OK") };
+    question.style = AlertStyle::Informational;
+    detach(shell_detail::askOnly(m_delegate->environment().platform.alerts, std::move(question)),
+        QStringLiteral("Update dialog"));
+}
+
+void ApplicationShell::openChatWith(const ChatOpening& opening)
+{
+    MainWindowRequest request;
+    request.hideFirst = opening.hideFirst;
+    request.model = opening.model;
+    if (!opening.provider.isEmpty()) {
+        request.provider = opening.provider;
+    }
+    request.brainName = opening.brainName;
+    request.temp = opening.temperature;
+    // The answer is read in the chat, whatever route the window was on.
+    request.segmentIcon = rawValue(SegmentIcon::chat);
+    request.selectedContent = opening.selectedContent;
+    request.initialSourceTab = opening.initialSourceTab;
+    QWidget* window = m_openers->openLumenoView(request);
+    // Sent on the user's behalf once the window's chat is in place: building it settles the
+    // session's brain and thread, which would drop a message sent before.
+    QPointer<AppDelegate> delegate = m_delegate.get();
+    const QString question = opening.question;
+    const bool hideFirst = opening.hideFirst;
+    auto send = [delegate, question, hideFirst] {
+        if (delegate) {
+            delegate->chatSession().sendLocal(question, hideFirst);
+        }
+    };
+    LumenoMainView* view = window ? window->findChild<LumenoMainView*>() : nullptr;
+    if (!view || view->model().isViewReady.get()) {
+        send();
+        return;
+    }
+    auto sent = std::make_shared<bool>(false);
+    view->model().isViewReady.subscribe(view, [view, send, sent](const bool& ready) {
+        if (ready && !*sent) {
+            *sent = true;
+            // The content is built right after the view says it is ready, in the same turn.
+            QTimer::singleShot(0, view, send);
+        }
+    });
+}
+
 void ApplicationShell::writingBusyChanged(bool busy)
 {
+    // The template windows show the same busy state as the status item.
+    m_delegate->state().setTemplateLoading(busy);
     std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost;
     if (busy) {
         if (m_statusBar) {

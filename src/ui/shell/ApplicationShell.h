@@ -15,6 +15,7 @@
 class QApplication;
 
 namespace corvane {
+struct ChatOpening;
 class ExpiringFlags;
 class TextSelectionTracker;
 } // namespace corvane
@@ -105,8 +106,15 @@ private:
     void closeProgressLoader();
     void buildStatusItem();
     void runMenuAction(const QString& action, const QString& title);
+    /// Pastes the preset titled `title` into the application in front; an unknown title does nothing.
+    void applyPreset(const QString& title);
     void connectWritingHost();
     void writingBusyChanged(bool busy);
+    /// The release checks' findings reach the status menu and the update dialog.
+    void followUpdateChecks();
+    void showUpdateDialog();
+    /// The main window on the chat, with the opening's question sent there.
+    void openChatWith(const ChatOpening& opening);
     void trackSelections();
     void frontApplicationChanged(const QString& bundleId, const QString& name);
 

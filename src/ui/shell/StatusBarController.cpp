@@ -1,7 +1,8 @@
 #include "ui/shell/StatusBarController.h"
+#include "ui/shell/UpdateMenuEntry.h"
 
-#include "app/AppState.h"
 #include "ai/engine/WritingActions.h"
+#include "app/AppState.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "ui/theme/IconTable.h"
@@ -141,6 +142,20 @@ void StatusBarController::buildStatusMenu()
     buildCustomPresetsMenu();
     buildCustomSnippetsMenu();
     rebuildRewrite();
+    if (m_updateAvailable) {
+        appendUpdateEntry();
+    }
+}
+
+void StatusBarController::addUpdateAvailableEntry()
+{
+    m_updateAvailable = true;
+    safeMenuUpdate([this] { appendUpdateEntry(); });
+}
+
+void StatusBarController::appendUpdateEntry()
+{
+    ui::addUpdateAvailableEntry(*m_menu, [this] { Q_EMIT menuAction(QStringLiteral("update"), updateAvailableTitle); });
 }
 
 void StatusBarController::rebuildStatusBarMenu()

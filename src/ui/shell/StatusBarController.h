@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shell/UpdateMenuEntry.h"
+
 #include "foundation/UserDefaults.h"
 
 #include <QIcon>
@@ -55,6 +57,11 @@ public:
     /// How long one fade takes.
     void setPulsePhase(int milliseconds) { m_pulsePhase = milliseconds; }
 
+    /// A newer release is known: "Update available" goes at the end of the menu, once, and stays
+    /// there when the menu is rebuilt.
+    void addUpdateAvailableEntry();
+    static inline const QString& updateAvailableTitle = ui::updateAvailableTitle;
+
     /// A change to the menu: at once while it is closed, after it closes while it is open.
     void safeMenuUpdate(std::function<void()> update);
     bool isTrackingMenu() const { return m_tracking; }
@@ -81,6 +88,7 @@ private:
     void rebuildRewrite();
     QAction* addAction(QMenu& menu, const QString& title, const QString& action, const QString& icon = {});
     QAction* findItem(const QString& title) const;
+    void appendUpdateEntry();
 
     std::shared_ptr<UserDefaults> m_defaults;
     AppState& m_state;
@@ -95,6 +103,7 @@ private:
     int m_pulsePhase = 750;
     bool m_itemCreated = false;
     bool m_tracking = false;
+    bool m_updateAvailable = false;
     QList<std::function<void()>> m_pending;
     QStringList m_snippets;
     QStringList m_presets;

@@ -297,16 +297,16 @@ QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& m
     return m_services.windows->open(opening);
 }
 
-QWidget* WindowOpeners::openPresentationWindow(const QString& title)
+QWidget* WindowOpeners::openPresentationWindow(const QString& title, std::function<QWidget*()> form)
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("presentWindow");
     opening.title = QStringLiteral("Corvane - ") + title;
     opening.size = QSize(450, 250);
     AppState* state = m_services.state;
-    opening.content = [state, title] {
+    opening.content = [state, form = std::move(form)] {
         state->setOutputText(QString());
-        return placeholderView(title);
+        return form();
     };
     return m_services.windows->open(opening);
 }
@@ -437,9 +437,21 @@ QWidget* WindowOpeners::openCopyTemplate()
 
 bool WindowOpeners::openHelp()
 {
-    const QUrl address(m_services.defaults->stringValue(supportSiteKey), QUrl::StrictMode);
+    return openHelpArticle(QString());
+}
+
+bool WindowOpeners::openHelpArticle(const QString& path)
+{
+    QUrl address(m_services.defaults->stringValue(supportSiteKey), QUrl::StrictMode);
     if (!address.isValid() || address.scheme().isEmpty() || !m_services.openUrl) {
         return false;
+    }
+    if (!path.isEmpty()) {
+        QString base = address.path();
+        while (base.endsWith(u'/')) {
+            base.chop(1);
+        }
+        address.setPath(base + path);
     }
     return m_services.openUrl(address);
 }

@@ -62,6 +62,19 @@ struct ResolvedMainWindow
     SourceCategory sourceTab = SourceCategory::all;
 };
 
+/// The support site's articles the menus point to.
+namespace helpArticles {
+inline const QString rewrite
+    = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/using-the-rewrite-feature/jXCFXwNcXeYNMNEnNLYEt2");
+inline const QString utils = QStringLiteral("/utilities/c7a3xBFQuNxVranXsGLh11");
+inline const QString presets
+    = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/adding-custom-preset/wAU6FZoNW8gCKMB4zgagvK");
+inline const QString content
+    = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/writing-headlines/azeZY9W8y2S7EcCtzroHXd");
+inline const QString presentation
+    = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/create-keynote-presentation/1jNfMkuuvFDn5anKJGP7i6");
+} // namespace helpArticles
+
 namespace windowOpening {
 
 ResolvedMainWindow resolve(const MainWindowRequest& request);
@@ -121,7 +134,8 @@ public:
     QWidget* openGenericWindow(const QString& title, const QString& msg);
     QWidget* openRepurposeWindow(const QString& title, const QString& msg);
     QWidget* openExplainWindow(const QString& title, const QString& msg);
-    QWidget* openPresentationWindow(const QString& title);
+    /// A window that is still visible is only brought forward, with what the user typed in `form`.
+    QWidget* openPresentationWindow(const QString& title, std::function<QWidget*()> form);
     QWidget* openErrorWindow(const QString& title, const QString& msg);
     /// Whether a visible error window was brought forward.
     bool errorWindowCheck();
@@ -134,6 +148,9 @@ public:
     QWidget* openCopyTemplate();
     /// The maker's support site (the setting "supportSiteAddress"); false when it does not parse.
     bool openHelp();
+    /// The support site's article at `path` (one of `helpArticles`); false when the site's
+    /// address does not parse.
+    bool openHelpArticle(const QString& path);
 
     /// The mark shown next to the pointer while a writing command runs.
     MyLoadingPanel& loadingPanel();

@@ -89,3 +89,59 @@ TEST(PresentationFile, NoValidSlideWritesNoFile)
     EXPECT_EQ(written.error().code(), NoSlides);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+TEST(PresentationSlides, TheGeneratorsPromptEndsWithTheAskForTheTitle)
+{
+    struct Case
+    {
+        QString title;
+        QString language;
+        QString ending;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Orion launch"), QStringLiteral("French"),
+            QStringLiteral("for the topic \"Orion launch\"\nOutput (Write it in French.):") },
+        // Nothing is added for an empty language, and the title goes in as typed.
+        { QStringLiteral("A \"quoted\"\ntitle"), QString(),
+            QStringLiteral("for the topic \"A \"quoted\"\ntitle\"\nOutput ():") },
+        { QString(), QString(), QStringLiteral("for the topic \"\"\nOutput ():") },
+    };
+    for (const Case& c : cases) {
+        const QString prompt = generatorPrompt(c.title, c.language);
+        EXPECT_TRUE(prompt.endsWith(c.ending)) << prompt.right(80).toStdString();
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("Ask: Create a presentation content for the topic \"Particulate "
+                                                     "Matter Air Pollution and  Health Risks\".")));
+    }
+    // The worked example is the same text whatever is asked.
+    const QString example = generatorPrompt(QString(), QString()).chopped(QStringLiteral("\"\nOutput ():").size());
+    EXPECT_EQ(example.toUtf8().size(), 3100);
+    EXPECT_EQ(example.count(u'\n'), 22);
+}
+
+// The slides come back written as the prompt's example teaches: "$$" for quotes, one point per
+// line inside a body.
+TEST(PresentationSlides, TheGeneratorsOwnExampleDecodesToItsSlides)
+{
+    const QString prompt = generatorPrompt(QStringLiteral("T"), QString());
+    const qsizetype start = prompt.indexOf(QStringLiteral("Output:"));
+    const qsizetype end = prompt.indexOf(QStringLiteral("\nAsk:"), start);
+    ASSERT_GT(start, 0);
+    ASSERT_GT(end, start);
+    const Result<QList<Slide>> slides = decodeSlides(prompt.mid(start, end - start));
+    ASSERT_TRUE(slides) << slides.error().describe().toStdString();
+    ASSERT_EQ(slides.value().size(), 10);
+    EXPECT_EQ(slides.value()[0].title, QStringLiteral("What is Particulate Matter?"));
+    EXPECT_EQ(slides.value()[2].type, QStringLiteral("Points"));
+    EXPECT_EQ(slides.value()[2].body,
+        QStringLiteral("Weather patterns\nWind\nStability (vertical movement of air)\nTurbulence\nPrecipitation\n"
+                       "Topography\nSmokestack height and temperature of gases"));
+    EXPECT_TRUE(slides.value()[1].body.contains(QStringLiteral("\u201Ccriteria pollutants\u201D")));
+    EXPECT_EQ(slides.value()[9].title, QStringLiteral("Any questions?"));
+
+    // Quotes and backslashes inside a "$$" text stay text.
+    const Result<QList<Slide>> quoted
+        = decodeSlides(QStringLiteral("[{$$Title$$: $$Say \"hi\"$$,$$Body$$: $$C:\\temp\ttab$$,$$Type$$: $$Text$$}]"));
+    ASSERT_TRUE(quoted) << quoted.error().describe().toStdString();
+    EXPECT_EQ(quoted.value()[0].title, QStringLiteral("Say \"hi\""));
+    EXPECT_EQ(quoted.value()[0].body, QStringLiteral("C:\\temp\ttab"));
+}

@@ -1,4 +1,7 @@
+#include "ui/kit/SubmitButtonView.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PresentationView.h"
+#include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
@@ -7,10 +10,14 @@
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/ShellWritingHost.h"
+#include "app/UpdateChecks.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
 #include "foundation/NotificationCenter.h"
+#include "ingest/OfficeDocuments.h"
+#include "ingest/ZipArchive.h"
 #include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/PListManager.h"
@@ -25,6 +32,7 @@
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/ContextCardsView.h"
+#include "ui/dashboard/HomeDashboardView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
@@ -88,6 +96,17 @@ void serveCustomAI(test::ScriptedServer& server)
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool streamed = body.is_object() && body.value("stream", false);
+        // Slides as the generator's prompt teaches them: "$$" for quotes, one point per line.
+        const bool deck = request.body.contains("Create a presentation content for the topic");
+        const std::string slides = "Output:[{$$Title$$: $$The \"Orion\" launch$$,$$Body$$: $$Lisbon\nMarch 3$$,"
+                                   "$$Type$$: $$Points$$}]";
+        if (!streamed && deck) {
+            nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", slides } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
         if (!streamed) {
             // The helper steps: the question needs no agent, a follow-up stays on its topic; other
             // steps get an empty list.
@@ -106,7 +125,7 @@ void serveCustomAI(test::ScriptedServer& server)
             return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
         }
         std::vector<QByteArray> chunks;
-        for (const QString& piece : answerPieces) {
+        for (const QString& piece : deck ? QStringList { QString::fromStdString(slides) } : answerPieces) {
             nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
                 { "choices", { { { "index", 0 }, { "delta", { { "content", piece.toStdString() } } } } } } };
             chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
@@ -155,6 +174,10 @@ protected:
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
+        // after it) ends while the program runs instead of waiting on an address that never answers.
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
 
         // The user's own server, saved as "Custom AI" and chosen for the chat and the helper steps.
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
@@ -163,10 +186,25 @@ protected:
                 aiProvider::rawValue(AIProviderEnum::lmStudio))));
         FeatureModelStorage models(*e.synced, e.defaults.get(), false);
         const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
-        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
+                 QStringLiteral("accuracyContent") }) {
             models.saveSelection(custom, feature);
         }
         return e;
+    }
+
+    /// The program started as `main()` starts it, over `configured`, once its launch has run.
+    std::unique_ptr<ApplicationShell> launch(AppEnvironment configured)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        EXPECT_NE(application, nullptr);
+        auto shell = std::make_unique<ApplicationShell>(*application, std::move(configured));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        // The launch's own reads (saved connections, run-once loads) end before the test does.
+        EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        return shell;
     }
 
     void shoot(QWidget* window, const QString& name) { EXPECT_TRUE(window->grab().save(artifactPath(name))); }
@@ -401,12 +439,9 @@ protected:
 
 TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
-    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    ASSERT_TRUE(program->delegate().hasFinishedLaunching());
+    ApplicationShell& shell = *program;
 
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
@@ -487,6 +522,139 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     shoot(window, QStringLiteral("p2-models-picked.png"));
 
     askOrion(shell, window, main);
+}
+
+// "Home" in the status menu opens the main window on the dashboard.
+TEST_F(EndToEndTest, HomeInTheStatusMenuOpensTheDashboard)
+{
+    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    ASSERT_NE(program->statusBar(), nullptr);
+    QAction* home = nullptr;
+    for (QAction* action : program->statusBar()->statusBarMenu().actions()) {
+        home = action->text() == QLatin1String("Home") ? action : home;
+    }
+    ASSERT_NE(home, nullptr);
+    home->trigger();
+    ASSERT_TRUE(
+        processEventsUntil([&] { return findVisibleAnywhere<dashboard_view::HomeDashboardView>() != nullptr; }));
+    QWidget* window = program->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<LumenoMainView*>()->model().route.get(), SegmentIcon::dashboard);
+}
+
+// "Summarize", "Counter argument" and "Explain code" are answered in the main window's chat: the
+// command's prompt, with the user's text, is sent there on the user's behalf.
+TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
+{
+    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    ASSERT_TRUE(program->delegate().hasFinishedLaunching());
+    ApplicationShell& shell = *program;
+
+    shell.delegate().runWritingAction(QStringLiteral("Summarize"), QStringLiteral("The press kit ships on Friday."));
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    chat::ViewModel& session = shell.delegate().chatSession();
+    const QString answer = answerPieces.join(QString());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && session.messages().last().responseText == answer;
+    })) << session.messages().size()
+        << " rows"
+        << (session.messages().isEmpty() ? std::string()
+                                         : ", the last answer: " + session.messages().last().responseText.toStdString()
+                       + " / error: " + session.messages().last().responseError.value_or(QString()).toStdString()
+                       + " / streaming: " + std::to_string(session.hasActiveStreaming()) + " / requests: "
+                       + std::to_string(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size()));
+    auto* main = window->findChild<LumenoMainView*>();
+    EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);
+    shoot(window, QStringLiteral("summarize-in-chat.png"));
+
+    bool asked = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        asked = asked
+            || (request.body.contains("\"stream\":true") && request.body.contains("The press kit ships on Friday."));
+    }
+    EXPECT_TRUE(asked);
+}
+
+// With a release feed that publishes a newer version, the launch's check shows the update dialog
+// and the status menu offers "Update available", which shows it again.
+TEST_F(EndToEndTest, ANewerReleaseReachesTheStatusMenuAndTheUpdateDialog)
+{
+    test::ScriptedResponse feed;
+    feed.headers = { { "Content-Type", "application/rss+xml" } };
+    feed.body = R"(<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle" version="2.0"><channel>)"
+                R"(<item><title>Next</title><sparkle:version>99.0</sparkle:version></item></channel></rss>)";
+    server.on("GET", QStringLiteral("/feed.xml"), feed);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment configured = environment();
+    configured.defaults->setValue(releaseFeed::addressKey, server.url(QStringLiteral("/feed.xml")).toString());
+    ApplicationShell shell(*application, std::move(configured));
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return doubles.alerts->questions().size() == 1; }));
+    EXPECT_EQ(doubles.alerts->questions()[0].title, QStringLiteral("Update available"));
+
+    QAction* entry = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QAction* action : shell.statusBar()->statusBarMenu().actions()) {
+            entry = action->text() == QLatin1String("Update available") ? action : entry;
+        }
+        return entry != nullptr;
+    }));
+    EXPECT_EQ(shell.statusBar()->statusBarMenu().actions().last(), entry) << "at the end of the menu";
+    entry->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return doubles.alerts->questions().size() == 2; }));
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/feed.xml")).size(), 1u);
+}
+
+// "Create a presentation" opens the presentation form; its Submit asks the utility model with the
+// generator's prompt, and the slides that come back are written as a presentation file.
+TEST_F(EndToEndTest, ACreatedPresentationIsWrittenAsAPresentationFile)
+{
+    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    ASSERT_TRUE(program->delegate().hasFinishedLaunching());
+    ApplicationShell& shell = *program;
+    const QString decks = home.filePath(QStringLiteral("Decks"));
+    shell.delegate().environment().writingHost->setPresentationFolder(decks);
+
+    shell.delegate().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
+    PresentationView* form = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(QStringLiteral("presentWindow"));
+        form = window && window->isVisible() ? window->findChild<PresentationView*>() : nullptr;
+        return form != nullptr;
+    }));
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Corvane - Presentation"));
+    QTest::keyClicks(form->titleField(), QStringLiteral("Orion launch"));
+    form->languageField()->clear();
+    QTest::keyClicks(form->languageField(), QStringLiteral("Portuguese"));
+    shoot(form->window(), QStringLiteral("presentation-form.png"));
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+
+    QString deck;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QStringList written = QDir(decks).entryList({ QStringLiteral("*.pptx") }, QDir::Files);
+        deck = written.isEmpty() ? QString() : QDir(decks).filePath(written.first());
+        return !deck.isEmpty();
+    }));
+    EXPECT_EQ(QFileInfo(deck).fileName(), QStringLiteral("Orion launch.pptx"));
+    Result<ZipArchive> archive = ZipArchive::open(deck);
+    ASSERT_TRUE(archive);
+    const Result<QString> text = pptxText(archive.value());
+    ASSERT_TRUE(text) << text.error().describe().toStdString();
+    EXPECT_EQ(text.value().trimmed(), QStringLiteral("Orion launch\n\nThe \"Orion\" launch\nLisbon\nMarch 3"));
+    EXPECT_EQ(shell.delegate().environment().defaults->stringValue(QStringLiteral("myLangPref")),
+        QStringLiteral("Portuguese"));
+    bool asked = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        asked = asked || request.body.contains(R"(for the topic \"Orion launch\"\nOutput (Write it in Portuguese.):)");
+    }
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(processEventsUntil([&] { return !form->isWaitHintVisible(); }));
 }
 
 } // namespace

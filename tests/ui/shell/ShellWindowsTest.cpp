@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/Presets.h"
 #include "app/ShellWritingHost.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
@@ -16,11 +17,14 @@
 #include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/GlobalInput.h"
+#include "platform/InMemoryClipboard.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
 #include "ui/audio/TranscriptionWindow.h"
+#include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
+#include "ui/main/LumenoMainView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +43,20 @@
 #include <QTimer>
 
 namespace corvane::ui {
+
+// Stands in for the desktop's browser: records the addresses the program asks it to open.
+class BrowserDouble : public QObject
+{
+    Q_OBJECT
+public:
+    BrowserDouble() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~BrowserDouble() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
 namespace {
 
 QWidget* label(const QString& text)
@@ -326,12 +345,17 @@ protected:
         }
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         TestPlatformServices doubles = makeTestPlatformServices();
+        clipboard = doubles.clipboard;
         AppEnvironment environment;
         environment.defaults = UserDefaults::createTemporary();
         environment.platform = doubles.services;
         environment.storeFolder = home.path();
         // The classic menu: the one with the snippet and rewrite sub-menus.
         environment.defaults->setValue(QStringLiteral("Modern"), false);
+        if (existingUser) {
+            environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+            environment.launchWindowDelay = std::chrono::milliseconds(1000);
+        }
         host = std::make_shared<ShellWritingHost>(doubles.services,
             SelectionCapture::Services { doubles.services.clipboard, nullptr, nullptr, doubles.services.alerts });
         environment.writingHost = host;
@@ -393,6 +417,9 @@ protected:
     std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ShellWritingHost> host;
+    std::shared_ptr<InMemoryClipboard> clipboard;
+    /// A launch of an installation that ran before.
+    bool existingUser = false;
     std::unique_ptr<ApplicationShell> shell;
 };
 
@@ -445,6 +472,22 @@ TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenThe
     EXPECT_EQ(shell->delegate().state().explainText(), u"The answer");
     host->openErrorWindow(QStringLiteral("Please wait"), QStringLiteral("Busy"), QString());
     EXPECT_NE(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+// An answer that replaced the user's text (a grammar fix, a rewrite) offers its word differences
+// beside the text.
+TEST_F(SeededShellLaunch, AnAnswerThatReplacedTheUsersTextOffersItsWordDifferences)
+{
+    host->offerDiff(QStringLiteral("helo wrld"), QStringLiteral("hello world"));
+    ASSERT_NE(shell->floaterPanels(), nullptr);
+    EXPECT_TRUE(shell->floaterPanels()->diffPanel().isVisible());
+    DiffFloater* floater = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        floater = shell->floaterPanels()->diffFloater();
+        return floater && !floater->isWaiting();
+    }));
+    EXPECT_EQ(floater->oldText(), QStringLiteral("helo wrld"));
+    EXPECT_EQ(floater->count(), 2);
 }
 
 TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWhereItStarted)
@@ -525,5 +568,91 @@ TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)
     EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main);
 }
 
+// The status menu's preset, snippet and "Learn more" entries each do what they offer.
+TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheirHandlers)
+{
+    BrowserDouble browser;
+    shell->delegate().environment().defaults->setValue(
+        WindowOpeners::supportSiteKey, QStringLiteral("https://help.example.org/"));
+    QMenu* content = submenu(QStringLiteral("Content"));
+    ASSERT_NE(content, nullptr);
+    QMenu* presets = nullptr;
+    for (QAction* item : content->actions()) {
+        presets = item->text() == QLatin1String("Presets") ? item->menu() : presets;
+    }
+    ASSERT_NE(presets, nullptr);
+    ASSERT_FALSE(shell->delegate().state().presets.isEmpty());
+    const Preset preset = shell->delegate().state().presets.first();
+    const QList<QAction*> items = presets->actions();
+    const auto applied
+        = std::find_if(items.begin(), items.end(), [&](QAction* item) { return item->text() == preset.title; });
+    ASSERT_NE(applied, items.end());
+    (*applied)->trigger();
+    // Without synthetic keys on this desktop the preset waits on the clipboard.
+    EXPECT_EQ(clipboard->text(), preset.prompt);
+
+    struct Case
+    {
+        QString menu;
+        QString item;
+        QString path;
+    };
+    const Case articles[] = {
+        { QStringLiteral("Content"), QStringLiteral("Learn more"), helpArticles::content },
+        { QStringLiteral("Utils"), QStringLiteral("Learn more"), helpArticles::utils },
+        { QStringLiteral("Utils"), QStringLiteral("Create a presentation"), helpArticles::presentation },
+    };
+    for (const Case& c : articles) {
+        QMenu* menu = submenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = nullptr;
+        for (QAction* item : menu->actions()) {
+            entry = item->text() == c.item ? item : entry;
+        }
+        ASSERT_NE(entry, nullptr) << c.item.toStdString();
+        entry->trigger();
+        ASSERT_FALSE(browser.opened.isEmpty());
+        EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.example.org") + c.path));
+    }
+    QAction* learnPresets = presets->actions().last();
+    EXPECT_EQ(learnPresets->text(), QStringLiteral("Learn more"));
+    learnPresets->trigger();
+    EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.example.org") + helpArticles::presets));
+    EXPECT_EQ(clipboard->text(), preset.prompt) << "the presentation entry explains, it generates nothing";
+
+    QAction* manage = submenu(QStringLiteral("Snippets"))->actions().first();
+    ASSERT_EQ(manage->text(), QStringLiteral("Add or Manage"));
+    manage->trigger();
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    auto* view = main->findChild<LumenoMainView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model().route.get(), SegmentIcon::preference);
+    EXPECT_EQ(view->model().selectedPreference.get(), QStringLiteral("Snippets"));
+}
+
+class ExistingUserShellLaunch : public SeededShellLaunch
+{
+protected:
+    ExistingUserShellLaunch() { existingUser = true; }
+};
+
+// An existing user's launch opens the main window on the chat a few seconds later, unless one is
+// open by then or the user switched that off.
+TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIsOpen)
+{
+    QSignalSpy due(&shell->delegate(), &AppDelegate::launchWindowDue);
+    if (QWidget* open = shell->windows().window(WindowSlots::mainWindow)) {
+        open->close();
+    }
+    ASSERT_TRUE(due.wait(10000));
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+}
+
 } // namespace
 } // namespace corvane::ui
+
+#include "ShellWindowsTest.moc"
