@@ -292,9 +292,10 @@ void UpdateChecks::yourScheduledTask(bool deferred)
 QCoro::Task<void> UpdateChecks::checkOpenAI(QString key)
 {
     QPointer<UpdateChecks> self(this);
+    const quint64 run = ++m_keyCheckRun;
     auto checking = checkOpenAIKey(m_services.http, m_services.openAIBase, std::move(key));
     std::optional<KeyCheckOutcome> outcome = co_await std::move(checking);
-    if (!self || !outcome) {
+    if (!self || !outcome || run != self->m_keyCheckRun) {
         co_return;
     }
     m_activeOpenKey = outcome->valid;

@@ -123,6 +123,8 @@ private:
     QTimer* m_schedule = nullptr;
     bool m_updateAvailable = false;
     std::optional<bool> m_activeOpenKey;
+    /// The latest key check; an earlier one that answers late says nothing about the key now.
+    quint64 m_keyCheckRun = 0;
 };
 
 } // namespace corvane

@@ -12,6 +12,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "platform/LocalNotifications.h"
+#include "prefs/PrivacySetting.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
@@ -25,7 +26,6 @@ namespace corvane {
 
 namespace preferences_detail {
 
-const QString privacyKey = QStringLiteral("privacyTrackingAllowed");
 const QString rankingKey = QStringLiteral("smartSearchRankingEnabled");
 const QString floaterKey = QStringLiteral("floaterStatus");
 const QString brainStorageKey = QStringLiteral("brainStorage");
@@ -105,7 +105,7 @@ NewPreferencesVM::NewPreferencesVM(PreferencesServices services, int tab, QObjec
     , m_services(std::move(services))
     , m_tones(m_services.store.viewContext(), m_services.shortcuts)
 {
-    privacyTrackingAllowed.set(m_services.defaults.boolValue(privacyKey, true));
+    privacyTrackingAllowed.set(privacySetting::isAllowed(m_services.defaults));
     smartSearchRankingEnabled.set(m_services.defaults.boolValue(rankingKey, true));
     smartRedactionEnabled.set(m_services.redaction.readEnabled());
     dataSensitivityLevel.set(sensitivity().current());
@@ -244,14 +244,13 @@ void NewPreferencesVM::getColorCode()
 
 void NewPreferencesVM::savePrivacyTrackingAllowed(bool value)
 {
-    // The usage log reads this switch before every event, so storing it starts or stops them.
-    writeBool(privacyKey, value);
+    privacySetting::setAllowed(m_services.defaults, value);
     isPrivacyTrackingAllowed();
 }
 
 void NewPreferencesVM::isPrivacyTrackingAllowed()
 {
-    privacyTrackingAllowed.set(m_services.defaults.boolValue(privacyKey, true));
+    privacyTrackingAllowed.set(privacySetting::isAllowed(m_services.defaults));
 }
 
 void NewPreferencesVM::saveFloaterSuperCommand(bool value)

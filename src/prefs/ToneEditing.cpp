@@ -1,5 +1,6 @@
 #include "prefs/ToneEditing.h"
 
+#include "ai/engine/WritingPrompts.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "prefs/PreferencesServices.h"
@@ -68,9 +69,28 @@ QString newToneTitle(const QList<ToneItem>& tones)
 
 } // namespace toneRules
 
-ToneEditing::ToneEditing(StoreContext& context, ToneShortcuts& shortcuts)
+bool ToneRules::sampleFits(const QString& sample) const
+{
+    const qsizetype count = graphemeCount(sample);
+    return count >= minSampleGraphemes && count <= maxSampleGraphemes;
+}
+
+ToneRules ToneRules::classic()
+{
+    ToneRules rules;
+    rules.minSampleGraphemes = 121;
+    rules.maxSampleGraphemes = 240;
+    rules.sampleCount = 0;
+    rules.reservedTitles = defaultTones();
+    rules.newTitle = QStringLiteral("My Email Tone");
+    rules.newToneShowsAsRewrite = false;
+    return rules;
+}
+
+ToneEditing::ToneEditing(StoreContext& context, ToneShortcuts& shortcuts, ToneRules rules)
     : m_context(&context)
     , m_shortcuts(&shortcuts)
+    , m_rules(std::move(rules))
 { }
 
 Result<QList<ToneItem>> ToneEditing::reload()
@@ -92,9 +112,9 @@ const ToneItem& ToneEditing::beginNew()
 {
     ToneItem tone;
     tone.objectId = QUuid::createUuid();
-    tone.title = toneRules::newToneTitle(m_tones);
+    tone.title = m_rules.newTitle.isEmpty() ? toneRules::newToneTitle(m_tones) : m_rules.newTitle;
     tone.examples = QStringList { QString(), QString() };
-    tone.showAsRewrite = true;
+    tone.showAsRewrite = m_rules.newToneShowsAsRewrite;
     m_draft = tone;
     return *m_draft;
 }
@@ -113,11 +133,13 @@ void ToneEditing::setTitle(const QString& title)
 
 void ToneEditing::setSample(int index, const QString& text)
 {
-    if (!m_draft || index < 0 || index > 1) {
+    const int count = m_rules.sampleCount > 0 ? m_rules.sampleCount
+                                              : int(m_draft ? m_draft->examples.value_or(QStringList()).size() : 0);
+    if (!m_draft || index < 0 || index >= count) {
         return;
     }
     QStringList examples = m_draft->examples.value_or(QStringList());
-    while (examples.size() < 2) {
+    while (examples.size() < count) {
         examples.push_back(QString());
     }
     examples[index] = text;
@@ -137,16 +159,28 @@ bool ToneEditing::titleIsFree() const
         return false;
     }
     const QString title = m_draft->title.value_or(QString());
-    return !toneRules::isBlankTitle(title) && !toneRules::isReservedTitle(title)
+    const bool reserved = m_rules.reservedTitles.isEmpty() ? toneRules::isReservedTitle(title)
+                                                           : m_rules.reservedTitles.contains(title);
+    return !toneRules::isBlankTitle(title) && !reserved
         && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
 }
 
 bool ToneEditing::samplesFit() const
 {
-    if (!m_draft || !m_draft->examples || m_draft->examples->size() < 2) {
+    if (!m_draft || !m_draft->examples) {
         return false;
     }
-    return toneRules::sampleFits(m_draft->examples->at(0)) && toneRules::sampleFits(m_draft->examples->at(1));
+    const QStringList& examples = *m_draft->examples;
+    const qsizetype checked = m_rules.sampleCount > 0 ? m_rules.sampleCount : examples.size();
+    if (examples.size() < checked) {
+        return false;
+    }
+    for (qsizetype index = 0; index < checked; ++index) {
+        if (!m_rules.sampleFits(examples[index])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Result<ToneItem> ToneEditing::commit()
@@ -157,7 +191,9 @@ Result<ToneItem> ToneEditing::commit()
     }
     if (!canSave()) {
         return AppError(toneEditingErrorDomain, int(ToneEditingError::breaksRules),
-            QStringLiteral("A tone needs a title of its own and two samples of 144 to 480 characters."));
+            QStringLiteral("A tone needs a title of its own and samples of %1 to %2 characters.")
+                .arg(m_rules.minSampleGraphemes)
+                .arg(m_rules.maxSampleGraphemes));
     }
     ToneItem tone = *m_draft;
     std::optional<QString> previousTitle;

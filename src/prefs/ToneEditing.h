@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,28 @@ QString newToneTitle(const QList<ToneItem>& tones);
 
 } // namespace toneRules
 
+/// What one tone editor asks of a tone. The default is the preferences' (two samples of 144 to
+/// 480 characters, "New Tone N"); the classic tones manager takes any number of samples of 121 to
+/// 240, refuses the built-in names and starts new tones as "My Email Tone".
+struct ToneRules
+{
+    int minSampleGraphemes = toneRules::minSampleGraphemes;
+    int maxSampleGraphemes = toneRules::maxSampleGraphemes;
+    /// The samples a tone needs; 0: as many as it has, each fitting (none at all is fine, a
+    /// missing list is not).
+    int sampleCount = 2;
+    /// Titles no tone may take (exact, case-sensitive); empty: the built-in names in any letter case
+    /// (`toneRules::isReservedTitle`).
+    QStringList reservedTitles;
+    /// The title of a new tone; empty: "New Tone N".
+    QString newTitle;
+    bool newToneShowsAsRewrite = true;
+
+    bool sampleFits(const QString& sample) const;
+    /// The classic tones manager's.
+    static ToneRules classic();
+};
+
 /// The one place tones are edited: a draft (a new tone, or a copy of a stored one) that reaches
 /// the store only when it is committed and still meets the rules then. Reading never deletes
 /// anything; renaming moves the tone's shortcut and removing resets it. GUI thread (the store's
@@ -44,7 +67,8 @@ QString newToneTitle(const QList<ToneItem>& tones);
 class ToneEditing
 {
 public:
-    ToneEditing(StoreContext& context, ToneShortcuts& shortcuts);
+    ToneEditing(StoreContext& context, ToneShortcuts& shortcuts, ToneRules rules = {});
+    const ToneRules& rules() const { return m_rules; }
 
     /// Every stored tone, in store order. A failed read keeps the last list and is returned.
     Result<QList<ToneItem>> reload();
@@ -76,6 +100,7 @@ public:
 private:
     StoreContext* m_context;
     ToneShortcuts* m_shortcuts;
+    ToneRules m_rules;
     QList<ToneItem> m_tones;
     QSet<QUuid> m_stored;
     std::optional<ToneItem> m_draft;

@@ -286,6 +286,29 @@ TEST_F(UpdateChecksTest, TheKeyCheckHonoursTheStatusAndTheBody)
     }
 }
 
+// Keys typed one after the other are checked one after the other; the verdict is the last key's,
+// even when an earlier key's answer comes later.
+TEST_F(UpdateChecksTest, OnlyTheLatestKeyCheckSetsTheVerdict)
+{
+    test::ScriptedServer api;
+    api.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest& request) {
+        if (request.header("Authorization") == "Bearer sk-old") {
+            test::ScriptedResponse late = test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o"}]})");
+            late.delay = std::chrono::milliseconds(300);
+            return late;
+        }
+        return test::ScriptedResponse::json(R"({"error":{"message":"Incorrect API key"}})", 401);
+    });
+    auto checks = std::make_unique<UpdateChecks>(
+        UpdateChecks::Services { http, defaults, clock, QStringLiteral("1.0"), false, api.baseUrl() });
+    auto older = checks->checkOpenAI(QStringLiteral("sk-old"));
+    auto newer = checks->checkOpenAI(QStringLiteral("sk-new"));
+    QCoro::waitFor(std::move(newer));
+    EXPECT_EQ(checks->activeOpenKey(), std::optional<bool>(false));
+    QCoro::waitFor(std::move(older));
+    EXPECT_EQ(checks->activeOpenKey(), std::optional<bool>(false)) << "the older key's late answer is ignored";
+}
+
 TEST_F(UpdateChecksTest, AnEmptyKeyIsInvalidWithoutARequest)
 {
     auto checks = make(QStringLiteral("1.0"));

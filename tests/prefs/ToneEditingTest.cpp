@@ -1,20 +1,10 @@
 #include "PrefsTestSupport.h"
 
 #include "store/StoreContext.h"
+#include "support/TextLists.h"
 
 namespace corvane::test {
 namespace {
-
-// `count` characters as the user sees them; every tenth is a family emoji, several code points
-// that count once.
-QString sample(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        text += i % 10 == 0 ? QStringLiteral("👨‍👩‍👧") : QStringLiteral("a");
-    }
-    return text;
-}
 
 class ToneEditingTest : public PrefsFixture
 {
@@ -23,7 +13,8 @@ protected:
     {
         ToneItem tone;
         tone.title = title;
-        tone.examples = QStringList { filled ? sample(200) : QString(), filled ? sample(200) : QString() };
+        tone.examples = QStringList { filled ? test::graphemeSample(200) : QString(),
+            filled ? test::graphemeSample(200) : QString() };
         store.viewContext().insert(tone);
         EXPECT_TRUE(store.viewContext().save());
         return tone;
@@ -35,7 +26,7 @@ TEST(ToneRules, SamplesCountWhatTheUserSees)
 {
     for (const auto& [count, fits] : { std::pair { 143, false }, { 144, true }, { 480, true }, { 481, false } }) {
         SCOPED_TRACE(count);
-        EXPECT_EQ(toneRules::sampleFits(sample(count)), fits);
+        EXPECT_EQ(toneRules::sampleFits(test::graphemeSample(count)), fits);
     }
     EXPECT_TRUE(toneRules::isBlankTitle(QStringLiteral(" \t ")));
     EXPECT_FALSE(toneRules::isBlankTitle(QStringLiteral("\n")));
@@ -67,9 +58,9 @@ TEST_F(ToneEditingTest, ANewToneIsADraftUntilSaveAndItsTitleNeverRepeats)
     EXPECT_EQ(stored().size(), 2) << "Cancel keeps nothing";
 
     vm->addNewTone();
-    vm->setToneExample(0, sample(144));
+    vm->setToneExample(0, test::graphemeSample(144));
     EXPECT_FALSE(vm->canSaveData.get());
-    vm->setToneExample(1, sample(480));
+    vm->setToneExample(1, test::graphemeSample(480));
     EXPECT_TRUE(vm->canSaveData.get()) << "recomputed on every edit";
     vm->setToneTitle(QStringLiteral("   "));
     EXPECT_FALSE(vm->canSaveData.get()) << "and it falls again when an edit breaks a rule";

@@ -17,4 +17,15 @@ inline QStringList texts(std::initializer_list<const char*> items)
     return out;
 }
 
+/// `count` characters as the user sees them; every tenth is a family emoji, several code points
+/// that count once.
+inline QString graphemeSample(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += i % 10 == 0 ? QStringLiteral("👨‍👩‍👧") : QStringLiteral("a");
+    }
+    return text;
+}
+
 } // namespace corvane::test

@@ -439,7 +439,8 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
         answer = co_await std::move(asking);
     }
     if (!answer) {
-        print("Fetching  failed with error", answer.error().message());
+        // The error's text may quote the request; the kind is enough here.
+        print("Fetching failed with error ", answer.error().domain(), answer.error().code());
     }
     co_return answer;
 }

@@ -51,7 +51,12 @@ QUrl supportMailUrl(const QString& errorMessage, const SupportMailContext& conte
     const QString body = QStringLiteral("Hi Corvane Support,\n\nError message:") + errorMessage
         + QStringLiteral("\n\n App version: ") + context.appVersion + QStringLiteral("\n AI engine - ")
         + context.aiEngine + QStringLiteral("\n Anonymous Support ID - ") + context.supportId
-        + QStringLiteral("\n OS Version - ") + context.osVersion + QStringLiteral("\n Hardware - ") + context.hardware;
+        + QStringLiteral("\n OS Version - ") + context.osVersion + QStringLiteral("\n Hardware - ") + context.hardware
+        + (context.tovaloProvider ? QStringLiteral("\n Provider - Tovalo") : QString())
+        + (context.lastFailedActionAndModel
+                ? QStringLiteral("\n lastFailedActionAndModel - ") + *context.lastFailedActionAndModel
+                : QString())
+        + (context.model.isEmpty() ? QString() : QStringLiteral("\n Model - ") + context.model);
     // Only unreserved characters stay as they are, so "&", "=", "#" and line breaks stay in the body.
     const QByteArray subject = QUrl::toPercentEncoding(QStringLiteral("Corvane Help"));
     const QByteArray encodedBody = QUrl::toPercentEncoding(body);

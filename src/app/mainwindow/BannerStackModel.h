@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace corvane::mainwindow {
 
@@ -56,6 +57,12 @@ struct SupportMailContext
     QString supportId;
     QString osVersion;
     QString hardware;
+    /// The lines only the error window's mail carries: the provider line of the Tovalo edition,
+    /// the last failed action (a line, empty or not, when present) and the model line (when not
+    /// empty).
+    bool tovaloProvider = false;
+    std::optional<QString> lastFailedActionAndModel;
+    QString model;
 };
 
 /// The "mailto:" address of the support e-mail about an error; the subject and body are encoded

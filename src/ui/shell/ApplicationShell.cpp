@@ -23,6 +23,7 @@
 #include "text/Edition.h"
 #include "text/ExpiringFlags.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/firstgen/FirstGenerationViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/main/LumenoMainView.h"
@@ -113,7 +114,14 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
-    m_openers = std::make_unique<WindowOpeners>(std::move(openers));
+    m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
+        *m_delegate, openers.openUrl, [this] { openOnboardingSeries(*m_delegate, *m_windows, -1); },
+        [this] {
+            if (m_statusBar) {
+                m_statusBar->rebuildStatusBarMenu();
+            }
+        });
+    m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_firstGeneration);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(true);
@@ -401,6 +409,8 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else if (action == QLatin1String("expand") && title == QLatin1String("Create a presentation")) {
         // The menu explains the generator; the generator itself starts from the writing command.
         m_openers->openHelpArticle(helpArticles::presentation);
+    } else if (action == QLatin1String("classicSettings")) {
+        m_openers->openSettingsWindow();
     } else if (action == QLatin1String("openBookTemplate")) {
         m_openers->openBookWindow(title, QString());
     } else if (action == QLatin1String("copyTemplate")) {

@@ -27,6 +27,7 @@ class TipEngine;
 namespace corvane::ui {
 
 class AlertPresenter;
+class FirstGenerationViews;
 class FloaterPanelWindows;
 class PaletteOpening;
 class ShellOnboardingHost;
@@ -127,6 +128,7 @@ private:
     /// Declared before the windows so the preference panes in them go first.
     std::unique_ptr<PreferencesWiring> m_preferences;
     std::unique_ptr<WindowSlots> m_windows;
+    std::unique_ptr<FirstGenerationViews> m_firstGeneration;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;

@@ -62,10 +62,12 @@ void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& requ
     main.segmentIcon = request.segmentIcon;
     main.selectedContent = request.selectedContent;
     main.initialSourceTab = request.initialSourceTab;
-    // On the next turn, once the onboarding window has gone.
+    // On the next turn, once the onboarding window has gone; the test-drive invitation comes
+    // over the main window, once per user.
     QTimer::singleShot(0, m_openers, [openers = m_openers, main] {
         if (openers) {
             openers->openLumenoView(main);
+            openers->checkAndOpenCorvaneTry();
         }
     });
 }

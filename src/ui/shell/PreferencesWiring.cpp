@@ -4,11 +4,11 @@
 #include "app/AppEnvironment.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
+#include "app/SettingsToneShortcuts.h"
 #include "app/SyncedKeyValues.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
-#include "desktop/ShortcutNames.h"
 #include "desktop/TextSelectionTracker.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -51,9 +51,9 @@ public:
         : m_shell(&shell)
     { }
 
-    void openErrorWindow(const QString& title, const QString& message, const QString&) override
+    void openErrorWindow(const QString& title, const QString& message, const QString& metaData) override
     {
-        m_shell->openers().openErrorWindow(title, message);
+        m_shell->openers().openErrorWindow(title, message, QString(), metaData);
     }
     void openOnboardingSeries(int) override
     {
@@ -118,43 +118,6 @@ class DesktopUrls final : public corvane::UrlOpener
 {
 public:
     bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
-};
-
-// Tone shortcuts are recorded like every named shortcut, under "shortcut." and their name.
-class SettingsToneShortcuts final : public ToneShortcuts
-{
-public:
-    SettingsToneShortcuts(KeyValueStore& settings, std::shared_ptr<GlobalHotKeys> hotKeys)
-        : m_settings(&settings)
-        , m_hotKeys(std::move(hotKeys))
-    { }
-    std::optional<QKeyCombination> recorded(const QString& name) const override
-    {
-        const std::optional<QKeyCombination> stored = ShortcutName { name, name, {}, {} }.current(*m_settings);
-        return stored && stored->key() != Qt::Key(0) ? stored : std::nullopt;
-    }
-    void record(const QString& name, std::optional<QKeyCombination> combination) override
-    {
-        ShortcutName { name, name, {}, {} }.record(*m_settings, combination);
-    }
-    bool active() const override { return m_hotKeys && m_hotKeys->isAvailable(); }
-    void reset(const QString& name) override { m_settings->remove(ShortcutName { name, name, {}, {} }.settingsKey()); }
-    void rename(const QString& from, const QString& to) override
-    {
-        const QString fromKey = ShortcutName { from, from, {}, {} }.settingsKey();
-        const QString toKey = ShortcutName { to, to, {}, {} }.settingsKey();
-        if (const std::optional<QVariant> recorded = m_settings->value(fromKey);
-            recorded && m_settings->contains(fromKey)) {
-            m_settings->setValue(toKey, *recorded);
-        } else {
-            m_settings->remove(toKey);
-        }
-        m_settings->remove(fromKey);
-    }
-
-private:
-    KeyValueStore* m_settings;
-    std::shared_ptr<GlobalHotKeys> m_hotKeys;
 };
 
 // The brain controller runs the indexing of the selected brain; its progress is that brain's.

@@ -210,6 +210,9 @@ void StatusBarController::buildCommonSection()
     QAction* preferences
         = addAction(*m_menu, QStringLiteral("Preferences"), QStringLiteral("preference"), QStringLiteral("Preference"));
     preferences->setShortcut(keys(Qt::ControlModifier, Qt::Key_Comma));
+    // The first-generation settings (keys, accuracy, hot keys, tones, support, privacy) in one window.
+    addAction(
+        *m_menu, QStringLiteral("Classic Settings"), QStringLiteral("classicSettings"), QStringLiteral("Preference"));
     addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
     addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
     for (QAction* item : m_menu->actions()) {

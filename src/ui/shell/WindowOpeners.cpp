@@ -3,8 +3,11 @@
 #include "app/AppState.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
+#include "ui/firstgen/CorvaneTryView.h"
+#include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/FirstGenerationViews.h"
+#include "ui/firstgen/SettingsView.h"
 #include "ui/kit/CorvaneText.h"
-#include "ui/kit/ErrorViews.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowSlots.h"
@@ -128,9 +131,10 @@ std::optional<QRect> visibleFrame()
 
 using window_openers_detail::placeholderView;
 
-WindowOpeners::WindowOpeners(Services services, QObject* parent)
+WindowOpeners::WindowOpeners(Services services, FirstGenerationViews& firstGeneration, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_firstGeneration(firstGeneration)
 { }
 
 WindowOpeners::~WindowOpeners() = default;
@@ -283,16 +287,21 @@ QWidget* WindowOpeners::openRepurposeWindow(const QString& title, const QString&
     return m_services.windows->open(opening);
 }
 
-QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& msg)
+QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& msg, const QString& instruction)
 {
     m_services.state->setExplainText(msg);
+    if (QWidget* open = m_services.windows->window(QStringLiteral("explainWindow")); open && open->isVisible()) {
+        if (auto* view = open->findChild<ExplainView*>()) {
+            view->setInstruction(instruction);
+        }
+    }
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("explainWindow");
     opening.title = title;
-    opening.size = QSize(480, 300);
-    AppState* state = m_services.state;
-    opening.content = [state] {
-        return new GenericView(*state);
+    opening.size = QSize(540, 400);
+    FirstGenerationViews* views = &m_firstGeneration;
+    opening.content = [views, instruction]() -> QWidget* {
+        return views->makeExplainView(instruction);
     };
     return m_services.windows->open(opening);
 }
@@ -311,30 +320,29 @@ QWidget* WindowOpeners::openPresentationWindow(const QString& title, std::functi
     return m_services.windows->open(opening);
 }
 
-QWidget* WindowOpeners::openErrorWindow(const QString& title, const QString& msg)
+QWidget* WindowOpeners::openErrorWindow(
+    const QString& title, const QString& msg, const QString& imageName, const QString& metaData)
 {
     // An error ends whatever the user was waiting for.
     Q_EMIT loadingCompleted();
     loadingPanel().closeIt();
+    // Written before the reuse test: an open window shows the new error, not the earlier one.
     m_services.state->setErrorText(msg);
     m_services.state->setErrorTitle(title);
-    print("ERROR WINDOW", msg);
+    print("ERROR WINDOW");
+    if (QWidget* open = m_services.windows->window(QStringLiteral("errorWindow")); open && open->isVisible()) {
+        open->setWindowTitle(title);
+        if (auto* view = open->findChild<ErrorView*>()) {
+            view->setDetails(imageName, metaData);
+        }
+    }
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("errorWindow");
     opening.title = title;
     opening.size = QSize(480, 300);
-    AppState* state = m_services.state;
-    opening.content = [state] {
-        auto* view = new QWidget;
-        auto* layout = new QVBoxLayout(view);
-        CorvaneText* heading = makeKitText(KitTextStyle::header, state->errorTitle(), view);
-        heading->setObjectName(QStringLiteral("errorTitle"));
-        layout->addWidget(heading);
-        auto* message = new ErrorMessageView(state->errorText(), view);
-        message->setObjectName(QStringLiteral("errorMessage"));
-        layout->addWidget(message, 0, Qt::AlignHCenter);
-        layout->addStretch(1);
-        return view;
+    FirstGenerationViews* views = &m_firstGeneration;
+    opening.content = [views, imageName, metaData]() -> QWidget* {
+        return views->makeErrorView(imageName, metaData);
     };
     return m_services.windows->open(opening);
 }
@@ -365,9 +373,29 @@ QWidget* WindowOpeners::openPresetsWindow()
     opening.slot = QStringLiteral("presetWindow");
     opening.reuse = WindowSlots::Reuse::Existing;
     opening.title = QStringLiteral("Manage Presets");
-    opening.size = QSize(480, 300);
-    opening.content = [] {
-        return placeholderView(QStringLiteral("Manage Presets"));
+    opening.size = QSize(700, 450);
+    FirstGenerationViews* views = &m_firstGeneration;
+    opening.content = [views] {
+        return views->makePresetManager();
+    };
+    return m_services.windows->open(opening);
+}
+
+QWidget* WindowOpeners::openSettingsWindow(int tabParent)
+{
+    if (QWidget* open = m_services.windows->window(QStringLiteral("preferencesWindow")); open && open->isVisible()) {
+        if (auto* view = open->findChild<SettingsView*>()) {
+            view->setTabParent(tabParent);
+            view->selectTag(tabParent);
+        }
+    }
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("preferencesWindow");
+    opening.title = QStringLiteral("Corvane Settings");
+    opening.size = QSize(760, 640);
+    FirstGenerationViews* views = &m_firstGeneration;
+    opening.content = [views, tabParent] {
+        return views->makeSettingsView(tabParent);
     };
     return m_services.windows->open(opening);
 }
@@ -385,10 +413,18 @@ QWidget* WindowOpeners::openCorvaneTryView()
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("tryCorvaneWindow");
-    opening.size = QSize(480, 300);
+    opening.size = QSize(600, 300);
     opening.regularMode = false;
-    opening.content = [] {
-        return placeholderView(QStringLiteral("Try Corvane"));
+    FirstGenerationViews* views = &m_firstGeneration;
+    opening.content = [views]() -> QWidget* {
+        CorvaneTryView* view = views->makeTryView();
+        // Skip closes the window; the slot keeps it until the next opening replaces it.
+        QObject::connect(view, &CorvaneTryView::closeRequested, view, [view] {
+            if (QWidget* window = view->window()) {
+                window->close();
+            }
+        });
+        return view;
     };
     return m_services.windows->open(opening);
 }

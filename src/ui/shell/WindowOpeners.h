@@ -21,6 +21,7 @@ class AppState;
 
 namespace corvane::ui {
 
+class FirstGenerationViews;
 class MyLoadingPanel;
 class WindowSlots;
 
@@ -120,7 +121,8 @@ public:
         std::function<QWidget*(const MainWindowRequest&, const ResolvedMainWindow&)> makeMainView;
     };
 
-    explicit WindowOpeners(Services services, QObject* parent = nullptr);
+    /// `firstGeneration` builds the error, explain, presets, try-it and classic settings windows.
+    WindowOpeners(Services services, FirstGenerationViews& firstGeneration, QObject* parent = nullptr);
     ~WindowOpeners() override;
 
     QWidget* openLumenoView(const MainWindowRequest& request);
@@ -133,13 +135,21 @@ public:
     QWidget* openBookWindow(const QString& title, const QString& msg);
     QWidget* openGenericWindow(const QString& title, const QString& msg);
     QWidget* openRepurposeWindow(const QString& title, const QString& msg);
-    QWidget* openExplainWindow(const QString& title, const QString& msg);
+    /// `instruction` is what the explanation's run asked; "Tell me more" asks again with it.
+    QWidget* openExplainWindow(const QString& title, const QString& msg, const QString& instruction = {});
     /// A window that is still visible is only brought forward, with what the user typed in `form`.
     QWidget* openPresentationWindow(const QString& title, std::function<QWidget*()> form);
-    QWidget* openErrorWindow(const QString& title, const QString& msg);
+    /// A second error while the window is open replaces the first one's text, illustration and
+    /// diagnostic before the window comes forward. `imageName` names an icon (empty: none);
+    /// `metaData` is the error's extra diagnostic for the support mail.
+    QWidget* openErrorWindow(
+        const QString& title, const QString& msg, const QString& imageName = {}, const QString& metaData = {});
     /// Whether a visible error window was brought forward.
     bool errorWindowCheck();
     QWidget* openPresetsWindow();
+    /// The classic settings window on the tab tagged `tabParent` (1: the keys); an open one goes
+    /// to that tab.
+    QWidget* openSettingsWindow(int tabParent = 1);
     /// The try-it window, once per user.
     void checkAndOpenCorvaneTry();
     QWidget* openCorvaneTryView();
@@ -165,6 +175,7 @@ private:
     QWidget* openTemplate(const QString& slot, const QString& name, int width, int height);
 
     Services m_services;
+    FirstGenerationViews& m_firstGeneration;
     std::unique_ptr<MyLoadingPanel> m_loadingPanel;
 };
 

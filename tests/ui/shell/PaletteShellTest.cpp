@@ -102,14 +102,7 @@ protected:
     /// goes with the program): a few turns pass with no new one.
     void TearDown() override
     {
-        int quietTurns = 0;
-        int seen = doubles.secrets->operationCount();
-        processEventsUntil([&] {
-            const int now = doubles.secrets->operationCount();
-            quietTurns = now == seen ? quietTurns + 1 : 0;
-            seen = now;
-            return quietTurns >= 3;
-        });
+        program_over_home::waitForQuietSecrets(*doubles.secrets);
         program.reset();
     }
 

@@ -5,8 +5,10 @@
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/InMemorySecretStore.h"
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
+#include "support/AsyncTestSupport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -49,6 +51,20 @@ inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServic
 inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     return AppEnvironment::compose(machine(home, std::move(platform), server));
+}
+
+/// Keychain reads a program started in its last turns end while it still runs (their store goes
+/// with the program): waits until a few turns pass with no new one.
+inline void waitForQuietSecrets(const InMemorySecretStore& secrets)
+{
+    int quietTurns = 0;
+    int seen = secrets.operationCount();
+    async_test::processEventsUntil([&] {
+        const int now = secrets.operationCount();
+        quietTurns = now == seen ? quietTurns + 1 : 0;
+        seen = now;
+        return quietTurns >= 3;
+    });
 }
 
 /// The first visible widget of the type in any window.

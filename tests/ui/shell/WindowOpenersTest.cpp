@@ -1,12 +1,17 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include "app/AppState.h"
+#include "ui/firstgen/CorvaneTryView.h"
+#include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/FirstGenerationViews.h"
 #include "ui/kit/TextFields.h"
 #include "ui/shell/FloatingPanel.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
+
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -103,6 +109,45 @@ TEST(WindowGeometryTest, ReplyKindsPanelPlaceAndTemplateHeights)
         (std::array { low.blog, low.emailCreated, low.emailContent, low.copy }), (std::array { 400, 460, 460, 460 }));
 }
 
+// The first-generation windows over the fixture's state and settings, no AI engine.
+class FixtureFirstGenerationViews final : public FirstGenerationViews
+{
+public:
+    FixtureFirstGenerationViews(AppState& state, KeyValueStore& defaults, QList<QUrl>& opened)
+        : m_state(state)
+        , m_defaults(defaults)
+        , m_opened(opened)
+    { }
+    ErrorView* makeErrorView(const QString& imageName, const QString& metaData) override
+    {
+        return new ErrorView(m_state, m_defaults, false, opener(), imageName, metaData);
+    }
+    ExplainView* makeExplainView(const QString& instruction) override
+    {
+        return new ExplainView(m_state, nullptr, instruction);
+    }
+    QWidget* makePresetManager() override { return new QLabel(QStringLiteral("presets")); }
+    CorvaneTryView* makeTryView() override
+    {
+        return new CorvaneTryView(
+            opener(), QUrl(tryIt::defaultComposePage), QStringLiteral("help@corvane.example"), false);
+    }
+    QWidget* makeSettingsView(int) override { return new QLabel(QStringLiteral("settings")); }
+
+private:
+    UrlOpener opener()
+    {
+        QList<QUrl>* opened = &m_opened;
+        return [opened](const QUrl& url) {
+            opened->append(url);
+            return true;
+        };
+    }
+    AppState& m_state;
+    KeyValueStore& m_defaults;
+    QList<QUrl>& m_opened;
+};
+
 class WindowOpenersTest : public ::testing::Test
 {
 protected:
@@ -122,7 +167,7 @@ protected:
             opened.append(url);
             return true;
         };
-        openers = std::make_unique<WindowOpeners>(std::move(services));
+        openers = std::make_unique<WindowOpeners>(std::move(services), firstGeneration);
     }
 
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
@@ -130,6 +175,7 @@ protected:
     AppState state;
     QString activeApp;
     QList<QUrl> opened;
+    FixtureFirstGenerationViews firstGeneration { state, *defaults, opened };
     std::unique_ptr<WindowOpeners> openers;
 };
 
@@ -173,6 +219,36 @@ TEST_F(WindowOpenersTest, PresetsYieldToAVisibleErrorAndAreThenOnlyReshown)
     EXPECT_TRUE(presets->isVisible());
 }
 
+// A second failure while the first is on screen is the one the user reads, with its own
+// illustration and its own diagnostic in the support mail.
+TEST_F(WindowOpenersTest, ASecondErrorReplacesTheTextOfTheOpenErrorWindow)
+{
+    QWidget* window = openers->openErrorWindow(
+        QStringLiteral("Brain error"), QStringLiteral("First failure"), QStringLiteral("book"), QStringLiteral("m-1"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = window->findChild<ErrorView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->titleText(), u"Brain error");
+    EXPECT_EQ(view->messageText(), u"First failure");
+    EXPECT_TRUE(view->showsImage());
+
+    EXPECT_EQ(
+        openers->openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("Second failure & more")), window)
+        << "the open window is reused";
+    EXPECT_EQ(window->windowTitle(), u"Backend Error");
+    EXPECT_EQ(view->titleText(), u"Backend Error");
+    EXPECT_EQ(view->messageText(), u"Second failure & more");
+    EXPECT_FALSE(view->showsImage()) << "the second error names no illustration";
+
+    QTest::mouseClick(view->contactButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    const QUrlQuery query(opened.first());
+    const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    EXPECT_TRUE(body.startsWith(u"Hi Corvane Support,\n\nError message:Second failure & more\n\n App version: "))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(u"Model - m-1")) << "the first error's diagnostic went with it";
+}
+
 TEST_F(WindowOpenersTest, TheReplyPanelIsAlwaysNewAndTheBookWindowKeptWhileVisible)
 {
     activeApp = QStringLiteral("com.google.Chrome");
@@ -200,7 +276,10 @@ TEST_F(WindowOpenersTest, TheTryWindowOpensOnceAndHelpFollowsItsSetting)
     QWidget* tryIt = slots.window(QStringLiteral("tryCorvaneWindow"));
     ASSERT_NE(tryIt, nullptr);
     EXPECT_FALSE(slots.isRegular()) << "the try-it window does not enter the task switcher";
-    tryIt->close();
+    auto* view = tryIt->findChild<CorvaneTryView*>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->skipButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !tryIt->isVisible(); })) << "Skip closes the window";
     openers->checkAndOpenCorvaneTry();
     EXPECT_FALSE(tryIt->isVisible());
 

@@ -5,11 +5,11 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/SystemMessagePicker.h"
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -211,21 +211,16 @@ void ChatTextEditorView::refresh()
 
 void ChatTextEditorView::showPicker()
 {
-    const QStringList saved = m_saved ? m_saved() : QStringList();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString& message : saved) {
-        QAction* action = menu->addAction(QFontMetrics(menu->font()).elidedText(message, Qt::ElideRight, 360));
-        connect(action, &QAction::triggered, this, [this, message] {
-            if (m_editor) {
-                m_editor->setDraft(message);
-            }
-        });
-    }
-    if (saved.isEmpty()) {
-        menu->addAction(QStringLiteral("No saved instructions"))->setEnabled(false);
-    }
-    menu->popup(m_picker->mapToGlobal(QPoint(0, m_picker->height())));
+    auto* picker = new SystemMessagePickerView(m_saved ? m_saved() : QStringList(), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // The chosen message is applied at once: the chat, its thread and its model take it.
+    connect(picker, &SystemMessagePickerView::used, this, [this](const QString& message) {
+        if (m_editor) {
+            m_editor->setDraft(message);
+            m_editor->apply();
+        }
+    });
+    picker->open();
 }
 
 void ChatTextEditorView::hideEvent(QHideEvent* event)

@@ -34,7 +34,7 @@ public:
     QAbstractButton* clearButton() const;
     QAbstractButton* cancelButton() const;
     QAbstractButton* applyButton() const;
-    /// The saved instructions offered by the picker button (a menu).
+    /// The saved instructions offered by the picker button (the system-message picker).
     void setSavedMessages(std::function<QStringList()> saved) { m_saved = std::move(saved); }
 
 protected:

@@ -12,6 +12,8 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/SystemMessagePicker.h"
+#include "ui/kit/TextFields.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -324,6 +326,34 @@ TEST_F(ChatScreenViewsTest, InstructionEditorFaces)
     screen->instructionEditor().apply();
     settle();
     EXPECT_TRUE(editor.isReadTextScrolled());
+}
+
+// The picker offers the saved instructions; "Use" applies the chosen one to the chat at once.
+TEST_F(ChatScreenViewsTest, ThePickerAppliesASavedInstructionAtOnce)
+{
+    threads->session().currentSystemMessage = QStringLiteral("Be brief.");
+    makeScreen();
+    ChatTextEditorView editor(&screen->instructionEditor(), 60);
+    editor.setSavedMessages([] {
+        return QStringList { QStringLiteral("You are a helpful assistant."), QStringLiteral("Answer like a pirate.") };
+    });
+    editor.resize(320, 200);
+    editor.show();
+    settle();
+    editor.readButton()->click();
+    settle();
+    editor.pickerButton()->click();
+    SystemMessagePickerView* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (picker = editor.findChild<SystemMessagePickerView*>()) && picker->isVisible(); }));
+    EXPECT_EQ(picker->listView()->selectedString(), u"You are a helpful assistant.");
+    QTest::keyClicks(picker->searchField(), QStringLiteral("PIRATE"));
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->listView()->selectedString(), u"Answer like a pirate.");
+    QTest::mouseClick(picker->useButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->currentSystemMessage(), QStringLiteral("Answer like a pirate."));
+    EXPECT_FALSE(editor.isEditFaceShown());
 }
 
 TEST_F(ChatScreenViewsTest, QuestionTypedInTheChatScreenIsAnsweredInTheList)

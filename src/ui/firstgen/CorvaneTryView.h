@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/kit/WebPageSheet.h"
+
+#include <QUrl>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace corvane::ui {
+
+class SubmitButtonView;
+
+namespace tryIt {
+
+/// The sample the Notes button would paste into a new note.
+QString notesSample();
+/// The sample the Gmail button puts into the compose page's body.
+QString mailSample();
+/// The compose page with the fixed subject, `recipient` and the mail sample. Every value is
+/// percent-encoded strictly (only unreserved characters stay), so "+" in "Ctrl + Space" reaches the
+/// page as a plus, not a space.
+QUrl gmailComposeUrl(const QUrl& composePage, const QString& recipient);
+
+inline const QString subject = QStringLiteral("The Impact of Artificial Intelligence");
+/// Settings of the deployment: the compose page and the address the sample is sent to.
+inline const QString composePageKey = QStringLiteral("gmailComposePage");
+inline const QString defaultComposePage = QStringLiteral("https://mail.google.com/mail/u/0/");
+
+} // namespace tryIt
+
+/// The "Test Drive Corvane" window's content: the Gmail sample opens the compose page in the
+/// browser; the Notes sample needs the scripting of another application, which this desktop does
+/// not offer, so its button is disabled and says so; Skip asks the window to close.
+class CorvaneTryView : public QWidget
+{
+    Q_OBJECT
+public:
+    CorvaneTryView(
+        UrlOpener openUrl, QUrl composePage, QString recipient, bool notesAvailable, QWidget* parent = nullptr);
+
+    SubmitButtonView* notesButton() const { return m_notes; }
+    SubmitButtonView* gmailButton() const { return m_gmail; }
+    QAbstractButton* skipButton() const { return m_skip; }
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    void openMailSample();
+
+    UrlOpener m_openUrl;
+    QUrl m_composePage;
+    QString m_recipient;
+    SubmitButtonView* m_notes;
+    SubmitButtonView* m_gmail;
+    QAbstractButton* m_skip;
+};
+
+} // namespace corvane::ui

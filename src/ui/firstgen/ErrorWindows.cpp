@@ -1,0 +1,230 @@
+#include "ui/firstgen/ErrorWindows.h"
+
+#include "ai/engine/AIEngine.h"
+#include "app/AppState.h"
+#include "app/DelegateServices.h"
+#include "app/InstallationMail.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/SubmitButtonView.h"
+#include "ui/kit/TextFields.h"
+#include "ui/theme/IconTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+ErrorView::ErrorView(AppState& state, KeyValueStore& defaults, bool tovaloEdition, UrlOpener openUrl,
+    const QString& imageName, const QString& metaData, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_defaults(defaults)
+    , m_tovalo(tovaloEdition)
+    , m_openUrl(std::move(openUrl))
+{
+    setObjectName(QStringLiteral("errorView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    m_title = new CorvaneText(QString(), TextStyleType::regularText, 25, KitColor::primary(), 1.0, this);
+    m_title->setObjectName(QStringLiteral("errorTitle"));
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_title);
+    // Error texts name files, brains and services: plain text the user can select and copy.
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("errorMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignHCenter);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(m_message);
+    column->addSpacing(10);
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("errorImage"));
+    m_image->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_image, 1);
+    column->addStretch(0);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    m_contact = new QPushButton(QStringLiteral("Contact support"), this);
+    m_contact->setObjectName(QStringLiteral("contactSupport"));
+    m_contact->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_contact->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_contact);
+    row->setContentsMargins(0, 0, 20, 20);
+    column->addLayout(row);
+    connect(m_contact, &QPushButton::clicked, this, [this] {
+        const QUrl mail = composeSupportMail();
+        // A link that does not form opens nothing.
+        if (mail.isValid() && m_openUrl) {
+            m_openUrl(mail);
+        }
+    });
+    connect(&m_state, &AppState::changed, this, [this](const QString& name) {
+        if (name == u"errorTitle" || name == u"errorText") {
+            refresh();
+        }
+    });
+    setDetails(imageName, metaData);
+    refresh();
+}
+
+void ErrorView::setDetails(const QString& imageName, const QString& metaData)
+{
+    m_imageName = imageName;
+    m_metaData = metaData;
+    const QString path = imageName.isEmpty() ? QString() : iconResourcePath(imageName);
+    if (path.isEmpty()) {
+        m_image->clear();
+        m_image->hide();
+        return;
+    }
+    m_image->setPixmap(symbolPixmap(imageName, KitColor::primary().current(), 96, devicePixelRatioF()));
+    m_image->show();
+}
+
+void ErrorView::refresh()
+{
+    m_title->setText(m_state.errorTitle());
+    m_message->setText(m_state.errorText());
+}
+
+QUrl ErrorView::composeSupportMail()
+{
+    mainwindow::SupportMailContext context = installationMailContext(m_defaults, m_tovalo);
+    context.lastFailedActionAndModel = delegateServices::getLastFailedActionAndModel(m_defaults);
+    context.model = m_metaData;
+    return mainwindow::supportMailUrl(m_state.errorText(), context);
+}
+
+QString ErrorView::titleText() const
+{
+    return m_title->text();
+}
+
+QString ErrorView::messageText() const
+{
+    return m_message->text();
+}
+
+bool ErrorView::showsImage() const
+{
+    return !m_image->isHidden();
+}
+
+QAbstractButton* ErrorView::contactButton() const
+{
+    return m_contact;
+}
+
+ExplainView::ExplainView(AppState& state, AIEngine* engine, QString instruction, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_instruction(std::move(instruction))
+{
+    setObjectName(QStringLiteral("explainView"));
+    setMinimumSize(540, 400);
+    auto* column = new QVBoxLayout(this);
+    m_editor = new TextEditorView(m_state.explainText(), QString(), true, this);
+    m_editor->setFixedHeight(300);
+    column->addWidget(m_editor);
+    column->addStretch(1);
+    auto* row = new QHBoxLayout;
+    m_more = new SubmitButtonView(QStringLiteral("Tell me more"));
+    m_more->setObjectName(QStringLiteral("tellMeMore"));
+    m_more->setActionDisabled(!m_engine);
+    row->addWidget(m_more);
+    auto* spinner = new QProgressBar(this);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(60, 8);
+    spinner->hide();
+    m_spinner = spinner;
+    row->addWidget(spinner);
+    row->addStretch(1);
+    column->addLayout(row);
+    m_failure = new QLabel(this);
+    m_failure->setObjectName(QStringLiteral("explainFailure"));
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->hide();
+    column->addWidget(m_failure);
+    column->addStretch(1);
+    connect(m_editor, &TextEditorLumenoView::stringEdited, this,
+        [this](const QString& text) { m_state.setExplainText(text); });
+    connect(&m_state, &AppState::changed, this, [this](const QString& name) {
+        if (name == u"explainText") {
+            m_editor->setString(m_state.explainText());
+        }
+    });
+    connect(m_more, &QPushButton::clicked, this, &ExplainView::tellMeMore);
+}
+
+QString ExplainView::followUpRequest() const
+{
+    return m_state.explainText() + QStringLiteral("\n\n") + followUpQuestion;
+}
+
+QString ExplainView::failureText() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
+}
+
+void ExplainView::setAsking(bool asking)
+{
+    m_asking = asking;
+    m_spinner->setVisible(asking);
+    m_more->setLoading(asking);
+}
+
+namespace {
+
+QCoro::Task<void> askAgain(QPointer<ExplainView> view, QPointer<AIEngine> engine, QString prompt,
+    std::function<void(quint64, Result<QString>)> done, quint64 run)
+{
+    auto asking = engine->getCompletionDataAsync(engine->defaultModelPreference(), std::move(prompt), 0.2,
+        QStringLiteral("Explain code"), 2500, QStringLiteral("Explain code"));
+    Result<QString> answer = co_await std::move(asking);
+    if (view) {
+        done(run, std::move(answer));
+    }
+}
+
+} // namespace
+
+void ExplainView::tellMeMore()
+{
+    if (!m_engine || m_asking) {
+        return;
+    }
+    m_failure->hide();
+    setAsking(true);
+    const quint64 run = ++m_run;
+    // The instruction is the one this window's run was made with.
+    const QString prompt = m_instruction + QStringLiteral("\n") + followUpRequest();
+    QPointer<ExplainView> self(this);
+    auto done = [self](quint64 finished, Result<QString> answer) {
+        if (!self || finished != self->m_run) {
+            return;
+        }
+        self->setAsking(false);
+        if (!answer) {
+            print("The explanation could not be asked for again");
+            self->m_failure->setText(
+                QStringLiteral("The explanation could not be extended: ") + answer.error().message());
+            self->m_failure->show();
+            return;
+        }
+        self->m_state.setExplainText(answer->trimmed());
+    };
+    detach(askAgain(self, m_engine, prompt, std::move(done), run), QStringLiteral("Explain again"));
+}
+
+} // namespace corvane::ui

@@ -1,0 +1,59 @@
+#include "ui/firstgen/FirstGenControls.h"
+
+#include "ui/kit/CorvaneText.h"
+#include "ui/kit/TextFields.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvane::ui::firstgen {
+
+QPushButton* linkButton(const QString& text, QWidget* parent)
+{
+    auto* link = new QPushButton(text, parent);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFont(corvaneFont(TextStyleType::lightText, 12));
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }")
+                            .arg(cssColor(KitColor::webLinkText().current())));
+    return link;
+}
+
+void openAddress(const UrlOpener& openUrl, const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (url.isValid() && (scheme == u"https" || scheme == u"http" || scheme == u"mailto") && openUrl) {
+        openUrl(url);
+    }
+}
+
+TitledEditorPage addTitledEditorPage(QStackedWidget* pages, const QString& label)
+{
+    auto* scroll = new QScrollArea(pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* editor = new QWidget(scroll);
+    auto* column = new QVBoxLayout(editor);
+    column->setContentsMargins(10, 10, 10, 10);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(makeKitText(KitTextStyle::regular, label, editor));
+    titleRow->addStretch(1);
+    QPushButton* help = linkButton(QStringLiteral("Need help?"), editor);
+    titleRow->addWidget(help);
+    column->addLayout(titleRow);
+    auto* title = new QLineEdit(editor);
+    title->setPlaceholderText(QStringLiteral("Enter your title"));
+    column->addWidget(title);
+    scroll->setWidget(editor);
+    pages->addWidget(scroll);
+    return { editor, column, help, title };
+}
+
+} // namespace corvane::ui::firstgen

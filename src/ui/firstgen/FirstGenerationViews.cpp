@@ -1,0 +1,139 @@
+#include "ui/firstgen/FirstGenerationViews.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/AppState.h"
+#include "app/DynamicMenus.h"
+#include "app/InstallationMail.h"
+#include "desktop/HotKeys.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "platform/Automation.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "text/Edition.h"
+#include "ui/firstgen/CorvaneTryView.h"
+#include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/HotKeysManagement.h"
+#include "ui/firstgen/PresetManager.h"
+#include "ui/firstgen/SettingsView.h"
+#include "ui/firstgen/ToneView.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace corvane::ui {
+
+FirstGenerationViews::~FirstGenerationViews() = default;
+
+ProgramFirstGenerationViews::ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl,
+    std::function<void()> openOnboardingVideos, std::function<void()> rebuildStatusMenu)
+    : m_delegate(delegate)
+    , m_openUrl(std::move(openUrl))
+    , m_openOnboardingVideos(std::move(openOnboardingVideos))
+    , m_rebuildStatusMenu(std::move(rebuildStatusMenu))
+    , m_toneShortcuts(*delegate.environment().defaults, delegate.environment().platform.hotKeys)
+{ }
+
+ErrorView* ProgramFirstGenerationViews::makeErrorView(const QString& imageName, const QString& metaData)
+{
+    return new ErrorView(
+        m_delegate.state(), *m_delegate.environment().defaults, isTovalo(), m_openUrl, imageName, metaData);
+}
+
+ExplainView* ProgramFirstGenerationViews::makeExplainView(const QString& instruction)
+{
+    const std::shared_ptr<AIEntries>& entries = m_delegate.environment().aiEntries;
+    return new ExplainView(m_delegate.state(), entries ? &entries->engine() : nullptr, instruction);
+}
+
+QWidget* ProgramFirstGenerationViews::makePresetManager()
+{
+    ObjectStore& store = m_delegate.stores().main();
+    if (!store.isLoaded()) {
+        auto* unavailable = new QLabel(QStringLiteral("The presets cannot be read right now."));
+        unavailable->setAlignment(Qt::AlignCenter);
+        return unavailable;
+    }
+    const AppEnvironment& environment = m_delegate.environment();
+    PresetManagerServices::Fill fill;
+    if (environment.aiEntries) {
+        QPointer<AIEngine> engine = &environment.aiEntries->engine();
+        std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
+        std::shared_ptr<UserDefaults> defaults = environment.defaults;
+        fill = [engine, synced, defaults](QString prompt) -> QCoro::Task<Result<QString>> {
+            // The chat feature's model; the edition's default when none is chosen.
+            ModelPreference model = synced
+                ? FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel()
+                : ModelPreference();
+            if (model.model.isEmpty()) {
+                model = engine->defaultModelPreference();
+            }
+            return engine->getCompletionDataAsync(model, std::move(prompt), 0.2, QString(), 2500, QString());
+        };
+    }
+    QPointer<AppDelegate> delegate = &m_delegate;
+    PresetManagerServices services { store.viewContext(), m_searchIndex, *environment.platform.alerts,
+        *environment.defaults, std::move(fill),
+        [delegate] {
+            if (delegate && delegate->dynamicMenus()) {
+                delegate->dynamicMenus()->buildCustomPresetsMenu();
+            }
+        },
+        m_openUrl };
+    return new PresetManager(std::move(services));
+}
+
+CorvaneTryView* ProgramFirstGenerationViews::makeTryView()
+{
+    const KeyValueStore& defaults = *m_delegate.environment().defaults;
+    const QUrl composePage(defaults.stringValue(tryIt::composePageKey, tryIt::defaultComposePage), QUrl::StrictMode);
+    // The Notes sample scripts another application; the desktop says whether it can.
+    const bool notes = createAppAutomation()->isAvailable();
+    return new CorvaneTryView(
+        m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress, notes);
+}
+
+QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    KeyValueStore& defaults = *environment.defaults;
+    QPointer<AppDelegate> delegate = &m_delegate;
+    QHash<int, QWidget*> pages;
+    pages.insert(1,
+        new ProfileSettingsView(
+            m_delegate.state(), environment.platform.secrets,
+            [delegate](const QString& key) {
+                if (delegate) {
+                    delegate->changeOpenAIKey(key);
+                }
+            },
+            m_openUrl));
+    pages.insert(8, new BrainsSettingsView([delegate] {
+        if (delegate) {
+            Q_EMIT delegate->mainWindowRequested(QStringLiteral("dashboard"));
+        }
+    }));
+    pages.insert(2, new CostView(defaults, isTovalo(), m_openUrl));
+    pages.insert(5,
+        new HotKeysManagement(defaults, m_delegate.state(), m_delegate.hotKeys().isAvailable(), m_rebuildStatusMenu));
+    ObjectStore& store = m_delegate.stores().main();
+    if (store.isLoaded()) {
+        pages.insert(6,
+            new ToneView(
+                store.viewContext(), m_toneShortcuts,
+                [delegate] {
+                    if (delegate && delegate->dynamicMenus()) {
+                        delegate->dynamicMenus()->buildTones();
+                    }
+                },
+                m_openUrl));
+    }
+    pages.insert(7, new AdvancedView(defaults));
+    pages.insert(3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos));
+    pages.insert(4, new PrivacySettingsView(defaults, m_openUrl));
+    return new SettingsView(tabParent, pages);
+}
+
+} // namespace corvane::ui

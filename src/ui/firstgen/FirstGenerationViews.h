@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/DesktopSearchIndex.h"
+#include "app/SettingsToneShortcuts.h"
+#include "ui/kit/WebPageSheet.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+class CorvaneTryView;
+class ErrorView;
+class ExplainView;
+
+/// Builds the content of the first-generation windows (the error, explain, presets, try-it and
+/// classic settings windows) over the program's services; the window openers put it in its slot.
+class FirstGenerationViews
+{
+public:
+    virtual ~FirstGenerationViews();
+
+    virtual ErrorView* makeErrorView(const QString& imageName, const QString& metaData) = 0;
+    /// `instruction` is the instruction of the run whose answer the window shows.
+    virtual ExplainView* makeExplainView(const QString& instruction) = 0;
+    virtual QWidget* makePresetManager() = 0;
+    virtual CorvaneTryView* makeTryView() = 0;
+    /// The classic settings window on the tab tagged `tabParent` (an unknown tag: the keys).
+    virtual QWidget* makeSettingsView(int tabParent) = 0;
+};
+
+/// The program's: over the running delegate (its state, settings, stores, menus and AI engine)
+/// and the desktop's opener of addresses.
+class ProgramFirstGenerationViews final : public FirstGenerationViews
+{
+public:
+    /// `openOnboardingVideos` shows the onboarding video series (the support tab's link);
+    /// `rebuildStatusMenu` builds the status menu again (it shows the shortcuts).
+    ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl, std::function<void()> openOnboardingVideos,
+        std::function<void()> rebuildStatusMenu);
+
+    ErrorView* makeErrorView(const QString& imageName, const QString& metaData) override;
+    ExplainView* makeExplainView(const QString& instruction) override;
+    QWidget* makePresetManager() override;
+    CorvaneTryView* makeTryView() override;
+    QWidget* makeSettingsView(int tabParent) override;
+
+private:
+    AppDelegate& m_delegate;
+    UrlOpener m_openUrl;
+    std::function<void()> m_openOnboardingVideos;
+    std::function<void()> m_rebuildStatusMenu;
+    SettingsToneShortcuts m_toneShortcuts;
+    /// This desktop has no search index to feed.
+    NoDesktopSearchIndex m_searchIndex;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,190 @@
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppState.h"
+#include "app/DynamicMenus.h"
+#include "app/ShellWritingHost.h"
+#include "platform/AlertService.h"
+#include "platform/InMemorySecretStore.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/PresetManager.h"
+#include "ui/firstgen/SettingsView.h"
+#include "ui/kit/SubmitButtonView.h"
+#include "ui/kit/TextFields.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui::first_generation_routes_test {
+
+using async_test::processEventsUntil;
+
+// Catches the addresses the program hands to the desktop, so nothing leaves the test.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const char* scheme : { "mailto", "https", "http" }) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~UrlCatcher() override
+    {
+        for (const char* scheme : { "mailto", "https", "http" }) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// The program as `main()` composes it: the first-generation windows are reached from its menus and
+// from the engine's road for failures.
+class FirstGenerationRoutesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        doubles = makeTestPlatformServices();
+        alerts = doubles.alerts;
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // The classic status menu: the one with the presets' entries.
+        environment.defaults->setValue(QStringLiteral("Modern"), false);
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        // The launch's own reads end before the test does.
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        ASSERT_NE(shell->statusBar(), nullptr);
+    }
+
+    /// Keychain reads the program started in its last turns end while it still runs (their store
+    /// goes with the program): a few turns pass with no new one.
+    void TearDown() override
+    {
+        program_over_home::waitForQuietSecrets(*doubles.secrets);
+        shell.reset();
+    }
+
+    /// Triggers the entry at `path` ("Presets", "Add or Manage") of the status menu.
+    void triggerMenu(const QStringList& path)
+    {
+        QMenu* menu = &shell->statusBar()->statusBarMenu();
+        for (qsizetype depth = 0; depth < path.size(); ++depth) {
+            QAction* found = nullptr;
+            for (QAction* item : menu->actions()) {
+                if (item->text() == path[depth]) {
+                    found = item;
+                }
+            }
+            if (!found) {
+                ADD_FAILURE() << "no menu entry " << path.join(QStringLiteral(" > ")).toStdString();
+                return;
+            }
+            if (depth == path.size() - 1) {
+                found->trigger();
+            } else {
+                menu = found->menu();
+                ASSERT_NE(menu, nullptr);
+            }
+        }
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    UrlCatcher urls;
+    TestPlatformServices doubles;
+    std::shared_ptr<ScriptedAlertService> alerts;
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheClassicSettingsWithTheProgramsTabs)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->count(), 8);
+    EXPECT_EQ(settings->tabSelection(), 1);
+    EXPECT_NE(settings->findChild<ProfileSettingsView*>(), nullptr);
+    EXPECT_NE(settings->findChild<CostView*>(), nullptr);
+    EXPECT_NE(settings->findChild<AdvancedView*>(), nullptr);
+    EXPECT_NE(settings->findChild<PrivacySettingsView*>(), nullptr);
+
+    EXPECT_EQ(shell->openers().openSettingsWindow(3), window) << "the open window goes to the tab";
+    EXPECT_EQ(settings->tabSelection(), 3);
+    auto* support = settings->findChild<SupportSettingsView*>();
+    ASSERT_NE(support, nullptr);
+    support->button(QStringLiteral("joinDiscord"))->click();
+    ASSERT_FALSE(urls.opened.isEmpty());
+    EXPECT_EQ(urls.opened.last().scheme(), u"https");
+}
+
+TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetMenu)
+{
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
+    QWidget* window = shell->windows().window(QStringLiteral("presetWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* manager = window->findChild<PresetManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->createButton(), Qt::LeftButton);
+    ASSERT_EQ(manager->list()->count(), 1);
+    EXPECT_EQ(shell->delegate().dynamicMenus()->presetTitles(), QStringList { QStringLiteral("NEW") });
+
+    QTest::keyClick(manager->titleField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(manager->titleField(), QStringLiteral("Weekly update"));
+    QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(shell->delegate().dynamicMenus()->presetTitles(), QStringList { QStringLiteral("Weekly update") });
+    EXPECT_FALSE(manager->fillButton()->isActionDisabled()) << "the program's engine can fill formats";
+}
+
+// A failure reported on the writing features' road shows in the error window; a second one while
+// it is open replaces the text, and "Contact support" mails the support address.
+TEST_F(FirstGenerationRoutesTest, FailuresOnTheWritingRoadShowInTheErrorWindow)
+{
+    ShellWritingHost* host = shell->delegate().environment().writingHost.get();
+    ASSERT_NE(host, nullptr);
+    host->openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("The service refused the key."), QString());
+    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = window->findChild<ErrorView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->messageText(), u"The service refused the key.");
+    host->openErrorWindow(QStringLiteral("Brain error"), QStringLiteral("Second failure"), QString());
+    EXPECT_EQ(shell->windows().window(QStringLiteral("errorWindow")), window);
+    EXPECT_EQ(view->titleText(), u"Brain error");
+    EXPECT_EQ(view->messageText(), u"Second failure");
+    QTest::mouseClick(view->contactButton(), Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened.first().scheme(), u"mailto");
+    EXPECT_EQ(urls.opened.first().path(), u"support@corvane.app");
+}
+
+} // namespace corvane::ui::first_generation_routes_test
+
+#include "FirstGenerationRoutesTest.moc"
