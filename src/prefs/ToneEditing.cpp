@@ -159,10 +159,9 @@ bool ToneEditing::titleIsFree() const
         return false;
     }
     const QString title = m_draft->title.value_or(QString());
-    const bool reserved = m_rules.reservedTitles.isEmpty() ? toneRules::isReservedTitle(title)
-                                                           : m_rules.reservedTitles.contains(title);
-    return !toneRules::isBlankTitle(title) && !reserved
-        && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
+    const bool reserved
+        = m_rules.reservedTitles.isEmpty() ? toneRules::isReservedTitle(title) : m_rules.reservedTitles.contains(title);
+    return !toneRules::isBlankTitle(title) && !reserved && !toneRules::isTitleTaken(title, m_tones, m_draft->objectId);
 }
 
 bool ToneEditing::samplesFit() const

@@ -9,6 +9,7 @@
 #include "app/InstallationMail.h"
 #include "desktop/HotKeys.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "platform/Accessibility.h"
 #include "platform/Automation.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -18,10 +19,13 @@
 #include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/firstgen/SetupSteps.h"
 #include "ui/firstgen/ToneView.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace corvane::ui {
 
@@ -116,8 +120,19 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
         }
     }));
     pages.insert(2, new CostView(defaults, isTovalo(), m_openUrl));
-    pages.insert(5,
+    // The hot keys and the floater read other applications' text: the accessibility check belongs here.
+    auto* hotKeys = new QWidget;
+    auto* hotKeysColumn = new QVBoxLayout(hotKeys);
+    hotKeysColumn->addWidget(
         new HotKeysManagement(defaults, m_delegate.state(), m_delegate.hotKeys().isAvailable(), m_rebuildStatusMenu));
+    if (environment.accessibility) {
+        hotKeysColumn->addWidget(new AccessCheck(*environment.accessibility));
+    }
+    auto* hotKeysScroll = new QScrollArea;
+    hotKeysScroll->setWidgetResizable(true);
+    hotKeysScroll->setFrameShape(QFrame::NoFrame);
+    hotKeysScroll->setWidget(hotKeys);
+    pages.insert(5, hotKeysScroll);
     ObjectStore& store = m_delegate.stores().main();
     if (store.isLoaded()) {
         pages.insert(6,

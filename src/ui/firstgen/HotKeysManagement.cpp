@@ -23,7 +23,7 @@ QString defaultText(const ShortcutName& shortcut)
 }
 } // namespace
 
-ShortcutRecorder::ShortcutRecorder(const ShortcutName& shortcut, KeyValueStore& settings, QWidget* parent)
+NamedShortcutRecorder::NamedShortcutRecorder(const ShortcutName& shortcut, KeyValueStore& settings, QWidget* parent)
     : QWidget(parent)
     , m_shortcut(shortcut)
     , m_settings(settings)
@@ -53,7 +53,7 @@ ShortcutRecorder::ShortcutRecorder(const ShortcutName& shortcut, KeyValueStore& 
     connect(clear, &QPushButton::clicked, this, [this] { record(std::nullopt); });
 }
 
-void ShortcutRecorder::record(std::optional<QKeyCombination> combination)
+void NamedShortcutRecorder::record(std::optional<QKeyCombination> combination)
 {
     m_shortcut.record(m_settings, combination);
     m_syncing = true;
@@ -116,7 +116,7 @@ HotKeysManagement::HotKeysManagement(KeyValueStore& defaults, AppState& state, b
             column->addWidget(makeKitText(KitTextStyle::light, field.help, this));
             column->addSpacing(5);
         }
-        auto* recorder = new ShortcutRecorder(*field.shortcut, m_defaults, this);
+        auto* recorder = new NamedShortcutRecorder(*field.shortcut, m_defaults, this);
         m_recorders.insert(field.shortcut->name, recorder);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(17, 0, 0, 0);
@@ -124,14 +124,14 @@ HotKeysManagement::HotKeysManagement(KeyValueStore& defaults, AppState& state, b
         row->addWidget(recorder, 1);
         column->addLayout(row);
         if (field.rebuildsMenu) {
-            connect(recorder, &ShortcutRecorder::recorded, this, [rebuildStatusMenu] {
+            connect(recorder, &NamedShortcutRecorder::recorded, this, [rebuildStatusMenu] {
                 if (rebuildStatusMenu) {
                     rebuildStatusMenu();
                 }
             });
         }
     }
-    ShortcutRecorder* floater = m_recorders.value(shortcuts::floaterCmdShortcut.name);
+    NamedShortcutRecorder* floater = m_recorders.value(shortcuts::floaterCmdShortcut.name);
     floater->setEnabled(m_floaterHotkey->isChecked());
 
     column->addSpacing(20);

@@ -23,11 +23,11 @@ namespace corvane::ui {
 
 /// Records one key combination for a named shortcut and stores it under the shortcut's name; the
 /// clear button (or Backspace with nothing held) stores "none", which switches the shortcut off.
-class ShortcutRecorder : public QWidget
+class NamedShortcutRecorder : public QWidget
 {
     Q_OBJECT
 public:
-    ShortcutRecorder(const ShortcutName& shortcut, KeyValueStore& settings, QWidget* parent = nullptr);
+    NamedShortcutRecorder(const ShortcutName& shortcut, KeyValueStore& settings, QWidget* parent = nullptr);
 
     const ShortcutName& shortcut() const { return m_shortcut; }
     QKeySequenceEdit* editor() const { return m_edit; }
@@ -61,7 +61,7 @@ public:
 
     QCheckBox* floaterIcon() const { return m_floaterIcon; }
     QCheckBox* floaterHotkey() const { return m_floaterHotkey; }
-    ShortcutRecorder* recorder(const QString& name) const { return m_recorders.value(name); }
+    NamedShortcutRecorder* recorder(const QString& name) const { return m_recorders.value(name); }
     QListWidget* applications() const { return m_apps; }
     /// "Hot keys are not available on this desktop." when they are not ("" otherwise).
     QString availabilityNote() const;
@@ -83,7 +83,7 @@ private:
     QVariantMap m_checked;
     QCheckBox* m_floaterIcon;
     QCheckBox* m_floaterHotkey;
-    QHash<QString, ShortcutRecorder*> m_recorders;
+    QHash<QString, NamedShortcutRecorder*> m_recorders;
     QListWidget* m_apps;
     QLabel* m_note;
     bool m_syncing = false;

@@ -165,22 +165,12 @@ ProfileSettingsView::ProfileSettingsView(AppState& state, std::shared_ptr<Secret
     });
     showVerdict();
     // The key is read once, from the secret store only (clear copies were moved at launch).
-    auto reading = [](QPointer<ProfileSettingsView> self, std::shared_ptr<SecretStore> secrets) -> QCoro::Task<void> {
-        auto getting = secrets->get(LegacyKeyMigration::secretService, QStringLiteral("openAIKey"));
-        Result<std::optional<SecretString>> key = co_await std::move(getting);
-        if (!self) {
-            co_return;
+    firstgen::readOpenAIKey(this, m_secrets, [this](const QString& key) {
+        if (m_key->text().isEmpty()) {
+            m_key->setText(key);
         }
-        if (key && *key && self->m_key->text().isEmpty()) {
-            self->m_key->setText((*key)->reveal());
-        }
-        self->m_loaded = true;
-    };
-    if (m_secrets) {
-        detach(reading(this, m_secrets), QStringLiteral("Reading the OpenAI key"));
-    } else {
         m_loaded = true;
-    }
+    });
 }
 
 QString ProfileSettingsView::verdict() const
@@ -199,22 +189,7 @@ void ProfileSettingsView::showVerdict()
 void ProfileSettingsView::save()
 {
     print("save save");
-    const QString key = m_key->text();
-    auto storing = [](QPointer<ProfileSettingsView> self, std::shared_ptr<SecretStore> secrets,
-                       QString key) -> QCoro::Task<void> {
-        if (secrets) {
-            auto setting
-                = secrets->set(LegacyKeyMigration::secretService, QStringLiteral("openAIKey"), SecretString(key));
-            Result<void> stored = co_await std::move(setting);
-            if (!stored) {
-                print("The OpenAI key was not stored: ", stored.error());
-            }
-        }
-        if (self && self->m_changeOpenAIKey) {
-            self->m_changeOpenAIKey(key);
-        }
-    };
-    detach(storing(this, m_secrets, key), QStringLiteral("Saving the OpenAI key"));
+    firstgen::saveOpenAIKey(this, m_secrets, m_key->text(), m_changeOpenAIKey);
 }
 
 // ---- Advanced ----

@@ -33,7 +33,7 @@ TEST_F(HotKeysManagementTest, AFreshInstallationAndTheFloaterSwitches)
     auto view = make();
     EXPECT_FALSE(view->floaterIcon()->isChecked());
     EXPECT_TRUE(view->floaterHotkey()->isChecked());
-    ShortcutRecorder* floater = view->recorder(shortcuts::floaterCmdShortcut.name);
+    NamedShortcutRecorder* floater = view->recorder(shortcuts::floaterCmdShortcut.name);
     ASSERT_NE(floater, nullptr);
     EXPECT_TRUE(floater->isEnabled());
     ASSERT_EQ(view->applications()->count(), 2);
@@ -61,7 +61,7 @@ TEST_F(HotKeysManagementTest, RecordingThePalettesShortcutRebuildsTheMenuTheFloa
     view->recorder(shortcuts::floaterCmdShortcut.name)->record(QKeyCombination(Qt::ControlModifier, Qt::Key_Period));
     EXPECT_EQ(menuRebuilds, 0);
     EXPECT_EQ(shortcuts::floaterCmdShortcut.current(*defaults), QKeyCombination(Qt::ControlModifier, Qt::Key_Period));
-    ShortcutRecorder* palette = view->recorder(shortcuts::superCmdShortcut.name);
+    NamedShortcutRecorder* palette = view->recorder(shortcuts::superCmdShortcut.name);
     palette->editor()->setKeySequence(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K)));
     EXPECT_EQ(menuRebuilds, 1);
     EXPECT_EQ(shortcuts::superCmdShortcut.current(*defaults),

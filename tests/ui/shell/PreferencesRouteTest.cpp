@@ -86,6 +86,8 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsRowsWriteTheSetting
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     EXPECT_TRUE(pane->window()->grab().save(folder + QStringLiteral("/preferences-route.png")));
+    // The launch's provider set-up reads keys in its last turns; it ends before the program goes.
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
 } // namespace
