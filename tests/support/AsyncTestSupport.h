@@ -87,10 +87,11 @@ inline void runOnOtherThread(std::function<void()> fn)
 }
 
 /// Runs the event loop until `done` holds. The deadline only stops a broken test from hanging; no
-/// test relies on it to pass.
+/// test relies on it to pass, so it is generous: a machine building while the tests run (CI on two
+/// cores) can take several seconds to launch the program.
 inline bool processEventsUntil(const std::function<bool()>& done)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(30000);
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
