@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopSearchIndex.h"
 #include "app/SettingsToneShortcuts.h"
+#include "platform/DesktopSearchIndex.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QString>

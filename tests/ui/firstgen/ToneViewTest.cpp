@@ -1,8 +1,8 @@
 #include "ui/firstgen/ToneView.h"
 
 #include "FirstGenTestSupport.h"
-#include "foundation/UserDefaults.h"
 #include "app/SettingsToneShortcuts.h"
+#include "foundation/UserDefaults.h"
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreSchemas.h"
