@@ -62,7 +62,16 @@ template<typename T> QCoro::Task<void> captureOutcome(QCoro::Task<T> task, Outco
 template<typename T> Outcome<T> waitForOutcome(QCoro::Task<T> task)
 {
     Outcome<T> outcome;
-    QCoro::waitFor(captureOutcome(std::move(task), &outcome));
+    bool ended = false;
+    QCoro::Task<void> running = [](QCoro::Task<T> inner, Outcome<T>* out, bool* done) -> QCoro::Task<void> {
+        co_await captureOutcome(std::move(inner), out);
+        *done = true;
+    }(std::move(task), &outcome, &ended);
+    // A nested event loop would end at once on a Quit posted by an earlier program in this process
+    // and leave the task running against this frame; the wait runs the events itself until it ends.
+    while (!ended) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     return outcome;
 }
 
