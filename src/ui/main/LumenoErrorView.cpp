@@ -97,7 +97,7 @@ void LumenoErrorItemView::paintEvent(QPaintEvent*)
 }
 
 LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl,
-    mainwindow::SupportMailContext mailContext, QWidget* parent)
+    SupportMailSource mailContext, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_openUrl(std::move(openUrl))
@@ -124,8 +124,11 @@ void LumenoErrorView::refresh()
         connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
         const QString message = item.message;
         connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
-            const QUrl url = mainwindow::supportMailUrl(message, m_mailContext);
-            if (url.isValid() && m_openUrl) {
+            if (!m_mailContext || !m_openUrl) {
+                return;
+            }
+            const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
+            if (url.isValid()) {
                 m_openUrl(url);
             }
         });

@@ -13,6 +13,9 @@ class QVBoxLayout;
 
 namespace corvane::ui {
 
+/// The installation as the support e-mail describes it.
+using SupportMailSource = std::function<mainwindow::SupportMailContext()>;
+
 /// One banner card: its message, a close button on the top-leading corner and, on errors where
 /// the stack allows it, "Contact support".
 class LumenoErrorItemView : public QWidget
@@ -50,9 +53,10 @@ class LumenoErrorView : public QWidget
 {
     Q_OBJECT
 public:
-    /// `openUrl` opens the support e-mail; `mailContext` describes the installation for it.
+    /// `openUrl` opens the support e-mail; `mailContext` describes the installation for it, read
+    /// at the click so a support address changed in the settings since is the one written to.
     LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl = {},
-        mainwindow::SupportMailContext mailContext = {}, QWidget* parent = nullptr);
+        SupportMailSource mailContext = {}, QWidget* parent = nullptr);
 
     QList<LumenoErrorItemView*> cards() const { return m_cards; }
     /// Re-reads the owner's list; the owner calls it when the list changed.
@@ -61,7 +65,7 @@ public:
 private:
     mainwindow::BannerStackModel& m_model;
     std::function<bool(const QUrl&)> m_openUrl;
-    mainwindow::SupportMailContext m_mailContext;
+    SupportMailSource m_mailContext;
     QVBoxLayout* m_column = nullptr;
     QList<LumenoErrorItemView*> m_cards;
 };

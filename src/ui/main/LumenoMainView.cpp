@@ -354,7 +354,7 @@ void LumenoMainView::buildContent()
     line.setAlphaF(0.3);
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(line.name(QColor::HexArgb)));
     row->addWidget(divider);
-    m_content = new MainContentView(*m_model, m_services.screens, m_services.openUrl, m_page);
+    m_content = new MainContentView(*m_model, m_services.screens, m_services.openUrl, m_services.supportMail, m_page);
     row->addWidget(m_content, 1);
     m_stack->addWidget(m_page);
     m_stack->setCurrentWidget(m_page);

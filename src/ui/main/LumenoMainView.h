@@ -103,6 +103,8 @@ public:
     {
         MainScreenFactory screens;
         std::function<bool(const QUrl&)> openUrl;
+        /// What the banners' "Contact support" writes about the installation.
+        SupportMailSource supportMail;
         ShareSheetServices share;
     };
 

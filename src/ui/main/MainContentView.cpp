@@ -26,8 +26,8 @@ void paintCard(QWidget& widget)
 
 } // namespace main_content_detail
 
-ContentRightSideCallerView::ContentRightSideCallerView(
-    MainWindowModel& model, const MainScreenFactory& factory, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
+ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, const MainScreenFactory& factory,
+    std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
@@ -44,7 +44,7 @@ ContentRightSideCallerView::ContentRightSideCallerView(
     mainwindow::MainWindowBrains* brains = &model.brains();
     m_stack = new mainwindow::BannerStackModel([brains] { return brains->banners(); },
         [brains](QList<LumenoErrorItem> items) { brains->setBanners(std::move(items)); }, true, {}, this);
-    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), {}, this);
+    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), this);
     connect(brains, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
         m_banners->refresh();
         placeBanners();
@@ -98,12 +98,13 @@ void ContentRightSideCallerView::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-MainContentView::MainContentView(
-    MainWindowModel& model, MainScreenFactory factory, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
+MainContentView::MainContentView(MainWindowModel& model, MainScreenFactory factory,
+    std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_factory(std::move(factory))
     , m_openUrl(std::move(openUrl))
+    , m_supportMail(std::move(supportMail))
 {
     setObjectName(QStringLiteral("mainContent"));
     m_row = new QHBoxLayout(this);
@@ -178,7 +179,7 @@ void MainContentView::rebuild()
         break;
     case SegmentIcon::chat:
         if (now.thread) {
-            place(new ContentRightSideCallerView(m_model, m_factory, m_openUrl, this));
+            place(new ContentRightSideCallerView(m_model, m_factory, m_openUrl, m_supportMail, this));
             if (now.settings) {
                 if (QWidget* settings = make(m_factory.chatSettings)) {
                     m_row->addWidget(settings, 0);

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/BannerStackModel.h"
 #include "app/mainwindow/MainWindowModel.h"
+#include "ui/main/LumenoErrorView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,6 @@ class QHBoxLayout;
 
 namespace corvane::ui {
 
-class LumenoErrorView;
 
 /// The screens the main window places, made on demand. A screen whose maker is missing is not built
 /// yet: its route shows nothing.
@@ -40,7 +40,7 @@ class ContentRightSideCallerView : public QWidget
     Q_OBJECT
 public:
     ContentRightSideCallerView(mainwindow::MainWindowModel& model, const MainScreenFactory& factory,
-        std::function<bool(const QUrl&)> openUrl, QWidget* parent = nullptr);
+        std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail = {}, QWidget* parent = nullptr);
     ~ContentRightSideCallerView() override;
 
     QWidget* chatView() const { return m_chat; }
@@ -70,7 +70,7 @@ class MainContentView : public QWidget
     Q_OBJECT
 public:
     MainContentView(mainwindow::MainWindowModel& model, MainScreenFactory factory,
-        std::function<bool(const QUrl&)> openUrl = {}, QWidget* parent = nullptr);
+        std::function<bool(const QUrl&)> openUrl = {}, SupportMailSource supportMail = {}, QWidget* parent = nullptr);
 
     /// The screens shown now, left to right; empty for a route without a built screen.
     QList<QWidget*> screens() const;
@@ -91,6 +91,7 @@ private:
     mainwindow::MainWindowModel& m_model;
     MainScreenFactory m_factory;
     std::function<bool(const QUrl&)> m_openUrl;
+    SupportMailSource m_supportMail;
     QHBoxLayout* m_row = nullptr;
     QList<QPointer<QWidget>> m_screens;
     std::optional<Shown> m_shown;

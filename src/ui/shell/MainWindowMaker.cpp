@@ -5,6 +5,7 @@
 #include "app/DelegateServices.h"
 #include "app/ExportWiring.h"
 #include "app/IndexingDoneNote.h"
+#include "app/InstallationMail.h"
 #include "app/StoreWorkflowBrains.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
 #include "app/mainwindow/IndexingMenuModel.h"
@@ -833,6 +834,11 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
+    if (std::shared_ptr<UserDefaults> defaults = environment.defaults) {
+        views.supportMail = [defaults] {
+            return installationMailContext(*defaults, isTovalo());
+        };
+    }
     AlertService* alerts = environment.platform.alerts.get();
     views.share.participantList = [app = &delegate, alerts](const BrainItemNew& brain, std::function<void()> closeSheet,
                                       QWidget* parent) -> QWidget* {

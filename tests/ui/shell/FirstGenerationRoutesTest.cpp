@@ -8,6 +8,9 @@
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/ShellWritingHost.h"
+#include "brain/BrainViewModel.h"
+#include "chat/ChatThreadOps.h"
+#include "chat/ChatThreads.h"
 #include "platform/AlertService.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
@@ -17,6 +20,10 @@
 #include "ui/firstgen/SettingsView.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace corvane::ui::first_generation_routes_test {
 
@@ -183,6 +191,44 @@ TEST_F(FirstGenerationRoutesTest, FailuresOnTheWritingRoadShowInTheErrorWindow)
     ASSERT_EQ(urls.opened.size(), 1);
     EXPECT_EQ(urls.opened.first().scheme(), u"mailto");
     EXPECT_EQ(urls.opened.first().path(), u"support@corvane.app");
+}
+
+// A brain's error banner over the chat offers "Contact support", which mails the support address
+// with the error and the installation, as the error window does.
+TEST_F(FirstGenerationRoutesTest, ContactSupportOnABrainErrorBannerMailsTheSupportAddress)
+{
+    shell->showMainWindow();
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell->windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main && main->roleSheet() && main->roleSheet()->isVisible();
+    }));
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    // A thread of its own, as the new-chat button makes: the banners sit over an open thread.
+    ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    ASSERT_TRUE(processEventsUntil([&] { return main->findChild<ContentRightSideCallerView*>() != nullptr; }));
+
+    shell->delegate().brains()->errorListView.set({ LumenoErrorItem { QUuid::createUuid(),
+        QStringLiteral("The embedding key was refused."), LumenoErrorType::error, std::nullopt } });
+    QPushButton* contact = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (LumenoErrorItemView* card : main->findChildren<LumenoErrorItemView*>()) {
+            if (card->isVisible() && card->contactSupportButton()) {
+                contact = card->contactSupportButton();
+            }
+        }
+        return contact != nullptr;
+    }));
+    QTest::mouseClick(contact, Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened.first().scheme(), u"mailto");
+    EXPECT_EQ(urls.opened.first().path(), u"support@corvane.app");
+    const QString body = QUrlQuery(urls.opened.first()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    EXPECT_TRUE(body.contains(u"The embedding key was refused.")) << body.toStdString();
 }
 
 } // namespace corvane::ui::first_generation_routes_test
