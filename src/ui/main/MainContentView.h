@@ -13,7 +13,6 @@ class QHBoxLayout;
 
 namespace corvane::ui {
 
-
 /// The screens the main window places, made on demand. A screen whose maker is missing is not built
 /// yet: its route shows nothing.
 struct MainScreenFactory
