@@ -91,6 +91,11 @@ std::optional<QString> getActiveElementText(const AccessibleElement& element, bo
     return trimmingLeadingAndTrailingSpaces(collected);
 }
 
+bool isSecureField(const AccessibleElement& element)
+{
+    return element.text(AXAttribute::Role) == AXRole::secureTextField;
+}
+
 bool isEditable2(const AccessibleElement* element)
 {
     if (!element) {

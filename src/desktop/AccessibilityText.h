@@ -28,6 +28,9 @@ std::optional<QString> getTextBeforeCursor(const AccessibleElement& element);
 /// A top-level value of more than 120 characters is taken as is; a shorter one is replaced by
 /// the text of the descendants, each of which contributes its own value without looking further.
 std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child = false, int count = 0);
+/// A password entry, known by its role alone; callers check it before reading any of the element's
+/// text. (An element whose role cannot be read gives no text either: the layer withholds it.)
+bool isSecureField(const AccessibleElement& element);
 /// A text field or text area (static text and everything else is not editable).
 bool isEditable2(const AccessibleElement* element);
 /// The window title starts a reply ("Re:", "回复:", "返信:").

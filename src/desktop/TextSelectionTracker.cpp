@@ -108,6 +108,11 @@ void TextSelectionTracker::checkSelection(QPointF point)
         return;
     }
     const AccessibleElementPtr element = m_services.accessibility->focusedElement();
+    if (element && isSecureField(*element)) {
+        // A password is never read, not even to measure it.
+        m_services.panels->closeFloater();
+        return;
+    }
     const std::optional<QString> text = element ? getTextBeforeCursor(*element) : std::nullopt;
     if (text && !trimTrailingSpaces(*text).isEmpty()) {
         if (splitIntoChunks(*text, 1).size() < minimumSelectionLength) {
@@ -119,10 +124,8 @@ void TextSelectionTracker::checkSelection(QPointF point)
             print("APP DIsabled");
             return;
         }
-        if (m_services.fillActive) {
-            m_services.fillActive();
-        }
-        triggerSelectionEvent(point, isEditable2(element.get()), name, *text);
+        const ActiveWindowRecord active = m_services.fillActive ? m_services.fillActive() : ActiveWindowRecord {};
+        triggerSelectionEvent(point, isEditable2(element.get()), name, *text, active.bundleId);
         return;
     }
     const ActiveWindowRecord active = m_services.fillActive ? m_services.fillActive() : ActiveWindowRecord {};
@@ -131,7 +134,7 @@ void TextSelectionTracker::checkSelection(QPointF point)
         return;
     }
     print("docs google");
-    triggerSelectionEvent(point, true, active.bundleId, QString());
+    triggerSelectionEvent(point, true, active.bundleId, QString(), active.bundleId);
 }
 
 QRectF TextSelectionTracker::panelFrame(QPointF point, bool rightSelection, double size)
@@ -141,14 +144,14 @@ QRectF TextSelectionTracker::panelFrame(QPointF point, bool rightSelection, doub
 }
 
 void TextSelectionTracker::triggerSelectionEvent(
-    QPointF point, bool editable, const QString& appName, const QString& selectedText)
+    QPointF point, bool editable, const QString& appName, const QString& selectedText, const QString& appId)
 {
     FloaterPanels* panels = m_services.panels;
     if (panels->isFloaterVisible()) {
         print("Closing panel");
     }
     panels->closeFloater();
-    panels->showFloater(FloaterRequest { panelFrame(point, true, 32), appName, editable, selectedText });
+    panels->showFloater(FloaterRequest { panelFrame(point, true, 32), appName, editable, selectedText, appId });
     const quint64 generation = ++m_floaterGeneration;
     if (!appName.isEmpty()) {
         // Only the floater shown here closes: a newer one has its own three seconds.

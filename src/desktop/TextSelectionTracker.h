@@ -34,6 +34,8 @@ struct FloaterRequest
     bool editable = false;
     /// The selected text; empty when the application exposes none (document editors).
     QString selectedText;
+    /// The front application's identifier, when known.
+    QString appId;
 };
 
 /// The diff floater shown after an in-place rewrite.
@@ -98,7 +100,8 @@ public:
 
     /// Reads the focused element and shows or closes the floater; `point` is the pointer.
     void checkSelection(QPointF point);
-    void triggerSelectionEvent(QPointF point, bool editable, const QString& appName, const QString& selectedText);
+    void triggerSelectionEvent(QPointF point, bool editable, const QString& appName, const QString& selectedText,
+        const QString& appId = QString());
     /// Shows the diff floater waiting at once, then with the word differences once computed.
     QCoro::Task<void> triggerDiff(QPointF point, QString appName, QString oldText, QString newText);
 

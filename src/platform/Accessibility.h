@@ -29,10 +29,22 @@ enum class AXAttribute
 /// Roles, as the program names them whatever the toolkit calls them.
 namespace AXRole {
 inline const QString textField = QStringLiteral("AXTextField");
+/// A password entry: nothing of it but its role is ever read.
+inline const QString secureTextField = QStringLiteral("AXSecureTextField");
 inline const QString textArea = QStringLiteral("AXTextArea");
 inline const QString staticText = QStringLiteral("AXStaticText");
 inline const QString table = QStringLiteral("AXTable");
 inline const QString webArea = QStringLiteral("AXWebArea");
+inline const QString window = QStringLiteral("AXWindow");
+inline const QString scrollArea = QStringLiteral("AXScrollArea");
+inline const QString menu = QStringLiteral("AXMenu");
+inline const QString menuBar = QStringLiteral("AXMenuBar");
+inline const QString menuBarItem = QStringLiteral("AXMenuBarItem");
+inline const QString menuItem = QStringLiteral("AXMenuItem");
+inline const QString splitGroup = QStringLiteral("AXSplitGroup");
+inline const QString outline = QStringLiteral("AXOutline");
+inline const QString column = QStringLiteral("AXColumn");
+inline const QString heading = QStringLiteral("AXHeading");
 } // namespace AXRole
 
 /// One element of another application's user interface. Every read is synchronous, may block
@@ -53,6 +65,13 @@ public:
     virtual std::optional<QRectF> bounds(TextRange range) const = 0;
     virtual bool setValue(const QString& value) = 0;
     virtual std::optional<qint64> processId() const = 0;
+    /// The element's own on-screen frame, top-left origin; nothing when unknown.
+    virtual std::optional<QRectF> frame() const { return std::nullopt; }
+    /// The element that contains it; null at the top or when unknown.
+    virtual std::shared_ptr<AccessibleElement> parent() const { return nullptr; }
+    /// Whether `other` stands for the same element of the other application (two reads of one
+    /// field give two objects).
+    virtual bool isSameElement(const AccessibleElement& other) const { return this == &other; }
 };
 
 using AccessibleElementPtr = std::shared_ptr<AccessibleElement>;

@@ -4,6 +4,9 @@ namespace corvane {
 
 std::optional<QString> ScriptedElement::text(AXAttribute attribute) const
 {
+    if (attribute != AXAttribute::Role && attribute != AXAttribute::Title) {
+        ++contentReads;
+    }
     if (auto it = texts.constFind(attribute); it != texts.constEnd()) {
         return *it;
     }
@@ -21,6 +24,7 @@ QList<AccessibleElementPtr> ScriptedElement::children() const
 
 std::optional<QRectF> ScriptedElement::bounds(TextRange range) const
 {
+    ++contentReads;
     std::optional<QRectF> frame;
     for (qint64 i = range.location; i < range.location + std::max<qint64>(range.length, 1); ++i) {
         if (auto it = characterFrames.constFind(i); it != characterFrames.constEnd()) {
@@ -40,6 +44,7 @@ bool ScriptedElement::setValue(const QString& value)
 std::shared_ptr<ScriptedElement> ScriptedElement::addChild()
 {
     auto child = std::make_shared<ScriptedElement>();
+    child->owner = weak_from_this();
     kids.append(child);
     return child;
 }

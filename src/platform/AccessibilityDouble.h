@@ -4,20 +4,34 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace corvane {
 
 /// Test double: an element whose answers the test sets.
-class ScriptedElement final : public AccessibleElement
+class ScriptedElement final : public AccessibleElement, public std::enable_shared_from_this<ScriptedElement>
 {
 public:
     std::optional<QString> text(AXAttribute attribute) const override;
-    std::optional<TextRange> selectedRange() const override { return range; }
-    std::optional<QString> markerSelectedText() const override { return markerText; }
+    std::optional<TextRange> selectedRange() const override
+    {
+        ++contentReads;
+        return range;
+    }
+    std::optional<QString> markerSelectedText() const override
+    {
+        ++contentReads;
+        return markerText;
+    }
     QList<AccessibleElementPtr> children() const override;
     std::optional<QRectF> bounds(TextRange range) const override;
     bool setValue(const QString& value) override;
     std::optional<qint64> processId() const override { return pid; }
 
+    std::optional<QRectF> frame() const override { return ownFrame; }
+    AccessibleElementPtr parent() const override { return owner.lock(); }
+
+    /// A new child, whose parent is this element when a shared pointer owns it.
     std::shared_ptr<ScriptedElement> addChild();
 
     QHash<AXAttribute, QString> texts;
@@ -28,6 +42,10 @@ public:
     QHash<qint64, QRectF> characterFrames;
     std::optional<qint64> pid;
     QStringList writtenValues;
+    std::optional<QRectF> ownFrame;
+    std::weak_ptr<ScriptedElement> owner;
+    /// Reads of anything but the role and the title: what a password field must never see.
+    mutable int contentReads = 0;
 };
 
 /// Test double: a desktop whose focused element the test sets.

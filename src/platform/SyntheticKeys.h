@@ -21,6 +21,10 @@ public:
     virtual bool sendPaste() = 0;
     /// Ctrl+C.
     virtual bool sendCopy() = 0;
+    /// Extends the selection from the caret to the start of its line (Shift+Home).
+    virtual bool selectToLineStart() = 0;
+    /// Deletes the selection, or the character before the caret (BackSpace).
+    virtual bool deleteBackward() = 0;
 };
 
 class UnavailableSyntheticKeys final : public SyntheticKeys
@@ -29,6 +33,8 @@ public:
     bool isAvailable() const override { return false; }
     bool sendPaste() override { return false; }
     bool sendCopy() override { return false; }
+    bool selectToLineStart() override { return false; }
+    bool deleteBackward() override { return false; }
 };
 
 /// XTest keys when an X11 display with the extension answers; otherwise unavailable. Lives in the
@@ -48,6 +54,16 @@ public:
     bool sendCopy() override
     {
         sent.append(QStringLiteral("copy"));
+        return true;
+    }
+    bool selectToLineStart() override
+    {
+        sent.append(QStringLiteral("selectToLineStart"));
+        return true;
+    }
+    bool deleteBackward() override
+    {
+        sent.append(QStringLiteral("deleteBackward"));
         return true;
     }
     QStringList sent;
@@ -75,6 +91,8 @@ public:
         pasted.append(m_clipboard->read());
         return true;
     }
+    bool selectToLineStart() override { return true; }
+    bool deleteBackward() override { return true; }
     std::optional<ClipboardContent> selection;
     int copies = 0;
     QList<ClipboardContent> pasted;

@@ -8,12 +8,15 @@
 
 namespace corvane {
 
+QList<AttributedText> diffWords(const QString& text)
+{
+    return splitAttributedString(convertMarkdownToNS(trimmingLeadingAndTrailingSpaces(text)), QStringLiteral(" "));
+}
+
 std::vector<WordChange> getDiff(const QString& oldText, const QString& newText)
 {
-    const QList<AttributedText> from
-        = splitAttributedString(convertMarkdownToNS(trimmingLeadingAndTrailingSpaces(oldText)), QStringLiteral(" "));
-    const QList<AttributedText> to
-        = splitAttributedString(convertMarkdownToNS(trimmingLeadingAndTrailingSpaces(newText)), QStringLiteral(" "));
+    const QList<AttributedText> from = diffWords(oldText);
+    const QList<AttributedText> to = diffWords(newText);
     const size_t rows = static_cast<size_t>(from.size()) + 1;
     const size_t columns = static_cast<size_t>(to.size()) + 1;
     // Wagner–Fischer: distance[i][j] turns the first i old words into the first j new ones.

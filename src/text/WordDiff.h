@@ -2,6 +2,7 @@
 
 #include "text/AttributedText.h"
 
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -25,6 +26,10 @@ struct WordChange
     /// For a replacement, the word it replaces.
     AttributedText oldWord;
 };
+
+/// The words `getDiff` compares: the text trimmed, read as Markdown and cut at every blank (a run
+/// of blanks leaves empty words; a line break stays inside its word).
+QList<AttributedText> diffWords(const QString& text);
 
 /// The word changes that turn `oldText` into `newText` (both read as Markdown and split at
 /// blanks), by minimal edit distance, in text order. Attributes count: a word that only became

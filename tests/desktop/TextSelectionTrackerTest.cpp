@@ -102,6 +102,26 @@ TEST_F(TextSelectionTrackerTest, SevenCharactersShowSixClose)
     EXPECT_TRUE(panels.floaters.empty());
 }
 
+TEST_F(TextSelectionTrackerTest, APasswordFieldIsNeverReadAndClosesTheFloater)
+{
+    select(QStringLiteral("correct horse battery staple"), AXRole::secureTextField);
+    desktop.focused->contentReads = 0;
+    panels.visible = true;
+
+    dragTo(QPointF(100, 200));
+    monitor.shift(true);
+    monitor.shift(false);
+
+    EXPECT_EQ(desktop.focused->contentReads, 0) << "neither its text nor its selection is asked for";
+    EXPECT_TRUE(panels.floaters.empty());
+    EXPECT_FALSE(panels.visible);
+
+    // The same text in an ordinary field is offered.
+    select(QStringLiteral("correct horse battery staple"), AXRole::textField);
+    dragTo(QPointF(100, 200));
+    EXPECT_EQ(panels.floaters.size(), 1u);
+}
+
 TEST_F(TextSelectionTrackerTest, NothingWithoutTheSettingOrForAPausedApp)
 {
     select(QStringLiteral("long enough text"));

@@ -54,8 +54,9 @@ void clear(GError*& error)
 QString roleName(AtspiRole role)
 {
     switch (role) {
-    case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_PASSWORD_TEXT:
+        return AXRole::secureTextField;
+    case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_SPIN_BUTTON:
         return AXRole::textField;
     case ATSPI_ROLE_TEXT:
@@ -69,6 +70,29 @@ QString roleName(AtspiRole role)
         return AXRole::table;
     case ATSPI_ROLE_DOCUMENT_WEB:
         return AXRole::webArea;
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+        return AXRole::window;
+    case ATSPI_ROLE_SCROLL_PANE:
+        return AXRole::scrollArea;
+    case ATSPI_ROLE_MENU:
+        return AXRole::menu;
+    case ATSPI_ROLE_MENU_BAR:
+        return AXRole::menuBar;
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+        return AXRole::menuItem;
+    case ATSPI_ROLE_SPLIT_PANE:
+        return AXRole::splitGroup;
+    case ATSPI_ROLE_TREE:
+    case ATSPI_ROLE_TREE_TABLE:
+        return AXRole::outline;
+    case ATSPI_ROLE_COLUMN_HEADER:
+        return AXRole::column;
+    case ATSPI_ROLE_HEADING:
+        return AXRole::heading;
     default:
         return QStringLiteral("AXUnknown");
     }
@@ -235,6 +259,39 @@ public:
         const bool failed = error != nullptr;
         clear(error);
         return failed ? std::nullopt : std::optional<qint64>(pid);
+    }
+
+    std::optional<QRectF> frame() const override
+    {
+        AtspiComponent* component = atspi_accessible_get_component_iface(m_accessible);
+        if (!component) {
+            return std::nullopt;
+        }
+        GError* error = nullptr;
+        AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+        std::optional<QRectF> extents;
+        if (rect && !error) {
+            extents = knownExtents(*rect);
+        }
+        g_free(rect);
+        clear(error);
+        g_object_unref(component);
+        return extents;
+    }
+
+    AccessibleElementPtr parent() const override
+    {
+        GError* error = nullptr;
+        AtspiAccessible* up = atspi_accessible_get_parent(m_accessible, &error);
+        clear(error);
+        return up ? std::make_shared<AtspiElement>(up) : nullptr;
+    }
+
+    // The library hands out one object per remote element, so the same field is the same object.
+    bool isSameElement(const AccessibleElement& other) const override
+    {
+        const auto* element = dynamic_cast<const AtspiElement*>(&other);
+        return element && element->m_accessible == m_accessible;
     }
 
 private:

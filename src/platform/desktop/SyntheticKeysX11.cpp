@@ -17,24 +17,30 @@ public:
         : m_display(std::move(display))
     { }
     bool isAvailable() const override { return true; }
-    bool sendPaste() override { return chord(XK_v); }
-    bool sendCopy() override { return chord(XK_c); }
+    bool sendPaste() override { return chord(XK_Control_L, XK_v); }
+    bool sendCopy() override { return chord(XK_Control_L, XK_c); }
+    bool selectToLineStart() override { return chord(XK_Shift_L, XK_Home); }
+    bool deleteBackward() override { return chord(0, XK_BackSpace); }
 
 private:
-    // The key codes come from the current layout, so the chord types the letter wherever the
-    // layout puts it.
-    bool chord(KeySym letter)
+    // The key codes come from the current layout, so the chord types the key wherever the layout
+    // puts it. A modifier of 0 sends the key alone.
+    bool chord(KeySym modifier, KeySym keySym)
     {
         Display* display = m_display.get();
-        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-        const KeyCode key = XKeysymToKeycode(display, letter);
-        if (control == 0 || key == 0) {
+        const KeyCode held = modifier ? XKeysymToKeycode(display, modifier) : 0;
+        const KeyCode key = XKeysymToKeycode(display, keySym);
+        if ((modifier && held == 0) || key == 0) {
             return false;
         }
-        XTestFakeKeyEvent(display, control, True, CurrentTime);
+        if (held) {
+            XTestFakeKeyEvent(display, held, True, CurrentTime);
+        }
         XTestFakeKeyEvent(display, key, True, CurrentTime);
         XTestFakeKeyEvent(display, key, False, CurrentTime);
-        XTestFakeKeyEvent(display, control, False, CurrentTime);
+        if (held) {
+            XTestFakeKeyEvent(display, held, False, CurrentTime);
+        }
         XFlush(display);
         return true;
     }

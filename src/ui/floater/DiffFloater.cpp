@@ -1,15 +1,25 @@
 #include "ui/floater/DiffFloater.h"
 
+#include "ui/floater/FloaterMenus.h"
 #include "ui/kit/CorvaneText.h"
-#include "ui/theme/CorvaneTheme.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextDocument>
-#include <QToolTip>
+#include <QTimer>
+#include <QVariantAnimation>
 
 namespace corvane::ui {
+
+namespace diff_floater_detail {
+
+const QColor ringRed = QColor(0xEF, 0x28, 0x28);
+constexpr qreal restingOpacity = 0.9;
+
+} // namespace diff_floater_detail
 
 DiffFloater::DiffFloater(QString appName, int count, std::vector<WordChange> diffs, QString oldText, QWidget* parent)
     : QWidget(parent)
@@ -20,11 +30,25 @@ DiffFloater::DiffFloater(QString appName, int count, std::vector<WordChange> dif
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    setFont(corvaneFont(TextStyleType::semiBold, 13));
-    // Rewritten words come from a model and from the user's document: never markup.
-    setToolTip(Qt::convertFromPlainText(differencesText(), Qt::WhiteSpaceNormal));
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(corvaneFont(TextStyleType::bold, 13));
     resize(36, 36);
+    if (isWaiting()) {
+        // Half a second out, half a second back, for as long as it shows.
+        m_pulse = new QVariantAnimation(this);
+        m_pulse->setDuration(1000);
+        m_pulse->setStartValue(diff_floater_detail::restingOpacity);
+        m_pulse->setKeyValueAt(0.5, 0.0);
+        m_pulse->setEndValue(diff_floater_detail::restingOpacity);
+        m_pulse->setLoopCount(-1);
+        connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toReal();
+            update();
+        });
+    }
 }
+
+DiffFloater::~DiffFloater() = default;
 
 QString DiffFloater::badgeText() const
 {
@@ -34,47 +58,31 @@ QString DiffFloater::badgeText() const
     return m_count > 99 ? QStringLiteral("99+") : QString::number(m_count);
 }
 
-QString DiffFloater::differencesText() const
+bool DiffFloater::isPulsing() const
 {
-    if (isWaiting()) {
-        return QStringLiteral("Comparing…");
-    }
-    QStringList lines;
-    lines.append(m_count == 1 ? QStringLiteral("1 difference") : QStringLiteral("%1 differences").arg(m_count));
-    for (const WordChange& change : m_diffs) {
-        switch (change.kind) {
-        case WordChange::Kind::Insert:
-            lines.append(u"+ " + change.word.text());
-            break;
-        case WordChange::Kind::Delete:
-            lines.append(u"\u2212 " + change.word.text());
-            break;
-        case WordChange::Kind::Replace:
-            lines.append(change.oldWord.text() + u" \u2192 " + change.word.text());
-            break;
-        }
-    }
-    return lines.join(u'\n');
+    return m_pulse && m_pulse->state() == QAbstractAnimation::Running;
 }
 
-void DiffFloater::showDifferences()
+void DiffFloater::closeAfter(std::chrono::milliseconds delay)
 {
-    QToolTip::showText(mapToGlobal(QPoint(width(), 0)), toolTip(), this);
+    QTimer::singleShot(delay, this, [this] {
+        if (!m_clicked) {
+            Q_EMIT closeRequested();
+        }
+    });
 }
 
 void DiffFloater::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addEllipse(circle);
-    QColor fill = CorvaneTheme::Primary::p500().current();
-    if (isWaiting()) {
-        fill.setAlphaF(0.6);
-    }
-    painter.fillPath(path, fill);
-    painter.setPen(Qt::white);
+    painter.fillPath(path, Qt::white);
+    painter.setPen(QPen(diff_floater_detail::ringRed, 2));
+    painter.drawEllipse(circle);
     QFont badgeFont = font();
     if (badgeText().size() > 2) {
         badgeFont.setPixelSize(10);
@@ -86,11 +94,46 @@ void DiffFloater::paintEvent(QPaintEvent*)
 void DiffFloater::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        showDifferences();
+        m_clicked = true;
         Q_EMIT clicked();
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void DiffFloater::contextMenuEvent(QContextMenuEvent* event)
+{
+    delete m_menu;
+    m_menu = makeFloaterMenu(inplace::diffBadgeMenu(), this,
+        [this](const inplace::FloaterCommand& command) { Q_EMIT commandChosen(command); });
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+void DiffFloater::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DiffFloater::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_pulse) {
+        m_pulse->start();
+    }
+}
+
+void DiffFloater::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_pulse) {
+        m_pulse->stop();
+        m_opacity = diff_floater_detail::restingOpacity;
+    }
 }
 
 } // namespace corvane::ui

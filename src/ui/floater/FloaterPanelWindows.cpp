@@ -1,8 +1,16 @@
 #include "ui/floater/FloaterPanelWindows.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "inplace/DiffBadgeRules.h"
+#include "text/ExpiringFlags.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloatingButtonAppkit.h"
+#include "ui/floater/TextDiffView.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QTimer>
 
 namespace corvane::ui {
 
@@ -14,10 +22,17 @@ QRect panelGeometry(const QRectF& frame)
     return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
 }
 
+constexpr std::chrono::milliseconds helpDelay { 700 };
+constexpr std::chrono::milliseconds helpShown { 3000 };
+
 } // namespace floater_detail
 
-FloaterPanelWindows::FloaterPanelWindows(QObject* parent)
+FloaterPanelWindows::FloaterPanelWindows(
+    KeyValueStore& settings, ExpiringFlags& pausedApps, const inplace::FloaterMenuSource& lists, QObject* parent)
     : QObject(parent)
+    , m_settings(settings)
+    , m_pausedApps(pausedApps)
+    , m_lists(lists)
     , m_floatingPanel(std::make_unique<MyNSPanel>())
     , m_diffPanel(std::make_unique<MyDiffPanel>())
 {
@@ -25,7 +40,10 @@ FloaterPanelWindows::FloaterPanelWindows(QObject* parent)
     m_diffPanel->setWindowTitle(diffTitle);
 }
 
-FloaterPanelWindows::~FloaterPanelWindows() = default;
+FloaterPanelWindows::~FloaterPanelWindows()
+{
+    delete m_diffWindow.data();
+}
 
 bool FloaterPanelWindows::isFloaterVisible() const
 {
@@ -38,10 +56,27 @@ void FloaterPanelWindows::showFloater(const FloaterRequest& request)
     auto* button = new FloatingButtonAppkit(request.appName);
     button->isEditableArea = request.editable;
     button->textSelected = request.selectedText;
-    connect(button, &FloatingButtonAppkit::actionTriggered, this,
-        [this, appName = request.appName, text = request.selectedText](const QString& title) {
+    button->setActionEntries(inplace::floaterActionMenu(
+        inplace::FloaterContext { request.editable, request.appId, QString() }, m_lists.floaterMenuLists()));
+    connect(button, &FloatingButtonAppkit::paletteRequested, this, [this] {
+        closeFloater();
+        Q_EMIT paletteRequested();
+    });
+    connect(button, &FloatingButtonAppkit::actionMenuClosed, this, &FloaterPanelWindows::closeFloater);
+    connect(
+        button, &FloatingButtonAppkit::commandChosen, this, [this, request](const inplace::FloaterCommand& command) {
             closeFloater();
-            Q_EMIT floaterActionTriggered(title, appName, text);
+            switch (command.kind) {
+            case inplace::FloaterCommand::Kind::SwitchOff:
+                m_pausedApps.setBoolean(true, command.seconds, command.value);
+                break;
+            case inplace::FloaterCommand::Kind::Settings:
+                Q_EMIT settingsRequested(command.value);
+                break;
+            default:
+                Q_EMIT floaterCommand(command, request.appName, request.appId, request.selectedText);
+                break;
+            }
         });
     if (request.appName.isEmpty()) {
         button->removeButton();
@@ -56,16 +91,43 @@ void FloaterPanelWindows::showFloater(const FloaterRequest& request)
     } else {
         button->setClick();
         m_floatingPanel->iconShown = true;
+        QTimer::singleShot(floater_detail::helpDelay, button, [this, button] { offerHelp(button); });
     }
+}
+
+void FloaterPanelWindows::offerHelp(FloatingButtonAppkit* view)
+{
+    if (m_settings.boolValue(inplace::helpShownKey) || !m_floatingPanel->isVisible()
+        || m_floatingPanel->contentView() != view) {
+        return;
+    }
+    // Marked before showing: the bubble is offered once, shown or not.
+    m_settings.setValue(inplace::helpShownKey, true);
+    auto* bubble = new QLabel(inplace::helpText, view, Qt::ToolTip);
+    bubble->setMargin(5);
+    bubble->adjustSize();
+    bubble->move(m_floatingPanel->mapToGlobal(QPoint(0, -bubble->height() - 4)));
+    bubble->show();
+    m_helpBubble = bubble;
+    QTimer::singleShot(floater_detail::helpShown, bubble, &QWidget::close);
 }
 
 void FloaterPanelWindows::closeFloater()
 {
+    // Closing the menu reports its close, which lands here again.
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
     if (FloatingButtonAppkit* button = floaterButton()) {
-        // The menu is a window of its own: hiding the panel leaves it open.
+        // The menus and the bubble are windows of their own: hiding the panel leaves them open.
         button->closePopover();
     }
+    if (m_helpBubble) {
+        m_helpBubble->close();
+    }
     m_floatingPanel->hide();
+    m_closing = false;
 }
 
 void FloaterPanelWindows::showDiff(const DiffRequest& request)
@@ -76,9 +138,43 @@ void FloaterPanelWindows::showDiff(const DiffRequest& request)
         m_diffPanel->hide();
     }
     auto* floater = new DiffFloater(request.appName, request.count, request.diffs, request.oldText);
+    connect(floater, &DiffFloater::closeRequested, this, [this, floater] {
+        // A countdown of a badge that was replaced since ends without touching the newer one.
+        if (diffFloater() == floater) {
+            m_diffPanel->hide();
+        }
+    });
+    connect(floater, &DiffFloater::clicked, this, [this, floater] {
+        openDiffWindow(*floater);
+        m_diffPanel->hide();
+    });
+    connect(floater, &DiffFloater::commandChosen, this, [this](const inplace::FloaterCommand& command) {
+        m_diffPanel->hide();
+        if (command.kind == inplace::FloaterCommand::Kind::Settings) {
+            Q_EMIT settingsRequested(command.value);
+        }
+    });
     m_diffPanel->setContentView(floater);
     m_diffPanel->setGeometry(floater_detail::panelGeometry(request.frame));
     m_diffPanel->show();
+    // A waiting badge times out too: a comparison that never comes must not leave it blinking.
+    const ReadResult<double> timeout = m_settings.read<double>(QStringLiteral("diffTimeout"));
+    const int seconds = inplace::diffBadgeSeconds(timeout.found() ? std::optional(timeout.value) : std::nullopt);
+    floater->closeAfter(std::chrono::seconds(seconds));
+}
+
+void FloaterPanelWindows::openDiffWindow(const DiffFloater& floater)
+{
+    delete m_diffWindow.data();
+    auto* window = new MyDiffPanel;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(diffTitle);
+    window->setMinimumHeight(100);
+    window->setMaximumHeight(500);
+    window->setContentView(new TextDiffView(floater.oldText(), floater.diffs()));
+    window->setGeometry(QRect(QCursor::pos(), inplace::diffWindowSize(floater.oldText().size())));
+    m_diffWindow = window;
+    window->show();
 }
 
 FloatingButtonAppkit* FloaterPanelWindows::floaterButton() const
@@ -89,6 +185,11 @@ FloatingButtonAppkit* FloaterPanelWindows::floaterButton() const
 DiffFloater* FloaterPanelWindows::diffFloater() const
 {
     return qobject_cast<DiffFloater*>(m_diffPanel->contentView());
+}
+
+TextDiffView* FloaterPanelWindows::diffView() const
+{
+    return m_diffWindow ? qobject_cast<TextDiffView*>(m_diffWindow->contentView()) : nullptr;
 }
 
 } // namespace corvane::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/TextSelectionTracker.h"
+#include "inplace/FloaterMenu.h"
 #include "ui/floater/NonActivatingPanel.h"
 
 #include <QObject>
@@ -8,13 +9,23 @@
 
 #include <memory>
 
+class QLabel;
+
+namespace corvane {
+class ExpiringFlags;
+class KeyValueStore;
+} // namespace corvane
+
 namespace corvane::ui {
 
 class DiffFloater;
 class FloatingButtonAppkit;
+class TextDiffView;
 
-/// The program's two floating panels, filled and placed as the selection tracker asks: the
-/// floater ("Corvane Palette") and the diff badge ("Corvane Diff"). One instance for the program.
+/// The program's floating panels, filled and placed as the selection tracker asks: the floater
+/// ("Corvane Palette") with its menus and help bubble, the diff badge ("Corvane Diff") and the
+/// comparison window the badge opens. What the menus ask for beyond switching the floater off
+/// goes out through the signals. One instance for the program; GUI thread.
 class FloaterPanelWindows final : public QObject, public FloaterPanels
 {
     Q_OBJECT
@@ -22,7 +33,9 @@ public:
     static inline const QString floaterTitle = QStringLiteral("Corvane Palette");
     static inline const QString diffTitle = QStringLiteral("Corvane Diff");
 
-    explicit FloaterPanelWindows(QObject* parent = nullptr);
+    /// `settings` holds "diffTimeout" and the help bubble's flag; `pausedApps` the switch-offs.
+    FloaterPanelWindows(KeyValueStore& settings, ExpiringFlags& pausedApps, const inplace::FloaterMenuSource& lists,
+        QObject* parent = nullptr);
     ~FloaterPanelWindows() override;
 
     bool isFloaterVisible() const override;
@@ -35,14 +48,33 @@ public:
     /// The views the panels show now; null before the first showing.
     FloatingButtonAppkit* floaterButton() const;
     DiffFloater* diffFloater() const;
+    /// The comparison window while it is open.
+    MyDiffPanel* diffWindow() const { return m_diffWindow; }
+    TextDiffView* diffView() const;
+    /// The help bubble while it exists.
+    QLabel* helpBubble() const { return m_helpBubble; }
 
 Q_SIGNALS:
-    /// An action was chosen in the floater's menu, with the selection it was shown for.
-    void floaterActionTriggered(const QString& title, const QString& appName, const QString& selectedText);
+    /// The icon was clicked: the command palette opens on the front application.
+    void paletteRequested();
+    /// An entry of the floater's action menu was chosen, with the selection it was shown for.
+    void floaterCommand(const corvane::inplace::FloaterCommand& command, const QString& appName, const QString& appId,
+        const QString& selectedText);
+    /// A "Settings " entry asks for the preferences on `pane`.
+    void settingsRequested(const QString& pane);
 
 private:
+    void offerHelp(FloatingButtonAppkit* view);
+    void openDiffWindow(const DiffFloater& floater);
+
+    KeyValueStore& m_settings;
+    ExpiringFlags& m_pausedApps;
+    const inplace::FloaterMenuSource& m_lists;
     std::unique_ptr<MyNSPanel> m_floatingPanel;
     std::unique_ptr<MyDiffPanel> m_diffPanel;
+    QPointer<MyDiffPanel> m_diffWindow;
+    QPointer<QLabel> m_helpBubble;
+    bool m_closing = false;
 };
 
 } // namespace corvane::ui

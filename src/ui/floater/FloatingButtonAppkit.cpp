@@ -1,8 +1,10 @@
 #include "ui/floater/FloatingButtonAppkit.h"
 
+#include "ui/floater/FloaterMenus.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
 
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPainter>
@@ -50,33 +52,6 @@ protected:
     }
 };
 
-struct MenuEntry
-{
-    QString title;
-    QStringList children;
-    /// A submenu whose entries come from the user's own lists (snippets, brains); empty until
-    /// those lists are wired in.
-    bool userList = false;
-};
-
-const std::vector<MenuEntry>& menuEntries()
-{
-    static const std::vector<MenuEntry> entries {
-        { QStringLiteral("Rewrite"),
-            { QStringLiteral("Professional"), QStringLiteral("Friendly"), QStringLiteral("Brevane mode"),
-                QStringLiteral("Viral mode"), QStringLiteral("Persuasive") } },
-        { QStringLiteral("Continue"), {} },
-        { QStringLiteral("Fix grammar"), {} },
-        { QStringLiteral("Smart write"), {} },
-        { QStringLiteral("Snippets"), {}, true },
-        { QStringLiteral("Add to Brain"), {}, true },
-        { QStringLiteral("Content"),
-            { QStringLiteral("Smart reply"), QStringLiteral("Summarize"), QStringLiteral("Repurpose"),
-                QStringLiteral("Counter argument") } },
-    };
-    return entries;
-}
-
 } // namespace floater_detail
 
 FloatingButtonAppkit::FloatingButtonAppkit(QString appName, QWidget* parent)
@@ -108,31 +83,15 @@ void FloatingButtonAppkit::setClick()
     m_button->setGraphicsEffect(effect);
     // Armed once per view: the tracker builds a fresh view for every selection.
     m_button->disconnect(this);
-    connect(m_button, &QPushButton::clicked, this, &FloatingButtonAppkit::showPopover);
-}
-
-void FloatingButtonAppkit::buildMenu()
-{
-    m_menu = new QMenu(this);
-    for (const floater_detail::MenuEntry& entry : floater_detail::menuEntries()) {
-        if (entry.children.isEmpty() && !entry.userList) {
-            QAction* action = m_menu->addAction(entry.title);
-            connect(action, &QAction::triggered, this, [this, title = entry.title] { Q_EMIT actionTriggered(title); });
-            continue;
-        }
-        QMenu* submenu = m_menu->addMenu(entry.title);
-        for (const QString& child : entry.children) {
-            QAction* action = submenu->addAction(child);
-            connect(action, &QAction::triggered, this, [this, child] { Q_EMIT actionTriggered(child); });
-        }
-        submenu->setEnabled(!entry.children.isEmpty());
-    }
+    connect(m_button, &QPushButton::clicked, this, &FloatingButtonAppkit::paletteRequested);
 }
 
 void FloatingButtonAppkit::showPopover()
 {
     if (!m_menu) {
-        buildMenu();
+        m_menu = makeFloaterMenu(
+            m_entries, this, [this](const inplace::FloaterCommand& command) { Q_EMIT commandChosen(command); });
+        connect(m_menu, &QMenu::aboutToHide, this, &FloatingButtonAppkit::actionMenuClosed);
     }
     m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
@@ -147,15 +106,23 @@ void FloatingButtonAppkit::closePopover()
     if (m_menu) {
         m_menu->hide();
     }
+    if (m_switchOffMenu) {
+        m_switchOffMenu->hide();
+    }
 }
 
-QStringList FloatingButtonAppkit::actionTitles()
+void FloatingButtonAppkit::showSwitchOffMenu(QPoint globalPosition)
 {
-    QStringList titles;
-    for (const floater_detail::MenuEntry& entry : floater_detail::menuEntries()) {
-        titles.append(entry.title);
-    }
-    return titles;
+    delete m_switchOffMenu;
+    m_switchOffMenu = makeFloaterMenu(inplace::floaterSwitchOffMenu(m_appName), this,
+        [this](const inplace::FloaterCommand& command) { Q_EMIT commandChosen(command); });
+    m_switchOffMenu->popup(globalPosition);
+}
+
+void FloatingButtonAppkit::contextMenuEvent(QContextMenuEvent* event)
+{
+    showSwitchOffMenu(event->globalPos());
+    event->accept();
 }
 
 } // namespace corvane::ui

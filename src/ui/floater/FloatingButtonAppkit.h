@@ -1,16 +1,17 @@
 #pragma once
 
+#include "inplace/FloaterMenu.h"
+
 #include <QPointer>
 #include <QPushButton>
-#include <QStringList>
 #include <QWidget>
 
 class QMenu;
 
 namespace corvane::ui {
 
-/// The floater button shown beside a fresh selection: the round application icon, and the
-/// action menu it opens. One per shown selection.
+/// The floater button shown beside a fresh selection: the round application icon, its
+/// right-click menu and the action menu. One per shown selection.
 class FloatingButtonAppkit : public QWidget
 {
     Q_OBJECT
@@ -29,8 +30,11 @@ public:
     QPushButton* button() const { return m_button; }
     void removeButton();
 
-    /// Arms the icon: dimmed to 0.65 and opening the action menu when clicked.
+    /// Arms the icon: dimmed to 0.65, a click asking for the command palette.
     void setClick();
+
+    /// The entries of the action menu; read when it is first opened.
+    void setActionEntries(QList<inplace::FloaterMenuEntry> entries) { m_entries = std::move(entries); }
     /// Opens the action menu at once, below the view.
     void showPopover();
     /// The action menu, once it has been opened.
@@ -38,20 +42,28 @@ public:
     bool isPopoverShown() const;
     void closePopover();
 
-    /// The entries of the action menu, top level, in order.
-    static QStringList actionTitles();
+    /// Opens the right-click menu at `globalPosition`.
+    void showSwitchOffMenu(QPoint globalPosition);
+    /// The right-click menu while it exists.
+    QMenu* switchOffMenu() const { return m_switchOffMenu; }
 
 Q_SIGNALS:
-    /// An entry of the action menu was chosen; `title` is the entry's own title ("Friendly",
-    /// "Fix grammar", …).
-    void actionTriggered(const QString& title);
+    /// The icon was clicked: the command palette opens on the front application.
+    void paletteRequested();
+    /// An entry of either menu was chosen.
+    void commandChosen(const corvane::inplace::FloaterCommand& command);
+    /// The action menu closed, with or without a choice.
+    void actionMenuClosed();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void buildMenu();
-
     QString m_appName;
+    QList<inplace::FloaterMenuEntry> m_entries;
     QPointer<QPushButton> m_button;
     QPointer<QMenu> m_menu;
+    QPointer<QMenu> m_switchOffMenu;
 };
 
 } // namespace corvane::ui

@@ -17,6 +17,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/GlobalInput.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -29,6 +30,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
+#include "ui/shell/FloaterWiring.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
@@ -313,23 +315,35 @@ void ApplicationShell::trackSelections()
         return;
     }
     const AppEnvironment& environment = m_delegate->environment();
-    m_floaterPanels = std::make_unique<FloaterPanelWindows>();
+    // Switch-offs expire by the wall clock; a composition without one uses the system's.
+    static SystemClock systemClock;
+    const Clock& clock = environment.platform.clock ? *environment.platform.clock : systemClock;
+    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, clock);
+    m_floaterLists = std::make_unique<ShellFloaterLists>(*m_delegate);
+    m_floaterPanels
+        = std::make_unique<FloaterPanelWindows>(*environment.defaults, *m_pausedFloaterApps, *m_floaterLists);
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->floatingPanel());
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->diffPanel());
     QPointer<AppDelegate> delegate = m_delegate.get();
-    connect(m_floaterPanels.get(), &FloaterPanelWindows::floaterActionTriggered, this,
-        [delegate](const QString& title, const QString&, const QString& selectedText) {
-            if (delegate) {
-                // A document editor shows no selection: the action then takes it from the desktop.
-                delegate->runWritingAction(
-                    title, selectedText.isEmpty() ? std::nullopt : std::optional<QString>(selectedText));
+    connect(m_floaterPanels.get(), &FloaterPanelWindows::floaterCommand, this,
+        [this, delegate](
+            const inplace::FloaterCommand& command, const QString&, const QString& appId, const QString& selectedText) {
+            if (!delegate) {
+                return;
             }
+            if (command.kind == inplace::FloaterCommand::Kind::Update) {
+                showUpdateDialog();
+                return;
+            }
+            runFloaterCommand(*delegate, command, appId, selectedText);
         });
-    if (!environment.accessibility || !environment.inputMonitor || !environment.platform.clock) {
+    connect(m_floaterPanels.get(), &FloaterPanelWindows::paletteRequested, this, [this] { m_palette->open(); });
+    connect(m_floaterPanels.get(), &FloaterPanelWindows::settingsRequested, this,
+        [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
+    if (!environment.accessibility || !environment.inputMonitor) {
         print(QStringLiteral("Selections are not followed: the desktop offers no accessibility or input watching"));
         return;
     }
-    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, *environment.platform.clock);
     TextSelectionTracker::Services services;
     services.settings = environment.defaults.get();
     services.pausedApps = m_pausedFloaterApps.get();

@@ -29,6 +29,7 @@ namespace corvane::ui {
 class AlertPresenter;
 class FirstGenerationViews;
 class FloaterPanelWindows;
+class ShellFloaterLists;
 class PaletteOpening;
 class ShellOnboardingHost;
 class PreferencesWiring;
@@ -131,9 +132,10 @@ private:
     std::unique_ptr<FirstGenerationViews> m_firstGeneration;
     std::unique_ptr<WindowOpeners> m_openers;
     std::unique_ptr<StatusBarController> m_statusBar;
+    std::unique_ptr<ShellFloaterLists> m_floaterLists;
+    std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
     std::unique_ptr<PaletteOpening> m_palette;
-    std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     std::unique_ptr<ShellOnboardingHost> m_onboardingHost;
     std::unique_ptr<engagement::TipEngine> m_tips;

@@ -80,7 +80,7 @@ TEST_P(PasswordFieldTest, IsFoundButNeverRead)
 
     const AccessibleElementPtr element = focused(field, QString::fromLatin1(GetParam().title));
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->text(AXAttribute::Role), AXRole::textField);
+    EXPECT_EQ(element->text(AXAttribute::Role), AXRole::secureTextField);
     EXPECT_EQ(element->text(AXAttribute::Value), std::nullopt);
     EXPECT_EQ(element->text(AXAttribute::SelectedText), std::nullopt);
     EXPECT_EQ(element->selectedRange(), std::nullopt);

@@ -7,22 +7,52 @@
 #include "text/ExpiringFlags.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloatingButtonAppkit.h"
+#include "ui/floater/TextDiffView.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
-#include <QToolTip>
 
 namespace corvane::ui {
 namespace {
 
 using namespace std::chrono_literals;
+
+class ListedMenus final : public inplace::FloaterMenuSource
+{
+public:
+    inplace::FloaterMenuLists floaterMenuLists() const override { return lists; }
+    inplace::FloaterMenuLists lists;
+};
+
+QStringList actionTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (QAction* action : menu.actions()) {
+        titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    }
+    return titles;
+}
+
+QAction* actionTitled(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) {
+            return action;
+        }
+    }
+    return nullptr;
+}
 
 // The tracker, fed by scripted desktop events, driving the program's real panels.
 class FloaterPanelWindowsTest : public ::testing::Test
@@ -62,7 +92,8 @@ protected:
     ExpiringFlags paused { *settings, clock };
     ScriptedAccessibility desktop;
     ScriptedInputMonitor monitor;
-    FloaterPanelWindows panels;
+    ListedMenus menus;
+    FloaterPanelWindows panels { *settings, paused, menus };
     TextSelectionTracker tracker { TextSelectionTracker::Services { settings.get(), &paused, &desktop, &monitor,
         &panels, [] { return QStringLiteral("Editor"); },
         [] {
@@ -134,11 +165,7 @@ TEST_F(FloaterPanelWindowsTest, WithoutAnApplicationOnlyTheMenuShowsAndClosesWit
     EXPECT_FALSE(panels.floatingPanel().iconShown);
     ASSERT_TRUE(view->isPopoverShown());
 
-    QStringList titles;
-    for (QAction* action : view->actionMenu()->actions()) {
-        titles.append(action->text());
-    }
-    EXPECT_EQ(titles, FloatingButtonAppkit::actionTitles());
+    const QStringList titles = actionTitles(*view->actionMenu());
     EXPECT_EQ(titles.first(), QStringLiteral("Rewrite"));
     EXPECT_EQ(titles.last(), QStringLiteral("Content"));
 
@@ -150,33 +177,98 @@ TEST_F(FloaterPanelWindowsTest, WithoutAnApplicationOnlyTheMenuShowsAndClosesWit
     EXPECT_FALSE(view->isPopoverShown());
 }
 
-TEST_F(FloaterPanelWindowsTest, ClickingTheIconOpensTheMenuAndAChoiceCarriesTheSelection)
+TEST_F(FloaterPanelWindowsTest, ClickingTheIconAsksForThePaletteAndAMenuChoiceCarriesTheSelection)
 {
     select(QStringLiteral("a long selection"));
     dragTo(QPointF(300, 300));
     FloatingButtonAppkit* view = panels.floaterButton();
     ASSERT_NE(view, nullptr);
-    ASSERT_FALSE(view->isPopoverShown());
-
+    QSignalSpy palette(&panels, &FloaterPanelWindows::paletteRequested);
     QTest::mouseClick(view->button(), Qt::LeftButton);
+    EXPECT_EQ(palette.count(), 1);
+    EXPECT_FALSE(view->isPopoverShown());
+    EXPECT_FALSE(panels.floatingPanel().isVisible()) << "the click hands over to the palette";
+
+    // Without an application the menu opens at once; its entries carry the selection.
+    menus.lists.brains = { QStringLiteral("Work"), QStringLiteral("xautoTemp") };
+    tracker.triggerSelectionEvent(
+        QPointF(10, 10), true, QString(), QStringLiteral("the text"), QStringLiteral("org.example.editor"));
+    view = panels.floaterButton();
     ASSERT_TRUE(view->isPopoverShown());
-
-    QSignalSpy chosen(&panels, &FloaterPanelWindows::floaterActionTriggered);
+    QSignalSpy chosen(&panels, &FloaterPanelWindows::floaterCommand);
     QMenu* menu = view->actionMenu();
-    QAction* fix = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == u"Fix grammar") {
-            fix = action;
-        }
-    }
-    ASSERT_NE(fix, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fix).center());
-
+    QAction* next = actionTitled(*menu, QStringLiteral("Continue"));
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(next).center());
     ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("Fix grammar"));
-    EXPECT_EQ(chosen[0][1].toString(), QStringLiteral("Editor"));
-    EXPECT_EQ(chosen[0][2].toString(), QStringLiteral("a long selection"));
+    const auto command = chosen[0][0].value<inplace::FloaterCommand>();
+    EXPECT_EQ(command.kind, inplace::FloaterCommand::Kind::WritingAction);
+    EXPECT_EQ(command.value, QStringLiteral("Continue writing"));
+    EXPECT_EQ(chosen[0][2].toString(), QStringLiteral("org.example.editor"));
+    EXPECT_EQ(chosen[0][3].toString(), QStringLiteral("the text"));
     EXPECT_FALSE(panels.floatingPanel().isVisible()) << "choosing an action closes the floater";
+
+    tracker.triggerSelectionEvent(QPointF(10, 10), true, QString(), QStringLiteral("the text"));
+    QMenu* brains = actionTitled(*panels.floaterButton()->actionMenu(), QStringLiteral("Add to Brain"))->menu();
+    ASSERT_NE(brains, nullptr);
+    EXPECT_EQ(actionTitles(*brains), QStringList { QStringLiteral("Work") });
+}
+
+TEST_F(FloaterPanelWindowsTest, TheRightClickSwitchesTheFloaterOffForTheApplicationUntilItExpires)
+{
+    select(QStringLiteral("a long selection"));
+    dragTo(QPointF(300, 300));
+    FloatingButtonAppkit* view = panels.floaterButton();
+    ASSERT_NE(view, nullptr);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view->button(), &rightClick);
+    QMenu* menu = view->switchOffMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(actionTitles(*menu),
+        QStringList({ QStringLiteral("Turn off Corvane in Editor for 30 mins"),
+            QStringLiteral("Turn off Corvane in Editor for 24 hours"), QStringLiteral("Turn off Corvane in Editor"),
+            QStringLiteral("---"), QStringLiteral("Settings ") }));
+
+    actionTitled(*menu, QStringLiteral("Turn off Corvane in Editor for 30 mins"))->trigger();
+    EXPECT_FALSE(panels.floatingPanel().isVisible());
+    EXPECT_TRUE(settings->boolValue(QStringLiteral("Editor-appName")));
+    EXPECT_EQ(settings->dateValue(QStringLiteral("Editor-appExpirationDate")), clock.now().addSecs(1800));
+
+    dragTo(QPointF(300, 300));
+    EXPECT_FALSE(panels.floatingPanel().isVisible()) << "switched off in this application";
+    clock.advance(1801s);
+    dragTo(QPointF(300, 300));
+    EXPECT_TRUE(panels.floatingPanel().isVisible()) << "back once the switch-off expired";
+    EXPECT_FALSE(settings->contains(QStringLiteral("Editor-appName")));
+
+    // "Settings " asks for the snippets pane; without an application it is the only entry.
+    QSignalSpy settingsAsked(&panels, &FloaterPanelWindows::settingsRequested);
+    tracker.triggerSelectionEvent(QPointF(10, 10), true, QString(), QString());
+    panels.floaterButton()->showSwitchOffMenu(QPoint(10, 10));
+    QMenu* bare = panels.floaterButton()->switchOffMenu();
+    EXPECT_EQ(actionTitles(*bare), QStringList { QStringLiteral("Settings ") });
+    bare->actions().first()->trigger();
+    ASSERT_EQ(settingsAsked.count(), 1);
+    EXPECT_EQ(settingsAsked[0][0].toString(), QStringLiteral("Snippets"));
+}
+
+TEST_F(FloaterPanelWindowsTest, TheHelpBubbleShowsOnceBesideTheFirstIcon)
+{
+    tracker.triggerSelectionEvent(QPointF(10, 10), true, QString(), QString());
+    runTimersDueWithin(800ms);
+    EXPECT_EQ(panels.helpBubble(), nullptr) << "no bubble without an application";
+
+    tracker.triggerSelectionEvent(QPointF(100, 100), true, QStringLiteral("Editor"), QStringLiteral("aaaaaaa"));
+    ASSERT_TRUE(
+        async_test::processEventsUntil([&] { return panels.helpBubble() && panels.helpBubble()->isVisible(); }));
+    EXPECT_EQ(panels.helpBubble()->text(), QStringLiteral("Customized this by right-clicking on it"));
+    EXPECT_TRUE(settings->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+
+    panels.closeFloater();
+    EXPECT_FALSE(panels.helpBubble() && panels.helpBubble()->isVisible());
+    tracker.triggerSelectionEvent(QPointF(100, 100), true, QStringLiteral("Editor"), QStringLiteral("bbbbbbb"));
+    runTimersDueWithin(800ms);
+    EXPECT_FALSE(panels.helpBubble() && panels.helpBubble()->isVisible()) << "once per settings file";
 }
 
 TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
@@ -200,38 +292,90 @@ TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
     EXPECT_EQ(floater->count(), 2);
     EXPECT_EQ(floater->badgeText(), QStringLiteral("2"));
     EXPECT_EQ(floater->oldText(), QStringLiteral("a quick <b>fox"));
-    EXPECT_EQ(floater->differencesText(), QStringLiteral("2 differences\nquick \u2192 slow\n+ runs"));
     EXPECT_EQ(panel.geometry(), QRect(130, 124, 36, 36));
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("Corvane Diff"));
 
-    // The words never become markup in the list.
-    EXPECT_FALSE(floater->toolTip().contains(u"<b>fox"));
+    // A click opens the word-by-word comparison, sized for the old text, and closes the badge.
     QTest::mouseClick(floater, Qt::LeftButton);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains(u"slow"));
-    QToolTip::hideText();
+    EXPECT_FALSE(panel.isVisible());
+    ASSERT_NE(panels.diffWindow(), nullptr);
+    EXPECT_TRUE(panels.diffWindow()->isVisible());
+    EXPECT_EQ(panels.diffWindow()->size(), QSize(250, 150));
+    ASSERT_NE(panels.diffView(), nullptr);
+    const QString shown = panels.diffView()->textView()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(u"a quick slow ")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"fox runs")) << shown.toStdString();
+    QTest::mouseClick(panels.diffView()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return panels.diffWindow() == nullptr; }))
+        << "its close button closes its own window";
 }
 
-TEST(DiffFloaterTest, BadgeTextAndHeading)
+TEST_F(FloaterPanelWindowsTest, EachBadgeCountsDownOnItsOwnAndAWaitingOneTimesOutToo)
+{
+    settings->setValue(QStringLiteral("diffTimeout"), 1.0);
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("A"), 1, {}, QStringLiteral("a") });
+    settings->setValue(QStringLiteral("diffTimeout"), 10.0);
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("B"), 2, {}, QStringLiteral("b") });
+    runTimersDueWithin(1200ms);
+    ASSERT_TRUE(panels.diffPanel().isVisible()) << "badge A's countdown leaves badge B";
+    EXPECT_EQ(panels.diffFloater()->appName(), QStringLiteral("B"));
+
+    // A clicked badge stays; a waiting one goes when its time is up.
+    settings->setValue(QStringLiteral("diffTimeout"), 0.0);
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("C"), 3, {}, QStringLiteral("c") });
+    DiffFloater* clicked = panels.diffFloater();
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    EXPECT_TRUE(clicked->hasBeenClicked());
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("D"), -1, {}, QString() });
+    EXPECT_TRUE(panels.diffFloater()->isPulsing());
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return !panels.diffPanel().isVisible(); }));
+    EXPECT_FALSE(panels.diffFloater()->isPulsing()) << "the blinking stops with the badge";
+
+    // A setting out of range is held to ten seconds.
+    settings->setValue(QStringLiteral("diffTimeout"), 1e9);
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("E"), 1, {}, QStringLiteral("e") });
+    runTimersDueWithin(50ms);
+    EXPECT_TRUE(panels.diffPanel().isVisible());
+}
+
+TEST_F(FloaterPanelWindowsTest, TheBadgesRightClickOffersOnlyTheSettings)
+{
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("A"), 1, {}, QStringLiteral("a") });
+    DiffFloater* floater = panels.diffFloater();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), floater->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(floater, &rightClick);
+    ASSERT_NE(floater->settingsMenu(), nullptr);
+    EXPECT_EQ(actionTitles(*floater->settingsMenu()), QStringList { QStringLiteral("Settings ") });
+    QSignalSpy settingsAsked(&panels, &FloaterPanelWindows::settingsRequested);
+    floater->settingsMenu()->actions().first()->trigger();
+    ASSERT_EQ(settingsAsked.count(), 1);
+    EXPECT_EQ(settingsAsked[0][0].toString(), QStringLiteral("iOS"));
+    EXPECT_FALSE(panels.diffPanel().isVisible());
+
+    panels.showDiff(DiffRequest { QRectF(0, 0, 36, 36), QStringLiteral("A"), 1, {}, QStringLiteral("a") });
+    QTest::keyClick(panels.diffFloater(), Qt::Key_Escape);
+    EXPECT_FALSE(panels.diffPanel().isVisible()) << "Escape hides the badge";
+}
+
+TEST(DiffFloaterTest, BadgeText)
 {
     const struct
     {
         int count;
         const char* badge;
-        const char* heading;
     } cases[] = {
-        { -1, "…", "Comparing…" },
-        { -7, "…", "Comparing…" },
-        { 0, "0", "0 differences" },
-        { 1, "1", "1 difference" },
-        { 99, "99", "99 differences" },
-        { 100, "99+", "100 differences" },
+        { -1, "…" },
+        { -7, "…" },
+        { 0, "0" },
+        { 1, "1" },
+        { 99, "99" },
+        { 100, "99+" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         DiffFloater floater(QStringLiteral("App"), c.count, {}, QString());
         EXPECT_EQ(floater.badgeText(), QString::fromUtf8(c.badge));
-        EXPECT_EQ(floater.differencesText(), QString::fromUtf8(c.heading));
+        EXPECT_EQ(floater.isWaiting(), c.count < 0);
     }
 }
 
@@ -248,28 +392,24 @@ TEST_F(FloaterPanelWindowsTest, Screenshot)
 
     QTemporaryDir folder;
     const QColor accent = CorvaneTheme::Primary::p500().current();
-    const struct
-    {
-        QWidget* panel;
-        const char* file;
-        QSize size;
-    } shots[] = {
-        { &panels.floatingPanel(), "floater.png", { 32, 32 } },
-        { &panels.diffPanel(), "diff.png", { 36, 36 } },
-    };
-    for (const auto& shot : shots) {
-        SCOPED_TRACE(shot.file);
-        const QImage image = shot.panel->grab().toImage();
-        const QString path = folder.filePath(QString::fromUtf8(shot.file));
-        ASSERT_TRUE(image.save(path));
-        EXPECT_GT(QFileInfo(path).size(), 0);
-        EXPECT_EQ(image.size() / image.devicePixelRatio(), shot.size);
-        // Round: the accent fills the middle, the corners stay clear.
-        const QColor centreLeft = image.pixelColor(4, image.height() / 2);
-        EXPECT_NEAR(centreLeft.red(), accent.red(), 40);
-        EXPECT_NEAR(centreLeft.blue(), accent.blue(), 40);
-        EXPECT_LT(image.pixelColor(0, 0).alpha(), 40);
-    }
+    const QImage floater = panels.floatingPanel().grab().toImage();
+    ASSERT_TRUE(floater.save(folder.filePath(QStringLiteral("floater.png"))));
+    EXPECT_EQ(floater.size() / floater.devicePixelRatio(), QSize(32, 32));
+    // Round: the accent fills the middle, the corners stay clear.
+    EXPECT_NEAR(floater.pixelColor(4, floater.height() / 2).red(), accent.red(), 40);
+    EXPECT_NEAR(floater.pixelColor(4, floater.height() / 2).blue(), accent.blue(), 40);
+    EXPECT_LT(floater.pixelColor(0, 0).alpha(), 40);
+
+    const QImage badge = panels.diffPanel().grab().toImage();
+    ASSERT_TRUE(badge.save(folder.filePath(QStringLiteral("diff.png"))));
+    EXPECT_EQ(badge.size() / badge.devicePixelRatio(), QSize(36, 36));
+    // A white disc in a red ring.
+    const QColor ring = badge.pixelColor(1, badge.height() / 2);
+    EXPECT_GT(ring.red(), 150);
+    EXPECT_LT(ring.green(), 120);
+    const QColor inside = badge.pixelColor(8, badge.height() / 2);
+    EXPECT_GT(inside.green(), 200);
+    EXPECT_LT(badge.pixelColor(0, 0).alpha(), 40);
 }
 
 } // namespace

@@ -24,8 +24,11 @@
 #include "ui/audio/TranscriptionWindow.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
+#include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/MyLoadingPanel.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowOpeners.h"
 
 #include "support/TextLists.h"
@@ -36,6 +39,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -547,6 +551,38 @@ TEST_F(SeededShellLaunch, SelectionsShowTheFloaterWhileItIsSwitchedOnAndOtherApp
     EXPECT_FALSE(tracker->isTracking());
     dragTo(QPointF(240, 240));
     EXPECT_FALSE(panels->isFloaterVisible());
+}
+
+// The floater's icon hands over to the command palette; its right-click menu reaches the snippets
+// preferences; both are what the running program opens.
+TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePreferences)
+{
+    FloaterPanelWindows* panels = shell->floaterPanels();
+    ASSERT_NE(panels, nullptr);
+    shell->delegate().environment().defaults->setValue(QStringLiteral("floaterStatus"), true);
+    bringToFront(QStringLiteral("xterm"), 10);
+    select(QStringLiteral("a selection long enough"));
+    dragTo(QPointF(200, 200));
+    ASSERT_TRUE(panels->isFloaterVisible());
+    QTest::mouseClick(panels->floaterButton()->button(), Qt::LeftButton);
+    EXPECT_FALSE(panels->isFloaterVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
+    shell->palette().window()->hide();
+
+    dragTo(QPointF(200, 200));
+    ASSERT_TRUE(panels->isFloaterVisible());
+    FloatingButtonAppkit* view = panels->floaterButton();
+    view->showSwitchOffMenu(QPoint(200, 200));
+    QList<QAction*> entries = view->switchOffMenu()->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(entries.first()->text().startsWith(u"Turn off Corvane in ")) << entries.first()->text().toStdString();
+    entries.last()->trigger();
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    auto* mainView = main->findChild<LumenoMainView*>();
+    ASSERT_NE(mainView, nullptr);
+    EXPECT_EQ(mainView->model().route.get(), SegmentIcon::preference);
+    EXPECT_EQ(mainView->model().selectedPreference.get(), QStringLiteral("Snippets"));
 }
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)

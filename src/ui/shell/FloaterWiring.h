@@ -1,0 +1,31 @@
+#pragma once
+
+#include "inplace/FloaterMenu.h"
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+/// The floater's lists, read from the program's menus and state each time a menu is built: the
+/// rewrite tones, snippets, reply snippets, brains and whether an update is waiting.
+class ShellFloaterLists final : public inplace::FloaterMenuSource
+{
+public:
+    explicit ShellFloaterLists(AppDelegate& delegate)
+        : m_delegate(delegate)
+    { }
+    inplace::FloaterMenuLists floaterMenuLists() const override;
+
+private:
+    AppDelegate& m_delegate;
+};
+
+/// Carries out a command of the floater's action menu on the selection it was shown for (the
+/// front application's selection when that was not readable). The update check is the caller's.
+/// Returns false for a command it does not handle.
+bool runFloaterCommand(
+    AppDelegate& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText);
+
+} // namespace corvane::ui
