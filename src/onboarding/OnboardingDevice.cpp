@@ -1,5 +1,7 @@
 #include "onboarding/OnboardingState.h"
 
+#include "onboarding/OnboardingFigures.h"
+
 namespace corvane::onboarding {
 
 QString OnboardingState::defaultLocalModelId(double memoryGiB)
@@ -17,6 +19,70 @@ void OnboardingState::refreshDeviceReadiness()
 {
     const DeviceReadinessFacts facts = m_services.deviceFacts();
     freeStorageBytes.set(facts.homeFreeBytes.value_or(0));
+}
+
+QString OnboardingState::processorDisplayName() const
+{
+    const DeviceReadinessFacts facts = m_services.deviceFacts();
+    const QString brand = m_device.processorInfo().brand;
+    const QString architecture = facts.device.architecture;
+    return (brand.isEmpty() ? QStringLiteral("Unknown") : brand) + QStringLiteral(" (")
+        + (architecture.isEmpty() ? QStringLiteral("Unknown") : architecture) + u')';
+}
+
+QString OnboardingState::memoryDisplayName() const
+{
+    return figures::memoryByteCount(m_device.memoryInfo().totalMemoryBytes);
+}
+
+QString OnboardingState::freeStorageDisplayName() const
+{
+    return figures::fileByteCount(freeStorageBytes.get());
+}
+
+QString OnboardingState::osDisplayName() const
+{
+    const QString name = m_services.deviceFacts().osName;
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+double OnboardingState::processorReadinessScore() const
+{
+    return figures::engineReadinessScore(supportsBuiltInPrivateMode());
+}
+
+double OnboardingState::memoryReadinessScore() const
+{
+    return figures::memoryReadinessScore(m_device.memoryInfo().totalMemoryGB);
+}
+
+double OnboardingState::storageReadinessScore() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return figures::storageReadinessScore(
+        freeStorageBytes.get(), model ? std::optional<qint64>(model->fileSizeBytes) : std::nullopt);
+}
+
+double OnboardingState::osReadinessScore() const
+{
+    // What decides here is whether the on-device engine is installed, not the system's version.
+    return figures::engineReadinessScore(supportsBuiltInPrivateMode());
+}
+
+bool OnboardingState::isStorageReadinessLow() const
+{
+    return figures::storageScoreIsLow(storageReadinessScore());
+}
+
+QString OnboardingState::deviceRecommendationHeadline() const
+{
+    const std::optional<OfflineModel> model = recommendedLocalModel();
+    return figures::recommendationHeadline(model ? std::optional<QString>(model->name) : std::nullopt);
+}
+
+QString OnboardingState::deviceRecommendationBody() const
+{
+    return figures::recommendationBody(m_device.memoryInfo().totalMemoryGB);
 }
 
 QStringList OnboardingState::onboardingSourceDisplayNames() const

@@ -128,4 +128,56 @@ QString installFootnote(
     return QString::number(int(installProgress * 100)) + u'%';
 }
 
+QString installProgressLine(const std::optional<OfflineModel>& model,
+    const std::optional<OfflineDownloadProgress>& download, double installProgress)
+{
+    if (!model) {
+        return QStringLiteral("Preparing...");
+    }
+    if (download) {
+        const qint64 total = download->totalBytes > 0 ? download->totalBytes : model->fileSizeBytes;
+        return fileByteCount(download->downloadedBytes) + QStringLiteral(" of ") + fileByteCount(total);
+    }
+    const double share = std::isfinite(installProgress) ? std::clamp(installProgress, 0.0, 1.0) : 0.0;
+    return fileByteCount(qint64(share * double(model->fileSizeBytes))) + QStringLiteral(" of ")
+        + fileByteCount(model->fileSizeBytes, ByteUnits::megaOrGiga);
+}
+
+namespace {
+
+/// One decimal at most, none when it is ".0".
+QString shortNumber(double value)
+{
+    QString text = QString::number(value, 'f', 1);
+    if (text.endsWith(QLatin1String(".0"))) {
+        text.chop(2);
+    }
+    return text;
+}
+
+} // namespace
+
+QString fileByteCount(qint64 bytes, ByteUnits units)
+{
+    const double value = double(std::max<qint64>(bytes, 0));
+    if (value >= 1e9) {
+        return shortNumber(value / 1e9) + QStringLiteral(" GB");
+    }
+    if (value >= 1e6 || units == ByteUnits::megaOrGiga) {
+        const double megabytes = value / 1e6;
+        return (megabytes >= 1 || value == 0 ? QString::number(std::lround(megabytes)) : shortNumber(megabytes))
+            + QStringLiteral(" MB");
+    }
+    if (value >= 1e3) {
+        return QString::number(std::lround(value / 1e3)) + QStringLiteral(" KB");
+    }
+    return QString::number(qint64(value)) + QStringLiteral(" bytes");
+}
+
+QString memoryByteCount(qint64 bytes)
+{
+    return QString::number(std::llround(double(std::max<qint64>(bytes, 0)) / double(1LL << 30)))
+        + QStringLiteral(" GB");
+}
+
 } // namespace corvane::onboarding::figures

@@ -32,8 +32,23 @@ double installProgress(OfflineModelState state, const std::optional<OfflineDownl
     bool preparationStarted, double loadProgress);
 /// The status line under the progress bar.
 QString installStatus(OfflineModelState state, const std::optional<OfflineDownloadProgress>& download);
+/// The byte line under the bar: "<downloaded> of <total>" (the model's size when the download does
+/// not know its total), or the share the progress stands for; "Preparing..." without a model.
+QString installProgressLine(const std::optional<OfflineModel>& model,
+    const std::optional<OfflineDownloadProgress>& download, double installProgress);
 /// "Ready", "ETA …", "Finalizing" or a whole percentage.
 QString installFootnote(
     OfflineModelState state, const std::optional<OfflineDownloadProgress>& download, double installProgress);
+
+/// Which units a byte count may be shown in.
+enum class ByteUnits
+{
+    any,
+    megaOrGiga,
+};
+/// A file size in decimal units ("4.5 GB", "800 MB", "12 KB", "512 bytes").
+QString fileByteCount(qint64 bytes, ByteUnits units = ByteUnits::any);
+/// A memory size in whole gigabytes of 1024³ bytes ("16 GB").
+QString memoryByteCount(qint64 bytes);
 
 } // namespace corvane::onboarding::figures

@@ -4,6 +4,8 @@
 
 namespace corvane::onboarding {
 
+class OnboardingChatProviders;
+
 /// How the onboarding opens the main window when it completes.
 struct OnboardingMainWindowRequest
 {
@@ -35,6 +37,16 @@ public:
     /// Closes the onboarding window itself (whatever window is active).
     virtual void closeOnboardingWindow() = 0;
     virtual void openMainWindow(const OnboardingMainWindowRequest& request) = 0;
+    /// Whether the program may read other applications' text. A pure question: it never prompts.
+    virtual bool isAccessibilityTrusted() const = 0;
+    /// On the user's click only: lets the desktop ask for the permission and opens its settings
+    /// where it has a page for it. False when this desktop has neither (the page then tells the
+    /// user how to turn it on).
+    virtual bool requestAccessibilityAccess() = 0;
+    /// Whether the address of the browser's active tab can be read on this desktop at all.
+    virtual bool canReadBrowserAddresses() const = 0;
+    /// Where the onboarding's chats get their providers (the program's provider factory).
+    virtual OnboardingChatProviders& chatProviders() = 0;
 };
 
 } // namespace corvane::onboarding

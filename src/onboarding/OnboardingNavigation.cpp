@@ -78,6 +78,12 @@ void OnboardingState::nextPage()
     case BoardingPageNFEnum::completionPage:
         skipAction();
         return;
+    case BoardingPageNFEnum::localModelChoicePage:
+        beginSelectedModelPreparation();
+        return;
+    case BoardingPageNFEnum::localModelDownloadPage:
+        continueAfterLocalModelDownload();
+        return;
     default:
         moveToAdjacentPage(1);
         return;

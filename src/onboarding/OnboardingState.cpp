@@ -1,6 +1,8 @@
 #include "onboarding/OnboardingState.h"
 
 #include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "onboarding/DemoChat.h"
 #include "redaction/RedactionSettings.h"
 
 namespace corvane::onboarding {
@@ -20,9 +22,29 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
         supportsBuiltInPrivateMode() ? OnboardingPrivacyMode::privateMode : OnboardingPrivacyMode::hybrid);
     refreshDeviceReadiness();
     selectedLocalModelId.set(defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
+    // The model pages show the runtime's states and downloads: its changes are this state's.
+    OnboardingModelRuntime* models = &m_services.models;
+    connect(models, &OnboardingModelRuntime::changed, this, &ObservableObject::sendWillChange);
+    connect(models, &OnboardingModelRuntime::loadProgress, this, &OnboardingState::handleModelLoadProgress);
+    connect(models, &OnboardingModelRuntime::loadCompleted, this, &OnboardingState::handleModelLoadCompleted);
 }
 
 OnboardingState::~OnboardingState() = default;
+
+OnboardingDemoChat& OnboardingState::demoChat()
+{
+    if (!m_demoChat) {
+        m_roleContent = std::make_unique<OnboardingRoleContentLoader>();
+        m_demoChat = std::make_unique<OnboardingDemoChat>(m_services.host.chatProviders(), *m_roleContent);
+    }
+    return *m_demoChat;
+}
+
+void OnboardingState::initializeDemoContent()
+{
+    detach(demoChat().initializeDemoContent(m_services.defaults.stringValue(userRoleKey), configuredChatPreference()),
+        QStringLiteral("[Onboarding] Demo chat set-up"));
+}
 
 bool OnboardingState::supportsBuiltInPrivateMode() const
 {

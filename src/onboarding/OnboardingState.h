@@ -4,6 +4,7 @@
 #include "foundation/Observable.h"
 #include "onboarding/DeviceReadiness.h"
 #include "onboarding/OnboardingHost.h"
+#include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingPages.h"
 #include "redaction/DataSensitivity.h"
 #include "vocabulary/ModelPreference.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -20,6 +22,9 @@ class SyncedKeyValueStore;
 } // namespace corvane
 
 namespace corvane::onboarding {
+
+class OnboardingDemoChat;
+class OnboardingRoleContentLoader;
 
 /// What one onboarding state is built over; all required.
 struct OnboardingServices
@@ -32,6 +37,8 @@ struct OnboardingServices
     const RedactionSettings& redaction;
     /// The machine's processor, memory, free space and system name.
     DeviceReadinessSource deviceFacts;
+    /// The on-device models private mode chats with.
+    OnboardingModelRuntime& models;
     /// The Tovalo edition picks other default models.
     bool tovaloEdition = false;
 };
@@ -114,6 +121,75 @@ public:
     /// The default on-device chat model for `memoryGiB` of memory (12 and 20 GiB thresholds).
     static QString defaultLocalModelId(double memoryGiB);
     void refreshDeviceReadiness();
+    /// "<processor> (<architecture>)" of the processor facts ("Unknown" where the system is silent).
+    QString processorDisplayName() const;
+    /// The memory in whole gigabytes of 1024³ bytes.
+    QString memoryDisplayName() const;
+    QString freeStorageDisplayName() const;
+    /// The system's own name ("Debian GNU/Linux 12 (bookworm)").
+    QString osDisplayName() const;
+    /// 1 where the on-device engine runs, else 0.2; the system's score alike.
+    double processorReadinessScore() const;
+    double memoryReadinessScore() const;
+    double storageReadinessScore() const;
+    double osReadinessScore() const;
+    /// Under 0.4 the storage row is drawn as a warning.
+    bool isStorageReadinessLow() const;
+    QString deviceRecommendationHeadline() const;
+    QString deviceRecommendationBody() const;
+
+    // ---- on-device model choice and preparation ----
+    Published<bool> localModelPreparationStarted { this, false };
+    /// The runtime's last load report for the chosen model, 0 … 1.
+    Published<double> mlxModelLoadProgress { this, 0.0 };
+    /// The catalogue entry recommended for this machine's memory; none when the catalogue lacks it.
+    std::optional<OfflineModel> recommendedLocalModel() const;
+    /// The three cards, in their order, without those the catalogue lacks.
+    QList<OnboardingLocalModelOption> onboardingLocalModelCards() const;
+    std::optional<OfflineModel> selectedLocalModel() const;
+    /// Chat and the command palette use the chosen on-device model from now on.
+    void persistSelectedLocalModel();
+    /// The model the onboarding's chats answer with: the chosen on-device model in private mode,
+    /// else the stored chat model or the default.
+    ModelPreference configuredChatPreference() const;
+    /// Stores the choice, shows the download page and starts loading the model unless that model
+    /// is already loading or loaded. Nothing without a chosen model.
+    void beginSelectedModelPreparation();
+    void continueToAskBrainWhileInstalling();
+    void continueAfterLocalModelDownload();
+    /// The runtime's load reports: only those naming the chosen model (by id or file name) count.
+    void handleModelLoadProgress(const QString& modelId, const QVariant& progress);
+    void handleModelLoadCompleted(const QString& modelId);
+
+    // ---- model install progress ----
+    OfflineModelState localModelState() const;
+    bool isSelectedLocalModelReady() const;
+    double localModelInstallProgress() const;
+    QString localModelInstallStatusLine() const;
+    QString localModelInstallProgressLine() const;
+    QString localModelInstallFootnote() const;
+
+    // ---- demo chat ----
+    /// The see-in-action page's chat with a simulated brain; made on first use.
+    OnboardingDemoChat& demoChat();
+    /// Chooses the demo for the stored role and prepares its provider on the onboarding's chat
+    /// model (the on-device one in private mode).
+    void initializeDemoContent();
+
+    // ---- permissions ----
+    /// Whether the program may read other applications' text; asks without prompting.
+    bool isAppTrusted() const;
+    /// The Accessibility step's button: goes on when trusted; otherwise lets the desktop ask and
+    /// opens its settings. Returns false when this desktop can do neither (the page then shows
+    /// how to turn access on).
+    bool openSystemSettings();
+    /// Whether this desktop can read the browser's address at all.
+    bool canReadBrowserAddresses() const;
+    /// The stored choice ("browserURLReadingEnabled", on unless the user turned it off).
+    bool browserURLReadingEnabled() const;
+    /// Stores the choice; where the address cannot be read the stored value is left as it is.
+    void saveBrowserURLReadingEnabled(bool enabled);
+    static inline const QString browserURLReadingKey = QStringLiteral("browserURLReadingEnabled");
 
     static inline const QString brainStorageKey = QStringLiteral("brainStorage");
     static inline const QString userRoleKey = QStringLiteral("userRole");
@@ -130,8 +206,13 @@ private:
     /// The names of the onboarding brain's sources, read by role inference.
     QStringList onboardingSourceDisplayNames() const;
 
+    bool matchesSelectedModel(const QString& modelId) const;
+
     OnboardingServices m_services;
     DeviceInfo m_device;
+    QString m_lastPreparedLocalModelId;
+    std::unique_ptr<OnboardingRoleContentLoader> m_roleContent;
+    std::unique_ptr<OnboardingDemoChat> m_demoChat;
     bool m_pageChangeAnimated = true;
     bool m_completed = false;
 };

@@ -6,10 +6,12 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,6 +31,14 @@ public:
     /// Run when the window is asked to close (a test may read the stores at that moment).
     std::function<void()> onClose;
 
+    bool accessibilityTrusted = false;
+    /// Whether this desktop has a settings page to open for the permission.
+    bool accessibilitySettingsOpen = false;
+    bool browserAddressesReadable = false;
+    /// Asks that could have shown the desktop's permission prompt.
+    int accessibilityRequests = 0;
+    mutable int trustQueries = 0;
+
     bool isCloudStorageAvailable() const override { return cloudAvailable; }
     bool supportsBuiltInPrivateMode() const override { return privateModeSupported; }
     void createDemoSupportBrainIfNeeded() override { calls << QStringLiteral("demoBrain"); }
@@ -44,7 +54,87 @@ public:
         calls << QStringLiteral("openMainWindow");
         mainWindows.push_back(request);
     }
+    bool isAccessibilityTrusted() const override
+    {
+        ++trustQueries;
+        return accessibilityTrusted;
+    }
+    bool requestAccessibilityAccess() override
+    {
+        ++accessibilityRequests;
+        return accessibilitySettingsOpen;
+    }
+    bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
+    OnboardingChatProviders& chatProviders() override { return noProviders; }
+
+    /// Makes no provider: tests of the chats give their own.
+    class NoChatProviders : public OnboardingChatProviders
+    {
+    public:
+        QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
+            ModelPreference preference, QString, double) override
+        {
+            preferences.push_back(preference);
+            co_return AppError(QStringLiteral("test"), 1, QStringLiteral("no provider in this test"));
+        }
+        std::vector<ModelPreference> preferences;
+    } noProviders;
 };
+
+/// The on-device runtime as a test sets it: its catalogue, each model's state and download, and
+/// the loads asked for.
+class ScriptedModelRuntime : public OnboardingModelRuntime
+{
+public:
+    std::vector<OfflineModel> models;
+    QHash<QString, OfflineModelState> states;
+    QHash<QString, OfflineDownloadProgress> downloads;
+    QStringList loads;
+
+    std::vector<OfflineModel> availableModels() const override { return models; }
+    OfflineModelState state(const QString& modelId) const override
+    {
+        return states.value(modelId, OfflineModelState::notDownloaded);
+    }
+    std::optional<OfflineDownloadProgress> downloadProgress(const QString& modelId) const override
+    {
+        const auto found = downloads.constFind(modelId);
+        return found == downloads.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    /// Records the load; the model then reads as loading, as a runtime's would.
+    void loadModel(const OfflineModel& model) override
+    {
+        loads << model.id;
+        setState(model.id, OfflineModelState::loading);
+    }
+
+    /// Moves a model to `state`, as the runtime announces it.
+    void setState(const QString& modelId, OfflineModelState state)
+    {
+        states.insert(modelId, state);
+        Q_EMIT changed();
+    }
+};
+
+/// A runtime model of the catalogue, `bytes` to download.
+inline OfflineModel runtimeChatModel(const QString& id, const QString& name, qint64 bytes)
+{
+    OfflineModel model;
+    model.id = id;
+    model.name = name;
+    model.modelFileName = id + QStringLiteral("-file");
+    model.fileSizeBytes = bytes;
+    model.isMLXModel = true;
+    return model;
+}
+
+/// The three models the onboarding offers.
+inline std::vector<OfflineModel> onboardingCatalogue()
+{
+    return { runtimeChatModel(QStringLiteral("qwen3.5:2b"), QStringLiteral("Qwen 3.5 2B"), 1'600'000'000),
+        runtimeChatModel(QStringLiteral("qwen3:4b"), QStringLiteral("Qwen 3 4B"), 2'500'000'000),
+        runtimeChatModel(QStringLiteral("llama3.2:1b"), QStringLiteral("Llama 3.2 1B"), 800'000'000) };
+}
 
 struct RecordedEvent
 {
@@ -77,6 +167,7 @@ class OnboardingStores
 public:
     OnboardingStores()
     {
+        models.models = onboardingCatalogue();
         installUsageLog(std::make_shared<UsageLog>([] { return true; },
             [this](const QString& name, const UsageProperties& properties) {
                 events.push_back({ name, properties });
@@ -88,9 +179,8 @@ public:
 
     std::unique_ptr<OnboardingState> makeState(double memoryGiB = 16)
     {
-        OnboardingServices services { host, *defaults, synced, sensitivity, redaction, [memoryGiB] {
-                                         return deviceFacts(memoryGiB);
-                                     } };
+        OnboardingServices services { host, *defaults, synced, sensitivity, redaction,
+            [memoryGiB, this] { return deviceFacts(memoryGiB, freeBytes); }, models };
         return std::make_unique<OnboardingState>(std::move(services));
     }
 
@@ -113,6 +203,9 @@ public:
     RedactionSettings redaction { *defaults, synced, brains };
     DataSensitivityStore sensitivity { *defaults, synced, redaction };
     RecordingOnboardingHost host;
+    ScriptedModelRuntime models;
+    /// Free bytes of the home volume the device check reads.
+    std::optional<qint64> freeBytes = 50'000'000'000LL;
     std::vector<RecordedEvent> events;
 };
 

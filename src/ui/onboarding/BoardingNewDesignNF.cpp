@@ -2,6 +2,8 @@
 
 #include "onboarding/OnboardingState.h"
 #include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingClosingPages.h"
+#include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/kit/EngineAccent.h"
@@ -78,6 +80,23 @@ QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
         return new BoardingICloudStorageNF(m_state);
     case BoardingPageNFEnum::userRolePage:
         return new BoardingUserRoleNF(m_state);
+    case BoardingPageNFEnum::meetDuzevAriziPage:
+        return new BoardingMeetDuzevAriziNF(m_state);
+    case BoardingPageNFEnum::privacyModePage:
+        return new BoardingPrivacyModeNF(m_state);
+    case BoardingPageNFEnum::deviceCheckPage:
+        return new BoardingDeviceCheckNF(m_state);
+    case BoardingPageNFEnum::localModelChoicePage:
+        return new BoardingLocalModelChoiceNF(m_state);
+    case BoardingPageNFEnum::localModelDownloadPage:
+        return new BoardingLocalModelDownloadNF(m_state);
+    case BoardingPageNFEnum::superCommandPage:
+        return new BoardingTextAndImageViewNF(m_state, QStringLiteral("Unlock Zudav Adiduda"),
+            QStringLiteral("Corvane needs accessibility access to help you write across applications."));
+    case BoardingPageNFEnum::browserPermissionPage:
+        return new BoardingBrowserPermissionNF(m_state);
+    case BoardingPageNFEnum::completionPage:
+        return new BoardingCompletionNF(m_state);
     default:
         break;
     }

@@ -1,9 +1,12 @@
 #include "ui/shell/OnboardingWindowOpening.h"
 
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
 #include "foundation/DebugLog.h"
+#include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
+#include "platform/Accessibility.h"
 #include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
@@ -72,14 +75,53 @@ void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& requ
     });
 }
 
+bool ShellOnboardingHost::isAccessibilityTrusted() const
+{
+    const std::shared_ptr<Accessibility>& accessibility = m_delegate.environment().accessibility;
+    return accessibility && accessibility->isTrusted(false);
+}
+
+bool ShellOnboardingHost::requestAccessibilityAccess()
+{
+    // The desktop's own prompt, where it has one; none of the Linux desktops has a settings page
+    // the program could open at the right place, so the page explains the steps instead.
+    if (const std::shared_ptr<Accessibility>& accessibility = m_delegate.environment().accessibility) {
+        accessibility->isTrusted(true);
+    }
+    return false;
+}
+
+bool ShellOnboardingHost::canReadBrowserAddresses() const
+{
+    // Reading another application's address bar needs its scripting interface, which the Linux
+    // desktop does not offer.
+    return false;
+}
+
+QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> ShellOnboardingHost::createProvider(
+    ModelPreference preference, QString systemPrompt, double temperature)
+{
+    const std::shared_ptr<AIProviderFactory> factory = m_delegate.environment().providerFactory;
+    if (!factory) {
+        co_return AppError(QStringLiteral("Onboarding"), 1, QStringLiteral("No AI provider is available."));
+    }
+    auto creating = factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
+    Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(creating);
+    co_return made;
+}
+
 namespace {
 
 /// The onboarding window's content: it owns the state the pages share, for the window's life.
 class OnboardingWindowContent : public QWidget
 {
 public:
-    OnboardingWindowContent(corvane::onboarding::OnboardingServices services)
-        : m_state(std::move(services))
+    using MakeServices
+        = std::function<corvane::onboarding::OnboardingServices(corvane::onboarding::OnboardingModelRuntime& models)>;
+
+    OnboardingWindowContent(OfflineRuntime& offline, const MakeServices& makeServices)
+        : m_models(std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(offline))
+        , m_state(makeServices(*m_models))
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +132,8 @@ public:
     }
 
 private:
+    // Before the state, which holds it.
+    std::unique_ptr<corvane::onboarding::OfflineOnboardingModelRuntime> m_models;
     OnboardingState m_state;
 };
 
@@ -99,7 +143,7 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
 {
     DataSensitivityStore* sensitivity = delegate.dataSensitivity();
     const AppEnvironment& environment = delegate.environment();
-    if (!sensitivity || !environment.synced || !environment.redactionSettings) {
+    if (!sensitivity || !environment.synced || !environment.redactionSettings || !environment.offline) {
         print(QStringLiteral("[Onboarding] Not shown: the settings stores are missing"));
         return nullptr;
     }
@@ -115,10 +159,12 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
     UserDefaults& defaults = *environment.defaults;
     SyncedKeyValueStore& synced = *environment.synced;
     const RedactionSettings& redaction = *environment.redactionSettings;
-    opening.content = [&host, &defaults, &synced, sensitivity, &redaction] {
-        corvane::onboarding::OnboardingServices services { host, defaults, synced, *sensitivity, redaction,
-            &corvane::onboarding::DeviceReadinessFacts::readSystem, isTovalo() };
-        return new OnboardingWindowContent(std::move(services));
+    OfflineRuntime& offline = *environment.offline;
+    opening.content = [&host, &defaults, &synced, sensitivity, &redaction, &offline] {
+        return new OnboardingWindowContent(offline, [&](corvane::onboarding::OnboardingModelRuntime& models) {
+            return corvane::onboarding::OnboardingServices { host, defaults, synced, *sensitivity, redaction,
+                &corvane::onboarding::DeviceReadinessFacts::readSystem, models, isTovalo() };
+        });
     };
     return windows.open(opening);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingHost.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@ class WindowSlots;
 /// The onboarding's view of the program: cloud storage from the brain folders, private mode from
 /// the on-device runtime, the example brain through the delegate, and the onboarding and main
 /// windows through their slots and openers.
-class ShellOnboardingHost : public corvane::onboarding::OnboardingHost
+class ShellOnboardingHost : public corvane::onboarding::OnboardingHost,
+                            private corvane::onboarding::OnboardingChatProviders
 {
 public:
     ShellOnboardingHost(AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers);
@@ -29,8 +31,15 @@ public:
     void createDemoSupportBrainIfNeeded() override;
     void closeOnboardingWindow() override;
     void openMainWindow(const corvane::onboarding::OnboardingMainWindowRequest& request) override;
+    bool isAccessibilityTrusted() const override;
+    bool requestAccessibilityAccess() override;
+    bool canReadBrowserAddresses() const override;
+    corvane::onboarding::OnboardingChatProviders& chatProviders() override { return *this; }
 
 private:
+    QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
+        ModelPreference preference, QString systemPrompt, double temperature) override;
+
     AppDelegate& m_delegate;
     WindowSlots& m_windows;
     QPointer<WindowOpeners> m_openers;

@@ -140,6 +140,13 @@ const QHash<QString, QString>& table()
         { QStringLiteral("eye.slash"), QStringLiteral("eraser") },
         { QStringLiteral("calendar"), QStringLiteral("clock") },
         { QStringLiteral("forward.fill"), QStringLiteral("arrow-right") },
+        { QStringLiteral("arrow.forward"), QStringLiteral("arrow-right") },
+        { QStringLiteral("arrow.backward"), QStringLiteral("arrow-left") },
+        { QStringLiteral("arrow.right.circle"), QStringLiteral("arrow-right") },
+        { QStringLiteral("desktopcomputer"), QStringLiteral("hard-drive") },
+        { QStringLiteral("leaf.fill"), QStringLiteral("lightbulb") },
+        { QStringLiteral("target"), QStringLiteral("brain") },
+        { QStringLiteral("bolt.badge.shield.checkmark"), QStringLiteral("shield-half") },
     };
     return symbols;
 }

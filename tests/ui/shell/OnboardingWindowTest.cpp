@@ -7,6 +7,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
+#include "onboarding/OnboardingState.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
 #include "store/ObjectStore.h"
@@ -15,8 +16,11 @@
 #include "support/ScriptedServer.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingClosingPages.h"
+#include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
+#include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +66,39 @@ protected:
     }
 
     QWidget* onboardingWindow(ApplicationShell& shell) { return shell.windows().window(onboardingWindowSlot); }
+
+    BoardingNewDesignNF* container(ApplicationShell& shell)
+    {
+        QWidget* window = onboardingWindow(shell);
+        return window ? window->findChild<BoardingNewDesignNF*>() : nullptr;
+    }
+
+    /// Starts the program on its first launch and waits for the welcome page; the onboarding's
+    /// state, or null when the page did not come.
+    corvane::onboarding::OnboardingState* startFirstLaunch(ApplicationShell& shell)
+    {
+        shell.start();
+        if (!processEventsUntil([&] { return currentPage<BoardingWelcomPageNF>(shell) != nullptr; })) {
+            return nullptr;
+        }
+        return &container(shell)->state();
+    }
+
+    /// Waits for `Page` in the program's onboarding window and keeps its picture.
+    template<typename Page> Page* reach(ApplicationShell& shell, const QString& screenshot = {})
+    {
+        if (!processEventsUntil([&] {
+                BoardingNewDesignNF* shown = container(shell);
+                return shown && qobject_cast<Page*>(shown->currentPageView())
+                    && !shown->currentPageView()->graphicsEffect();
+            })) {
+            return nullptr;
+        }
+        if (!screenshot.isEmpty()) {
+            EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(screenshot + QStringLiteral(".png"))));
+        }
+        return currentPage<Page>(shell);
+    }
 
     template<typename Page> Page* currentPage(ApplicationShell& shell)
     {
@@ -134,6 +171,85 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheEx
     })) << "every support page was asked for";
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
+}
+
+TEST_F(OnboardingWindowTest, TheLongerRoadIsWalkedPageByPageToTheMainWindow)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+
+    // The pages past the numbered path, in the program's own window: the road's first page is
+    // put on screen, every later one is reached by its buttons (or, on the pages of the brain
+    // demo, by the state's own Next).
+    state.currentPage.set(BoardingPageNFEnum::meetDuzevAriziPage);
+    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
+    ASSERT_NE(meet, nullptr);
+    clickOnboarding(meet->continueButton());
+    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::userRolePage; }));
+    for (BoardingPageNFEnum demoPage : { BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::createBrainPage,
+             BoardingPageNFEnum::tryWithYourFilePage }) {
+        ASSERT_EQ(state.currentPage.get(), demoPage);
+        state.nextPage();
+    }
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("road-privacy-mode"));
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(corvane::onboarding::OnboardingPrivacyMode::privateMode));
+    EXPECT_TRUE(privacy->isWarningShown()) << "no on-device engine is installed here";
+    clickOnboarding(privacy->continueButton());
+    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+    EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    state.nextPage();
+    auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
+    ASSERT_NE(access, nullptr);
+    clickOnboarding(access->bottomView()->laterButton());
+    auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
+    const UserDefaults& defaults = *shell.delegate().environment().defaults;
+    const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
+    const bool storedBefore = defaults.contains(browserKey);
+    clickOnboarding(browser->skipButton());
+    EXPECT_EQ(defaults.contains(browserKey), storedBefore) << "the stored choice is untouched";
+    EXPECT_TRUE(defaults.boolValue(browserKey, true));
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
+    EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-completion.png"))));
+    clickOnboarding(completion->proceedButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && main->findChild<LumenoMainView*>();
+    }));
+    EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
+}
+
+TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    state.currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    auto* device = reach<BoardingDeviceCheckNF>(shell, QStringLiteral("road-device-check"));
+    ASSERT_NE(device, nullptr);
+    clickOnboarding(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell, QStringLiteral("road-local-model-choice"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->cards().size(), 3) << "the program's catalogue has the three models";
+    clickOnboarding(choice->installButton());
+    auto* download = reach<BoardingLocalModelDownloadNF>(shell);
+    ASSERT_NE(download, nullptr);
+    // No engine is installed here: the load fails and the page says so, without trapping the user.
+    ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }))
+        << download->statusLine()->text().toStdString();
+    EXPECT_TRUE(
+        onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
+    clickOnboarding(download->goNowButton());
+    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
 
 TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)

@@ -1,0 +1,61 @@
+#include "onboarding/OnboardingModelRuntime.h"
+
+#include "ai/offline/OfflineRuntime.h"
+#include "foundation/Tasks.h"
+
+namespace corvane::onboarding {
+
+OnboardingModelRuntime::~OnboardingModelRuntime() = default;
+
+OfflineOnboardingModelRuntime::OfflineOnboardingModelRuntime(OfflineRuntime& runtime, QObject* parent)
+    : OnboardingModelRuntime(parent)
+    , m_runtime(runtime)
+{
+    // The managers announce before they change: the pages redraw on the next turn, when the new
+    // state is readable.
+    const auto announce = [this] {
+        QMetaObject::invokeMethod(this, &OnboardingModelRuntime::changed, Qt::QueuedConnection);
+    };
+    if (m_runtime.states) {
+        connect(m_runtime.states.get(), &ObservableObject::objectWillChange, this, announce);
+    }
+    if (m_runtime.downloads) {
+        connect(m_runtime.downloads.get(), &ObservableObject::objectWillChange, this, announce);
+    }
+}
+
+std::vector<OfflineModel> OfflineOnboardingModelRuntime::availableModels() const
+{
+    return m_runtime.catalogue.availableModels();
+}
+
+OfflineModelState OfflineOnboardingModelRuntime::state(const QString& modelId) const
+{
+    if (!m_runtime.states) {
+        return OfflineModelState::notDownloaded;
+    }
+    const OfflineModelState state = m_runtime.states->getState(modelId);
+    // The state manager shows a model whose load failed as it was before the load, and keeps the
+    // failure beside it (until the next load starts): the install page tells it as a failure.
+    const bool settled = state == OfflineModelState::notDownloaded || state == OfflineModelState::downloaded;
+    if (settled && m_runtime.states->lastLoadErrorByModel().contains(modelId)) {
+        return OfflineModelState::error;
+    }
+    return state;
+}
+
+std::optional<OfflineDownloadProgress> OfflineOnboardingModelRuntime::downloadProgress(const QString& modelId) const
+{
+    return m_runtime.downloads ? m_runtime.downloads->getDownloadProgress(modelId) : std::nullopt;
+}
+
+void OfflineOnboardingModelRuntime::loadModel(const OfflineModel& model)
+{
+    if (!m_runtime.states) {
+        return;
+    }
+    // The state manager runs the load; it lives as long as the program, not the window.
+    detach(m_runtime.states->loadModel(model), QStringLiteral("[Onboarding] On-device model load"));
+}
+
+} // namespace corvane::onboarding

@@ -1,0 +1,252 @@
+#include "onboarding/OnboardingState.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "onboarding/OnboardingFigures.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+namespace corvane::onboarding {
+
+namespace {
+
+struct ModelCardText
+{
+    const char16_t* id;
+    const char16_t* title;
+    const char16_t* subtitle;
+    const char16_t* description;
+    const char16_t* icon;
+};
+
+const ModelCardText modelCards[] = {
+    { u"llama3.2:1b", u"Light & speedy", u"Best for older or lower-memory computers",
+        u"Keeps summaries and quick answers snappy.", u"leaf.fill" },
+    { u"qwen3.5:2b", u"Balanced & sharp", u"Best all-round choice for most people",
+        u"Great for everyday writing, summaries, and thought-through answers.", u"bolt.fill" },
+    { u"qwen3:4b", u"Deeper reasoning", u"Best for longer answers and heavier thinking",
+        u"More room for analysis when your computer has the memory for it.", u"target" },
+};
+
+std::optional<OfflineModel> catalogueEntry(const OnboardingModelRuntime& runtime, const QString& id)
+{
+    for (const OfflineModel& model : runtime.availableModels()) {
+        if (model.id == id) {
+            return model;
+        }
+    }
+    return std::nullopt;
+}
+
+ModelPreference offlinePreference(const OfflineModel& model)
+{
+    return ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model.id };
+}
+
+} // namespace
+
+std::optional<OfflineModel> OnboardingState::recommendedLocalModel() const
+{
+    return catalogueEntry(m_services.models, defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
+}
+
+QList<OnboardingLocalModelOption> OnboardingState::onboardingLocalModelCards() const
+{
+    const std::optional<OfflineModel> recommended = recommendedLocalModel();
+    QList<OnboardingLocalModelOption> cards;
+    for (const ModelCardText& text : modelCards) {
+        const QString id = QString::fromUtf16(text.id);
+        const std::optional<OfflineModel> model = catalogueEntry(m_services.models, id);
+        if (!model) {
+            continue;
+        }
+        cards.append({ id, *model, QString::fromUtf16(text.title), QString::fromUtf16(text.subtitle),
+            QString::fromUtf16(text.description), QString::fromUtf16(text.icon),
+            recommended && recommended->id == id });
+    }
+    return cards;
+}
+
+std::optional<OfflineModel> OnboardingState::selectedLocalModel() const
+{
+    return catalogueEntry(m_services.models, selectedLocalModelId.get());
+}
+
+void OnboardingState::persistSelectedLocalModel()
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    if (!model) {
+        return;
+    }
+    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    storage.saveSelection(offlinePreference(*model), DataSensitivityStore::chatFeature);
+    storage.saveSelection(offlinePreference(*model), DataSensitivityStore::paletteFeature);
+}
+
+ModelPreference OnboardingState::configuredChatPreference() const
+{
+    if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode) {
+        if (const std::optional<OfflineModel> model = selectedLocalModel()) {
+            return offlinePreference(*model);
+        }
+    }
+    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    return storage.getSelection(DataSensitivityStore::chatFeature).value_or(storage.getDefaultModelPreference());
+}
+
+void OnboardingState::beginSelectedModelPreparation()
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    if (!model) {
+        return;
+    }
+    persistSelectedLocalModel();
+    // The download page asks for preparation each time it is shown: moving to the page it is on
+    // would build it anew and ask again, without end.
+    if (currentPage.get() != BoardingPageNFEnum::localModelDownloadPage) {
+        goToPage(BoardingPageNFEnum::localModelDownloadPage);
+    }
+    mlxModelLoadProgress.set(0.0);
+    const OfflineModelState state = m_services.models.state(model->id);
+    const bool busy = state == OfflineModelState::loading || state == OfflineModelState::loaded;
+    const bool due = !localModelPreparationStarted.get() || m_lastPreparedLocalModelId != model->id || !busy;
+    if (!due) {
+        return;
+    }
+    localModelPreparationStarted.set(true);
+    m_lastPreparedLocalModelId = model->id;
+    if (!busy) {
+        print(QStringLiteral("[Onboarding] Preparing the chosen on-device model"));
+        m_services.models.loadModel(*model);
+    }
+}
+
+void OnboardingState::continueToAskBrainWhileInstalling()
+{
+    goToPage(BoardingPageNFEnum::askBrainPage);
+}
+
+void OnboardingState::continueAfterLocalModelDownload()
+{
+    goToPage(BoardingPageNFEnum::askBrainPage);
+}
+
+bool OnboardingState::matchesSelectedModel(const QString& modelId) const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return model && !modelId.isEmpty() && (modelId == model->id || modelId == model->modelFileName);
+}
+
+void OnboardingState::handleModelLoadProgress(const QString& modelId, const QVariant& progress)
+{
+    if (!matchesSelectedModel(modelId)) {
+        return;
+    }
+    double value = 0;
+    switch (progress.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        value = progress.toDouble();
+        break;
+    default:
+        break;
+    }
+    mlxModelLoadProgress.set(std::isfinite(value) ? value : 0.0);
+}
+
+void OnboardingState::handleModelLoadCompleted(const QString& modelId)
+{
+    if (matchesSelectedModel(modelId)) {
+        mlxModelLoadProgress.set(1.0);
+    }
+}
+
+OfflineModelState OnboardingState::localModelState() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return model ? m_services.models.state(model->id) : OfflineModelState::notDownloaded;
+}
+
+bool OnboardingState::isSelectedLocalModelReady() const
+{
+    return localModelState() == OfflineModelState::loaded;
+}
+
+double OnboardingState::localModelInstallProgress() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    const std::optional<OfflineDownloadProgress> download
+        = model ? m_services.models.downloadProgress(model->id) : std::nullopt;
+    return figures::installProgress(
+        localModelState(), download, localModelPreparationStarted.get(), mlxModelLoadProgress.get());
+}
+
+QString OnboardingState::localModelInstallStatusLine() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return figures::installStatus(
+        localModelState(), model ? m_services.models.downloadProgress(model->id) : std::nullopt);
+}
+
+QString OnboardingState::localModelInstallProgressLine() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return figures::installProgressLine(
+        model, model ? m_services.models.downloadProgress(model->id) : std::nullopt, localModelInstallProgress());
+}
+
+QString OnboardingState::localModelInstallFootnote() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return figures::installFootnote(localModelState(),
+        model ? m_services.models.downloadProgress(model->id) : std::nullopt, localModelInstallProgress());
+}
+
+// ---- permissions ----
+
+bool OnboardingState::isAppTrusted() const
+{
+    return m_services.host.isAccessibilityTrusted();
+}
+
+bool OnboardingState::openSystemSettings()
+{
+    if (isAppTrusted()) {
+        nextPage();
+        return true;
+    }
+    print(QStringLiteral("please allow accessibility API access to this app."));
+    return m_services.host.requestAccessibilityAccess();
+}
+
+bool OnboardingState::canReadBrowserAddresses() const
+{
+    return m_services.host.canReadBrowserAddresses();
+}
+
+bool OnboardingState::browserURLReadingEnabled() const
+{
+    const KeyValueStore& defaults = m_services.defaults;
+    return !defaults.contains(browserURLReadingKey) || defaults.boolValue(browserURLReadingKey);
+}
+
+void OnboardingState::saveBrowserURLReadingEnabled(bool enabled)
+{
+    // Where no address can be read, a switch the user cannot use must not change what a later
+    // desktop that can would do.
+    if (!canReadBrowserAddresses()) {
+        return;
+    }
+    m_services.defaults.setValue(browserURLReadingKey, enabled);
+}
+
+} // namespace corvane::onboarding

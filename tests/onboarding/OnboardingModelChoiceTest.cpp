@@ -1,0 +1,256 @@
+#include "support/OnboardingFixture.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingFigures.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace corvane;
+using namespace corvane::onboarding;
+using namespace corvane::onboarding::testing;
+
+namespace {
+
+using enum BoardingPageNFEnum;
+
+QStringList cardIds(const OnboardingState& state)
+{
+    QStringList ids;
+    for (const OnboardingLocalModelOption& card : state.onboardingLocalModelCards()) {
+        ids << card.id + (card.isRecommended ? u"*"_qs : QString());
+    }
+    return ids;
+}
+
+TEST(OnboardingModelChoiceTest, CardsFollowTheirTableAndTheMemoryRecommendation)
+{
+    struct Case
+    {
+        double gib;
+        QStringList cards;
+    };
+    const Case cases[] = {
+        { 8, { u"llama3.2:1b*"_qs, u"qwen3.5:2b"_qs, u"qwen3:4b"_qs } },
+        { 16, { u"llama3.2:1b"_qs, u"qwen3.5:2b*"_qs, u"qwen3:4b"_qs } },
+        { 32, { u"llama3.2:1b"_qs, u"qwen3.5:2b"_qs, u"qwen3:4b*"_qs } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gib);
+        OnboardingStores stores;
+        EXPECT_EQ(cardIds(*stores.makeState(c.gib)), c.cards) << "table order, not catalogue order";
+    }
+
+    // A catalogue without the recommended model: its card goes, and no card is marked.
+    OnboardingStores stores;
+    std::erase_if(stores.models.models, [](const OfflineModel& model) { return model.id == u"qwen3.5:2b"_qs; });
+    auto state = stores.makeState(16);
+    EXPECT_EQ(cardIds(*state), (QStringList { u"llama3.2:1b"_qs, u"qwen3:4b"_qs }));
+    EXPECT_EQ(state->selectedLocalModel(), std::nullopt);
+    EXPECT_EQ(state->deviceRecommendationHeadline(), u"This computer is best paired with a local model."_qs);
+    state->currentPage.set(localModelChoicePage);
+    state->beginSelectedModelPreparation();
+    EXPECT_EQ(state->currentPage.get(), localModelChoicePage) << "nothing happens without a chosen model";
+    EXPECT_TRUE(stores.models.loads.isEmpty());
+}
+
+TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    state->currentPage.set(localModelChoicePage);
+    state->nextPage();
+    EXPECT_EQ(state->currentPage.get(), localModelDownloadPage);
+    EXPECT_EQ(stores.models.loads, QStringList { u"qwen3.5:2b"_qs });
+    FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    const ModelPreference offline { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), offline);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), offline);
+
+    // Coming back while it loads: the shown progress starts over, the load does not.
+    state->handleModelLoadProgress(u"qwen3.5:2b"_qs, 0.5);
+    EXPECT_EQ(state->mlxModelLoadProgress.get(), 0.5);
+    state->previousPage();
+    state->beginSelectedModelPreparation();
+    EXPECT_EQ(state->mlxModelLoadProgress.get(), 0.0);
+    EXPECT_EQ(stores.models.loads.size(), 1);
+
+    // Another model loads even while the first still does; a failed load is tried again.
+    state->selectedLocalModelId.set(u"qwen3:4b"_qs);
+    state->beginSelectedModelPreparation();
+    stores.models.setState(u"qwen3:4b"_qs, OfflineModelState::error);
+    state->beginSelectedModelPreparation();
+    EXPECT_EQ(stores.models.loads, (QStringList { u"qwen3.5:2b"_qs, u"qwen3:4b"_qs, u"qwen3:4b"_qs }));
+}
+
+TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNumbers)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    struct Case
+    {
+        const char* name;
+        QString modelId;
+        QVariant progress;
+        double expected;
+    };
+    const Case cases[] = {
+        { "by id", u"qwen3.5:2b"_qs, 0.25, 0.25 },
+        { "by file name", u"qwen3.5:2b-file"_qs, 0.5, 0.5 },
+        { "another model", u"qwen3:4b"_qs, 0.9, 0.5 },
+        { "no model id", QString(), 0.9, 0.5 },
+        { "progress as text", u"qwen3.5:2b"_qs, u"0.75"_qs, 0.0 },
+        { "not a number", u"qwen3.5:2b"_qs, std::numeric_limits<double>::quiet_NaN(), 0.0 },
+        { "an integer", u"qwen3.5:2b"_qs, 1, 1.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q_EMIT stores.models.loadProgress(c.modelId, c.progress);
+        EXPECT_EQ(state->mlxModelLoadProgress.get(), c.expected);
+    }
+    Q_EMIT stores.models.loadCompleted(u"qwen3:4b"_qs);
+    EXPECT_EQ(state->mlxModelLoadProgress.get(), 1.0);
+    state->mlxModelLoadProgress.set(0.2);
+    Q_EMIT stores.models.loadCompleted(u"qwen3.5:2b-file"_qs);
+    EXPECT_EQ(state->mlxModelLoadProgress.get(), 1.0);
+}
+
+TEST(OnboardingModelChoiceTest, OnboardingChatsAnswerWithTheLocalModelOnlyInPrivateMode)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->configuredChatPreference(), storage.getDefaultModelPreference());
+    const ModelPreference saved { u"OpenAI"_qs, u"gpt-4o"_qs };
+    storage.saveSelection(saved, DataSensitivityStore::chatFeature);
+    EXPECT_EQ(state->configuredChatPreference(), saved);
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->configuredChatPreference(),
+        (ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs }));
+    state->selectedLocalModelId.set(u"no-such-model"_qs);
+    EXPECT_EQ(state->configuredChatPreference(), saved);
+}
+
+TEST(OnboardingModelChoiceTest, TheDemoChatAnswersWithTheOnDeviceModelInPrivateMode)
+{
+    OnboardingStores stores;
+    stores.host.privateModeSupported = true;
+    stores.defaults->setValue(OnboardingState::userRoleKey, u"Developer"_qs);
+    auto state = stores.makeState(16);
+    state->initializeDemoContent();
+    ASSERT_EQ(stores.host.noProviders.preferences.size(), 1u);
+    EXPECT_EQ(stores.host.noProviders.preferences.front(),
+        (ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs }));
+    EXPECT_TRUE(state->demoChat().isDemoContentLoaded.get());
+    EXPECT_TRUE(state->demoChat().demoFiles.get().contains(u"API Reference.md"_qs)) << "the developer's demo";
+}
+
+TEST(OnboardingModelChoiceTest, InstallTextsFollowTheRuntime)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    EXPECT_EQ(state->localModelInstallProgressLine(), u"0 bytes of 1.6 GB"_qs);
+    EXPECT_EQ(state->localModelInstallFootnote(), u"0%"_qs);
+
+    OfflineDownloadProgress download { u"qwen3.5:2b"_qs, 0, 400'000'000, 0.25, 1, 61 };
+    stores.models.downloads.insert(u"qwen3.5:2b"_qs, download);
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloading);
+    EXPECT_EQ(state->localModelInstallProgressLine(), u"400 MB of 1.6 GB"_qs) << "an unknown total is the model's size";
+    EXPECT_EQ(state->localModelInstallFootnote(), u"ETA 1:01"_qs);
+    EXPECT_EQ(state->localModelInstallStatusLine(), u"Downloading privately to this computer."_qs);
+    EXPECT_DOUBLE_EQ(state->localModelInstallProgress(), 0.25);
+
+    stores.models.downloads.clear();
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loaded);
+    EXPECT_TRUE(state->isSelectedLocalModelReady());
+    EXPECT_EQ(state->localModelInstallFootnote(), u"Ready"_qs);
+    EXPECT_EQ(state->localModelInstallProgress(), 1.0);
+
+    state->selectedLocalModelId.set(u"no-such-model"_qs);
+    EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded);
+    EXPECT_EQ(state->localModelInstallProgressLine(), u"Preparing..."_qs);
+}
+
+TEST(OnboardingModelChoiceTest, DeviceCheckReadsTheMachine)
+{
+    OnboardingStores stores;
+    stores.freeBytes = 4'000'000'000;
+    auto state = stores.makeState(8);
+    state->selectedLocalModelId.set(u"qwen3:4b"_qs);
+    EXPECT_EQ(state->processorDisplayName(), u"Test CPU 9000 (x86_64)"_qs);
+    EXPECT_EQ(state->memoryDisplayName(), u"8 GB"_qs);
+    EXPECT_EQ(state->freeStorageDisplayName(), u"4 GB"_qs);
+    EXPECT_EQ(state->osDisplayName(), u"Debian GNU/Linux 12 (bookworm)"_qs);
+    EXPECT_DOUBLE_EQ(state->storageReadinessScore(), 0.8);
+    EXPECT_FALSE(state->isStorageReadinessLow());
+    EXPECT_DOUBLE_EQ(state->processorReadinessScore(), 0.2) << "no on-device engine is installed";
+    EXPECT_DOUBLE_EQ(state->osReadinessScore(), 0.2);
+    EXPECT_EQ(state->deviceRecommendationHeadline(), u"This computer is best paired with Llama 3.2 1B."_qs);
+
+    // A volume that does not answer counts as full.
+    stores.freeBytes = std::nullopt;
+    state->refreshDeviceReadiness();
+    EXPECT_EQ(state->freeStorageBytes.get(), 0);
+    EXPECT_DOUBLE_EQ(state->storageReadinessScore(), 0.2);
+    EXPECT_TRUE(state->isStorageReadinessLow());
+}
+
+TEST(OnboardingModelChoiceTest, ByteCountsUseOnlyTheUnitsAsked)
+{
+    using figures::ByteUnits;
+    struct Case
+    {
+        qint64 bytes;
+        ByteUnits units;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 4'500'000'000, ByteUnits::megaOrGiga, "4.5 GB" },
+        { 800'000'000, ByteUnits::megaOrGiga, "800 MB" },
+        { 12'000, ByteUnits::megaOrGiga, "0 MB" },
+        { 12'000, ByteUnits::any, "12 KB" },
+        { 2'000'000'000, ByteUnits::any, "2 GB" },
+        { 512, ByteUnits::any, "512 bytes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(figures::fileByteCount(c.bytes, c.units), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(figures::memoryByteCount(16LL << 30), u"16 GB"_qs);
+}
+
+TEST(OnboardingPermissionsTest, TrustIsAskedWithoutPromptAndTheButtonPromptsOnlyWhenUntrusted)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState();
+    state->currentPage.set(superCommandPage);
+    EXPECT_FALSE(state->isAppTrusted());
+    EXPECT_EQ(stores.host.accessibilityRequests, 0) << "asking is not prompting";
+    EXPECT_FALSE(state->openSystemSettings()) << "this desktop has no settings page to open";
+    EXPECT_EQ(stores.host.accessibilityRequests, 1);
+    EXPECT_EQ(state->currentPage.get(), superCommandPage);
+
+    stores.host.accessibilityTrusted = true;
+    EXPECT_TRUE(state->openSystemSettings());
+    EXPECT_EQ(state->currentPage.get(), browserPermissionPage);
+    EXPECT_EQ(stores.host.accessibilityRequests, 1);
+}
+
+TEST(OnboardingPermissionsTest, BrowserChoiceIsStoredOnlyWhereAddressesCanBeRead)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState();
+    EXPECT_TRUE(state->browserURLReadingEnabled()) << "on until the user turns it off";
+    state->saveBrowserURLReadingEnabled(false);
+    EXPECT_FALSE(stores.defaults->contains(OnboardingState::browserURLReadingKey)) << "unavailable: left as it is";
+    stores.host.browserAddressesReadable = true;
+    state->saveBrowserURLReadingEnabled(false);
+    EXPECT_FALSE(state->browserURLReadingEnabled());
+    EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::browserURLReadingKey).value, false);
+}
+
+} // namespace
