@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -367,9 +368,12 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     , m_state(state)
 {
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(80, 60, 80, 0);
+    page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* row = new QHBoxLayout;
+    // The explanation scrolls on a short screen; the actions under it stay in view.
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(80, 60, 80, 0);
     row->setSpacing(60);
     auto* textColumn = new QWidget;
     textColumn->setFixedWidth(420);
@@ -421,10 +425,17 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     row->addWidget(textColumn, 0, Qt::AlignVCenter);
     row->addWidget(new BrowserIllustration, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    page->addLayout(row, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    page->addWidget(scroll, 1);
 
     auto* actions = new QHBoxLayout;
-    actions->setContentsMargins(100, 0, 100, 40);
+    actions->setContentsMargins(180, 12, 180, 40);
     actions->setSpacing(12);
     auto* skip = new BoardingPreviousButtonView(QStringLiteral("Skip"));
     m_skip = skip;

@@ -119,6 +119,15 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
     EXPECT_EQ(skips[0].property(u"info"_qs), u"11"_qs) << "the page after the skip";
 }
 
+TEST_F(OnboardingClosingPagesTest, BrowserPageKeepsItsActionsInViewOnAShortScreen)
+{
+    openOn(browserPermissionPage, 16, QSize(1280, 520));
+    QApplication::processEvents();
+    QWidget* next = page<BoardingBrowserPermissionNF>()->continueButton();
+    const QRect onScreen(next->mapTo(container.get(), QPoint(0, 0)), next->size());
+    EXPECT_TRUE(container->rect().contains(onScreen));
+}
+
 TEST_F(OnboardingClosingPagesTest, BrowserPageStoresTheSwitchOnContinueAndOffOnSkip)
 {
     stores.host.browserAddressesReadable = true;

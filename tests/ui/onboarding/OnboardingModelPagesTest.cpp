@@ -174,4 +174,22 @@ TEST_F(OnboardingModelPagesTest, DownloadPageShowsAFailureAndStillLetsTheUserGoO
     EXPECT_EQ(state->currentPage.get(), askBrainPage);
 }
 
+TEST_F(OnboardingModelPagesTest, OnAShortScreenTheFooterStaysInViewAndTheBlocksScroll)
+{
+    stores.host.privateModeSupported = true;
+    for (const BoardingPageNFEnum shown : { privacyModePage, deviceCheckPage, localModelDownloadPage }) {
+        SCOPED_TRACE(rawValue(shown));
+        openOn(shown, 16, QSize(1280, 560));
+        QApplication::processEvents();
+        const QList<OnboardingPrimaryCTA*> primaries
+            = container->currentPageView()->findChildren<OnboardingPrimaryCTA*>();
+        ASSERT_FALSE(primaries.isEmpty());
+        OnboardingPrimaryCTA* primary = primaries.back();
+        ASSERT_TRUE(primary->isVisible());
+        const QRect onScreen(primary->mapTo(container.get(), QPoint(0, 0)), primary->size());
+        EXPECT_TRUE(container->rect().contains(onScreen)) << "the footer's button is inside the window";
+    }
+    screenshot(u"short-screen-download"_qs);
+}
+
 } // namespace
