@@ -4,10 +4,14 @@
 
 #define CORVANE_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
 
+// new_delete_type_mismatch is off: Qt WebEngine's Chromium frees objects through a base of another
+// size inside its own library, where nothing can be mended. Our own code cannot make that mistake
+// silently: deleting through a base without a virtual destructor is a compile error in this build
+// (-Wdelete-non-virtual-dtor under -Werror).
 CORVANE_SANITIZER_HOOK __asan_default_options()
 {
     return "halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
-           ":detect_stack_use_after_return=1";
+           ":detect_stack_use_after_return=1:new_delete_type_mismatch=0";
 }
 
 CORVANE_SANITIZER_HOOK __ubsan_default_options()

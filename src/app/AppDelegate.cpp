@@ -1723,10 +1723,7 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
     QElapsedTimer waited;
     waited.start();
     while (hub->isAcquired() && waited.elapsed() < limit.count()) {
-        QTimer tick;
-        tick.setSingleShot(true);
-        tick.start(20);
-        co_await qCoro(&tick, &QTimer::timeout);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
     }
     if (hub->isAcquired()) {
         print("Quitting while the indexing run still saves");

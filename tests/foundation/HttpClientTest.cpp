@@ -500,23 +500,26 @@ TEST_F(HttpDownloadTest, failureRemovesThePartFileAndKeepsTheOldFile)
     stalled.chunks.push_back({ "more", 10s });
     server.on("GET", QStringLiteral("/stalled"), stalled);
 
+    // Only the stalled answer waits on a short silence: on a busy machine the others may pause
+    // that long too, and must still fail for their own reason.
     struct Case
     {
         const char* path;
         HttpError error;
+        std::chrono::milliseconds silence;
     };
     const Case cases[] = {
-        { "/cut", HttpError::Network },
-        { "/missing", HttpError::HttpStatus },
-        { "/huge", HttpError::TooLarge },
-        { "/stalled", HttpError::Timeout },
+        { "/cut", HttpError::Network, 30s },
+        { "/missing", HttpError::HttpStatus, 30s },
+        { "/huge", HttpError::TooLarge, 30s },
+        { "/stalled", HttpError::Timeout, 150ms },
     };
     putExistingFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         HttpRequest request = HttpRequest::get(QUrl(QString::fromUtf8(c.path)));
         request.maxResponseBytes = 5000;
-        request.inactivityTimeout = 150ms;
+        request.inactivityTimeout = c.silence;
         Result<HttpResponse> response = wait(client.download(request, target()));
         ASSERT_FALSE(response);
         EXPECT_EQ(codeOf(response.error()), c.error);

@@ -2,15 +2,13 @@
 
 #include "onboarding/FileIntake.h"
 #include "support/AsyncTestSupport.h"
-
-#include <QCoro/QCoroSignal>
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace corvane;
 using namespace corvane::onboarding;
@@ -26,16 +24,15 @@ public:
     {
         QStringList paths;
         IntakeRunOutcome outcome;
-        std::unique_ptr<QTimer> gate = std::make_unique<QTimer>();
+        std::unique_ptr<corvane::test::TestGate> gate = std::make_unique<corvane::test::TestGate>();
     };
 
     QCoro::Task<IntakeRunOutcome> indexFiles(QStringList paths) override
     {
         auto run = std::make_shared<Run>();
         run->paths = paths;
-        run->gate->setSingleShot(true);
         runs.push_back(run);
-        co_await qCoro(run->gate.get(), &QTimer::timeout);
+        co_await run->gate->wait();
         co_return IntakeRunOutcome(run->outcome);
     }
 
@@ -43,7 +40,7 @@ public:
     void finish(int index, IntakeRunOutcome outcome)
     {
         runs.at(index)->outcome = outcome;
-        runs.at(index)->gate->start(0);
+        runs.at(index)->gate->open();
     }
 
     std::vector<std::shared_ptr<Run>> runs;

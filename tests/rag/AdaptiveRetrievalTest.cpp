@@ -1,8 +1,8 @@
 #include "RagTestSupport.h"
 
 #include "rag/AdaptiveRetrieval.h"
-
-#include <QCoro/QCoroTimer>
+#include "support/AsyncTestSupport.h"
+#include "support/TestGate.h"
 
 namespace corvane::test {
 
@@ -29,12 +29,6 @@ QCoro::Task<QStringList> readAll(TextStream stream)
     co_return pieces;
 }
 
-QCoro::Task<void> never()
-{
-    auto waiting = QCoro::sleepFor(std::chrono::minutes(1));
-    co_await std::move(waiting);
-}
-
 /// A client whose answers the test writes; it records what it was asked.
 class ScriptedClient : public LLMClient
 {
@@ -56,7 +50,11 @@ public:
     {
         checks << prompt;
         if (hangChecks) {
-            co_await never();
+            // A model that never answers. The run stops waiting for it; the check itself ends only
+            // when the test lets go of it, and touches nothing of the client afterwards.
+            const std::shared_ptr<corvane::test::TestGate> gate = hungChecks;
+            co_await gate->wait();
+            co_return std::pair<bool, QString> { false, QStringLiteral("FALSE") };
         }
         const bool complete = completeAfter > 0 && checks.size() >= completeAfter;
         co_return std::pair<bool, QString> { complete, complete ? QStringLiteral("TRUE") : QStringLiteral("FALSE") };
@@ -77,6 +75,7 @@ public:
 
     int completeAfter = 0;
     bool hangChecks = false;
+    std::shared_ptr<corvane::test::TestGate> hungChecks = std::make_shared<corvane::test::TestGate>();
     QStringList subQueryPrompts;
     QStringList checks;
     QStringList synthesisPrompts;
@@ -198,6 +197,9 @@ TEST_F(AdaptiveRAGTest, ACompletenessCheckThatNeverAnswersCountsAsIncomplete)
     run(rag);
     EXPECT_EQ(client->checks.size(), 5);
     EXPECT_EQ(client->synthesisPrompts.size(), 1);
+    client->hungChecks->open();
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return client->hungChecks.use_count() == 1; }))
+        << "every abandoned check ends once its model answers";
 }
 
 TEST_F(AdaptiveRAGTest, ASingleRetrievalThatFailsFailsTheRunAndAMultiStepOneAddsNothing)

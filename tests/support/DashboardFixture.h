@@ -14,29 +14,15 @@
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
+#include "support/TestGate.h"
 
-#include <QCoro/QCoroSignal>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace corvane::dashboard::test {
 
-/// Holds an answer back until the test opens it. It signals by its name changing, so this shared
-/// header needs no meta-object of its own.
-class Gate : public QObject
-{
-public:
-    void open()
-    {
-        m_open = true;
-        setObjectName(QStringLiteral("open"));
-    }
-    bool isOpen() const { return m_open; }
-
-private:
-    bool m_open = false;
-};
+using Gate = corvane::test::TestGate;
 
 /// Answers each question from a script; the n-th daily answer can wait for a gate.
 class ScriptedActivity final : public ActivitySource
@@ -57,8 +43,8 @@ public:
     {
         const int call = dailyCalls++;
         std::shared_ptr<Gate> gate = gates.value(call);
-        if (gate && !gate->isOpen()) {
-            co_await qCoro(gate.get(), &QObject::objectNameChanged);
+        if (gate) {
+            co_await gate->wait();
         }
         ++dailyDone;
         co_return daily.value(call, DailyActivityData {});

@@ -41,6 +41,9 @@ SuperCommandMicView::SuperCommandMicView(TranscriptionServices services, const K
 SuperCommandMicView::~SuperCommandMicView()
 {
     m_controller.close();
+    // The controller outlives the timer and the animation declared after it, and closes itself
+    // again as it goes: that last change must not reach a view whose members are gone.
+    disconnect(&m_controller, nullptr, this, nullptr);
 }
 
 QString SuperCommandMicView::languageCode() const

@@ -12,15 +12,13 @@
 #include "platform/LanguageIdDouble.h"
 #include "platform/PdfDocumentWriter.h"
 #include "support/AsyncTestSupport.h"
+#include "support/TestGate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <QCoro/QCoroSignal>
 
 #include "support/TextLists.h"
 
@@ -464,14 +462,13 @@ TEST_F(ExportersTest, ClosingTheSheetCancelsItsExport)
     public:
         QCoro::Task<Result<QString>> complete(QString, CancelToken) override
         {
-            co_await qCoro(&release, &QTimer::timeout);
+            co_await release.wait();
             answered = true;
             co_return QStringLiteral("late answer");
         }
-        QTimer release;
+        corvane::test::TestGate release;
         bool answered = false;
     } held;
-    held.release.setSingleShot(true);
     ExportSheetServices services;
     services.environment = environment();
     services.environment.model = &held;
@@ -480,7 +477,7 @@ TEST_F(ExportersTest, ClosingTheSheetCancelsItsExport)
     sheet->exportFile(QStringLiteral("Slow"), QStringLiteral("Shorten"), QString());
     EXPECT_TRUE(sheet->isProcessing.get());
     sheet.reset();
-    held.release.start(0);
+    held.release.open();
     ASSERT_TRUE(processEventsUntil([&] { return held.answered; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(written().isEmpty());

@@ -5,6 +5,7 @@
 #include "foundation/HttpClient.h"
 #include "prefs/PrefsTestSupport.h"
 #include "support/AsyncTestSupport.h"
+#include "support/QuietSecrets.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/prefs/AIProviderPane.h"
@@ -51,7 +52,12 @@ protected:
         providers = std::make_unique<SharedProviders>(factory, false);
     }
     void SetUp() override { vm = makeVM(); }
-    void TearDown() override { QApplication::setPalette(palette); }
+    void TearDown() override
+    {
+        // The panes read saved connections through the keychain; those reads end before the stores go.
+        test::waitForQuietSecrets(secrets);
+        QApplication::setPalette(palette);
+    }
 
     /// Custom AI set up on the scripted server, as a saved connection leaves it.
     void connectCustomAI()

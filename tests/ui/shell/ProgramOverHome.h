@@ -9,6 +9,7 @@
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
 #include "support/AsyncTestSupport.h"
+#include "support/QuietSecrets.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -53,19 +54,7 @@ inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices pl
     return AppEnvironment::compose(machine(home, std::move(platform), server));
 }
 
-/// Keychain reads a program started in its last turns end while it still runs (their store goes
-/// with the program): waits until a few turns pass with no new one.
-inline void waitForQuietSecrets(const InMemorySecretStore& secrets)
-{
-    int quietTurns = 0;
-    int seen = secrets.operationCount();
-    async_test::processEventsUntil([&] {
-        const int now = secrets.operationCount();
-        quietTurns = now == seen ? quietTurns + 1 : 0;
-        seen = now;
-        return quietTurns >= 3;
-    });
-}
+using corvane::test::waitForQuietSecrets;
 
 /// The first visible widget of the type in any window.
 template<typename T> T* findVisibleAnywhere()

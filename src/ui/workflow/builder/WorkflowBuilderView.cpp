@@ -391,9 +391,11 @@ void WorkflowBuilderView::modelChanged()
 
 void WorkflowBuilderView::select(const Workflow& workflow)
 {
+    // The row may live in the sidebar's list, which selecting refills: keep what is needed first.
+    const QString name = workflow.name;
     m_model->selectWorkflow(workflow.id);
     if (m_services.setTitle) {
-        m_services.setTitle(workflow.name);
+        m_services.setTitle(name);
     }
 }
 

@@ -284,7 +284,8 @@ TEST_F(BrainListViewTest, PopoversOpenOnlyAfterTheRestAndCloseOnLeaving)
 {
     ui::PopoverDelays& delays = ui::BrainListFileView::delays();
     const ui::PopoverDelays saved = delays;
-    delays = { 40, 10, 10, 10 };
+    // The rest before opening is long enough that a quick pass stays quick on a busy machine.
+    delays = { 400, 10, 10, 10 };
     storeMixedBrain();
     auto view = makeView({ BrainFileType::File, std::nullopt }, std::nullopt);
     ui::BrainListFileView* indexed = view->rows().at(0)->content();
@@ -297,7 +298,7 @@ TEST_F(BrainListViewTest, PopoversOpenOnlyAfterTheRestAndCloseOnLeaving)
     EXPECT_FALSE(indexed->isPathPopoverShown()) << "a quick pass never opens it";
 
     indexed->pathHovered(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indexed->isPathPopoverShown(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexed->isPathPopoverShown(); }, 5000));
     EXPECT_EQ(indexed->pathPopover()->text(), QStringLiteral("/docs/quarterly-report.pdf"));
     indexed->pathHovered(false);
     indexed->pathPopoverHovered(true);
@@ -305,24 +306,24 @@ TEST_F(BrainListViewTest, PopoversOpenOnlyAfterTheRestAndCloseOnLeaving)
     EXPECT_TRUE(indexed->isPathPopoverShown()) << "moving into the popover keeps it";
     indexed->pathPopoverHovered(false);
     indexed->pathHovered(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !indexed->isPathPopoverShown(); }, 500))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !indexed->isPathPopoverShown(); }, 5000))
         << "leaving the popover closes it, even back on the title";
 
     indexed->statusHovered(true);
-    QTest::qWait(100);
+    QTest::qWait(delays.showMs + 100);
     EXPECT_FALSE(indexed->isStatusPopoverShown()) << "a plain indexed file has nothing to explain";
 
     folder->statusHovered(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return folder->isStatusPopoverShown(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder->isStatusPopoverShown(); }, 5000));
     EXPECT_EQ(folder->statusPopover()->text(), QStringLiteral("Total files indexed: 1\nTotal files unindexed: 0"));
     folder->statusHovered(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !folder->isStatusPopoverShown(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !folder->isStatusPopoverShown(); }, 5000));
 
     // A row hidden while its timer runs never opens.
     ui::BrainListFileView* processing = view->rows().at(1)->content();
     processing->statusHovered(true);
     processing->hide();
-    QTest::qWait(100);
+    QTest::qWait(delays.showMs + 100);
     EXPECT_FALSE(processing->isStatusPopoverShown());
     delays = saved;
 }

@@ -5,6 +5,7 @@
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "support/AsyncTestSupport.h"
+#include "support/TestGate.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -14,10 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-
-#include <QCoro/QCoroSignal>
 
 #include <gtest/gtest.h>
 
@@ -30,15 +28,14 @@ using async_test::processEventsUntil;
 class HeldModel : public chat::ExportModel
 {
 public:
-    HeldModel() { release.setSingleShot(true); }
     QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
     {
         prompts << prompt;
-        co_await qCoro(&release, &QTimer::timeout);
+        co_await release.wait();
         co_return QStringLiteral("# Rewritten");
     }
     QStringList prompts;
-    QTimer release;
+    corvane::test::TestGate release;
 };
 
 class ExportViewTest : public ::testing::Test
@@ -107,7 +104,7 @@ TEST_F(ExportViewTest, ExportWritesTheFileAndTheChordDoesNothingWhileItRuns)
     // A second chord while the first export runs starts nothing.
     QTest::keyClick(view->instructionField(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(model.prompts.size(), 1);
-    model.release.start(0);
+    model.release.open();
     ASSERT_TRUE(processEventsUntil([&] { return opened.size() == 1; }))
         << alerts.banners().size()
         << (alerts.banners().isEmpty() ? std::string() : alerts.banners().first().message.toStdString()) << " prompts "
