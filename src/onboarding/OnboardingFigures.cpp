@@ -143,6 +143,70 @@ QString installProgressLine(const std::optional<OfflineModel>& model,
         + fileByteCount(model->fileSizeBytes, ByteUnits::megaOrGiga);
 }
 
+InlineProgress inlineProgress(
+    bool indexingComplete, OfflineModelState modelState, double installProgress, int indexedFileCount)
+{
+    if (!indexingComplete) {
+        const double files = std::clamp(double(std::max(indexedFileCount, 0)) / 5.0, 0.05, 0.95);
+        return { QStringLiteral("Your sources are still getting indexed locally."),
+            QStringLiteral("We’ll unlock chat as soon as your content is ready to answer from."),
+            QStringLiteral("Indexing"), files,
+            { QStringLiteral("Corvane is building local search over your files."),
+                QStringLiteral("Your first answer will cite the sources you added.") } };
+    }
+    QString badge;
+    switch (modelState) {
+    case OfflineModelState::notDownloaded:
+        badge = QStringLiteral("Not Downloaded");
+        break;
+    case OfflineModelState::downloading:
+        badge = QStringLiteral("Downloading...");
+        break;
+    case OfflineModelState::downloaded:
+        badge = QStringLiteral("Downloaded");
+        break;
+    case OfflineModelState::compiling:
+        badge = QStringLiteral("Compiling...");
+        break;
+    case OfflineModelState::loading:
+        badge = QStringLiteral("Loading...");
+        break;
+    case OfflineModelState::loaded:
+        badge = QStringLiteral("Loaded");
+        break;
+    case OfflineModelState::error:
+        badge = QStringLiteral("Error");
+        break;
+    }
+    return { QStringLiteral("Your offline model is still loading."),
+        QStringLiteral("You can stay here, review suggested questions, and Corvane will enable chat as soon as the "
+                       "model is ready."),
+        badge, std::isfinite(installProgress) ? installProgress : 0.0,
+        { QStringLiteral("You can already inspect your source list and suggested questions."),
+            QStringLiteral("Once the model is ready, chat will open up automatically.") } };
+}
+
+ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow)
+{
+    if (!hasImportedSources) {
+        return { QStringLiteral("Add a source to unlock your first answer."),
+            QStringLiteral(
+                "Bring in at least one file or connected source so Corvane has something real to answer from.") };
+    }
+    if (!indexingComplete) {
+        return { QStringLiteral("Your Brain is almost ready."),
+            QStringLiteral("We’re finishing local indexing now. Suggested questions will appear as soon as your "
+                           "content is searchable.") };
+    }
+    if (modelAnswersNow) {
+        return { QStringLiteral("Ask a real question about your files."),
+            QStringLiteral("Start with a question you already know should exist in your documents. That’s the "
+                           "fastest way to feel the value.") };
+    }
+    return { QStringLiteral("The private model is still loading."),
+        QStringLiteral("The chat box will enable itself the moment your local model finishes loading.") };
+}
+
 namespace {
 
 /// One decimal at most, none when it is ".0".

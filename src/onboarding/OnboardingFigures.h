@@ -4,6 +4,7 @@
 #include "ai/offline/OfflineModelDownloadManager.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,28 @@ QString installProgressLine(const std::optional<OfflineModel>& model,
 /// "Ready", "ETA …", "Finalizing" or a whole percentage.
 QString installFootnote(
     OfflineModelState state, const std::optional<OfflineDownloadProgress>& download, double installProgress);
+
+/// The ask page's inline progress while the chat is not open yet: its texts follow whether the
+/// sources are indexed (then the on-device model is what is awaited).
+struct InlineProgress
+{
+    QString headline;
+    QString body;
+    QString badge;
+    /// The model's install progress once indexed; else the indexed files over 5, within 0.05 … 0.95.
+    double value = 0;
+    QStringList tips;
+};
+InlineProgress inlineProgress(
+    bool indexingComplete, OfflineModelState modelState, double installProgress, int indexedFileCount);
+
+/// The ask page's empty chat: what is still missing before a question can be asked.
+struct ChatEmptyState
+{
+    QString title;
+    QString body;
+};
+ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow);
 
 /// Which units a byte count may be shown in.
 enum class ByteUnits

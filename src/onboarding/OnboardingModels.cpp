@@ -211,6 +211,17 @@ QString OnboardingState::localModelInstallFootnote() const
         model ? m_services.models.downloadProgress(model->id) : std::nullopt, localModelInstallProgress());
 }
 
+bool OnboardingState::shouldShowInlineModelProgress() const
+{
+    return selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !isSelectedLocalModelReady();
+}
+
+bool OnboardingState::canAskQuestionsNow(bool hasImportedSources, bool indexingComplete) const
+{
+    return hasImportedSources && indexingComplete
+        && (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady());
+}
+
 // ---- permissions ----
 
 bool OnboardingState::isAppTrusted() const

@@ -168,6 +168,10 @@ public:
     QString localModelInstallStatusLine() const;
     QString localModelInstallProgressLine() const;
     QString localModelInstallFootnote() const;
+    /// Private mode with the chosen model not loaded yet: the ask page shows its progress.
+    bool shouldShowInlineModelProgress() const;
+    /// Whether a question may be asked now: sources indexed, and hybrid or the model loaded.
+    bool canAskQuestionsNow(bool hasImportedSources, bool indexingComplete) const;
 
     // ---- demo chat ----
     /// The see-in-action page's chat with a simulated brain; made on first use.

@@ -111,4 +111,35 @@ TEST(OnboardingFiguresTest, TheRemainingTimeReadsBySize)
     EXPECT_EQ(installStatus(OfflineModelState::downloading, unknown), QStringLiteral("Preparing the download..."));
 }
 
+TEST(OnboardingFiguresTest, InlineProgressWaitsForTheFilesThenForTheModel)
+{
+    struct Case
+    {
+        const char* name;
+        bool indexed;
+        int files;
+        double value;
+        const char* badge;
+    };
+    for (const Case& c :
+        { Case { "no files", false, 0, 0.05, "Indexing" }, Case { "two files", false, 2, 0.4, "Indexing" },
+            Case { "many files", false, 9, 0.95, "Indexing" }, Case { "indexed", true, 9, 0.3, "Loading..." } }) {
+        SCOPED_TRACE(c.name);
+        const InlineProgress progress = inlineProgress(c.indexed, OfflineModelState::loading, 0.3, c.files);
+        EXPECT_DOUBLE_EQ(progress.value, c.value);
+        EXPECT_EQ(progress.badge, QString::fromLatin1(c.badge));
+        EXPECT_EQ(progress.tips.size(), 2);
+    }
+    EXPECT_DOUBLE_EQ(inlineProgress(true, OfflineModelState::loading, std::nan(""), 0).value, 0.0)
+        << "not a number is no progress";
+}
+
+TEST(OnboardingFiguresTest, EmptyChatSaysWhatIsStillMissing)
+{
+    EXPECT_EQ(chatEmptyState(false, true, true).title, QStringLiteral("Add a source to unlock your first answer."));
+    EXPECT_EQ(chatEmptyState(true, false, true).title, QStringLiteral("Your Brain is almost ready."));
+    EXPECT_EQ(chatEmptyState(true, true, true).title, QStringLiteral("Ask a real question about your files."));
+    EXPECT_EQ(chatEmptyState(true, true, false).title, QStringLiteral("The private model is still loading."));
+}
+
 } // namespace

@@ -175,6 +175,23 @@ TEST(OnboardingModelChoiceTest, InstallTextsFollowTheRuntime)
     EXPECT_EQ(state->localModelInstallProgressLine(), u"Preparing..."_qs);
 }
 
+TEST(OnboardingModelChoiceTest, OnlyPrivateModeWaitsForTheModelBeforeQuestions)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_TRUE(state->canAskQuestionsNow(true, true)) << "hybrid answers without the on-device model";
+    EXPECT_FALSE(state->shouldShowInlineModelProgress());
+    EXPECT_FALSE(state->canAskQuestionsNow(true, false));
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_FALSE(state->canAskQuestionsNow(true, true));
+    EXPECT_TRUE(state->shouldShowInlineModelProgress());
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loaded);
+    EXPECT_TRUE(state->canAskQuestionsNow(true, true));
+    EXPECT_FALSE(state->shouldShowInlineModelProgress());
+    EXPECT_FALSE(state->canAskQuestionsNow(false, true));
+}
+
 TEST(OnboardingModelChoiceTest, DeviceCheckReadsTheMachine)
 {
     OnboardingStores stores;
