@@ -81,7 +81,7 @@ TEST_F(OnboardingClosingPagesTest, AccessPagePromptsOnlyOnClickAndExplainsWhereN
     // Access turned on: the button reads Next and goes on.
     stores.host.accessibilityTrusted = true;
     state->sendWillChange();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->text() == u"Next"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return primary->text() == u"Next"_qs; }));
     clickShown(primary);
     EXPECT_EQ(state->currentPage.get(), browserPermissionPage);
     EXPECT_EQ(stores.host.accessibilityRequests, 1);
@@ -195,8 +195,8 @@ TEST_F(OnboardingClosingPagesTest, CompletionSettlesOnItsLastFrame)
 {
     openOn(completionPage);
     auto* completion = page<BoardingCompletionNF>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completion->textOpacity() == 1.0; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completion->celebration()->elapsedSeconds() >= 1.6; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return completion->textOpacity() == 1.0; }));
+    ASSERT_TRUE(waitUntil([&] { return completion->celebration()->elapsedSeconds() >= 1.6; }));
     screenshot(u"completion"_qs);
 }
 

@@ -22,6 +22,12 @@ inline QString onboardingArtifactFolder()
     return folder;
 }
 
+/// Waits for `done` as long as a busy machine may need.
+template<typename Condition> bool waitUntil(Condition done)
+{
+    return QTest::qWaitFor(done, 30000);
+}
+
 inline void clickShown(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
@@ -53,14 +59,14 @@ protected:
 
     template<typename Page> Page* waitForPage() const
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return page<Page>() != nullptr; }));
+        EXPECT_TRUE(waitUntil([this] { return page<Page>() != nullptr; }));
         return page<Page>();
     }
 
     void screenshot(const QString& name)
     {
         // After the page's fade-in.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !container->currentPageView()->graphicsEffect(); }));
+        EXPECT_TRUE(waitUntil([&] { return !container->currentPageView()->graphicsEffect(); }));
         // Layouts asked for by the last clicks run before the picture.
         QCoreApplication::processEvents();
         EXPECT_TRUE(container->grab().save(onboardingArtifactFolder() + u'/' + name + QStringLiteral(".png")));

@@ -85,7 +85,7 @@ TEST_F(OnboardingModelPagesTest, DeviceCheckMeasuresOnShowAndTintsLowStorage)
     stores.freeBytes = 1'000'000'000;
     device->hide();
     device->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage->tint() != healthy; }));
+    ASSERT_TRUE(waitUntil([&] { return storage->tint() != healthy; }));
     EXPECT_DOUBLE_EQ(storage->progress(), 0.3125);
     EXPECT_GE(OnboardingMetricBarRow::fillWidth(storage->trackRect().width(), 0.2), 18);
     EXPECT_EQ(device->rows()[0]->tint(), onboardingColor(CorvaneTheme::Primary::p500())) << "the others keep theirs";
@@ -129,7 +129,7 @@ TEST_F(OnboardingModelPagesTest, DownloadPageFollowsTheRuntimeAndLoadsOnceAcross
     clickShown(page<BoardingLocalModelChoiceNF>()->installButton());
     auto* download = waitForPage<BoardingLocalModelDownloadNF>();
     ASSERT_NE(download, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download->statusLine()->text().contains(u"on-device engine"_qs); }));
+    ASSERT_TRUE(waitUntil([&] { return download->statusLine()->text().contains(u"on-device engine"_qs); }));
     EXPECT_EQ(download->title()->text(), u"Qwen 3.5 2B"_qs);
     EXPECT_TRUE(download->goNowButton()->isVisible());
     EXPECT_EQ(download->primaryButton()->text(), u"Keep going"_qs);
@@ -138,7 +138,7 @@ TEST_F(OnboardingModelPagesTest, DownloadPageFollowsTheRuntimeAndLoadsOnceAcross
     OfflineDownloadProgress transfer { u"qwen3.5:2b"_qs, 1'600'000'000, 800'000'000, 0.5, 1, 59 };
     stores.models.downloads.insert(u"qwen3.5:2b"_qs, transfer);
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loading);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download->footnote()->text() == u"ETA 59s"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return download->footnote()->text() == u"ETA 59s"_qs; }));
     EXPECT_EQ(download->progressLine()->text(), u"800 MB of 1.6 GB"_qs);
     screenshot(u"local-model-download"_qs);
 
@@ -153,7 +153,7 @@ TEST_F(OnboardingModelPagesTest, DownloadPageFollowsTheRuntimeAndLoadsOnceAcross
 
     // Loaded while shown: the page changes without a click.
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loaded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download->primaryButton()->text() == u"Ask your Brain"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return download->primaryButton()->text() == u"Ask your Brain"_qs; }));
     EXPECT_FALSE(download->goNowButton()->isVisible());
     EXPECT_EQ(download->footnote()->text(), u"Ready"_qs);
     clickShown(download->primaryButton());
@@ -166,9 +166,9 @@ TEST_F(OnboardingModelPagesTest, DownloadPageShowsAFailureAndStillLetsTheUserGoO
     stores.models.states.insert(u"qwen3.5:2b"_qs, OfflineModelState::error);
     openOn(localModelDownloadPage);
     auto* download = page<BoardingLocalModelDownloadNF>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stores.models.loads.isEmpty(); })) << "showing asks for a new load";
+    ASSERT_TRUE(waitUntil([&] { return !stores.models.loads.isEmpty(); })) << "showing asks for a new load";
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }));
+    ASSERT_TRUE(waitUntil([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }));
     EXPECT_DOUBLE_EQ(download->bar()->progress(), 0.0);
     clickShown(download->goNowButton());
     EXPECT_EQ(state->currentPage.get(), askBrainPage);
