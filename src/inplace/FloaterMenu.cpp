@@ -109,24 +109,29 @@ QList<FloaterMenuEntry> floaterActionMenu(const FloaterContext& context, const F
     return menu;
 }
 
+QList<FloaterMenuEntry> switchOffEntries(const QString& titlePrefix, const QString& key)
+{
+    const struct
+    {
+        const char* suffix;
+        double seconds;
+    } offs[] = { { " for 30 mins", 1800 }, { " for 24 hours", 86400 }, { "", 2592000 } };
+    QList<FloaterMenuEntry> menu;
+    for (const auto& off : offs) {
+        menu.append(floater_menu_detail::action(titlePrefix + QString::fromUtf8(off.suffix), QString(),
+            FloaterCommand { FloaterCommand::Kind::SwitchOff, key, off.seconds }));
+    }
+    menu.append(FloaterMenuEntry::makeSeparator());
+    return menu;
+}
+
 QList<FloaterMenuEntry> floaterSwitchOffMenu(const QString& appName)
 {
-    using namespace floater_menu_detail;
     QList<FloaterMenuEntry> menu;
     if (!appName.isEmpty()) {
-        const QString prefix = QStringLiteral("Turn off Corvane in ") + appName;
-        const struct
-        {
-            const char* suffix;
-            double seconds;
-        } offs[] = { { " for 30 mins", 1800 }, { " for 24 hours", 86400 }, { "", 2592000 } };
-        for (const auto& off : offs) {
-            menu.append(action(prefix + QString::fromUtf8(off.suffix), QString(),
-                FloaterCommand { FloaterCommand::Kind::SwitchOff, appName, off.seconds }));
-        }
-        menu.append(FloaterMenuEntry::makeSeparator());
+        menu = switchOffEntries(QStringLiteral("Turn off Corvane in ") + appName, appName);
     }
-    menu.append(settings(QStringLiteral("Snippets")));
+    menu.append(floater_menu_detail::settings(QStringLiteral("Snippets")));
     return menu;
 }
 

@@ -91,6 +91,10 @@ public:
 /// automatic brains), "Content" (four), and "Update available" when there is one.
 QList<FloaterMenuEntry> floaterActionMenu(const FloaterContext& context, const FloaterMenuLists& lists);
 
+/// The three switch-offs titled `titlePrefix` + " for 30 mins", " for 24 hours" and "" (30 days),
+/// each storing its flag under `key`, then a separator.
+QList<FloaterMenuEntry> switchOffEntries(const QString& titlePrefix, const QString& key);
+
 /// The icon's right-click menu: the three switch-offs for `appName` (30 minutes, 24 hours, 30
 /// days) and a separator when there is a name, then "Settings " (the Snippets pane).
 QList<FloaterMenuEntry> floaterSwitchOffMenu(const QString& appName);

@@ -1,14 +1,11 @@
 #include "ui/floater/FloatingButtonAppkit.h"
 
 #include "ui/floater/FloaterMenus.h"
-#include "ui/kit/CorvaneText.h"
-#include "ui/theme/CorvaneTheme.h"
+#include "ui/floater/MarkButton.h"
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -16,41 +13,6 @@ namespace corvane::ui {
 namespace floater_detail {
 
 constexpr qreal armedOpacity = 0.65;
-
-// The round icon: the application's mark on its accent colour.
-class FloaterIconButton final : public QPushButton
-{
-public:
-    explicit FloaterIconButton(QWidget* parent)
-        : QPushButton(parent)
-    {
-        setFlat(true);
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QStringLiteral("Corvane"));
-        setFont(corvaneFont(TextStyleType::bold, 15));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor fill = CorvaneTheme::Primary::p500().current();
-        if (isDown()) {
-            fill = fill.darker(115);
-        } else if (underMouse()) {
-            fill = fill.lighter(110);
-        }
-        QPainterPath path;
-        path.addEllipse(circle);
-        painter.fillPath(path, fill);
-        painter.setPen(Qt::white);
-        painter.setFont(font());
-        painter.drawText(circle, Qt::AlignCenter, QStringLiteral("C"));
-    }
-};
 
 } // namespace floater_detail
 
@@ -61,7 +23,7 @@ FloatingButtonAppkit::FloatingButtonAppkit(QString appName, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new floater_detail::FloaterIconButton(this);
+    m_button = new MarkButton(15, this);
     layout->addWidget(m_button);
     resize(32, 32);
 }

@@ -15,6 +15,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "overlay/OverlayTracker.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -28,6 +29,7 @@
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/overlay/OverlayPanels.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/FloaterWiring.h"
@@ -35,6 +37,7 @@
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/OverlayWiring.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/PresentationView.h"
@@ -153,6 +156,7 @@ ApplicationShell::ApplicationShell(
         [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
+    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackOverlay);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
     connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
     connect(m_delegate.get(), &AppDelegate::launchWindowDue, this, [this] {
@@ -386,8 +390,56 @@ void ApplicationShell::trackSelections()
     });
 }
 
+void ApplicationShell::trackOverlay()
+{
+    const AppEnvironment& environment = m_delegate->environment();
+    if (m_overlayTracker || !m_pausedFloaterApps) {
+        return;
+    }
+    if (!environment.windowSystem || !environment.windowSystem->isAvailable()) {
+        print(QStringLiteral("The text-field overlay is off: this desktop does not let a window be placed over other "
+                             "applications"));
+        return;
+    }
+    if (!environment.accessibility || !environment.languageId || !environment.syntheticKeys
+        || !environment.platform.clipboard) {
+        print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
+        return;
+    }
+    m_overlayPanels = std::make_unique<OverlayPanels>(*m_pausedFloaterApps);
+    m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
+    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
+        *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
+    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services {
+        *environment.accessibility, *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId });
+    connect(m_overlayPanels.get(), &OverlayPanels::actionChosen, m_overlayHandler.get(),
+        &overlay::OverlayActionHandler::handleAction);
+    connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
+        [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
+    connect(m_overlayRoutes.get(), &ShellOverlayRoutes::chatRequested, this, &ApplicationShell::openChatWith);
+    connect(m_overlayHandler.get(), &overlay::OverlayActionHandler::expandFinished, this,
+        [this](overlay::ExpandOutcome outcome) {
+            switch (outcome) {
+            case overlay::ExpandOutcome::Pasted:
+                break;
+            case overlay::ExpandOutcome::Failed:
+                m_openers->openErrorWindow(QStringLiteral("Expand"), QStringLiteral("The text could not be expanded."));
+                break;
+            case overlay::ExpandOutcome::FocusMoved:
+            case overlay::ExpandOutcome::KeysUnavailable:
+                m_openers->openGenericWindow(QStringLiteral("Expand"),
+                    QStringLiteral("The expanded text is on the clipboard: paste it where you want it."));
+                break;
+            }
+        });
+}
+
 void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QString& name)
 {
+    // The badge's own list and menus come from this program: they leave the badge where it is.
+    if (m_overlayTracker && name != FrontApplicationTracker::ownName) {
+        m_overlayTracker->appChangeTracker(bundleId);
+    }
     // Desktop applications do not tell the page they show, so the address is always empty here.
     m_openers->loadingPanel().checkStatus(bundleId, QString());
     // The floater belongs to the selection it was shown for; in this program's own windows it stays.

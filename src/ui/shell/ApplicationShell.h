@@ -24,11 +24,18 @@ namespace corvane::engagement {
 class TipEngine;
 }
 
+namespace corvane::overlay {
+class OverlayActionHandler;
+class OverlayTracker;
+} // namespace corvane::overlay
+
 namespace corvane::ui {
 
 class AlertPresenter;
 class FirstGenerationViews;
 class FloaterPanelWindows;
+class OverlayPanels;
+class ShellOverlayRoutes;
 class ShellFloaterLists;
 class PaletteOpening;
 class ShellOnboardingHost;
@@ -75,6 +82,10 @@ public:
     /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
     /// desktop's accessibility and input watching are there.
     TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
+    /// The text-field overlay: its badge and the tracker that places it; made at launch where windows
+    /// can be placed over other applications and the focused field can be read (null elsewhere).
+    OverlayPanels* overlayPanels() const { return m_overlayPanels.get(); }
+    overlay::OverlayTracker* overlayTracker() const { return m_overlayTracker.get(); }
     /// The in-app tips; null without settings.
     engagement::TipEngine* tips() const { return m_tips.get(); }
 
@@ -118,6 +129,7 @@ private:
     /// The main window on the chat, with the opening's question sent there.
     void openChatWith(const ChatOpening& opening);
     void trackSelections();
+    void trackOverlay();
     void frontApplicationChanged(const QString& bundleId, const QString& name);
 
     QApplication& m_application;
@@ -137,6 +149,10 @@ private:
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
     std::unique_ptr<PaletteOpening> m_palette;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
+    std::unique_ptr<OverlayPanels> m_overlayPanels;
+    std::unique_ptr<ShellOverlayRoutes> m_overlayRoutes;
+    std::unique_ptr<overlay::OverlayActionHandler> m_overlayHandler;
+    std::unique_ptr<overlay::OverlayTracker> m_overlayTracker;
     std::unique_ptr<ShellOnboardingHost> m_onboardingHost;
     std::unique_ptr<engagement::TipEngine> m_tips;
     std::unique_ptr<TipPresenter> m_tipPresenter;

@@ -11,6 +11,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/TextSelectionTracker.h"
+#include "overlay/OverlayTracker.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/AudioCapture.h"
@@ -18,6 +19,8 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GlobalInput.h"
 #include "platform/InMemoryClipboard.h"
+#include "platform/LanguageIdDouble.h"
+#include "platform/SyntheticKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
@@ -26,6 +29,8 @@
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/overlay/OverlayActionPopup.h"
+#include "ui/overlay/OverlayPanels.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/PaletteOpening.h"
@@ -39,6 +44,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -366,6 +372,8 @@ protected:
         environment.windowSystem = windows;
         environment.inputMonitor = input;
         environment.accessibility = desktop;
+        environment.syntheticKeys = std::make_shared<RecordingSyntheticKeys>();
+        environment.languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
@@ -583,6 +591,46 @@ TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePr
     ASSERT_NE(mainView, nullptr);
     EXPECT_EQ(mainView->model().route.get(), SegmentIcon::preference);
     EXPECT_EQ(mainView->model().selectedPreference.get(), QStringLiteral("Snippets"));
+}
+
+// The running program places the overlay badge on a text field of another application after the
+// user stays there, and a chosen action reaches the palette.
+TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalette)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    OverlayPanels* panels = shell->overlayPanels();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(panels, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    auto field = std::make_shared<ScriptedElement>();
+    field->texts.insert(AXAttribute::Role, AXRole::textArea);
+    field->ownFrame = QRectF(100, 200, 400, 100);
+    auto line = field->addChild();
+    line->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
+    desktop->focused = field;
+    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->isBadgeVisible(); }));
+    MyOverlayAppkit* badge = panels->badge();
+    ASSERT_NE(badge, nullptr);
+    QTest::mouseClick(badge->button(), Qt::LeftButton);
+    ASSERT_NE(badge->popover(), nullptr);
+    QListWidget* list = badge->popover()->list();
+    ASSERT_EQ(list->item(1)->text(), QStringLiteral("Add to Brain"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(panels->isBadgeVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
+    shell->palette().window()->hide();
+
+    // A password field in front gets no badge.
+    auto secret = std::make_shared<ScriptedElement>();
+    secret->texts.insert(AXAttribute::Role, AXRole::secureTextField);
+    secret->ownFrame = QRectF(100, 200, 400, 100);
+    desktop->focused = secret;
+    bringToFront(QStringLiteral("firefox"), 13);
+    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tracker->isWaiting(); }));
+    EXPECT_FALSE(panels->isBadgeVisible());
+    EXPECT_EQ(secret->contentReads, 0);
 }
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)

@@ -1,0 +1,157 @@
+#include "overlay/OverlayActionHandlers.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "platform/Clipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "text/StringHelpers.h"
+
+#include <QPointer>
+
+namespace corvane::overlay {
+
+OverlayRoutes::~OverlayRoutes() = default;
+
+QString continueWritingPrompt(const QString& thread)
+{
+    QString prompt = QStringLiteral("Assist me by completing the text, in {language}");
+    if (!thread.isEmpty()) {
+        prompt += QStringLiteral(
+                      ". This is an email reply, use the following email thread context to complete the reply for "
+                      "the user. Do not include subject or signature, only the email content. Here is the previous "
+                      "communications, \n<Context>")
+            + thread + QStringLiteral("</Context>\n")
+            + QStringLiteral("Here is the current user input to continue writing,\n\n");
+    } else {
+        prompt += u':';
+    }
+    return prompt;
+}
+
+QString expandPrompt(const QString& toneExamples, const QString& thread)
+{
+    QString prompt = QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do not "
+                                    "include subject or signature, only the email content. \n")
+        + toneExamples + u'\n';
+    if (!thread.trimmed().isEmpty()) {
+        prompt += QStringLiteral(". This is an email reply, use the following email thread context to expand it.\nHere "
+                                 "is the previous communications,\n<Context>")
+            + thread + QStringLiteral("</Context>\n");
+    } else {
+        prompt += u':';
+    }
+    return prompt + QStringLiteral("Here is the user short-hand input to expand based on the context above:\n\n");
+}
+
+namespace handler_detail {
+
+WritingAction writingAction(const QString& title, const QString& prompt, const QString& tip)
+{
+    WritingAction action;
+    action.title = title;
+    action.prompt = prompt;
+    action.tip = tip;
+    action.keyb = QStringLiteral("1");
+    action.temperature = 0.3;
+    action.out = QStringLiteral(" ");
+    action.maxTokens = 2500;
+    return action;
+}
+
+bool isMailApp(const QString& appId)
+{
+    return overlayAppLists().mailApps.contains(appId.toLower());
+}
+
+} // namespace handler_detail
+
+WritingAction continueWritingAction(const QString& thread)
+{
+    return handler_detail::writingAction(
+        QStringLiteral("Continue writing"), continueWritingPrompt(thread), QStringLiteral("Complete the sentence"));
+}
+
+WritingAction expandAction(const QString& toneExamples, const QString& thread)
+{
+    return handler_detail::writingAction(
+        QStringLiteral("Expand"), expandPrompt(toneExamples, thread), QStringLiteral("Expand the sentence"));
+}
+
+OverlayActionHandler::OverlayActionHandler(OverlayServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{ }
+
+void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayField& field)
+{
+    // The field's text never reaches the log: its length and the action do.
+    print(QStringLiteral("Overlay action ") + rawValue(action) + QStringLiteral(" on ")
+        + QString::number(field.content.size()) + QStringLiteral(" characters"));
+    OverlayRoutes& routes = m_services.routes;
+    switch (action) {
+    case OverlayActionType::summary:
+        routes.runPaletteCommand(
+            { QStringLiteral("Summarize - Web Page"), QStringLiteral("list.bullet"), true, field.content });
+        break;
+    case OverlayActionType::elif:
+        routes.runPaletteCommand({ QStringLiteral("ELIF"), QStringLiteral("list.bullet"), true, field.content });
+        break;
+    case OverlayActionType::replyEmail:
+        routes.runPaletteCommand(
+            { QStringLiteral("Reply - Email Thread"), QStringLiteral("arrowshape.turn.up.left"), false, std::nullopt });
+        break;
+    case OverlayActionType::qa:
+        routes.openPalette(field.content, QString());
+        break;
+    case OverlayActionType::translate:
+        routes.openPaletteAndEnter(field.content, QStringLiteral("Translate it to language 'en':"));
+        break;
+    case OverlayActionType::addToBrain:
+        routes.openPalette(field.content, QStringLiteral("Add to Brain"));
+        break;
+    case OverlayActionType::chat:
+        routes.openChat(splitIntoChunks(field.content.trimmed(), 25).value(0), field.content);
+        break;
+    case OverlayActionType::continueWriting: {
+        const QString text = handler_detail::isMailApp(field.appId) ? removeMailThread(field.content) : field.content;
+        routes.runWritingCommand(continueWritingAction(QString()), text);
+        break;
+    }
+    case OverlayActionType::expandEmail:
+        detach(expand(field), QStringLiteral("Overlay expand"));
+        break;
+    }
+}
+
+QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
+{
+    QPointer<OverlayActionHandler> self(this);
+    OverlayServices services = m_services;
+    const QString text = handler_detail::isMailApp(field.appId) ? removeMailThread(field.content) : field.content;
+    auto asking = services.routes.writeOnly(expandAction(services.routes.firstToneExamples(), QString()), text);
+    const Result<QString> expansion = co_await std::move(asking);
+    if (!self) {
+        co_return ExpandOutcome::Failed;
+    }
+    ExpandOutcome outcome = ExpandOutcome::Pasted;
+    if (!expansion) {
+        // The short-hand stays as the user typed it.
+        outcome = ExpandOutcome::Failed;
+    } else {
+        (void)services.clipboard.setText(*expansion);
+        const AccessibleElementPtr focused = services.accessibility.focusedElement();
+        const bool sameField = field.element && focused && focused->isSameElement(*field.element);
+        if (!sameField) {
+            outcome = ExpandOutcome::FocusMoved;
+        } else if (!services.keys.isAvailable() || !services.keys.selectToLineStart() || !services.keys.deleteBackward()
+            || !services.keys.sendPaste()) {
+            outcome = ExpandOutcome::KeysUnavailable;
+        }
+    }
+    Q_EMIT expandFinished(outcome);
+    co_return outcome;
+}
+
+} // namespace corvane::overlay
+
+#include "moc_OverlayActionHandlers.cpp"

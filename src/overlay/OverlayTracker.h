@@ -1,0 +1,84 @@
+#pragma once
+
+#include "overlay/OverlayActionHandlers.h"
+#include "overlay/OverlayStrategies.h"
+
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+#include <chrono>
+
+namespace corvane {
+class Accessibility;
+class ExpiringFlags;
+class LanguageIdentifier;
+} // namespace corvane
+
+namespace corvane::overlay {
+
+/// The badge the tracker asks to show: where, for which field, with which actions.
+struct OverlayBadgeRequest
+{
+    /// Screen coordinates, top-left origin; 36 × 36.
+    QRect frame;
+    QList<OverlayActionType> actions;
+    OverlayField field;
+    bool editable = false;
+};
+
+/// Shows the overlay badge over other applications; the views implement it. GUI thread.
+class OverlayPresenter
+{
+public:
+    virtual ~OverlayPresenter();
+    virtual bool isBadgeVisible() const = 0;
+    /// Replaces whatever badge showed.
+    virtual void showBadge(const OverlayBadgeRequest& request) = 0;
+    virtual void closeBadge() = 0;
+    /// The height of the first screen, for fields that reach its bottom.
+    virtual int screenHeight() const = 0;
+};
+
+/// Decides when the overlay badge shows on a text field of another application: after the user
+/// stayed 2 s in an application, it reads the focused field (never a password field), asks the
+/// strategies which actions fit, leaves out applications the user switched off ("<app>-dynamicFloater")
+/// and places the badge at the field's corner. Every application switch cancels the pending look
+/// and closes the badge. Browser addresses cannot be read here, so pages get no badge. GUI thread.
+class OverlayTracker : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        Accessibility& accessibility;
+        ExpiringFlags& pausedApps;
+        OverlayPresenter& presenter;
+        const LanguageIdentifier& languages;
+    };
+
+    explicit OverlayTracker(Services services, QObject* parent = nullptr);
+
+    /// `appId` came to the front (its desktop identifier).
+    void appChangeTracker(const QString& appId);
+    /// Looks at the focused field of `appId` now.
+    void checkEligibility(const QString& appId, const QString& url = QString());
+
+    /// The dwell before a look (2 s).
+    void setDwell(std::chrono::milliseconds dwell) { m_dwell.setInterval(dwell); }
+    bool isWaiting() const { return m_dwell.isActive(); }
+    const QString& currentInstance() const { return m_currentInstance; }
+
+    /// This program and the desktop's own shell get no badge.
+    static bool isSystemApp(const QString& appId);
+    /// The key of the switch-off the badge's menu stores for `appId`.
+    static QString switchOffKey(const QString& appId) { return appId + QStringLiteral("-dynamicFloater"); }
+
+private:
+    Services m_services;
+    QTimer m_dwell;
+    QString m_currentInstance;
+    QString m_lastInstance;
+};
+
+} // namespace corvane::overlay

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "inplace/FloaterMenu.h"
+#include "overlay/OverlayTracker.h"
+#include "ui/floater/NonActivatingPanel.h"
+#include "ui/overlay/OverlayActionPopup.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QMenu;
+class QPushButton;
+
+namespace corvane {
+class ExpiringFlags;
+}
+
+namespace corvane::ui {
+
+/// The overlay badge: the program's mark at 0.6 (0.65 once armed) beside a text field of another
+/// application. A click lists the field's actions; the right click offers the switch-offs and the
+/// settings. One per shown field.
+class MyOverlayAppkit : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyOverlayAppkit(overlay::OverlayBadgeRequest request, QWidget* parent = nullptr);
+
+    const overlay::OverlayBadgeRequest& request() const { return m_request; }
+    QPushButton* button() const { return m_button; }
+    void setClick();
+    void showNewPopover();
+    OverlayActionPopup* popover() const { return m_popover; }
+    void showSwitchOffMenu(QPoint globalPosition);
+    QMenu* switchOffMenu() const { return m_menu; }
+
+Q_SIGNALS:
+    void actionChosen(corvane::overlay::OverlayActionType action);
+    void commandChosen(const corvane::inplace::FloaterCommand& command);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    overlay::OverlayBadgeRequest m_request;
+    QPushButton* m_button;
+    QPointer<OverlayActionPopup> m_popover;
+    QPointer<QMenu> m_menu;
+};
+
+/// Places the overlay badge over other applications ("Corvane Overlay") as the tracker asks, stores
+/// the switch-offs its menu chooses and reports the rest. GUI thread.
+class OverlayPanels final : public QObject, public overlay::OverlayPresenter
+{
+    Q_OBJECT
+public:
+    explicit OverlayPanels(ExpiringFlags& pausedApps, QObject* parent = nullptr);
+    ~OverlayPanels() override;
+
+    bool isBadgeVisible() const override;
+    void showBadge(const overlay::OverlayBadgeRequest& request) override;
+    void closeBadge() override;
+    int screenHeight() const override;
+
+    NonActivatingPanel& panel() { return *m_panel; }
+    MyOverlayAppkit* badge() const;
+
+Q_SIGNALS:
+    void actionChosen(corvane::overlay::OverlayActionType action, const corvane::overlay::OverlayField& field);
+    void settingsRequested(const QString& pane);
+
+private:
+    ExpiringFlags& m_pausedApps;
+    std::unique_ptr<NonActivatingPanel> m_panel;
+};
+
+} // namespace corvane::ui

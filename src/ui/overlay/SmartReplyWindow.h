@@ -1,0 +1,78 @@
+#pragma once
+
+#include "overlay/SmartReplyViewModel.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVariantAnimation;
+
+namespace corvane::ui {
+
+/// The turning arc shown while a reply is written: 70 % of a circle, once a second, while shown.
+class CircleSpinner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CircleSpinner(int size = 40, QWidget* parent = nullptr);
+    bool isTurning() const;
+    QSize sizeHint() const override { return { m_size, m_size }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int m_size;
+    qreal m_angle = 0;
+    QVariantAnimation* m_turn;
+};
+
+/// The smart reply window's content over its model: "Smart Reply" and a close button, the
+/// "Type", "Tone" and "Duzev Arizi" rows of choices, the hint, the generated reply once there is
+/// one (and why there is none after a failure), then Smart Fill and Generate, or the spinner while
+/// a reply is written. The buttons start no second run while one is under way.
+class SmartReplyWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget* parent = nullptr);
+
+    QPlainTextEdit* hintEditor() const { return m_hint; }
+    QPlainTextEdit* replyEditor() const { return m_reply; }
+    QWidget* generatedSection() const { return m_generated; }
+    QPushButton* generateButton() const { return m_generate; }
+    QPushButton* smartFillButton() const { return m_smartFill; }
+    CircleSpinner* spinner() const { return m_spinner; }
+    QLabel* errorLabel() const { return m_error; }
+    /// The choice buttons of a row, in order.
+    QList<QAbstractButton*> pills(overlay::SmartReplyOptions option) const;
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* makeRow(const QString& title, overlay::SmartReplyOptions option);
+    void refresh();
+    QString chosen(overlay::SmartReplyOptions option) const;
+
+    overlay::SmartReplyViewModel& m_model;
+    QHash<int, QButtonGroup*> m_groups;
+    QPlainTextEdit* m_hint = nullptr;
+    QWidget* m_generated = nullptr;
+    QPlainTextEdit* m_reply = nullptr;
+    QLabel* m_error = nullptr;
+    QWidget* m_buttons = nullptr;
+    QPushButton* m_generate = nullptr;
+    QPushButton* m_smartFill = nullptr;
+    CircleSpinner* m_spinner = nullptr;
+};
+
+} // namespace corvane::ui

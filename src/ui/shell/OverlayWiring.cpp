@@ -1,0 +1,79 @@
+#include "ui/shell/OverlayWiring.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/DynamicMenus.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "text/Edition.h"
+#include "ui/shell/PaletteOpening.h"
+
+namespace corvane::ui {
+
+ShellOverlayRoutes::ShellOverlayRoutes(AppDelegate& delegate, PaletteOpening& palette, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_palette(palette)
+{ }
+
+void ShellOverlayRoutes::runPaletteCommand(const overlay::OverlayPaletteCommand& command)
+{
+    // The palette opens on the field's text with the command's name typed, its
+    // row first.
+    m_palette.open(command.content.value_or(QString()), command.name);
+}
+
+void ShellOverlayRoutes::openPalette(const QString& text, const QString& filter)
+{
+    m_palette.open(text, filter);
+}
+
+void ShellOverlayRoutes::openPaletteAndEnter(const QString& text, const QString& hint)
+{
+    m_palette.open(text, hint);
+}
+
+void ShellOverlayRoutes::openChat(const QString&, const QString& content)
+{
+    ChatOpening opening;
+    opening.question = content;
+    Q_EMIT chatRequested(opening);
+}
+
+void ShellOverlayRoutes::runWritingCommand(const WritingAction& action, const QString& text)
+{
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    if (!entries) {
+        print(QStringLiteral("Writing commands are not available"));
+        return;
+    }
+    detach(entries->engine().getCompletion(QString(), text, action), QStringLiteral("Overlay writing command"));
+}
+
+QCoro::Task<Result<QString>> ShellOverlayRoutes::writeOnly(WritingAction action, QString text)
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    const std::shared_ptr<AIEntries> entries = environment.aiEntries;
+    if (!entries || !environment.synced) {
+        co_return Failure(QStringLiteral("Overlay"), 1, QStringLiteral("Writing commands are not available"));
+    }
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), isTovalo());
+    auto asking = entries->engine().getCompletionDataAsync(models.getDefaultContentModel(),
+        action.prompt + text + action.out, action.temperature, action.title, action.maxTokens, action.title);
+    co_return co_await std::move(asking);
+}
+
+QString ShellOverlayRoutes::firstToneExamples()
+{
+    DynamicMenus* menus = m_delegate.dynamicMenus();
+    if (!menus || menus->rewriteTones().isEmpty()) {
+        return QString();
+    }
+    return DynamicMenus::toneRewriteAction(menus->rewriteTones().first()).prompt;
+}
+
+} // namespace corvane::ui
+
+#include "moc_OverlayWiring.cpp"

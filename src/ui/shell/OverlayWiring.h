@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ai/engine/WritingHost.h"
+#include "overlay/OverlayActionHandlers.h"
+
+#include <QObject>
+
+namespace corvane {
+class AppDelegate;
+}
+
+namespace corvane::ui {
+
+class PaletteOpening;
+
+/// The overlay's roads in the running program: the palette, the chat of the
+/// main window and the writing commands of the engine. GUI thread.
+class ShellOverlayRoutes final : public QObject, public overlay::OverlayRoutes
+{
+    Q_OBJECT
+public:
+    ShellOverlayRoutes(AppDelegate& delegate, PaletteOpening& palette, QObject* parent = nullptr);
+
+    void runPaletteCommand(const overlay::OverlayPaletteCommand& command) override;
+    void openPalette(const QString& text, const QString& filter) override;
+    void openPaletteAndEnter(const QString& text, const QString& hint) override;
+    void openChat(const QString& title, const QString& content) override;
+    void runWritingCommand(const WritingAction& action, const QString& text) override;
+    QCoro::Task<Result<QString>> writeOnly(WritingAction action, QString text) override;
+    QString firstToneExamples() override;
+
+Q_SIGNALS:
+    /// The main window should open on a chat that starts with this opening.
+    void chatRequested(const corvane::ChatOpening& opening);
+
+private:
+    AppDelegate& m_delegate;
+    PaletteOpening& m_palette;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,251 @@
+#include "overlay/OverlayTracker.h"
+
+#include "foundation/UserDefaults.h"
+#include "overlay/FieldGeometry.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/Clock.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/LanguageIdDouble.h"
+#include "platform/SyntheticKeys.h"
+#include "support/AsyncTestSupport.h"
+#include "text/ExpiringFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace corvane::overlay {
+namespace {
+
+using namespace std::chrono_literals;
+using A = OverlayActionType;
+
+class RecordingPresenter final : public OverlayPresenter
+{
+public:
+    bool isBadgeVisible() const override { return visible; }
+    void showBadge(const OverlayBadgeRequest& request) override
+    {
+        visible = true;
+        shown.append(request);
+    }
+    void closeBadge() override
+    {
+        visible = false;
+        ++closes;
+    }
+    int screenHeight() const override { return 1080; }
+
+    bool visible = false;
+    int closes = 0;
+    QList<OverlayBadgeRequest> shown;
+};
+
+void runTimersDueWithin(std::chrono::milliseconds delay)
+{
+    bool fired = false;
+    QTimer::singleShot(delay, qApp, [&fired] { fired = true; });
+    ASSERT_TRUE(async_test::processEventsUntil([&fired] { return fired; }));
+}
+
+class OverlayTrackerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { tracker.setDwell(10ms); }
+
+    // An editable field at (100, 200) of 400 × 100 holding `text` in a child, as toolkits give it.
+    void focus(const QString& text, const QString& role = AXRole::textArea, QRectF frame = QRectF(100, 200, 400, 100))
+    {
+        desktop.focused = std::make_shared<ScriptedElement>();
+        desktop.focused->texts.insert(AXAttribute::Role, role);
+        desktop.focused->ownFrame = frame;
+        auto line = desktop.focused->addChild();
+        line->texts.insert(AXAttribute::Value, text);
+        line->texts.insert(AXAttribute::Role, AXRole::staticText);
+        children.push_back(line);
+    }
+
+    std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
+    ManualClock clock;
+    ExpiringFlags paused { *settings, clock };
+    ScriptedAccessibility desktop;
+    RecordingPresenter presenter;
+    LanguageIdDouble english { QStringLiteral("en") };
+    std::vector<std::shared_ptr<ScriptedElement>> children;
+    OverlayTracker tracker { OverlayTracker::Services { desktop, paused, presenter, english } };
+};
+
+TEST_F(OverlayTrackerTest, AfterTheDwellTheBadgeShowsAtTheFieldsCornerWithItsActions)
+{
+    focus(QStringLiteral("short note"));
+    tracker.appChangeTracker(QStringLiteral("thunderbird"));
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "nothing before the dwell";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    const OverlayBadgeRequest& badge = presenter.shown.first();
+    EXPECT_EQ(badge.actions, QList<A>({ A::replyEmail, A::continueWriting, A::expandEmail }));
+    EXPECT_EQ(badge.frame, badgeFrame(QPoint(500, 300), 1080, false, std::nullopt));
+    EXPECT_EQ(badge.field.appId, QStringLiteral("thunderbird"));
+    EXPECT_EQ(badge.field.content, QStringLiteral("short note"));
+    EXPECT_TRUE(badge.editable);
+
+    // A look while the badge shows adds no second one; a switch closes it.
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_EQ(presenter.shown.size(), 1);
+    tracker.appChangeTracker(QStringLiteral("corvane"));
+    EXPECT_FALSE(presenter.visible);
+    EXPECT_FALSE(tracker.isWaiting()) << "the program itself gets no badge";
+}
+
+TEST_F(OverlayTrackerTest, OnlyTheLastOfTwoQuickSwitchesIsLookedAt)
+{
+    focus(QStringLiteral("a note long enough"));
+    tracker.setDwell(200ms);
+    tracker.appChangeTracker(QStringLiteral("thunderbird"));
+    tracker.appChangeTracker(QStringLiteral("org.gnome.Notes"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    runTimersDueWithin(300ms);
+    ASSERT_EQ(presenter.shown.size(), 1);
+    EXPECT_EQ(presenter.shown.first().field.appId, QStringLiteral("org.gnome.Notes"));
+    EXPECT_EQ(presenter.shown.first().actions, QList<A>({ A::continueWriting, A::addToBrain }));
+}
+
+TEST_F(OverlayTrackerTest, APasswordFieldIsNeverRead)
+{
+    focus(QStringLiteral("hunter2hunter2"), AXRole::secureTextField);
+    desktop.focused->contentReads = 0;
+    children.back()->contentReads = 0;
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_TRUE(presenter.shown.isEmpty());
+    EXPECT_EQ(desktop.focused->contentReads, 0);
+    EXPECT_EQ(children.back()->contentReads, 0) << "not even through its children";
+}
+
+TEST_F(OverlayTrackerTest, NoBadgeWhileSwitchedOffOrFarOffScreen)
+{
+    focus(QStringLiteral("a note long enough"));
+    paused.setBoolean(true, 1800, OverlayTracker::switchOffKey(QStringLiteral("thunderbird")));
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_TRUE(presenter.shown.isEmpty());
+    clock.advance(1801s);
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_EQ(presenter.shown.size(), 1);
+
+    presenter.visible = false;
+    presenter.shown.clear();
+    focus(QStringLiteral("a note long enough"), AXRole::textArea, QRectF(100, 9900, 400, 101));
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "a corner at y 10001";
+    focus(QStringLiteral("a note long enough"), AXRole::textArea, QRectF(100, 9900, 400, 100));
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    EXPECT_EQ(presenter.shown.size(), 1) << "a corner at y 10000";
+}
+
+class RecordingRoutes final : public OverlayRoutes
+{
+public:
+    void runPaletteCommand(const OverlayPaletteCommand& command) override { commands.append(command); }
+    void openPalette(const QString& text, const QString& filter) override { opened.append({ text, filter }); }
+    void openPaletteAndEnter(const QString& text, const QString& hint) override { entered.append({ text, hint }); }
+    void openChat(const QString& title, const QString& content) override { chats.append({ title, content }); }
+    void runWritingCommand(const WritingAction& action, const QString& text) override
+    {
+        writings.append({ action.prompt, text });
+    }
+    QCoro::Task<Result<QString>> writeOnly(WritingAction action, QString text) override
+    {
+        asked.append({ action.prompt, text });
+        if (whileWaiting) {
+            whileWaiting();
+        }
+        co_return answer;
+    }
+    QString firstToneExamples() override { return QString(); }
+
+    QList<OverlayPaletteCommand> commands;
+    QList<QStringList> opened, entered, chats, writings, asked;
+    Result<QString> answer = QStringLiteral("Dear Ann, thank you for the invitation.");
+    std::function<void()> whileWaiting;
+};
+
+class OverlayHandlersTest : public ::testing::Test
+{
+protected:
+    OverlayField field(const QString& appId, const QString& content)
+    {
+        return OverlayField { appId, QString(), content, desktop.focused };
+    }
+
+    ScriptedAccessibility desktop;
+    RecordingRoutes routes;
+    RecordingSyntheticKeys keys;
+    InMemoryClipboard clipboard;
+    OverlayActionHandler handler { OverlayServices { routes, desktop, keys, clipboard } };
+};
+
+TEST_F(OverlayHandlersTest, EachActionTakesItsRoad)
+{
+    const QString content = QStringLiteral("  The text of the field, long enough to be cut into a title  ");
+    handler.handleAction(A::summary, field(QStringLiteral("firefox"), content));
+    handler.handleAction(A::replyEmail, field(QStringLiteral("thunderbird"), content));
+    handler.handleAction(A::translate, field(QStringLiteral("firefox"), content));
+    handler.handleAction(A::addToBrain, field(QStringLiteral("firefox"), content));
+    handler.handleAction(A::qa, field(QStringLiteral("firefox"), content));
+    handler.handleAction(A::chat, field(QStringLiteral("firefox"), content));
+    handler.handleAction(A::continueWriting, field(QStringLiteral("org.gnome.Notes"), content));
+
+    ASSERT_EQ(routes.commands.size(), 2);
+    EXPECT_EQ(routes.commands[0].name, QStringLiteral("Summarize - Web Page"));
+    EXPECT_EQ(routes.commands[0].content, content);
+    EXPECT_EQ(routes.commands[1].name, QStringLiteral("Reply - Email Thread"));
+    EXPECT_FALSE(routes.commands[1].content.has_value()) << "the reply reads the thread itself";
+    EXPECT_EQ(routes.entered, QList<QStringList>({ { content, QStringLiteral("Translate it to language 'en':") } }));
+    EXPECT_EQ(
+        routes.opened, QList<QStringList>({ { content, QStringLiteral("Add to Brain") }, { content, QString() } }));
+    EXPECT_EQ(routes.chats, QList<QStringList>({ { QStringLiteral("The text of the field, lo"), content } }));
+    EXPECT_EQ(routes.writings,
+        QList<QStringList>({ { QStringLiteral("Assist me by completing the text, in {language}:"), content } }));
+}
+
+TEST(OverlayPrompts, ContinueAndExpand)
+{
+    EXPECT_EQ(continueWritingPrompt(QString()), QStringLiteral("Assist me by completing the text, in {language}:"));
+    EXPECT_TRUE(continueWritingPrompt(QStringLiteral("old mail")).contains(u"<Context>old mail</Context>\n"));
+    EXPECT_EQ(expandPrompt(QStringLiteral("EX"), QString()),
+        QStringLiteral("Assist me by expanding the given text to an email, in the same language. Do not include "
+                       "subject or signature, only the email content. \nEX\n:Here is the user short-hand input to "
+                       "expand based on the context above:\n\n"));
+    EXPECT_EQ(expandAction(QString(), QString()).temperature, 0.3);
+    EXPECT_EQ(expandAction(QString(), QString()).title, QStringLiteral("Expand"));
+}
+
+TEST_F(OverlayHandlersTest, ExpandReplacesTheShortHandOnlyOnceTheExpansionExistsInTheSameField)
+{
+    desktop.focused = std::make_shared<ScriptedElement>();
+    EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx, yes")))),
+        ExpandOutcome::Pasted);
+    EXPECT_EQ(keys.sent,
+        QStringList(
+            { QStringLiteral("selectToLineStart"), QStringLiteral("deleteBackward"), QStringLiteral("paste") }));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Dear Ann, thank you for the invitation."));
+
+    // The user moved to another field while the expansion was written: nothing is deleted there.
+    keys.sent.clear();
+    const OverlayField shortHand = field(QStringLiteral("thunderbird"), QStringLiteral("thx, yes"));
+    routes.whileWaiting = [this] {
+        desktop.focused = std::make_shared<ScriptedElement>();
+    };
+    EXPECT_EQ(async_test::awaitResult(handler.expand(shortHand)), ExpandOutcome::FocusMoved);
+    EXPECT_TRUE(keys.sent.isEmpty());
+
+    // A failed expansion leaves the short-hand and the clipboard alone.
+    routes.whileWaiting = nullptr;
+    (void)clipboard.setText(QStringLiteral("kept"));
+    routes.answer = Failure(QStringLiteral("AI"), 1, QStringLiteral("The service is down"));
+    EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx")))),
+        ExpandOutcome::Failed);
+    EXPECT_TRUE(keys.sent.isEmpty());
+    EXPECT_EQ(clipboard.text(), QStringLiteral("kept"));
+}
+
+} // namespace
+} // namespace corvane::overlay
