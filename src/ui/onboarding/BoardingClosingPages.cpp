@@ -99,8 +99,6 @@ public:
         setMaximumSize(500, 500);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
     QSize sizeHint() const override { return QSize(500, 500); }
 
 protected:
@@ -300,10 +298,14 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     OnboardingState& state, const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(70, 70, 70, 70);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    // The words and the picture scroll on a short screen; the bar under the words stays in view.
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(70, 70, 70, 20);
     auto* textColumn = new QWidget;
-    textColumn->setFixedHeight(500);
     auto* column = new QVBoxLayout(textColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
@@ -329,12 +331,24 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     m_instructions->hide();
     column->addWidget(m_instructions);
     column->addStretch(1);
+    row->addWidget(textColumn);
+    row->addStretch(1);
+    row->addWidget(new ClassicIllustration(QStringLiteral("command")), 0, Qt::AlignTop);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    page->addWidget(scroll, 1);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(70, 0, 70, 70);
     m_bottom = new BoardingBottomView(state, title);
     connect(m_bottom, &BoardingBottomView::instructionsNeeded, m_instructions, &QWidget::show);
-    column->addWidget(m_bottom);
-    row->addWidget(textColumn, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    row->addWidget(new ClassicIllustration(QStringLiteral("command")), 0, Qt::AlignVCenter);
+    bar->addWidget(m_bottom);
+    bar->addStretch(1);
+    page->addLayout(bar);
     refreshOnChange(this, state, [bottom = m_bottom] { bottom->refresh(); });
 }
 

@@ -119,13 +119,19 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
     EXPECT_EQ(skips[0].property(u"info"_qs), u"11"_qs) << "the page after the skip";
 }
 
-TEST_F(OnboardingClosingPagesTest, BrowserPageKeepsItsActionsInViewOnAShortScreen)
+TEST_F(OnboardingClosingPagesTest, ClassicPagesKeepTheirActionsInViewOnAShortScreen)
 {
     openOn(browserPermissionPage, 16, QSize(1280, 520));
     QApplication::processEvents();
-    QWidget* next = page<BoardingBrowserPermissionNF>()->continueButton();
-    const QRect onScreen(next->mapTo(container.get(), QPoint(0, 0)), next->size());
-    EXPECT_TRUE(container->rect().contains(onScreen));
+    QWidget* browserNext = page<BoardingBrowserPermissionNF>()->continueButton();
+    EXPECT_TRUE(
+        container->rect().contains(QRect(browserNext->mapTo(container.get(), QPoint(0, 0)), browserNext->size())));
+    openOn(superCommandPage, 16, QSize(1280, 520));
+    QApplication::processEvents();
+    QWidget* accessNext = page<BoardingTextAndImageViewNF>()->bottomView()->primaryButton();
+    EXPECT_TRUE(
+        container->rect().contains(QRect(accessNext->mapTo(container.get(), QPoint(0, 0)), accessNext->size())));
+    screenshot(u"short-screen-super-command"_qs);
 }
 
 TEST_F(OnboardingClosingPagesTest, BrowserPageStoresTheSwitchOnContinueAndOffOnSkip)
