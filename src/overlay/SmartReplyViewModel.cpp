@@ -224,13 +224,24 @@ QCoro::Task<void> SmartReplyViewModel::generate(bool insert)
 
 QCoro::Task<void> SmartReplyViewModel::deliver(SmartReplyChoices choices, QString answer)
 {
-    QPointer<SmartReplyViewModel> self(this);
     outputText.set(answer);
-    (void)m_environment.clipboard.setText(answer);
+    copyReply();
     viewHeight.set(visibleScreenHeight ? std::min(*visibleScreenHeight - 40, 750) : 460);
-    if (!choices.insert) {
-        co_return;
+    if (choices.insert) {
+        auto inserting = insertReply();
+        co_await std::move(inserting);
     }
+}
+
+void SmartReplyViewModel::copyReply()
+{
+    (void)m_environment.clipboard.setText(outputText.get());
+}
+
+QCoro::Task<void> SmartReplyViewModel::insertReply()
+{
+    QPointer<SmartReplyViewModel> self(this);
+    copyReply();
     Q_EMIT closeRequested();
     WindowSystem& windows = m_environment.windows;
     const std::optional<qint64> target = previousWindow;

@@ -136,6 +136,11 @@ public:
     /// Generate (`insert` false) or Smart Fill (`insert` true): starts a run unless one is under
     /// way. Resolves when the run has delivered.
     QCoro::Task<void> generate(bool insert);
+    /// Puts the reply on the clipboard.
+    void copyReply();
+    /// Puts the reply on the clipboard, asks the window to close and pastes the reply once the
+    /// remembered window is in front again; otherwise leaves it on the clipboard with a notice.
+    QCoro::Task<void> insertReply();
 
 Q_SIGNALS:
     /// The window should close (a reply about to be pasted).

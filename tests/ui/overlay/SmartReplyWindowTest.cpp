@@ -7,6 +7,8 @@
 #include "support/AsyncTestSupport.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "ScriptedSmartReplies.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,22 +23,6 @@ namespace corvane::ui {
 namespace {
 
 using overlay::SmartReplyOptions;
-
-class ScriptedReplies final : public overlay::SmartReplyServices
-{
-public:
-    QCoro::Task<QString> brainContext(QUuid, QString) override { co_return QString(); }
-    QCoro::Task<Result<QString>> complete(QString prompt) override
-    {
-        prompts.append(prompt);
-        co_return answer;
-    }
-    QString toneExamples(const QString&) override { return {}; }
-    QString languagePrompt(const QString&) override { return {}; }
-
-    QStringList prompts;
-    Result<QString> answer = QStringLiteral("Thanks, I will be there.");
-};
 
 class SmartReplyWindowTest : public ::testing::Test
 {
@@ -63,7 +49,7 @@ protected:
     InMemoryClipboard clipboard;
     ScriptedWindowSystem windows;
     RecordingSyntheticKeys keys;
-    ScriptedReplies services;
+    ScriptedSmartReplies services;
 };
 
 TEST_F(SmartReplyWindowTest, ShowsTheChoicesThenTheReplyAndFollowsTheModel)
@@ -99,7 +85,7 @@ TEST_F(SmartReplyWindowTest, ShowsTheChoicesThenTheReplyAndFollowsTheModel)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !model->outputText.get().isEmpty(); }));
     EXPECT_TRUE(services.prompts.first().contains(u"Negatively."));
     EXPECT_TRUE(window.generatedSection()->isVisible());
-    EXPECT_EQ(window.replyEditor()->toPlainText(), QStringLiteral("Thanks, I will be there."));
+    EXPECT_EQ(window.replyEditor()->toPlainText(), QStringLiteral("Count me in."));
     EXPECT_FALSE(window.generateButton()->isVisible());
 }
 

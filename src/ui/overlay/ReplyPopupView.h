@@ -1,0 +1,56 @@
+#pragma once
+
+#include "overlay/SmartReplyViewModel.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace corvane::ui {
+
+class CircleSpinner;
+
+/// The compact reply form over the smart reply model: the attitude, a tone and a brain, the hint,
+/// the main button ("Smart Fill" while "Insert by default" is on, else "Generate"), the busy mark,
+/// and once there is a reply its editor with "Copy" and "Smart Fill". A failed run shows why.
+class ReplyPopupView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* parent = nullptr);
+
+    QRadioButton* positive() const { return m_positive; }
+    QRadioButton* negative() const { return m_negative; }
+    QComboBox* tones() const { return m_tones; }
+    QComboBox* brains() const { return m_brains; }
+    QPlainTextEdit* hint() const { return m_hint; }
+    QPushButton* mainButton() const { return m_main; }
+    QCheckBox* insertSwitch() const { return m_insert; }
+    CircleSpinner* spinner() const { return m_spinner; }
+    QWidget* outputBlock() const { return m_output; }
+    QPlainTextEdit* outputEditor() const { return m_outputText; }
+    QLabel* errorLabel() const { return m_error; }
+
+private:
+    void refresh();
+
+    overlay::SmartReplyViewModel& m_model;
+    QRadioButton* m_positive;
+    QRadioButton* m_negative;
+    QComboBox* m_tones;
+    QComboBox* m_brains;
+    QPlainTextEdit* m_hint;
+    QPushButton* m_main;
+    QCheckBox* m_insert;
+    CircleSpinner* m_spinner;
+    QLabel* m_error;
+    QWidget* m_output;
+    QPlainTextEdit* m_outputText;
+};
+
+} // namespace corvane::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "overlay/SmartReplyViewModel.h"
+
+namespace corvane::ui {
+
+/// Test double: answers every reply with `answer` at once and records what it was asked.
+class ScriptedSmartReplies final : public overlay::SmartReplyServices
+{
+public:
+    QCoro::Task<QString> brainContext(QUuid brain, QString) override
+    {
+        asked.append(brain);
+        co_return context;
+    }
+    QCoro::Task<Result<QString>> complete(QString prompt) override
+    {
+        prompts.append(prompt);
+        co_return answer;
+    }
+    QString toneExamples(const QString&) override { return {}; }
+    QString languagePrompt(const QString&) override { return {}; }
+
+    QList<QUuid> asked;
+    QStringList prompts;
+    QString context;
+    Result<QString> answer = QStringLiteral("Count me in.");
+};
+
+} // namespace corvane::ui
