@@ -32,7 +32,9 @@ public:
         auto run = std::make_shared<Run>();
         run->paths = paths;
         runs.push_back(run);
+        ++held;
         co_await run->gate->wait();
+        --held;
         co_return IntakeRunOutcome(run->outcome);
     }
 
@@ -43,7 +45,18 @@ public:
         runs.at(index)->gate->open();
     }
 
+    /// Lets every run the test left held end as it is, so none outlives its test.
+    void releaseAll()
+    {
+        for (const std::shared_ptr<Run>& run : runs) {
+            if (!run->gate->isOpen()) {
+                run->gate->open();
+            }
+        }
+    }
+
     std::vector<std::shared_ptr<Run>> runs;
+    int held = 0;
 };
 
 class FileIntakeTest : public ::testing::Test
@@ -70,6 +83,12 @@ protected:
     }
 
     void settle(const std::function<bool()>& done) { ASSERT_TRUE(async_test::processEventsUntil(done)); }
+
+    void TearDown() override
+    {
+        indexer.releaseAll();
+        settle([this] { return indexer.held == 0; });
+    }
 };
 
 TEST_F(FileIntakeTest, TheCapCountsAcceptedFilesAtIntakeWithFoldersWalked)

@@ -131,7 +131,7 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
         auto* box = new QCheckBox(title, this);
         box->setObjectName(name);
         box->setCursor(Qt::PointingHandCursor);
-        connect(box, &QCheckBox::toggled, this, [this, set](bool on) { (m_vm->*set)(on); });
+        connect(box, &QCheckBox::toggled, this, [vm = m_vm, set](bool on) { (vm->*set)(on); });
         right->addWidget(box);
         return box;
     };

@@ -61,15 +61,31 @@ public:
     {
         queries << query;
         const int index = int(queries.size()) - 1;
-        while (!answers.contains(index)) {
+        ++waiting;
+        while (!answers.contains(index) && !closed) {
             auto tick = QCoro::sleepFor(std::chrono::milliseconds(1));
             co_await std::move(tick);
         }
+        --waiting;
         co_return answers.value(index);
     }
 
     QStringList queries;
     QHash<int, QList<TaggedName>> answers;
+    /// Lookups still waiting for their answer; closing ends them with none.
+    int waiting = 0;
+    bool closed = false;
+};
+
+/// Ends the lookups a test left unanswered before it ends, so none keeps polling into the next.
+struct LookupGuard
+{
+    std::shared_ptr<ControlledLookup> lookup;
+    ~LookupGuard()
+    {
+        lookup->closed = true;
+        EXPECT_TRUE(processEventsUntil([this] { return lookup->waiting == 0; }));
+    }
 };
 
 TaggedName workflow(const QString& name)
@@ -122,6 +138,7 @@ TEST_F(WorkflowTableFixture, LookupRunsOffTheCallerAndAMissingStoreIsAnError)
 TEST(MentionEditorModelTest, OnlyTheNewestLookupIsShown)
 {
     auto lookup = std::make_shared<ControlledLookup>();
+    LookupGuard guard { lookup };
     MentionEditorModel model(lookup);
     model.processText(QStringLiteral("@p"), {});
     model.processText(QStringLiteral("@pl"), {});
@@ -141,6 +158,7 @@ TEST(MentionEditorModelTest, OnlyTheNewestLookupIsShown)
 TEST(MentionEditorModelTest, LateResultAfterEscapeKeepsTheListClosed)
 {
     auto lookup = std::make_shared<ControlledLookup>();
+    LookupGuard guard { lookup };
     MentionEditorModel model(lookup);
     model.processText(QStringLiteral("@re"), {});
     ASSERT_TRUE(processEventsUntil([&] { return lookup->queries.size() == 1; }));
@@ -156,6 +174,7 @@ TEST(MentionEditorModelTest, LateResultAfterEscapeKeepsTheListClosed)
 TEST(MentionEditorModelTest, HighlightChoiceAndNames)
 {
     auto lookup = std::make_shared<ControlledLookup>();
+    LookupGuard guard { lookup };
     lookup->answers.insert(0, { workflow(QStringLiteral("Pitch")), workflow(QStringLiteral("Plan")) });
     MentionEditorModel model(lookup);
     model.processText(QStringLiteral("run @p"), {});
