@@ -1,5 +1,7 @@
 #include "ui/floater/FloatingButton.h"
 
+#include "ui/floater/ActionButtonPanels.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -54,6 +56,37 @@ TEST(PressActions, ReportsEveryMoveWhilePressedAndTheReleaseOnce)
     QTest::mouseRelease(&target, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(pressed.count(), 3);
     EXPECT_EQ(released.count(), 1);
+}
+
+TEST(ActionButtonPanel, OffersTheActionsOfTheAreaAndRunsThemOnItsText)
+{
+    const struct
+    {
+        bool editable;
+        QStringList titles;
+    } cases[] = {
+        { true,
+            { QStringLiteral("Professional"), QStringLiteral("Friendly"), QStringLiteral("Viral mode"),
+                QStringLiteral("Continue"), QStringLiteral("Fix grammar"), QStringLiteral("Smart write") } },
+        { false,
+            { QStringLiteral("Smart reply"), QStringLiteral("Summarize"), QStringLiteral("Repurpose"),
+                QStringLiteral("Counter argument") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editable);
+        ActionButtonPanel panel(QStringLiteral("the selection"), c.editable);
+        QStringList titles;
+        for (CustomButton* button : panel.buttons()) {
+            titles.append(button->text());
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+    ActionButtonPanel panel(QStringLiteral("the selection"), true);
+    QSignalSpy runs(&panel, &ActionButtonPanel::writingActionRequested);
+    QTest::mouseClick(panel.buttons().at(3), Qt::LeftButton);
+    ASSERT_EQ(runs.count(), 1);
+    EXPECT_EQ(runs[0][0].toString(), QStringLiteral("Continue writing"));
+    EXPECT_EQ(runs[0][1].toString(), QStringLiteral("the selection"));
 }
 
 } // namespace
