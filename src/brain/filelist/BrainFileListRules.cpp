@@ -13,7 +13,13 @@ namespace corvane::filelist {
 
 namespace filelist_rules_detail {
 
-/// The text split into user-perceived characters.
+QString pluralS(qint64 n)
+{
+    return n == 1 ? QString() : QStringLiteral("s");
+}
+
+} // namespace filelist_rules_detail
+
 QStringList graphemesOf(const QString& text)
 {
     QStringList pieces;
@@ -26,13 +32,6 @@ QStringList graphemesOf(const QString& text)
     }
     return pieces;
 }
-
-QString pluralS(qint64 n)
-{
-    return n == 1 ? QString() : QStringLiteral("s");
-}
-
-} // namespace filelist_rules_detail
 
 QString tabLabel(FilterBrainFileStatus status)
 {
@@ -180,7 +179,7 @@ QString shortError(const QString& errorMsg)
 {
     const QStringList words = errorMsg.split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 2) {
-        const QStringList characters = filelist_rules_detail::graphemesOf(errorMsg);
+        const QStringList characters = graphemesOf(errorMsg);
         QString head = characters.mid(0, 10).join(QString());
         if (characters.size() > 10) {
             head += QStringLiteral("...");
@@ -228,7 +227,7 @@ QString displayNameOf(const QString& pathOrAddress)
         }
         name = trimmed.section(u'/', -1);
     }
-    const QStringList characters = filelist_rules_detail::graphemesOf(name);
+    const QStringList characters = graphemesOf(name);
     if (characters.size() >= 30) {
         return characters.mid(0, 13).join(QString()) + QStringLiteral("......")
             + characters.mid(characters.size() - 13).join(QString());

@@ -28,7 +28,16 @@ AddNewButtonLumeno::AddNewButtonLumeno(const QString& title, QWidget* parent)
 
 QColor AddNewButtonLumeno::currentBackground() const
 {
-    return isHovered() ? CorvaneTheme::Primary::p600().current() : m_options.backgroundColor.current();
+    return isHovered() && isEnabled() ? CorvaneTheme::Primary::p600().current() : m_options.backgroundColor.current();
+}
+
+void AddNewButtonLumeno::setBackgroundColor(AdaptiveColor color)
+{
+    if (m_options.backgroundColor == color) {
+        return;
+    }
+    m_options.backgroundColor = std::move(color);
+    update();
 }
 
 int AddNewButtonLumeno::contentWidth() const

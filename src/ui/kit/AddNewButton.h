@@ -31,6 +31,8 @@ public:
 
     /// The fill drawn now.
     QColor currentBackground() const;
+    /// A fill that follows the caller's state ("Apply" is grey until something is chosen).
+    void setBackgroundColor(AdaptiveColor color);
     const Options& options() const { return m_options; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
