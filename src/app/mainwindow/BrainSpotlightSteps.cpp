@@ -37,4 +37,9 @@ std::optional<BrainSpotlightStep> brainSpotlightStep(const QString& anchor)
     return std::nullopt;
 }
 
+QKeyCombination tourRestartKey()
+{
+    return QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_B);
+}
+
 } // namespace corvane::mainwindow

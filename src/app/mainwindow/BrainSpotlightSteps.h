@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QList>
 #include <QString>
 
@@ -21,5 +22,10 @@ struct BrainSpotlightStep
 QList<BrainSpotlightStep> brainSpotlightFullTour(bool storeEdition);
 /// The step that points at `anchor`, if the full tour has one.
 std::optional<BrainSpotlightStep> brainSpotlightStep(const QString& anchor);
+
+/// The main window's key that (re)starts the tour: Ctrl+Alt+B. The design's Control-Command-B is
+/// the default of a global hot key here (Ctrl+Meta+B), whose grab would take it before the window
+/// saw it, and Meta chords are often the desktop's own.
+QKeyCombination tourRestartKey();
 
 } // namespace corvane::mainwindow

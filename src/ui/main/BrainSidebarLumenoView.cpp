@@ -3,6 +3,7 @@
 #include "foundation/Tasks.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/main/LeadingSidebarToggleButton.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -39,11 +40,7 @@ BrainSidebarLumenoView::BrainSidebarLumenoView(MainWindowModel& model, QWidget* 
     m_inner->setSpacing(8);
 
     m_topRow = new QHBoxLayout;
-    m_toggle = new QToolButton(this);
-    m_toggle->setObjectName(QStringLiteral("sidebarToggle"));
-    m_toggle->setAutoRaise(true);
-    m_toggle->setCursor(Qt::PointingHandCursor);
-    connect(m_toggle, &QToolButton::clicked, this, [this] { m_model.toggleSidebar(); });
+    m_toggle = new LeadingSidebarToggleButton(m_model, this);
     m_topRow->addStretch();
     m_topRow->addWidget(m_toggle);
     m_inner->addLayout(m_topRow);
@@ -215,7 +212,6 @@ void BrainSidebarLumenoView::rebuild()
     const SegmentIcon route = m_model.route.get();
     const std::optional<QUuid> selected = m_model.brains().selectedBrainId();
     const bool dark = CorvaneTheme::isDarkAppearance();
-    const QColor iconInk = AssetColor::iconColorLumeno().resolve(dark);
 
     const QList<mainwindow::BrainSidebarItem> items = m_model.sidebarItems();
     // Asking for counts changes the controller, which announces again: only a change of what the
@@ -235,9 +231,6 @@ void BrainSidebarLumenoView::rebuild()
     setFixedWidth(int(m_model.sidebarWidth.get()) + (expanded ? 16 : 20));
     m_inner->setContentsMargins(expanded ? 8 : 12, expanded ? 16 : 12, 8, 8);
     m_inner->setAlignment(expanded ? Qt::Alignment() : Qt::AlignHCenter);
-    m_toggle->setIcon(symbolIcon(QStringLiteral("sidebar.squares.leading"), iconInk, 18));
-    m_toggle->setToolTip(route == SegmentIcon::chat ? QStringLiteral("Toggle chat settings")
-                                                    : QStringLiteral("Toggle brain children view"));
 
     auto entry = [expanded](SidebarItemView* row, bool isSelected) {
         SidebarItemView::Content content = row->content();

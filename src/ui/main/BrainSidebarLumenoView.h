@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace corvane::ui {
 
+class LeadingSidebarToggleButton;
 class PlusIconLumenoView;
 class SidebarItemView;
 
@@ -37,7 +38,7 @@ public:
     QToolButton* settingsButton() const { return m_settings; }
     QToolButton* supportButton() const { return m_support; }
     QToolButton* workflowsButton() const { return m_workflows; }
-    QToolButton* toggleButton() const { return m_toggle; }
+    LeadingSidebarToggleButton* toggleButton() const { return m_toggle; }
     QLabel* knowledgeHeading() const { return m_heading; }
     /// Fills a brain's menu: New Chat, its sources, Add Files..., Settings, Share, Delete.
     void fillBrainMenu(QMenu& menu, const QUuid& brainId);
@@ -55,7 +56,7 @@ private:
     mainwindow::MainWindowModel& m_model;
     QVBoxLayout* m_inner = nullptr;
     QHBoxLayout* m_topRow = nullptr;
-    QToolButton* m_toggle = nullptr;
+    LeadingSidebarToggleButton* m_toggle = nullptr;
     SidebarItemView* m_home = nullptr;
     SidebarItemView* m_defaultChat = nullptr;
     QLabel* m_heading = nullptr;

@@ -3,6 +3,7 @@
 #include "onboarding/UserRoles.h"
 #include "ui/onboarding/UserRoleSelectionView.h"
 
+#include "app/mainwindow/BrainSpotlightSteps.h"
 #include "foundation/Tasks.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
@@ -34,6 +35,17 @@ namespace corvane::ui {
 
 using mainwindow::MainWindowModel;
 using mainwindow::SegmentIcon;
+
+namespace lumeno_main_view_detail {
+
+bool isTourRestartKey(const QKeyEvent& key)
+{
+    return QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())) == mainwindow::tourRestartKey();
+}
+
+} // namespace lumeno_main_view_detail
+
+using lumeno_main_view_detail::isTourRestartKey;
 
 RoleSelectionSheetView::RoleSelectionSheetView(MainWindowModel& model, QWidget* parent)
     : QFrame(parent)
@@ -475,7 +487,7 @@ bool LumenoMainView::handleKey(QKeyEvent* event)
         m_model->chooseRoute(SegmentIcon::support);
         return true;
     }
-    if (event->key() == Qt::Key_B && mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::MetaModifier)) {
+    if (isTourRestartKey(*event)) {
         m_model->startTour();
         return true;
     }
@@ -498,8 +510,7 @@ bool LumenoMainView::eventFilter(QObject* watched, QEvent* event)
         const bool ours = (key->key() == Qt::Key_Escape && !m_model->currentTourAnchor().isEmpty())
             || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_tour && m_tour->spotlightRect())
             || (key->key() == Qt::Key_S && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
-            || (key->key() == Qt::Key_B && key->modifiers().testFlag(Qt::ControlModifier)
-                && key->modifiers().testFlag(Qt::MetaModifier));
+            || isTourRestartKey(*key);
         if (ours) {
             event->accept();
         }

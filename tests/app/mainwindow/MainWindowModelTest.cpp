@@ -1,5 +1,7 @@
 #include "MainWindowFakes.h"
 
+#include "app/mainwindow/BrainSpotlightSteps.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
@@ -375,6 +377,15 @@ TEST_F(MainWindowModelTest, TheTourCountsItsStepsAndEndsAfterTheLast)
     EXPECT_EQ(model->currentTourStep(), 0);
     EXPECT_EQ(model->tourIndex.get(), 0);
     EXPECT_FALSE(model->endTour());
+}
+
+TEST(TourRestartKey, IsNoGlobalHotKeysDefault)
+{
+    for (const ShortcutName& shortcut : shortcuts::all()) {
+        SCOPED_TRACE(shortcut.name.toStdString());
+        EXPECT_NE(shortcut.defaultCombination, tourRestartKey());
+    }
+    EXPECT_FALSE(tourRestartKey().keyboardModifiers().testFlag(Qt::MetaModifier));
 }
 
 TEST_F(MainWindowModelTest, EachTourStepOpensThePanelThatHoldsItsControl)

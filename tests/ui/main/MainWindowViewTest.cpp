@@ -10,6 +10,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
+#include "ui/main/LeadingSidebarToggleButton.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -215,6 +216,35 @@ TEST_F(MainWindowViewTest, CollapsingKeepsIconsOnlyAndManyBrainsPinTheCreateButt
     EXPECT_FALSE(defaults->boolValue(mainwindow::keys::sidebarExpanded, true));
 }
 
+TEST_F(MainWindowViewTest, TheSidebarToggleFlipsTheWidthRemembersItAndNamesWhatItToggles)
+{
+    auto view = open();
+    LeadingSidebarToggleButton* toggle = view->sidebar()->toggleButton();
+    MainWindowModel& model = view->model();
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Toggle chat settings"));
+    // Whatever width the sidebar had, a press sets exactly one of the two.
+    model.sidebarWidth.set(123.5);
+    const struct
+    {
+        bool expanded;
+        double width;
+    } presses[] = { { false, MainWindowModel::minWidth }, { true, MainWindowModel::maxWidth } };
+    for (const auto& press : presses) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(model.isExpanded.get(), press.expanded);
+        EXPECT_EQ(model.sidebarWidth.get(), press.width);
+        EXPECT_EQ(defaults->boolValue(mainwindow::keys::sidebarExpanded, !press.expanded), press.expanded);
+    }
+    EXPECT_TRUE(toggle->isPressedLook()) << "dimmed for a while after a press";
+    for (SegmentIcon route : { SegmentIcon::dashboard, SegmentIcon::workFlow, SegmentIcon::chat }) {
+        model.route.set(route);
+        EXPECT_EQ(toggle->toolTip(),
+            route == SegmentIcon::chat ? QStringLiteral("Toggle chat settings")
+                                       : QStringLiteral("Toggle brain children view"));
+    }
+}
+
 TEST_F(MainWindowViewTest, WindowKeysActOnceAndEscapeIsTheToursOnlyWhileItRuns)
 {
     auto view = open();
@@ -222,7 +252,11 @@ TEST_F(MainWindowViewTest, WindowKeysActOnceAndEscapeIsTheToursOnlyWhileItRuns)
     settle();
     EXPECT_EQ(view->model().route.get(), SegmentIcon::support);
 
+    // Not the design's Control-Command-B: here that is a global hot key's default.
     QTest::keyClick(view->sidebar(), Qt::Key_B, Qt::ControlModifier | Qt::MetaModifier);
+    settle();
+    EXPECT_TRUE(view->model().currentTourAnchor().isEmpty());
+    QTest::keyClick(view->sidebar(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
     settle();
     EXPECT_EQ(view->model().currentTourAnchor(), QStringLiteral("createBrain"));
     EXPECT_TRUE(view->tourOverlay()->isVisible());
