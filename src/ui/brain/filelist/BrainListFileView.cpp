@@ -1,5 +1,8 @@
 #include "ui/brain/filelist/BrainListFileView.h"
 
+#include "brain/filelist/TilePicture.h"
+#include "ui/brain/filelist/TilePainting.h"
+
 #include "brain/indexing/FileTypeRules.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
@@ -22,46 +25,6 @@ namespace corvane::ui {
 namespace filelist_row_detail {
 
 constexpr int iconSize = 30;
-
-QPixmap rounded(const QPixmap& source, int size, qreal radius)
-{
-    QPixmap target(size, size);
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.setClipPath(clip);
-    const QPixmap scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
-    return target;
-}
-
-QPixmap greyscale(const QPixmap& source)
-{
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int grey = qGray(c.rgb());
-            image.setPixelColor(x, y, QColor(grey, grey, grey, c.alpha()));
-        }
-    }
-    return QPixmap::fromImage(image);
-}
-
-/// The file tile by suffix: documents, pictures, anything else.
-QString tileSymbol(const QString& path)
-{
-    const QString lower = path.toLower();
-    if (lower.endsWith(u".pdf")) {
-        return QStringLiteral("doc.text");
-    }
-    if (lower.endsWith(u".png") || lower.endsWith(u".jpeg") || lower.endsWith(u".jpg")) {
-        return QStringLiteral("photo");
-    }
-    return QStringLiteral("doc");
-}
 
 /// "Dec 16, 2025": the abbreviated date without time, month names from the locale.
 QString abbreviatedDate(const QDateTime& date)
@@ -307,53 +270,13 @@ BrainListFileView::BrainListFileView(
 
 void BrainListFileView::buildIcon()
 {
-    using filelist_row_detail::iconSize;
-    const QString path = m_file.path.value_or(QString());
     // One look at the disk per row, when it is built, not at every repaint.
-    const bool isFile
-        = (indexing::isWebURL(path) && m_file.isFile) || path.contains(u"x-coredata://") || QFileInfo(path).isFile();
-    const bool error = filelist::rowIsError(m_file);
-    const QColor tint = AssetColor::iconColorLumeno().current();
-    if (m_file.nsPreviewData && !m_file.nsPreviewData->isEmpty() && isFile) {
-        QPixmap preview;
-        if (preview.loadFromData(*m_file.nsPreviewData)) {
-            m_icon->setPixmap(filelist_row_detail::rounded(preview, iconSize, 5));
-            m_iconName = QStringLiteral("preview");
-            return;
-        }
-    }
-    const indexing::UploadType upload = indexing::getFileType(path, false);
-    const auto tile = [&] {
-        QPixmap base = symbolPixmap(filelist_row_detail::tileSymbol(path), tint, iconSize, devicePixelRatioF());
-        m_iconName = filelist_row_detail::tileSymbol(path);
-        if (error) {
-            QPainter painter(&base);
-            const QPixmap mark = symbolPixmap(
-                QStringLiteral("xmark.doc"), CorvaneTheme::Semantic::error().current(), 14, devicePixelRatioF());
-            painter.drawPixmap(QPoint(iconSize - 14, 0), mark);
-            m_iconName += QStringLiteral("+error");
-        }
-        return base;
-    };
-    if (isFile
-        || (upload != indexing::UploadType::UnSupported && upload != indexing::UploadType::WebURL
-            && upload != indexing::UploadType::Integration && m_file.isFile)) {
-        m_icon->setPixmap(tile());
-        return;
-    }
-    if (m_file.fileCount == 0 && !m_file.isFile) {
-        m_iconName = QStringLiteral("folder.badge.minus");
-        m_icon->setPixmap(symbolPixmap(m_iconName, tint, iconSize, devicePixelRatioF()));
-        return;
-    }
-    if (m_file.isFile) {
-        m_icon->setPixmap(tile());
-        return;
-    }
-    m_iconName = QStringLiteral("folder");
-    QPixmap folder = symbolPixmap(m_iconName, CorvaneTheme::Primary::p500().current(), iconSize, devicePixelRatioF());
-    m_greyIcon = filelist::summaryStatus(m_file) != FileLoadedStatus::fullyIndexed;
-    m_icon->setPixmap(m_greyIcon ? filelist_row_detail::greyscale(folder) : folder);
+    const bool onDisk = QFileInfo(m_file.path.value_or(QString())).isFile();
+    const PaintedTile painted = paintTilePicture(
+        m_file, filelist::tilePicture(m_file, onDisk), filelist_row_detail::iconSize, devicePixelRatioF());
+    m_icon->setPixmap(painted.pixmap);
+    m_iconName = painted.name;
+    m_greyIcon = painted.greyscale;
 }
 
 BrainListFileView::~BrainListFileView()

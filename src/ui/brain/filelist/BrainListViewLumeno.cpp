@@ -1,5 +1,9 @@
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 
+#include "ui/brain/filelist/FileMenu.h"
+
+#include "platform/AlertService.h"
+
 #include "brain/BrainViewModel.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/FileListHeaderRowLumeno.h"
@@ -27,20 +31,6 @@
 namespace corvane::ui {
 
 namespace filelist_view_detail {
-
-QMenu* buildMenu(const QList<filelist::FileMenuItem>& items, QWidget* parent)
-{
-    auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const filelist::FileMenuItem& item : items) {
-        QAction* action = menu->addAction(item.label);
-        action->setEnabled(item.enabled);
-        if (item.action) {
-            QObject::connect(action, &QAction::triggered, menu, [run = item.action] { run(); });
-        }
-    }
-    return menu;
-}
 
 QFrame* horizontalDivider()
 {
@@ -92,7 +82,7 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
         symbolIcon(QStringLiteral("ellipsis.vertical"), withOpacity(AssetColor::iconColorLumeno().current(), 0.6), 16));
     connect(m_menu, &QToolButton::clicked, this, [this] {
         if (m_controller) {
-            QMenu* menu = filelist_view_detail::buildMenu(m_controller->contextMenuItems(m_index), this);
+            QMenu* menu = buildFileMenu(m_controller->contextMenuItems(m_index), this);
             menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
         }
     });
@@ -157,7 +147,7 @@ void BrainFileRowWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void BrainFileRowWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_controller) {
-        filelist_view_detail::buildMenu(m_controller->contextMenuItems(m_index), this)->popup(event->globalPos());
+        buildFileMenu(m_controller->contextMenuItems(m_index), this)->popup(event->globalPos());
     }
 }
 

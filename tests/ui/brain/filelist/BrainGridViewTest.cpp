@@ -1,0 +1,225 @@
+// The brain file grid over a stored fixture brain and the file list's own controller: its tiles,
+// the search, a double click into a folder, clicks on pages, the tile menu; screenshots under
+// "artifacts/brain-grid-*.png" in both appearances.
+#include "brain/filelist/FileListFixture.h"
+
+#include "support/AsyncTestSupport.h"
+#include "ui/brain/filelist/BrainGridView.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace corvane::filelisttest::grid_view_test {
+namespace {
+
+using async_test::processEventsUntil;
+using indexing::BrainFileType;
+using ui::BrainGridModel;
+using ui::BrainGridView;
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+class BrainGridViewTest : public ::testing::Test, public FileListFixture
+{
+protected:
+    void TearDown() override { ui::applyCorvaneTheme(*qApp, false); }
+
+    void storeBrain()
+    {
+        BrainFileGraph graph;
+        QList<QUuid> roots;
+        roots << fileRow(graph, QStringLiteral("/docs/quarterly-report.pdf"), brainfile::indexed)
+              << fileRow(graph, QStringLiteral("/docs/draft-notes.txt"), brainfile::notIndexed);
+        graph.edit(roots.last()).error = QStringLiteral("The text could not be read");
+        const QUuid nested = fileRow(graph, QStringLiteral("/docs/research/paper.md"), brainfile::indexed);
+        roots << brainfiletest::folder(graph, QStringLiteral("/docs/research"), { nested });
+        graph.edit(roots.last()).fileCount = 1;
+        graph.edit(roots.last()).isFullyLoadedAsync = QStringLiteral("loadedState");
+        graph.edit(roots.last()).isLoaded = brainfile::indexed;
+        storeFiles(graph, roots);
+    }
+
+    void storePages()
+    {
+        BrainFileGraph graph;
+        QList<QUuid> roots;
+        roots << fileRow(graph, QStringLiteral("https://example.com/guide"), brainfile::indexed, brainfile::typeWebURL)
+              << fileRow(
+                     graph, QStringLiteral("https://example.com/broken"), brainfile::notIndexed, brainfile::typeWebURL)
+              << fileRow(graph, QStringLiteral("javascript:alert(1)"), brainfile::indexed, brainfile::typeWebURL);
+        graph.edit(roots.at(1)).error = QStringLiteral("The page could not be read");
+        QImage picture(320, 200, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 120, 60));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        graph.edit(roots.at(0)).nsPreviewData = bytes;
+        graph.edit(roots.at(0)).urlTitle = QStringLiteral("The guide");
+        graph.edit(roots.at(0)).urlDescription = QStringLiteral("Everything about the product, step by step");
+        storeFiles(graph, roots);
+    }
+
+    std::unique_ptr<BrainGridView> makeGrid(BrainFileType kind)
+    {
+        list = makeList({ kind, std::nullopt });
+        list->refreshBrainFileArray();
+        auto grid = std::make_unique<BrainGridView>(*list);
+        grid->resize(640, 420);
+        grid->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        settle();
+        return grid;
+    }
+
+    static QStringList names(const BrainGridView& grid)
+    {
+        QStringList shown;
+        for (int row = 0; row < grid.cells().rowCount(); ++row) {
+            const QModelIndex index = grid.cells().index(row);
+            shown.append(index.data(BrainGridModel::NameRole).toString() + QStringLiteral(" ")
+                + index.data(BrainGridModel::PictureNameRole).toString());
+        }
+        return shown;
+    }
+
+    void click(BrainGridView& grid, int row, bool twice = false)
+    {
+        const QRect rect = grid.visualRect(grid.cells().index(row));
+        ASSERT_TRUE(rect.isValid());
+        const QPoint centre = rect.center();
+        if (twice) {
+            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre);
+        } else {
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
+        }
+        settle();
+    }
+
+    std::unique_ptr<filelist::BrainFileListController> list;
+};
+
+TEST_F(BrainGridViewTest, TilesFollowTheListItsSearchAndItsFolders)
+{
+    storeBrain();
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ui::applyCorvaneTheme(*qApp, dark);
+        auto grid = makeGrid(BrainFileType::File);
+        EXPECT_EQ(names(*grid),
+            (QStringList { QStringLiteral("quarterly-report.pdf doc.text"), QStringLiteral("draft-notes.txt doc+error"),
+                QStringLiteral("research folder") }));
+        EXPECT_GE(grid->gridSize().width(), 127);
+        EXPECT_EQ(grid->visualRect(grid->cells().index(2)).top(), grid->visualRect(grid->cells().index(0)).top())
+            << "the columns fill the width";
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(grid->grab().save(folder + QStringLiteral("/brain-grid-")
+            + (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(".png")));
+    }
+
+    auto grid = makeGrid(BrainFileType::File);
+    list->searchText.set(QStringLiteral("NOTES"));
+    settle();
+    EXPECT_EQ(names(*grid), QStringList { QStringLiteral("draft-notes.txt doc+error") });
+    list->searchText.set(QString());
+    settle();
+
+    // One click on a file that failed shows its banner; a double click opens a folder, not a file.
+    click(*grid, 1);
+    EXPECT_EQ(vm->errorListView.get().size(), 1);
+    click(*grid, 0, true);
+    EXPECT_TRUE(list->isTopLevel());
+    click(*grid, 2, true);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->isTopLevel() && grid->cells().rowCount() == 1; }));
+    EXPECT_EQ(names(*grid), QStringList { QStringLiteral("paper.md doc") });
+}
+
+TEST_F(BrainGridViewTest, RestingOnATroubledTileOrAFolderShowsItsStatus)
+{
+    storeBrain();
+    auto grid = makeGrid(BrainFileType::File);
+    grid->setHoverDelays(10, 30, 30);
+    // A pop-up an earlier test left open would take the pointer's events for itself.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    // The pointer's moves are sent as the window system would: a move with no button pressed.
+    const auto moveTo = [&](QPoint at) {
+        // Qt's own idea of the pointer goes along, so the windows that open do not see it elsewhere.
+        QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    };
+    const auto rest = [&](int row) {
+        moveTo(grid->visualRect(grid->cells().index(row)).center());
+    };
+    rest(1);
+    ASSERT_TRUE(processEventsUntil([&] { return grid->statusPopover() != nullptr; }));
+    EXPECT_EQ(grid->statusPopoverText(), QStringLiteral("The text could not be read"));
+    rest(2);
+    ASSERT_TRUE(processEventsUntil([&] { return grid->statusPopoverText().startsWith(u"Total files indexed: 1"); }));
+    EXPECT_EQ(grid->statusPopoverText(), QStringLiteral("Total files indexed: 1\nTotal files unindexed: 0"));
+    moveTo(QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2));
+    ASSERT_TRUE(processEventsUntil([&] { return grid->statusPopover() == nullptr; }));
+}
+
+TEST_F(BrainGridViewTest, PagesOpenInTheBrowserOnlyWhenReadAndWebAddressesAndTheMenuIsTheLists)
+{
+    storePages();
+    auto grid = makeGrid(BrainFileType::WebURL);
+    EXPECT_GE(grid->gridSize().width(), 250);
+    ASSERT_EQ(grid->cells().rowCount(), 3);
+    EXPECT_EQ(grid->visualRect(grid->cells().index(1)).top(), grid->visualRect(grid->cells().index(0)).top())
+        << "two cards side by side in 640";
+    // Pages are cards; one never read carries the red mark.
+    const struct
+    {
+        int row;
+        const char* picture;
+        bool failed;
+    } cards[] = { { 0, "preview", false }, { 1, "link", true } };
+    for (const auto& card : cards) {
+        const QModelIndex index = grid->cells().index(card.row);
+        EXPECT_TRUE(index.data(BrainGridModel::IsCardRole).toBool());
+        EXPECT_EQ(index.data(BrainGridModel::PictureNameRole).toString(), QString::fromUtf8(card.picture));
+        EXPECT_EQ(index.data(BrainGridModel::FailedMarkRole).toBool(), card.failed);
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(grid->grab().save(folder + QStringLiteral("/brain-grid-pages.png")));
+    click(*grid, 1);
+    click(*grid, 2);
+    EXPECT_TRUE(opened.isEmpty()) << "a page with an error and a script address are never opened";
+    click(*grid, 0);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://example.com/guide")) });
+
+    std::unique_ptr<QMenu> menu(grid->menuFor(0, nullptr));
+    ASSERT_TRUE(menu);
+    QStringList labels;
+    for (QAction* action : menu->actions()) {
+        labels.append(action->text());
+    }
+    QStringList expected;
+    for (const filelist::FileMenuItem& item : list->contextMenuItems(0)) {
+        expected.append(item.label);
+    }
+    EXPECT_EQ(labels, expected);
+    EXPECT_TRUE(labels.contains(QStringLiteral("Copy path")));
+}
+
+} // namespace
+} // namespace corvane::filelisttest::grid_view_test
