@@ -66,6 +66,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("minus.square.fill"), QStringLiteral("square-minus") },
         { QStringLiteral("arrow.down"), QStringLiteral("arrow-down") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("refresh-cw") },
+        { QStringLiteral("arrow.clockwise"), QStringLiteral("refresh-cw") },
         { QStringLiteral("doc"), QStringLiteral("file") },
         { QStringLiteral("doc.text"), QStringLiteral("file-text") },
         { QStringLiteral("doc.fill"), QStringLiteral("file") },

@@ -502,8 +502,11 @@ TEST_F(ChatListViewTest, TheEmbeddingBannerRetriesLeftOfItsCloseButtonAndClosing
         async_test::processEventsUntil([&] { return banner->message() == u"VoyageAI is over its rate limit."; }));
     EXPECT_EQ(checkers->embeddingAsked.size(), 2);
     EXPECT_FALSE(retry->isEnabled()) << "Retry rests a moment after its answer";
+    EXPECT_TRUE(banner->isSpinning()) << "its symbol turns meanwhile";
+    EXPECT_TRUE(banner->warningSign()->isVisible());
     screenshot(QStringLiteral("embedding-banner-retry"));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return retry->isEnabled(); }));
+    EXPECT_FALSE(banner->isSpinning());
 
     close->click();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !banner->isVisibleTo(view.get()); }));

@@ -11,6 +11,7 @@
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/ActionButtons.h"
+#include "ui/theme/IconTable.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 namespace corvane::ui {
@@ -58,6 +60,11 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
                       .arg(withOpacity(AssetColor::customRedColor().current(), 0.12).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
+    m_sign = new QLabel(this);
+    m_sign->setObjectName(QStringLiteral("bannerSign"));
+    m_sign->setFixedSize(14, 14);
+    m_sign->hide();
+    row->addWidget(m_sign);
     m_label = plainLabel({}, 12, AssetColor::activeTextLumeno().current(), QFont::Normal, this);
     m_label->setWordWrap(true);
     row->addWidget(m_label, 1);
@@ -93,6 +100,25 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
 void ReadinessBanner::followEmbeddingHealth(EmbeddingHealthMonitor& monitor)
 {
     m_monitor = &monitor;
+    // The embedding banner's own look: a warning sign, a paler red, a message that can be copied
+    // and an outlined action whose Retry symbol turns while its check runs.
+    setStyleSheet(
+        QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 6px; }"
+                       "QToolButton#bannerAction { border: 1px solid %2; border-radius: 4px; padding: 4px 8px; }")
+            .arg(withOpacity(AssetColor::customRedColor().current(), 0.08).name(QColor::HexArgb),
+                withOpacity(AssetColor::activeTextLumeno().current(), 0.3).name(QColor::HexArgb)));
+    layout()->setSpacing(12);
+    m_sign->setPixmap(symbolPixmap(
+        QStringLiteral("exclamationmark.triangle"), AssetColor::customRedColor().current(), 14, devicePixelRatioF()));
+    m_sign->show();
+    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(360.0);
+    m_spin->setDuration(1000);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& angle) { drawActionIcon(angle.toReal()); });
     QPointer<ReadinessBanner> self(this);
     monitor.isRefreshing.subscribe(this, [self](const bool&) {
         if (self) {
@@ -110,8 +136,44 @@ void ReadinessBanner::refreshAction()
     }
     const bool newBrain = m_monitor->offersNewBrain();
     m_action->setText(newBrain ? QStringLiteral("Create New Brain") : QStringLiteral("Retry"));
-    m_action->setEnabled(newBrain || !m_monitor->isRefreshing.get());
+    const bool refreshing = !newBrain && m_monitor->isRefreshing.get();
+    m_action->setEnabled(!refreshing);
     m_action->show();
+    if (refreshing && isVisible()) {
+        if (m_spin->state() != QAbstractAnimation::Running) {
+            m_spin->start();
+        }
+    } else {
+        m_spin->stop();
+        drawActionIcon(0);
+    }
+}
+
+bool ReadinessBanner::isSpinning() const
+{
+    return m_spin && m_spin->state() == QAbstractAnimation::Running;
+}
+
+void ReadinessBanner::drawActionIcon(qreal degrees)
+{
+    const bool newBrain = m_monitor && m_monitor->offersNewBrain();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap symbol = symbolPixmap(newBrain ? QStringLiteral("plus") : QStringLiteral("arrow.clockwise"),
+        AssetColor::activeTextLumeno().current(), 10, ratio);
+    if (degrees != 0) {
+        QPixmap turned(symbol.size());
+        turned.setDevicePixelRatio(ratio);
+        turned.fill(Qt::transparent);
+        QPainter painter(&turned);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(5, 5);
+        painter.rotate(degrees);
+        painter.translate(-5, -5);
+        painter.drawPixmap(0, 0, symbol);
+        painter.end();
+        symbol = turned;
+    }
+    m_action->setIcon(QIcon(symbol));
 }
 
 void ReadinessBanner::setMessage(const QString& message)

@@ -15,6 +15,8 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 
+class QVariantAnimation;
+
 namespace corvane {
 class EmbeddingHealthMonitor;
 } // namespace corvane
@@ -50,6 +52,10 @@ public:
     void followEmbeddingHealth(EmbeddingHealthMonitor& monitor);
     /// The action button; none on a banner without a monitor.
     QAbstractButton* actionButton() const { return m_action; }
+    /// The warning sign before the message (the embedding banner's).
+    QLabel* warningSign() const { return m_sign; }
+    /// Retry's symbol turns while its check runs.
+    bool isSpinning() const;
 
 Q_SIGNALS:
     void dismissed();
@@ -58,9 +64,14 @@ Q_SIGNALS:
 
 private:
     void refreshAction();
+    /// The Retry symbol at `degrees` (it turns while a check runs).
+    void drawActionIcon(qreal degrees);
 
     QLabel* m_label = nullptr;
+    /// The warning sign of the embedding banner.
+    QLabel* m_sign = nullptr;
     QAbstractButton* m_action = nullptr;
+    QVariantAnimation* m_spin = nullptr;
     QPointer<EmbeddingHealthMonitor> m_monitor;
 };
 
