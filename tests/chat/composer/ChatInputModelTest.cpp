@@ -1,6 +1,7 @@
 #include "chat/composer/ChatInputModel.h"
 #include "ai/ProviderTestSupport.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/ChatFileFilterSelection.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
@@ -210,6 +211,29 @@ TEST_F(ChatInputModelTest, NewConversationKeepsTheFilterAndAttachmentsChosenBefo
     EXPECT_EQ(host.sent[0].filterThen, QStringList { QStringLiteral("a.pdf") });
     EXPECT_EQ(host.sent[0].droppedThen, QStringList { QStringLiteral("/tmp/b.txt") });
     EXPECT_TRUE(vm->currentUUID().has_value());
+}
+
+TEST_F(ChatInputModelTest, AFileFilterChoiceReachesTheNextMessage)
+{
+    make();
+    auto selection = std::make_unique<ChatFileFilterSelection>(*vm, shared);
+    const QStringList filter { QStringLiteral("/docs/a.pdf"), QStringLiteral("https://site.test/p") };
+    selection->setSelection(filter, { QStringLiteral("/docs/a.pdf") });
+    EXPECT_EQ(selection->filterPaths(), filter);
+    EXPECT_EQ(vm->session().fileFilterSeleced, filter);
+    EXPECT_EQ(shared.droppedFiles.get(), QStringList { QStringLiteral("/docs/a.pdf") });
+    type(QStringLiteral("what changed?"));
+    send();
+    ASSERT_EQ(host.sent.size(), 1);
+    EXPECT_EQ(host.sent[0].filterThen, filter);
+    EXPECT_EQ(host.sent[0].droppedThen, QStringList { QStringLiteral("/docs/a.pdf") });
+
+    // A session that is gone reads as empty and takes nothing.
+    model.reset();
+    vm.reset();
+    EXPECT_TRUE(selection->filterPaths().isEmpty());
+    selection->setSelection(filter, {});
+    EXPECT_TRUE(shared.droppedFiles.get().isEmpty());
 }
 
 TEST_F(ChatInputModelTest, TheListsQuestionIsSentWhenTheNewChatReplacesTheListsComposer)
