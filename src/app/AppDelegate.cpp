@@ -1599,8 +1599,7 @@ void AppDelegate::setupHotKeys()
                 .arg(label));
     });
     // A key is taken from every other application only for a handler that does something: the
-    // palette keys wait for a palette to open, and the template keys, whose windows are still
-    // placeholders, and the key that runs nothing, are not taken at all.
+    // palette keys wait for a palette to open, and the key that runs nothing is not taken at all.
     keys.setHandler(shortcuts::audioCmdShortcut, [this] {
         print("Audio shortcut");
         Q_EMIT transcribeWindowRequested();
@@ -1618,6 +1617,14 @@ void AppDelegate::setupHotKeys()
     keys.setHandler(shortcuts::zazedEdodShortcut, [this] {
         print("Up openChatWindow");
         Q_EMIT mainWindowRequested(QStringLiteral("chat"));
+    });
+    keys.setHandler(shortcuts::hotKeyEmail, [this] {
+        print("Up handleKeyEmail");
+        Q_EMIT emailTemplateRequested();
+    });
+    keys.setHandler(shortcuts::hotKeyBlog, [this] {
+        print("Up handleKeyBlog");
+        Q_EMIT blogTemplateRequested();
     });
     keys.setHandler(shortcuts::hotKeyTranscribe, [this] {
         print("Up for hotKeyTranscribe");

@@ -46,19 +46,16 @@ protected:
 };
 
 /// The shortcuts that run something: the others are never taken from other applications.
-constexpr int takenAtLaunch = 13;
+constexpr int takenAtLaunch = 15;
 
 TEST_F(DelegateHotKeys, LaunchGrabsOnlyShortcutsThatRunSomethingAndNeverCtrlSpace)
 {
     EXPECT_EQ(keys->grabs().size(), takenAtLaunch);
     EXPECT_EQ(keys->grabs().value(QStringLiteral("superCmdShortcut")),
         QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space));
-    // Placeholder windows and a key that runs nothing leave their keys to the other applications.
-    for (const char* name : { "hotKeyBlog", "hotKeyEmail", "duzevAriziShortCut" }) {
-        EXPECT_FALSE(keys->isGrabbed(QString::fromLatin1(name))) << name;
-    }
+    // A key that runs nothing is left to the other applications.
+    EXPECT_FALSE(keys->isGrabbed(QStringLiteral("duzevAriziShortCut")));
     EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Space)));
-    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
 }
 
 TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreReported)
@@ -87,13 +84,15 @@ TEST_F(DelegateHotKeys, KeysReachTheirHandlers)
     QSignalSpy main(delegate.get(), &AppDelegate::mainWindowRequested);
     QSignalSpy palette(delegate.get(), &AppDelegate::commandPaletteRequested);
     QSignalSpy blog(delegate.get(), &AppDelegate::blogTemplateRequested);
+    QSignalSpy email(delegate.get(), &AppDelegate::emailTemplateRequested);
 
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_G)));
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_R)));
     EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_T)));
     EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space)));
     EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier, Qt::Key_Slash)));
-    EXPECT_FALSE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
+    EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
+    EXPECT_TRUE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_E)));
     EXPECT_FALSE(keys->press(QKeyCombination(controlCommandKeys, Qt::Key_B))) << "it would run nothing";
 
     ASSERT_EQ(actions.size(), 2);
@@ -102,7 +101,8 @@ TEST_F(DelegateHotKeys, KeysReachTheirHandlers)
     ASSERT_EQ(main.size(), 1);
     EXPECT_EQ(main.front().at(0).toString(), QStringLiteral("chat"));
     EXPECT_EQ(palette.size(), 2);
-    EXPECT_EQ(blog.size(), 0);
+    EXPECT_EQ(blog.size(), 1);
+    EXPECT_EQ(email.size(), 1);
 }
 
 TEST_F(DelegateHotKeys, ListedApplicationPausesTheFifteenOthersResume)
