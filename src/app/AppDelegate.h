@@ -38,6 +38,9 @@ class SelectionCapture;
 class UpdateChecks;
 class WorkflowStorage;
 class WorkflowViewModel;
+namespace onboarding {
+class OnboardingBrainBackend;
+}
 struct WorkflowRunServices;
 namespace agent {
 class RAGQualityTester;
@@ -189,6 +192,9 @@ public:
     void createDemoSupportBrainIfNeeded();
     static inline const QString demoSupportBrainCreatedKey = QStringLiteral("didCreateDemoSupportBrain");
     static inline const QString demoSupportHostKey = QStringLiteral("demoSupportHost");
+    /// The onboarding brain's road into the program's brains, indexing runs, retrieval and
+    /// providers, with a brain controller of its own; one per onboarding window.
+    std::unique_ptr<onboarding::OnboardingBrainBackend> makeOnboardingBrain();
 
     /// The user's data-sensitivity level over the redaction switch; made on first use. Needs the
     /// synced store (null without one).

@@ -85,9 +85,4 @@ QString OnboardingState::deviceRecommendationBody() const
     return figures::recommendationBody(m_device.memoryInfo().totalMemoryGB);
 }
 
-QStringList OnboardingState::onboardingSourceDisplayNames() const
-{
-    return {};
-}
-
 } // namespace corvane::onboarding

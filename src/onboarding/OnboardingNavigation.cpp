@@ -84,6 +84,9 @@ void OnboardingState::nextPage()
     case BoardingPageNFEnum::localModelDownloadPage:
         continueAfterLocalModelDownload();
         return;
+    case BoardingPageNFEnum::createBrainPage:
+        finishCreateBrainFlow();
+        return;
     default:
         moveToAdjacentPage(1);
         return;

@@ -11,6 +11,8 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
     , m_device([source = m_services.deviceFacts] { return source().device; })
+    , m_indexer(std::make_unique<BrainIndexer>(*this))
+    , m_intake(std::make_unique<FileIntake>(*m_indexer))
 {
     // A level shows as chosen only once the user chose one; until then the page proposes the
     // recommended one, whatever an earlier default stored.
@@ -27,9 +29,20 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     connect(models, &OnboardingModelRuntime::changed, this, &ObservableObject::sendWillChange);
     connect(models, &OnboardingModelRuntime::loadProgress, this, &OnboardingState::handleModelLoadProgress);
     connect(models, &OnboardingModelRuntime::loadCompleted, this, &OnboardingState::handleModelLoadCompleted);
+    m_watch.setInterval(500);
+    connect(&m_watch, &QTimer::timeout, this, [this] { checkIndexingStatus(); });
+    m_intake->droppedFileNames.subscribe(this, [this](const QStringList&) { filesDropped(); });
+    m_intake->isIndexingComplete.subscribe(this, [this](const bool& complete) {
+        if (complete) {
+            intakeCompleted();
+        }
+    });
 }
 
-OnboardingState::~OnboardingState() = default;
+OnboardingState::~OnboardingState()
+{
+    *m_alive = false;
+}
 
 OnboardingDemoChat& OnboardingState::demoChat()
 {

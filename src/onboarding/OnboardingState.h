@@ -3,17 +3,28 @@
 #include "ai/offline/DeviceInfo.h"
 #include "foundation/Observable.h"
 #include "onboarding/DeviceReadiness.h"
+#include "onboarding/FileIntake.h"
+#include "onboarding/OnboardingBrainBackend.h"
 #include "onboarding/OnboardingHost.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingPages.h"
+#include "onboarding/OnboardingSources.h"
+#include "onboarding/RoleContent.h"
+#include "platform/FileChooser.h"
 #include "redaction/DataSensitivity.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 class KeyValueStore;
@@ -30,6 +41,8 @@ class OnboardingRoleContentLoader;
 struct OnboardingServices
 {
     OnboardingHost& host;
+    /// The onboarding brain's record, runs and answers.
+    OnboardingBrainBackend& brains;
     KeyValueStore& defaults;
     SyncedKeyValueStore& synced;
     DataSensitivityStore& sensitivity;
@@ -195,6 +208,111 @@ public:
     void saveBrowserURLReadingEnabled(bool enabled);
     static inline const QString browserURLReadingKey = QStringLiteral("browserURLReadingEnabled");
 
+    // ---- the onboarding brain (create-brain and try-with-your-file pages) ----
+    /// The brain built during the onboarding; none until the first source is added.
+    Published<std::optional<OnboardingBrainRecord>> onboardingBrain { this };
+    /// The name typed for the brain; the brain is renamed only when the typing is finished
+    /// (`syncOnboardingBrainIdentityIfNeeded`), never rewritten while typed.
+    Published<QString> selectedBrainName { this, QStringLiteral("My Brain") };
+    Published<QString> selectedBrainIcon { this, QStringLiteral("brain.head.profile") };
+    /// The files taken in: their names, whether their runs go on, and how they ended.
+    FileIntake& fileIntake() { return *m_intake; }
+    const FileIntake& fileIntake() const { return *m_intake; }
+    /// The number of the brain's sources as the pages show it.
+    Published<int> totalIndexedFileCount { this, 0 };
+    /// The onboarding brain's entries of the indexing run in progress, ordered for showing.
+    Published<QList<OnboardingProgressEntry>> brainProgress { this };
+    Published<QList<OnboardingBrainFile>> brainFiles { this };
+    Published<QList<OnboardingIntegration>> brainIntegrations { this };
+    /// Documents in the brain's full-text store; 0 until counted.
+    Published<qint64> brainChunkCount { this, 0 };
+    /// Pages of the brain's PDF files; 0 while none is known.
+    Published<int> brainPageCount { this, 0 };
+
+    /// The typed name trimmed; else the brain's name; else "My Brain".
+    QString selectedBrainNameDisplay() const;
+    /// Makes the onboarding brain when there is none yet (a free name from the typed one); true
+    /// once it exists.
+    bool ensureOnboardingBrainCreatedIfNeeded();
+    /// Renames the brain to a free form of the typed name and gives it the chosen icon, unless its
+    /// identity is locked; writes the resolved name back to the field's value.
+    void syncOnboardingBrainIdentityIfNeeded();
+    /// Sources are imported or being indexed: the name can no longer change.
+    bool isBrainIdentityLocked() const;
+    bool hasImportedSources() const;
+    /// The dropped file names; without any, the names of the brain's active connected sources.
+    QStringList onboardingSourceDisplayNames() const;
+    /// Hands local files and folders to the brain (creating it when needed); how many files were
+    /// accepted.
+    int handleDroppedFile(const QList<QUrl>& urls);
+    /// Copies the samples (resource name, file name) into the brain's own samples folder (never
+    /// over an existing file) and hands them over as one drop.
+    void addSampleDocuments(const QList<std::pair<QString, QString>>& samples);
+    /// Lets the user pick files (or one folder) and hands them over as a drop; a cancelled choice
+    /// changes nothing and creates no brain.
+    QCoro::Task<void> browseFiles(FileChoiceKind kind);
+    /// The folder the brain's sample documents are copied into; empty without a brain.
+    QString samplesFolder() const;
+    /// Follows the brain's runs and sources every half second while a brain page is shown.
+    void startIndexingWatch();
+    void stopIndexingWatch();
+    bool isIndexingWatchRunning() const { return m_watch.isActive(); }
+    /// One look at the brain's runs, files and figures (what the watch does on every tick).
+    void checkIndexingStatus();
+    /// After sources were added elsewhere (the add-sources sheet): the brain's rows read again.
+    void refreshOnboardingSources() { checkIndexingStatus(); }
+    /// The brain controller the add-sources sheet adds through (the onboarding brain selected);
+    /// null without a brain or where the program has none.
+    BrainViewModel* brainController();
+    /// The create-brain page's rows, read afresh.
+    QList<sources::SourceRow> sourceRows() const;
+    std::optional<int> pageCount(const QString& path) const;
+    QString createBrainTitle() const;
+    QString createBrainSubtitle() const;
+    std::optional<QString> createBrainSkipFootnote() const;
+    double brainKnowledgeScore() const;
+    /// "Create Brain": only with imported sources and a brain, then on along the page graph.
+    void finishCreateBrainFlow();
+    void skipCreateBrainStep();
+
+    // ---- the file chat (try-with-your-file and ask-brain pages) ----
+    Published<QList<OnboardingChatMessage>> fileIndexingChatMessages { this };
+    /// An answer of the file chat is running (the demo chat has a flag of its own).
+    Published<bool> isLoadingFileResponse { this, false };
+    Published<QList<GeneratedQuestion>> generatedQuestions { this };
+    Published<bool> isGeneratingQuestions { this, false };
+    /// The chat card is live (questions are ready).
+    Published<bool> isRightPanelActive { this, false };
+    bool hasUserChattedWithFile() const { return !fileIndexingChatMessages.get().isEmpty(); }
+    /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready).
+    bool canAskQuestionsNow() const;
+    bool isOnDeviceModelReady() const;
+    bool shouldShowInlineModelProgress() const;
+    QString chatEmptyStateTitle() const;
+    QString chatEmptyStateBody() const;
+    QString inlineProgressHeadline() const;
+    QString inlineProgressBody() const;
+    QString inlineProgressBadgeText() const;
+    QStringList inlineProgressTips() const;
+    /// Indexed files over 5 (0.05 … 0.95) while indexing; then the on-device model's install progress.
+    double inlineProgressValue() const;
+    /// "No sources added yet", "n connected sources" or "n sources ready on this computer".
+    QString brainSourceSummary() const;
+    /// Asks the file chat: refused (false, nothing changes) for blank text, while an answer runs or
+    /// while questions cannot be asked; else the question and a pending answer are added and the
+    /// answer streams into that answer only.
+    bool sendFileMessage(const QString& text, bool isPreloadedQuestion = false);
+    /// Makes the suggested questions for the brain's sources, unless made for the same sources.
+    QCoro::Task<void> generateQuestionsFromFile();
+    /// The four questions made from the source names without a model.
+    static QList<GeneratedQuestion> localQuestions(const QStringList& sortedNames);
+    /// The file chat's system prompt for these source names.
+    static QString fileChatSystemPrompt(const QStringList& names);
+    /// The question with the brain's context around it (the question alone without context).
+    static QString fileChatPrompt(const QString& context, const QString& question);
+    static inline const QString fileChatFailureText
+        = QStringLiteral("Sorry, I couldn't process that request. Please try again.");
+
     static inline const QString brainStorageKey = QStringLiteral("brainStorage");
     static inline const QString userRoleKey = QStringLiteral("userRole");
     static inline const QString pendingIntroductionKey = QStringLiteral("pendingAssistantIntroductionV1");
@@ -207,8 +325,24 @@ private:
     void moveToAdjacentPage(int offset);
     void completeOnboarding();
     void configureHybridDefaultsIfNeeded();
-    /// The names of the onboarding brain's sources, read by role inference.
-    QStringList onboardingSourceDisplayNames() const;
+    /// An indexer that runs the intake's batches on the onboarding brain.
+    class BrainIndexer : public OnboardingIndexer
+    {
+    public:
+        explicit BrainIndexer(OnboardingState& state)
+            : m_state(state)
+        { }
+        QCoro::Task<IntakeRunOutcome> indexFiles(QStringList paths) override;
+
+    private:
+        OnboardingState& m_state;
+    };
+    void filesDropped();
+    void intakeCompleted();
+    QCoro::Task<void> refreshKnowledgeStats();
+    QCoro::Task<void> streamFileAnswer(QUuid answerId, QString question);
+    /// The pending answer of that id, edited in place; nothing when it is gone.
+    void editFileMessage(const QUuid& id, const std::function<void(OnboardingChatMessage&)>& edit);
 
     bool matchesSelectedModel(const QString& modelId) const;
 
@@ -219,6 +353,16 @@ private:
     std::unique_ptr<OnboardingDemoChat> m_demoChat;
     bool m_pageChangeAnimated = true;
     bool m_completed = false;
+    std::unique_ptr<BrainIndexer> m_indexer;
+    std::unique_ptr<FileIntake> m_intake;
+    QTimer m_watch;
+    int m_statsSeenCount = -1;
+    bool m_countingChunks = false;
+    QHash<QString, int> m_pageCounts;
+    QSet<QString> m_countingPages;
+    QString m_questionSignature;
+    std::shared_ptr<BaseAIProvider> m_fileChat;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace corvane::onboarding

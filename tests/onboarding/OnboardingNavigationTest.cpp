@@ -67,8 +67,9 @@ TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenCo
 TEST_F(OnboardingNavigationTest, EveryPageOffThePathFollowsItsGraphRowAndNoneFallsBackToWelcome)
 {
     const QList<BoardingPageNFEnum> numbered { welcomePage, dataSensitivityPage, iCloudStoragePage };
-    // Forward actions of their own, checked by the choice tests.
-    const QList<BoardingPageNFEnum> ownNext { privacyModePage, completionPage };
+    // Forward actions of their own, checked by the choice tests and (creating the brain) the brain
+    // page tests.
+    const QList<BoardingPageNFEnum> ownNext { privacyModePage, completionPage, createBrainPage };
     for (const OnboardingPageLink& link : onboardingPageGraph()) {
         if (numbered.contains(link.page)) {
             continue;

@@ -10,6 +10,7 @@
 #include "onboarding/OnboardingState.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
+#include "support/OnboardingBrainDouble.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -67,17 +68,23 @@ public:
     bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
     OnboardingChatProviders& chatProviders() override { return noProviders; }
 
-    /// Makes no provider: tests of the chats give their own.
+    /// Makes no provider unless a test gives one (`provider`); records what was asked.
     class NoChatProviders : public OnboardingChatProviders
     {
     public:
         QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
-            ModelPreference preference, QString, double) override
+            ModelPreference preference, QString systemPrompt, double) override
         {
             preferences.push_back(preference);
-            co_return AppError(QStringLiteral("test"), 1, QStringLiteral("no provider in this test"));
+            systemPrompts << systemPrompt;
+            if (!provider) {
+                co_return AppError(QStringLiteral("test"), 1, QStringLiteral("no provider in this test"));
+            }
+            co_return provider();
         }
         std::vector<ModelPreference> preferences;
+        QStringList systemPrompts;
+        std::function<std::shared_ptr<BaseAIProvider>()> provider;
     } noProviders;
 };
 
@@ -179,7 +186,7 @@ public:
 
     std::unique_ptr<OnboardingState> makeState(double memoryGiB = 16)
     {
-        OnboardingServices services { host, *defaults, synced, sensitivity, redaction,
+        OnboardingServices services { host, brainRoad, *defaults, synced, sensitivity, redaction,
             [memoryGiB, this] { return deviceFacts(memoryGiB, freeBytes); }, models };
         return std::make_unique<OnboardingState>(std::move(services));
     }
@@ -206,6 +213,7 @@ public:
     ScriptedModelRuntime models;
     /// Free bytes of the home volume the device check reads.
     std::optional<qint64> freeBytes = 50'000'000'000LL;
+    ScriptedOnboardingBrain brainRoad;
     std::vector<RecordedEvent> events;
 };
 

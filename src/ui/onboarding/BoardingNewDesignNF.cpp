@@ -6,6 +6,9 @@
 #include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
+#include "ui/onboarding/brain/BoardingAskBrainNF.h"
+#include "ui/onboarding/brain/BoardingTryWithFileNF.h"
+#include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -97,6 +100,12 @@ QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
         return new BoardingBrowserPermissionNF(m_state);
     case BoardingPageNFEnum::completionPage:
         return new BoardingCompletionNF(m_state);
+    case BoardingPageNFEnum::createBrainPage:
+        return new BoardingcreateBrainView(m_state);
+    case BoardingPageNFEnum::tryWithYourFilePage:
+        return new BoardingTryWithFileNF(m_state);
+    case BoardingPageNFEnum::askBrainPage:
+        return new BoardingAskBrainNF(m_state);
     default:
         break;
     }

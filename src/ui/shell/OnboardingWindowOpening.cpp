@@ -112,16 +112,19 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> ShellOnboardingHost::create
 
 namespace {
 
-/// The onboarding window's content: it owns the state the pages share, for the window's life.
+/// The onboarding window's content: it owns the state the pages share, and the road of its brain
+/// into the program, for the window's life.
 class OnboardingWindowContent : public QWidget
 {
 public:
-    using MakeServices
-        = std::function<corvane::onboarding::OnboardingServices(corvane::onboarding::OnboardingModelRuntime& models)>;
+    using MakeServices = std::function<corvane::onboarding::OnboardingServices(
+        corvane::onboarding::OnboardingModelRuntime& models, corvane::onboarding::OnboardingBrainBackend& brains)>;
 
-    OnboardingWindowContent(OfflineRuntime& offline, const MakeServices& makeServices)
+    OnboardingWindowContent(OfflineRuntime& offline,
+        std::unique_ptr<corvane::onboarding::OnboardingBrainBackend> brains, const MakeServices& makeServices)
         : m_models(std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(offline))
-        , m_state(makeServices(*m_models))
+        , m_brains(std::move(brains))
+        , m_state(makeServices(*m_models, *m_brains))
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +135,9 @@ public:
     }
 
 private:
-    // Before the state, which holds it.
+    // Before the state, which holds them.
     std::unique_ptr<corvane::onboarding::OfflineOnboardingModelRuntime> m_models;
+    std::unique_ptr<corvane::onboarding::OnboardingBrainBackend> m_brains;
     OnboardingState m_state;
 };
 
@@ -160,11 +164,13 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
     SyncedKeyValueStore& synced = *environment.synced;
     const RedactionSettings& redaction = *environment.redactionSettings;
     OfflineRuntime& offline = *environment.offline;
-    opening.content = [&host, &defaults, &synced, sensitivity, &redaction, &offline] {
-        return new OnboardingWindowContent(offline, [&](corvane::onboarding::OnboardingModelRuntime& models) {
-            return corvane::onboarding::OnboardingServices { host, defaults, synced, *sensitivity, redaction,
-                &corvane::onboarding::DeviceReadinessFacts::readSystem, models, isTovalo() };
-        });
+    opening.content = [&delegate, &host, &defaults, &synced, sensitivity, &redaction, &offline] {
+        return new OnboardingWindowContent(offline, delegate.makeOnboardingBrain(),
+            [&](corvane::onboarding::OnboardingModelRuntime& models,
+                corvane::onboarding::OnboardingBrainBackend& brains) {
+                return corvane::onboarding::OnboardingServices { host, brains, defaults, synced, *sensitivity,
+                    redaction, &corvane::onboarding::DeviceReadinessFacts::readSystem, models, isTovalo() };
+            });
     };
     return windows.open(opening);
 }

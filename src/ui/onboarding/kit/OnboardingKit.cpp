@@ -165,11 +165,10 @@ OnboardingHeroHeader::OnboardingHeroHeader(
     stepFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_step->setFont(stepFont);
     m_title = onboardingLabel(title, titleSize, QFont::Bold, onboardingColor(CorvaneTheme::Text::primary()), true);
-    auto* subtitleLabel
-        = onboardingLabel(subtitle, 16, QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
+    m_subtitle = onboardingLabel(subtitle, 16, QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
     column->addWidget(m_step);
     column->addWidget(m_title);
-    column->addWidget(subtitleLabel);
+    column->addWidget(m_subtitle);
 }
 
 OnboardingStepBadge::OnboardingStepBadge(const QString& step, QWidget* parent)

@@ -79,10 +79,12 @@ public:
 
     QLabel* stepLabel() const { return m_step; }
     QLabel* titleLabel() const { return m_title; }
+    QLabel* subtitleLabel() const { return m_subtitle; }
 
 private:
     QLabel* m_step = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
 };
 
 /// The small capsule naming a step ("SETUP", "STEP 2 OF 6").

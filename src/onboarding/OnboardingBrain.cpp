@@ -1,0 +1,381 @@
+#include "onboarding/OnboardingState.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/SafePath.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "onboarding/OnboardingFigures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+
+namespace corvane::onboarding {
+
+namespace {
+
+QCoro::Task<IntakeRunOutcome> noBrainRun(int files)
+{
+    co_return IntakeRunOutcome { 0, files };
+}
+
+template<typename T> void setIfChanged(Published<T>& property, T value)
+{
+    if (!(property.get() == value)) {
+        property.set(std::move(value));
+    }
+}
+
+bool isPdf(const OnboardingBrainFile& file)
+{
+    return file.type.value_or(QString()).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0
+        || file.title.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QCoro::Task<IntakeRunOutcome> OnboardingState::BrainIndexer::indexFiles(QStringList paths)
+{
+    // The run is bound to the brain of the moment it starts.
+    const std::optional<OnboardingBrainRecord> brain = m_state.onboardingBrain.get();
+    if (!brain) {
+        return noBrainRun(int(paths.size()));
+    }
+    return m_state.m_services.brains.indexFiles(*brain, std::move(paths));
+}
+
+QString OnboardingState::selectedBrainNameDisplay() const
+{
+    const QString typed = selectedBrainName.get().trimmed();
+    if (!typed.isEmpty()) {
+        return typed;
+    }
+    if (const std::optional<OnboardingBrainRecord>& brain = onboardingBrain.get(); brain && !brain->name.isEmpty()) {
+        return brain->name;
+    }
+    return QStringLiteral("My Brain");
+}
+
+bool OnboardingState::ensureOnboardingBrainCreatedIfNeeded()
+{
+    if (onboardingBrain.get()) {
+        return true;
+    }
+    OnboardingBrainBackend& brains = m_services.brains;
+    const QString name = sources::uniqueBrainName(selectedBrainNameDisplay(), QStringLiteral("My Brain"),
+        [&brains](const QString& candidate) { return brains.isBrainNameFree(candidate, std::nullopt); });
+    const std::optional<OnboardingBrainRecord> created = brains.createBrain(name, selectedBrainIcon.get());
+    if (!created) {
+        print(QStringLiteral("[Onboarding] The onboarding brain was not saved"));
+        return false;
+    }
+    onboardingBrain.set(*created);
+    if (selectedBrainName.get().trimmed() != created->name) {
+        selectedBrainName.set(created->name);
+    }
+    trackLog(QStringLiteral("User.Onboarding.PrivacyFlow.Brain.Created"));
+    return true;
+}
+
+bool OnboardingState::isBrainIdentityLocked() const
+{
+    return hasImportedSources() || m_intake->isFileIndexing.get();
+}
+
+void OnboardingState::syncOnboardingBrainIdentityIfNeeded()
+{
+    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    if (!brain || isBrainIdentityLocked()) {
+        return;
+    }
+    OnboardingBrainBackend& brains = m_services.brains;
+    const QUuid self = brain->objectId;
+    OnboardingBrainRecord renamed = *brain;
+    renamed.name = sources::uniqueBrainName(selectedBrainName.get(), brain->name,
+        [&brains, self](const QString& candidate) { return brains.isBrainNameFree(candidate, self); });
+    renamed.icon = selectedBrainIcon.get();
+    if (renamed != *brain) {
+        if (!brains.saveIdentity(renamed)) {
+            print(QStringLiteral("[Onboarding] The onboarding brain was not renamed"));
+            selectedBrainName.set(brain->name);
+            return;
+        }
+        onboardingBrain.set(renamed);
+    }
+    if (selectedBrainName.get() != renamed.name) {
+        selectedBrainName.set(renamed.name);
+    }
+}
+
+QStringList OnboardingState::onboardingSourceDisplayNames() const
+{
+    if (!onboardingBrain.get()) {
+        return {};
+    }
+    if (!m_intake->droppedFileNames.get().isEmpty()) {
+        return m_intake->droppedFileNames.get();
+    }
+    QStringList names;
+    for (const OnboardingIntegration& integration : brainIntegrations.get()) {
+        if (!integration.isActive) {
+            continue;
+        }
+        if (integration.title && !integration.title->isEmpty()) {
+            names << *integration.title;
+        } else if (integration.integrationType && !integration.integrationType->isEmpty()) {
+            names << *integration.integrationType;
+        } else {
+            names << QStringLiteral("Connected source");
+        }
+    }
+    return names;
+}
+
+bool OnboardingState::hasImportedSources() const
+{
+    if (totalIndexedFileCount.get() >= 1 || !onboardingSourceDisplayNames().isEmpty()) {
+        return true;
+    }
+    const QList<OnboardingIntegration>& integrations = brainIntegrations.get();
+    return std::any_of(integrations.begin(), integrations.end(),
+        [](const OnboardingIntegration& integration) { return integration.isActive; });
+}
+
+int OnboardingState::handleDroppedFile(const QList<QUrl>& urls)
+{
+    QList<QUrl> local;
+    std::copy_if(
+        urls.begin(), urls.end(), std::back_inserter(local), [](const QUrl& url) { return url.isLocalFile(); });
+    if (local.isEmpty()) {
+        return 0;
+    }
+    if (!ensureOnboardingBrainCreatedIfNeeded()) {
+        print(QStringLiteral("[TryWithFile] Brain not initialized"));
+        return 0;
+    }
+    return m_intake->handleDroppedFile(local);
+}
+
+BrainViewModel* OnboardingState::brainController()
+{
+    const std::optional<OnboardingBrainRecord>& brain = onboardingBrain.get();
+    return brain ? m_services.brains.brainController(*brain) : nullptr;
+}
+
+QString OnboardingState::samplesFolder() const
+{
+    const std::optional<OnboardingBrainRecord>& brain = onboardingBrain.get();
+    if (!brain) {
+        return {};
+    }
+    // Named by the brain's record, so two brains whose names reduce alike never share samples.
+    const Result<QString> folder = childPath(m_services.brains.dataFolder(),
+        QStringLiteral("onboarding_samples_") + brain->objectId.toString(QUuid::WithoutBraces));
+    return folder ? *folder : QString();
+}
+
+void OnboardingState::addSampleDocuments(const QList<std::pair<QString, QString>>& samples)
+{
+    if (samples.isEmpty() || m_intake->acceptedCount() >= 500 || !ensureOnboardingBrainCreatedIfNeeded()) {
+        return;
+    }
+    const QString folder = samplesFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        print(QStringLiteral("[Onboarding] sample dir create failed"));
+        return;
+    }
+    QList<QUrl> written;
+    for (const auto& [assetName, displayName] : samples) {
+        QFile asset(QStringLiteral(":/onboarding/samples/") + assetName);
+        if (!asset.open(QIODevice::ReadOnly)) {
+            print(QStringLiteral("[Onboarding] missing sample asset"));
+            continue;
+        }
+        const Result<QString> target = childPath(folder, displayName);
+        if (!target) {
+            continue;
+        }
+        // A file already there (an earlier copy, or the user's own) stays as it is.
+        if (!QFileInfo::exists(*target)) {
+            QFile out(*target);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(asset.readAll()) < 0) {
+                print(QStringLiteral("[Onboarding] sample write failed"));
+                continue;
+            }
+        }
+        written.append(QUrl::fromLocalFile(*target));
+    }
+    if (!written.isEmpty()) {
+        handleDroppedFile(written);
+    }
+}
+
+QCoro::Task<void> OnboardingState::browseFiles(FileChoiceKind kind)
+{
+    QPointer<OnboardingState> self(this);
+    FileChoiceRequest request;
+    request.kind = kind;
+    request.title = QStringLiteral("Select files or folders to index");
+    auto choosing = m_services.brains.fileChooser().choose(request);
+    const QStringList paths = co_await std::move(choosing);
+    if (!self || paths.isEmpty()) {
+        co_return;
+    }
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    self->handleDroppedFile(urls);
+}
+
+void OnboardingState::filesDropped()
+{
+    const int names = int(m_intake->droppedFileNames.get().size());
+    if (names > totalIndexedFileCount.get()) {
+        totalIndexedFileCount.set(names);
+    }
+    if (names > 0) {
+        isRightPanelActive.set(false);
+        generatedQuestions.set({});
+    }
+}
+
+void OnboardingState::intakeCompleted()
+{
+    checkIndexingStatus();
+    detach(generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
+}
+
+void OnboardingState::startIndexingWatch()
+{
+    checkIndexingStatus();
+    m_watch.start();
+}
+
+void OnboardingState::stopIndexingWatch()
+{
+    m_watch.stop();
+}
+
+void OnboardingState::checkIndexingStatus()
+{
+    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    if (!brain) {
+        setIfChanged(brainProgress, {});
+        return;
+    }
+    OnboardingBrainBackend& brains = m_services.brains;
+    setIfChanged(brainProgress, sources::progressEntries(brains.progressEntries(), brain->indexingKey));
+    setIfChanged(brainFiles, brains.brainFiles(*brain));
+    setIfChanged(brainIntegrations, brains.integrations(*brain));
+    if (int(brainFiles.get().size()) > totalIndexedFileCount.get()) {
+        totalIndexedFileCount.set(int(brainFiles.get().size()));
+    }
+    detach(refreshKnowledgeStats(), QStringLiteral("[Onboarding] Knowledge figures"));
+}
+
+QCoro::Task<void> OnboardingState::refreshKnowledgeStats()
+{
+    QPointer<OnboardingState> self(this);
+    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    if (!brain) {
+        co_return;
+    }
+    // The documents are counted again whenever the file count or the run's state moved on.
+    const int seen = totalIndexedFileCount.get() * 4 + (m_intake->isFileIndexing.get() ? 1 : 0)
+        + (m_intake->isIndexingComplete.get() ? 2 : 0);
+    if (totalIndexedFileCount.get() >= 1 && seen != m_statsSeenCount && !m_countingChunks) {
+        m_statsSeenCount = seen;
+        m_countingChunks = true;
+        auto counting = m_services.brains.documentCount(*brain);
+        const qint64 documents = co_await std::move(counting);
+        if (!self) {
+            co_return;
+        }
+        self->m_countingChunks = false;
+        if (self->onboardingBrain.get() == brain) {
+            setIfChanged(self->brainChunkCount, documents);
+        }
+    }
+    QStringList uncounted;
+    for (const OnboardingBrainFile& file : self->brainFiles.get()) {
+        if (isPdf(file) && !self->m_pageCounts.contains(file.id) && !self->m_countingPages.contains(file.id)) {
+            uncounted << file.id;
+        }
+    }
+    for (const QString& path : uncounted) {
+        self->m_countingPages.insert(path);
+        auto pages = self->m_services.brains.pdfPageCount(path);
+        const int count = co_await std::move(pages);
+        if (!self) {
+            co_return;
+        }
+        self->m_countingPages.remove(path);
+        self->m_pageCounts.insert(path, count);
+    }
+    int total = 0;
+    for (const OnboardingBrainFile& file : self->brainFiles.get()) {
+        if (isPdf(file)) {
+            total += self->m_pageCounts.value(file.id, 0);
+        }
+    }
+    setIfChanged(self->brainPageCount, total);
+}
+
+std::optional<int> OnboardingState::pageCount(const QString& path) const
+{
+    const int count = m_pageCounts.value(path, 0);
+    return count > 0 ? std::optional<int>(count) : std::nullopt;
+}
+
+QList<sources::SourceRow> OnboardingState::sourceRows() const
+{
+    return sources::sourceRows(
+        brainFiles.get(), brainProgress.get(), brainIntegrations.get(),
+        [this](const QString& path) { return pageCount(path); }, QDateTime::currentDateTime());
+}
+
+QString OnboardingState::createBrainTitle() const
+{
+    return hasImportedSources() ? QStringLiteral("Your Duzev Arizi is taking shape")
+                                : QStringLiteral("Build your Duzev Arizi");
+}
+
+QString OnboardingState::createBrainSubtitle() const
+{
+    return hasImportedSources()
+        ? QStringLiteral("We've indexed your content locally. You're ready to ask questions "
+                         "and get answers grounded in your own files.")
+        : QStringLiteral("Add the content you care about and let AI turn it into answers you can trust.");
+}
+
+std::optional<QString> OnboardingState::createBrainSkipFootnote() const
+{
+    if (!hasImportedSources()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("You can add more content later");
+}
+
+double OnboardingState::brainKnowledgeScore() const
+{
+    return figures::knowledgeScore(totalIndexedFileCount.get(), brainChunkCount.get());
+}
+
+void OnboardingState::finishCreateBrainFlow()
+{
+    if (!hasImportedSources() || !ensureOnboardingBrainCreatedIfNeeded()) {
+        return;
+    }
+    skipCreateBrainStep();
+}
+
+void OnboardingState::skipCreateBrainStep()
+{
+    moveToAdjacentPage(1);
+}
+
+} // namespace corvane::onboarding

@@ -1,0 +1,387 @@
+#include "onboarding/OnboardingState.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/BaseAIProvider.h"
+#include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "onboarding/DemoChat.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace corvane::onboarding {
+
+namespace {
+
+/// A source name as a topic: the file name without its extension, "_" and "-" as blanks.
+QString topicOf(const QString& name)
+{
+    const QFileInfo info(name);
+    QString topic = info.completeBaseName();
+    if (info.suffix().isEmpty()) {
+        topic = info.fileName();
+    }
+    topic.replace(u'_', u' ').replace(u'-', u' ');
+    topic = topic.trimmed();
+    return topic.isEmpty() ? name.trimmed() : topic;
+}
+
+} // namespace
+
+bool OnboardingState::isOnDeviceModelReady() const
+{
+    return isSelectedLocalModelReady();
+}
+
+bool OnboardingState::canAskQuestionsNow() const
+{
+    return hasImportedSources() && m_intake->isIndexingComplete.get()
+        && (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isOnDeviceModelReady());
+}
+
+bool OnboardingState::shouldShowInlineModelProgress() const
+{
+    return selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !isOnDeviceModelReady();
+}
+
+QString OnboardingState::chatEmptyStateTitle() const
+{
+    if (!hasImportedSources()) {
+        return QStringLiteral("Add a source to unlock your first answer.");
+    }
+    if (!m_intake->isIndexingComplete.get()) {
+        return QStringLiteral("Your Brain is almost ready.");
+    }
+    if (shouldShowInlineModelProgress()) {
+        return QStringLiteral("The private model is still loading.");
+    }
+    return QStringLiteral("Ask a real question about your files.");
+}
+
+QString OnboardingState::chatEmptyStateBody() const
+{
+    if (!hasImportedSources()) {
+        return QStringLiteral(
+            "Bring in at least one file or connected source so Corvane has something real to answer from.");
+    }
+    if (!m_intake->isIndexingComplete.get()) {
+        return QStringLiteral("We’re finishing local indexing now. Suggested questions will appear as soon as your "
+                              "content is searchable.");
+    }
+    if (shouldShowInlineModelProgress()) {
+        return QStringLiteral("The chat box will enable itself the moment your local model finishes loading.");
+    }
+    return QStringLiteral("Start with a question you already know should exist in your documents. That’s the fastest "
+                          "way to feel the value.");
+}
+
+QString OnboardingState::inlineProgressHeadline() const
+{
+    return m_intake->isIndexingComplete.get() ? QStringLiteral("Your offline model is still loading.")
+                                              : QStringLiteral("Your sources are still getting indexed locally.");
+}
+
+QString OnboardingState::inlineProgressBody() const
+{
+    return m_intake->isIndexingComplete.get()
+        ? QStringLiteral("You can stay here, review suggested questions, and Corvane will enable chat as soon as the "
+                         "model is ready.")
+        : QStringLiteral("We’ll unlock chat as soon as your content is ready to answer from.");
+}
+
+QString OnboardingState::inlineProgressBadgeText() const
+{
+    if (!m_intake->isIndexingComplete.get()) {
+        return QStringLiteral("Indexing");
+    }
+    switch (localModelState()) {
+    case OfflineModelState::notDownloaded:
+        return QStringLiteral("Not Downloaded");
+    case OfflineModelState::downloading:
+        return QStringLiteral("Downloading...");
+    case OfflineModelState::downloaded:
+        return QStringLiteral("Downloaded");
+    case OfflineModelState::compiling:
+        return QStringLiteral("Compiling...");
+    case OfflineModelState::loading:
+        return QStringLiteral("Loading...");
+    case OfflineModelState::loaded:
+        return QStringLiteral("Loaded");
+    case OfflineModelState::error:
+        return QStringLiteral("Error");
+    }
+    return QStringLiteral("Loading...");
+}
+
+QStringList OnboardingState::inlineProgressTips() const
+{
+    if (!m_intake->isIndexingComplete.get()) {
+        return { QStringLiteral("Corvane is building local search over your files."),
+            QStringLiteral("Your first answer will cite the sources you added.") };
+    }
+    return { QStringLiteral("You can already inspect your source list and suggested questions."),
+        QStringLiteral("Once the model is ready, chat will open up automatically.") };
+}
+
+double OnboardingState::inlineProgressValue() const
+{
+    if (m_intake->isIndexingComplete.get()) {
+        return localModelInstallProgress();
+    }
+    return std::clamp(double(totalIndexedFileCount.get()) / 5.0, 0.05, 0.95);
+}
+
+QString OnboardingState::brainSourceSummary() const
+{
+    const int indexed = totalIndexedFileCount.get();
+    const QList<OnboardingIntegration>& integrations = brainIntegrations.get();
+    const bool connected = std::any_of(integrations.begin(), integrations.end(),
+        [](const OnboardingIntegration& integration) { return integration.isActive; });
+    if (indexed < 1 && !connected) {
+        return QStringLiteral("No sources added yet");
+    }
+    if (indexed < 1) {
+        const auto count = onboardingSourceDisplayNames().size();
+        return QString::number(count) + QStringLiteral(" connected ")
+            + (count == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
+    }
+    return QString::number(indexed) + u' ' + (indexed == 1 ? QStringLiteral("source") : QStringLiteral("sources"))
+        + QStringLiteral(" ready on this computer");
+}
+
+QList<GeneratedQuestion> OnboardingState::localQuestions(const QStringList& sortedNames)
+{
+    QStringList topics;
+    for (const QString& name : sortedNames) {
+        const QString topic = topicOf(name);
+        if (!topic.isEmpty()) {
+            topics << topic;
+        }
+    }
+    const QString first = topics.value(0, QStringLiteral("my documents"));
+    const std::optional<QString> second = topics.size() >= 2 ? std::optional<QString>(topics.at(1)) : std::nullopt;
+    std::optional<QString> keyword;
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    static const QRegularExpression digits(QStringLiteral("^\\p{N}+$"));
+    for (const QString& topic : topics) {
+        for (const QString& word : topic.split(separators, Qt::SkipEmptyParts)) {
+            if (word.size() > 3 && !digits.match(word).hasMatch()) {
+                keyword = word;
+                break;
+            }
+        }
+        if (keyword) {
+            break;
+        }
+    }
+    return {
+        { QStringLiteral("What is covered in ") + first + u'?',
+            QStringLiteral("Start with a quick summary of one source you added") },
+        { second ? QString(
+              QStringLiteral("How do ") + first + QStringLiteral(" and ") + *second + QStringLiteral(" connect?"))
+                 : QStringLiteral("What are the main ideas across my sources?"),
+            QStringLiteral("See the overlap, themes, and relationships in your Brain") },
+        { keyword ? QString(QStringLiteral("Which source mentions ") + *keyword + u'?')
+                  : QStringLiteral("What facts should I notice first?"),
+            QStringLiteral("Surface the most useful details without reading everything") },
+        { QStringLiteral("Which file should I open first?"),
+            QStringLiteral("Find the best starting point for exploring this Brain") },
+    };
+}
+
+QString OnboardingState::fileChatSystemPrompt(const QStringList& names)
+{
+    const QString label = names.size() == 1
+        ? QString(QStringLiteral("a source called \"") + names.first() + u'"')
+        : QString(QString::number(names.size()) + QStringLiteral(" sources: ") + names.join(QStringLiteral(", ")));
+    return QStringLiteral("You are a helpful AI assistant. The user has indexed ") + label
+        + QStringLiteral(" into their Duzev Arizi.\n\nInstructions:\n"
+                         "- Answer questions about the documents helpfully based on the provided context\n"
+                         "- Keep responses concise (2-3 sentences) since this is a demo\n"
+                         "- If the context doesn't contain specific information, acknowledge that and provide a "
+                         "helpful general response\n"
+                         "- Demonstrate the value of having AI chat with documents");
+}
+
+QString OnboardingState::fileChatPrompt(const QString& context, const QString& question)
+{
+    if (context.isEmpty()) {
+        return question;
+    }
+    return QStringLiteral("Use the following contexts to answer, <Context>") + context
+        + QStringLiteral("</Context>\n\nNow, ") + question + u'\n';
+}
+
+QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
+{
+    QPointer<OnboardingState> self(this);
+    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    if (!brain || isGeneratingQuestions.get()) {
+        co_return;
+    }
+    QStringList names = onboardingSourceDisplayNames();
+    if (names.isEmpty()) {
+        names << QStringLiteral("Your documents");
+    }
+    names.sort();
+    const QString signature = names.join(u'|');
+    if (signature == m_questionSignature && !generatedQuestions.get().isEmpty()) {
+        co_return;
+    }
+    m_questionSignature = signature;
+    isGeneratingQuestions.set(true);
+    QList<GeneratedQuestion> questions;
+    QString mode = QStringLiteral("local");
+    if (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid) {
+        mode = QStringLiteral("cloud");
+        try {
+            auto asking = m_services.brains.cloudQuestions(*brain, names);
+            questions = co_await std::move(asking);
+        } catch (const std::exception&) {
+            print(QStringLiteral("[TryWithFile] Error generating questions"));
+            questions = ArcQuestionGenerator::fallbackQuestions;
+            mode.clear();
+        }
+        if (!self) {
+            co_return;
+        }
+    } else {
+        questions = localQuestions(names);
+    }
+    self->generatedQuestions.set(questions);
+    if (!mode.isEmpty()) {
+        trackLog(QStringLiteral("User.Onboarding.TryWithFile.QuestionsGenerated"),
+            { { QStringLiteral("question_count"), QString::number(questions.size()) },
+                { QStringLiteral("generation_mode"), mode } });
+    }
+    // A new set of sources gets a conversation of its own.
+    self->m_fileChat.reset();
+    self->isGeneratingQuestions.set(false);
+    self->isRightPanelActive.set(true);
+}
+
+void OnboardingState::editFileMessage(const QUuid& id, const std::function<void(OnboardingChatMessage&)>& edit)
+{
+    QList<OnboardingChatMessage> messages = fileIndexingChatMessages.get();
+    const auto found = std::find_if(
+        messages.begin(), messages.end(), [&id](const OnboardingChatMessage& message) { return message.id == id; });
+    if (found == messages.end()) {
+        return;
+    }
+    edit(*found);
+    fileIndexingChatMessages.set(std::move(messages));
+}
+
+bool OnboardingState::sendFileMessage(const QString& text, bool isPreloadedQuestion)
+{
+    // One answer at a time: the check and the loading flag are one step, so a second tap before
+    // the first answer has started is refused.
+    if (text.trimmed().isEmpty() || isLoadingFileResponse.get() || !canAskQuestionsNow() || !onboardingBrain.get()) {
+        return false;
+    }
+    const QList<OnboardingChatMessage>& before = fileIndexingChatMessages.get();
+    const auto asked = std::count_if(
+        before.begin(), before.end(), [](const OnboardingChatMessage& message) { return message.isUser; });
+    trackLog(QStringLiteral("User.Onboarding.TryWithFile.MessageSent"),
+        { { QStringLiteral("message_type"),
+              isPreloadedQuestion ? QStringLiteral("preloaded_question") : QStringLiteral("custom_message") },
+            { QStringLiteral("message_count"), QString::number(asked + 1) } });
+    OnboardingChatMessage question;
+    question.isUser = true;
+    question.text = text;
+    OnboardingChatMessage answer;
+    answer.isLoading = true;
+    answer.sources = onboardingSourceDisplayNames().mid(0, 2);
+    const QUuid answerId = answer.id;
+    isLoadingFileResponse.set(true);
+    fileIndexingChatMessages.update([&](QList<OnboardingChatMessage>& messages) {
+        messages.append(question);
+        messages.append(answer);
+    });
+    detach(streamFileAnswer(answerId, text), QStringLiteral("[TryWithFile] Answer"));
+    return true;
+}
+
+QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString question)
+{
+    QPointer<OnboardingState> self(this);
+    // The answer is bound to the brain and model of the moment it was asked.
+    const OnboardingBrainRecord brain = *onboardingBrain.get();
+    const ModelPreference model = configuredChatPreference();
+    const QStringList sources = onboardingSourceDisplayNames().mid(0, 2);
+    QString answer;
+    bool failed = false;
+    try {
+        if (!m_fileChat) {
+            QStringList names = onboardingSourceDisplayNames();
+            if (names.isEmpty()) {
+                names = m_intake->droppedFileNames.get();
+            }
+            auto making = m_services.host.chatProviders().createProvider(model, fileChatSystemPrompt(names), 0.5);
+            Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+            if (!self) {
+                co_return;
+            }
+            if (!made) {
+                throw AppException(made.error());
+            }
+            self->m_fileChat = *made;
+        }
+        const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;
+        const std::shared_ptr<BaseAIProvider> provider = conversation->copy();
+        auto fetching = self->m_services.brains.brainContext(brain, question, model);
+        const QString context = co_await std::move(fetching);
+        if (!self) {
+            co_return;
+        }
+        auto sending = provider->sendMessageStream(fileChatPrompt(context, question));
+        TextStream stream = co_await std::move(sending);
+        auto it = co_await stream.begin();
+        while (it != stream.end()) {
+            if (!self) {
+                co_return;
+            }
+            answer += *it;
+            const QString shown = provider->deAnonymizeIfNeeded(answer, QStringLiteral("onboarding"));
+            self->editFileMessage(answerId, [&shown, &sources](OnboardingChatMessage& message) {
+                message.text = shown;
+                message.isLoading = false;
+                message.sources = sources;
+            });
+            co_await ++it;
+        }
+        if (!self) {
+            co_return;
+        }
+        if (answer.isEmpty()) {
+            self->editFileMessage(answerId, [](OnboardingChatMessage& message) {
+                message.text = QStringLiteral("No answer");
+                message.isLoading = false;
+            });
+        } else {
+            conversation->appendToHistoryList(question, answer);
+            self->inferUserRoleIfNeeded(question);
+        }
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failed) {
+        print(QStringLiteral("[TryWithFile] Error sending message"));
+        self->editFileMessage(answerId, [](OnboardingChatMessage& message) {
+            message.text = fileChatFailureText;
+            message.isLoading = false;
+            message.sources.clear();
+        });
+    }
+    self->isLoadingFileResponse.set(false);
+}
+
+} // namespace corvane::onboarding

@@ -1,0 +1,490 @@
+#include "ui/onboarding/brain/BrainDemoParts.h"
+
+#include "foundation/Observable.h"
+#include "onboarding/OnboardingState.h"
+#include "ui/onboarding/kit/EngineAccent.h"
+#include "ui/onboarding/kit/OnboardingKit.h"
+#include "ui/onboarding/kit/RoundedFrame.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/IconTable.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <memory>
+
+namespace corvane::ui::onboarding {
+
+using corvane::onboarding::OnboardingChatMessage;
+using corvane::onboarding::OnboardingState;
+
+namespace demo {
+
+QColor primaryText()
+{
+    return onboardingColor(CorvaneTheme::Text::primary());
+}
+
+QColor secondaryText()
+{
+    return onboardingColor(CorvaneTheme::Text::secondary());
+}
+
+QColor accent()
+{
+    return onboardingColor(CorvaneTheme::Primary::p500());
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace demo
+
+void refreshOnChange(ObservableObject& model, QWidget* view, std::function<void()> refresh)
+{
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&model, &ObservableObject::objectWillChange, view, [view, pending, refresh] {
+        if (*pending) {
+            return;
+        }
+        *pending = true;
+        QTimer::singleShot(0, view, [pending, refresh] {
+            *pending = false;
+            refresh();
+        });
+    });
+}
+
+// ---- DropZone ----
+
+DropZone::DropZone(Look look, QWidget* parent)
+    : QWidget(parent)
+    , m_look(std::move(look))
+{
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QList<QUrl> DropZone::localFileUrls(const QMimeData* data)
+{
+    QList<QUrl> local;
+    if (!data || !data->hasUrls()) {
+        return local;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            local.append(url);
+        }
+    }
+    return local;
+}
+
+QColor DropZone::borderColor() const
+{
+    if (m_targeted) {
+        return m_look.targetedStroke;
+    }
+    QColor color = m_look.stroke;
+    if (m_look.pulseStrokeOpacity > 0 && m_pulse > 0) {
+        color.setAlphaF(color.alphaF() + (m_look.pulseStrokeOpacity - color.alphaF()) * m_pulse);
+    }
+    return color;
+}
+
+bool DropZone::isPulsing() const
+{
+    return m_pulseAnimation && m_pulseAnimation->state() == QAbstractAnimation::Running;
+}
+
+void DropZone::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal width = borderWidth();
+    const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, m_look.radius, m_look.radius);
+    painter.fillPath(path, m_targeted ? m_look.targetedFill : m_look.fill);
+    QPen pen(borderColor(), width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    // Qt counts dashes in line widths.
+    QVector<qreal> dashes;
+    for (qreal dash : m_look.dashes) {
+        dashes << dash / width;
+    }
+    pen.setDashPattern(dashes);
+    painter.strokePath(path, pen);
+}
+
+void DropZone::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localFileUrls(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_targeted = true;
+    update();
+}
+
+void DropZone::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+    m_targeted = false;
+    update();
+}
+
+void DropZone::dropEvent(QDropEvent* event)
+{
+    m_targeted = false;
+    update();
+    const QList<QUrl> urls = localFileUrls(event->mimeData());
+    if (urls.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(urls);
+}
+
+void DropZone::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT clicked();
+    }
+}
+
+void DropZone::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_pulses || m_look.pulseStrokeOpacity <= 0) {
+        return;
+    }
+    QTimer::singleShot(500, this, [this] {
+        if (!isVisible() || m_pulseAnimation) {
+            return;
+        }
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(0.0);
+        animation->setKeyValueAt(0.5, 1.0);
+        animation->setEndValue(0.0);
+        animation->setDuration(1600);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setLoopCount(-1);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_pulse = value.toReal();
+            update();
+        });
+        m_pulseAnimation = animation;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void DropZone::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_pulseAnimation) {
+        m_pulseAnimation->stop();
+    }
+    m_pulse = 0;
+}
+
+// ---- ChatBubble ----
+
+ChatBubble::ChatBubble(Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+{
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    auto* bubble = new RoundedFrame;
+    m_bubble = bubble;
+    auto* inner = new QVBoxLayout(bubble);
+    inner->setContentsMargins(12, 9, 12, 9);
+    inner->setSpacing(6);
+    m_text = onboardingLabel(QString(), 13, QFont::Normal, onboardingColor(CorvaneTheme::Text::primary()), true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(m_text);
+    m_sourcesRow = new QWidget;
+    m_sourcesLayout = new QHBoxLayout(m_sourcesRow);
+    m_sourcesLayout->setContentsMargins(0, 0, 0, 0);
+    m_sourcesLayout->setSpacing(6);
+    inner->addWidget(m_sourcesRow);
+    m_sourcesRow->hide();
+    if (m_style == Style::panel) {
+        bubble->setMaximumWidth(520);
+    }
+}
+
+void ChatBubble::setMessage(const OnboardingChatMessage& message)
+{
+    m_user = message.isUser;
+    while (QLayoutItem* item = m_row->takeAt(0)) {
+        if (QWidget* widget = item->widget(); widget && widget != m_bubble) {
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    auto* bubble = static_cast<RoundedFrame*>(m_bubble);
+    const QColor accent = onboardingColor(CorvaneTheme::Primary::p500());
+    if (m_user) {
+        const bool panel = m_style == Style::panel;
+        bubble->setLook(panel ? accent : onboardingColor(CorvaneTheme::Primary::subtle()), 12);
+        m_text->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg((panel ? QColor(Qt::white) : onboardingColor(CorvaneTheme::Text::primary())).name()));
+        m_row->addSpacing(60);
+        m_row->addStretch(1);
+        m_row->addWidget(bubble);
+        if (m_style == Style::compact) {
+            m_row->addWidget(new SymbolView(QStringLiteral("person.fill"), 16, accent), 0, Qt::AlignTop);
+        }
+    } else {
+        bubble->setLook(onboardingColor(CorvaneTheme::Background::card()), 12, onboardingColor(CorvaneTheme::border()),
+            m_style == Style::panel ? 1 : 0);
+        m_text->setStyleSheet(QStringLiteral("color: %1;").arg(onboardingColor(CorvaneTheme::Text::primary()).name()));
+        if (m_style == Style::compact) {
+            m_row->addWidget(new SymbolView(QStringLiteral("sparkles"), 16, accent), 0, Qt::AlignTop);
+        }
+        m_row->addWidget(bubble);
+        m_row->addStretch(1);
+        m_row->addSpacing(60);
+    }
+    m_text->setText(message.isLoading ? QStringLiteral("Thinking...") : message.text);
+    // A wrapping label asks for little width: a short message keeps its one line.
+    const int maxWidth = m_style == Style::panel ? 496 : 360;
+    m_text->setMinimumWidth(std::min(m_text->fontMetrics().horizontalAdvance(m_text->text()) + 4, maxWidth));
+    // Sources belong to answers, and only the ask-brain column names them.
+    m_sources = (!m_user && m_style == Style::panel) ? message.sources.mid(0, 2) : QStringList();
+    while (QLayoutItem* item = m_sourcesLayout->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    if (!m_sources.isEmpty()) {
+        m_sourcesLayout->addWidget(onboardingLabel(
+            QStringLiteral("Sources"), 11, QFont::DemiBold, onboardingColor(CorvaneTheme::Text::secondary())));
+        for (const QString& source : m_sources) {
+            auto* chip = new RoundedFrame;
+            chip->setLook(onboardingColor(CorvaneTheme::Primary::subtle()), -1);
+            auto* chipLayout = new QHBoxLayout(chip);
+            chipLayout->setContentsMargins(8, 2, 8, 2);
+            chipLayout->addWidget(onboardingLabel(source, 11, QFont::Medium, accent));
+            m_sourcesLayout->addWidget(chip);
+        }
+        m_sourcesLayout->addStretch(1);
+    }
+    m_sourcesRow->setVisible(!m_sources.isEmpty());
+}
+
+QString ChatBubble::shownText() const
+{
+    return m_text->text();
+}
+
+bool ChatBubble::showsThinking() const
+{
+    return m_text->text() == QLatin1String("Thinking...");
+}
+
+QStringList ChatBubble::shownSources() const
+{
+    return m_sources;
+}
+
+// ---- OnboardingChatPanel ----
+
+OnboardingChatPanel::OnboardingChatPanel(OnboardingState& state, ChatBubble::Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_style(style)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setMinimumHeight(style == ChatBubble::Style::panel ? 260 : 280);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    m_messages = new QVBoxLayout(list);
+    m_messages->setContentsMargins(4, 4, 4, 4);
+    m_messages->setSpacing(10);
+    m_empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->setSpacing(6);
+    m_emptyTitle
+        = onboardingLabel(QString(), 15, QFont::DemiBold, onboardingColor(CorvaneTheme::Text::primary()), true);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyBody = onboardingLabel(QString(), 13, QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
+    m_emptyBody->setAlignment(Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(m_emptyTitle);
+    emptyLayout->addWidget(m_emptyBody);
+    emptyLayout->addStretch(1);
+    m_messages->addWidget(m_empty, 1);
+    m_messages->addStretch(1);
+    m_scroll->setWidget(list);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
+
+    m_chipRow = new QHBoxLayout;
+    m_chipRow->setSpacing(8);
+    column->addLayout(m_chipRow);
+
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    m_field = new QLineEdit;
+    m_field->setPlaceholderText(QStringLiteral("Ask a question about your files..."));
+    m_field->setFont(onboardingFont(14));
+    m_field->setMinimumHeight(38);
+    inputRow->addWidget(m_field, 1);
+    auto* sendButton = new QPushButton;
+    sendButton->setCursor(Qt::PointingHandCursor);
+    sendButton->setAccessibleName(QStringLiteral("Send"));
+    if (style == ChatBubble::Style::panel) {
+        sendButton->setText(QStringLiteral("Send"));
+    } else {
+        sendButton->setIcon(
+            symbolIcon(QStringLiteral("paperplane.fill"), onboardingColor(CorvaneTheme::Primary::p500()), 16));
+    }
+    sendButton->setMinimumHeight(38);
+    m_send = sendButton;
+    inputRow->addWidget(sendButton);
+    column->addLayout(inputRow);
+
+    connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
+    // The ask-brain column sends with its button only.
+    if (style == ChatBubble::Style::compact) {
+        connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
+    }
+    connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
+    refreshOnChange(m_state, this, [this] { refresh(); });
+    refreshOnChange(m_state.fileIntake(), this, [this] { refresh(); });
+    refresh();
+}
+
+void OnboardingChatPanel::send()
+{
+    const QString text = m_field->text();
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
+    if (m_state.sendFileMessage(text, false)) {
+        m_field->clear();
+    }
+}
+
+void OnboardingChatPanel::rebuildChips()
+{
+    // The ask-brain page lists its questions beside the chat instead.
+    const QList<GeneratedQuestion> questions
+        = m_style == ChatBubble::Style::compact ? m_state.generatedQuestions.get() : QList<GeneratedQuestion>();
+    QStringList titles;
+    for (const GeneratedQuestion& question : questions.mid(0, 4)) {
+        titles << question.title;
+    }
+    const bool placeholders
+        = m_style == ChatBubble::Style::compact && questions.isEmpty() && !m_state.isRightPanelActive.get();
+    if (titles == m_chipTitles && placeholders == !m_placeholders.isEmpty()) {
+        return;
+    }
+    m_chipTitles = titles;
+    for (QAbstractButton* chip : std::as_const(m_chips)) {
+        chip->deleteLater();
+    }
+    for (QWidget* placeholder : std::as_const(m_placeholders)) {
+        placeholder->deleteLater();
+    }
+    m_chips.clear();
+    m_placeholders.clear();
+    while (QLayoutItem* item = m_chipRow->takeAt(0)) {
+        delete item;
+    }
+    for (const GeneratedQuestion& question : questions.mid(0, 4)) {
+        auto* chip = new QPushButton(question.title);
+        chip->setToolTip(question.subtitle);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFont(onboardingFont(12, QFont::Medium));
+        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; "
+                                           "border-radius: 10px; padding: 6px 10px; text-align: left; }"
+                                           "QPushButton:disabled { color: %4; }")
+                                .arg(onboardingColor(CorvaneTheme::Primary::p500()).name(),
+                                    onboardingColor(CorvaneTheme::Primary::subtle()).name(QColor::HexArgb),
+                                    onboardingColor(CorvaneTheme::border()).name(QColor::HexArgb),
+                                    onboardingColor(CorvaneTheme::Text::tertiary()).name()));
+        const QString title = question.title;
+        connect(chip, &QAbstractButton::clicked, this, [this, title] { m_state.sendFileMessage(title, true); });
+        m_chipRow->addWidget(chip, 1);
+        m_chips << chip;
+    }
+    if (placeholders) {
+        for (int i = 0; i < 4; ++i) {
+            auto* placeholder = new RoundedFrame;
+            placeholder->setLook(onboardingColor(CorvaneTheme::Gray::g200()), 10);
+            placeholder->setFixedHeight(30);
+            m_chipRow->addWidget(placeholder, 1);
+            m_placeholders << placeholder;
+        }
+    }
+}
+
+void OnboardingChatPanel::syncBubbles()
+{
+    const QList<OnboardingChatMessage>& messages = m_state.fileIndexingChatMessages.get();
+    while (m_bubbles.size() > messages.size()) {
+        m_bubbles.takeLast()->deleteLater();
+    }
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (i >= m_bubbles.size()) {
+            auto* bubble = new ChatBubble(m_style);
+            // Before the trailing stretch.
+            m_messages->insertWidget(m_messages->count() - 1, bubble);
+            m_bubbles << bubble;
+        }
+        m_bubbles.at(i)->setMessage(messages.at(i));
+    }
+    m_empty->setVisible(messages.isEmpty());
+    // Only a new message scrolls the list; a growing answer leaves the reader where they are.
+    if (messages.size() != m_shownCount) {
+        m_shownCount = int(messages.size());
+        QTimer::singleShot(
+            0, this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
+    }
+}
+
+void OnboardingChatPanel::refresh()
+{
+    m_emptyTitle->setText(m_state.chatEmptyStateTitle());
+    m_emptyBody->setText(m_state.chatEmptyStateBody());
+    rebuildChips();
+    syncBubbles();
+    const bool open = m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get();
+    m_field->setEnabled(open);
+    for (QAbstractButton* chip : std::as_const(m_chips)) {
+        chip->setEnabled(open);
+    }
+    m_send->setEnabled(open && !m_field->text().trimmed().isEmpty());
+}
+
+} // namespace corvane::ui::onboarding

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "onboarding/RoleContent.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QScrollArea;
+class QVBoxLayout;
+class QHBoxLayout;
+class QVariantAnimation;
+
+namespace corvane {
+class ObservableObject;
+}
+namespace corvane::onboarding {
+class OnboardingState;
+}
+
+namespace corvane::ui::onboarding {
+
+class OnboardingPrimaryCTA;
+
+/// The brain demo pages' colours, in the onboarding's light appearance.
+namespace demo {
+QColor primaryText();
+QColor secondaryText();
+QColor accent();
+QColor withAlpha(QColor color, qreal alpha);
+} // namespace demo
+
+/// Calls `refresh` once after the changes a model announces in one turn of the event loop, when
+/// they are stored (a model announces before it writes).
+void refreshOnChange(ObservableObject& model, QWidget* view, std::function<void()> refresh);
+
+/// The dashed area files are dropped on or that opens the file choice when clicked. It takes drags
+/// that carry at least one local file and hands over the local files of a drop, in drop order
+/// (links from a browser are left out).
+class DropZone : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Look
+    {
+        qreal radius = 16;
+        QVector<qreal> dashes { 12, 8 };
+        qreal width = 2;
+        qreal targetedWidth = 3;
+        QColor stroke;
+        QColor targetedStroke;
+        QColor fill;
+        QColor targetedFill;
+        /// The stroke's opacity while the zone pulses, at the top of the pulse; 0: no pulse.
+        qreal pulseStrokeOpacity = 0;
+    };
+
+    explicit DropZone(Look look, QWidget* parent = nullptr);
+
+    /// The local files and folders among the addresses of `data`, in their order.
+    static QList<QUrl> localFileUrls(const QMimeData* data);
+
+    bool isDropTargeted() const { return m_targeted; }
+    qreal borderWidth() const { return m_targeted ? m_look.targetedWidth : m_look.width; }
+    QColor borderColor() const;
+    /// Starts the slow pulse half a second after the zone is shown (none under reduce motion).
+    void setPulses(bool pulses) { m_pulses = pulses; }
+    bool isPulsing() const;
+
+Q_SIGNALS:
+    void clicked();
+    void filesDropped(QList<QUrl> urls);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Look m_look;
+    bool m_targeted = false;
+    bool m_pulses = false;
+    qreal m_pulse = 0;
+    QPointer<QVariantAnimation> m_pulseAnimation;
+};
+
+/// One message of the onboarding's chats: the answer on the left, the question on the right,
+/// "Thinking..." while the answer waits; plain text. The panel style draws the ask-brain page's
+/// bubbles, with the first two sources under an answer.
+class ChatBubble : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Style
+    {
+        compact,
+        panel,
+    };
+    explicit ChatBubble(Style style, QWidget* parent = nullptr);
+    void setMessage(const corvane::onboarding::OnboardingChatMessage& message);
+    QString shownText() const;
+    bool showsThinking() const;
+    /// The source names shown under the answer.
+    QStringList shownSources() const;
+    bool isUserSide() const { return m_user; }
+
+private:
+    Style m_style;
+    bool m_user = false;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_bubble = nullptr;
+    QLabel* m_text = nullptr;
+    QWidget* m_sourcesRow = nullptr;
+    QHBoxLayout* m_sourcesLayout = nullptr;
+    QStringList m_sources;
+};
+
+/// The file chat of the onboarding brain, as the try-with-your-file card (compact) and the ask-brain
+/// column (panel) show it: the messages, up to four suggested questions and the field. The field
+/// and questions follow `canAskQuestionsNow` and are off while an answer runs; the field is
+/// emptied only once the question was taken.
+class OnboardingChatPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    OnboardingChatPanel(
+        corvane::onboarding::OnboardingState& state, ChatBubble::Style style, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return m_field; }
+    QAbstractButton* sendButton() const { return m_send; }
+    /// The suggested-question buttons shown now (at most four).
+    QList<QAbstractButton*> chips() const { return m_chips; }
+    QList<ChatBubble*> bubbles() const { return m_bubbles; }
+    QLabel* emptyTitle() const { return m_emptyTitle; }
+    QScrollArea* messageArea() const { return m_scroll; }
+
+private:
+    void refresh();
+    void rebuildChips();
+    void syncBubbles();
+    void send();
+
+    corvane::onboarding::OnboardingState& m_state;
+    ChatBubble::Style m_style;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_messages = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyTitle = nullptr;
+    QLabel* m_emptyBody = nullptr;
+    QHBoxLayout* m_chipRow = nullptr;
+    QList<QAbstractButton*> m_chips;
+    QList<QWidget*> m_placeholders;
+    QStringList m_chipTitles;
+    QList<ChatBubble*> m_bubbles;
+    QLineEdit* m_field = nullptr;
+    QAbstractButton* m_send = nullptr;
+    int m_shownCount = 0;
+};
+
+} // namespace corvane::ui::onboarding

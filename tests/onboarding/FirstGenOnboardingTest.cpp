@@ -1,0 +1,152 @@
+#include "onboarding/firstgen/OnboardingVM.h"
+
+#include "foundation/UserDefaults.h"
+#include "platform/Accessibility.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace corvane;
+using namespace corvane::onboarding::firstgen;
+
+namespace {
+
+/// Counts the trust questions, and those that would show the system's prompt.
+class CountingAccessibility final : public Accessibility
+{
+public:
+    bool trusted = false;
+    int asked = 0;
+    int prompted = 0;
+    bool isTrusted(bool prompt) override
+    {
+        ++asked;
+        prompted += prompt ? 1 : 0;
+        return trusted;
+    }
+    AccessibleElementPtr focusedElement() override { return nullptr; }
+};
+
+class FirstGenOnboardingTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    CountingAccessibility accessibility;
+    QList<QUrl> opened;
+    int settingsShown = 0;
+    int afterClose = 0;
+    OnboardingVM vm { OnboardingVMServices { *defaults, accessibility,
+        [this](const QUrl& url) {
+            opened << url;
+            return true;
+        },
+        [this] {
+            ++settingsShown;
+            return true;
+        },
+        [this] {
+            ++afterClose;
+        } } };
+};
+
+TEST_F(FirstGenOnboardingTest, PageCounterJumpsOverTheSkippedPages)
+{
+    struct Case
+    {
+        int from;
+        bool isDouble;
+        int to;
+    };
+    for (const Case& c : { Case { 0, false, 1 }, Case { 1, false, 4 }, Case { 0, true, 4 }, Case { 1, true, 3 } }) {
+        SCOPED_TRACE(::testing::Message() << c.from << (c.isDouble ? " double" : ""));
+        vm.screenCount.set(c.from);
+        vm.moveToNextScreen(c.isDouble);
+        EXPECT_EQ(vm.screenCount.get(), c.to);
+    }
+    for (const auto& [from, to] :
+        std::vector<std::pair<int, int>> { { 0, 0 }, { 1, 0 }, { 4, 1 }, { 3, 1 }, { 5, 4 } }) {
+        SCOPED_TRACE(from);
+        vm.screenCount.set(from);
+        vm.backToPrevScreen();
+        EXPECT_EQ(vm.screenCount.get(), to);
+    }
+}
+
+TEST_F(FirstGenOnboardingTest, VideoStepsAreStoredAndRebuildTheMenu)
+{
+    QSignalSpy rebuilds(&vm, &OnboardingVM::menuRebuildRequested);
+    EXPECT_EQ(vm.getCurrentVideo(), 0);
+    vm.backToPrevVideo();
+    EXPECT_EQ(vm.currentVideo.get(), 0);
+    EXPECT_EQ(rebuilds.count(), 0);
+    EXPECT_FALSE(defaults->contains(OnboardingVM::currentStepKey));
+    vm.currentVideo.set(3);
+    vm.moveToNextVideo();
+    EXPECT_EQ(vm.getCurrentVideo(), 4);
+    EXPECT_EQ(rebuilds.count(), 1);
+    EXPECT_EQ(OnboardingVM::startingVideo(6), 0);
+    EXPECT_EQ(OnboardingVM::startingVideo(2), 2);
+}
+
+TEST_F(FirstGenOnboardingTest, ClosingAsksTheOwnWindowAndStoresOnlyTheLastStep)
+{
+    QSignalSpy closes(&vm, &OnboardingVM::closeRequested);
+    vm.saveCurrentVideo(1);
+    vm.currentVideo.set(2);
+    vm.closeWindow();
+    EXPECT_EQ(vm.currentVideo.get(), 3);
+    EXPECT_EQ(vm.getCurrentVideo(), 1);
+    EXPECT_EQ(closes.count(), 1);
+    vm.currentVideo.set(5);
+    vm.buttonAction(ButtonType::closeWindow);
+    EXPECT_EQ(vm.getCurrentVideo(), 6);
+    EXPECT_EQ(closes.count(), 2);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return afterClose == 2; }));
+}
+
+TEST_F(FirstGenOnboardingTest, LinksOpenOnlyOverHttpAndTrustIsAskedWithoutPrompt)
+{
+    for (const QString& refused :
+        { u"file:///etc/passwd"_qs, u"corvane://open"_qs, u"javascript:alert(1)"_qs, u"not a link"_qs }) {
+        EXPECT_FALSE(vm.openUrl(refused)) << refused.toStdString();
+    }
+    vm.buttonAction(ButtonType::openUrl, std::nullopt);
+    vm.buttonAction(ButtonType::saveTone, u"https://example.com"_qs);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(vm.openUrl(u"https://example.com/privacy"_qs));
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(u"https://example.com/privacy"_qs) });
+
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(vm.isAppTrusted());
+    }
+    EXPECT_EQ(accessibility.prompted, 0) << "drawing never prompts";
+    vm.requestAccessibility();
+    EXPECT_EQ(accessibility.prompted, 1);
+    EXPECT_EQ(settingsShown, 1);
+}
+
+TEST(FirstGenOnboardingFigures, VideoLabelsWidthsAndWindowSizes)
+{
+    struct Case
+    {
+        int count;
+        std::vector<int> percents;
+        std::vector<int> widths;
+    };
+    for (const Case& c :
+        { Case { 4, { 25, 50, 75, 100 }, { 225, 450, 675, 911 } }, Case { 3, { 33, 66, 100 }, { 300, 600, 911 } } }) {
+        for (int i = 0; i < c.count; ++i) {
+            SCOPED_TRACE(::testing::Message() << c.count << " videos, at " << i);
+            EXPECT_EQ(videoPercent(i, c.count), c.percents[std::size_t(i)]);
+            EXPECT_EQ(videoBarWidth(i, c.count), c.widths[std::size_t(i)]);
+        }
+    }
+    EXPECT_EQ(firstRunWindowSize(QSize(1440, 800)), QSize(1280, 720));
+    EXPECT_EQ(firstRunWindowSize(QSize(1024, 640)), QSize(1024, 640));
+    EXPECT_EQ(firstRunWindowSize(std::nullopt), QSize(1280, 720));
+    EXPECT_EQ(firstRunWindowSize(QSize(0, 640)), QSize(1280, 720));
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "support/OnboardingFixture.h"
+
+#include "ai/ProviderTestSupport.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace corvane;
+using namespace corvane::onboarding;
+using corvane::onboarding::testing::OnboardingStores;
+using corvane::onboarding::testing::ScriptedOnboardingBrain;
+
+namespace {
+
+QString writeDropFile(const QString& folder, const QString& name, const QByteArray& bytes = "content")
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+class OnboardingBrainTest : public ::testing::Test
+{
+protected:
+    OnboardingStores stores;
+    ScriptedOnboardingBrain& road = stores.brainRoad;
+    std::unique_ptr<OnboardingState> state = stores.makeState();
+    QTemporaryDir home;
+
+    /// Drops files, lets the run end with every file indexed.
+    void dropAndIndex(const QStringList& names)
+    {
+        QList<QUrl> urls;
+        for (const QString& name : names) {
+            urls << QUrl::fromLocalFile(writeDropFile(home.path(), name));
+        }
+        ASSERT_EQ(state->handleDroppedFile(urls), int(names.size()));
+        road.finish(road.runs.size() - 1, IntakeRunOutcome { int(names.size()), 0 });
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    }
+};
+
+TEST_F(OnboardingBrainTest, TheBrainTakesAFreeFormOfTheTypedName)
+{
+    road.otherBrainNames = { u"my work"_qs, u"My Work 2"_qs };
+    state->selectedBrainName.set(u"  My Work "_qs);
+    ASSERT_TRUE(state->ensureOnboardingBrainCreatedIfNeeded());
+    EXPECT_EQ(state->onboardingBrain.get()->name, u"My Work 3"_qs);
+    EXPECT_EQ(state->selectedBrainName.get(), u"My Work 3"_qs);
+    EXPECT_TRUE(state->ensureOnboardingBrainCreatedIfNeeded());
+    EXPECT_EQ(road.created.size(), 1u) << "one brain per onboarding";
+    const auto created = stores.eventsNamed(u"User.Onboarding.PrivacyFlow.Brain.Created"_qs);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(created[0].properties.isEmpty()) << "events carry no brain names";
+
+    OnboardingStores refusing;
+    refusing.brainRoad.refuseCreate = true;
+    std::unique_ptr<OnboardingState> other = refusing.makeState();
+    EXPECT_FALSE(other->ensureOnboardingBrainCreatedIfNeeded());
+    EXPECT_FALSE(other->onboardingBrain.get().has_value());
+}
+
+TEST_F(OnboardingBrainTest, RenamingWaitsForTheFinishedNameAndStopsOnceSourcesArrive)
+{
+    road.otherBrainNames = { u"A"_qs };
+    ASSERT_TRUE(state->ensureOnboardingBrainCreatedIfNeeded());
+    // Typed key by key, as the field writes it: nothing is renamed or rewritten meanwhile.
+    for (const QString& typed : { u"M"_qs, u"My"_qs, u"My "_qs, u"My W"_qs, u"My Work"_qs }) {
+        state->selectedBrainName.set(typed);
+        EXPECT_EQ(state->selectedBrainName.get(), typed);
+    }
+    EXPECT_TRUE(road.saved.empty());
+    state->syncOnboardingBrainIdentityIfNeeded();
+    EXPECT_EQ(state->onboardingBrain.get()->name, u"My Work"_qs);
+    EXPECT_EQ(state->selectedBrainName.get(), u"My Work"_qs);
+
+    state->selectedBrainName.set(u"AB"_qs);
+    state->selectedBrainIcon.set(u"book"_qs);
+    state->syncOnboardingBrainIdentityIfNeeded();
+    EXPECT_EQ(state->onboardingBrain.get()->name, u"AB"_qs) << "beside a brain \"A\"";
+    EXPECT_EQ(road.saved.back().icon, u"book"_qs);
+
+    state->selectedBrainName.set(u"a"_qs);
+    state->syncOnboardingBrainIdentityIfNeeded();
+    EXPECT_EQ(state->onboardingBrain.get()->name, u"a 2"_qs);
+    EXPECT_EQ(state->selectedBrainName.get(), u"a 2"_qs);
+
+    dropAndIndex({ u"notes.md"_qs });
+    EXPECT_TRUE(state->isBrainIdentityLocked());
+    const std::size_t saves = road.saved.size();
+    state->selectedBrainName.set(u"Later"_qs);
+    state->syncOnboardingBrainIdentityIfNeeded();
+    EXPECT_EQ(road.saved.size(), saves);
+    EXPECT_EQ(state->onboardingBrain.get()->name, u"a 2"_qs);
+}
+
+TEST_F(OnboardingBrainTest, CompletionComesFromThisBrainsRunNotTheProgressMap)
+{
+    const QString file = writeDropFile(home.path(), u"plan.pdf"_qs);
+    EXPECT_EQ(state->handleDroppedFile({ QUrl(u"https://example.com/page"_qs) }), 0);
+    EXPECT_FALSE(state->onboardingBrain.get().has_value()) << "a link alone creates no brain";
+    ASSERT_EQ(state->handleDroppedFile({ QUrl(u"https://example.com/page"_qs), QUrl::fromLocalFile(file) }), 1);
+    ASSERT_TRUE(state->onboardingBrain.get().has_value());
+    const QString key = state->onboardingBrain.get()->indexingKey;
+    ASSERT_EQ(road.runs.size(), 1u);
+    EXPECT_EQ(road.runs[0]->brain, *state->onboardingBrain.get()) << "the run is bound to the onboarding brain";
+    EXPECT_EQ(road.runs[0]->paths, QStringList { QFileInfo(file).absoluteFilePath() });
+
+    road.progress = { { u"OTHER"_qs, u"/elsewhere/x.pdf"_qs, std::nullopt, OnboardingFileStatus::queued },
+        { key, file, std::nullopt, OnboardingFileStatus::beginIndexing } };
+    state->checkIndexingStatus();
+    ASSERT_EQ(state->brainProgress.get().size(), 1);
+    EXPECT_EQ(state->brainProgress.get().first().path, file);
+    for (const sources::SourceRow& row : state->sourceRows()) {
+        EXPECT_NE(row.id, u"/elsewhere/x.pdf"_qs) << "another brain's file is no onboarding source";
+    }
+    // The map empties and the store already counts documents: still not complete without the run.
+    road.progress.clear();
+    road.documents = 5;
+    state->checkIndexingStatus();
+    EXPECT_FALSE(state->fileIntake().isIndexingComplete.get());
+    // Another brain's entries stay in the map: the run's own end completes all the same.
+    road.progress = { { u"OTHER"_qs, u"/elsewhere/x.pdf"_qs, std::nullopt, OnboardingFileStatus::queued } };
+    road.finish(0, IntakeRunOutcome { 1, 0 });
+    road.progress = { { u"OTHER"_qs, u"/elsewhere/x.pdf"_qs, std::nullopt, OnboardingFileStatus::queued } };
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    EXPECT_EQ(state->brainChunkCount.get(), 3);
+    for (const auto& event : stores.events) {
+        for (auto it = event.properties.constBegin(); it != event.properties.constEnd(); ++it) {
+            EXPECT_FALSE(it.value().toString().contains(u"plan"_qs)) << event.name.toStdString();
+        }
+    }
+}
+
+TEST_F(OnboardingBrainTest, SamplesAreCopiedIntoTheBrainsOwnFolderNeverOverAFile)
+{
+    state->selectedBrainName.set(u"../../etc"_qs);
+    state->addSampleDocuments({ { u"OnboardingSampleProjectBrief"_qs, u"Project Brief.md"_qs },
+        { u"NoSuchAsset"_qs, u"Missing.pdf"_qs }, { u"OnboardingSampleResearchPaper"_qs, u"Research Paper.pdf"_qs } });
+    ASSERT_TRUE(state->onboardingBrain.get().has_value());
+    const QString folder = state->samplesFolder();
+    EXPECT_TRUE(folder.startsWith(road.dataFolder() + u'/'));
+    EXPECT_TRUE(folder.contains(state->onboardingBrain.get()->objectId.toString(QUuid::WithoutBraces)));
+    ASSERT_EQ(road.runs.size(), 1u);
+    EXPECT_EQ(
+        road.runs[0]->paths, (QStringList { folder + u"/Project Brief.md"_qs, folder + u"/Research Paper.pdf"_qs }));
+    QFile brief(folder + u"/Project Brief.md"_qs);
+    ASSERT_TRUE(brief.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(brief.readAll().startsWith("# Project Brief"));
+
+    // A file the user put there keeps its content; it is handed over all the same.
+    QFile mine(folder + u"/Meeting Notes.docx"_qs);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+    state->addSampleDocuments({ { u"OnboardingSampleMeetingNotes"_qs, u"Meeting Notes.docx"_qs } });
+    ASSERT_EQ(road.runs.size(), 2u);
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+}
+
+TEST_F(OnboardingBrainTest, BrowsingCancelledCreatesNoBrain)
+{
+    auto browsing = state->browseFiles(FileChoiceKind::Files);
+    async_test::waitForOutcome(std::move(browsing));
+    EXPECT_FALSE(state->onboardingBrain.get().has_value());
+    const QString chosen = writeDropFile(home.path(), u"chosen.txt"_qs);
+    road.chooser.setNextChoice({ chosen });
+    auto again = state->browseFiles(FileChoiceKind::Files);
+    async_test::waitForOutcome(std::move(again));
+    ASSERT_EQ(road.runs.size(), 1u);
+    EXPECT_EQ(road.runs[0]->paths, QStringList { chosen });
+}
+
+class OnboardingFileChatTest : public OnboardingBrainTest
+{
+protected:
+    test::ProviderFixtureBase ai;
+
+    void SetUp() override
+    {
+        stores.host.noProviders.provider = [this] {
+            return ai.provider();
+        };
+        road.context = u"Alice owns the launch plan."_qs;
+        state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+        road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
+    }
+};
+
+TEST_F(OnboardingFileChatTest, QuestionsWaitForTheIndexAndOneAnswerRunsAtATime)
+{
+    EXPECT_FALSE(state->sendFileMessage(u"too early"_qs));
+    dropAndIndex({ u"launch-plan.md"_qs });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    EXPECT_EQ(state->generatedQuestions.get().size(), 1);
+    ai.server.on("POST", u"/v1/chat/completions"_qs,
+        test::ScriptedResponse::eventStream(
+            { test::sseChunk("Hel"), test::sseChunk("lo"), test::sseDone() }, std::chrono::milliseconds(20)));
+
+    EXPECT_FALSE(state->sendFileMessage(u"   "_qs));
+    ASSERT_TRUE(state->sendFileMessage(u"Who owns the plan?"_qs, true));
+    EXPECT_FALSE(state->sendFileMessage(u"Who owns the plan?"_qs, true)) << "a second tap while answering";
+    ASSERT_EQ(state->fileIndexingChatMessages.get().size(), 2);
+    EXPECT_TRUE(state->fileIndexingChatMessages.get()[1].isLoading);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !state->isLoadingFileResponse.get(); }));
+    const QList<OnboardingChatMessage> messages = state->fileIndexingChatMessages.get();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, u"Hello"_qs);
+    EXPECT_EQ(messages[1].sources, QStringList { u"launch-plan.md"_qs });
+    ASSERT_EQ(ai.server.requestsTo("POST", u"/v1/chat/completions"_qs).size(), 1u);
+    const QByteArray sent = ai.server.requestsTo("POST", u"/v1/chat/completions"_qs)[0].body;
+    EXPECT_TRUE(sent.contains("Who owns the plan?"));
+    EXPECT_TRUE(sent.contains("<Context>"));
+    EXPECT_FALSE(sent.contains("Alice")) << "the context is redacted before it leaves";
+    ASSERT_EQ(stores.host.noProviders.systemPrompts.size(), 1);
+    EXPECT_TRUE(stores.host.noProviders.systemPrompts[0].contains(u"a source called \"launch-plan.md\""_qs));
+    // The provider fixture's log is the one installed last.
+    const auto sentEvents = ai.eventsNamed(u"User.Onboarding.TryWithFile.MessageSent"_qs);
+    ASSERT_EQ(sentEvents.size(), 1u);
+    const auto type = sentEvents[0].properties.constFind(u"message_type"_qs);
+    ASSERT_NE(type, sentEvents[0].properties.constEnd());
+    EXPECT_EQ(type->toString(), u"preloaded_question"_qs);
+}
+
+TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel)
+{
+    dropAndIndex({ u"notes.md"_qs });
+    ai.server.on("POST", u"/v1/chat/completions"_qs, test::ScriptedResponse::json("{}", 500));
+    ASSERT_TRUE(state->sendFileMessage(u"What is in it?"_qs));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !state->isLoadingFileResponse.get(); }));
+    EXPECT_EQ(state->fileIndexingChatMessages.get().last().text, OnboardingState::fileChatFailureText);
+    EXPECT_TRUE(state->fileIndexingChatMessages.get().last().sources.isEmpty());
+
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_FALSE(state->canAskQuestionsNow());
+    EXPECT_FALSE(state->sendFileMessage(u"Anything?"_qs)) << "nothing is taken until the model can answer";
+    EXPECT_EQ(state->chatEmptyStateTitle(), u"The private model is still loading."_qs);
+    stores.models.setState(state->selectedLocalModelId.get(), OfflineModelState::loaded);
+    EXPECT_TRUE(state->canAskQuestionsNow());
+}
+
+TEST(OnboardingLocalQuestions, TopicsAndKeywordComeFromTheNames)
+{
+    const QList<GeneratedQuestion> two
+        = OnboardingState::localQuestions({ u"2024_budget-review.xlsx"_qs, u"team notes.md"_qs });
+    ASSERT_EQ(two.size(), 4);
+    EXPECT_EQ(two[0].title, u"What is covered in 2024 budget review?"_qs);
+    EXPECT_EQ(two[1].title, u"How do 2024 budget review and team notes connect?"_qs);
+    EXPECT_EQ(two[2].title, u"Which source mentions budget?"_qs);
+    const QList<GeneratedQuestion> none = OnboardingState::localQuestions({});
+    EXPECT_EQ(none[0].title, u"What is covered in my documents?"_qs);
+    EXPECT_EQ(none[1].title, u"What are the main ideas across my sources?"_qs);
+    EXPECT_EQ(none[2].title, u"What facts should I notice first?"_qs);
+}
+
+} // namespace
