@@ -148,7 +148,12 @@ QList<OnboardingBrainFile> AppOnboardingBrain::brainFiles(const OnboardingBrainR
     for (const QUuid& key : BrainFileHub::getAllFile(*graph, roots)) {
         const BrainFiles& row = graph->row(key);
         const QString path = graph->path(key);
-        files.append({ path, QFileInfo(path).fileName(), row.type, row.createdTime });
+        // A plain file row records its kind as "file": the document's kind is then its extension.
+        std::optional<QString> kind = row.type;
+        if (kind && kind->compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+            kind.reset();
+        }
+        files.append({ path, QFileInfo(path).fileName(), kind, row.createdTime });
     }
     return files;
 }

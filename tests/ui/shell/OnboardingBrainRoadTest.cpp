@@ -16,6 +16,7 @@
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
+#include "ui/onboarding/kit/OnboardingKit.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
             && !create->indexingSummary()->isVisible();
     }));
     EXPECT_EQ(create->rowViews().first()->row().title, u"harbour-notes.txt"_qs);
+    EXPECT_EQ(create->rowViews().first()->row().subtitle, u"TXT \u00B7 Added just now"_qs);
     EXPECT_TRUE(processEventsUntil([&] { return container(shell)->state().brainChunkCount.get() >= 1; }))
         << "the brain's full-text store holds the file's text";
     EXPECT_TRUE(create->createButton()->isEnabled());
