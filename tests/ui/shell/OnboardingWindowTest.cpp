@@ -192,7 +192,12 @@ TEST_F(OnboardingWindowTest, TheLongerRoadIsWalkedPageByPageToTheMainWindow)
     for (BoardingPageNFEnum demoPage : { BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::createBrainPage,
              BoardingPageNFEnum::tryWithYourFilePage }) {
         ASSERT_EQ(state.currentPage.get(), demoPage);
-        state.nextPage();
+        // The create-brain page goes on by its own Next only with sources; without, it is skipped.
+        if (demoPage == BoardingPageNFEnum::createBrainPage) {
+            state.skipCreateBrainStep();
+        } else {
+            state.nextPage();
+        }
     }
     auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("road-privacy-mode"));
     ASSERT_NE(privacy, nullptr);
