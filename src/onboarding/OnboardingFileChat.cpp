@@ -33,107 +33,21 @@ QString topicOf(const QString& name)
 
 } // namespace
 
-bool OnboardingState::isOnDeviceModelReady() const
-{
-    return isSelectedLocalModelReady();
-}
-
 bool OnboardingState::canAskQuestionsNow() const
 {
-    return hasImportedSources() && m_intake->isIndexingComplete.get()
-        && (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isOnDeviceModelReady());
+    return canAskQuestionsNow(hasImportedSources(), m_intake->isIndexingComplete.get());
 }
 
-bool OnboardingState::shouldShowInlineModelProgress() const
+figures::ChatEmptyState OnboardingState::chatEmptyState() const
 {
-    return selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !isOnDeviceModelReady();
+    return figures::chatEmptyState(hasImportedSources(), m_intake->isIndexingComplete.get(),
+        selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady());
 }
 
-QString OnboardingState::chatEmptyStateTitle() const
+figures::InlineProgress OnboardingState::inlineProgress() const
 {
-    if (!hasImportedSources()) {
-        return QStringLiteral("Add a source to unlock your first answer.");
-    }
-    if (!m_intake->isIndexingComplete.get()) {
-        return QStringLiteral("Your Brain is almost ready.");
-    }
-    if (shouldShowInlineModelProgress()) {
-        return QStringLiteral("The private model is still loading.");
-    }
-    return QStringLiteral("Ask a real question about your files.");
-}
-
-QString OnboardingState::chatEmptyStateBody() const
-{
-    if (!hasImportedSources()) {
-        return QStringLiteral(
-            "Bring in at least one file or connected source so Corvane has something real to answer from.");
-    }
-    if (!m_intake->isIndexingComplete.get()) {
-        return QStringLiteral("We’re finishing local indexing now. Suggested questions will appear as soon as your "
-                              "content is searchable.");
-    }
-    if (shouldShowInlineModelProgress()) {
-        return QStringLiteral("The chat box will enable itself the moment your local model finishes loading.");
-    }
-    return QStringLiteral("Start with a question you already know should exist in your documents. That’s the fastest "
-                          "way to feel the value.");
-}
-
-QString OnboardingState::inlineProgressHeadline() const
-{
-    return m_intake->isIndexingComplete.get() ? QStringLiteral("Your offline model is still loading.")
-                                              : QStringLiteral("Your sources are still getting indexed locally.");
-}
-
-QString OnboardingState::inlineProgressBody() const
-{
-    return m_intake->isIndexingComplete.get()
-        ? QStringLiteral("You can stay here, review suggested questions, and Corvane will enable chat as soon as the "
-                         "model is ready.")
-        : QStringLiteral("We’ll unlock chat as soon as your content is ready to answer from.");
-}
-
-QString OnboardingState::inlineProgressBadgeText() const
-{
-    if (!m_intake->isIndexingComplete.get()) {
-        return QStringLiteral("Indexing");
-    }
-    switch (localModelState()) {
-    case OfflineModelState::notDownloaded:
-        return QStringLiteral("Not Downloaded");
-    case OfflineModelState::downloading:
-        return QStringLiteral("Downloading...");
-    case OfflineModelState::downloaded:
-        return QStringLiteral("Downloaded");
-    case OfflineModelState::compiling:
-        return QStringLiteral("Compiling...");
-    case OfflineModelState::loading:
-        return QStringLiteral("Loading...");
-    case OfflineModelState::loaded:
-        return QStringLiteral("Loaded");
-    case OfflineModelState::error:
-        return QStringLiteral("Error");
-    }
-    return QStringLiteral("Loading...");
-}
-
-QStringList OnboardingState::inlineProgressTips() const
-{
-    if (!m_intake->isIndexingComplete.get()) {
-        return { QStringLiteral("Corvane is building local search over your files."),
-            QStringLiteral("Your first answer will cite the sources you added.") };
-    }
-    return { QStringLiteral("You can already inspect your source list and suggested questions."),
-        QStringLiteral("Once the model is ready, chat will open up automatically.") };
-}
-
-double OnboardingState::inlineProgressValue() const
-{
-    if (m_intake->isIndexingComplete.get()) {
-        return localModelInstallProgress();
-    }
-    return std::clamp(double(totalIndexedFileCount.get()) / 5.0, 0.05, 0.95);
+    return figures::inlineProgress(m_intake->isIndexingComplete.get(), localModelState(), localModelInstallProgress(),
+        totalIndexedFileCount.get());
 }
 
 QString OnboardingState::brainSourceSummary() const

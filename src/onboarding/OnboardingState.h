@@ -5,6 +5,7 @@
 #include "onboarding/DeviceReadiness.h"
 #include "onboarding/FileIntake.h"
 #include "onboarding/OnboardingBrainBackend.h"
+#include "onboarding/OnboardingFigures.h"
 #include "onboarding/OnboardingHost.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingPages.h"
@@ -286,16 +287,10 @@ public:
     bool hasUserChattedWithFile() const { return !fileIndexingChatMessages.get().isEmpty(); }
     /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready).
     bool canAskQuestionsNow() const;
-    bool isOnDeviceModelReady() const;
-    bool shouldShowInlineModelProgress() const;
-    QString chatEmptyStateTitle() const;
-    QString chatEmptyStateBody() const;
-    QString inlineProgressHeadline() const;
-    QString inlineProgressBody() const;
-    QString inlineProgressBadgeText() const;
-    QStringList inlineProgressTips() const;
-    /// Indexed files over 5 (0.05 … 0.95) while indexing; then the on-device model's install progress.
-    double inlineProgressValue() const;
+    /// What the empty chat says is still missing.
+    figures::ChatEmptyState chatEmptyState() const;
+    /// The ask page's progress while private mode waits for its model.
+    figures::InlineProgress inlineProgress() const;
     /// "No sources added yet", "n connected sources" or "n sources ready on this computer".
     QString brainSourceSummary() const;
     /// Asks the file chat: refused (false, nothing changes) for blank text, while an answer runs or

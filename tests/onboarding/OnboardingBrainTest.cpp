@@ -242,7 +242,7 @@ TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel
     state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
     EXPECT_FALSE(state->canAskQuestionsNow());
     EXPECT_FALSE(state->sendFileMessage(u"Anything?"_qs)) << "nothing is taken until the model can answer";
-    EXPECT_EQ(state->chatEmptyStateTitle(), u"The private model is still loading."_qs);
+    EXPECT_EQ(state->chatEmptyState().title, u"The private model is still loading."_qs);
     stores.models.setState(state->selectedLocalModelId.get(), OfflineModelState::loaded);
     EXPECT_TRUE(state->canAskQuestionsNow());
 }

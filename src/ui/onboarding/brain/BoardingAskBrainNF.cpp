@@ -274,11 +274,12 @@ void BoardingAskBrainNF::refresh()
     }
 
     m_banner->setVisible(m_state.shouldShowInlineModelProgress());
-    m_bannerHeadline->setText(m_state.inlineProgressHeadline());
-    m_bannerBody->setText(m_state.inlineProgressBody());
-    m_bannerBadge->setText(m_state.inlineProgressBadgeText());
-    m_bannerBar->setValue(int(m_state.inlineProgressValue() * 1000));
-    const QStringList tips = m_state.inlineProgressTips();
+    const corvane::onboarding::figures::InlineProgress progress = m_state.inlineProgress();
+    m_bannerHeadline->setText(progress.headline);
+    m_bannerBody->setText(progress.body);
+    m_bannerBadge->setText(progress.badge);
+    m_bannerBar->setValue(int(progress.value * 1000));
+    const QStringList& tips = progress.tips;
     for (qsizetype i = 0; i < m_tips.size(); ++i) {
         m_tips.at(i)->setText(tips.value(i));
     }

@@ -475,8 +475,9 @@ void OnboardingChatPanel::syncBubbles()
 
 void OnboardingChatPanel::refresh()
 {
-    m_emptyTitle->setText(m_state.chatEmptyStateTitle());
-    m_emptyBody->setText(m_state.chatEmptyStateBody());
+    const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
+    m_emptyTitle->setText(empty.title);
+    m_emptyBody->setText(empty.body);
     rebuildChips();
     syncBubbles();
     const bool open = m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get();
