@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,29 @@ QString sourceFileIcon(const QString& fileName)
         return QStringLiteral("folder");
     }
     return icons.value(suffix, QStringLiteral("doc"));
+}
+
+QString demoFileIcon(const QString& fileName)
+{
+    static const QHash<QString, QString> icons {
+        { QStringLiteral("pdf"), QStringLiteral("doc") },
+        { QStringLiteral("docx"), QStringLiteral("doc.text") },
+        { QStringLiteral("doc"), QStringLiteral("doc.text") },
+        { QStringLiteral("xlsx"), QStringLiteral("tablecells") },
+        { QStringLiteral("xls"), QStringLiteral("tablecells") },
+        { QStringLiteral("csv"), QStringLiteral("tablecells") },
+        { QStringLiteral("md"), QStringLiteral("doc.plaintext") },
+        { QStringLiteral("pptx"), QStringLiteral("rectangle.on.rectangle") },
+        { QStringLiteral("ppt"), QStringLiteral("rectangle.on.rectangle") },
+        { QStringLiteral("sql"), QStringLiteral("cylinder") },
+    };
+    return icons.value(lowerSuffix(fileName), QStringLiteral("doc"));
+}
+
+QString webSourceLabel(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() ? url.host() : address;
 }
 
 std::optional<QString> addedAgoLabel(const std::optional<QDateTime>& date, const QDateTime& now)

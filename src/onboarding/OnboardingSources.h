@@ -33,6 +33,11 @@ QString tryWithFileIcon(const QString& fileName);
 /// The create-brain rows' symbol for a file name: no extension is a folder.
 QString sourceFileIcon(const QString& fileName);
 
+/// The see-in-action page's symbol for a demo file name (its own table: "sql" is a database).
+QString demoFileIcon(const QString& fileName);
+/// A demo web source as listed: its host, or the entry as it is when it names none.
+QString webSourceLabel(const QString& address);
+
 /// The theme colour a row's status is drawn in.
 enum class SourceStatusTone
 {

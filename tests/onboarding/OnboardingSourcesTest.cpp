@@ -121,6 +121,18 @@ TEST(OnboardingFileIcons, TheTwoPagesKeepTheirOwnTables)
     }
 }
 
+TEST(OnboardingDemoSources, DemoFilesHaveTheirOwnIconsAndWebSourcesShowTheirHost)
+{
+    for (const auto& [name, icon] : std::vector<std::pair<QString, QString>> { { u"Q3 Report.PDF"_qs, u"doc"_qs },
+             { u"export.CSV"_qs, u"tablecells"_qs }, { u"schema.sql"_qs, u"cylinder"_qs },
+             { u"notes.md"_qs, u"doc.plaintext"_qs }, { u"photo.png"_qs, u"doc"_qs }, { u"README"_qs, u"doc"_qs } }) {
+        EXPECT_EQ(demoFileIcon(name), icon) << name.toStdString();
+    }
+    EXPECT_EQ(webSourceLabel(u"https://ex.com/a?b"_qs), u"ex.com"_qs);
+    EXPECT_EQ(webSourceLabel(u"plain words"_qs), u"plain words"_qs);
+    EXPECT_EQ(webSourceLabel(u"docs.example.org"_qs), u"docs.example.org"_qs) << "no scheme: no host either";
+}
+
 TEST(OnboardingSourceRows, SubtitleNamesKindPagesAndAge)
 {
     const QDateTime now = QDateTime::currentDateTime();

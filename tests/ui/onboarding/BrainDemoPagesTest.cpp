@@ -1,10 +1,12 @@
 #include "support/OnboardingFixture.h"
 
 #include "ai/ProviderTestSupport.h"
+#include "onboarding/DemoChat.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
+#include "ui/onboarding/brain/BoardingSeeInActionNF.h"
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
@@ -261,7 +263,8 @@ TEST_F(BrainDemoPagesTest, AFileDroppedOnTryWithFileBecomesReadyAndAChipQuestion
         async_test::processEventsUntil([&] { return tryPage->cards()[0]->statusText() == u"Ready to chat"_qs; }));
     EXPECT_TRUE(tryPage->cards()[0]->showsCheckmark());
     EXPECT_TRUE(tryPage->addMoreButton()->isVisible());
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return tryPage->chat()->chips().size() == 4; }));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return tryPage->chat()->chips().size() == 4 && tryPage->chat()->chips().first()->isVisible(); }));
     EXPECT_FALSE(tryPage->chatVeil()->isVisible());
 
     ai.server.on("POST", u"/v1/chat/completions"_qs,
@@ -350,6 +353,54 @@ TEST_F(BrainDemoPagesTest, TheAskBrainPageListsFiveSourcesAndFourQuestionsAndWai
     EXPECT_TRUE(ask->chat()->bubbles()[0]->shownSources().isEmpty()) << "questions never show sources";
     EXPECT_EQ(ask->chat()->bubbles().size(), 2);
     screenshot(u"ask-brain-chat"_qs);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrainDemoPagesTest, SeeInActionListsTheDemoSourcesOnceAndItsChipAsksTheDemoChat)
+{
+    stores.host.noProviders.provider = [this] {
+        return ai.provider();
+    };
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    stores.defaults->setValue(OnboardingState::userRoleKey, u"Developer"_qs);
+    BoardingSeeInActionNF page(*state);
+    EXPECT_EQ(page.brainNameLabel()->text(), u"My Documents"_qs) << "before the demo is chosen";
+    EXPECT_FALSE(page.nextButton()->isEnabled());
+    page.resize(1250, 720);
+    page.show();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->demoChat().isDemoContentLoaded.get(); }));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return !page.chat()->chips().isEmpty() && page.chat()->chips().first()->isVisible(); }));
+    const OnboardingDemoChat& chat = state->demoChat();
+    EXPECT_EQ(page.brainNameLabel()->text(), chat.demoBrainName.get());
+    ASSERT_EQ(page.sourceLabels().size(), chat.demoFiles.get().size() + chat.demoWebSources.get().size());
+    for (qsizetype i = 0; i < chat.demoWebSources.get().size(); ++i) {
+        const QString label = page.sourceLabels().at(chat.demoFiles.get().size() + i);
+        EXPECT_FALSE(label.contains(u"://"_qs)) << "a web source shows its host: " << label.toStdString();
+    }
+    EXPECT_LE(page.chat()->chips().size(), 4);
+    const QString brainName = chat.demoBrainName.get();
+
+    ai.server.on("POST", u"/v1/chat/completions"_qs,
+        test::ScriptedResponse::eventStream(
+            { test::sseChunk("Hel"), test::sseChunk("lo"), test::sseDone() }, std::chrono::milliseconds(20)));
+    page.chat()->field()->setText(u"typed, not sent"_qs);
+    clickShown(page.chat()->chips().first());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page.chat()->bubbles().size() == 2; }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page.chat()->bubbles()[1]->shownText() == u"Hello"_qs; }));
+    EXPECT_EQ(page.chat()->field()->text(), u"typed, not sent"_qs) << "a chip leaves the field as it was";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page.nextButton()->isEnabled(); }));
+    EXPECT_TRUE(page.grab().save(brainPagesArtifacts() + u"/see-in-action.png"_qs));
+
+    // Shown again: the same demo, the same conversation.
+    page.hide();
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->demoChat().demoBrainName.get(), brainName);
+    EXPECT_EQ(page.chat()->bubbles().size(), 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ui/onboarding/brain/BrainDemoParts.h"
 
 #include "foundation/Observable.h"
+#include "foundation/Tasks.h"
+#include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
@@ -308,11 +310,95 @@ QStringList ChatBubble::shownSources() const
     return m_sources;
 }
 
+// ---- conversations ----
+
+namespace {
+
+class FileConversation final : public OnboardingConversation
+{
+public:
+    explicit FileConversation(OnboardingState& state)
+        : m_state(state)
+    { }
+    QList<ObservableObject*> models() const override { return { &m_state, &m_state.fileIntake() }; }
+    QList<OnboardingChatMessage> messages() const override { return m_state.fileIndexingChatMessages.get(); }
+    QList<std::pair<QString, QString>> questions() const override
+    {
+        QList<std::pair<QString, QString>> shown;
+        for (const GeneratedQuestion& question : m_state.generatedQuestions.get()) {
+            shown.append({ question.title, question.subtitle });
+        }
+        return shown;
+    }
+    bool awaitsQuestions() const override { return !m_state.isRightPanelActive.get(); }
+    bool isOpen() const override { return m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get(); }
+    bool send(const QString& text, bool preloaded) override { return m_state.sendFileMessage(text, preloaded); }
+    std::pair<QString, QString> emptyState() const override
+    {
+        const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
+        return { empty.title, empty.body };
+    }
+
+private:
+    OnboardingState& m_state;
+};
+
+class DemoConversation final : public OnboardingConversation
+{
+public:
+    explicit DemoConversation(OnboardingState& state)
+        : m_chat(state.demoChat())
+    { }
+    QList<ObservableObject*> models() const override { return { &m_chat }; }
+    QList<OnboardingChatMessage> messages() const override { return m_chat.chatMessages.get(); }
+    QList<std::pair<QString, QString>> questions() const override
+    {
+        QList<std::pair<QString, QString>> shown;
+        for (const QString& question : m_chat.demoQuestions.get()) {
+            shown.append({ question, QString() });
+        }
+        return shown;
+    }
+    bool awaitsQuestions() const override { return false; }
+    bool isOpen() const override { return m_chat.isDemoContentLoaded.get() && !m_chat.isLoadingResponse.get(); }
+    bool send(const QString& text, bool preloaded) override
+    {
+        if (text.trimmed().isEmpty() || !isOpen()) {
+            return false;
+        }
+        const qsizetype before = m_chat.chatMessages.get().size();
+        // The send starts at once: whether it took the message is known before it first waits.
+        detach(m_chat.sendDemoMessage(text, preloaded), QStringLiteral("[Onboarding] Demo answer"));
+        return m_chat.chatMessages.get().size() > before;
+    }
+    std::pair<QString, QString> emptyState() const override
+    {
+        return { QStringLiteral("Ask about the sample documents."),
+            QStringLiteral("Pick a suggested question or type your own.") };
+    }
+
+private:
+    corvane::onboarding::OnboardingDemoChat& m_chat;
+};
+
+} // namespace
+
+std::unique_ptr<OnboardingConversation> fileConversation(OnboardingState& state)
+{
+    return std::make_unique<FileConversation>(state);
+}
+
+std::unique_ptr<OnboardingConversation> demoConversation(OnboardingState& state)
+{
+    return std::make_unique<DemoConversation>(state);
+}
+
 // ---- OnboardingChatPanel ----
 
-OnboardingChatPanel::OnboardingChatPanel(OnboardingState& state, ChatBubble::Style style, QWidget* parent)
+OnboardingChatPanel::OnboardingChatPanel(
+    std::unique_ptr<OnboardingConversation> conversation, ChatBubble::Style style, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_conversation(std::move(conversation))
     , m_style(style)
 {
     auto* column = new QVBoxLayout(this);
@@ -379,10 +465,13 @@ OnboardingChatPanel::OnboardingChatPanel(OnboardingState& state, ChatBubble::Sty
         connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
     }
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
-    refreshOnChange(m_state, this, [this] { refresh(); });
-    refreshOnChange(m_state.fileIntake(), this, [this] { refresh(); });
+    for (ObservableObject* model : m_conversation->models()) {
+        refreshOnChange(*model, this, [this] { refresh(); });
+    }
     refresh();
 }
+
+OnboardingChatPanel::~OnboardingChatPanel() = default;
 
 void OnboardingChatPanel::send()
 {
@@ -390,7 +479,7 @@ void OnboardingChatPanel::send()
     if (text.trimmed().isEmpty()) {
         return;
     }
-    if (m_state.sendFileMessage(text, false)) {
+    if (m_conversation->send(text, false)) {
         m_field->clear();
     }
 }
@@ -398,14 +487,15 @@ void OnboardingChatPanel::send()
 void OnboardingChatPanel::rebuildChips()
 {
     // The ask-brain page lists its questions beside the chat instead.
-    const QList<GeneratedQuestion> questions
-        = m_style == ChatBubble::Style::compact ? m_state.generatedQuestions.get() : QList<GeneratedQuestion>();
+    const QList<std::pair<QString, QString>> questions = m_style == ChatBubble::Style::compact
+        ? m_conversation->questions().mid(0, 4)
+        : QList<std::pair<QString, QString>>();
     QStringList titles;
-    for (const GeneratedQuestion& question : questions.mid(0, 4)) {
-        titles << question.title;
+    for (const auto& question : questions) {
+        titles << question.first;
     }
     const bool placeholders
-        = m_style == ChatBubble::Style::compact && questions.isEmpty() && !m_state.isRightPanelActive.get();
+        = m_style == ChatBubble::Style::compact && questions.isEmpty() && m_conversation->awaitsQuestions();
     if (titles == m_chipTitles && placeholders == !m_placeholders.isEmpty()) {
         return;
     }
@@ -421,9 +511,9 @@ void OnboardingChatPanel::rebuildChips()
     while (QLayoutItem* item = m_chipRow->takeAt(0)) {
         delete item;
     }
-    for (const GeneratedQuestion& question : questions.mid(0, 4)) {
-        auto* chip = new QPushButton(question.title);
-        chip->setToolTip(question.subtitle);
+    for (const auto& [questionTitle, tip] : questions) {
+        auto* chip = new QPushButton(questionTitle);
+        chip->setToolTip(tip);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(onboardingFont(12, QFont::Medium));
         chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; "
@@ -433,8 +523,8 @@ void OnboardingChatPanel::rebuildChips()
                                     onboardingColor(CorvaneTheme::Primary::subtle()).name(QColor::HexArgb),
                                     onboardingColor(CorvaneTheme::border()).name(QColor::HexArgb),
                                     onboardingColor(CorvaneTheme::Text::tertiary()).name()));
-        const QString title = question.title;
-        connect(chip, &QAbstractButton::clicked, this, [this, title] { m_state.sendFileMessage(title, true); });
+        const QString title = questionTitle;
+        connect(chip, &QAbstractButton::clicked, this, [this, title] { m_conversation->send(title, true); });
         m_chipRow->addWidget(chip, 1);
         m_chips << chip;
     }
@@ -451,7 +541,7 @@ void OnboardingChatPanel::rebuildChips()
 
 void OnboardingChatPanel::syncBubbles()
 {
-    const QList<OnboardingChatMessage>& messages = m_state.fileIndexingChatMessages.get();
+    const QList<OnboardingChatMessage> messages = m_conversation->messages();
     while (m_bubbles.size() > messages.size()) {
         m_bubbles.takeLast()->deleteLater();
     }
@@ -475,12 +565,12 @@ void OnboardingChatPanel::syncBubbles()
 
 void OnboardingChatPanel::refresh()
 {
-    const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
-    m_emptyTitle->setText(empty.title);
-    m_emptyBody->setText(empty.body);
+    const auto [emptyTitle, emptyBody] = m_conversation->emptyState();
+    m_emptyTitle->setText(emptyTitle);
+    m_emptyBody->setText(emptyBody);
     rebuildChips();
     syncBubbles();
-    const bool open = m_state.canAskQuestionsNow() && !m_state.isLoadingFileResponse.get();
+    const bool open = m_conversation->isOpen();
     m_field->setEnabled(open);
     for (QAbstractButton* chip : std::as_const(m_chips)) {
         chip->setEnabled(open);

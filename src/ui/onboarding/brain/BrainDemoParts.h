@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QLabel;
@@ -128,16 +130,42 @@ private:
     QStringList m_sources;
 };
 
-/// The file chat of the onboarding brain, as the try-with-your-file card (compact) and the ask-brain
-/// column (panel) show it: the messages, up to four suggested questions and the field. The field
-/// and questions follow `canAskQuestionsNow` and are off while an answer runs; the field is
-/// emptied only once the question was taken.
+/// One of the onboarding's chats as a chat panel sees it: the file chat of the onboarding brain or
+/// the demo chat of the see-in-action page.
+class OnboardingConversation
+{
+public:
+    virtual ~OnboardingConversation() = default;
+    /// The models whose changes redraw the panel.
+    virtual QList<ObservableObject*> models() const = 0;
+    virtual QList<corvane::onboarding::OnboardingChatMessage> messages() const = 0;
+    /// The suggested questions (title, tooltip), at most four shown.
+    virtual QList<std::pair<QString, QString>> questions() const = 0;
+    /// Questions are not ready yet: the chips' places are held.
+    virtual bool awaitsQuestions() const = 0;
+    /// A question can be asked now (none while an answer runs).
+    virtual bool isOpen() const = 0;
+    /// Asks; false when the question was not taken (nothing changed then).
+    virtual bool send(const QString& text, bool preloaded) = 0;
+    virtual std::pair<QString, QString> emptyState() const = 0;
+};
+
+/// The onboarding brain's file chat (try-with-your-file and ask-brain pages).
+std::unique_ptr<OnboardingConversation> fileConversation(corvane::onboarding::OnboardingState& state);
+/// The see-in-action page's demo chat.
+std::unique_ptr<OnboardingConversation> demoConversation(corvane::onboarding::OnboardingState& state);
+
+/// One of the onboarding's chats, as the try-with-your-file card and the see-in-action page
+/// (compact) and the ask-brain column (panel) show it: the messages, up to four suggested questions
+/// (compact only) and the field. The field and questions are off while no question can be asked or
+/// an answer runs; the field is emptied only once the question was taken.
 class OnboardingChatPanel : public QWidget
 {
     Q_OBJECT
 public:
     OnboardingChatPanel(
-        corvane::onboarding::OnboardingState& state, ChatBubble::Style style, QWidget* parent = nullptr);
+        std::unique_ptr<OnboardingConversation> conversation, ChatBubble::Style style, QWidget* parent = nullptr);
+    ~OnboardingChatPanel() override;
 
     QLineEdit* field() const { return m_field; }
     QAbstractButton* sendButton() const { return m_send; }
@@ -153,7 +181,7 @@ private:
     void syncBubbles();
     void send();
 
-    corvane::onboarding::OnboardingState& m_state;
+    std::unique_ptr<OnboardingConversation> m_conversation;
     ChatBubble::Style m_style;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_messages = nullptr;
