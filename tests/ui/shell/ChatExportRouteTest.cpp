@@ -282,6 +282,9 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     held.reset();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The reply may have made its parts again since (a new look, a changed message): the share
+    // button is looked up afresh.
+    ASSERT_TRUE(processEventsUntil([&] { return (share = visibleIn<ActionsView>(window)); }));
     share->setShowPopover(true);
     ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
     EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-dark.png"))));

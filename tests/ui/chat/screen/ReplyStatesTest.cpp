@@ -1,5 +1,6 @@
 #include "chat/screen/ChatScreenTestSupport.h"
 #include "foundation/Tasks.h"
+#include "support/TestGate.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
@@ -203,15 +204,21 @@ TEST_P(StoppedReplyTest, LeavesAStoppedTurn)
     const StopPoint point = GetParam().point;
     const QString partial = point == StopPoint::MidStream ? QStringLiteral("Blue light is scattered") : QString();
     auto classifierReached = std::make_shared<bool>(false);
+    // The classifier thinks until the test is over; then the stopped run it held ends too.
+    auto thinking = std::make_shared<corvane::test::TestGate>();
+    auto classifying = std::make_shared<int>(0);
     chat::ViewModelServices services;
     services.threads = threads.get();
     if (point == StopPoint::Classifier) {
         services.classifyMessage
-            = [classifierReached](QString, QList<chat::MessageRow>, QString, std::shared_ptr<BaseAIProvider>,
-                  bool) -> QCoro::Task<UnifiedClassificationResult> {
+            = [classifierReached, thinking, classifying](QString, QList<chat::MessageRow>, QString,
+                  std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
             *classifierReached = true;
-            auto thinking = QCoro::sleepFor(std::chrono::seconds(3));
-            co_await std::move(thinking);
+            const std::shared_ptr<corvane::test::TestGate> gate = thinking;
+            const std::shared_ptr<int> count = classifying;
+            ++*count;
+            co_await gate->wait();
+            --*count;
             co_return FirstMessageClassification { false, QStringLiteral("plain") };
         };
     }
@@ -257,6 +264,9 @@ TEST_P(StoppedReplyTest, LeavesAStoppedTurn)
     EXPECT_FALSE(turn.isInteractingWithChatGPT);
     EXPECT_EQ(turn.sendText, question);
     shootScreen(*host, QStringLiteral("reply-stopped-%1.png").arg(QString::fromLatin1(GetParam().name)));
+    thinking->open();
+    EXPECT_TRUE(processEventsUntil([&] { return *classifying == 0; }));
+    drain();
 }
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, StoppedReplyTest,
