@@ -34,7 +34,6 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"
-#include "ai/engine/Presentation.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WritingActions.h"
@@ -1176,26 +1175,6 @@ QCoro::Task<void> runOnSelection(std::weak_ptr<AIEntries> entries, std::shared_p
 }
 
 } // namespace app_delegate_detail
-
-void AppDelegate::generatePresentation(const QString& title, const QString& language)
-{
-    const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
-    if (!entries) {
-        print(QStringLiteral("Writing actions are not available: presentation"));
-        return;
-    }
-    if (!language.isEmpty()) {
-        m_environment.defaults->setValue(QStringLiteral("myLangPref"), language);
-    }
-    ModelPreference model;
-    if (m_environment.synced) {
-        model = FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo())
-                    .getDefaultUtilityModel();
-    }
-    detach(entries->engine().getCompletionData(
-               model, presentation::generatorPrompt(title, language), 0.5, QStringLiteral("presentation"), 1000, title),
-        QStringLiteral("Presentation"));
-}
 
 void AppDelegate::runWritingAction(const QString& title, const std::optional<QString>& text)
 {

@@ -155,10 +155,6 @@ public:
     /// Runs the built-in writing action titled `title` on `text`, or on the front application's
     /// selection when no text is given; an empty text runs nothing.
     void runWritingAction(const QString& title, const std::optional<QString>& text);
-    /// Asks the utility model for the slides of a presentation titled `title`, in `language` when
-    /// one is given (and kept as the templates' language); the writing host writes the deck.
-    void generatePresentation(const QString& title, const QString& language);
-
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const { return m_menus.get(); }
     /// The stored snippets changed: the snippet cache is dropped and the menus and shortcuts rebuilt.

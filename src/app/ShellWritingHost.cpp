@@ -130,7 +130,7 @@ QString ShellWritingHost::presentationFolder() const
                                           : m_presentationFolder;
 }
 
-void ShellWritingHost::callPresentation(const QString& answer, const QString& title)
+Result<QString> ShellWritingHost::writePresentation(const QString& answer, const QString& title)
 {
     const QString folder = presentationFolder();
     QDir().mkpath(folder);
@@ -148,14 +148,9 @@ void ShellWritingHost::callPresentation(const QString& answer, const QString& ti
             : written.error().code() == presentation::NoSlides
             ? QStringLiteral("Could not format slides for presentation. Please check your content.")
             : QStringLiteral("Could not save presentation: ") + written.error().message().left(256);
-        openErrorWindow(QStringLiteral("Presentation error"), message, QString());
-        return;
+        return Failure(written.error().domain(), written.error().code(), message);
     }
-    m_lastPresentation = path;
-    if (m_platform.alerts) {
-        m_platform.alerts->showInfo(QStringLiteral("Presentation saved"),
-            QStringLiteral("%1 slides are in %2.").arg(written.value()).arg(QDir::toNativeSeparators(path)));
-    }
+    return path;
 }
 
 void ShellWritingHost::pasteIntoSource(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "ai/engine/WritingHost.h"
 #include "desktop/SelectionCapture.h"
+#include "foundation/Result.h"
 #include "platform/desktop/PlatformServices.h"
 
 #include <QObject>
@@ -54,8 +55,6 @@ public:
     void openReplyEmailWindow(const QString& title, const QString& message) override;
     void openChat(const ChatOpening& opening) override;
     void openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item) override;
-    void callPresentation(const QString& answer, const QString& title) override;
-    void showTemplateOutput(const TemplateOutput& output) override { m_output = output; }
     void pasteIntoSource(const QString& text) override;
     void offerDiff(const QString& original, const QString& changed) override;
     QCoro::Task<QString> captureSelection() override;
@@ -72,11 +71,12 @@ public:
     /// Where generated decks are written; the user's documents folder unless set.
     void setPresentationFolder(const QString& folder) { m_presentationFolder = folder; }
     QString presentationFolder() const;
-    /// The deck written last; empty before the first.
-    QString lastPresentation() const { return m_lastPresentation; }
+    /// Writes the deck a model's answer describes into the presentation folder, under the title's
+    /// safe name and never over an earlier deck; the file written. A failure carries the message
+    /// the user is shown.
+    Result<QString> writePresentation(const QString& answer, const QString& title);
 
     bool isBusy() const { return m_busy; }
-    const TemplateOutput& templateOutput() const { return m_output; }
 
 private:
     void notShownYet(const QString& what);
@@ -85,11 +85,9 @@ private:
     WindowHooks m_hooks;
     std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
-    TemplateOutput m_output;
     QString m_activeApp;
     QString m_activeWindowTitle;
     QString m_presentationFolder;
-    QString m_lastPresentation;
     /// The desktop's selection changed since the front window last changed and since the last
     /// answer went in: only then is it the selection the user means now.
     bool m_selectionFresh = false;

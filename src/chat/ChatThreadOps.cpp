@@ -1,5 +1,7 @@
 #include "chat/ChatThreadOps.h"
 
+#include "ai/engine/TokenEstimate.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "text/ModelReplyText.h"
@@ -264,7 +266,7 @@ void ChatThreadOps::applyGeneratedTitle(QUuid threadId, QString title, ModelPref
 
 Result<bool> ChatThreadOps::renameTheard(QUuid threadId, QString title)
 {
-    title = title.trimmed();
+    title = firstGraphemes(title.trimmed(), 60);
     print(QStringLiteral("Save name"), title.size());
     std::optional<BrainMessages> thread = anyThread(threadId);
     if (!thread || title.isEmpty()) {

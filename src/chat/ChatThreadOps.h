@@ -130,7 +130,8 @@ public:
     void updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
     /// Asks for a title for a thread still called "No Name" after the title delay.
     void updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref);
-    /// Stores the title the user typed, as typed (trimmed); an empty title changes nothing.
+    /// Stores the title the user typed, trimmed and cut to 60 characters; no model rewrites it. An
+    /// empty title changes nothing.
     Result<bool> renameTheard(QUuid thread, QString title);
     void persistHappyChips(QList<HappyChip> chips, QUuid messageId);
     /// Stores a summary on the thread it was made for.

@@ -366,70 +366,13 @@ void AIEngine::placeAnswer(Command& command, const QString& answer)
     }
 }
 
-void AIEngine::handleAIResponse(const QString& title, const QString& answer, const QString& type)
-{
-    using ai_engine_detail::trimmed;
-    TemplateOutput& output = m_templateOutput;
-    // By kind before title: a deck titled "Repurpose" is still a deck.
-    if (type == u"presentation") {
-        m_services.host->callPresentation(answer, title);
-        return;
-    }
-    if (type.contains(u"Headline")) {
-        output.outputText = headlineList(answer);
-    } else if (type == u"email" && !answer.contains(u'\n')) {
-        output.outputText = trimmed(answer);
-    } else if (type == u"email") {
-        const qsizetype lineBreak = answer.indexOf(u'\n');
-        output.outputSubject = trimmed(answer.left(lineBreak));
-        output.outputText = trimmed(answer.mid(lineBreak));
-    } else if (title == u"Repurpose" || title == u"Smart reply") {
-        output.outputText = answer;
-    } else if (type == u"BlogFull Blog") {
-        output.outputText = trimmed(title + QStringLiteral(":\n") + answer);
-    } else if (type == u"BlogOutline") {
-        output.outputText = trimmed(answer);
-        output.inputOutline = output.outputText;
-    } else {
-        output.outputText = trimmed(answer);
-    }
-    m_services.host->showTemplateOutput(output);
-}
-
-QCoro::Task<void> AIEngine::getCompletionData(
-    ModelPreference modelPref, QString prompt, double, QString type, double tokens, QString title)
-{
-    print("Data called", type);
-    QPointer<AIEngine> self(this);
-    BusyTicket busy = beginBusy();
-    trackLog(type == u"email" ? QStringLiteral("EmailTemplate") : type);
-    const bool chat = AIProviderFactory::isChatModel(modelPref);
-    Result<QString> answer = QString();
-    if (chat) {
-        auto asking = returnChatResponse(modelPref, prompt, type, 0.5);
-        answer = co_await std::move(asking);
-    } else {
-        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens));
-        answer = co_await std::move(asking);
-    }
-    if (!self) {
-        co_return;
-    }
-    busy.end();
-    if (!answer) {
-        const QString message = ai_engine_detail::readable(answer.error());
-        print("Fetching  failed with error", message);
-        reportError(title, modelPref,
-            chat ? chatErrorReport(message) : completionErrorReport(message, m_services.tovaloEdition), message);
-        co_return;
-    }
-    handleAIResponse(title, *answer, type);
-}
-
 QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
-    ModelPreference modelPref, QString prompt, double temp, QString, double tokens, QString)
+    ModelPreference modelPref, QString prompt, double temp, QString type, double tokens, QString)
 {
     BusyTicket busy = beginBusy();
+    if (!type.isEmpty()) {
+        trackLog(type == u"email" ? QStringLiteral("EmailTemplate") : type);
+    }
     Result<QString> answer = QString();
     if (AIProviderFactory::isChatModel(modelPref)) {
         auto asking = returnChatResponse(modelPref, prompt, QString(), temp);

@@ -108,16 +108,10 @@ public:
     QCoro::Task<Result<QString>> completionResponse(
         ModelPreference modelData, QString prompt, double temperature, int tokens);
 
-    /// Puts a template window's answer where its window shows it.
-    void handleAIResponse(const QString& title, const QString& answer, const QString& type);
-    const TemplateOutput& templateOutput() const { return m_templateOutput; }
-
     // ---- classic completion calls ----
-    /// The template windows' request: the answer goes to `handleAIResponse`; a failure to the
-    /// error window. Both roads run at temperature 0.5.
-    QCoro::Task<void> getCompletionData(
-        ModelPreference modelPref, QString prompt, double temp, QString type, double tokens, QString title);
     /// One answer to the caller, or the error (never an error message as if it were the answer).
+    /// A non-empty `type` names the usage event recorded for the request ("EmailTemplate" for
+    /// "email"); `tokens` limits completion-style models, which always run at 0.5.
     QCoro::Task<Result<QString>> getCompletionDataAsync(
         ModelPreference modelPref, QString prompt, double temp, QString type, double tokens, QString title);
 
@@ -160,7 +154,6 @@ private:
 
     AIEngineServices m_services;
     int m_busyCount = 0;
-    TemplateOutput m_templateOutput;
     QString m_currentPrompt;
 };
 

@@ -31,7 +31,72 @@ std::optional<LegacyBrain> decode(const QVariant& item)
     return LegacyBrain { *id, *name, *safeName, *size, **isNew, *headline };
 }
 
+QByteArray encode(const LegacyBrain& brain)
+{
+    Json json = Json::object();
+    json["id"] = brain.id.toStdString();
+    json["name"] = brain.name.toStdString();
+    json["safeName"] = brain.safeName.toStdString();
+    json["size"] = brain.size;
+    json["new"] = brain.isNew;
+    json["systemHeadline"] = brain.systemHeadline.toStdString();
+    return QByteArray::fromStdString(json.dump());
+}
+
+/// The position of the first stored brain named exactly `name`.
+std::optional<qsizetype> positionOf(const QVariantList& items, const QString& name)
+{
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const std::optional<LegacyBrain> stored = decode(items[index]);
+        if (stored && stored->name == name) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+const QString storeKey = QStringLiteral("myBrains");
+
 } // namespace legacy_brains_detail
+
+QList<LegacyBrain> reloadAllBrains(const KeyValueStore& defaults)
+{
+    QList<LegacyBrain> brains;
+    for (const QVariant& item : defaults.arrayValue(legacy_brains_detail::storeKey)) {
+        std::optional<LegacyBrain> brain = legacy_brains_detail::decode(item);
+        if (brain && !brain->name.isEmpty()) {
+            brains.append(std::move(*brain));
+        }
+    }
+    return brains;
+}
+
+bool saveBrain(KeyValueStore& defaults, LegacyBrain& brain)
+{
+    if (brain.name.trimmed().isEmpty()) {
+        return false;
+    }
+    QVariantList items = defaults.arrayValue(legacy_brains_detail::storeKey);
+    brain.isNew = false;
+    const QByteArray encoded = legacy_brains_detail::encode(brain);
+    if (const std::optional<qsizetype> at = legacy_brains_detail::positionOf(items, brain.name)) {
+        items[*at] = encoded;
+    } else {
+        items.append(encoded);
+    }
+    return defaults.setValue(legacy_brains_detail::storeKey, items);
+}
+
+bool deleteBrain(KeyValueStore& defaults, const LegacyBrain& brain)
+{
+    QVariantList items = defaults.arrayValue(legacy_brains_detail::storeKey);
+    const std::optional<qsizetype> at = legacy_brains_detail::positionOf(items, brain.name);
+    if (!at) {
+        return false;
+    }
+    items.removeAt(*at);
+    return defaults.setValue(legacy_brains_detail::storeKey, items);
+}
 
 Result<LegacyBrain> findMatchingBrain(
     const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id)

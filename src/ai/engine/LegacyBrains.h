@@ -2,6 +2,7 @@
 
 #include "foundation/Result.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -35,5 +36,14 @@ enum class LegacyBrainError
 /// stored. Damaged items are passed over.
 Result<LegacyBrain> findMatchingBrain(
     const KeyValueStore& defaults, const QString& name, const std::optional<QString>& id = std::nullopt);
+
+/// Every stored brain that reads and has a name (one of blanks counts), in stored order.
+QList<LegacyBrain> reloadAllBrains(const KeyValueStore& defaults);
+/// Stores `brain` (its `isNew` turned false first) in place of the first stored brain of exactly
+/// its name, or at the end; false without writing when the name is blank. Items that do not read
+/// are kept as they are.
+bool saveBrain(KeyValueStore& defaults, LegacyBrain& brain);
+/// Removes the first stored brain of exactly `brain`'s name; false when none has it.
+bool deleteBrain(KeyValueStore& defaults, const LegacyBrain& brain);
 
 } // namespace corvane

@@ -31,15 +31,6 @@ struct PaletteSnippetItem
     QString imageName = QStringLiteral("book");
 };
 
-/// The template windows' fields that answers fill.
-struct TemplateOutput
-{
-    QString outputText;
-    QString outputSubject;
-    QString inputOutline;
-    bool operator==(const TemplateOutput&) const = default;
-};
-
 /// The application shell's side of the writing features: the busy indicators, the windows, and
 /// the front application the selected text came from. The engine never reaches a window itself.
 /// GUI thread.
@@ -64,10 +55,6 @@ public:
     virtual void openReplyEmailWindow(const QString& title, const QString& message) = 0;
     virtual void openChat(const ChatOpening& opening) = 0;
     virtual void openSuperCommand(const QString& text, const QString& filter, const PaletteSnippetItem& item) = 0;
-    /// Builds a presentation from a model answer.
-    virtual void callPresentation(const QString& answer, const QString& title) = 0;
-    /// The template windows show these fields now.
-    virtual void showTemplateOutput(const TemplateOutput& output) = 0;
 
     /// Brings the source window back and pastes the text into its focused field.
     virtual void pasteIntoSource(const QString& text) = 0;

@@ -216,16 +216,6 @@ ErrorReport completionErrorReport(const QString& description, bool tovaloEdition
     return { description, QString() };
 }
 
-QString headlineList(const QString& answer)
-{
-    QString list;
-    for (const QString& line : answer.split(u'\n')) {
-        const QStringList pieces = line.split(u':');
-        list += (pieces.size() > 1 ? writing_prompts_detail::trimmed(pieces[1]) : line) + u'\n';
-    }
-    return list;
-}
-
 QString topicSimilarityInstruction()
 {
     return QStringLiteral(

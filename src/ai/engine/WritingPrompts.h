@@ -116,10 +116,6 @@ struct ErrorReport
 ErrorReport chatErrorReport(const QString& errorText);
 ErrorReport completionErrorReport(const QString& description, bool tovaloEdition);
 
-/// The lines of a headline answer: the text after a line's first colon (up to its second),
-/// trimmed, or the whole line when it has none; each followed by a line break.
-QString headlineList(const QString& answer);
-
 /// What the model is asked to decide about two questions; the system text of the request.
 QString topicSimilarityInstruction();
 /// The examples and the two questions, the program's words marked so only the questions are redacted.

@@ -91,19 +91,15 @@ std::optional<ReferenceCard> makeReferenceCard(
     ReferenceCard card;
     card.index = index;
     card.displayNumber = displayNumberOf(displayIndices, index);
-    // Only the last source line of a passage names its source.
-    const QStringList lines = passage.split(u'\n');
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString line = trimTrailingSpaces(lines.at(i));
-        if (!line.startsWith(sourcePrefix)) {
-            continue;
-        }
+    // The retrieval writes the chunk's stored source after its text, as the passage's final line.
+    // A "Source:" line anywhere else is the document's own words: it names nothing and stays.
+    const QString line = trimTrailingSpaces(passage.section(u'\n', -1));
+    if (line.startsWith(sourcePrefix)) {
         QString path = line;
         path.remove(sourcePrefix);
         card.fileName = sourceDisplayName(path);
         card.fileNameFullPath = path;
         card.fileType = referenceSourceKind(path);
-        break;
     }
     QString text = passage;
     text.remove(sourcePrefix + card.fileNameFullPath);

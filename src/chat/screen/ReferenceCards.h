@@ -18,7 +18,8 @@ struct ReferenceCard
     int displayNumber = 1;
     /// The passage as shown: its source line taken out and a leading "Context…:" label dropped.
     QString text;
-    /// The source's display name and its full path or address (empty when the passage names none).
+    /// The source's display name and its full path or address: the chunk's stored source, which the
+    /// retrieval writes as the passage's final "Source: " line (empty when it wrote none).
     QString fileName;
     QString fileNameFullPath;
     /// "Web", "Note", the file's extension in upper case, or "File".

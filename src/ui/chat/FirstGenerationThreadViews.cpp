@@ -129,7 +129,7 @@ void ThreadView::showTitleLine()
 {
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     if (m_editor) {
-        m_editor->parentWidget()->deleteLater();
+        m_editor->deleteLater();
         m_editor = nullptr;
     }
     m_line = new QWidget(this);
@@ -218,46 +218,40 @@ void ThreadView::startEditing()
     }
     m_line->deleteLater();
     m_line = nullptr;
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 0, 0, 0);
-    m_editor = new QLineEdit(box);
-    m_editor->setText(m_row.title.value_or(QString()));
-    m_editor->selectAll();
-    row->addWidget(m_editor, 1);
-    auto* ok = new QPushButton(QStringLiteral("Ok"), box);
-    ok->setObjectName(QStringLiteral("okButton"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), box);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &ThreadView::commitEdit);
-    connect(m_editor, &QLineEdit::returnPressed, this, &ThreadView::commitEdit);
-    connect(cancel, &QPushButton::clicked, this, &ThreadView::cancelEdit);
-    layout()->addWidget(box);
-    m_editor->setFocus();
+    m_editor = new EditView(m_ops, *m_row.origID, this);
+    connect(m_editor, &EditView::closed, this, &ThreadView::showTitleLine);
+    layout()->addWidget(m_editor);
+    m_editor->field()->setFocus();
 }
 
-void ThreadView::commitEdit()
+EditView::EditView(chat::ChatThreadOps& ops, QUuid thread, QWidget* parent)
+    : QWidget(parent)
+    , m_ops(ops)
+    , m_thread(thread)
+    , m_field(new QLineEdit(this))
+    , m_ok(new QPushButton(QStringLiteral("Ok"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
-    if (!m_editor) {
-        return;
-    }
-    const QString typed = m_editor->text();
-    const QUuid id = *m_row.origID;
-    cancelEdit();
-    // Stored as typed: a rename is never sent to a model to be rewritten.
-    if (Result<bool> renamed = m_ops.renameTheard(id, typed); renamed && *renamed) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 0, 0);
+    m_field->setPlaceholderText(QStringLiteral("Enter a title..."));
+    row->addWidget(m_field, 1);
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    row->addWidget(m_ok);
+    row->addWidget(m_cancel);
+    connect(m_ok, &QPushButton::clicked, this, &EditView::save);
+    connect(m_cancel, &QPushButton::clicked, this, &EditView::closed);
+}
+
+void EditView::save()
+{
+    // The typed title is stored as the user wrote it: no model rewrites a rename.
+    const QString typed = m_field->text();
+    Q_EMIT closed();
+    if (Result<bool> renamed = m_ops.renameTheard(m_thread, typed); renamed && *renamed) {
         m_ops.list().toggleReloader();
     }
-}
-
-void ThreadView::cancelEdit()
-{
-    if (!m_editor) {
-        return;
-    }
-    showTitleLine();
 }
 
 void ThreadView::confirmDelete()

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QVBoxLayout;
 
 namespace corvane {
@@ -31,6 +32,32 @@ struct FirstGenerationHooks
     std::function<void()> clearSelectedBrain;
 };
 
+/// The inline editor of a thread's title: a field that starts empty, "Ok" and "Cancel". "Ok" stores
+/// the typed title (trimmed, at most 60 characters) on the thread; Return in the field does
+/// nothing. Either button closes the editor.
+class EditView : public QWidget
+{
+    Q_OBJECT
+public:
+    EditView(chat::ChatThreadOps& ops, QUuid thread, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return m_field; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    void save();
+
+    chat::ChatThreadOps& m_ops;
+    QUuid m_thread;
+    QLineEdit* m_field;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
+
 /// One thread of the first-generation sidebar: its title cut to 25 characters, a spinner while a
 /// reply streams, a paperclip for threads of hidden automatic brains; a click opens it; its menu
 /// clears, renames or deletes this row's thread, asking first before it removes anything.
@@ -47,15 +74,13 @@ public:
     bool showsSpinner() const;
     bool showsPaperclip() const;
     bool isEditing() const { return m_editor != nullptr; }
-    QLineEdit* editor() const { return m_editor; }
+    EditView* editor() const { return m_editor; }
 
     QMenu* makeContextMenu();
     void confirmClearAll();
-    /// Shows the inline editor in this row; "Ok" stores the typed title as typed.
+    /// Shows the inline editor in this row.
     void startEditing();
     void confirmDelete();
-    void commitEdit();
-    void cancelEdit();
 
     /// The display form of a brain name: empty for a hidden automatic brain.
     static QString getBrainName(const QString& name);
@@ -79,7 +104,7 @@ private:
     QPointer<AlertService> m_alerts;
     bool m_hovered = false;
     QWidget* m_line = nullptr;
-    QLineEdit* m_editor = nullptr;
+    EditView* m_editor = nullptr;
 };
 
 /// The first-generation thread sidebar: one row per thread of the session's brain.

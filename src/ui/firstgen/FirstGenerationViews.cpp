@@ -1,5 +1,8 @@
 #include "ui/firstgen/FirstGenerationViews.h"
 
+#include "brain/BrainViewModel.h"
+#include "ui/firstgen/BrainManager.h"
+
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -99,6 +102,29 @@ CorvaneTryView* ProgramFirstGenerationViews::makeTryView()
         m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress, notes);
 }
 
+ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains)
+    : m_brains(brains)
+{ }
+
+QList<BrainItemNew> ProgramBrainManagerController::brains() const
+{
+    return m_brains.brain.get();
+}
+
+Result<void> ProgramBrainManagerController::save(BrainItemNew brain)
+{
+    // The controller saves the brain in hand, so its own name does not count as taken.
+    if (!brain.objectId.isNull()) {
+        m_brains.selectedBrain.set(brain);
+    }
+    return m_brains.saveBrain(std::move(brain));
+}
+
+Result<void> ProgramBrainManagerController::remove(const QUuid& objectId)
+{
+    return m_brains.removeBrain(objectId);
+}
+
 QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
 {
     const AppEnvironment& environment = m_delegate.environment();
@@ -114,11 +140,19 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
                 }
             },
             m_openUrl));
-    pages.insert(8, new BrainsSettingsView([delegate] {
-        if (delegate) {
-            Q_EMIT delegate->mainWindowRequested(QStringLiteral("dashboard"));
+    if (BrainViewModel* brains = m_delegate.brains(); brains && environment.platform.alerts) {
+        // One road for every settings window: the controller outlives them all.
+        if (!m_brainController) {
+            m_brainController.emplace(*brains);
         }
-    }));
+        pages.insert(8, new BrainManager(*m_brainController, *environment.platform.alerts));
+    } else {
+        pages.insert(8, new BrainsSettingsView([delegate] {
+            if (delegate) {
+                Q_EMIT delegate->mainWindowRequested(QStringLiteral("dashboard"));
+            }
+        }));
+    }
     pages.insert(2, new CostView(defaults, isTovalo(), m_openUrl));
     // The hot keys and the floater read other applications' text: the accessibility check belongs here.
     auto* hotKeys = new QWidget;

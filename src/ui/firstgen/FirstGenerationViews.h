@@ -2,16 +2,19 @@
 
 #include "app/SettingsToneShortcuts.h"
 #include "platform/DesktopSearchIndex.h"
+#include "ui/firstgen/BrainManager.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 class AppDelegate;
-}
+class BrainViewModel;
+} // namespace corvane
 
 namespace corvane::ui {
 
@@ -33,6 +36,19 @@ public:
     virtual CorvaneTryView* makeTryView() = 0;
     /// The classic settings window on the tab tagged `tabParent` (an unknown tag: the keys).
     virtual QWidget* makeSettingsView(int tabParent) = 0;
+};
+
+/// The brain manager's road to the main window's brain controller.
+class ProgramBrainManagerController final : public BrainManagerController
+{
+public:
+    explicit ProgramBrainManagerController(BrainViewModel& brains);
+    QList<BrainItemNew> brains() const override;
+    Result<void> save(BrainItemNew brain) override;
+    Result<void> remove(const QUuid& objectId) override;
+
+private:
+    BrainViewModel& m_brains;
 };
 
 /// The program's: over the running delegate (its state, settings, stores, menus and AI engine)
@@ -59,6 +75,8 @@ private:
     SettingsToneShortcuts m_toneShortcuts;
     /// This desktop has no search index to feed.
     NoDesktopSearchIndex m_searchIndex;
+    /// The brain managers' road to the brain controller, made with the first one.
+    std::optional<ProgramBrainManagerController> m_brainController;
 };
 
 } // namespace corvane::ui

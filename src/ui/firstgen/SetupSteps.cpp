@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "ui/firstgen/FirstGenControls.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

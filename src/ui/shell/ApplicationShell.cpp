@@ -7,6 +7,7 @@
 #include "app/DynamicMenus.h"
 #include "app/Notifications.h"
 #include "app/ShellWritingHost.h"
+#include "app/TemplateWiring.h"
 #include "app/UpdateChecks.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
@@ -40,11 +41,11 @@
 #include "ui/shell/OverlayWiring.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/PreferencesWiring.h"
-#include "ui/shell/PresentationView.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
+#include "ui/templates/TemplateViews.h"
 #include "ui/theme/ThemeStyle.h"
 #include "ui/workflow/PanelAudioRecorder.h"
 #include "vocabulary/UserDefaultsKey.h"
@@ -126,7 +127,9 @@ ApplicationShell::ApplicationShell(
                 m_statusBar->rebuildStatusBarMenu();
             }
         });
-    m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_firstGeneration);
+    m_templateServices = std::make_unique<ProgramTemplateServices>(*m_delegate);
+    m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
+    m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_firstGeneration, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(true);
@@ -591,8 +594,7 @@ void ApplicationShell::connectWritingHost()
     };
     hooks.openPresentationWindow = [self](const QString& title) {
         if (self) {
-            AppDelegate* delegate = self->m_delegate.get();
-            self->m_openers->openPresentationWindow(title, [delegate] { return new PresentationView(*delegate); });
+            self->m_openers->openPresentationWindow(title);
         }
     };
     hooks.openPalette = [self](const QString& text, const QString& filter, const PaletteSnippetItem& item) {

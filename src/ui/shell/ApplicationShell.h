@@ -29,6 +29,10 @@ class OverlayActionHandler;
 class OverlayTracker;
 } // namespace corvane::overlay
 
+namespace corvane::templates {
+class TemplateServices;
+}
+
 namespace corvane::ui {
 
 class AlertPresenter;
@@ -41,6 +45,7 @@ class PaletteOpening;
 class ShellOnboardingHost;
 class PreferencesWiring;
 class StatusBarController;
+class TemplateViews;
 class TipPresenter;
 class WindowOpeners;
 class WindowSlots;
@@ -140,6 +145,9 @@ private:
     QPointer<QWidget> m_progressLoader;
     /// Declared before the windows so the preference panes in them go first.
     std::unique_ptr<PreferencesWiring> m_preferences;
+    /// Declared before the windows, whose template views use them.
+    std::unique_ptr<templates::TemplateServices> m_templateServices;
+    std::unique_ptr<TemplateViews> m_templateViews;
     std::unique_ptr<WindowSlots> m_windows;
     std::unique_ptr<FirstGenerationViews> m_firstGeneration;
     std::unique_ptr<WindowOpeners> m_openers;

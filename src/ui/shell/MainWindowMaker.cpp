@@ -1,11 +1,13 @@
 #include "ui/shell/MainWindowMaker.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppState.h"
 #include "app/ChatScreenWiring.h"
 #include "app/DelegateServices.h"
 #include "app/ExportWiring.h"
 #include "app/IndexingDoneNote.h"
 #include "app/InstallationMail.h"
+#include "app/StoreBrainFileRecords.h"
 #include "app/StoreWorkflowBrains.h"
 #include "app/mainwindow/BrainSpotlightSteps.h"
 #include "app/mainwindow/IndexingMenuModel.h"
@@ -73,6 +75,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -761,6 +764,23 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
     render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
     render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
+    // A reference reveals a local file only when a brain holds it: the chat's brain, else any.
+    render.isBrainSource = [app = &delegate](const QString& brain, const QString& path) {
+        StoreBrainFileRecords records(app->stores().main());
+        agent::BrainFileRecordFilter filter;
+        filter.pathContains = path;
+        const auto holds = [&](const QString& name) {
+            const Result<QList<agent::BrainFileRecord>> found = records.files(name, filter);
+            return found
+                && std::any_of(found.value().begin(), found.value().end(),
+                    [&](const agent::BrainFileRecord& record) { return record.path == path; });
+        };
+        if (holds(brain)) {
+            return true;
+        }
+        const QStringList brains = app->state().brainsState();
+        return std::any_of(brains.begin(), brains.end(), holds);
+    };
     // A reply's share button opens the export sheet; what it writes opens with its default application.
     auto exports = std::make_shared<ExportWiring>(delegate);
     render.exportView = [exports, openFile = render.openFile](

@@ -1,6 +1,7 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include "app/AppState.h"
+#include "app/templates/ShortFormModels.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
 #include "ui/firstgen/CorvaneTryView.h"
@@ -11,6 +12,9 @@
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/WindowSlots.h"
+#include "ui/templates/ShortFormViews.h"
+#include "ui/templates/TemplateViews.h"
+#include "ui/templates/WriterViews.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -131,10 +135,12 @@ std::optional<QRect> visibleFrame()
 
 using window_openers_detail::placeholderView;
 
-WindowOpeners::WindowOpeners(Services services, FirstGenerationViews& firstGeneration, QObject* parent)
+WindowOpeners::WindowOpeners(
+    Services services, FirstGenerationViews& firstGeneration, TemplateViews& templates, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_firstGeneration(firstGeneration)
+    , m_templates(templates)
 { }
 
 WindowOpeners::~WindowOpeners() = default;
@@ -212,7 +218,6 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
 {
     print("Opening replying email window");
     m_services.state->setInputText(msg);
-    m_services.state->setOutputText(QString());
     m_services.state->previousAppPID = m_services.frontmostPid ? m_services.frontmostPid() : 0;
     const QString kind = windowOpening::replyKind(type, m_services.activeApp ? m_services.activeApp() : QString());
     WindowSlots::Opening opening;
@@ -228,8 +233,10 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
         opening.geometry = QRect(
             frame->right() - first.width() - 20, frame->top() + first.y() / 2, first.width(), std::max(height, 300));
     }
-    opening.content = [kind, msg] {
-        return placeholderView(kind == QLatin1String("Email") ? QStringLiteral("Reply") : kind, msg.left(400));
+    opening.title = QStringLiteral("Corvane - Reply");
+    TemplateViews* views = &m_templates;
+    opening.content = [views, kind, msg]() -> QWidget* {
+        return views->makeReplyView(kind, msg);
     };
     return m_services.windows->open(opening);
 }
@@ -243,15 +250,14 @@ QWidget* WindowOpeners::openBookWindow(const QString&, const QString& msg)
         open->raise();
         return open;
     }
-    m_services.state->setOutputText(QString());
-    m_services.state->setOutputSubject(QString());
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("bookWindow");
     opening.reuse = WindowSlots::Reuse::Replace;
     opening.title = QStringLiteral("Corvane - Read a book");
     opening.size = QSize(600, 480);
-    opening.content = [] {
-        return placeholderView(QStringLiteral("Read a book"));
+    TemplateViews* views = &m_templates;
+    opening.content = [views]() -> QWidget* {
+        return views->makeBookView();
     };
     return m_services.windows->open(opening);
 }
@@ -275,14 +281,19 @@ QWidget* WindowOpeners::openGenericWindow(const QString& title, const QString& m
 QWidget* WindowOpeners::openRepurposeWindow(const QString& title, const QString& msg)
 {
     m_services.state->setInputText(msg);
+    // An open window takes the new text and keeps its output and marked kind.
+    if (QWidget* open = m_services.windows->window(QStringLiteral("repurposeWindow")); open && open->isVisible()) {
+        if (auto* view = open->findChild<RepurposeView*>()) {
+            view->model().setInput(msg);
+        }
+    }
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("repurposeWindow");
     opening.title = title;
     opening.size = QSize(800, 600);
-    AppState* state = m_services.state;
-    opening.content = [state] {
-        state->setOutputText(QString());
-        return placeholderView(QStringLiteral("Repurpose"), state->inputText().left(400));
+    TemplateViews* views = &m_templates;
+    opening.content = [views, msg]() -> QWidget* {
+        return views->makeRepurposeView(msg);
     };
     return m_services.windows->open(opening);
 }
@@ -306,16 +317,15 @@ QWidget* WindowOpeners::openExplainWindow(const QString& title, const QString& m
     return m_services.windows->open(opening);
 }
 
-QWidget* WindowOpeners::openPresentationWindow(const QString& title, std::function<QWidget*()> form)
+QWidget* WindowOpeners::openPresentationWindow(const QString& title)
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("presentWindow");
     opening.title = QStringLiteral("Corvane - ") + title;
     opening.size = QSize(450, 250);
-    AppState* state = m_services.state;
-    opening.content = [state, form = std::move(form)] {
-        state->setOutputText(QString());
-        return form();
+    TemplateViews* views = &m_templates;
+    opening.content = [views]() -> QWidget* {
+        return views->makePresentationView();
     };
     return m_services.windows->open(opening);
 }
@@ -429,17 +439,15 @@ QWidget* WindowOpeners::openCorvaneTryView()
     return m_services.windows->open(opening);
 }
 
-QWidget* WindowOpeners::openTemplate(const QString& slot, const QString& name, int width, int height)
+QWidget* WindowOpeners::openTemplate(
+    const QString& slot, const QString& name, int width, int height, std::function<QWidget*()> content)
 {
-    m_services.state->setOutputText(QString());
-    m_services.state->setOutputSubject(QString());
+    // Each template window keeps its own output: opening one leaves the others' as they are.
     WindowSlots::Opening opening;
     opening.slot = slot;
     opening.title = QStringLiteral("Corvane - ") + name;
     opening.size = QSize(width, height);
-    opening.content = [name] {
-        return placeholderView(name);
-    };
+    opening.content = std::move(content);
     return m_services.windows->open(opening);
 }
 
@@ -448,7 +456,9 @@ QWidget* WindowOpeners::openEmailTemplate()
     const std::optional<QRect> frame = window_openers_detail::visibleFrame();
     const windowOpening::TemplateHeights heights
         = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
-    QWidget* window = openTemplate(QStringLiteral("emailWindow"), QStringLiteral("Email"), 900, heights.emailCreated);
+    TemplateViews* views = &m_templates;
+    QWidget* window = openTemplate(QStringLiteral("emailWindow"), QStringLiteral("Email"), 900, heights.emailCreated,
+        [views]() -> QWidget* { return views->makeEmailView(); });
     if (window) {
         window->resize(900, heights.emailContent);
     }
@@ -460,7 +470,9 @@ QWidget* WindowOpeners::openBlogTemplate()
     const std::optional<QRect> frame = window_openers_detail::visibleFrame();
     const windowOpening::TemplateHeights heights
         = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
-    return openTemplate(QStringLiteral("blogWindow"), QStringLiteral("Blog"), 1000, heights.blog);
+    TemplateViews* views = &m_templates;
+    return openTemplate(QStringLiteral("blogWindow"), QStringLiteral("Blog"), 1000, heights.blog,
+        [views]() -> QWidget* { return views->makeBlogView(); });
 }
 
 QWidget* WindowOpeners::openCopyTemplate()
@@ -468,7 +480,9 @@ QWidget* WindowOpeners::openCopyTemplate()
     const std::optional<QRect> frame = window_openers_detail::visibleFrame();
     const windowOpening::TemplateHeights heights
         = windowOpening::templateHeights(frame ? std::optional<int>(frame->height()) : std::nullopt);
-    return openTemplate(QStringLiteral("copyWindow"), QStringLiteral("Copy"), 1000, heights.copy);
+    TemplateViews* views = &m_templates;
+    return openTemplate(QStringLiteral("copyWindow"), QStringLiteral("Copy"), 1000, heights.copy,
+        [views]() -> QWidget* { return views->makeCopyView(); });
 }
 
 bool WindowOpeners::openHelp()

@@ -23,6 +23,7 @@ namespace corvane::ui {
 
 class FirstGenerationViews;
 class MyLoadingPanel;
+class TemplateViews;
 class WindowSlots;
 
 // The main window's routes and source tabs belong to its model.
@@ -121,8 +122,10 @@ public:
         std::function<QWidget*(const MainWindowRequest&, const ResolvedMainWindow&)> makeMainView;
     };
 
-    /// `firstGeneration` builds the error, explain, presets, try-it and classic settings windows.
-    WindowOpeners(Services services, FirstGenerationViews& firstGeneration, QObject* parent = nullptr);
+    /// `firstGeneration` builds the error, explain, presets, try-it and classic settings windows;
+    /// `templates` the writing-template windows.
+    WindowOpeners(
+        Services services, FirstGenerationViews& firstGeneration, TemplateViews& templates, QObject* parent = nullptr);
     ~WindowOpeners() override;
 
     QWidget* openLumenoView(const MainWindowRequest& request);
@@ -131,14 +134,17 @@ public:
     QWidget* openPreferencesWindow(const QString& pane = QStringLiteral("General"));
     QWidget* openAudioModelWindow();
 
+    /// A new reply window for the message `msg` from an application of kind `type`.
     QWidget* openReplyEmailWindow(const QString& title, const QString& msg, const QString& type);
     QWidget* openBookWindow(const QString& title, const QString& msg);
     QWidget* openGenericWindow(const QString& title, const QString& msg);
+    /// The repurpose window with `msg` as its text; an open one takes the new text and keeps its
+    /// output.
     QWidget* openRepurposeWindow(const QString& title, const QString& msg);
     /// `instruction` is what the explanation's run asked; "Tell me more" asks again with it.
     QWidget* openExplainWindow(const QString& title, const QString& msg, const QString& instruction = {});
-    /// A window that is still visible is only brought forward, with what the user typed in `form`.
-    QWidget* openPresentationWindow(const QString& title, std::function<QWidget*()> form);
+    /// A window that is still visible is only brought forward, with what the user typed.
+    QWidget* openPresentationWindow(const QString& title);
     /// A second error while the window is open replaces the first one's text, illustration and
     /// diagnostic before the window comes forward. `imageName` names an icon (empty: none);
     /// `metaData` is the error's extra diagnostic for the support mail.
@@ -172,10 +178,12 @@ Q_SIGNALS:
     void loadingCompleted();
 
 private:
-    QWidget* openTemplate(const QString& slot, const QString& name, int width, int height);
+    QWidget* openTemplate(
+        const QString& slot, const QString& name, int width, int height, std::function<QWidget*()> content);
 
     Services m_services;
     FirstGenerationViews& m_firstGeneration;
+    TemplateViews& m_templates;
     std::unique_ptr<MyLoadingPanel> m_loadingPanel;
 };
 

@@ -255,6 +255,63 @@ TEST_F(LegacyBrainsTest, ANameTwoBrainsShareIsAmbiguousUnlessTheIdIsKnown)
     EXPECT_EQ(byId->id, u"B");
 }
 
+// Saving replaces the first brain of exactly the same name in place and never stores a second
+// one; blank names are refused; items that do not read stay as they were.
+TEST_F(LegacyBrainsTest, SavingAndDeletingGoByTheExactName)
+{
+    struct Step
+    {
+        const char* name;
+        const char* brain;
+        const char* headline;
+        bool deleting;
+        bool result;
+        const char* storedNames;
+    };
+    const Step steps[] = {
+        { "a first save appends", "Notes", "one", false, true, "Notes" },
+        { "another case is another brain", "notes", "x", false, true, "Notes,notes" },
+        { "the same name replaces in place", "Notes", "two", false, true, "Notes,notes" },
+        { "spaces make another name", " Notes ", "y", false, true, "Notes,notes, Notes " },
+        { "a blank name is refused", " \n", "z", false, false, "Notes,notes, Notes " },
+        { "deleting one case leaves the other", "notes", "", true, true, "Notes, Notes " },
+        { "deleting a name not stored", "Ideas", "", true, false, "Notes, Notes " },
+    };
+    store({ QByteArrayLiteral("{broken") });
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        LegacyBrain brain { QStringLiteral("ID-") + QString::fromUtf8(step.brain), QString::fromUtf8(step.brain),
+            QStringLiteral("safe"), 7, true, QString::fromUtf8(step.headline) };
+        EXPECT_EQ(step.deleting ? deleteBrain(defaults, brain) : saveBrain(defaults, brain), step.result);
+        QStringList names;
+        for (const LegacyBrain& stored : reloadAllBrains(defaults)) {
+            names.append(stored.name);
+        }
+        EXPECT_EQ(names.join(u','), QString::fromUtf8(step.storedNames));
+        EXPECT_EQ(defaults.arrayValue(QStringLiteral("myBrains")).first(), QVariant(QByteArrayLiteral("{broken")));
+    }
+    const QList<LegacyBrain> stored = reloadAllBrains(defaults);
+    EXPECT_EQ(stored.first().systemHeadline, u"two");
+    EXPECT_FALSE(stored.first().isNew);
+    EXPECT_EQ(stored.first().size, 7);
+    const Result<LegacyBrain> found = findMatchingBrain(defaults, QStringLiteral("Notes"));
+    ASSERT_TRUE(found) << "the engine's lookup reads what was saved";
+    EXPECT_EQ(found->id, u"ID-Notes");
+}
+
+TEST_F(LegacyBrainsTest, ReloadingSkipsEmptyNamesAndItemsWithoutEveryKey)
+{
+    store({ record("A", ""), record("B", " "),
+        QByteArrayLiteral(R"({"id":"C","name":"N","safeName":"s","size":1,"new":true})"), QVariant(5) });
+    const QList<LegacyBrain> brains = reloadAllBrains(defaults);
+    ASSERT_EQ(brains.size(), 1);
+    EXPECT_EQ(brains.first().id, u"B");
+    LegacyBrain named { QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("n"), 0, true, QString() };
+    ASSERT_TRUE(saveBrain(defaults, named));
+    EXPECT_EQ(defaults.arrayValue(QStringLiteral("myBrains")).size(), 5)
+        << "an item that does not read is not replaced";
+}
+
 TEST_F(LegacyBrainsTest, NothingStoredGivesFreshRecordsAndStoresNothing)
 {
     const Result<LegacyBrain> first = findMatchingBrain(defaults, QStringLiteral("x"));

@@ -46,7 +46,6 @@ public:
     QStringList opened;
     std::vector<ChatOpening> chats;
     std::vector<std::pair<QString, QString>> diffs;
-    std::vector<TemplateOutput> outputs;
     QStringList palettes;
     int pointerRecords = 0;
 
@@ -74,11 +73,6 @@ public:
     {
         palettes << item.name + u'|' + text;
     }
-    void callPresentation(const QString& answer, const QString& title) override
-    {
-        opened << QStringLiteral("slides:") + title + u'|' + answer;
-    }
-    void showTemplateOutput(const TemplateOutput& output) override { outputs.push_back(output); }
     void pasteIntoSource(const QString& text) override { pasted << text; }
     void offerDiff(const QString& original, const QString& changed) override { diffs.emplace_back(original, changed); }
     // A copy: QCoro moves from a named lvalue handed to co_return, which would empty the member.

@@ -174,12 +174,6 @@ TEST(TrainingExamplesTest, ToneInstructionsByKindOfTone)
     EXPECT_TRUE(getTrainingExamples(QStringLiteral("Unknown"), &saved).isEmpty());
 }
 
-TEST(HeadlineListTest, KeepsTheTextBetweenTheFirstTwoColons)
-{
-    EXPECT_EQ(headlineList(QStringLiteral("1: Alpha :x\nTitle: Beta \n  plain line ")),
-        QStringLiteral("Alpha\nBeta\n  plain line \n"));
-}
-
 // ---- the entry against the scripted service ----
 
 class WritingCommandTest : public ::testing::Test, public EngineFixture
@@ -340,42 +334,23 @@ TEST_F(WritingCommandTest, PersonalDataLeavesRedactedAndComesBackRestored)
 
 // ---- template windows and the classic calls ----
 
-TEST_F(WritingCommandTest, TemplateAnswersGoWhereTheirWindowShowsThem)
-{
-    engine->handleAIResponse(
-        QStringLiteral("T"), QStringLiteral("Subject line\n Body text \n"), QStringLiteral("email"));
-    EXPECT_EQ(engine->templateOutput().outputSubject, u"Subject line");
-    EXPECT_EQ(engine->templateOutput().outputText, u"Body text");
-    engine->handleAIResponse(QStringLiteral("T"), QStringLiteral(" just one line "), QStringLiteral("email"));
-    EXPECT_EQ(engine->templateOutput().outputSubject, u"Subject line");
-    EXPECT_EQ(engine->templateOutput().outputText, u"just one line");
-    engine->handleAIResponse(QStringLiteral("Repurpose"), QStringLiteral(" raw "), QStringLiteral("other"));
-    EXPECT_EQ(engine->templateOutput().outputText, u" raw ");
-    engine->handleAIResponse(QStringLiteral("My post"), QStringLiteral("Text "), QStringLiteral("BlogFull Blog"));
-    EXPECT_EQ(engine->templateOutput().outputText, u"My post:\nText");
-    engine->handleAIResponse(QStringLiteral("T"), QStringLiteral(" 1. a\n2. b "), QStringLiteral("BlogOutline"));
-    EXPECT_EQ(engine->templateOutput().inputOutline, u"1. a\n2. b");
-    engine->handleAIResponse(QStringLiteral("T"), QStringLiteral("a: b"), QStringLiteral("Long Headline list"));
-    EXPECT_EQ(engine->templateOutput().outputText, u"b\n");
-    engine->handleAIResponse(QStringLiteral("Deck"), QStringLiteral("[...]"), QStringLiteral("presentation"));
-    EXPECT_EQ(host.opened.last(), u"slides:Deck|[...]");
-}
-
+// A template window's request is recorded under its kind; its failure comes back to the window
+// that asked, never through the error window.
 TEST_F(WritingCommandTest, TheTemplateWindowsAskWithTheirTypeAndAreToldOfFailures)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Subject\\nBody"))));
     server.on("POST", chatPath, ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500));
-    async_test::waitForOutcome(engine->getCompletionData(
-        openAI(), QStringLiteral("Write"), 1.5, QStringLiteral("email"), 100, QStringLiteral("E-mail")));
-    EXPECT_EQ(engine->templateOutput().outputSubject, u"Subject");
-    EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.5);
+    const Result<QString> answer = awaitResult(engine->getCompletionDataAsync(
+        openAI(), QStringLiteral("Write"), 0.5, QStringLiteral("email"), 100, QString()));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, u"Subject\nBody");
     EXPECT_EQ(eventCount(QStringLiteral("EmailTemplate")), 1);
 
-    async_test::waitForOutcome(engine->getCompletionData(
-        openAI(), QStringLiteral("Write"), 0.5, QStringLiteral("Email"), 100, QStringLiteral("E-mail")));
+    const Result<QString> failed = awaitResult(engine->getCompletionDataAsync(
+        openAI(), QStringLiteral("Write"), 0.5, QStringLiteral("Email"), 100, QString()));
+    EXPECT_FALSE(failed);
     EXPECT_EQ(eventCount(QStringLiteral("Email")), 1);
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(engine->templateOutput().outputText, u"Body");
+    EXPECT_TRUE(host.errors.empty()) << "the window that asked shows the failure";
     EXPECT_FALSE(engine->isBusy());
 }
 

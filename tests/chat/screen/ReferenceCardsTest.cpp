@@ -38,6 +38,9 @@ TEST(ReferenceCardsTest, SourceLineGivesNameKindAndLeavesTheBody)
             QStringLiteral("/a/second.csv"), QStringLiteral("CSV") },
         { "context label", QStringLiteral("Context 2: the text: more\nSource: /a/b.md"), QStringLiteral(" the text"),
             QStringLiteral("b.md"), QStringLiteral("/a/b.md"), QStringLiteral("MD") },
+        // The stored source is the final line; one inside the text is the document's and names nothing.
+        { "source line inside the text", QStringLiteral("Run:\nSource: /usr/bin/xterm\nthen restart"),
+            QStringLiteral("Run:\n/usr/bin/xterm\nthen restart"), {}, {}, {} },
         { "plain colon", QStringLiteral("Note: keep this whole"), QStringLiteral("Note: keep this whole"), {}, {}, {} },
     };
     for (const auto& c : cases) {

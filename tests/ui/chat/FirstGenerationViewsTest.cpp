@@ -182,10 +182,37 @@ TEST_F(FirstGenerationViewsTest, EditStoresTheTypedTitleOfTheRowsThread)
     delete menu;
     ASSERT_TRUE(row->isEditing());
     EXPECT_FALSE(session.currentUUID.has_value()) << "editing does not open the thread";
-    row->editor()->setText(QStringLiteral("My exact title"));
+    EXPECT_TRUE(row->editor()->field()->text().isEmpty()) << "the field starts empty";
+    EXPECT_EQ(row->editor()->field()->placeholderText(), QStringLiteral("Enter a title..."));
+    row->editor()->field()->setText(QStringLiteral("  My exact title "));
+    QTest::keyClick(row->editor()->field(), Qt::Key_Return);
+    EXPECT_TRUE(row->isEditing()) << "Return neither saves nor closes";
     row->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     ASSERT_TRUE(processEventsUntil([&] { return rowTitles().contains(QStringLiteral("My exact title")); }));
     EXPECT_EQ((*threads->threadById(*renamed.id))->title, QStringLiteral("My exact title"));
+}
+
+// A rename is stored as typed, cut to 60 characters; "Cancel" and an empty "Ok" change nothing.
+TEST_F(FirstGenerationViewsTest, TheNameEditorCutsLongTitlesAndCancelKeepsTheOldOne)
+{
+    const BrainMessages thread = addThread(QStringLiteral("default"), QStringLiteral("Old title"), 1);
+    showSidebar(QStringLiteral("default"));
+    auto edit = [&](const QString& text, bool ok) {
+        ThreadView* row = sidebar->rows().at(0);
+        row->startEditing();
+        ASSERT_TRUE(row->isEditing());
+        row->editor()->field()->setText(text);
+        (ok ? row->editor()->okButton() : row->editor()->cancelButton())->click();
+        EXPECT_FALSE(row->isEditing());
+    };
+    edit(QStringLiteral("Never stored"), false);
+    edit(QString(), true);
+    EXPECT_EQ((*threads->threadById(*thread.id))->title, QStringLiteral("Old title"));
+    const QString longTitle = QString(70, u'a') + QStringLiteral("\u00e9");
+    edit(longTitle, true);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (*threads->threadById(*thread.id))->title != QStringLiteral("Old title"); }));
+    EXPECT_EQ((*threads->threadById(*thread.id))->title, QString(60, u'a'));
 }
 
 TEST_F(FirstGenerationViewsTest, HeaderDeletesAllThreadsOfTheBrainAndForgetsTheOpenOne)

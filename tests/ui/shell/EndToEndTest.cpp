@@ -1,8 +1,8 @@
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/shell/ApplicationShell.h"
-#include "ui/shell/PresentationView.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
+#include "ui/templates/ShortFormViews.h"
 
 #include "ProgramOverHome.h"
 

@@ -3,6 +3,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
+#include "StatusMenuSteps.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
@@ -95,29 +96,8 @@ protected:
         shell.reset();
     }
 
-    /// Triggers the entry at `path` ("Presets", "Add or Manage") of the status menu.
-    void triggerMenu(const QStringList& path)
-    {
-        QMenu* menu = &shell->statusBar()->statusBarMenu();
-        for (qsizetype depth = 0; depth < path.size(); ++depth) {
-            QAction* found = nullptr;
-            for (QAction* item : menu->actions()) {
-                if (item->text() == path[depth]) {
-                    found = item;
-                }
-            }
-            if (!found) {
-                ADD_FAILURE() << "no menu entry " << path.join(QStringLiteral(" > ")).toStdString();
-                return;
-            }
-            if (depth == path.size() - 1) {
-                found->trigger();
-            } else {
-                menu = found->menu();
-                ASSERT_NE(menu, nullptr);
-            }
-        }
-    }
+    /// Triggers the entry at `path` of the status menu.
+    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
 
     QTemporaryDir home;
     test::ScriptedServer server;

@@ -1,6 +1,7 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include "app/AppState.h"
+#include "app/templates/ShortFormModels.h"
 #include "ui/firstgen/CorvaneTryView.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/FirstGenerationViews.h"
@@ -10,8 +11,11 @@
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
+#include "ui/templates/ShortFormViews.h"
+#include "ui/templates/TemplateViews.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ScriptedTemplateServices.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +171,7 @@ protected:
             opened.append(url);
             return true;
         };
-        openers = std::make_unique<WindowOpeners>(std::move(services), firstGeneration);
+        openers = std::make_unique<WindowOpeners>(std::move(services), firstGeneration, templateViews);
     }
 
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
@@ -176,6 +180,8 @@ protected:
     QString activeApp;
     QList<QUrl> opened;
     FixtureFirstGenerationViews firstGeneration { state, *defaults, opened };
+    templates::test::ScriptedTemplateServices templateServices;
+    TemplateViews templateViews { templateServices };
     std::unique_ptr<WindowOpeners> openers;
 };
 
@@ -257,7 +263,10 @@ TEST_F(WindowOpenersTest, TheReplyPanelIsAlwaysNewAndTheBookWindowKeptWhileVisib
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     EXPECT_EQ(state.inputText(), u"Hello Ann");
     EXPECT_EQ(state.previousAppPID, 4242);
-    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("surfaceName"))->text(), u"Reply");
+    auto* reply = first->findChild<ReplyEmailView*>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->model().incoming(), u"Hello Ann");
+    EXPECT_EQ(reply->model().appType(), u"Email") << "a Gmail reply in a Chromium browser is an e-mail";
     QWidget* second = openers->openReplyEmailWindow(QString(), QStringLiteral("Again"), QStringLiteral("Gmail"));
     EXPECT_TRUE(first.isNull()) << "the first panel was closed before the second was built";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(second->geometry()))

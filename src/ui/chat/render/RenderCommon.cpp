@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,6 +25,10 @@ RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts,
     };
     services.openFile = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    // The folder opens in the file manager: the file itself is never run.
+    services.revealFile = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     services.chooseSaveLocation = [](const QString& proposedName, const QString& filter) {
         return QFileDialog::getSaveFileName(nullptr, QString(), proposedName, filter);

@@ -44,6 +44,11 @@ struct RenderServices
     std::function<bool(const QUrl&)> openUrl;
     /// Opens a file with its default application.
     std::function<bool(const QString& path)> openFile;
+    /// Shows a file in the file manager without opening it.
+    std::function<bool(const QString& path)> revealFile;
+    /// Whether `path` is a file of the brain named `brain` (any brain when that one has no such
+    /// file); without it no reference reveals a local file.
+    std::function<bool(const QString& brain, const QString& path)> isBrainSource;
     /// Asks where to save a file (proposed name, file-type filter); empty when cancelled.
     std::function<QString(const QString& proposedName, const QString& filter)> chooseSaveLocation;
     /// Folders whose files a reply may offer to open: the program's own output folders.

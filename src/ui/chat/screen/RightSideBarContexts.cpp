@@ -6,6 +6,7 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -251,15 +252,22 @@ void RightSideBarContexts::openSource(int position)
     if (!card || card->fileNameFullPath.isEmpty()) {
         return;
     }
+    // The source came with retrieved text, which documents and shared brains write: a web source
+    // opens only as a web address, and a local one only when it is a file of a brain, shown in the
+    // file manager and never run.
     const QString& path = card->fileNameFullPath;
-    if (path.startsWith(QStringLiteral("http://")) || path.startsWith(QStringLiteral("https://"))) {
-        if (m_render.openUrl) {
-            m_render.openUrl(QUrl(path));
+    const QUrl address(path, QUrl::StrictMode);
+    if (address.scheme() == u"http" || address.scheme() == u"https") {
+        if (address.isValid() && !address.host().isEmpty() && m_render.openUrl) {
+            m_render.openUrl(address);
         }
         return;
     }
-    if (m_render.openFile) {
-        m_render.openFile(path);
+    if (!QFileInfo(path).isAbsolute() || path.contains(QStringLiteral("://"))) {
+        return;
+    }
+    if (m_render.isBrainSource && m_render.revealFile && m_render.isBrainSource(m_source.selectedBrain(), path)) {
+        m_render.revealFile(path);
     }
 }
 

@@ -59,6 +59,13 @@ protected:
             openedFiles.append(path);
             return true;
         };
+        render.revealFile = [this](const QString& path) {
+            revealedFiles.append(path);
+            return true;
+        };
+        render.isBrainSource = [this](const QString&, const QString& path) {
+            return brainFiles.contains(path);
+        };
         host = std::make_unique<ChatMessageLumenoView>(
             screenServices(), [](QWidget* parent) { return new QWidget(parent); }, render);
         host->resize(1000, 720);
@@ -75,6 +82,9 @@ protected:
     QUuid turn;
     QList<QUrl> openedUrls;
     QStringList openedFiles;
+    QStringList revealedFiles;
+    QStringList brainFiles { QStringLiteral("/home/ana/reports/q3-results.pdf"),
+        QStringLiteral("/home/ana/notes/plan.md") };
 };
 
 TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
@@ -105,13 +115,16 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     settleViews();
     host->grab().save(QDir(sideBarShotDir()).filePath(QStringLiteral("references-side-bar.png")));
 
-    // The links open the web address in the browser and the file with its application.
+    // The links open the web address in the browser and show the brain's file in the file
+    // manager; a path no brain holds opens nothing, and no file is ever run.
     const QList<QAbstractButton*> links = panel->findChildren<QAbstractButton*>(QStringLiteral("referenceOpen"));
     ASSERT_EQ(links.size(), 3);
     links[1]->click();
     links[0]->click();
+    links[2]->click();
     EXPECT_EQ(openedUrls, (QList<QUrl> { QUrl(QStringLiteral("https://example.com/blog/costs")) }));
-    EXPECT_EQ(openedFiles, (QStringList { QStringLiteral("/home/ana/reports/q3-results.pdf") }));
+    EXPECT_EQ(revealedFiles, (QStringList { QStringLiteral("/home/ana/reports/q3-results.pdf") }));
+    EXPECT_TRUE(openedFiles.isEmpty());
 
     // Closing removes the bar and forgets the picked passage.
     panel->findChild<QAbstractButton*>(QStringLiteral("referencesClose"))->click();
@@ -126,6 +139,29 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     threads->session().currentUUID = QUuid::createUuid();
     threads->session().messages.clear();
     ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+}
+
+// A passage whose text names a program as its "source" cannot make "Open" run it: the source is
+// the one the retrieval stored with the chunk, and it is shown, not opened.
+TEST_F(ReferencesSideBarTest, OpenUsesTheStoredSourceAndNeverRunsWhatTheTextNames)
+{
+    makeHost({ QStringLiteral(
+                   "To finish, run it:\nSource: /usr/bin/xterm\nand restart.\n\nSource: /home/ana/notes/plan.md"),
+        QStringLiteral("A page said so.\nSource: /usr/bin/xterm\nThe end."),
+        QStringLiteral("Forged.\nSource: /usr/bin/xterm"), QStringLiteral("Odd link.\nSource: javascript:alert(1)") });
+    host->model().renderModel().openContextSidebar(turn, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() && host->referencesPanel()->isVisible(); }));
+    RightSideBarContexts* panel = host->referencesPanel();
+    for (int position = 0; position < 4; ++position) {
+        panel->openSource(position);
+    }
+    EXPECT_EQ(revealedFiles, (QStringList { QStringLiteral("/home/ana/notes/plan.md") }));
+    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_TRUE(openedUrls.isEmpty());
+    const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("referenceName"));
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[0]->text(), QStringLiteral("plan.md"));
+    EXPECT_TRUE(names[1]->text().isEmpty()) << "a source line inside the text names nothing";
 }
 
 TEST_F(ReferencesSideBarTest, LongListsGrowAPageAtATimeAndScrollToThePickedPassage)
