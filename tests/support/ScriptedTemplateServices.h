@@ -2,9 +2,7 @@
 
 #include "app/templates/TemplateRuns.h"
 #include "foundation/UserDefaults.h"
-
-#include <QCoro/QCoroSignal>
-#include <QTimer>
+#include "support/TestGate.h"
 
 #include <deque>
 #include <memory>
@@ -20,7 +18,7 @@ public:
     struct Reply
     {
         Result<QString> result;
-        std::shared_ptr<QTimer> gate;
+        std::shared_ptr<corvane::test::TestGate> gate;
     };
 
     /// The next request gets `text`.
@@ -28,14 +26,13 @@ public:
     /// The next request fails with `message`.
     void fail(const QString& message) { replies.push_back({ Failure(QStringLiteral("test"), 1, message), nullptr }); }
     /// The next request gets `text` once the returned gate is opened with `open`.
-    std::shared_ptr<QTimer> replyLater(const QString& text)
+    std::shared_ptr<corvane::test::TestGate> replyLater(const QString& text)
     {
-        auto gate = std::make_shared<QTimer>();
-        gate->setSingleShot(true);
+        auto gate = std::make_shared<corvane::test::TestGate>();
         replies.push_back({ text, gate });
         return gate;
     }
-    static void open(const std::shared_ptr<QTimer>& gate) { gate->start(0); }
+    static void open(const std::shared_ptr<corvane::test::TestGate>& gate) { gate->open(); }
 
     QCoro::Task<Result<QString>> complete(TemplateRequest request) override
     {
@@ -46,8 +43,10 @@ public:
         Reply next = replies.front();
         replies.pop_front();
         if (next.gate) {
-            co_await qCoro(next.gate.get(), &QTimer::timeout);
+            auto waiting = next.gate->wait();
+            co_await std::move(waiting);
         }
+        ++answered;
         co_return Result<QString>(next.result);
     }
 
@@ -66,6 +65,8 @@ public:
     std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
     std::deque<Reply> replies;
     std::vector<TemplateRequest> requests;
+    /// Replies handed back so far.
+    int answered = 0;
     std::vector<std::pair<QString, QString>> decks;
     QString deckError;
     QStringList copied;

@@ -59,8 +59,7 @@ TEST_F(TemplateModelsTest, ANewerSubmitSupersedesADelayedOne)
     ASSERT_TRUE(processEventsUntil([&] { return !book.isBusy(); }));
     EXPECT_EQ(book.output(), u"New answer");
     ScriptedTemplateServices::open(first);
-    // The gate's timeout resumes the first request before the loop returns.
-    ASSERT_TRUE(processEventsUntil([&] { return !first->isActive(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return services.answered == 2; }));
     EXPECT_EQ(book.output(), u"New answer");
     EXPECT_FALSE(book.isBusy());
     EXPECT_EQ(book.runId(), 2u);
