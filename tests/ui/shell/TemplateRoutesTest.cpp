@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/templates/ShortFormModels.h"
 #include "app/templates/WriterModels.h"
+#include "platform/GlobalHotKeys.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
@@ -190,6 +191,15 @@ TEST_F(TemplateRoutesTest, AFailedRequestShowsInTheWindowThatAsked)
     EXPECT_TRUE(copy->submitRow()->errorLine()->isVisibleTo(copy));
     EXPECT_EQ(copy->model().output(), u"\n") << "the error is not the answer";
     EXPECT_EQ(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+// The e-mail and blog keys, pressed in any application, open their forms.
+TEST_F(TemplateRoutesTest, TheEmailAndBlogKeysOpenTheirForms)
+{
+    ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_E)));
+    EXPECT_NE(shown<EmailView>(QStringLiteral("emailWindow")), nullptr);
+    ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_B)));
+    EXPECT_NE(shown<BlogView>(QStringLiteral("blogWindow")), nullptr);
 }
 
 } // namespace corvane::ui::template_routes_test
