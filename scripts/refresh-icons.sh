@@ -19,6 +19,8 @@ icons=(
   zap network chart-pie pen-line video mic circle-help menu download upload layout-grid circle-plus
   circle-minus history play align-left
   cloud hard-drive
+  wifi-off palette smartphone text-quote headphones monitor sun moon cpu memory-stick arrow-up-right
+  scan-qr-code key-round shuffle app-window
 )
 
 work="$(mktemp -d)"

@@ -1,5 +1,7 @@
 #include "palette/PaletteVocabulary.h"
 
+#include "vocabulary/PreferencePane.h"
+
 #include <array>
 #include <utility>
 
@@ -373,31 +375,19 @@ bool isSkippedInRecents(const QString& commandName)
 
 const QList<PreferencePane>& preferencePanes()
 {
-    static const QList<PreferencePane> panes {
-        { QStringLiteral("General"), QStringLiteral("gearshape") },
-        { QStringLiteral("Privacy"), QStringLiteral("lock") },
-        { QStringLiteral("Offline AI"), QStringLiteral("wifi.slash") },
-        { QStringLiteral("Appearance"), QStringLiteral("paintpalette") },
-        { QStringLiteral("AI Providers"), QStringLiteral("cpu") },
-        { QStringLiteral("Model Settings"), QStringLiteral("message") },
-        { QStringLiteral("Tone"), QStringLiteral("pencil.and.outline") },
-        { QStringLiteral("Shortcuts"), QStringLiteral("command") },
-        { QStringLiteral("Snippets"), QStringLiteral("text.quote") },
-        { QStringLiteral("Audio"), QStringLiteral("headphones") },
-        { QStringLiteral("Support"), QStringLiteral("questionmark.circle") },
-        { QStringLiteral("iOS"), QStringLiteral("iphone.rear.camera") },
-    };
+    static const QList<PreferencePane> panes = [] {
+        QList<PreferencePane> all;
+        for (PreferenceLeftSideType pane : allPreferencePanes()) {
+            all.append({ title(pane), iconName(pane) });
+        }
+        return all;
+    }();
     return panes;
 }
 
 bool isPreferencePane(const QString& title)
 {
-    for (const PreferencePane& pane : preferencePanes()) {
-        if (pane.title == title) {
-            return true;
-        }
-    }
-    return false;
+    return preferencePaneFromTitle(title).has_value();
 }
 
 std::optional<QString> writingTitle(const QString& entryName)

@@ -44,17 +44,6 @@ bool mayOpen(const QUrl& url)
 
 using namespace preferences_detail;
 
-QString generalRowKey(GeneralPreferncesLumenoEnum row)
-{
-    static const QStringList keys { QStringLiteral("lanuchAtLogin"), QStringLiteral("canStayInDocker"),
-        QStringLiteral("floaterStatus"), QStringLiteral("browserURLReadingEnabled"),
-        QStringLiteral("canOpenCorvaneLogin"), QStringLiteral("diffTimeout"),
-        QStringLiteral("previousSelectedAudioLanguage"), QStringLiteral("showRawData"), QStringLiteral("Modern"),
-        QStringLiteral("agenticModeByDefault"), QStringLiteral("showSourceButtonInChat"),
-        QStringLiteral("zariDeruzNotificationsEnabled") };
-    return keys.value(int(row));
-}
-
 const QList<NewPreferencesVM::Row>& NewPreferencesVM::featureRows()
 {
     static const QList<Row> rows {

@@ -3,6 +3,7 @@
 #include "ai/factory/ModelLists.h"
 #include "foundation/Observable.h"
 #include "prefs/BrainStorageMove.h"
+#include "prefs/GeneralPreferences.h"
 #include "prefs/PreferencesServices.h"
 #include "prefs/ToneEditing.h"
 #include "redaction/DataSensitivity.h"
@@ -24,25 +25,6 @@ namespace corvane {
 
 class FeatureModelStorage;
 struct ProviderMeta;
-
-/// The rows of the general pane, in order; each stores under `generalRowKey`.
-enum class GeneralPreferncesLumenoEnum
-{
-    lanuchAtLogin,
-    dockIcon,
-    floaterIcon,
-    browserURLReading,
-    canOpenCorvaneLogin,
-    diffViewerIcon,
-    audioLanguage,
-    showRawData,
-    Modern,
-    agenticModeByDefault,
-    showSourceButtonInChat,
-    enableNotifications,
-};
-
-QString generalRowKey(GeneralPreferncesLumenoEnum row);
 
 /// What a button hands to `openUrl`; only `openUrl`, `openOnboarding` and `saveTone` mean
 /// something to the preferences.

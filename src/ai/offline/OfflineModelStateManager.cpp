@@ -1,4 +1,5 @@
 #include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/IdleUnloadSettings.h"
 
 #include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineCompatMatrix.h"
@@ -664,22 +665,12 @@ void OfflineModelStateManager::touch(const QString& modelId)
 
 bool OfflineModelStateManager::idleUnloadEnabled() const
 {
-    if (!m_services.settings || !m_services.settings->contains(idleEnabledKey)) {
-        return true;
-    }
-    return m_services.settings->value(idleEnabledKey).value_or(QVariant(true)).toBool();
+    return !m_services.settings || idleUnload::enabled(*m_services.settings);
 }
 
 int OfflineModelStateManager::idleUnloadThresholdMinutes() const
 {
-    if (!m_services.settings) {
-        return defaultIdleMinutes;
-    }
-    const std::optional<QVariant> value = m_services.settings->value(idleMinutesKey);
-    if (!value || (value->typeId() != QMetaType::Int && value->typeId() != QMetaType::LongLong)) {
-        return defaultIdleMinutes;
-    }
-    return std::clamp(int(value->toLongLong()), minIdleMinutes, maxIdleMinutes);
+    return m_services.settings ? idleUnload::minutes(*m_services.settings) : defaultIdleMinutes;
 }
 
 void OfflineModelStateManager::performIdleUnloadPass()

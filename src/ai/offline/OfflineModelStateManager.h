@@ -2,6 +2,7 @@
 
 #include "ai/offline/ChatEngine.h"
 #include "ai/offline/EmbeddingEngine.h"
+#include "ai/offline/IdleUnloadSettings.h"
 #include "ai/offline/OfflineModelCatalogue.h"
 #include "foundation/Observable.h"
 
@@ -64,11 +65,11 @@ class OfflineModelStateManager : public ObservableObject, public GenerationTrack
     Q_OBJECT
 public:
     static inline const QString persistedStatesKey = QStringLiteral("MLXModelStates");
-    static inline const QString idleEnabledKey = QStringLiteral("CorvaneOfflineAIIdleUnloadEnabled");
-    static inline const QString idleMinutesKey = QStringLiteral("CorvaneOfflineAIIdleUnloadMinutes");
-    static constexpr int defaultIdleMinutes = 30;
-    static constexpr int minIdleMinutes = 5;
-    static constexpr int maxIdleMinutes = 480;
+    static inline const QString idleEnabledKey = idleUnload::enabledKey;
+    static inline const QString idleMinutesKey = idleUnload::minutesKey;
+    static constexpr int defaultIdleMinutes = idleUnload::defaultMinutes;
+    static constexpr int minIdleMinutes = idleUnload::minMinutes;
+    static constexpr int maxIdleMinutes = idleUnload::maxMinutes;
     static constexpr int graceSeconds = 120;
 
     explicit OfflineModelStateManager(OfflineRuntimeServices services, QObject* parent = nullptr);

@@ -52,7 +52,8 @@ MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* pa
     , m_opening(std::move(opening))
 {
     route.set(m_opening.route);
-    selectedPreference.set(m_opening.preference);
+    // A title that names no pane opens the first.
+    selectedPreference.set(preferencePaneFromTitle(m_opening.preference).value_or(PreferenceLeftSideType::general));
     selectedContent.set(m_opening.selectedContent);
     sidebarWidth.set(m_opening.sidebarWidth);
     isExpanded.set(m_opening.isExpanded);

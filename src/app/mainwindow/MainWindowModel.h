@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindowRoutes.h"
 #include "foundation/Observable.h"
 #include "onboarding/UserRoles.h"
+#include "vocabulary/PreferencePane.h"
 
 #include <QCoro/QCoroTask>
 
@@ -139,7 +140,8 @@ public:
 
     // ---- window state ----
     Published<SegmentIcon> route { this, SegmentIcon::chat };
-    Published<QString> selectedPreference { this };
+    /// The preferences pane shown while the route is the preferences; others open a pane by setting it.
+    Published<PreferenceLeftSideType> selectedPreference { this, PreferenceLeftSideType::general };
     Published<indexing::BrainFileType> selectedContent { this, indexing::BrainFileType::File };
     Published<bool> isRightToggleOn { this, false };
     Published<QString> themeStyle { this, QStringLiteral("Solid") };

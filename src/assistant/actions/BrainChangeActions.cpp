@@ -300,33 +300,7 @@ QCoro::Task<ActionOutcome> AddURLToBrainAction::execute(
 
 QString paneTitle(PreferencePane pane)
 {
-    switch (pane) {
-    case PreferencePane::general:
-        return QStringLiteral("General");
-    case PreferencePane::privacy:
-        return QStringLiteral("Privacy");
-    case PreferencePane::offLineAI:
-        return QStringLiteral("Offline AI");
-    case PreferencePane::appearance:
-        return QStringLiteral("Appearance");
-    case PreferencePane::aiProviders:
-        return QStringLiteral("AI Providers");
-    case PreferencePane::modelSettings:
-        return QStringLiteral("Model Settings");
-    case PreferencePane::tone:
-        return QStringLiteral("Tone");
-    case PreferencePane::shortcuts:
-        return QStringLiteral("Shortcuts");
-    case PreferencePane::snippets:
-        return QStringLiteral("Snippets");
-    case PreferencePane::audio:
-        return QStringLiteral("Audio");
-    case PreferencePane::support:
-        return QStringLiteral("Support");
-    case PreferencePane::iOS:
-        break;
-    }
-    return QStringLiteral("iOS");
+    return title(pane);
 }
 
 std::optional<PreferencePane> tabForWord(const QString& word)

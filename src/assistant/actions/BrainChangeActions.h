@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantAction.h"
 #include "assistant/actions/AssistantActionServices.h"
+#include "vocabulary/PreferencePane.h"
 
 #include <chrono>
 
@@ -49,22 +50,8 @@ private:
     AssistantActionServicesPtr m_services;
 };
 
-/// The panes of the preferences, as chat requests name them.
-enum class PreferencePane
-{
-    general,
-    privacy,
-    offLineAI,
-    appearance,
-    aiProviders,
-    modelSettings,
-    tone,
-    shortcuts,
-    snippets,
-    audio,
-    support,
-    iOS,
-};
+/// The panes of the preferences, as chat requests name them: the one pane type of the program.
+using PreferencePane = PreferenceLeftSideType;
 QString paneTitle(PreferencePane pane);
 /// The pane a word names, by an exact, case-sensitive table (the router hands over lower-case words).
 std::optional<PreferencePane> tabForWord(const QString& word);

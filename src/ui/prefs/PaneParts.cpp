@@ -2,11 +2,14 @@
 
 #include "platform/AlertService.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +21,106 @@ QPushButton* outlinedPaneButton(const QString& text, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 5px 12px; }")
                               .arg(AssetColor::selectedBGLumeno().current().name(QColor::HexArgb)));
+    return button;
+}
+
+CorvaneText* paneHeading(const QString& title, QWidget* parent)
+{
+    auto* heading = new CorvaneText(title, TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, parent);
+    heading->setObjectName(QStringLiteral("paneHeading"));
+    return heading;
+}
+
+QWidget* settingTextColumn(const QString& title, const QString& description, QWidget* parent, int width)
+{
+    auto* column = new QWidget(parent);
+    auto* texts = new QVBoxLayout(column);
+    texts->setContentsMargins(0, 7, 0, 7);
+    texts->setSpacing(10);
+    auto* heading
+        = new CorvaneText(title, TextStyleType::regularText, 14, AssetColor::nonActiveTextLumeno(), 1.0, column);
+    heading->setObjectName(QStringLiteral("rowTitle"));
+    heading->setWordWrap(true);
+    texts->addWidget(heading);
+    if (!description.isEmpty()) {
+        auto* detail = new CorvaneText(
+            description, TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, column);
+        detail->setObjectName(QStringLiteral("rowDescription"));
+        detail->setWordWrap(true);
+        texts->addWidget(detail);
+    }
+    // The design's fixed width is a most: a narrow window wraps the texts instead of cutting them.
+    if (width > 0) {
+        column->setMaximumWidth(width);
+    }
+    column->setMinimumWidth(120);
+    return column;
+}
+
+QWidget* settingRow(const QString& title, const QString& description, QWidget* control, QWidget* parent, int textWidth)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("settingRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(settingTextColumn(title, description, row, textWidth), 1);
+    line->addStretch(0);
+    if (control) {
+        control->setParent(row);
+        line->addWidget(control, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+namespace pane_parts_detail {
+
+class AppearanceFollower : public QObject
+{
+public:
+    AppearanceFollower(QWidget* view, std::function<void()> restyle)
+        : QObject(view)
+        , m_restyle(std::move(restyle))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool paletteChanged
+            = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+        if (paletteChanged && !m_restyling) {
+            // Setting a style sheet inside the handler sends another palette change.
+            m_restyling = true;
+            m_restyle();
+            m_restyling = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_restyle;
+    bool m_restyling = false;
+};
+
+} // namespace pane_parts_detail
+
+void followAppearance(QWidget* view, std::function<void()> restyle)
+{
+    restyle();
+    new pane_parts_detail::AppearanceFollower(view, std::move(restyle));
+}
+
+void showSwitch(ToggleSwitch* toggle, bool on)
+{
+    const QSignalBlocker quiet(toggle);
+    toggle->setChecked(on);
+}
+
+QPushButton* openLinkButton(QWidget* parent, const QString& text)
+{
+    QPushButton* button = outlinedPaneButton(text, parent);
+    button->setObjectName(QStringLiteral("openLink"));
     return button;
 }
 

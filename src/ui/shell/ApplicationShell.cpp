@@ -535,7 +535,8 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
                 openers->openAudioModelWindow();
             }
         },
-        [preferences](QWidget* parent) { return preferences->makePane(0, parent); });
+        [preferences](
+            mainwindow::MainWindowModel& window, QWidget* parent) { return preferences->makeRoute(window, parent); });
     // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
     if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
         QPointer<AppDelegate> delegate = m_delegate.get();

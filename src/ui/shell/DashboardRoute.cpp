@@ -121,7 +121,7 @@ public:
     void onOpenPrivacySettings() override
     {
         if (m_window) {
-            m_window->selectedPreference.set(QStringLiteral("Privacy"));
+            m_window->selectedPreference.set(PreferenceLeftSideType::privacy);
             m_window->route.set(mainwindow::SegmentIcon::preference);
         }
     }

@@ -801,7 +801,8 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
 }
 
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
-    std::function<void()> openAudioModelWindow, std::function<QWidget*(QWidget* parent)> preferences)
+    std::function<void()> openAudioModelWindow,
+    std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences)
 {
     BrainViewModel* brains = delegate.brains();
     if (!brains) {
@@ -943,8 +944,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         return host;
     };
     if (preferences) {
-        views.screens.preferences = [preferences](mainwindow::MainWindowModel&, QWidget* parent) {
-            return preferences(parent);
+        views.screens.preferences = [preferences](mainwindow::MainWindowModel& window, QWidget* parent) {
+            return preferences(window, parent);
         };
     }
     views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {

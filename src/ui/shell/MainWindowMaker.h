@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace corvane::mainwindow {
+class MainWindowModel;
+}
+
 namespace corvane {
 class AlertService;
 class AppDelegate;
@@ -22,7 +26,8 @@ namespace corvane::ui {
 /// built so far; null while the program has no brains to show (its store is not open).
 /// `preferences` builds the preferences route's screen (the route shows nothing without it).
 QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
-    std::function<void()> openAudioModelWindow = {}, std::function<QWidget*(QWidget* parent)> preferences = {});
+    std::function<void()> openAudioModelWindow = {},
+    std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences = {});
 
 /// What a brain file list is built over: the delegate's brain controller, main store and indexing
 /// hub, and the platform's clipboard. Empty services (no controller) until the store is open.

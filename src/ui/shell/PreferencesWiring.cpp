@@ -1,5 +1,6 @@
 #include "ui/shell/PreferencesWiring.h"
 
+#include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "app/AppState.h"
@@ -15,11 +16,13 @@
 #include "foundation/UserDefaults.h"
 #include "platform/GlobalHotKeys.h"
 #include "prefs/NewPreferencesVM.h"
+#include "prefs/SupportRows.h"
+#include "prefs/TutorialVideos.h"
 #include "store/StoreStacks.h"
 #include "store/VisibleModelStore.h"
 #include "text/Edition.h"
 #include "ui/kit/HelpAndRules.h"
-#include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/prefs/PreferencesRoute.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
@@ -208,13 +211,26 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         *environment.platform.clock, delegate.visibleModels(), isTovalo() };
 }
 
-QWidget* PreferencesWiring::makePane(int tab, QWidget* parent)
+QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
-    if (!ready) {
+    const AppEnvironment& environment = m_shell.delegate().environment();
+    if (!ready || !environment.http || !environment.platform.clipboard || !environment.speechModels) {
         return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
     }
-    return new LegacyPreferencesPane(*ready, tab, parent);
+    // The two downloads of the panes may be pointed elsewhere by a setting (tests serve them locally).
+    const KeyValueStore& defaults = *environment.defaults;
+    const QUrl catalogue(defaults.stringValue(
+        QStringLiteral("tutorialCatalogueURL"), YouTubeVideoListViewModel::defaultCatalogue.toString()));
+    const QUrl qrCode(defaults.stringValue(QStringLiteral("mobileQrCodeURL"), preferenceLinks::mobileQrCode));
+    const QUrl thumbnails(defaults.stringValue(QStringLiteral("tutorialThumbnailHost")));
+    OfflineRuntime* offline = environment.offline.get();
+    PreferencesRouteServices services { *ready, *environment.http, *environment.platform.clipboard,
+        *environment.speechModels, offline ? offline->device : DeviceInfo(), offline && offline->runtime.isAvailable(),
+        catalogue, thumbnails, qrCode };
+    PreferencesRouteHost host { window.selectedPreference, window.themeStyle, QPointer<QObject>(&window),
+        window.opening().snippetID };
+    return new PreferenceLumenoView(std::move(services), std::move(host), parent);
 }
 
 } // namespace corvane::ui

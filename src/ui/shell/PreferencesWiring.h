@@ -12,6 +12,10 @@ namespace corvane {
 class NewPreferencesVM;
 }
 
+namespace corvane::mainwindow {
+class MainWindowModel;
+}
+
 namespace corvane::ui {
 
 class ApplicationShell;
@@ -30,9 +34,9 @@ public:
     /// Nothing while the stores or the indexing pipeline are not open yet.
     std::optional<PreferencesServices> services();
 
-    /// The preferences route: the tab bar over the older panes' rows, for pane `tab`. A placeholder
-    /// that says why while the stores are not open.
-    QWidget* makePane(int tab, QWidget* parent);
+    /// The preferences route of a main window, on the window's selected pane, with its own
+    /// preferences state. A placeholder that says why while the stores are not open.
+    QWidget* makeRoute(mainwindow::MainWindowModel& window, QWidget* parent);
 
 private:
     struct Adapters;

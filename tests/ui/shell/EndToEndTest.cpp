@@ -41,9 +41,8 @@
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ModelSearchPopup.h"
 #include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
-#include "ui/prefs/legacy/LegacyPreferenceControls.h"
-#include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "vocabulary/ColorCode.h"
 
 #include <gtest/gtest.h>
@@ -472,16 +471,9 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     }
 
     QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    LegacyPreferencesPane* preferences = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (preferences = findVisible<LegacyPreferencesPane>(window)); }));
-    QToolButton* providersTab = nullptr;
-    for (QToolButton* tab : preferences->tabBar()->buttons()) {
-        if (tab->text() == u"AI Providers") {
-            providersTab = tab;
-        }
-    }
-    ASSERT_NE(providersTab, nullptr);
-    QTest::mouseClick(providersTab, Qt::LeftButton);
+    PreferenceLumenoView* preferences = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (preferences = findVisible<PreferenceLumenoView>(window)); }));
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
     AIProviderPane* providers = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (providers = findVisible<AIProviderPane>(window)); }));
     AIProviderBlock* custom = providers->block(AIProviderEnum::lmStudio);
@@ -500,8 +492,9 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return custom->sheet() == nullptr; }));
 
-    ModelSettingsPane* models = findVisible<ModelSettingsPane>(window);
-    ASSERT_NE(models, nullptr);
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::modelSettings), Qt::LeftButton);
+    ModelSettingsPane* models = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (models = findVisible<ModelSettingsPane>(window)); }));
     for (const QString& feature : { QStringLiteral("Zazed Edod"), QStringLiteral("Utility") }) {
         ModelFeatureRow* row = nullptr;
         for (ModelFeatureRow* candidate : models->rows()) {

@@ -1,6 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -8,84 +9,89 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
-#include "ui/kit/CorvaneText.h"
-#include "ui/prefs/legacy/LegacyPreferenceControls.h"
-#include "ui/prefs/legacy/LegacyPreferenceRows.h"
-#include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/kit/ToggleSwitch.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/prefs/GeneralPanes.h"
+#include "ui/prefs/PreferencesRoute.h"
+#include "ui/prefs/PrivacyPane.h"
+#include "ui/prefs/SupportPane.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 namespace corvane::ui {
 namespace {
 
+using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
 
-checkBoxView* boxLabelled(QWidget* root, const QString& label)
+PreferenceLumenoView* shownRoute()
 {
-    for (checkBoxView* box : root->findChildren<checkBoxView*>()) {
-        if (box->label()->text() == label && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
+    PreferenceLumenoView* route = nullptr;
+    processEventsUntil([&] { return (route = program_over_home::findVisibleAnywhere<PreferenceLumenoView>()); });
+    return route;
 }
 
-// The program as `main()` builds it: the status menu's Preferences opens the main window on the
-// preferences route, whose rows write the settings the rest of the program reads.
-TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsRowsWriteTheSettings)
+// The program as `main()` builds it: the sidebar's gear shows the preferences route with its twelve
+// panes, whose rows write the settings the rest of the program reads; other parts open a pane by
+// its title.
+TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettings)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     QTemporaryDir home;
     test::ScriptedServer server;
+    server.on("GET", u"/YoutubeVideoLinks.json"_s,
+        test::ScriptedResponse::json(R"([{"id":"1","title":"Getting started","urlforvideo":"one"}])"));
     TestPlatformServices doubles = makeTestPlatformServices();
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-
-    shell.openers().openPreferencesWindow();
-    LegacyPreferencesPane* pane = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        pane = program_over_home::findVisibleAnywhere<LegacyPreferencesPane>();
-        return pane != nullptr;
-    }));
     UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(u"tutorialCatalogueURL"_s, server.url(u"/YoutubeVideoLinks.json"_s).toString());
+    defaults.setValue(u"tutorialThumbnailHost"_s, server.baseUrl().toString());
+    defaults.setValue(u"mobileQrCodeURL"_s, server.url(u"/qr.png"_s).toString());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
 
-    checkBoxView* dock = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (dock = boxLabelled(pane, QStringLiteral("Show Corvane icon in the Dock"))); }));
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr) << "the gear shows no preferences";
+    EXPECT_EQ(route->paneList()->rows().size(), 12);
+    auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
+    ASSERT_NE(general, nullptr);
+    ToggleSwitch* dock = general->row(GeneralPreferncesLumenoEnum::dockIcon)->toggle();
     // The launch writes the switch's first value; a click turns it over.
     const bool dockBefore = dock->isChecked();
-    QTest::mouseClick(dock->box(), Qt::LeftButton);
-    EXPECT_EQ(defaults.read<bool>(QStringLiteral("canStayInDocker")).valueOr(dockBefore), !dockBefore);
-    EXPECT_EQ(dock->isChecked(), !dockBefore);
+    QTest::mouseClick(dock, Qt::LeftButton);
+    EXPECT_EQ(defaults.read<bool>(u"canStayInDocker"_s).valueOr(dockBefore), !dockBefore);
 
-    QToolButton* privacy = nullptr;
-    for (QToolButton* tab : pane->tabBar()->buttons()) {
-        if (tab->text() == u"Privacy") {
-            privacy = tab;
-        }
-    }
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::privacy), Qt::LeftButton);
+    EXPECT_EQ(main->model().selectedPreference.get(), PreferenceLeftSideType::privacy);
+    auto* privacy = qobject_cast<PreferenceLumenoPrivacyView*>(route->pane());
     ASSERT_NE(privacy, nullptr);
-    QTest::mouseClick(privacy, Qt::LeftButton);
-    checkBoxView* events = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (events = boxLabelled(pane, QStringLiteral("Send Anonymized Events"))); }));
-    EXPECT_TRUE(events->isChecked());
-    QTest::mouseClick(events->box(), Qt::LeftButton);
-    EXPECT_FALSE(defaults.read<bool>(QStringLiteral("privacyTrackingAllowed")).valueOr(true));
-    EXPECT_TRUE(privacy->isChecked());
+    EXPECT_TRUE(privacy->eventsSwitch()->isChecked());
+    QTest::mouseClick(privacy->eventsSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(defaults.read<bool>(u"privacyTrackingAllowed"_s).valueOr(true));
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    // Another part of the program opens a pane by setting the window's selection.
+    main->model().selectedPreference.set(PreferenceLeftSideType::support);
+    ASSERT_TRUE(processEventsUntil([&] { return route->videoList() && route->videoList()->cards().size() == 1; }));
+    EXPECT_NE(qobject_cast<PreferenceLumenoSupportView*>(route->pane()), nullptr);
+
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
-    EXPECT_TRUE(pane->window()->grab().save(folder + QStringLiteral("/preferences-route.png")));
+    EXPECT_TRUE(route->window()->grab().save(folder + u"/preferences-route.png"_s));
+
+    // The audio model window of the other screens is the Audio pane of a preferences window.
+    shell.openers().openAudioModelWindow();
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* shown = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
+        return shown && qobject_cast<PreferenceLumenoAudioView*>(shown->pane());
+    }));
     // The launch's provider set-up reads keys in its last turns; it ends before the program goes.
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }

@@ -590,7 +590,7 @@ TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePr
     auto* mainView = main->findChild<LumenoMainView*>();
     ASSERT_NE(mainView, nullptr);
     EXPECT_EQ(mainView->model().route.get(), SegmentIcon::preference);
-    EXPECT_EQ(mainView->model().selectedPreference.get(), QStringLiteral("Snippets"));
+    EXPECT_EQ(mainView->model().selectedPreference.get(), PreferenceLeftSideType::snippets);
 }
 
 // The running program places the overlay badge on a text field of another application after the
@@ -712,7 +712,7 @@ TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheir
     auto* view = main->findChild<LumenoMainView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model().route.get(), SegmentIcon::preference);
-    EXPECT_EQ(view->model().selectedPreference.get(), QStringLiteral("Snippets"));
+    EXPECT_EQ(view->model().selectedPreference.get(), PreferenceLeftSideType::snippets);
 }
 
 class ExistingUserShellLaunch : public SeededShellLaunch

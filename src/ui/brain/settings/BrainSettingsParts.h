@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/ActionButtons.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QAbstractButton>
@@ -63,18 +64,6 @@ private:
     QString m_text;
     AdaptiveColor m_color;
     AdaptiveColor m_bgColor;
-};
-
-/// An on/off switch tinted green while on.
-class ToggleSwitch : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit ToggleSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return { 38, 22 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 /// An option row of the mode sections: a radio, a title with an optional badge, a caption; the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/GeneralPreferences.h"
 #include "prefs/NewPreferencesVM.h"
 
 #include <QWidget>
@@ -14,18 +15,8 @@ namespace corvane::ui {
 
 class CorvaneText;
 
-/// The control a settings row shows beside its title.
-enum class PreferencesInputType
-{
-    checkBox,
-    dropDown,
-    textFeild,
-    text,
-    apperance,
-    sliderView,
-    boldTextView,
-    textView,
-};
+/// The control a settings row shows beside its title: the one kind list of every settings row.
+using PreferencesInputType = corvane::PreferencesInputType;
 
 /// What a check box does, chosen once from its label.
 enum class CheckAction
