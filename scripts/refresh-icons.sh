@@ -21,6 +21,7 @@ icons=(
   cloud hard-drive
   wifi-off palette smartphone text-quote headphones monitor sun moon cpu memory-stick arrow-up-right
   scan-qr-code key-round shuffle app-window
+  list-filter
 )
 
 work="$(mktemp -d)"

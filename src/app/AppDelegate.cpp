@@ -53,6 +53,7 @@
 #include "app/InstallationIds.h"
 #include "app/LaunchAtLogin.h"
 #include "app/LaunchJobs.h"
+#include "app/MessageFetches.h"
 #include "app/Notifications.h"
 #include "app/Presets.h"
 #include "app/ShellWritingHost.h"
@@ -255,52 +256,6 @@ bool isMessageSizeExceeded(
         print(QStringLiteral("Token count exceeded"), tokens);
     }
     return exceeded;
-}
-
-QCoro::Task<QString> textFromFiles(std::shared_ptr<ParserDispatch> parsers, QStringList paths, CancelToken cancel)
-{
-    QString text;
-    for (const QString& path : paths) {
-        if (cancel.isCancelled()) {
-            break;
-        }
-        const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
-        auto parsing = offload([parsers, local] { return parsers->parseFile(local); });
-        const ParseOutcome outcome = co_await std::move(parsing);
-        if (outcome.parsed()) {
-            text += QStringLiteral("File: ") + local + QStringLiteral("\n\n") + outcome.text + QStringLiteral("\n\n");
-        }
-    }
-    co_return text;
-}
-
-QCoro::Task<QString> fetchWebContent(WebServices web, QStringList urls, CancelToken cancel)
-{
-    QStringList pages;
-    for (const QString& url : urls) {
-        if (cancel.isCancelled()) {
-            break;
-        }
-        PageFetching fetching(web);
-        // The user typed this link in their message; where it redirects to is not typed.
-        fetching.allowHostOf(url);
-        auto reading = fetching.fetchDataFromNew(url, std::chrono::seconds(15));
-        Result<QString> page = co_await std::move(reading);
-        if (cancel.isCancelled()) {
-            break;
-        }
-        if (!page) {
-            print(QStringLiteral("Web page fetch failed"), page.error().describe());
-            continue;
-        }
-        // A page can be megabytes of markup: it is read on a worker, never on the GUI thread.
-        auto converting = offload([html = *page] { return htmlToReadableText(html).trimmed(); });
-        const QString readable = co_await std::move(converting);
-        if (!readable.isEmpty()) {
-            pages << readable;
-        }
-    }
-    co_return pages.join(QStringLiteral("\n\n"));
 }
 
 std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
@@ -877,14 +832,15 @@ chat::ViewModel& AppDelegate::chatSession()
     }
     if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
         services.textFromFiles = [parsers](QStringList paths, CancelToken cancel) {
-            return app_delegate_detail::textFromFiles(parsers, std::move(paths), std::move(cancel));
+            return corvane::textFromFiles([parsers](const QString& path) { return parsers->parseFile(path); },
+                std::move(paths), std::move(cancel));
         };
     }
     if (m_environment.http) {
         WebServices web;
         web.http = m_environment.http;
         services.fetchWebContent = [web](QStringList urls, CancelToken cancel) {
-            return app_delegate_detail::fetchWebContent(web, std::move(urls), std::move(cancel));
+            return corvane::fetchWebContent(web, std::move(urls), std::move(cancel));
         };
     }
     services.groundProductQuestion = [assistantRoute](const QString& question) {

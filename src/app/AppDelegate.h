@@ -112,6 +112,8 @@ public:
     chat::ChatInputServices composerServices(chat::ChatInputMode mode);
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
+    /// The folder sync of the brains (also the user's "Sync Now"); none without indexing.
+    AutoSyncService* autoSyncService() { return m_autoSyncRun.get(); }
     /// The suggested questions of each brain, made after its indexing runs.
     ArcQuestionGenerator* questionGenerator() { return m_questions.get(); }
     /// Where the empty chat lists take their questions from: the cached ones of the brain of that

@@ -7,6 +7,7 @@
 #include "app/ChatReadinessCheckers.h"
 #include "app/DynamicMenus.h"
 #include "app/mainwindow/MainWindowModel.h"
+#include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"
 #include "brain/indexing/BrainPaths.h"
@@ -31,10 +32,15 @@ namespace chat_screen_wiring_detail {
 ModelPreference defaultChatModel(AppDelegate& app)
 {
     chat::ViewModel& session = app.chatSession();
-    Result<std::optional<BrainItemNew>> brain
-        = getBrainObject(session.session().selectedBrain, app.stores().main().viewContext());
-    if (brain && brain->has_value() && (*brain)->defaultChatProvider && (*brain)->defaultChatModel) {
-        return ModelPreference { *(*brain)->defaultChatProvider, *(*brain)->defaultChatModel };
+    // By id: names in any script, and two names that differ only in punctuation, are brains of
+    // their own; the chat without a brain has no id (whatever a brain may be called).
+    if (const std::optional<QUuid> id = session.session().selectedBrainId) {
+        Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(
+            app.stores().main().viewContext(), id->toString(QUuid::WithoutBraces).toUpper());
+        if (brain && brain->has_value() && !(*brain)->defaultChatProvider.value_or(QString()).isEmpty()
+            && !(*brain)->defaultChatModel.value_or(QString()).isEmpty()) {
+            return ModelPreference { *(*brain)->defaultChatProvider, *(*brain)->defaultChatModel };
+        }
     }
     const AppEnvironment& environment = app.environment();
     if (!environment.synced) {

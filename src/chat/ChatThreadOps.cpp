@@ -632,6 +632,18 @@ void ChatThreadOps::applyThreadSettings(const BrainMessages& thread, const QList
     }
 }
 
+void ChatThreadOps::replayOpenThread()
+{
+    ConversationProvider* api = provider();
+    if (!api || !m_session.currentUUID) {
+        return;
+    }
+    api->deleteHistoryList();
+    if (std::optional<BrainMessages> thread = anyThread(*m_session.currentUUID)) {
+        replayHistory(*thread);
+    }
+}
+
 void ChatThreadOps::replayHistory(const BrainMessages& thread)
 {
     ConversationProvider* api = provider();

@@ -165,6 +165,11 @@ public:
     /// Rebuilds the session from the current thread; runs later on the event queue, then calls
     /// `completion`.
     void loadOldMessages(std::function<void()> completion = {});
+    /// Hands the open thread's turns (as shown, after its summary) to the session's provider again,
+    /// in place of whatever history it held: a provider made for another model starts empty. The
+    /// session's model and settings stay as they are. Without an open thread or a provider it
+    /// does nothing.
+    void replayOpenThread();
     /// Brings the shown system message in line with the open thread (when it has turns: its
     /// stored message, the provider left alone), or else with the selected brain, the web-search
     /// chat or the default chat, whose message the provider then takes too.

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/tools/ToolIntentMatcher.h"
+#include "chat/MessageAttachments.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -36,7 +37,7 @@ const QString synthesisSystemMessage = QStringLiteral(
 QStringList extractURLs(const QString& text)
 {
     static const QRegularExpression address(
-        QStringLiteral("\\bhttps?://[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("(?:\\bhttps?://|www\\.)[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
     QStringList urls;
     QRegularExpressionMatchIterator it = address.globalMatch(text);
     while (it.hasNext()) {
@@ -44,6 +45,11 @@ QStringList extractURLs(const QString& text)
         // Sentence punctuation after an address is not part of it.
         while (!url.isEmpty() && QStringLiteral(".,;:!?)]}").contains(url.back())) {
             url.chop(1);
+        }
+        if (url.startsWith(QStringLiteral("www."))) {
+            url.prepend(QStringLiteral("https://"));
+        } else if (!url.contains(QStringLiteral("://"))) {
+            continue;
         }
         if (QUrl(url, QUrl::StrictMode).isValid() && !urls.contains(url)) {
             urls << url;
@@ -396,6 +402,20 @@ void ViewModel::updateChatViewModel(std::shared_ptr<BaseAIProvider> api)
     m_api = std::move(api);
 }
 
+void ViewModel::setReloadSessionContext(bool value)
+{
+    if (m_reloadSessionContext == value) {
+        return;
+    }
+    sendWillChange();
+    m_reloadSessionContext = value;
+}
+
+void ViewModel::replayOpenThread()
+{
+    m_services.threads->ops().replayOpenThread();
+}
+
 void ViewModel::setTemperature(double temperature)
 {
     if (!std::isfinite(temperature)) {
@@ -694,6 +714,17 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
             }
             if (!pages.isEmpty()) {
                 extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+            }
+        }
+        // Attached text takes at most half the model's window: the question, the history and the
+        // answer need the rest.
+        if (!extraContent.isEmpty() && run->provider) {
+            BudgetedText capped
+                = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
+            if (capped.shortened) {
+                sendWillChange();
+                m_banners.append(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
+                extraContent = std::move(capped.text);
             }
         }
         run->toSendText += extraContent;

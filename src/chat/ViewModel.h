@@ -198,6 +198,9 @@ public:
     const std::shared_ptr<BaseAIProvider>& api() const { return m_api; }
     /// Re-targets the session at another provider (a model switch); running answers keep theirs.
     void updateChatViewModel(std::shared_ptr<BaseAIProvider> api);
+    /// The open thread's turns go into the session's provider again (a new provider starts
+    /// empty), so a model switched mid-thread still knows the conversation.
+    void replayOpenThread();
     double temperature() const { return m_temperature; }
 
     // ---- model and tone ----
@@ -256,6 +259,8 @@ public:
     /// Whether the next answer searches the brain whatever the follow-up check says: raised by the
     /// first message of a session, lowered when a reply completes.
     bool reloadSessionContext() const { return m_reloadSessionContext; }
+    /// The composer's "New brain search": the next question to the brain searches it again.
+    void setReloadSessionContext(bool value);
 
     // ---- stop and retry ----
     /// Ends the thread's answer at whatever step it is in; the turn is saved as stopped with the

@@ -1,27 +1,19 @@
 #include "prefs/ModelFilter.h"
 
+#include "ai/factory/ModelPicker.h"
+
 namespace corvane {
 
 ModelsByProvider filterModels(const ModelsByProvider& models, const QString& search)
 {
-    if (search.isEmpty()) {
-        return models;
+    // The chat's picker and this one search alike: one rule, one case folding.
+    PickerTable table;
+    for (const auto& [provider, ids] : models) {
+        table.append({ provider, ids });
     }
     ModelsByProvider kept;
-    for (const auto& [provider, ids] : models) {
-        if (provider.contains(search, Qt::CaseInsensitive)) {
-            kept[provider] = ids;
-            continue;
-        }
-        QStringList matching;
-        for (const QString& id : ids) {
-            if (id.contains(search, Qt::CaseInsensitive)) {
-                matching.append(id);
-            }
-        }
-        if (!matching.isEmpty()) {
-            kept[provider] = matching;
-        }
+    for (const auto& [provider, ids] : filterSettingsModels(table, search)) {
+        kept[provider] = ids;
     }
     return kept;
 }

@@ -146,6 +146,9 @@ TEST(AssistantWelcomeCopyTest, StoredTextsWinOnlyWhenNotBlank)
         *builtInDefaults().identity + u"\n\n" + *builtInDefaults().brainExplainerNoIntegrations + u"\n\n"
             + *builtInDefaults().howToStartNoIntegrations);
     EXPECT_FALSE(identity(std::nullopt).contains(QStringLiteral("Mac")));
+    // Nothing the welcome suggests is out of reach on this system.
+    EXPECT_FALSE(introductionText(true, std::nullopt).contains(QStringLiteral("Apple Notes")));
+    EXPECT_TRUE(howToStart(true, std::nullopt).contains(QStringLiteral("\"connect Notion\"")));
 
     const ActionCardPayload card = introductionCard(std::nullopt);
     EXPECT_EQ(card.kind, ActionCardPayload::Kind::info);

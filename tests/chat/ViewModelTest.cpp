@@ -1088,6 +1088,12 @@ TEST(ExtractURLs, FindsEachWebAddressOnceWithoutTrailingPunctuation)
         { "(http://a.test) and http://a.test, then HTTPS://b.test/x!",
             { QStringLiteral("http://a.test"), QStringLiteral("HTTPS://b.test/x") } },
         { "ftp://files.test is not fetched", {} },
+        { "read www.example.org/guide.", { QStringLiteral("https://www.example.org/guide") } },
+        { "[guide](https://www.example.org/a) once", { QStringLiteral("https://www.example.org/a") } },
+        { "awww.example.org is found from www.", { QStringLiteral("https://www.example.org") } },
+        // Only a lower-case "www." is known to be the web; nothing else without a scheme is fetched.
+        { "WWW.EXAMPLE.ORG", {} },
+        { "https:// spaced and at the end https://", {} },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(extractURLs(QString::fromUtf8(c.text)), c.urls) << c.text;

@@ -323,5 +323,45 @@ TEST_F(AutoSyncServiceTest, AListingThatNeverEndsIsGivenUpAndTheLockComesBack)
     EXPECT_FALSE(sync.isRunning());
 }
 
+TEST_F(AutoSyncServiceTest, SyncNowSyncsOneBrainAndKeepsEveryTopLevelRow)
+{
+    // Beside the followed folder, the brain holds a web page of its own at the top level.
+    QList<QUuid> roots;
+    Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(store.viewContext(), brain, roots);
+    ASSERT_TRUE(loaded.ok());
+    BrainFiles page;
+    page.path = QStringLiteral("https://example.org/guide");
+    page.type = brainfile::typeWebURL;
+    page.isFile = true;
+    page.isLoaded = brainfile::indexed;
+    roots.append(loaded->add(page));
+    ASSERT_TRUE(loaded->commit(store.viewContext(), roots).ok());
+    store.viewContext().setRelated(relationships::brainFiles, brain.objectId, roots);
+    ASSERT_TRUE(store.viewContext().save().ok());
+    BrainItemNew other = BrainItemHub::getNewBrain(QStringLiteral("Other"), model);
+    ASSERT_TRUE(BrainItemHub::saveBrain(other, store.viewContext()).ok());
+
+    indexingtest::writeFile(docs() + QStringLiteral("/c.txt"), "Gamma notes about the attic.\n");
+    AutoSyncService sync = service(std::make_shared<DiskFolderListing>(nullptr), std::chrono::seconds(30));
+    const AutoSyncReport report = awaitResult(sync.syncFolders(brain.objectId));
+
+    EXPECT_EQ(report.synced, QList<QUuid> { brain.objectId });
+    EXPECT_EQ(report.changes.added, 1);
+    EXPECT_EQ(rows().value(QStringLiteral("c.txt")).isLoaded, brainfile::indexed);
+    const Result<std::optional<QList<QUuid>>> after
+        = store.viewContext().relatedIds(relationships::brainFiles, brain.objectId);
+    ASSERT_TRUE(after.ok() && after->has_value());
+    EXPECT_EQ(QSet<QUuid>((**after).begin(), (**after).end()), QSet<QUuid>(roots.begin(), roots.end()));
+    EXPECT_FALSE(sync.isRunning());
+    EXPECT_FALSE(indexing->hub->isAcquired());
+
+    // While the lock is held, Sync Now leaves the brain as it is and says so.
+    Result<IndexingLease> users
+        = indexing->hub->acquireLock(QStringLiteral("another"), QStringLiteral("Other"), model.model, model.provider);
+    ASSERT_TRUE(users.ok());
+    const AutoSyncReport refused = awaitResult(sync.syncFolders(brain.objectId));
+    EXPECT_EQ(refused.skipped, QList<QUuid> { brain.objectId });
+}
+
 } // namespace
 } // namespace corvane

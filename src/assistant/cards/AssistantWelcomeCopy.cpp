@@ -47,15 +47,16 @@ QString primaryButtonLabel()
 
 const Copy& builtInDefaults()
 {
-    // "your Mac" became "this computer": the program runs on Linux desktops.
+    // "your Mac" became "this computer", and the note apps offered are those a Linux desktop can
+    // connect (Apple Notes cannot be read here).
     static const Copy copy {
         QStringLiteral(
             "I'm the Corvane Assistant. I answer questions from your own files, kept private on this computer."),
-        QStringLiteral("A brain is just a collection of your documents. Add files and folders, or connect Apple Notes, "
-                       "Notion and more."),
+        QStringLiteral("A brain is just a collection of your documents. Add files and folders, or connect Notion, "
+                       "Obsidian and more."),
         QStringLiteral("A brain is just a collection of your documents. Add files and folders, and I'll index them."),
         QStringLiteral("Say \"") + primaryCommand
-            + QStringLiteral("\" to start, then \"add my files\" or \"connect Apple Notes\"."),
+            + QStringLiteral("\" to start, then \"add my files\" or \"connect Notion\"."),
         QStringLiteral("Say \"") + primaryCommand + QStringLiteral("\" to start, then \"add my files\"."),
         QStringLiteral("Welcome to Corvane"),
         QStringLiteral("Get started"),

@@ -180,7 +180,24 @@ void BrainFileListController::showRows(QList<BrainFiles> rows)
 void BrainFileListController::applyCurrentFilter()
 {
     if (currentFilter.get() == FilterBrainFileStatus::allFiles) {
-        showRows(topLevelRows());
+        QList<BrainFiles> top = topLevelRows();
+        // A source whose rows all lie inside folders lists those rows, not an empty top level.
+        const bool ownTopLevel
+            = std::any_of(top.cbegin(), top.cend(), [this](const BrainFiles& row) { return belongsToSource(row); });
+        if (!ownTopLevel) {
+            QList<BrainFiles> nested;
+            const BrainFileHub::LeafCollection below
+                = BrainFileHub::collectLeafFiles(m_graph, m_roots, std::numeric_limits<int>::max());
+            for (const QUuid& key : below.files) {
+                if (belongsToSource(m_graph.row(key))) {
+                    nested.append(m_graph.row(key));
+                }
+            }
+            if (!nested.isEmpty()) {
+                top = std::move(nested);
+            }
+        }
+        showRows(std::move(top));
     } else {
         showRows(filesFor(currentFilter.get()));
     }

@@ -17,14 +17,22 @@ bool belongsToOtherEdition(const ModelPreference& value, bool tovaloEdition)
 }
 } // namespace model_switch_detail
 
-void applyChatModelChoice(ViewModel& session, const ModelPreference& value, const ChatModelSwitchServices& services)
+void applyChatModelChoice(ViewModel& session, const ModelPreference& choice, const ChatModelSwitchServices& services)
 {
     using namespace model_switch_detail;
     ChatSessionState& state = session.session();
+    ModelPreference value = choice;
     if (belongsToOtherEdition(value, services.tovaloEdition)) {
-        session.sendWillChange();
-        state.currentModel = services.defaultChatModel ? services.defaultChatModel() : ModelPreference();
-        return;
+        // The default goes the normal way, so the chat names the model that answers.
+        value = services.defaultChatModel ? services.defaultChatModel() : ModelPreference();
+        if (value.provider.isEmpty() || belongsToOtherEdition(value, services.tovaloEdition)) {
+            const ModelPreference used = session.api() ? session.api()->getModelPreference() : state.currentModel;
+            if (state.currentModel != used) {
+                session.sendWillChange();
+                state.currentModel = used;
+            }
+            return;
+        }
     }
     const ModelPreference current = session.api() ? session.api()->getModelPreference() : ModelPreference();
     const bool needsNewAPI = current.provider != value.provider || current.model != value.model;
@@ -40,7 +48,11 @@ void applyChatModelChoice(ViewModel& session, const ModelPreference& value, cons
         } else {
             print(QStringLiteral("No adapter for the chosen model; the next message asks again"), value.provider);
         }
+        const bool made = adapter != nullptr;
         session.updateChatViewModel(std::move(adapter));
+        if (made) {
+            session.replayOpenThread();
+        }
     }
     session.sendWillChange();
     state.currentModel = value;

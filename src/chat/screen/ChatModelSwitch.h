@@ -20,14 +20,16 @@ struct ChatModelSwitchServices
     std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> providerFor;
     /// The program is the Tovalo store edition.
     bool tovaloEdition = false;
-    /// The chat's default model: the brain's own, else the chat feature's.
+    /// The chat's default model: the selected brain's own (found by id), else the chat feature's.
     std::function<ModelPreference()> defaultChatModel;
 };
 
 /// Applies a model chosen for the chat: the session talks to a new adapter when the provider or
 /// the model differs from the one in use (made with the chat's system message and temperature
-/// 0.5), and the choice becomes the chat's model. A model of the other edition's service is never
-/// applied; the chat falls back to its default model and keeps its adapter.
+/// 0.5, and given the open thread's turns), and the choice becomes the chat's model. A model of
+/// the other edition's service is never applied: the chat's default model is applied in its
+/// place, the same way; when there is no usable default the chat keeps its adapter and names
+/// that adapter's model.
 ///
 /// When no adapter can be made for the choice, the session is left without one, so the next
 /// message asks for it again and reports the failure, rather than answering from the previous

@@ -61,6 +61,23 @@ QCoro::Task<AutoSyncReport> AutoSyncService::runOnce()
     co_return AutoSyncReport(*report);
 }
 
+QCoro::Task<AutoSyncReport> AutoSyncService::syncFolders(QUuid brainKey)
+{
+    auto report = std::make_shared<AutoSyncReport>();
+    if (m_running || !m_services.store || !m_services.indexing || !m_services.indexing->hub || !m_services.listing) {
+        report->skipped.append(brainKey);
+        co_return AutoSyncReport(*report);
+    }
+    m_running = true;
+    QPointer<AutoSyncService> self(this);
+    auto syncing = syncBrain(brainKey, report);
+    co_await std::move(syncing);
+    if (self) {
+        m_running = false;
+    }
+    co_return AutoSyncReport(*report);
+}
+
 QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<AutoSyncReport> report)
 {
     QPointer<AutoSyncService> self(this);

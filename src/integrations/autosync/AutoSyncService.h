@@ -56,6 +56,9 @@ public:
     QCoro::Task<AutoSyncReport> runOnce();
     /// Starts a pass and lets it run on its own (its failures are logged).
     void start();
+    /// The user's "Sync Now" for one brain (by store key): the same steps as a pass, for that brain
+    /// only. While a pass runs, or while the indexing lock is held, the brain is reported skipped.
+    QCoro::Task<AutoSyncReport> syncFolders(QUuid brainKey);
     bool isRunning() const { return m_running; }
 
 Q_SIGNALS:

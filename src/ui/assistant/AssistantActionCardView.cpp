@@ -1,5 +1,6 @@
 #include "ui/assistant/AssistantActionCardView.h"
 
+#include "ui/assistant/AssistantPressFeedbackStyle.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
 #include "ui/assistant/ChipFlowLayout.h"
 #include "ui/theme/NamedColors.h"
@@ -34,6 +35,36 @@ QColor secondaryText()
 {
     return AssetColor::secondaryTextLumeno().current();
 }
+
+/// The toast's action: its label in the accent colour, pressed through the shared feedback.
+class ToastActionButton : public QPushButton
+{
+public:
+    ToastActionButton(const QString& label, QFont font)
+        : QPushButton(label)
+        , m_press(new AssistantPressFeedbackStyle(this))
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(font);
+    }
+
+    AssistantPressFeedbackStyle* pressFeedback() const { return m_press; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_press->apply(painter, QRectF(rect()));
+        painter.setFont(font());
+        painter.setPen(CorvaneTheme::Primary::p400().current());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    AssistantPressFeedbackStyle* m_press;
+};
 
 /// A small painted mark: a disc or rounded square with a glyph, or a document outline.
 class MarkView : public QWidget
@@ -367,15 +398,10 @@ QWidget* AssistantActionCardView::toastBar(const CardToast& toast)
     auto* row = new QHBoxLayout(surface);
     row->setContentsMargins(12, 10, 12, 10);
     row->addWidget(text(toast.label, atLeast(11, m_fontSize - 1), QFont::Normal, Qt::white), 1);
-    auto* action = new QPushButton(toast.actionLabel);
-    action->setFlat(true);
-    action->setCursor(Qt::PointingHandCursor);
-    QFont font = action->font();
+    QFont font = this->font();
     font.setPointSizeF(atLeast(10, m_fontSize - 2));
     font.setWeight(QFont::DemiBold);
-    action->setFont(font);
-    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                              .arg(CorvaneTheme::Primary::p400().current().name(QColor::HexArgb)));
+    auto* action = new ToastActionButton(toast.actionLabel, font);
     const QString command = toast.command;
     connect(action, &QPushButton::clicked, this, [this, command] { Q_EMIT commandChosen(command); });
     row->addWidget(action, 0, Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "ui/assistant/AssistantSuggestionButton.h"
 
+#include "ui/assistant/AssistantPressFeedbackStyle.h"
+
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"
 
@@ -22,8 +24,14 @@ using namespace suggestion_detail;
 AssistantSuggestionButton::AssistantSuggestionButton(const QString& label, qreal fontSize, bool quiet, QWidget* parent)
     : QAbstractButton(parent)
     , m_quiet(quiet)
+    , m_press(new AssistantPressFeedbackStyle(this))
 {
     setText(label);
+    m_hoverFade.setDuration(hoverFadeMs);
+    m_hoverFade.setEasingCurve(QEasingCurve::OutCubic);
+    m_hoverFade.setStartValue(0.0);
+    m_hoverFade.setEndValue(1.0);
+    connect(&m_hoverFade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     QFont font = this->font();
     font.setPointSizeF(std::max<qreal>(11.0, fontSize - 1.0));
     font.setWeight(QFont::Normal);
@@ -75,40 +83,81 @@ int AssistantSuggestionButton::heightForWidth(int width) const
     return int(std::ceil(std::max(bound.height(), metrics.height()))) + 2 * verticalPadding;
 }
 
+void AssistantSuggestionButton::setAnimationDuration(int milliseconds)
+{
+    m_hoverFade.setDuration(milliseconds);
+    m_press->setDuration(milliseconds);
+}
+
+qreal AssistantSuggestionButton::hoverProgress() const
+{
+    if (m_hoverFade.duration() > 0 && m_hoverFade.state() == QAbstractAnimation::Running) {
+        return m_hoverFade.currentValue().toReal();
+    }
+    return m_hovering ? 1.0 : 0.0;
+}
+
 void AssistantSuggestionButton::enterEvent(QEnterEvent* event)
 {
-    m_hovering = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void AssistantSuggestionButton::leaveEvent(QEvent* event)
 {
-    m_hovering = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void AssistantSuggestionButton::hideEvent(QHideEvent* event)
+{
+    // Motion stops with the pill; it shows again unhovered.
+    m_hoverFade.stop();
+    m_hovering = false;
+    QAbstractButton::hideEvent(event);
+}
+
+void AssistantSuggestionButton::setHovering(bool hovering)
+{
+    if (m_hovering == hovering) {
+        return;
+    }
+    m_hovering = hovering;
+    m_hoverFade.setDirection(hovering ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+    // A fade already running turns round where it is.
+    if (m_hoverFade.duration() > 0 && m_hoverFade.state() != QAbstractAnimation::Running) {
+        m_hoverFade.start();
+    }
+    update();
+}
+
+QPainterPath AssistantSuggestionButton::capsule() const
+{
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = bounds.height() / 2.0;
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, radius, radius);
+    return shape;
+}
+
+bool AssistantSuggestionButton::hitButton(const QPoint& position) const
+{
+    return capsule().contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 void AssistantSuggestionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (isDown()) {
-        // Pressed: drawn at 97 % around the centre, slightly faded.
-        painter.translate(bounds.center());
-        painter.scale(pressedScale, pressedScale);
-        painter.translate(-bounds.center());
-        painter.setOpacity(pressedOpacity);
-    }
-    const qreal radius = bounds.height() / 2.0;
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, radius, radius);
-    if (m_hovering) {
-        painter.fillPath(capsule, CorvaneTheme::Interactive::hover().current());
+    m_press->apply(painter, QRectF(rect()));
+    const QPainterPath shape = capsule();
+    if (const qreal hover = hoverProgress(); hover > 0) {
+        QColor fill = CorvaneTheme::Interactive::hover().current();
+        fill.setAlphaF(fill.alphaF() * hover);
+        painter.fillPath(shape, fill);
     }
     painter.setPen(QPen(CorvaneTheme::border().current(), 1.0));
-    painter.drawPath(capsule);
+    painter.drawPath(shape);
     painter.setFont(labelFont());
     painter.setPen(textColor());
     painter.drawText(QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),

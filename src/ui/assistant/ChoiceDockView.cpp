@@ -1,6 +1,7 @@
 #include "ui/assistant/ChoiceDockView.h"
 
 #include "assistant/cards/ChoiceDock.h"
+#include "ui/assistant/AssistantPressFeedbackStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"
 
@@ -33,6 +34,7 @@ ChoiceDockRow::ChoiceDockRow(int number, ActionCardOption option, qreal fontSize
     , m_number(number)
     , m_option(std::move(option))
     , m_fontSize(fontSize)
+    , m_press(new AssistantPressFeedbackStyle(this))
 {
     setText(m_option.label);
     setCursor(Qt::PointingHandCursor);
@@ -109,12 +111,7 @@ void ChoiceDockRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(outerPadding, 0, -outerPadding, 0);
-    if (isDown()) {
-        painter.translate(bounds.center());
-        painter.scale(0.97, 0.97);
-        painter.translate(-bounds.center());
-        painter.setOpacity(0.85);
-    }
+    m_press->apply(painter, bounds);
     QPainterPath shape;
     shape.addRoundedRect(bounds, 8, 8);
     const QColor accent = CorvaneTheme::Primary::p500().current();

@@ -12,6 +12,8 @@ class QVBoxLayout;
 namespace corvane::ui {
 
 /// One numbered option of the dock; Return sends the highlighted one.
+class AssistantPressFeedbackStyle;
+
 class ChoiceDockRow : public QAbstractButton
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ public:
     const assistant::ActionCardOption& option() const { return m_option; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    AssistantPressFeedbackStyle* pressFeedback() const { return m_press; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -42,6 +45,7 @@ private:
     qreal m_fontSize;
     bool m_selected = false;
     bool m_hovering = false;
+    AssistantPressFeedbackStyle* m_press;
 };
 
 /// The options of the newest question card as a numbered list above the composer. Five rows show

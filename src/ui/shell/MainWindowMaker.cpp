@@ -29,6 +29,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "integrations/autosync/AutoSyncService.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/CloudDatabase.h"
@@ -49,6 +50,8 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
+#include "ui/brain/sources/SourceDetailSheetView.h"
+#include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/export/ExportView.h"
@@ -69,9 +72,13 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -394,29 +401,60 @@ QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openA
     return dialog;
 }
 
-// The files of one kind of the brain's sources, in a window of their own: what a row with content
-// of the knowledge-base panel opens.
-void openSourceFiles(
-    AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source, QWidget* parent)
+// The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
+// knowledge-base panel opens. The integrations open their own page.
+void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source,
+    std::function<void()> addSources, QWidget* parent)
 {
     if (source.brainFileType == indexing::BrainFileType::Integrations) {
         openIntegrationsPage(delegate, std::move(openAudioModelWindow), parent);
         return;
     }
-    filelist::BrainFileListServices services = brainFileListServices(*delegate, std::move(openAudioModelWindow));
-    if (!services.brains) {
+    BrainViewModel* brains = delegate->brains();
+    if (!brains) {
         return;
     }
-    auto* dialog = new QDialog(parent->window());
-    dialog->setObjectName(QStringLiteral("sourceFiles"));
-    dialog->setWindowTitle(connected_source_text::name(source.brainFileType));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeBrainFileList(std::move(services), { source.brainFileType, std::nullopt }, std::nullopt,
-        delegate->environment().platform.alerts.get(), dialog));
-    dialog->resize(820, 560);
-    dialog->show();
+    sources::SourceDetailSheetServices services;
+    services.model.brains = brains;
+    if (AutoSyncService* sync = delegate->autoSyncService()) {
+        QPointer<AutoSyncService> syncing(sync);
+        services.model.syncFolders = [syncing](QUuid brainKey) -> QCoro::Task<AutoSyncReport> {
+            if (!syncing) {
+                return []() -> QCoro::Task<AutoSyncReport> {
+                    co_return AutoSyncReport {};
+                }();
+            }
+            return syncing->syncFolders(brainKey);
+        };
+    }
+    std::shared_ptr<IndexingHub> hub
+        = delegate->environment().indexing ? delegate->environment().indexing->hub : nullptr;
+    services.model.isIndexing = [hub] {
+        return hub && hub->isAcquired();
+    };
+    services.files = brainFileListServices(*delegate, std::move(openAudioModelWindow));
+    services.alerts = delegate->environment().platform.alerts.get();
+    QPointer<BrainViewModel> controller(brains);
+    services.chooseFiles = [controller] {
+        if (controller) {
+            detach(controller->openFinderToSelectFileOrFolder(), QStringLiteral("Adding files to a source"));
+        }
+    };
+    services.addSources = std::move(addSources);
+    services.openUrl = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    // The add-web sheet opens over the detail sheet.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    services.addWebContent = [controller, shown](indexing::BrainFileType kind) {
+        if (controller && *shown) {
+            sources::AddWebViewNewUI::openSheet(*controller, kind, isTovalo(), *shown);
+        }
+    };
+    auto* sheet = new sources::SourceDetailSheetView(source, std::move(services), parent->window());
+    *shown = sheet;
+    sheet->setObjectName(QStringLiteral("sourceFiles"));
+    sheet->show();
 }
 
 // What the knowledge-base panel beside the thread list reaches: the chat session (drops on the
@@ -442,8 +480,9 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
             return slot;
         };
     }
+    // The general chat is the one without a brain id: a brain called "default" is a brain.
     hooks.isGeneralChat = [owner] {
-        return owner && owner->controller().ops().session().selectedBrain == chat::defaultBrainName;
+        return owner && !owner->controller().ops().session().selectedBrainId.has_value();
     };
     chat::ComposerSessionState* composer = &delegate->composerState();
     hooks.attachToChat = [composer](const QList<QUrl>& urls) {
@@ -494,9 +533,16 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
             return state ? new ChatTextEditorView(&state->instructionEditor(), 160, parent) : nullptr;
         };
     }
-    hooks.sources.onSourceSelected = [delegate, openAudioModelWindow, owner](const ConnectedSource& source) {
+    hooks.sources.onSourceSelected = [delegate, openAudioModelWindow, owner, window](const ConnectedSource& source) {
         if (owner) {
-            openSourceFiles(delegate, openAudioModelWindow, source, owner);
+            openSourceFiles(
+                delegate, openAudioModelWindow, source,
+                [window] {
+                    if (window) {
+                        window->shouldShowAddSourcesSheet.set(true);
+                    }
+                },
+                owner);
         }
     };
     // The guide shows the palette's shortcut as the user set it.
@@ -757,6 +803,72 @@ void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
     };
 }
 
+// Until the brain file filter sheet of the brain views is in place, the filter button offers the
+// selected brain's files in a plain list: the ticked files limit the brain search and go with
+// the next message.
+void openBrainFileFilter(AppDelegate* app, QWidget* parent)
+{
+    BrainViewModel* brains = app->brains();
+    chat::ViewModel& session = app->chatSession();
+    auto* dialog = new QDialog(parent->window());
+    dialog->setObjectName(QStringLiteral("brainFileFilter"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Filter brain files"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("brainFileFilterList"));
+    const QStringList chosen = session.session().fileFilterSeleced;
+    if (brains) {
+        for (const BrainFiles& file : brains->brainFilesArray.get()) {
+            if (!file.isFile || !file.path) {
+                continue;
+            }
+            auto* item = new QListWidgetItem(QFileInfo(*file.path).fileName(), list);
+            item->setData(Qt::UserRole, *file.path);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(chosen.contains(*file.path) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    column->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
+    QPushButton* apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    apply->setObjectName(QStringLiteral("applyFileFilter"));
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QPointer<chat::ViewModel> owner(&session);
+    QObject::connect(apply, &QPushButton::clicked, dialog, [dialog, list, owner, app] {
+        QStringList picked;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked) {
+                picked << list->item(i)->data(Qt::UserRole).toString();
+            }
+        }
+        if (owner) {
+            owner->sendWillChange();
+            owner->session().fileFilterSeleced = picked;
+            app->composerState().droppedFiles.set(picked);
+        }
+        dialog->accept();
+    });
+    dialog->resize(420, 360);
+    dialog->open();
+}
+
+// The composer's first button: files for the general chat's next message, or the brain's file
+// filter; the chips of the attached files show their pictures.
+void offerFileFilter(ChatInputViewOptions& options, AppDelegate* app)
+{
+    options.makeFileFilter = [app](QWidget* parent) -> QWidget* {
+        ChatFileFilterServices services;
+        services.chooser = app->environment().platform.fileChooser.get();
+        services.openFilterSheet = [app](QWidget* from) {
+            openBrainFileFilter(app, from);
+        };
+        return new ChatFilefilterView(app->chatSession(), app->composerState(), std::move(services), parent);
+    };
+    options.previewImages = app->environment().platform.previewImages;
+}
+
 } // namespace main_window_maker_detail
 
 RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
@@ -901,6 +1013,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             };
             ChatInputViewOptions options;
             main_window_maker_detail::offerPromptLibrary(options, app);
+            main_window_maker_detail::offerFileFilter(options, app);
             return new ChatInputView(std::move(composer), std::move(options), composerParent);
         };
         listEnvironment.chatSettings = chatScreenServices(*app);
@@ -932,6 +1045,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             ChatInputViewOptions options;
             options.makeChoiceDock = assistantChoiceDock();
             main_window_maker_detail::offerPromptLibrary(options, app);
+            main_window_maker_detail::offerFileFilter(options, app);
             return new ChatInputView(
                 app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };

@@ -127,6 +127,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("mic"), QStringLiteral("mic") },
         { QStringLiteral("questionmark.circle"), QStringLiteral("circle-help") },
         { QStringLiteral("line.3.horizontal"), QStringLiteral("menu") },
+        { QStringLiteral("line.3.horizontal.decrease"), QStringLiteral("list-filter") },
         { QStringLiteral("square.and.arrow.down"), QStringLiteral("download") },
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("upload") },
         { QStringLiteral("gear"), QStringLiteral("settings") },

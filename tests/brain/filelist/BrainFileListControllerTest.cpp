@@ -129,6 +129,37 @@ TEST_F(BrainFileListControllerTest, EachSourceShowsItsOwnRowsCountsAndTabs)
     EXPECT_EQ(shownPaths(*local).size(), 2) << "a blank search hides nothing";
 }
 
+TEST_F(BrainFileListControllerTest, ASourceWhoseRowsLieInsideFoldersListsThemAndLeavesTheBrainsListAlone)
+{
+    BrainFileGraph graph;
+    QList<QUuid> roots;
+    const QUuid saved
+        = fileRow(graph, QStringLiteral("https://example.com/saved"), brainfile::indexed, brainfile::typeWebURL);
+    const QUuid deeper = fileRow(graph, QStringLiteral("https://example.com/deeper"), 0, brainfile::typeWebURL);
+    const QUuid inner = brainfiletest::folder(graph, QStringLiteral("/clips/inner"), { deeper });
+    roots << fileRow(graph, QStringLiteral("/docs/plan.pdf"), brainfile::indexed)
+          << brainfiletest::folder(graph, QStringLiteral("/clips"), { saved, inner });
+    storeFiles(graph, roots);
+    const auto keysOf = [](const QList<BrainFiles>& rows) {
+        QList<QUuid> keys;
+        for (const BrainFiles& row : rows) {
+            keys.append(row.objectId);
+        }
+        return keys;
+    };
+    const QList<QUuid> controllerRows = keysOf(vm->brainFilesArray.get());
+
+    auto web = makeList({ BrainFileType::WebURL, std::nullopt });
+    QStringList nestedPages = shownPaths(*web);
+    nestedPages.sort();
+    EXPECT_EQ(nestedPages,
+        (QStringList { QStringLiteral("https://example.com/deeper"), QStringLiteral("https://example.com/saved") }));
+    // A source with rows of its own at the top keeps its top level.
+    auto local = makeList({ BrainFileType::File, std::nullopt });
+    EXPECT_EQ(shownPaths(*local), (QStringList { QStringLiteral("/docs/plan.pdf"), QStringLiteral("/clips") }));
+    EXPECT_EQ(keysOf(vm->brainFilesArray.get()), controllerRows);
+}
+
 TEST_F(BrainFileListControllerTest, PagesGrowByFiftyUpToTheRowCount)
 {
     BrainFileGraph graph;

@@ -60,21 +60,48 @@ TEST_F(ChatModelSwitchTest, AnotherModelOrProviderGetsANewAdapterTheSameModelKee
     }
 }
 
-TEST_F(ChatModelSwitchTest, OtherEditionsServiceFallsBackToTheDefaultAndKeepsTheAdapter)
+TEST_F(ChatModelSwitchTest, OtherEditionsServiceIsReplacedByTheDefaultAndTheChatNamesTheModelThatAnswers)
 {
-    const std::shared_ptr<BaseAIProvider> before = vm->api();
+    // The default (the maker's service) is applied the normal way: a new adapter for it.
     applyChatModelChoice(
         *vm, ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-4.1") }, switching());
-    EXPECT_EQ(vm->api(), before);
-    EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(threads->session().currentModel,
-        (ModelPreference { QStringLiteral("Corvane"), QStringLiteral("gpt-4.1-mini") }));
+    const ModelPreference fallback { QStringLiteral("Corvane"), QStringLiteral("gpt-4.1-mini") };
+    EXPECT_EQ(asked, QList<ModelPreference> { fallback });
+    ASSERT_NE(vm->api(), nullptr);
+    EXPECT_EQ(vm->api()->getModelPreference(), fallback);
+    EXPECT_EQ(threads->session().currentModel, fallback);
 
+    // In the Tovalo edition that default is the other edition's too: the adapter stays and the chat
+    // names its model, not the refused one.
+    asked.clear();
+    const std::shared_ptr<BaseAIProvider> before = vm->api();
     ChatModelSwitchServices tovalo = switching();
     tovalo.tovaloEdition = true;
+    threads->session().currentModel = ModelPreference { QStringLiteral("Claude"), QStringLiteral("shown-only") };
     applyChatModelChoice(*vm, ModelPreference { QStringLiteral("Corvane"), QStringLiteral("gpt-4.1") }, tovalo);
     EXPECT_EQ(vm->api(), before);
     EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(threads->session().currentModel, before->getModelPreference());
+}
+
+TEST_F(ChatModelSwitchTest, AModelSwitchedMidThreadKeepsTheThreadsHistory)
+{
+    ASSERT_TRUE(threads->ops().createTheards(QStringLiteral("Trip"), QUuid::createUuid(),
+        threads->session().currentModel, QStringLiteral("Answer briefly.")));
+    MessageRow turn;
+    turn.sendText = QStringLiteral("Where is the hotel?");
+    turn.responseText = QStringLiteral("Next to the station.");
+    threads->session().messages = { turn };
+    vm->api()->appendToHistoryList(turn.sendText, turn.responseText);
+
+    applyChatModelChoice(
+        *vm, ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-sonnet") }, switching());
+    ASSERT_NE(vm->api(), nullptr);
+    QStringList history;
+    for (const wire::Message& message : vm->api()->history()) {
+        history << message.content;
+    }
+    EXPECT_EQ(history, (QStringList { turn.sendText, turn.responseText }));
 }
 
 TEST_F(ChatModelSwitchTest, AChoiceWithoutAnAdapterNeverAnswersFromThePreviousModel)

@@ -18,6 +18,7 @@
 #include "foundation/NotificationCenter.h"
 #include "ingest/OfficeDocuments.h"
 #include "ingest/ZipArchive.h"
+#include "platform/AlertService.h"
 #include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/PListManager.h"
@@ -55,6 +56,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>

@@ -4,10 +4,16 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/kit/LumenoMainButton.h"
+#include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +52,33 @@ inline void openMainWindow(ApplicationShell& shell, LumenoMainView*& main)
     QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
     QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+}
+
+/// Names a new brain in the brain sheet that the sidebar's "create brain" opens, saves it and waits
+/// until it is the selected brain and the sheet is gone.
+inline void createBrain(LumenoMainView* main, BrainViewModel* brains, const QString& name)
+{
+    using async_test::processEventsUntil;
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (BrainSettingsLumenoView* found : top->findChildren<BrainSettingsLumenoView*>()) {
+                sheet = found->isVisible() ? found : sheet;
+            }
+        }
+        return sheet != nullptr;
+    }));
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("nameField")), name);
+    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QPointer<BrainSettingsLumenoView> closing(sheet);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto selected = brains->selectedBrain.get();
+        return selected && selected->name == name && !brains->newlyAddedBrain.get()
+            && (!closing || !closing->isVisible());
+    }));
 }
 
 } // namespace corvane::ui::main_window_steps

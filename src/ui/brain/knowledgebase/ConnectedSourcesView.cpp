@@ -3,6 +3,7 @@
 #include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "integrations/sources/SourceDetailModel.h"
 #include "text/DisplayFormats.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
@@ -24,36 +25,12 @@ namespace connected_source_text {
 
 QString name(BrainFileType kind)
 {
-    switch (kind) {
-    case BrainFileType::File:
-        return QStringLiteral("Files & Folders");
-    case BrainFileType::WebURL:
-        return QStringLiteral("Web Pages");
-    case BrainFileType::Notes:
-        return QStringLiteral("Notes Captured");
-    case BrainFileType::YouTube:
-        return QStringLiteral("YouTube");
-    case BrainFileType::Integrations:
-        return QStringLiteral("Integrations");
-    }
-    return {};
+    return SourceDetailModel::title(kind);
 }
 
 QString icon(BrainFileType kind)
 {
-    switch (kind) {
-    case BrainFileType::File:
-        return QStringLiteral("folder");
-    case BrainFileType::WebURL:
-        return QStringLiteral("safari");
-    case BrainFileType::Notes:
-        return QStringLiteral("list.bullet.clipboard");
-    case BrainFileType::YouTube:
-        return QStringLiteral("video");
-    case BrainFileType::Integrations:
-        return QStringLiteral("link");
-    }
-    return {};
+    return SourceDetailModel::symbol(kind);
 }
 
 AdaptiveColor color(BrainFileType kind)

@@ -66,7 +66,7 @@ QList<SourceOption> SourceOption::table()
     return {
         option(QStringLiteral("Files & Folders"), QStringLiteral("PDF, Word, Excel, Markdown, and 20+ formats"),
             QStringLiteral("sf:folder.fill"), SourceCategory::local, Action::browse),
-        option(QStringLiteral("Apple Notes"), QStringLiteral("Sync notes from your iCloud account"),
+        option(QStringLiteral("Apple Notes"), QStringLiteral("Unavailable on this system"),
             QStringLiteral("AppleNotes"), SourceCategory::apps, Action::connect, IntegrationType::AppleNotes),
         option(QStringLiteral("Notion"), QStringLiteral("Import pages from your workspace"),
             QStringLiteral("notionIntegrationIcon"), SourceCategory::apps, Action::connect, IntegrationType::Notion),
@@ -580,11 +580,11 @@ void AddSourcesSheet::rebuild()
     symbol->setPixmap(
         symbolPixmap(local ? QStringLiteral("lock.shield") : QStringLiteral("cloud"), note, 12, devicePixelRatioF()));
     footerRow->addWidget(symbol);
-    m_footer
-        = sheetLabel(local ? QStringLiteral("Your files stay on your Mac at this point. Only relevant excerpts may "
-                                            "be shared at query time if you use online models.")
-                           : QStringLiteral("Files are sent to cloud for indexing."),
-            sheetFont(12), note, footer);
+    m_footer = sheetLabel(local
+            ? QStringLiteral("Your files stay on this computer at this point. Only relevant excerpts may "
+                             "be shared at query time if you use online models.")
+            : QStringLiteral("Files are sent to cloud for indexing."),
+        sheetFont(12), note, footer);
     m_footer->setWordWrap(true);
     footerRow->addWidget(m_footer, 1);
     auto* done = new DoneButton(footer);

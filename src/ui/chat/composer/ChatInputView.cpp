@@ -1,5 +1,6 @@
 #include "ui/chat/composer/ChatInputView.h"
 
+#include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
@@ -127,58 +128,6 @@ QList<QAbstractButton*> ComposerChoiceDock::optionButtons() const
     return findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
 }
 
-AttachedFilesRow::AttachedFilesRow(chat::ComposerSessionState& shared, QWidget* parent)
-    : QWidget(parent)
-    , m_shared(shared)
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 5);
-    layout->setSpacing(6);
-    shared.droppedFiles.subscribe(this, [this](const QStringList&) { rebuild(); });
-    rebuild();
-}
-
-QStringList AttachedFilesRow::shownNames() const
-{
-    QStringList names;
-    for (QLabel* label : findChildren<QLabel*>()) {
-        names << label->text();
-    }
-    return names;
-}
-
-void AttachedFilesRow::rebuild()
-{
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QStringList files = m_shared.droppedFiles.get();
-    for (const QString& file : files) {
-        auto* chip = new QFrame(this);
-        chip->setObjectName(QStringLiteral("attachedFileChip"));
-        chip->setStyleSheet(QStringLiteral("#attachedFileChip { border-radius: 8px; background: %1; }")
-                                .arg(withOpacity(KitColor::gray().current(), 0.15).name(QColor::HexArgb)));
-        auto* chipLayout = new QHBoxLayout(chip);
-        chipLayout->setContentsMargins(8, 3, 4, 3);
-        auto* name = new QLabel(QFileInfo(file).fileName(), chip);
-        name->setTextFormat(Qt::PlainText);
-        auto* remove = new QToolButton(chip);
-        remove->setText(QStringLiteral("×"));
-        remove->setAutoRaise(true);
-        remove->setFocusPolicy(Qt::NoFocus);
-        remove->setToolTip(QStringLiteral("Remove"));
-        connect(remove, &QToolButton::clicked, this,
-            [this, file] { m_shared.droppedFiles.update([&file](QStringList& list) { list.removeAll(file); }); });
-        chipLayout->addWidget(name);
-        chipLayout->addWidget(remove);
-        row->addWidget(chip);
-    }
-    row->addStretch(1);
-    setVisible(!files.isEmpty());
-}
-
 namespace {
 
 // Kept as a colour of the composer's own (not the application's), so it is set again when the
@@ -204,7 +153,7 @@ ChatInputView::ChatInputView(chat::ChatInputServices services, ChatInputViewOpti
     m_dock->setFactory(m_options.makeChoiceDock);
     m_dock->hide();
     column->addWidget(m_dock);
-    m_files = new AttachedFilesRow(m_model->shared(), this);
+    m_files = new AddtoChatFileView(m_model->shared(), m_model->session(), m_options.previewImages, this);
     column->addWidget(m_files);
     m_card = new composer_view_detail::ComposerCard(this);
     auto* cardLayout = new QVBoxLayout(m_card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/composer/ChatInputModel.h"
+#include "ui/chat/composer/AddtoChatFileView.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -9,6 +10,10 @@
 #include <memory>
 
 class QVBoxLayout;
+
+namespace corvane {
+class PreviewImageCache;
+}
 
 namespace corvane::ui {
 
@@ -52,20 +57,6 @@ private:
     int m_shownFontSize = 0;
 };
 
-/// The files attached to the next message, as chips above the composer card; a chip's cross
-/// takes its file off.
-class AttachedFilesRow : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AttachedFilesRow(chat::ComposerSessionState& shared, QWidget* parent = nullptr);
-    QStringList shownNames() const;
-
-private:
-    void rebuild();
-    chat::ComposerSessionState& m_shared;
-};
-
 /// What the view adds to the model's services: widgets and sheets of other screens, all optional.
 struct ChatInputViewOptions
 {
@@ -76,6 +67,8 @@ struct ChatInputViewOptions
     std::function<void(QWidget* composer)> presentPromptLibrary;
     /// Draws the waiting card's options; none: plain numbered buttons.
     ChoiceDockFactory makeChoiceDock;
+    /// Pictures of the attached files; none: the chips show a document icon.
+    std::shared_ptr<PreviewImageCache> previewImages;
 };
 
 /// The message composer at the bottom of the chat screens: the waiting card's options, the
@@ -96,7 +89,7 @@ public:
     ExpandableTaggableEditor* editor() const { return m_editor; }
     ComposerToolbar* toolbar() const { return m_toolbar; }
     ComposerChoiceDock* choiceDock() const { return m_dock; }
-    AttachedFilesRow* attachments() const { return m_files; }
+    AddtoChatFileView* attachments() const { return m_files; }
     QFrame* card() const { return m_card; }
 
     /// Moves the keyboard focus into the editor (a click in the editor area).
@@ -117,7 +110,7 @@ private:
     ChatInputViewOptions m_options;
     std::unique_ptr<chat::ChatInputModel> m_model;
     ComposerChoiceDock* m_dock;
-    AttachedFilesRow* m_files;
+    AddtoChatFileView* m_files;
     QFrame* m_card;
     ExpandableTaggableEditor* m_editor;
     ComposerToolbar* m_toolbar;

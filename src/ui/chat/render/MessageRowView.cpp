@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "rag/RAGProgressState.h"
 #include "text/ModelReplyText.h"
+#include "ui/assistant/HappyChipsView.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/ContextCardsView.h"
 #include "ui/chat/render/DiagramRenderer.h"
@@ -732,21 +733,15 @@ void MessageRowView::rebuildChrome()
         }
     }
     if (turn->happyChips && !turn->happyChips->isEmpty()) {
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(6);
-        for (const chat::HappyChip& chip : *turn->happyChips) {
-            auto* button = new QPushButton(chip.label, m_footer);
-            button->setObjectName(QStringLiteral("followUpChip"));
-            button->setCursor(Qt::PointingHandCursor);
-            connect(button, &QPushButton::clicked, this, [this, command = chip.command] {
-                if (m_model) {
-                    Q_EMIT m_model->commandRequested(command);
+        QPointer<chat::ChatRenderModel> model = m_model;
+        footer->addWidget(new HappyChipsView(
+            *turn->happyChips, fontSize,
+            [model](const QString& command) {
+                if (model) {
+                    Q_EMIT model->commandRequested(command);
                 }
-            });
-            chips->addWidget(button);
-        }
-        chips->addStretch(1);
-        footer->addLayout(chips);
+            },
+            m_footer));
     }
     if (!turn->isInteractingWithChatGPT) {
         const bool defaultBrain = m_model->selectedBrain() == u"default";

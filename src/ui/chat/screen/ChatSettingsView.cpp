@@ -2,6 +2,8 @@
 
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
+#include "text/Edition.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
@@ -125,8 +127,30 @@ void DropDownRow::togglePopup()
     openPopup();
 }
 
+void DropDownRow::openModelPopover()
+{
+    QPointer<chat::ChatScreenModel> screen = m_model;
+    auto* popover = new ModelPopoverView(
+        m_model ? m_model->modelChoices() : QList<ModelPreference>(), isTovalo(),
+        [screen](const ModelPreference& model) {
+            if (screen) {
+                screen->chooseModel(model);
+            }
+        },
+        this);
+    connect(popover, &ModelPopoverView::modelChosen, this, [this](const QString& model) { m_selected = model; });
+    connect(popover, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &DropDownRow::refreshButton); });
+    m_popup = popover;
+    popover->popUp();
+    refreshButton();
+}
+
 void DropDownRow::openPopup()
 {
+    if (m_setting == ChatSettingsEnum::model) {
+        openModelPopover();
+        return;
+    }
     auto* popup = new QFrame(this, Qt::Popup);
     popup->setObjectName(QStringLiteral("dropDownPopup"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
@@ -144,30 +168,10 @@ void DropDownRow::openPopup()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QStringList entries = m_options;
-    QList<ModelPreference> models;
-    if (m_setting == ChatSettingsEnum::model && m_model) {
-        models = m_model->modelChoices();
-        entries.clear();
-        for (const ModelPreference& model : models) {
-            entries << chat::modelRowText(model.model, model.provider);
-        }
-    }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        auto* entry = new TextButtonLumenoView(entries[i]);
+    for (const QString& text : m_options) {
+        auto* entry = new TextButtonLumenoView(text);
         entry->setObjectName(QStringLiteral("dropDownChoice"));
-        const QString text = entries[i];
-        const std::optional<ModelPreference> model = i < models.size() ? std::optional(models[i]) : std::nullopt;
-        connect(entry, &QAbstractButton::clicked, this, [this, text, model] {
-            if (model && m_model) {
-                if (m_popup) {
-                    m_popup->close();
-                }
-                m_model->chooseModel(*model);
-                return;
-            }
-            choose(text);
-        });
+        connect(entry, &QAbstractButton::clicked, this, [this, text] { choose(text); });
         column->addWidget(entry);
     }
     scroll->setWidget(list);

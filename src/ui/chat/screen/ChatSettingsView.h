@@ -25,7 +25,7 @@ class LumenoDropDownButtonView;
 using chat::ChatSettingsEnum;
 
 /// One row of the chat settings: a small title over a drop-down button showing the setting's
-/// value. The button opens a popup list of the choices (the model row: the models on offer);
+/// value. The button opens a popup list of the choices (the model row: the model picker);
 /// choosing one closes the list, shows it and applies it to the chat.
 class DropDownRow : public QWidget
 {
@@ -48,6 +48,7 @@ public:
 
 private:
     void openPopup();
+    void openModelPopover();
     void refreshButton();
 
     QPointer<chat::ChatScreenModel> m_model;

@@ -156,6 +156,12 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
         badges.append(row->badgeText());
     }
     EXPECT_EQ(badges.first(), QStringLiteral("Browse"));
+    // Apple Notes cannot be read on this system, and its row says so.
+    for (SourceOptionRow* row : sheet->optionRows()) {
+        if (row->option().name == QStringLiteral("Apple Notes")) {
+            EXPECT_EQ(row->option().description, QStringLiteral("Unavailable on this system"));
+        }
+    }
     EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
     EXPECT_EQ(badges.mid(8), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), QColor(Qt::blue));
@@ -255,7 +261,7 @@ TEST_F(AddSourcesSheetTest, TheFooterSaysWhereFilesAreProcessed)
     storedBrain(QStringLiteral("Local"));
     open();
     EXPECT_TRUE(sheet->isLocalProcessing()) << "full-text only";
-    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files stay on your Mac")));
+    EXPECT_TRUE(sheet->footerText().startsWith(QStringLiteral("Your files stay on this computer")));
     sheet.reset();
 
     storedBrain(QStringLiteral("Cloud"), QStringLiteral("text-embedding-3-small"), QStringLiteral("OpenAI"));

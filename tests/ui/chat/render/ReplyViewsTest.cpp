@@ -832,7 +832,7 @@ TEST_F(ReplyViewsTest, ActionCardLeadsTheFooterAndSendsThePickedCommand)
     ASSERT_EQ(drawn, QList<QByteArray> { *turn.actionCard });
     auto* card = row.findChild<QPushButton*>(QStringLiteral("assistantActionCard"));
     ASSERT_NE(card, nullptr);
-    auto* chip = row.findChild<QPushButton*>(QStringLiteral("followUpChip"));
+    auto* chip = row.findChild<QAbstractButton*>(QStringLiteral("followUpChip"));
     ASSERT_NE(chip, nullptr);
     EXPECT_LT(card->mapTo(&row, QPoint()).y(), chip->mapTo(&row, QPoint()).y()) << "the card comes before the chips";
     card->click();

@@ -1,0 +1,202 @@
+#include "ui/brain/sources/SourceDetailSheetView.h"
+
+#include "brain/BrainViewModel.h"
+#include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvane::ui::sources {
+
+using indexing::BrainFileType;
+
+const QUrl UnifiedSourceDetailHeader::autoSyncHelp { QStringLiteral("https://help.corvane.app/articles/auto-sync") };
+
+namespace source_detail_detail {
+
+QToolButton* textButton(const QString& symbol, const QString& text, int iconSize, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setIcon(symbolIcon(symbol, CorvaneTheme::Primary::p500().current(), iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setText(text);
+    QFont font = corvaneFont(TextStyleType::mediumText, 13);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, CorvaneTheme::Primary::p500().current());
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace source_detail_detail
+
+using namespace source_detail_detail;
+
+UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("sourceDetailHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(12);
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(32, 32);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(symbolPixmap(
+        SourceDetailModel::symbol(model.kind()), CorvaneTheme::Primary::p500().current(), 20, devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = new CorvaneText(
+        SourceDetailModel::title(model.kind()), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
+    m_title->setObjectName(QStringLiteral("sourceTitle"));
+    m_count = new CorvaneText(QString(), TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 1.0, this);
+    m_count->setObjectName(QStringLiteral("sourceCount"));
+    texts->addWidget(m_title);
+    texts->addWidget(m_count);
+    row->addLayout(texts);
+    row->addStretch(1);
+
+    m_help = textButton(QStringLiteral("info.circle"), QString(), 14, this);
+    m_help->setObjectName(QStringLiteral("autoSyncHelp"));
+    m_help->setIcon(symbolIcon(QStringLiteral("info.circle"), CorvaneTheme::Text::tertiary().current(), 14));
+    m_help->setToolTip(QStringLiteral("Learn more about Auto Sync"));
+    connect(m_help, &QToolButton::clicked, this, &UnifiedSourceDetailHeader::helpRequested);
+    row->addWidget(m_help);
+    m_sync = textButton(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync Now"), 12, this);
+    m_sync->setObjectName(QStringLiteral("syncNow"));
+    m_sync->setToolTip(QStringLiteral("To sync new files in folder, enable Auto Sync"));
+    m_sync->setStyleSheet(QStringLiteral("QToolButton { padding: 8px 12px; border-radius: 8px; background: %1; }"
+                                         "QToolButton:hover { background: %2; }")
+                              .arg(CorvaneTheme::Primary::subtle().current().name(QColor::HexArgb),
+                                  withOpacity(CorvaneTheme::Primary::p500().current(), 0.18).name(QColor::HexArgb)));
+    connect(m_sync, &QToolButton::clicked, this,
+        [this] { detach(m_model.syncNow(), QStringLiteral("Sync Now of a source")); });
+    row->addWidget(m_sync);
+    m_close = IconButtonLumenoView::closeButton(15, this);
+    m_close->setObjectName(QStringLiteral("sourceDetailClose"));
+    m_close->setToolTip(QStringLiteral("Close"));
+    connect(m_close, &QAbstractButton::clicked, this, &UnifiedSourceDetailHeader::closeRequested);
+    row->addWidget(m_close);
+
+    model.isSyncing.subscribe(this, [this](const bool&) { refresh(); });
+    refresh();
+}
+
+void UnifiedSourceDetailHeader::refresh()
+{
+    m_count->setText(m_model.countLine());
+    m_sync->setEnabled(m_model.canSync());
+    m_sync->setText(m_model.isSyncing.get() ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
+}
+
+SourceDetailSheetView::SourceDetailSheetView(
+    ConnectedSource source, SourceDetailSheetServices services, QWidget* parent)
+    : QDialog(parent)
+    , m_model(std::make_unique<SourceDetailModel>(source, services.model))
+    , m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("sourceDetailSheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(SourceDetailModel::title(source.brainFileType));
+    resize(960, 800);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
+    setPalette(palette);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_header = new UnifiedSourceDetailHeader(*m_model, this);
+    connect(m_header, &UnifiedSourceDetailHeader::closeRequested, this, &QDialog::reject);
+    connect(m_header, &UnifiedSourceDetailHeader::helpRequested, this, [this] {
+        if (m_services.openUrl) {
+            m_services.openUrl(UnifiedSourceDetailHeader::autoSyncHelp);
+        }
+    });
+    column->addWidget(m_header);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(20, 8, 20, 0);
+    actions->addStretch(1);
+    auto* add = textButton(QStringLiteral("plus"), SourceDetailModel::addButtonTitle(source.brainFileType), 12, this);
+    add->setObjectName(QStringLiteral("addFilesInline"));
+    connect(add, &QToolButton::clicked, this, &SourceDetailSheetView::addTapped);
+    m_add = add;
+    actions->addWidget(add);
+    column->addLayout(actions);
+
+    if (m_services.files.brains) {
+        m_files = makeBrainFileList(
+            m_services.files, { source.brainFileType, std::nullopt }, source, m_services.alerts, this);
+        column->addWidget(m_files, 1);
+    }
+    // The header's figures and "Sync Now" follow the brain controller (counts, runs).
+    if (BrainViewModel* brains = m_services.model.brains) {
+        connect(brains, &ObservableObject::objectWillChange, m_header, [header = m_header] {
+            QMetaObject::invokeMethod(header, &UnifiedSourceDetailHeader::refresh, Qt::QueuedConnection);
+        });
+        detach(brains->refreshSourceMetadata(source.brainFileType, std::nullopt),
+            QStringLiteral("Source statistics of the detail sheet"));
+    }
+}
+
+SourceDetailSheetView::~SourceDetailSheetView()
+{
+    // The views hold the model: they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void SourceDetailSheetView::addTapped()
+{
+    const SourceDetailModel::AddAction action = m_model->add();
+    const QString kind = indexing::rawValue(m_model->kind());
+    switch (action) {
+    case SourceDetailModel::AddAction::chooseFiles:
+        trackLog(QStringLiteral("SourceDetail.AddFiles.Clicked"), { { QStringLiteral("brainFileType"), kind } });
+        if (m_services.chooseFiles) {
+            m_services.chooseFiles();
+        }
+        break;
+    case SourceDetailModel::AddAction::addWebPages:
+    case SourceDetailModel::AddAction::addVideos:
+        trackLog(QStringLiteral("SourceDetail.AddFiles.Clicked"), { { QStringLiteral("brainFileType"), kind } });
+        if (m_services.addWebContent) {
+            m_services.addWebContent(
+                action == SourceDetailModel::AddAction::addVideos ? BrainFileType::YouTube : BrainFileType::WebURL);
+        }
+        break;
+    case SourceDetailModel::AddAction::addSources:
+        if (m_services.addSources) {
+            m_services.addSources();
+        }
+        break;
+    case SourceDetailModel::AddAction::refusedShared:
+    case SourceDetailModel::AddAction::nothing:
+        break;
+    }
+}
+
+} // namespace corvane::ui::sources
+
+#include "moc_SourceDetailSheetView.cpp"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "brain/filelist/BrainFileListController.h"
+#include "integrations/sources/SourceDetailModel.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+
+namespace corvane {
+class AlertService;
+}
+
+namespace corvane::ui::sources {
+
+/// What the detail sheet of one connected source reaches.
+struct SourceDetailSheetServices
+{
+    SourceDetailModel::Services model;
+    /// The file list of the source (its own rows, never the brain controller's list).
+    filelist::BrainFileListServices files;
+    AlertService* alerts = nullptr;
+    /// The add actions: files and folders, the add-web sheet of a kind, the add-sources sheet.
+    std::function<void()> chooseFiles;
+    std::function<void(indexing::BrainFileType kind)> addWebContent;
+    std::function<void()> addSources;
+    /// Opens the help article on auto sync.
+    std::function<bool(const QUrl&)> openUrl;
+};
+
+/// The head of the source detail sheet: the kind's symbol, its title and count line, the help
+/// link about auto sync, "Sync Now" (a spinner-free busy state while the sync runs; off while
+/// any run indexes) and the close button.
+class UnifiedSourceDetailHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    UnifiedSourceDetailHeader(SourceDetailModel& model, QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* countLabel() const { return m_count; }
+    QAbstractButton* syncButton() const { return m_sync; }
+    QAbstractButton* helpButton() const { return m_help; }
+    QAbstractButton* closeButton() const { return m_close; }
+
+    static const QUrl autoSyncHelp;
+
+Q_SIGNALS:
+    void closeRequested();
+    void helpRequested();
+
+public Q_SLOTS:
+    void refresh();
+
+private:
+    SourceDetailModel& m_model;
+    QLabel* m_title;
+    QLabel* m_count;
+    QToolButton* m_help;
+    QToolButton* m_sync;
+    QAbstractButton* m_close;
+};
+
+/// The sheet (960 × 800) with the detail of one connected source of the selected brain: its
+/// header, the add button of its kind and its file list. Closing it leaves the brain controller's
+/// file list as it was.
+class SourceDetailSheetView : public QDialog
+{
+    Q_OBJECT
+public:
+    SourceDetailSheetView(ConnectedSource source, SourceDetailSheetServices services, QWidget* parent = nullptr);
+    ~SourceDetailSheetView() override;
+
+    SourceDetailModel& model() { return *m_model; }
+    UnifiedSourceDetailHeader* header() const { return m_header; }
+    QAbstractButton* addButton() const { return m_add; }
+    QWidget* fileList() const { return m_files; }
+
+private:
+    void addTapped();
+
+    std::unique_ptr<SourceDetailModel> m_model;
+    SourceDetailSheetServices m_services;
+    UnifiedSourceDetailHeader* m_header;
+    QAbstractButton* m_add;
+    QWidget* m_files = nullptr;
+};
+
+} // namespace corvane::ui::sources

@@ -1,0 +1,75 @@
+#include "integrations/sources/SourceDetailModel.h"
+
+#include "integrations/autosync/AutoSyncService.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using indexing::BrainFileType;
+
+TEST(SourceDetailModelTest, CountLineOfTheHeader)
+{
+    const struct
+    {
+        std::optional<int> overall;
+        const char* expected;
+    } cases[] = {
+        { std::nullopt, "12 files total" },
+        { 0, "12 files total" },
+        { -3, "12 files total" },
+        { 12, "12 files total" },
+        { 40, "40 files total \u00B7 12 in this view" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SourceDetailModel::countLine(12, c.overall), QString::fromUtf8(c.expected))
+            << c.overall.value_or(-99);
+    }
+}
+
+TEST(SourceDetailModelTest, EachKindHasItsTitleSymbolAndAddButton)
+{
+    const struct
+    {
+        BrainFileType kind;
+        const char* title;
+        const char* symbol;
+        const char* add;
+    } cases[] = {
+        { BrainFileType::File, "Files & Folders", "folder", "Add Files" },
+        { BrainFileType::WebURL, "Web Pages", "safari", "Add Webpages" },
+        { BrainFileType::Notes, "Notes Captured", "list.bullet.clipboard", "Add notes" },
+        { BrainFileType::YouTube, "YouTube", "video", "Add video" },
+        { BrainFileType::Integrations, "Integrations", "link", "Add Source" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(SourceDetailModel::title(c.kind), QString::fromUtf8(c.title));
+        EXPECT_EQ(SourceDetailModel::symbol(c.kind), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(SourceDetailModel::addButtonTitle(c.kind), QString::fromUtf8(c.add));
+    }
+}
+
+TEST(SourceDetailModelTest, WithoutABrainNothingIsSyncedOrAdded)
+{
+    int syncs = 0;
+    SourceDetailModel::Services services;
+    services.syncFolders = [&syncs](QUuid) -> QCoro::Task<AutoSyncReport> {
+        ++syncs;
+        return []() -> QCoro::Task<AutoSyncReport> {
+            co_return AutoSyncReport {};
+        }();
+    };
+    ConnectedSource source;
+    source.brainFileType = BrainFileType::WebURL;
+    SourceDetailModel model(source, services);
+    EXPECT_TRUE(model.canSync());
+    QCoro::waitFor(model.syncNow());
+    EXPECT_EQ(syncs, 0);
+    EXPECT_FALSE(model.isSyncing.get());
+    EXPECT_EQ(model.add(), SourceDetailModel::AddAction::addWebPages);
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,185 @@
+// The composer's file button and the chips of the attached files, reached as a user reaches them:
+// the program composed as `main()` composes it, the general chat, then a brain named "default".
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
+#include "platform/FileChooser.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/ChatFilefilterView.h"
+#include "ui/chat/composer/AddtoChatFileView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+#include "ui/theme/ThemeStyle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::chat_add_ons_route_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+using program_over_home::findVisibleAnywhere;
+
+QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/chat-addons");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+QString writeFile(const QTemporaryDir& home, const QString& name, qsizetype bytes)
+{
+    const QString path = home.filePath(QStringLiteral("Docs/") + name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'a'));
+    return path;
+}
+
+class ChatAddOnsRouteTest : public ::testing::Test
+{
+protected:
+    ChatAddOnsRouteTest()
+        : doubles(makeTestPlatformServices())
+    { }
+
+    ChatFilefilterView* fileButton() const
+    {
+        ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+        return composer ? composer->findChild<ChatFilefilterView*>() : nullptr;
+    }
+
+    /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
+    /// from its sidebar row (closing the sources it offers while empty).
+    void openNewBrain(const QString& name)
+    {
+        main_window_steps::createBrain(main, shell->delegate().brains(), name);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+        QTest::keyClick(main->window(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        }));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QPointer<sources::AddSourcesSheet> offer;
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFiltersABrainNamedDefault)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QString plan = writeFile(home, QStringLiteral("launch-plan-with-a-rather-long-name.txt"), 100);
+    const QString budget = writeFile(home, QStringLiteral("budget.csv"), 1048576);
+    const QString old = writeFile(home, QStringLiteral("old.txt"), 10);
+    shell = std::make_unique<ApplicationShell>(
+        *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::ComposerSessionState& shared = shell->delegate().composerState();
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatFilefilterView* button = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isVisible(); }));
+    EXPECT_FALSE(button->isFilterButton());
+
+    // A cancelled choice leaves the attached files; a choice replaces them.
+    shared.droppedFiles.set({ old });
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return doubles.fileChooser->requests().size() == 1; }));
+    EXPECT_EQ(shared.droppedFiles.get(), QStringList { old });
+    doubles.fileChooser->setNextChoice({ plan, budget });
+    QTest::keyClick(main->window(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return shared.droppedFiles.get() == QStringList({ plan, budget }); }));
+    EXPECT_FALSE(doubles.fileChooser->requests().last().kind != FileChoiceKind::Files);
+
+    AddtoChatFileView* strip = visibleIn<ChatInputView>(main->window())->attachments();
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<FilePreviewItem*> chips = strip->chips();
+        return chips.size() == 2 && chips.at(0)->isVisible() && chips.at(1)->isVisible();
+    }));
+    EXPECT_EQ(strip->shownNames(),
+        (QStringList { QStringLiteral("launch-plan-with-a-rather-long-name.txt"), QStringLiteral("budget.csv") }));
+    ASSERT_NE(strip->chips().at(0)->sizeLabel(), nullptr);
+    EXPECT_EQ(strip->chips().at(0)->sizeLabel()->text(), QStringLiteral("1 KB"));
+    EXPECT_EQ(strip->chips().at(1)->sizeLabel()->text(), QStringLiteral("1.0 MB"));
+    for (FilePreviewItem* chip : strip->chips()) {
+        EXPECT_LE(chip->width(), 150);
+        EXPECT_GE(chip->width(), 100);
+    }
+    // The general chat has no brain search to renew.
+    EXPECT_FALSE(strip->newBrainSearch()->isVisible());
+    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-chips-light.png"))));
+    applyCorvaneTheme(*application, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-chips-dark.png"))));
+    applyCorvaneTheme(*application, false);
+
+    QTest::mouseClick(strip->chips().at(0)->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return strip->shownNames() == QStringList { QStringLiteral("budget.csv") }; }));
+    EXPECT_EQ(shared.droppedFiles.get(), QStringList { budget });
+
+    // A brain is a brain whatever its name: a brain called "default" filters its own files.
+    openNewBrain(QStringLiteral("default"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(shell->delegate().chatSession().session().selectedBrainId.has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isFilterButton(); }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        AddtoChatFileView* shown = visibleIn<ChatInputView>(main->window())->attachments();
+        return shown->isVisible() && shown->newBrainSearch()->isVisible();
+    }));
+    const int choicesBefore = int(doubles.fileChooser->requests().size());
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    QDialog* filter = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        filter = findVisibleAnywhere<QDialog>();
+        return filter && filter->objectName() == QStringLiteral("brainFileFilter");
+    }));
+    EXPECT_EQ(doubles.fileChooser->requests().size(), choicesBefore);
+    filter->reject();
+    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter.png"))));
+}
+
+} // namespace corvane::ui::chat_add_ons_route_test
