@@ -80,16 +80,10 @@ protected:
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-        QTest::keyClick(main->window(), Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
-        SidebarItemView* row = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
-            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
-            return row != nullptr;
-        }));
-        QTest::mouseClick(row, Qt::LeftButton);
+        main_window_steps::openOnlyBrain(main);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
         QPointer<sources::AddSourcesSheet> offer;
         ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
         QTest::mouseClick(offer->closeButton(), Qt::LeftButton);

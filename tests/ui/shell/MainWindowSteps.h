@@ -10,6 +10,7 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -79,6 +80,22 @@ inline void createBrain(LumenoMainView* main, BrainViewModel* brains, const QStr
         return selected && selected->name == name && !brains->newlyAddedBrain.get()
             && (!closing || !closing->isVisible());
     }));
+}
+
+/// Ends the first brain's guided tour and clicks the sidebar's only brain row.
+inline void openOnlyBrain(LumenoMainView* main)
+{
+    using async_test::processEventsUntil;
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+    QTest::keyClick(main->window(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+        return row != nullptr;
+    }));
+    QTest::mouseClick(row, Qt::LeftButton);
 }
 
 } // namespace corvane::ui::main_window_steps
