@@ -36,7 +36,7 @@ ChatFilefilterView::ChatFilefilterView(
     , m_shared(&shared)
     , m_services(std::move(services))
 {
-    setObjectName(QStringLiteral("chatFileFilter"));
+    setObjectName(QStringLiteral("composerFileButton"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 0, 0, 0);
     row->setSpacing(0);

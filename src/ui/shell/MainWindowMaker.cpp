@@ -20,6 +20,7 @@
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/ChatFileFilterSelection.h"
 #include "chat/composer/ComposerTypes.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "chat/prompts/PromptLibraryViewModel.h"
@@ -43,6 +44,7 @@
 #include "ui/assistant/AssistantWelcomeView.h"
 #include "ui/assistant/ChoiceDockView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/filter/BrainChatFileFilterWrapper.h"
 #include "ui/brain/iCloudParticipantList.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
@@ -72,13 +74,9 @@
 
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QListWidget>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -803,55 +801,17 @@ void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
     };
 }
 
-// Until the brain file filter sheet of the brain views is in place, the filter button offers the
-// selected brain's files in a plain list: the ticked files limit the brain search and go with
-// the next message.
+// The filter button opens the brain file filter sheet over the chat's two lists (the brain-search
+// filter and the attached files) for the chat's own brain.
 void openBrainFileFilter(AppDelegate* app, QWidget* parent)
 {
-    BrainViewModel* brains = app->brains();
     chat::ViewModel& session = app->chatSession();
-    auto* dialog = new QDialog(parent->window());
-    dialog->setObjectName(QStringLiteral("brainFileFilter"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Filter brain files"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* list = new QListWidget(dialog);
-    list->setObjectName(QStringLiteral("brainFileFilterList"));
-    const QStringList chosen = session.session().fileFilterSeleced;
-    if (brains) {
-        for (const BrainFiles& file : brains->brainFilesArray.get()) {
-            if (!file.isFile || !file.path) {
-                continue;
-            }
-            auto* item = new QListWidgetItem(QFileInfo(*file.path).fileName(), list);
-            item->setData(Qt::UserRole, *file.path);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(chosen.contains(*file.path) ? Qt::Checked : Qt::Unchecked);
-        }
+    const std::optional<QUuid> brainId = session.session().selectedBrainId;
+    if (!brainId) {
+        return;
     }
-    column->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
-    QPushButton* apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
-    apply->setObjectName(QStringLiteral("applyFileFilter"));
-    column->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QPointer<chat::ViewModel> owner(&session);
-    QObject::connect(apply, &QPushButton::clicked, dialog, [dialog, list, owner, app] {
-        QStringList picked;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->checkState() == Qt::Checked) {
-                picked << list->item(i)->data(Qt::UserRole).toString();
-            }
-        }
-        if (owner) {
-            owner->sendWillChange();
-            owner->session().fileFilterSeleced = picked;
-            app->composerState().droppedFiles.set(picked);
-        }
-        dialog->accept();
-    });
-    dialog->resize(420, 360);
-    dialog->open();
+    filter::BrainChatFileFilterWrapper::openSheet(app->stores().main(), *brainId,
+        std::make_shared<chat::ChatFileFilterSelection>(session, app->composerState()), parent->window());
 }
 
 // The composer's first button: files for the general chat's next message, or the brain's file

@@ -13,6 +13,7 @@
 #include "platform/FileChooser.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/filter/BrainChatFileFilterWrapper.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatFilefilterView.h"
@@ -166,13 +167,14 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     }));
     const int choicesBefore = int(doubles.fileChooser->requests().size());
     QTest::mouseClick(button->button(), Qt::LeftButton);
-    QDialog* filter = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        filter = findVisibleAnywhere<QDialog>();
-        return filter && filter->objectName() == QStringLiteral("brainFileFilter");
-    }));
+    filter::BrainChatFileFilterWrapper* sheet = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (sheet = findVisibleAnywhere<filter::BrainChatFileFilterWrapper>()); }));
     EXPECT_EQ(doubles.fileChooser->requests().size(), choicesBefore);
-    filter->reject();
+    EXPECT_TRUE(sheet->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter-sheet.png"))));
+    QPointer<filter::BrainChatFileFilterWrapper> open(sheet);
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); }));
     EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter.png"))));
 }
 

@@ -134,6 +134,9 @@ SourceDetailSheetView::SourceDetailSheetView(
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::WindowText, CorvaneTheme::border().current());
+    divider->setPalette(line);
     column->addWidget(divider);
 
     auto* actions = new QHBoxLayout;
