@@ -22,7 +22,7 @@ struct FileChoiceRequest
 {
     FileChoiceKind kind = FileChoiceKind::Files;
     QString title;
-    /// The folder the dialog opens in; empty for the desktop's own choice.
+    /// The folder the dialog opens in; empty for the user's home folder.
     QString directory;
     /// Name filters such as "Documents (*.pdf *.txt)"; files only.
     QStringList nameFilters;

@@ -311,9 +311,53 @@ void ApplicationShell::buildStatusItem()
     m_statusBar->buildStatusMenu();
     // A menu-bar program without a status area is reached through its main window.
     if (!m_statusBar->isTrayAvailable()) {
+        if (QWidget* onboarding = m_windows->window(onboardingWindowSlot); onboarding && onboarding->isVisible()) {
+            // The first launch's onboarding ends in the main window; opening it now would put the
+            // main window and its role sheet over the welcome a new user is reading.
+            openMainWindowOnceHidden(onboarding);
+            return;
+        }
         print(QStringLiteral("Status item unavailable: opening the main window"));
         openMainWindow(QStringLiteral("home"));
     }
+}
+
+void ApplicationShell::openMainWindowOnceHidden(QWidget* onboarding)
+{
+    // Without a status area a window closed early would leave nothing to reach the program by. An
+    // onboarding that ends normally opens the main window itself on the next turns, so this waits a
+    // moment before looking.
+    class HideWatch : public QObject
+    {
+    public:
+        explicit HideWatch(ApplicationShell* shell)
+            : QObject(shell)
+            , m_shell(shell)
+        { }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide) {
+                // A minimised window hides too, yet stays visible: only a closed one counts.
+                QTimer::singleShot(250, m_shell, [shell = m_shell, window = QPointer<QObject>(watched)] {
+                    auto* widget = qobject_cast<QWidget*>(window.data());
+                    if (widget && widget->isVisible()) {
+                        return;
+                    }
+                    if (!shell->m_windows->isWindowVisible(WindowSlots::mainWindow)) {
+                        print(QStringLiteral("Status item unavailable: opening the main window"));
+                        shell->openMainWindow(QStringLiteral("home"));
+                    }
+                });
+            }
+            return false;
+        }
+
+    private:
+        ApplicationShell* m_shell;
+    };
+    onboarding->installEventFilter(new HideWatch(this));
 }
 
 void ApplicationShell::trackSelections()

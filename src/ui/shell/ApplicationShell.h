@@ -123,6 +123,7 @@ private:
     void openProgressLoader(const QString& title);
     void closeProgressLoader();
     void buildStatusItem();
+    void openMainWindowOnceHidden(QWidget* onboarding);
     void runMenuAction(const QString& action, const QString& title);
     /// Pastes the preset titled `title` into the application in front; an unknown title does nothing.
     void applyPreset(const QString& title);

@@ -1,6 +1,7 @@
 #include "ui/shell/DialogFileChooser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -47,7 +48,10 @@ using namespace dialog_file_chooser_detail;
 QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
 {
     // Not deleted on close: its choice is read after it has closed.
-    QPointer<QFileDialog> dialog = new QFileDialog(hostWindow(), request.title, request.directory);
+    // Qt's own dialog starts in the working folder, which for a program started from a terminal is
+    // wherever that terminal stood; the home folder is where a user looks for their files.
+    const QString folder = request.directory.isEmpty() ? QDir::homePath() : request.directory;
+    QPointer<QFileDialog> dialog = new QFileDialog(hostWindow(), request.title, folder);
     dialog->setObjectName(QStringLiteral("fileChooserDialog"));
     dialog->setWindowModality(Qt::WindowModal);
     if (request.kind == FileChoiceKind::Folder) {

@@ -187,6 +187,7 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
             << "no file dialog appeared";
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath()) << "it opens in the home folder";
         dialog->setDirectory(documents);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);

@@ -1,5 +1,6 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
@@ -149,7 +150,10 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheEx
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
     EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
-    EXPECT_TRUE(defaults.boolValue(u"pendingAssistantIntroductionV1"_qs));
+    // The main window opened after the onboarding, on the chat, is where the assistant introduces
+    // itself: the pending introduction is taken.
+    ASSERT_TRUE(processEventsUntil([&] { return !defaults.contains(u"pendingAssistantIntroductionV1"_qs); }));
+    EXPECT_TRUE(defaults.boolValue(u"assistantIntroHandledV1"_qs));
     EXPECT_TRUE(defaults.boolValue(u"brainStorage"_qs) == false);
 
     // The example brain finishes after the window has gone: its pages are saved (the flag says
@@ -255,6 +259,25 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+// Where the desktop has no status area (as on the offscreen display), the first launch shows the
+// onboarding alone; closed before its end, it gives way to the main window so that the program
+// stays reachable.
+TEST_F(OnboardingWindowTest, WithoutAStatusAreaTheMainWindowWaitsForTheOnboarding)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ApplicationShell shell(*application, environment());
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell.statusBar(); }));
+    ASSERT_FALSE(shell.statusBar()->isTrayAvailable());
+    QTest::qWait(300);
+    EXPECT_TRUE(onboardingWindow(shell)->isVisible());
+    EXPECT_FALSE(shell.windows().isWindowVisible(WindowSlots::mainWindow));
+
+    onboardingWindow(shell)->close();
+    ASSERT_TRUE(processEventsUntil([&] { return shell.windows().isWindowVisible(WindowSlots::mainWindow); }));
 }
 
 TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
