@@ -68,8 +68,13 @@ CorvaneWarningBadge::CorvaneWarningBadge(const QString& text, const QString& ico
     auto* symbol = new QLabel(this);
     symbol->setPixmap(symbolPixmap(icon, CorvaneTheme::Semantic::warning().current(), 14, devicePixelRatioF()));
     row->addWidget(symbol);
-    row->addWidget(new CorvaneText(text, TextStyleType::mediumText, 12, CorvaneTheme::Semantic::warning()));
-    row->addStretch(1);
+    // A warning longer than the strip is wide wraps onto more lines rather than being cut off.
+    auto* label = new CorvaneText(text, TextStyleType::mediumText, 12, CorvaneTheme::Semantic::warning());
+    label->setWordWrap(true);
+    row->addWidget(label, centered ? 0 : 1);
+    if (centered) {
+        row->addStretch(1);
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -139,7 +139,7 @@ ModelSettingsPane::ModelSettingsPane(NewPreferencesVM& preferences, QWidget* par
                                                          "doing."),
         QStringLiteral("exclamationmark.triangle.fill"), false, this);
     // The badge takes the width it is given, so a narrow window never scrolls sideways.
-    badge->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    badge->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_column->addWidget(badge);
     m_column->addSpacing(5);
     buildRows();

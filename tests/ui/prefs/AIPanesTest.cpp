@@ -8,6 +8,7 @@
 #include "support/QuietSecrets.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/FormViews.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ModelSearchPopup.h"
 #include "ui/prefs/ModelSettingsPane.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -232,6 +234,16 @@ TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
             QStringLiteral("Continue Writing"), QStringLiteral("Grammar"), QStringLiteral("Smart Write"),
             QStringLiteral("Content"), QStringLiteral("Snippets"), QStringLiteral("Utility"),
             QStringLiteral("Translate"), QStringLiteral("Zudav Adiduda") }));
+
+    // The warning above the rows takes the lines its text needs, whatever room the pane has.
+    auto* badge = pane.findChild<CorvaneWarningBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_LT(badge->height(), 80);
+    for (QLabel* label : badge->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "a line of the warning is cut";
+        }
+    }
 
     ModelFeatureRow* chat = pane.rows().first();
     QTest::mouseClick(chat->button(), Qt::LeftButton);
