@@ -1,5 +1,7 @@
 #include "ui/dashboard/DashboardHomeWidgets.h"
 
+#include <QResizeEvent>
+
 #include "brain/BrainViewModel.h"
 #include "text/DisplayFormats.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -179,9 +182,14 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("dashboardGreeting"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row = row;
     row->setContentsMargins(4, 0, 4, 0);
+    // The widget says how narrow it may be (the wider of titles and buttons), not the layout: on a
+    // narrow page the buttons move under the titles rather than pushing the page past the window.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     auto* titles = new QVBoxLayout;
+    m_titles = titles;
     titles->setSpacing(8);
     titles->addWidget(new DashboardLabel(QStringLiteral("Your AI workspace for sensitive data"), 28, QFont::DemiBold,
         AssetColor::activeTextLumeno(), 1.0, this));
@@ -207,6 +215,7 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     row->addStretch();
 
     auto* buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->setSpacing(12);
     m_pill = new PrivacyStatusPill(model.privacyStatus(), this);
     buttons->addWidget(m_pill);
@@ -255,6 +264,39 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     connect(&model, &ObservableObject::objectWillChange, this,
         [this] { QMetaObject::invokeMethod(this, &DashboardGreetingWidget::refresh, Qt::QueuedConnection); });
     refresh();
+}
+
+bool DashboardGreetingWidget::stacksButtons() const
+{
+    return m_row->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize DashboardGreetingWidget::minimumSizeHint() const
+{
+    const QMargins margins = m_row->contentsMargins();
+    const int width = std::max(m_titles->minimumSize().width(), m_buttons->minimumSize().width());
+    return QSize(width + margins.left() + margins.right(), m_titles->minimumSize().height());
+}
+
+void DashboardGreetingWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeForWidth(event->size().width());
+}
+
+void DashboardGreetingWidget::arrangeForWidth(int width)
+{
+    const QMargins margins = m_row->contentsMargins();
+    const int oneRow = m_titles->sizeHint().width() + m_row->spacing() + m_buttons->sizeHint().width() + margins.left()
+        + margins.right();
+    const QBoxLayout::Direction direction = width >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_row->direction() != direction) {
+        m_row->setDirection(direction);
+        const bool stacked = direction == QBoxLayout::TopToBottom;
+        m_row->setSpacing(stacked ? 16 : -1);
+        m_row->setAlignment(m_buttons, stacked ? Qt::AlignLeft : Qt::Alignment());
+        updateGeometry();
+    }
 }
 
 bool DashboardGreetingWidget::showsCallToAction() const

@@ -68,12 +68,21 @@ public:
     PrimaryPurpleButton* createBrainButton() const { return m_create; }
     HoverButton* learnMoreButton() const { return m_learnMore; }
     bool showsCallToAction() const;
+    /// True while the buttons stand under the titles, where the page is too narrow for one row.
+    bool stacksButtons() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void arrangeForWidth(int width);
+
+    QBoxLayout* m_row = nullptr;
+    QBoxLayout* m_titles = nullptr;
+    QBoxLayout* m_buttons = nullptr;
 
     QPointer<HomeDashboardViewModel> m_model;
     Actions m_actions;

@@ -13,6 +13,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/dashboard/DashboardActivityWidget.h"
+#include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -108,6 +109,14 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     })) << "the sidebar's Home shows no dashboard";
     EXPECT_TRUE(page->brains()->showsEmptyState());
     saveShot(page->widget(), QStringLiteral("empty-light"));
+    // A window of 1280 by 800 shows the whole width of the page: the greeting's buttons move
+    // under its titles rather than pushing the cards past the window's edge.
+    window->resize(1280, 800);
+    ASSERT_TRUE(processEventsUntil([&] { return page->widget()->width() <= page->viewport()->width(); }))
+        << page->widget()->width() << " wide in a view of " << page->viewport()->width();
+    EXPECT_TRUE(page->findChild<dashboard_view::DashboardGreetingWidget*>()->stacksButtons());
+    saveShot(page->widget(), QStringLiteral("narrow-light"));
+    window->resize(1400, 1000);
 
     // Away and back: the new page reads the week from the event file.
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
