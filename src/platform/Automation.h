@@ -65,6 +65,9 @@ public:
     virtual QList<DesktopWindow> windows() = 0;
     /// Brings the window's application forward; false when it could not.
     virtual bool activate(qint64 windowId) = 0;
+    /// Whether a compositor draws the desktop, so that the see-through parts of a window show what
+    /// is under it; without one they come out black.
+    virtual bool composites() const { return true; }
 };
 
 // The factories below live in the desktop part (corvane_platform_desktop): only what links it may call them.
@@ -102,9 +105,11 @@ public:
     std::optional<DesktopWindow> activeWindow() override { return active; }
     QList<DesktopWindow> windows() override { return list; }
     bool activate(qint64 windowId) override;
+    bool composites() const override { return compositing; }
 
     std::optional<DesktopWindow> active;
     QList<DesktopWindow> list;
+    bool compositing = true;
     QList<qint64> activated;
 };
 

@@ -182,6 +182,15 @@ public:
         return sent != 0;
     }
 
+    bool composites() const override
+    {
+        // A compositing manager owns the selection named after the screen, as the desktop's
+        // compositing convention asks.
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display()));
+        const Atom selection = XInternAtom(display(), name.constData(), False);
+        return XGetSelectionOwner(display(), selection) != None;
+    }
+
 private:
     Display* display() const { return m_display.get(); }
     Window root() const { return DefaultRootWindow(m_display.get()); }

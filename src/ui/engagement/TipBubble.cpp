@@ -2,6 +2,7 @@
 
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ TipBubble::TipBubble(const engagement::TipSpec& tip, TipArrowEdge edge, QWidget*
     , m_edge(edge)
 {
     setObjectName(u"tipBubble"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     auto* column = new QVBoxLayout(this);
     const int a = arrowSize;
     column->setContentsMargins(12 + (edge == TipArrowEdge::leading ? a : 0), 12 + (edge == TipArrowEdge::top ? a : 0),

@@ -2,6 +2,7 @@
 
 #include "ui/floater/FloaterMenus.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/SeeThroughWindows.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ DiffFloater::DiffFloater(QString appName, int count, std::vector<WordChange> dif
     , m_diffs(std::move(diffs))
     , m_oldText(std::move(oldText))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFont(corvaneFont(TextStyleType::bold, 13));

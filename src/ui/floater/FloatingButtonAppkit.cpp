@@ -2,6 +2,7 @@
 
 #include "ui/floater/FloaterMenus.h"
 #include "ui/floater/MarkButton.h"
+#include "ui/kit/SeeThroughWindows.h"
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
@@ -20,7 +21,7 @@ FloatingButtonAppkit::FloatingButtonAppkit(QString appName, QWidget* parent)
     : QWidget(parent)
     , m_appName(std::move(appName))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_button = new MarkButton(15, this);

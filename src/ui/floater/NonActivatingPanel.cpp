@@ -1,5 +1,7 @@
 #include "ui/floater/NonActivatingPanel.h"
 
+#include "ui/kit/SeeThroughWindows.h"
+
 namespace corvane::ui {
 
 NonActivatingPanel::NonActivatingPanel(QWidget* parent)
@@ -9,7 +11,7 @@ NonActivatingPanel::NonActivatingPanel(QWidget* parent)
 {
     // The user is typing in another application: showing the panel must not steal the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ TextDiffView::TextDiffView(const QString& oldText, const std::vector<WordChange>
     , m_text(new QTextEdit(this))
     , m_close(new CloseButton(AssetColor::dimHeaderTextLumeno(), 15, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "text/ExpiringFlags.h"
 #include "ui/floater/FloaterMenus.h"
 #include "ui/floater/MarkButton.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/overlay/OverlayActionPopup.h"
 
 #include <QContextMenuEvent>
@@ -32,7 +33,7 @@ MyOverlayAppkit::MyOverlayAppkit(overlay::OverlayBadgeRequest request, QWidget* 
     , m_request(std::move(request))
     , m_button(new MarkButton(16, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);

@@ -3,6 +3,7 @@
 #include "foundation/Tasks.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QButtonGroup>
@@ -82,7 +83,7 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     , m_model(model)
 {
     using overlay::SmartReplyOptions;
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     setFixedWidth(500);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);

@@ -4,6 +4,7 @@
 #include "palette/SuperCommandVM.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/PaletteRowDelegate.h"
@@ -44,7 +45,7 @@ SuperCommandNewView::SuperCommandNewView(
 {
     setObjectName(QStringLiteral("commandPalette"));
     setWindowTitle(QStringLiteral("Corvane"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     buildLayout(std::move(speech), settings);
     connect(&model, &palette::SuperCommandVM::objectWillChange, this, &SuperCommandNewView::scheduleRefresh);
     connect(&model, &SuperCommandVM::closeRequested, this, &QWidget::hide);

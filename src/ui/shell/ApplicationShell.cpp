@@ -18,6 +18,7 @@
 #include "foundation/UserDefaults.h"
 #include "overlay/OverlayTracker.h"
 #include "platform/AlertService.h"
+#include "platform/Automation.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/GlobalInput.h"
@@ -29,6 +30,7 @@
 #include "ui/firstgen/FirstGenerationViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/shell/AlertPresenter.h"
@@ -95,6 +97,9 @@ ApplicationShell::ApplicationShell(
         std::make_shared<PanelAudioRecorder>([delegate] { return delegate->transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Said before any floating window is made: each decides its background when it is built.
+    const std::shared_ptr<WindowSystem>& windowSystem = m_delegate->environment().windowSystem;
+    setDesktopComposites(!windowSystem || windowSystem->composites());
     connect(&m_application, &QCoreApplication::aboutToQuit, m_delegate.get(), &AppDelegate::applicationWillTerminate);
 
     if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
@@ -318,7 +323,8 @@ void ApplicationShell::buildStatusItem()
             return;
         }
         print(QStringLiteral("Status item unavailable: opening the main window"));
-        openMainWindow(QStringLiteral("home"));
+        // On the chat, as a launch opens it: the "home" route shows nothing at all.
+        openMainWindow(rawValue(SegmentIcon::chat));
     }
 }
 
@@ -347,7 +353,7 @@ void ApplicationShell::openMainWindowOnceHidden(QWidget* onboarding)
                     }
                     if (!shell->m_windows->isWindowVisible(WindowSlots::mainWindow)) {
                         print(QStringLiteral("Status item unavailable: opening the main window"));
-                        shell->openMainWindow(QStringLiteral("home"));
+                        shell->openMainWindow(rawValue(SegmentIcon::chat));
                     }
                 });
             }

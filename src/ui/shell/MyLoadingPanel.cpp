@@ -1,6 +1,7 @@
 #include "ui/shell/MyLoadingPanel.h"
 
 #include "foundation/DebugLog.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/IconTable.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ MyLoadingPanel::MyLoadingPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("loadingPanel"));
     setWindowTitle(QStringLiteral("Corvane Diff"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    makeSeeThrough(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(36, 36);
 }

@@ -28,6 +28,7 @@
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
+#include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -201,10 +202,14 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
     EXPECT_EQ(shell->delegate().state().presets.isEmpty(), false) << "the built-in presets were loaded";
     EXPECT_TRUE(keys->isGrabbed(QStringLiteral("zazedEdodShortcut")));
     if (!shell->statusBar()->isTrayAvailable()) {
-        // Without a status area the program would be unreachable: its main window opens instead.
+        // Without a status area the program would be unreachable: its main window opens instead,
+        // on the chat (the "home" route would show an empty page).
         QWidget* main = shell->windows().window(WindowSlots::mainWindow);
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
+        auto* view = main->findChild<LumenoMainView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->model().route.get(), SegmentIcon::chat);
     }
 }
 
@@ -591,6 +596,36 @@ TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePr
     ASSERT_NE(mainView, nullptr);
     EXPECT_EQ(mainView->model().route.get(), SegmentIcon::preference);
     EXPECT_EQ(mainView->model().selectedPreference.get(), PreferenceLeftSideType::snippets);
+}
+
+// A desktop drawn without a compositor shows see-through window parts black: the program asks its
+// window system once, and its floating windows (here the palette and the floater) paint their
+// background instead.
+class UncompositedShellLaunch : public SeededShellLaunch
+{
+protected:
+    UncompositedShellLaunch() { windows->compositing = false; }
+    ~UncompositedShellLaunch() override { setDesktopComposites(true); }
+};
+
+TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingShowsThrough)
+{
+    EXPECT_FALSE(desktopComposites());
+    FloaterPanelWindows* panels = shell->floaterPanels();
+    ASSERT_NE(panels, nullptr);
+    shell->delegate().environment().defaults->setValue(QStringLiteral("floaterStatus"), true);
+    bringToFront(QStringLiteral("xterm"), 10);
+    select(QStringLiteral("a selection long enough"));
+    dragTo(QPointF(200, 200));
+    ASSERT_TRUE(panels->isFloaterVisible());
+    QWidget* floater = panels->floaterButton()->window();
+    EXPECT_FALSE(floater->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(floater->autoFillBackground());
+    QTest::mouseClick(panels->floaterButton()->button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
+    EXPECT_FALSE(shell->palette().window()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(shell->palette().window()->autoFillBackground());
+    shell->palette().window()->hide();
 }
 
 // The running program places the overlay badge on a text field of another application after the
