@@ -27,6 +27,7 @@
 #include "store/StoreTypes.h"
 #include "store/StoreValue.h"
 
+#include <QCoro/QCoroTimer>
 #include <QCoroFuture>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -636,6 +637,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const int passed = int(paths.size());
     AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         const QStringList ignored = target.ignoreFileArray.value_or(QStringList());
+        // What is added follows the brain's auto-sync as it is now.
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
         for (const QString& path : paths) {
@@ -646,7 +650,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             if (!entry->has_value()) {
                 continue;
             }
-            roots.append(BrainFileHub::addLocalRows(graph, **entry, {}));
+            roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
             ++added;
         }
         return (added > 0 || (paths.isEmpty() && rootsBefore))
@@ -656,6 +660,48 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     // What the user chose or dropped is theirs to unlock.
     auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
     co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QStringList paths)
+{
+    QPointer<BrainViewModel> self(this);
+    const auto lockHeld = [self] {
+        return self && self->m_services.indexing && self->m_services.indexing->hub
+            && self->m_services.indexing->hub->isAcquired();
+    };
+    for (;;) {
+        while (lockHeld()) {
+            auto waiting = QCoro::sleepFor(noteRetryInterval);
+            co_await std::move(waiting);
+        }
+        if (!self) {
+            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        }
+        const int passed = int(paths.size());
+        AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+            BrainFileHub::LocalRowOptions options;
+            options.brainFileType = brainfile::typeNotes;
+            options.isAutoSync = target.autoSync;
+            int added = 0;
+            for (const QString& path : paths) {
+                Result<std::optional<BrainFileHub::LocalEntry>> entry
+                    = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
+                if (entry && entry->has_value()) {
+                    roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
+                    ++added;
+                }
+            }
+            return added > 0 ? IndexingStartOutcome::started(passed)
+                             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+        };
+        auto indexing = indexBrain(objectId, std::move(addRows), {});
+        const IndexingStartOutcome outcome = co_await std::move(indexing);
+        // Another run may have taken the lock between the look and the start; the note waits again.
+        if (!self || !(outcome.kind == IndexingStartOutcome::Kind::Rejected && outcome.reason == lockHeldMessage)) {
+            co_return outcome;
+        }
+        print("A note waits for the indexing lock");
+    }
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
@@ -1473,13 +1519,14 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
 
     // Records and chunks leave together under the lock, so no run writes the brain meanwhile. The
     // records go first: a removal cut short after them leaves chunks no record claims, never a
-    // record that claims chunks already gone.
+    // record that claims chunks already gone. The lock is taken here; the brain's files are
+    // opened, changed and saved on a worker, so the window stays live for a large brain.
     std::optional<IndexingLease> lease;
     if (m_services.indexing && m_services.indexing->hub) {
         const QString name = target->safeName.value_or(target->name.value_or(QString()));
-        Result<IndexingLease> taken
-            = m_services.indexing->hub->acquireLock(storecodec::uuidText(target->brainId.value_or(target->objectId)),
-                name, target->model.value_or(QString()), target->provider.value_or(QString()));
+        Result<IndexingLease> taken = m_services.indexing->hub->acquireLockWithoutSession(
+            storecodec::uuidText(target->brainId.value_or(target->objectId)), name, target->model.value_or(QString()),
+            target->provider.value_or(QString()));
         if (!taken) {
             finish();
             const bool busy
@@ -1517,33 +1564,55 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
         finish();
         return fail(4, saved.error().message());
     }
-
-    if (lease) {
-        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
-            lease->safeName(), lease->preference(), paths);
-        if (removed) {
-            print("Done removing from index...", *removed);
-        }
-        if (Result<void> saved = lease->release(); removed && !saved) {
-            removed = saved.error();
-        }
-        if (!removed) {
-            finish();
-            trackLog(
-                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
-            if (target->brainId) {
-                invalidateBrainFileCount(*target->brainId);
-            }
-            getBrain();
-            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
-        }
-    }
     if (target->brainId) {
         invalidateBrainFileCount(*target->brainId);
     }
-    finish();
     getBrain();
+    if (!lease) {
+        finish();
+        return {};
+    }
+    // The deletion progress stays up until the chunks are gone too.
+    detach(removeChunks(std::make_shared<IndexingLease>(std::move(*lease)), paths, target->brainId),
+        QStringLiteral("Removing files from a brain"));
     return {};
+}
+
+QCoro::Task<void> BrainViewModel::removeChunks(
+    std::shared_ptr<IndexingLease> lease, QStringList paths, std::optional<QUuid> brainId)
+{
+    QPointer<BrainViewModel> self(this);
+    std::shared_ptr<IndexingSessions> sessions = m_services.indexing->hub->services().sessions;
+    Result<qsizetype> removed = qsizetype(0);
+    if (sessions) {
+        auto removing = offload([sessions, brain = lease->safeName(), preference = lease->preference(), paths] {
+            return sessions->removeOldDocs(brain, preference, paths);
+        });
+        removed = co_await std::move(removing);
+    }
+    if (removed) {
+        print("Done removing from index...", *removed);
+    }
+    auto releasing = lease->releaseOffThread();
+    if (Result<void> saved = co_await std::move(releasing); removed && !saved) {
+        removed = saved.error();
+    }
+    if (!self) {
+        co_return;
+    }
+    isLoading.set(false);
+    showFileDupModal.set(false);
+    isDeletingFiles.set(false);
+    deletionProgressCurrent.set(0);
+    deletionProgressTotal.set(0);
+    deletionProgressFileName.set(QString());
+    if (!removed) {
+        trackLog(QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
+        bannerMessage.set(fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
+    }
+    if (brainId) {
+        invalidateBrainFileCount(*brainId);
+    }
 }
 
 Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
