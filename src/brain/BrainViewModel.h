@@ -325,17 +325,25 @@ public:
     ModelsByProvider chatModelChoices() const;
     /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
     /// folder with everything below it). Their records and then their chunks go under the indexing
-    /// lock, wherever in the tree the records sit: when the lock is held elsewhere or the records
-    /// cannot be saved, nothing changes and the error says why. The result comes once the records
-    /// are gone; the chunks leave on a worker while `isDeletingFiles` stays true, and a failure
-    /// there shows as the banner. No other file's state is touched.
+    /// lock, wherever in the tree the records sit. The lock is taken at once: when it is held
+    /// elsewhere nothing changes and the error says why. The records are then saved and the chunks
+    /// taken out on workers while `isDeletingFiles` stays true; when the records cannot be saved
+    /// nothing changes, and that or a failure with the chunks shows as the banner. No other file's
+    /// state is touched.
     Result<void> removeFileFromBrain(
         QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
+    /// What a removal takes out of a brain, worked out from its tree where the removal reads it.
+    struct RemovalTargets
+    {
+        QStringList paths;
+        QSet<QUuid> keys;
+    };
+    using RemovalPlan = std::function<RemovalTargets(const BrainFileGraph& graph, const QList<QUuid>& roots)>;
     static const QString fileNotRemovedTitle;
     /// Removes whole rows of the selected brain by their store keys: files, and folders with
     /// everything below them. The chunks of every file below a folder go too, so a removed folder
-    /// leaves nothing in the brain's index. Same lock and order as `removeFileFromBrain`; keys the
-    /// brain does not hold are skipped.
+    /// leaves nothing in the brain's index. Same lock, order and workers as `removeFileFromBrain`;
+    /// keys the brain does not hold are skipped.
     Result<void> removeFileRows(const QList<QUuid>& rowKeys);
     /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
     /// tree, with its record, then their chunks (as `removeFileFromBrain`). When the lock is held
@@ -548,13 +556,13 @@ private:
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
-    /// Takes the lock, removes the records (one save) and leaves the chunks to `removeChunks`.
-    Result<void> removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
-        const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord);
-    /// Takes the sources' chunks out of the leased brain and saves it on a worker, then frees the
+    /// Takes the lock for the selected brain and starts `removeInBackground`; a refusal is told at
+    /// once (with the banner).
+    Result<void> removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord);
+    /// Removes the planned records in one save and then their chunks, each on a worker, frees the
     /// lock and ends the deletion progress; a failure shows as the banner.
-    QCoro::Task<void> removeChunks(
-        std::shared_ptr<IndexingLease> lease, QStringList paths, std::optional<QUuid> brainId);
+    QCoro::Task<void> removeInBackground(std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan,
+        std::optional<QUuid> integrationRecord);
 
     /// The selected brain's files in a tree of its own, with the integration records.
     struct LoadedBrainTree

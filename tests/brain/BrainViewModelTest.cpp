@@ -642,13 +642,12 @@ TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordToge
         }
     });
     ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt"))).ok());
-    EXPECT_EQ(totalSeen, 1);
-    // The record is gone at once; the brain's files are written on a worker, under the lock, while
-    // the deletion shows.
-    EXPECT_FALSE(rowsByName(main).contains(QStringLiteral("plan.txt")));
+    // The records and the brain's files are written on workers, under the lock, while the
+    // deletion shows.
     EXPECT_TRUE(vm->isDeletingFiles.get());
     EXPECT_TRUE(indexing->hub->isAcquired());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    EXPECT_EQ(totalSeen, 1);
     EXPECT_FALSE(vm->isLoading.get());
     EXPECT_FALSE(indexing->hub->isAcquired());
     EXPECT_EQ(chunkSources(), (QSet<QString> { QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
@@ -701,8 +700,10 @@ TEST_F(BrainViewModelTest, ARemovalWhoseRecordsCannotBeSavedKeepsTheFilesChunks)
                                             "SELECT RAISE(ABORT, 'refused'); END"))
                         .ok());
     }
-    EXPECT_FALSE(
-        vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    EXPECT_TRUE(vm->bannerMessage.get().contains(QStringLiteral("refused"))) << vm->bannerMessage.get().toStdString();
+    EXPECT_FALSE(indexing->hub->isAcquired());
     EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
     VectorStore::Options options;
     options.preference = model;

@@ -257,6 +257,7 @@ TEST_F(BrainFileListControllerTest, DisconnectingAnIntegrationTakesItsRecordToo)
     source.brainFileType = BrainFileType::Integrations;
     auto list = makeList({ BrainFileType::Integrations, notionId }, source);
     list->disconnectSource();
+    ASSERT_TRUE(removalEnded());
     EXPECT_FALSE(storedPaths().contains(QStringLiteral("https://notion.so/page")));
     EXPECT_TRUE(storedPaths().contains(QStringLiteral("https://example.com/a")));
     EXPECT_FALSE(main.viewContext().fetchObject<ExternalIntegration>(notionRecord)->has_value());
