@@ -1,12 +1,17 @@
-// bench-deps: corvane_brain
-// One file added to a 100,000-chunk brain (dimension 384) the way a user's "add file" runs it:
-// `indexBrain` takes the lock and opens the brain, indexes the file, then saves the brain's three
-// files and lets go. The brain is read and written on workers; what the GUI thread feels is
-// measured with a 1 ms timer on it: its longest stretch between two ticks is how long the window
-// could not answer.
+// bench-deps: corvane_brain corvane_store
+// A 100,000-chunk brain (dimension 384) opened and saved the ways a user's actions do it:
+// - one file added, as "add file" runs it: `indexBrain` takes the lock and opens the brain, indexes
+//   the file, then saves the brain's three files and lets go;
+// - one file removed through the brain controller, as the file list's "Delete" runs it: the
+//   records leave in one save, then the brain is opened, its chunks taken out and saved.
+// The brain is read and written on workers; what the GUI thread feels is measured with a 1 ms
+// timer on it: its longest stretch between two ticks is how long the window could not answer
+// (on a loaded machine that includes waiting for a core), and the GUI thread's own processor time
+// within that stretch is the work it did meanwhile.
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
+#include "brain/BrainViewModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
@@ -16,6 +21,9 @@
 #include "index/vector/VectorIndex.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParseScheduler.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +39,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <ctime>
 #include <random>
 
 namespace {
@@ -39,6 +48,58 @@ using namespace corvane;
 
 constexpr qsizetype chunkCount = 100000;
 constexpr int dimension = 384;
+
+/// The GUI thread's processor time so far, in milliseconds.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// A 1 ms timer on the GUI thread: the longest stretch between two ticks, and the most processor
+/// time the thread spent within one stretch.
+class GuiWatch
+{
+public:
+    GuiWatch()
+    {
+        m_ticks.setInterval(1);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            const double cpu = threadCpuMs();
+            longestGapMs = std::max(longestGapMs, double(m_sinceTick.nsecsElapsed()) / 1e6);
+            longestCpuMs = std::max(longestCpuMs, cpu - m_cpuAtTick);
+            m_sinceTick.restart();
+            m_cpuAtTick = cpu;
+        });
+    }
+    void start()
+    {
+        m_cpuAtTick = threadCpuMs();
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    void stop() { m_ticks.stop(); }
+
+    double longestGapMs = 0;
+    double longestCpuMs = 0;
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    double m_cpuAtTick = 0;
+};
+
+/// The same timer with nothing to do for `ms`: what the machine's load alone costs the GUI thread.
+double idleGapMs(int ms)
+{
+    GuiWatch watch;
+    QEventLoop idle;
+    QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+    watch.start();
+    idle.exec();
+    return watch.longestGapMs;
+}
 
 /// Vectors of the brain's width, answered at once, so only the program's own work is measured.
 class InstantEmbedder : public Embedder
@@ -98,11 +159,9 @@ QCoro::Task<void> keepResult(QCoro::Task<Result<IndexingReport>> task, std::opti
     out->emplace(co_await std::move(task));
 }
 
-void AddOneFileToALargeBrain(benchmark::State& state)
+/// The indexing services over the brains folder, with the large brain already stamped.
+IndexingRunServices largeBrainServices(const QString& brains, const ModelPreference& model)
 {
-    QTemporaryDir root;
-    const QString brains = root.filePath(QStringLiteral("brains"));
-    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
     makeBrain(brains + QStringLiteral("/big_faiss_index_corvane"));
     auto embedder = std::make_shared<InstantEmbedder>();
     auto sessions = std::make_shared<IndexingSessions>(brains, [embedder](const ModelPreference&) { return embedder; });
@@ -115,8 +174,25 @@ void AddOneFileToALargeBrain(benchmark::State& state)
     IndexingRunServices services;
     services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
     services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    return services;
+}
 
-    double longestGap = 0;
+void report(benchmark::State& state, const GuiWatch& watch, double runSeconds)
+{
+    state.counters["run_s"] = runSeconds / double(state.iterations());
+    state.counters["gui_longest_busy_ms"] = watch.longestGapMs;
+    state.counters["gui_longest_cpu_ms"] = watch.longestCpuMs;
+    state.counters["gui_longest_idle_gap_ms"] = idleGapMs(int(runSeconds * 1000 / double(state.iterations())));
+}
+
+void AddOneFileToALargeBrain(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString brains = root.filePath(QStringLiteral("brains"));
+    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
+    IndexingRunServices services = largeBrainServices(brains, model);
+
+    GuiWatch watch;
     double runSeconds = 0;
     int run = 0;
     for (auto _ : state) {
@@ -130,48 +206,94 @@ void AddOneFileToALargeBrain(benchmark::State& state)
         const QUuid leaf = BrainFileHub::addLocalRows(*graph, **entry, {});
         IndexingRequest request { QStringLiteral("big"), QStringLiteral("big"), model };
 
-        QElapsedTimer sinceTick;
         QElapsedTimer clock;
-        double gap = 0;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            gap = std::max(gap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        std::optional<Result<IndexingReport>> report;
+        std::optional<Result<IndexingReport>> outcome;
         clock.start();
-        sinceTick.start();
-        ticks.start();
-        QCoro::waitFor(keepResult(indexBrain(services, request, graph, { leaf }), &report));
-        ticks.stop();
+        watch.start();
+        QCoro::waitFor(keepResult(indexBrain(services, request, graph, { leaf }), &outcome));
+        watch.stop();
         runSeconds += double(clock.nsecsElapsed()) / 1e9;
-        longestGap = std::max(longestGap, gap);
-        if (!report || !*report || (*report)->indexed != 1) {
+        if (!outcome || !*outcome || (*outcome)->indexed != 1) {
             state.SkipWithError("the file was not indexed");
         }
     }
-    // The same timer with nothing to do: what the machine's load alone costs the GUI thread.
-    {
-        QElapsedTimer sinceTick;
-        double idleGap = 0;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            idleGap = std::max(idleGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        QEventLoop idle;
-        QTimer::singleShot(int(runSeconds * 1000 / double(state.iterations())), &idle, &QEventLoop::quit);
-        sinceTick.start();
-        ticks.start();
-        idle.exec();
-        state.counters["gui_longest_idle_gap_ms"] = idleGap;
-    }
-    state.counters["run_s"] = runSeconds / double(state.iterations());
-    state.counters["gui_longest_busy_ms"] = longestGap;
+    report(state, watch, runSeconds);
 }
 BENCHMARK(AddOneFileToALargeBrain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void RemoveOneFileFromALargeBrain(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString brains = root.filePath(QStringLiteral("brains"));
+    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
+    auto services = std::make_shared<IndexingRunServices>(largeBrainServices(brains, model));
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), root.path() };
+    ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
+        StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, root.path() };
+    BrainViewModelServices controllerServices;
+    controllerServices.store = &main;
+    controllerServices.chatStore = &chat;
+    controllerServices.brainsDirectory = brains;
+    controllerServices.embeddingModel = model;
+    controllerServices.indexing = services;
+    BrainViewModel controller(controllerServices);
+    controller.addNewBrain();
+    BrainItemNew record = *controller.selectedBrain.get();
+    record.name = QStringLiteral("big");
+    record.safeName = QStringLiteral("big");
+    if (!controller.saveBrain(record).ok()) {
+        state.SkipWithError("the brain could not be saved");
+        return;
+    }
+    // The brain's records: one folder holding the files whose chunks the brain has, all indexed.
+    BrainFileHub::LocalEntry folder { QStringLiteral("/notes"), std::nullopt, false, {} };
+    for (qsizetype i = 0; i < chunkCount / 20; ++i) {
+        folder.children.append({ QStringLiteral("/notes/file%1.txt").arg(i), std::nullopt, true, {} });
+    }
+    BrainFileGraph graph;
+    const QUuid top = BrainFileHub::addLocalRows(graph, folder, {});
+    QList<QUuid> files = *graph.children(top);
+    for (const QUuid& key : std::as_const(files)) {
+        graph.edit(key).isLoaded = brainfile::indexed;
+    }
+    StoreContext& context = main.viewContext();
+    const QUuid brain = controller.selectedBrain.get()->objectId;
+    if (!graph.commit(context, { top }).ok()) {
+        state.SkipWithError("the records could not be written");
+        return;
+    }
+    context.setRelated(relationships::brainFiles, brain, QList<QUuid> { top });
+    if (!context.save().ok()) {
+        state.SkipWithError("the records could not be saved");
+        return;
+    }
+
+    GuiWatch watch;
+    double runSeconds = 0;
+    for (auto _ : state) {
+        const QUuid doomed = files.takeFirst();
+        QElapsedTimer clock;
+        clock.start();
+        watch.start();
+        const Result<void> removed = controller.removeFileRows({ doomed });
+        QEventLoop done;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &done, [&] {
+            if (!controller.isDeletingFiles.get()) {
+                done.quit();
+            }
+        });
+        poll.start(1);
+        done.exec();
+        watch.stop();
+        runSeconds += double(clock.nsecsElapsed()) / 1e9;
+        if (!removed || !controller.bannerMessage.get().isEmpty()) {
+            state.SkipWithError("the file was not removed");
+        }
+    }
+    report(state, watch, runSeconds);
+}
+BENCHMARK(RemoveOneFileFromALargeBrain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -899,6 +899,20 @@ QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString addr
     co_return co_await std::move(reading);
 }
 
+// A note written for a brain joins it as a note and is indexed; true once its run has started.
+QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, QStringList paths)
+{
+    if (!brains) {
+        co_return false;
+    }
+    auto indexing = brains->indexNotes(brain, std::move(paths));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+        print("A note was not indexed: ", outcome.reason);
+    }
+    co_return outcome.kind == IndexingStartOutcome::Kind::Started;
+}
+
 } // namespace app_delegate_detail
 
 void AppDelegate::makeBrainController()
@@ -907,6 +921,19 @@ void AppDelegate::makeBrainController()
     services.questions = makeQuestionGenerator();
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
+    // Notes written outside the window (captured text, a workflow's notes, the palette's text) go
+    // through the controller's indexing like files the user adds.
+    QPointer<BrainViewModel> brains(m_brains.get());
+    connect(
+        this, &AppDelegate::noteReadyForIndexing, m_brains.get(), [brains](const QUuid& brain, const QString& path) {
+            detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
+                QStringLiteral("Indexing a note"));
+        });
+    if (m_environment.aiEntries) {
+        m_environment.aiEntries->startIndexing = [brains](BrainItemNew brain, QStringList paths) {
+            return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
+        };
+    }
     if (m_environment.indexing) {
         AutoSyncService::Services sync;
         sync.store = &m_stores->main();

@@ -100,41 +100,59 @@ void BrainFileGraph::activateIntegration(const QUuid& integration)
 
 Result<BrainFileGraph> BrainFileGraph::load(StoreContext& context, const QList<QUuid>& roots)
 {
+    // Level by level, each in a few statements: a brain of thousands of files would otherwise cost
+    // two statements a row, which the window feels.
     BrainFileGraph graph;
-    QList<QUuid> pending = roots;
     QSet<QUuid> seen;
-    while (!pending.isEmpty()) {
-        const QUuid key = pending.takeLast();
-        if (seen.contains(key)) {
-            continue;
+    QList<QUuid> level;
+    for (const QUuid& root : roots) {
+        if (!seen.contains(root)) {
+            seen.insert(root);
+            level.append(root);
         }
-        seen.insert(key);
-        auto found = context.fetchObject<BrainFiles>(key);
-        if (!found) {
-            return found.error();
+    }
+    while (!level.isEmpty()) {
+        Result<QHash<QUuid, BrainFiles>> rows = context.fetchObjects<BrainFiles>(level);
+        if (!rows) {
+            return rows.error();
         }
-        if (!found->has_value()) {
-            continue;
+        QList<QUuid> present;
+        for (const QUuid& key : std::as_const(level)) {
+            if (rows->contains(key)) {
+                present.append(key);
+            }
         }
-        auto members = context.relatedIds(relationships::folderFiles, key);
+        auto members = context.relatedIdsOfAll(relationships::folderFiles, present);
         if (!members) {
             return members.error();
         }
-        if (const auto& integration = (*found)->externalIntegration;
-            integration && !graph.m_integrationTypes.contains(*integration)) {
-            auto source = context.fetchObject<ExternalIntegration>(*integration);
-            if (!source) {
-                return source.error();
+        QList<QUuid> next;
+        for (const QUuid& key : std::as_const(present)) {
+            BrainFiles row = rows->take(key);
+            if (const auto& integration = row.externalIntegration;
+                integration && !graph.m_integrationTypes.contains(*integration)) {
+                auto source = context.fetchObject<ExternalIntegration>(*integration);
+                if (!source) {
+                    return source.error();
+                }
+                if (source->has_value()) {
+                    graph.m_integrationTypes.insert(*integration, (*source)->integrationType.value_or(QString()));
+                }
             }
-            if (source->has_value()) {
-                graph.m_integrationTypes.insert(*integration, (*source)->integrationType.value_or(QString()));
+            std::optional<QList<QUuid>> children;
+            if (const auto set = members->constFind(key); set != members->constEnd()) {
+                children = set.value();
+                for (const QUuid& child : std::as_const(*children)) {
+                    if (!seen.contains(child)) {
+                        seen.insert(child);
+                        next.append(child);
+                    }
+                }
             }
+            graph.m_rows.insert(key, std::move(row));
+            graph.m_children.insert(key, std::move(children));
         }
-        if (*members) {
-            pending.append(**members);
-        }
-        graph.m_rows.insert(key, std::move(**found));
-        graph.m_children.insert(key, std::move(*members));
+        level = std::move(next);
     }
     return graph;
 }

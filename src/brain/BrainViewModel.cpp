@@ -27,6 +27,7 @@
 #include "store/StoreTypes.h"
 #include "store/StoreValue.h"
 
+#include <QCoro/QCoroTimer>
 #include <QCoroFuture>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -636,6 +637,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const int passed = int(paths.size());
     AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         const QStringList ignored = target.ignoreFileArray.value_or(QStringList());
+        // What is added follows the brain's auto-sync as it is now.
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
         for (const QString& path : paths) {
@@ -646,7 +650,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             if (!entry->has_value()) {
                 continue;
             }
-            roots.append(BrainFileHub::addLocalRows(graph, **entry, {}));
+            roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
             ++added;
         }
         return (added > 0 || (paths.isEmpty() && rootsBefore))
@@ -656,6 +660,48 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     // What the user chose or dropped is theirs to unlock.
     auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
     co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QStringList paths)
+{
+    QPointer<BrainViewModel> self(this);
+    const auto lockHeld = [self] {
+        return self && self->m_services.indexing && self->m_services.indexing->hub
+            && self->m_services.indexing->hub->isAcquired();
+    };
+    for (;;) {
+        while (lockHeld()) {
+            auto waiting = QCoro::sleepFor(noteRetryInterval);
+            co_await std::move(waiting);
+        }
+        if (!self) {
+            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        }
+        const int passed = int(paths.size());
+        AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+            BrainFileHub::LocalRowOptions options;
+            options.brainFileType = brainfile::typeNotes;
+            options.isAutoSync = target.autoSync;
+            int added = 0;
+            for (const QString& path : paths) {
+                Result<std::optional<BrainFileHub::LocalEntry>> entry
+                    = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
+                if (entry && entry->has_value()) {
+                    roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
+                    ++added;
+                }
+            }
+            return added > 0 ? IndexingStartOutcome::started(passed)
+                             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+        };
+        auto indexing = indexBrain(objectId, std::move(addRows), {});
+        const IndexingStartOutcome outcome = co_await std::move(indexing);
+        // Another run may have taken the lock between the look and the start; the note waits again.
+        if (!self || !(outcome.kind == IndexingStartOutcome::Kind::Rejected && outcome.reason == lockHeldMessage)) {
+            co_return outcome;
+        }
+        print("A note waits for the indexing lock");
+    }
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
@@ -1377,133 +1423,80 @@ bool BrainViewModel::showInFinder(const QString& path)
 Result<void> BrainViewModel::removeFileFromBrain(
     QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile)
 {
-    const auto fail = [this](int code, const QString& message) -> Result<void> {
-        bannerMessage.set(message);
-        return AppError(QStringLiteral("Corvane.Brain"), code, message);
-    };
-    const std::optional<BrainItemNew> target
-        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
-    if (!target || !m_services.store) {
-        return fail(3, brainNotLoadedMessage);
-    }
     print("removeFileFromBrain", fileName.size());
-    StoreContext& context = m_services.store->viewContext();
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
-    if (!graph) {
-        return fail(4, graph.error().message());
-    }
-    QSet<QUuid> folderKeys;
-    if (paths.isEmpty() && brainFile) {
-        if (brainFile->isFile) {
-            paths.append(brainFile->path.value_or(QString()));
-        } else {
-            paths = BrainFileHub::getLoadedFilesList(*graph, brainFile->objectId, brainFile->path);
-            // The folder goes with its files; left behind it would list nothing it holds.
-            folderKeys.insert(brainFile->objectId);
+    RemovalPlan plan
+        = [paths, fileName, brainFile](const BrainFileGraph& graph, const QList<QUuid>&) -> RemovalTargets {
+        RemovalTargets targets { paths, {} };
+        if (targets.paths.isEmpty() && brainFile) {
+            if (brainFile->isFile) {
+                targets.paths.append(brainFile->path.value_or(QString()));
+            } else {
+                targets.paths = BrainFileHub::getLoadedFilesList(graph, brainFile->objectId, brainFile->path);
+                // The folder goes with its files; left behind it would list nothing it holds.
+                targets.keys.insert(brainFile->objectId);
+            }
         }
-    }
-    if (paths.isEmpty() && folderKeys.isEmpty()) {
-        paths.append(fileName);
-    }
-    return removeEntries(*target, *graph, roots, paths, folderKeys, std::nullopt);
+        if (targets.paths.isEmpty() && targets.keys.isEmpty()) {
+            targets.paths.append(fileName);
+        }
+        return targets;
+    };
+    return removeEntries(std::move(plan), std::nullopt);
 }
 
 Result<void> BrainViewModel::removeFileRows(const QList<QUuid>& rowKeys)
 {
-    const std::optional<BrainItemNew> target
-        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
-    if (!target || !m_services.store) {
-        bannerMessage.set(brainNotLoadedMessage);
-        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
+    if (rowKeys.isEmpty()) {
+        return {};
     }
-    StoreContext& context = m_services.store->viewContext();
+    RemovalPlan plan = [rowKeys](const BrainFileGraph& graph, const QList<QUuid>&) -> RemovalTargets {
+        RemovalTargets targets;
+        for (const QUuid& key : rowKeys) {
+            if (!graph.contains(key)) {
+                continue;
+            }
+            targets.keys.insert(key);
+            const BrainFiles& row = graph.row(key);
+            if (row.isFile) {
+                targets.paths.append(row.path.value_or(QString()));
+            }
+            // Every file below, indexed or not: a chunk left behind would go on answering questions.
+            for (const QUuid& leaf : BrainFileHub::getAllFile(graph, key)) {
+                targets.paths.append(graph.row(leaf).path.value_or(QString()));
+            }
+        }
+        return targets;
+    };
+    return removeEntries(std::move(plan), std::nullopt);
+}
+
+namespace brain_view_model_detail {
+
+/// Takes the planned rows out of the brain's tree and saves, on `context`; the paths whose chunks
+/// are to go. Any thread (the context's).
+Result<QStringList> removeRecords(StoreContext& context, const BrainItemNew& brain,
+    const BrainViewModel::RemovalPlan& plan, const std::optional<QUuid>& integrationRecord)
+{
     QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
     if (!graph) {
         return graph.error();
     }
-    QSet<QUuid> keys;
-    QStringList paths;
-    for (const QUuid& key : rowKeys) {
-        if (!graph->contains(key)) {
-            continue;
-        }
-        keys.insert(key);
-        const BrainFiles& row = graph->row(key);
-        if (row.isFile) {
-            paths.append(row.path.value_or(QString()));
-        }
-        // Every file below, indexed or not: a chunk left behind would go on answering questions.
-        for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, key)) {
-            paths.append(graph->row(leaf).path.value_or(QString()));
-        }
+    BrainViewModel::RemovalTargets targets = plan(*graph, roots);
+    targets.paths.removeDuplicates();
+    targets.paths.removeAll(QString());
+    if (targets.paths.isEmpty() && targets.keys.isEmpty() && !integrationRecord) {
+        return QStringList();
     }
-    paths.removeDuplicates();
-    paths.removeAll(QString());
-    if (keys.isEmpty()) {
-        return {};
-    }
-    return removeEntries(*target, *graph, roots, paths, keys, std::nullopt);
-}
-
-Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
-    const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord)
-{
-    const auto fail = [this](int code, const QString& message) -> Result<void> {
-        bannerMessage.set(message);
-        return AppError(QStringLiteral("Corvane.Brain"), code, message);
-    };
-    const std::optional<BrainItemNew> target = brainRecord;
-    StoreContext& context = m_services.store->viewContext();
-    isLoading.set(true);
-    showFileDupModal.set(true);
-    isDeletingFiles.set(true);
-    deletionProgressTotal.set(int(paths.size()));
-    deletionProgressCurrent.set(0);
-    deletionProgressFileName.set(QString());
-    const auto finish = [this] {
-        isLoading.set(false);
-        showFileDupModal.set(false);
-        isDeletingFiles.set(false);
-        deletionProgressCurrent.set(0);
-        deletionProgressTotal.set(0);
-        deletionProgressFileName.set(QString());
-    };
-
-    // Records and chunks leave together under the lock, so no run writes the brain meanwhile. The
-    // records go first: a removal cut short after them leaves chunks no record claims, never a
-    // record that claims chunks already gone.
-    std::optional<IndexingLease> lease;
-    if (m_services.indexing && m_services.indexing->hub) {
-        const QString name = target->safeName.value_or(target->name.value_or(QString()));
-        Result<IndexingLease> taken
-            = m_services.indexing->hub->acquireLock(storecodec::uuidText(target->brainId.value_or(target->objectId)),
-                name, target->model.value_or(QString()), target->provider.value_or(QString()));
-        if (!taken) {
-            finish();
-            const bool busy
-                = taken.error().domain() == indexingErrorDomain && taken.error().code() == int(IndexingError::Busy);
-            return fail(5, busy ? lockHeldMessage : taken.error().message());
-        }
-        lease.emplace(std::move(*taken));
-    }
-
-    const QSet<QString> doomedPaths(paths.cbegin(), paths.cend());
-    int position = 0;
-    for (const QString& path : std::as_const(paths)) {
-        deletionProgressCurrent.set(++position);
-        deletionProgressFileName.set(QFileInfo(path).fileName());
-    }
-    const QList<QUuid> removedRows = brain_view_model_detail::detachRows(graph, roots, doomedPaths, keys);
-    if (Result<void> committed = graph.commit(context, roots); !committed) {
+    const QSet<QString> doomedPaths(targets.paths.cbegin(), targets.paths.cend());
+    const QList<QUuid> removedRows = detachRows(*graph, roots, doomedPaths, targets.keys);
+    if (Result<void> committed = graph->commit(context, roots); !committed) {
         context.rollback();
-        finish();
-        return fail(4, committed.error().message());
+        return committed.error();
     }
-    context.setRelated(relationships::brainFiles, target->objectId, roots);
+    context.setRelated(relationships::brainFiles, brain.objectId, roots);
     for (const QUuid& key : removedRows) {
-        context.remove(graph.row(key));
+        context.remove(graph->row(key));
     }
     if (integrationRecord) {
         if (Result<std::optional<ExternalIntegration>> source
@@ -1514,36 +1507,122 @@ Result<void> BrainViewModel::removeEntries(const BrainItemNew& brainRecord, Brai
     }
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();
-        finish();
-        return fail(4, saved.error().message());
+        return saved.error();
+    }
+    return targets.paths;
+}
+
+} // namespace brain_view_model_detail
+
+Result<void> BrainViewModel::removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord)
+{
+    const auto fail = [this](int code, const QString& message) -> Result<void> {
+        bannerMessage.set(message);
+        return AppError(QStringLiteral("Corvane.Brain"), code, message);
+    };
+    const std::optional<BrainItemNew> target
+        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    if (!target || !m_services.store) {
+        return fail(3, brainNotLoadedMessage);
+    }
+    // Records and chunks leave together under the lock, so no run writes the brain meanwhile. The
+    // records go first: a removal cut short after them leaves chunks no record claims, never a
+    // record that claims chunks already gone. The lock is taken here, so a refusal is told at once;
+    // the tree is read and saved, and the brain's files opened, changed and saved, on workers, so
+    // the window stays live for a large brain.
+    std::shared_ptr<IndexingLease> lease;
+    if (m_services.indexing && m_services.indexing->hub) {
+        const QString name = target->safeName.value_or(target->name.value_or(QString()));
+        Result<IndexingLease> taken = m_services.indexing->hub->acquireLockWithoutSession(
+            storecodec::uuidText(target->brainId.value_or(target->objectId)), name, target->model.value_or(QString()),
+            target->provider.value_or(QString()));
+        if (!taken) {
+            const bool busy
+                = taken.error().domain() == indexingErrorDomain && taken.error().code() == int(IndexingError::Busy);
+            return fail(5, busy ? lockHeldMessage : taken.error().message());
+        }
+        lease = std::make_shared<IndexingLease>(std::move(*taken));
+    }
+    isLoading.set(true);
+    showFileDupModal.set(true);
+    isDeletingFiles.set(true);
+    deletionProgressTotal.set(0);
+    deletionProgressCurrent.set(0);
+    deletionProgressFileName.set(QString());
+    detach(removeInBackground(std::move(lease), *target, std::move(plan), std::move(integrationRecord)),
+        QStringLiteral("Removing files from a brain"));
+    return {};
+}
+
+QCoro::Task<void> BrainViewModel::removeInBackground(
+    std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan, std::optional<QUuid> integrationRecord)
+{
+    QPointer<BrainViewModel> self(this);
+    const auto finish = [self](const std::optional<QString>& problem) {
+        self->isLoading.set(false);
+        self->showFileDupModal.set(false);
+        self->isDeletingFiles.set(false);
+        self->deletionProgressCurrent.set(0);
+        self->deletionProgressTotal.set(0);
+        self->deletionProgressFileName.set(QString());
+        if (problem) {
+            self->bannerMessage.set(*problem);
+        }
+        self->getBrain();
+    };
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    auto recording = offload([context, target, plan, integrationRecord] {
+        return brain_view_model_detail::removeRecords(*context, target, plan, integrationRecord);
+    });
+    Result<QStringList> removedPaths = co_await std::move(recording);
+    if (!self) {
+        co_return;
+    }
+    if (!removedPaths) {
+        finish(removedPaths.error().message());
+        co_return;
+    }
+    const QStringList paths = *removedPaths;
+    deletionProgressTotal.set(int(paths.size()));
+    int position = 0;
+    for (const QString& path : paths) {
+        deletionProgressCurrent.set(++position);
+        deletionProgressFileName.set(QFileInfo(path).fileName());
+    }
+    if (target.brainId) {
+        invalidateBrainFileCount(*target.brainId);
     }
 
-    if (lease) {
-        Result<qsizetype> removed = m_services.indexing->hub->services().sessions->removeOldDocs(
-            lease->safeName(), lease->preference(), paths);
+    Result<qsizetype> removed = qsizetype(0);
+    const std::shared_ptr<IndexingSessions> sessions
+        = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
+    if (lease && sessions && !paths.isEmpty()) {
+        auto removing = offload([sessions, brain = lease->safeName(), preference = lease->preference(), paths] {
+            return sessions->removeOldDocs(brain, preference, paths);
+        });
+        removed = co_await std::move(removing);
         if (removed) {
             print("Done removing from index...", *removed);
         }
-        if (Result<void> saved = lease->release(); removed && !saved) {
+    }
+    if (lease) {
+        auto releasing = lease->releaseOffThread();
+        if (Result<void> saved = co_await std::move(releasing); removed && !saved) {
             removed = saved.error();
         }
-        if (!removed) {
-            finish();
-            trackLog(
-                QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
-            if (target->brainId) {
-                invalidateBrainFileCount(*target->brainId);
-            }
-            getBrain();
-            return fail(6, fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message());
-        }
     }
-    if (target->brainId) {
-        invalidateBrainFileCount(*target->brainId);
+    if (!self) {
+        co_return;
     }
-    finish();
-    getBrain();
-    return {};
+    std::optional<QString> problem;
+    if (!removed) {
+        trackLog(QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
+        problem = fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message();
+    }
+    if (target.brainId) {
+        invalidateBrainFileCount(*target.brainId);
+    }
+    finish(problem);
 }
 
 Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
@@ -1572,44 +1651,32 @@ Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
 
 Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)
 {
-    const std::optional<BrainItemNew> target
-        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
-    if (!target || !m_services.store) {
-        bannerMessage.set(brainNotLoadedMessage);
-        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
-    }
-    StoreContext& context = m_services.store->viewContext();
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *target, roots);
-    if (!graph) {
-        return graph.error();
-    }
-    // Every entry of the integration, at any depth, and every file below them: all of it goes.
-    QSet<QUuid> keys;
-    QStringList paths;
-    QList<QUuid> pending = roots;
-    QSet<QUuid> seen;
-    while (!pending.isEmpty()) {
-        const QUuid key = pending.takeLast();
-        if (seen.contains(key) || !graph->contains(key)) {
-            continue;
-        }
-        seen.insert(key);
-        const BrainFiles& row = graph->row(key);
-        if (row.externalIntegration == integrationRecord) {
-            keys.insert(key);
-            if (row.isFile) {
-                paths.append(row.path.value_or(QString()));
+    RemovalPlan plan = [integrationRecord](const BrainFileGraph& graph, const QList<QUuid>& roots) -> RemovalTargets {
+        // Every entry of the integration, at any depth, and every file below them: all of it goes.
+        RemovalTargets targets;
+        QList<QUuid> pending = roots;
+        QSet<QUuid> seen;
+        while (!pending.isEmpty()) {
+            const QUuid key = pending.takeLast();
+            if (seen.contains(key) || !graph.contains(key)) {
+                continue;
             }
-            for (const QUuid& leaf : BrainFileHub::getAllFile(*graph, key)) {
-                paths.append(graph->row(leaf).path.value_or(QString()));
+            seen.insert(key);
+            const BrainFiles& row = graph.row(key);
+            if (row.externalIntegration == integrationRecord) {
+                targets.keys.insert(key);
+                if (row.isFile) {
+                    targets.paths.append(row.path.value_or(QString()));
+                }
+                for (const QUuid& leaf : BrainFileHub::getAllFile(graph, key)) {
+                    targets.paths.append(graph.row(leaf).path.value_or(QString()));
+                }
             }
+            pending.append(graph.children(key).value_or(QList<QUuid>()));
         }
-        pending.append(graph->children(key).value_or(QList<QUuid>()));
-    }
-    paths.removeDuplicates();
-    paths.removeAll(QString());
-    return removeEntries(*target, *graph, roots, paths, keys, integrationRecord);
+        return targets;
+    };
+    return removeEntries(std::move(plan), integrationRecord);
 }
 
 const QString BrainViewModel::onDeviceProviderName = QStringLiteral("Corvane Offline");

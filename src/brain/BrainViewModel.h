@@ -263,6 +263,13 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Adds notes written for the brain of `objectId` (captured text, a workflow's note) as rows of
+    /// the notes kind and indexes them, whichever brain is selected. A note is on disk already when
+    /// it gets here, so while any brain holds the indexing lock it waits (looking again every
+    /// `noteRetryInterval`) instead of being refused. Resolves once its run has ended.
+    QCoro::Task<IndexingStartOutcome> indexNotes(QUuid objectId, QStringList paths);
+    /// How long a note waits before it looks at the indexing lock again.
+    std::chrono::milliseconds noteRetryInterval { std::chrono::seconds(5) };
 
     /// Embeds the brain's files again from scratch, after its embedding model changed: the brain
     /// is selected, every indexed row is marked for indexing (saved first, so a run that fails
@@ -317,21 +324,30 @@ public:
     /// every service.
     ModelsByProvider chatModelChoices() const;
     /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
-    /// folder with everything below it). Their chunks and their records go together under the
-    /// indexing lock, wherever in the tree the records sit: when the lock is held elsewhere or the
-    /// chunks cannot be removed, no record changes and the error says why. No other file's state
-    /// is touched.
+    /// folder with everything below it). Their records and then their chunks go under the indexing
+    /// lock, wherever in the tree the records sit. The lock is taken at once: when it is held
+    /// elsewhere nothing changes and the error says why. The records are then saved and the chunks
+    /// taken out on workers while `isDeletingFiles` stays true; when the records cannot be saved
+    /// nothing changes, and that or a failure with the chunks shows as the banner. No other file's
+    /// state is touched.
     Result<void> removeFileFromBrain(
         QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
+    /// What a removal takes out of a brain, worked out from its tree where the removal reads it.
+    struct RemovalTargets
+    {
+        QStringList paths;
+        QSet<QUuid> keys;
+    };
+    using RemovalPlan = std::function<RemovalTargets(const BrainFileGraph& graph, const QList<QUuid>& roots)>;
     static const QString fileNotRemovedTitle;
     /// Removes whole rows of the selected brain by their store keys: files, and folders with
     /// everything below them. The chunks of every file below a folder go too, so a removed folder
-    /// leaves nothing in the brain's index. Same lock and all-or-nothing rule as
-    /// `removeFileFromBrain`; keys the brain does not hold are skipped.
+    /// leaves nothing in the brain's index. Same lock, order and workers as `removeFileFromBrain`;
+    /// keys the brain does not hold are skipped.
     Result<void> removeFileRows(const QList<QUuid>& rowKeys);
     /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
-    /// tree, with their chunks, and then its record. When the lock is held elsewhere or the chunks
-    /// cannot be removed, everything stays, the record included.
+    /// tree, with its record, then their chunks (as `removeFileFromBrain`). When the lock is held
+    /// elsewhere or the records cannot be saved, everything stays, the record included.
     Result<void> deleteIntegration(const QUuid& integrationRecord);
 
     // The selected brain's connections to note apps and other outside sources. A new brain gets
@@ -540,8 +556,13 @@ private:
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
-    Result<void> removeEntries(const BrainItemNew& brainRecord, BrainFileGraph& graph, QList<QUuid> roots,
-        const QStringList& paths, const QSet<QUuid>& keys, const std::optional<QUuid>& integrationRecord);
+    /// Takes the lock for the selected brain and starts `removeInBackground`; a refusal is told at
+    /// once (with the banner).
+    Result<void> removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord);
+    /// Removes the planned records in one save and then their chunks, each on a worker, frees the
+    /// lock and ends the deletion progress; a failure shows as the banner.
+    QCoro::Task<void> removeInBackground(std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan,
+        std::optional<QUuid> integrationRecord);
 
     /// The selected brain's files in a tree of its own, with the integration records.
     struct LoadedBrainTree

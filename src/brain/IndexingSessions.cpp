@@ -338,8 +338,9 @@ Result<qsizetype> IndexingSessions::removeOldDocs(
     std::shared_ptr<VectorStore> store;
     if (std::shared_ptr<Session> current = session(sessionKey(folderName, preference))) {
         store = current->store;
-    } else {
-        store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
+    } else if (std::optional<AppError> broken = openChecked(folderName, preference, store)) {
+        // Saving a brain whose files disagree would stamp them as one again.
+        return *broken;
     }
     Result<qsizetype> removed = store->deleteSources(sources);
     if (!removed) {

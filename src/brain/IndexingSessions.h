@@ -89,7 +89,8 @@ public:
         std::shared_ptr<ParserDispatch> parsers, ParseMode mode = ParseMode::Background);
 
     /// Removes the sources' chunks from that brain and saves: through its session when one runs,
-    /// else through a store opened for this call. Never touches another brain.
+    /// else through a store opened for this call (refused, nothing written, when the brain's files
+    /// disagree). Never touches another brain. Any thread.
     Result<qsizetype> removeOldDocs(
         const QString& folderName, const ModelPreference& preference, const QStringList& sources);
 

@@ -221,6 +221,72 @@ Result<bool> StoreContext::relationPresent(const ToManyRelationship& relationshi
     return present;
 }
 
+Result<QHash<QUuid, QList<QUuid>>> StoreContext::relatedIdsOfAll(
+    const ToManyRelationship& relationship, const QList<QUuid>& owners)
+{
+    QHash<QUuid, QList<QUuid>> sets;
+    for (qsizetype first = 0; first < owners.size(); first += idsPerStatement) {
+        const QList<QUuid> part = owners.mid(first, idsPerStatement);
+        const QString marks = QStringList(part.size(), QStringLiteral("?")).join(u',');
+        if (relationship.presenceColumn) {
+            auto st = statement(QStringLiteral("SELECT objectId FROM %1 WHERE objectId IN (%2) AND %3 IS NOT NULL")
+                                    .arg(quoted(QLatin1String(relationship.ownerEntity)), marks,
+                                        quoted(QLatin1String(relationship.presenceColumn))));
+            if (!st) {
+                return st.error();
+            }
+            sqlite::Statement& s = **st;
+            for (int i = 0; i < part.size(); ++i) {
+                s.bind(i + 1, storecodec::uuidText(part.at(i)));
+            }
+            while (true) {
+                auto more = s.step();
+                if (!more) {
+                    s.reset();
+                    return more.error();
+                }
+                if (!*more) {
+                    break;
+                }
+                sets.insert(QUuid(s.text(0)), QList<QUuid>());
+            }
+            s.reset();
+        } else {
+            for (const QUuid& owner : part) {
+                sets.insert(owner, QList<QUuid>());
+            }
+        }
+        auto st = statement(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY rowid")
+                .arg(quoted(QLatin1String(relationship.ownerColumn)), quoted(QLatin1String(relationship.memberColumn)),
+                    quoted(QLatin1String(relationship.joinTable)), marks));
+        if (!st) {
+            return st.error();
+        }
+        sqlite::Statement& s = **st;
+        for (int i = 0; i < part.size(); ++i) {
+            s.bind(i + 1, storecodec::uuidText(part.at(i)));
+        }
+        while (true) {
+            auto more = s.step();
+            if (!more) {
+                s.reset();
+                return more.error();
+            }
+            if (!*more) {
+                break;
+            }
+            auto set = sets.find(QUuid(s.text(0)));
+            // Members of a set that was never made are not listed, as `relatedIds` does.
+            if (set != sets.end()) {
+                set.value().append(QUuid(s.text(1)));
+            }
+        }
+        s.reset();
+    }
+    return sets;
+}
+
 Result<std::optional<QList<QUuid>>> StoreContext::relatedIds(const ToManyRelationship& relationship, const QUuid& owner)
 {
     auto present = relationPresent(relationship, owner);

@@ -111,6 +111,35 @@ public:
     /// The members of a to-many relationship in the order they were added; nothing when the set
     /// was never made.
     Result<std::optional<QList<QUuid>>> relatedIds(const ToManyRelationship& relationship, const QUuid& owner);
+    /// `relatedIds` of many owners in a few statements rather than two per owner: what a large tree
+    /// read level by level needs. Owners whose set was never made (or that do not exist) have no
+    /// entry.
+    Result<QHash<QUuid, QList<QUuid>>> relatedIdsOfAll(
+        const ToManyRelationship& relationship, const QList<QUuid>& owners);
+    /// The records with these ids that exist, by id, in a few statements.
+    template<typename T> Result<QHash<QUuid, T>> fetchObjects(const QList<QUuid>& objectIds)
+    {
+        QHash<QUuid, T> found;
+        for (qsizetype first = 0; first < objectIds.size(); first += idsPerStatement) {
+            QVariantList ids;
+            for (const QUuid& id : objectIds.mid(first, idsPerStatement)) {
+                ids.append(QVariant::fromValue(id));
+            }
+            FetchRequest request;
+            request.predicate = Predicate::in(QStringLiteral("objectId"), ids);
+            auto rows = fetch<T>(request);
+            if (!rows) {
+                return rows.error();
+            }
+            for (T& row : *rows) {
+                const QUuid id = row.objectId;
+                found.insert(id, std::move(row));
+            }
+        }
+        return found;
+    }
+    /// How many ids one statement binds at most (well under SQLite's limit on variables).
+    static constexpr qsizetype idsPerStatement = 500;
 
     template<typename T>
     Result<std::optional<QList<T>>> related(const ToManyRelationship& relationship, const QUuid& owner)

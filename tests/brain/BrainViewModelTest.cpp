@@ -642,9 +642,14 @@ TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordToge
         }
     });
     ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt"))).ok());
+    // The records and the brain's files are written on workers, under the lock, while the
+    // deletion shows.
+    EXPECT_TRUE(vm->isDeletingFiles.get());
+    EXPECT_TRUE(indexing->hub->isAcquired());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
     EXPECT_EQ(totalSeen, 1);
-    EXPECT_FALSE(vm->isDeletingFiles.get());
     EXPECT_FALSE(vm->isLoading.get());
+    EXPECT_FALSE(indexing->hub->isAcquired());
     EXPECT_EQ(chunkSources(), (QSet<QString> { QStringLiteral("todo.md"), QStringLiteral("old.txt") }));
     rows = rowsByName(main);
     EXPECT_FALSE(rows.contains(QStringLiteral("plan.txt"))) << "the nested record leaves with its chunks";
@@ -652,6 +657,7 @@ TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordToge
 
     // A folder goes with everything below it.
     ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("deep"), rows.value(QStringLiteral("deep"))).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
     EXPECT_EQ(chunkSources(), QSet<QString> { QStringLiteral("todo.md") });
     rows = rowsByName(main);
     EXPECT_FALSE(rows.contains(QStringLiteral("deep")));
@@ -694,8 +700,10 @@ TEST_F(BrainViewModelTest, ARemovalWhoseRecordsCannotBeSavedKeepsTheFilesChunks)
                                             "SELECT RAISE(ABORT, 'refused'); END"))
                         .ok());
     }
-    EXPECT_FALSE(
-        vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
+    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    EXPECT_TRUE(vm->bannerMessage.get().contains(QStringLiteral("refused"))) << vm->bannerMessage.get().toStdString();
+    EXPECT_FALSE(indexing->hub->isAcquired());
     EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
     VectorStore::Options options;
     options.preference = model;
@@ -755,6 +763,7 @@ TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
     ASSERT_TRUE(held->release().ok());
 
     ASSERT_TRUE(vm->deleteIntegration(notion).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
     const QHash<QString, BrainFiles> rows = rowsByName(main);
     EXPECT_EQ(rows.keys(), QStringList { QStringLiteral("own.txt") }) << "every entry, the nested ones too";
     EXPECT_EQ(rows.value(QStringLiteral("own.txt")).isLoaded, 1);

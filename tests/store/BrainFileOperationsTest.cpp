@@ -195,3 +195,50 @@ TEST(ModelPreferenceCodecTest, DecodesOnlyWhatItEncodes)
     EXPECT_EQ(ModelPreference::fromJson("{\"provider\": 1, \"model\": \"m\"}"), std::nullopt);
     EXPECT_EQ(ModelPreference::fromJson("not json"), std::nullopt);
 }
+
+TEST_F(BrainFileOperationsTest, SetsAndRecordsReadForManyOwnersAtOnceAgreeWithOneAtATime)
+{
+    // More owners than one statement binds, so the reads cross that boundary.
+    const qsizetype owners = StoreContext::idsPerStatement + 20;
+    QList<BrainFiles> folders;
+    for (qsizetype i = 0; i < owners; ++i) {
+        BrainFiles folder = fileAt(QStringLiteral("/f%1").arg(i));
+        folder.isFile = false;
+        folders.append(folder);
+    }
+    folders = insertAll(folders);
+    const QList<BrainFiles> members
+        = insertAll({ fileAt(QStringLiteral("/m1")), fileAt(QStringLiteral("/m2")), fileAt(QStringLiteral("/m3")) });
+    // Every third folder has no set, every third an empty one, the rest the members in turning order.
+    for (qsizetype i = 0; i < owners; ++i) {
+        if (i % 3 == 1) {
+            setBrainFilesWithBatching(folders[i], { folders[i] }, ctx());
+        } else if (i % 3 == 2) {
+            QList<BrainFiles> turned = members;
+            std::rotate(turned.begin(), turned.begin() + int((i / 3) % 3), turned.end());
+            setBrainFilesWithBatching(folders[i], turned, ctx());
+        }
+    }
+    ASSERT_TRUE(ctx().save());
+
+    QList<QUuid> keys;
+    for (const BrainFiles& folder : std::as_const(folders)) {
+        keys.append(folder.objectId);
+    }
+    const QUuid missing = QUuid::createUuid();
+    keys.append(missing);
+    const auto sets = ctx().relatedIdsOfAll(relationships::folderFiles, keys);
+    ASSERT_TRUE(sets);
+    const auto records = ctx().fetchObjects<BrainFiles>(keys);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->size(), owners) << "only records that exist come back";
+    EXPECT_FALSE(sets->contains(missing));
+    for (const BrainFiles& folder : std::as_const(folders)) {
+        const std::optional<QList<QUuid>> one = ctx().relatedIds(relationships::folderFiles, folder.objectId).value();
+        EXPECT_EQ(sets->contains(folder.objectId), one.has_value()) << folder.path->toStdString();
+        if (one) {
+            EXPECT_EQ(sets->value(folder.objectId), *one) << "members in the order they were added";
+        }
+        EXPECT_EQ(records->value(folder.objectId).path, folder.path);
+    }
+}

@@ -229,6 +229,12 @@ QCoro::Task<Result<IndexingLease>> IndexingHub::acquireLockOffThread(
     co_return lease;
 }
 
+Result<IndexingLease> IndexingHub::acquireLockWithoutSession(
+    std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider)
+{
+    return takeLock(std::move(brainId), std::move(name), std::move(embedModel), std::move(embedProvider), false);
+}
+
 Result<IndexingLease> IndexingHub::takeLock(
     std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync)
 {

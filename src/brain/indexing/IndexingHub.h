@@ -109,6 +109,11 @@ public:
     QCoro::Task<Result<IndexingLease>> acquireLockOffThread(
         QString brainId, QString name, QString embedModel, QString embedProvider, bool isAutoSync = false);
 
+    /// Takes the lock at once without opening the brain's session, for work that reads and
+    /// writes the brain's files itself (a removal, on a worker); refused as `acquireLock` is.
+    Result<IndexingLease> acquireLockWithoutSession(
+        std::optional<QString> brainId, QString name, QString embedModel, QString embedProvider);
+
     bool isAcquired() const;
     /// Holds the lock with no brain, for work that moves brain folders as a whole: refused with
     /// `Busy` while a run (or another hold) has it; no run starts until the last copy is dropped.

@@ -203,6 +203,7 @@ TEST_F(BrainFileListControllerTest, SelectAllAndDisconnectSelectedStayWithinTheS
         }
     }
     pages->disconnectSelectedFiles(ticked);
+    ASSERT_TRUE(removalEnded());
     EXPECT_TRUE(bannerMessages().isEmpty()) << bannerMessages().join(u'|').toStdString();
     EXPECT_FALSE(storedPaths().contains(QStringLiteral("https://example.com/a")));
     EXPECT_FALSE(storedPaths().contains(QStringLiteral("https://example.com/b")));
@@ -241,6 +242,7 @@ TEST_F(BrainFileListControllerTest, ARefusedLockGivesABannerAndRemovesNothingThe
         EXPECT_TRUE(hub->isAcquired()) << "the other holder keeps its lock";
     }
     list->disconnectSource();
+    ASSERT_TRUE(removalEnded());
     EXPECT_EQ(storedPaths(),
         (QStringList { QStringLiteral("https://example.com/a"), QStringLiteral("https://example.com/b"),
             QStringLiteral("https://notion.so/page") }))
@@ -255,6 +257,7 @@ TEST_F(BrainFileListControllerTest, DisconnectingAnIntegrationTakesItsRecordToo)
     source.brainFileType = BrainFileType::Integrations;
     auto list = makeList({ BrainFileType::Integrations, notionId }, source);
     list->disconnectSource();
+    ASSERT_TRUE(removalEnded());
     EXPECT_FALSE(storedPaths().contains(QStringLiteral("https://notion.so/page")));
     EXPECT_TRUE(storedPaths().contains(QStringLiteral("https://example.com/a")));
     EXPECT_FALSE(main.viewContext().fetchObject<ExternalIntegration>(notionRecord)->has_value());
@@ -279,6 +282,7 @@ TEST_F(BrainFileListControllerTest, ADisconnectedFolderLeavesNoChunks)
     auto list = makeList({ BrainFileType::File, std::nullopt }, local);
     ASSERT_EQ(list->brainFilesArray.get().size(), 1) << "the folder is the one top-level row";
     list->disconnectSource();
+    ASSERT_TRUE(removalEnded());
     EXPECT_EQ(chunkCount(), 0) << "every file below the folder left the index";
     EXPECT_TRUE(storedPaths().isEmpty());
     EXPECT_TRUE(list->brainFilesArray.get().isEmpty());
@@ -484,7 +488,7 @@ TEST_F(BrainFileListControllerTest, TheTabStaysAppliedAfterARemoval)
     QCoreApplication::processEvents();
     ASSERT_EQ(list->brainFilesArray.get().size(), 2);
     list->deleteFile(indexOf(*list, QStringLiteral("/docs/indexed.pdf")));
-    EXPECT_FALSE(hub->isAcquired());
+    ASSERT_TRUE(removalEnded());
     EXPECT_EQ(shownPaths(*list), QStringList { QStringLiteral("/docs/deep/nested.md") });
     EXPECT_EQ(list->currentFilter.get(), FilterBrainFileStatus::indexed);
     // The removal's save has the source counted again.

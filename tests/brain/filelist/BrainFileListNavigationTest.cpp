@@ -244,6 +244,7 @@ TEST_F(BrainFileListNavigationTest, ARowTakenOffItsLevelAndHeldNowhereElseLeaves
     auto list = makeList({ BrainFileType::File, std::nullopt });
     list->openFolder(0);
     list->removeFromRoot(list->brainFilesArray.get().at(0));
+    ASSERT_TRUE(removalEnded());
     EXPECT_TRUE(list->isTopLevel());
     EXPECT_EQ(storedPaths(), QStringList { docs });
     VectorStore::Options options;

@@ -11,6 +11,7 @@
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,12 @@ struct FileListFixture
         filelist::SourceScope scope, std::optional<ConnectedSource> source = std::nullopt)
     {
         return std::make_unique<filelist::BrainFileListController>(listServices(), scope, source);
+    }
+
+    /// Waits for a removal's chunks to leave the brain (on a worker) and its lock to be free.
+    bool removalEnded()
+    {
+        return async_test::processEventsUntil([this] { return !vm->isDeletingFiles.get() && !hub->isAcquired(); });
     }
 
     /// The paths of every file row the store holds.

@@ -18,6 +18,7 @@
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>

@@ -1,0 +1,197 @@
+#include "ui/shell/ApplicationShell.h"
+
+#include "ProgramOverHome.h"
+
+#include "ai/engine/AIEntries.h"
+#include "app/AppDelegate.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "brain/IndexingSessions.h"
+#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexingHub.h"
+#include "foundation/Tasks.h"
+#include "index/vector/VectorStore.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "workflow/engine/AgentWorkflowManager.h"
+#include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace corvane::ui::brain_notes_and_sync_test {
+
+using async_test::processEventsUntil;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// The program as `main()` composes it, over a temporary home, with one brain named "Orion": what
+/// reaches the brain from outside the window (captured text, workflow notes, the four-hourly sync)
+/// must end up in its index, found by the same store the answers read.
+class BrainNotesAndSyncTest : public ::testing::Test
+{
+protected:
+    BrainNotesAndSyncTest()
+        : doubles(makeTestPlatformServices())
+    { }
+
+    void launch()
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(
+            *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = QStringLiteral("Orion");
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+        brain = *brains->selectedBrain.get();
+        // Notes that arrive while the lock is held look again soon, not in five seconds.
+        brains->noteRetryInterval = std::chrono::milliseconds(20);
+    }
+
+    StoreContext& context() { return shell->delegate().stores().main().viewContext(); }
+
+    /// The brain's rows, by file name.
+    QHash<QString, BrainFiles> rows()
+    {
+        QHash<QString, BrainFiles> found;
+        const Result<QList<BrainFiles>> all = context().fetch<BrainFiles>();
+        for (const BrainFiles& row : all.value()) {
+            found.insert(row.path.value_or(QString()).section(u'/', -1), row);
+        }
+        return found;
+    }
+
+    /// The text of the brain's chunks, as retrieval reads them.
+    QString indexedText()
+    {
+        const AppEnvironment& environment = shell->delegate().environment();
+        const std::optional<BrainItemNew> stored = context().fetchObject<BrainItemNew>(brain.objectId).value();
+        VectorStore::Options options;
+        options.preference = { stored->provider.value_or(QString()), stored->model.value_or(QString()) };
+        auto store = VectorStore::open(
+            *BrainItemHub::indexFolder(*stored, environment.brainPaths->getBrainsDirectory()), options);
+        QString text;
+        for (const Document& chunk : store->documents()) {
+            text += chunk.text() + u'\n';
+        }
+        return text;
+    }
+
+    /// The one row of the notes kind whose name starts with `stem`, once it is indexed.
+    std::optional<BrainFiles> indexedNote(const QString& stem)
+    {
+        for (const BrainFiles& row : rows()) {
+            if (row.path.value_or(QString()).section(u'/', -1).startsWith(stem) && row.type == brainfile::typeNotes
+                && row.isFile && row.isLoaded == brainfile::indexed) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> shell;
+    BrainViewModel* brains = nullptr;
+    BrainItemNew brain;
+};
+
+TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBrain)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    AppDelegate& delegate = shell->delegate();
+
+    // The floater's route: the text of another application, filed under its window's title.
+    delegate.addTextToBrain(QStringLiteral("Orion"), QStringLiteral("The Orion keynote moves to the main hall."),
+        QStringLiteral("org.example.Mail"), QString(), QStringLiteral("Keynote venue"));
+    ASSERT_TRUE(processEventsUntil([&] { return indexedNote(QStringLiteral("Keynote_venue")).has_value(); }))
+        << "a captured note was never indexed";
+    EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall")));
+
+    // The palette's route, through the engine's notes.
+    detach(delegate.environment().aiEntries->notes().brainAddTextWithSource(
+               QStringLiteral("Orion"), QStringLiteral("Catering is booked with Sal e Pimenta."), QString()),
+        QStringLiteral("palette note"));
+    ASSERT_TRUE(processEventsUntil([&] { return indexedText().contains(QStringLiteral("Sal e Pimenta")); }))
+        << "the palette's note was never indexed";
+
+    // A workflow's note, written while another brain holds the indexing lock: it waits for the lock
+    // instead of being dropped.
+    IndexingHub& hub = *delegate.environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    Result<IndexingLease> held
+        = hub.acquireLockWithoutSession(QStringLiteral("another"), QStringLiteral("Another"), QString(), QString());
+    ASSERT_TRUE(held.ok());
+    const WorkflowRunServices run = delegate.workflowRunServices();
+    ASSERT_TRUE(run.tools && run.tools->services().brains);
+    const Result<void> added = async_test::awaitResult(run.tools->services().brains->addText(
+        QStringLiteral("Orion"), QStringLiteral("The press kit ships a week before."), QStringLiteral("Press plan")));
+    ASSERT_TRUE(added.ok()) << added.error().message().toStdString();
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(indexedNote(QStringLiteral("Press_plan")).has_value()) << "nothing is written under another's lock";
+    ASSERT_TRUE(held->release().ok());
+    ASSERT_TRUE(processEventsUntil([&] { return indexedNote(QStringLiteral("Press_plan")).has_value(); }))
+        << "the workflow's note was never indexed";
+    EXPECT_TRUE(indexedText().contains(QStringLiteral("press kit")));
+    EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall"))) << "earlier notes stay";
+}
+
+TEST_F(BrainNotesAndSyncTest, TheScheduledSyncTakesInWhatAFollowedFolderGained)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    AppDelegate& delegate = shell->delegate();
+    // The program keeps its four-hourly sync scheduled from launch.
+    EXPECT_TRUE(delegate.isAutoSyncScheduled());
+
+    const QString folder = home.filePath(QStringLiteral("Projects/Orion"));
+    writeFile(folder + QStringLiteral("/launch-plan.md"), "# Orion launch plan\n\nThe launch is on March 3.\n");
+    brains->autoSyncTapped(true);
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_EQ(rows().value(QStringLiteral("launch-plan.md")).isLoaded, brainfile::indexed);
+    EXPECT_TRUE(rows().value(QStringLiteral("Orion")).canSync) << "a folder added to a synced brain follows it";
+
+    // The folder gains a file and loses one; the next scheduled pass brings the brain in line.
+    writeFile(folder + QStringLiteral("/budget.txt"), "Orion budget: the launch event costs 42,000 euros.\n");
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/launch-plan.md")));
+    Q_EMIT delegate.autoSyncDue();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return rows().value(QStringLiteral("budget.txt")).isLoaded == brainfile::indexed
+            && !delegate.environment().indexing->hub->isAcquired();
+    })) << "the scheduled pass did not index the new file";
+    const QString text = indexedText();
+    EXPECT_TRUE(text.contains(QStringLiteral("42,000 euros")));
+    EXPECT_FALSE(text.contains(QStringLiteral("March 3"))) << "a file gone from the folder leaves the index";
+}
+
+} // namespace corvane::ui::brain_notes_and_sync_test
