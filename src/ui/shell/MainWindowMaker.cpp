@@ -370,6 +370,7 @@ QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openA
     layout->setContentsMargins(0, 0, 0, 0);
     IntegrationsPageServices services;
     services.brains = delegate->brains();
+    services.alerts = delegate->environment().platform.alerts.get();
     QPointer<QDialog> page(dialog);
     services.connect = [delegate, page](const ExternalIntegration& record) {
         if (page) {
