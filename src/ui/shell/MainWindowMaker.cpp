@@ -796,7 +796,7 @@ void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
     options.presentPromptLibrary = [app](QWidget* composer) {
         const AppEnvironment& environment = app->environment();
         presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->composerState(),
-                                 app->chatSession().session().selectedBrain, environment.platform.clipboard.get(),
+                                 app->chatSession().session().selectedBrainId, environment.platform.clipboard.get(),
                                  environment.platform.alerts.get() },
             composer);
     };
