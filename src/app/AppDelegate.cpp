@@ -282,6 +282,19 @@ std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, co
 } // namespace app_delegate_detail
 
 namespace {
+// The launch's provider checks read the keys, so they wait for the keys to reach the secret store.
+QCoro::Task<void> prepareSettingsThenCheckProviders(
+    ApiKeyStores stores, bool tovaloEdition, QPointer<ProviderHealth> health)
+{
+    auto preparing = launchSettings::prepareAtLaunch(std::move(stores), tovaloEdition);
+    co_await std::move(preparing);
+    if (!health) {
+        co_return;
+    }
+    auto checking = health->checkEmbeddingProvidersAtLaunch();
+    co_await std::move(checking);
+}
+
 QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
 {
     if (!alerts) {
@@ -461,7 +474,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
-    detach(launchSettings::prepareAtLaunch(keyStores, isTovalo()), QStringLiteral("Settings at launch"));
+    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_environment.providerHealth.get()),
+        QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
     std::function<void()> bootAdapters;
@@ -1078,6 +1092,15 @@ std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
     return std::make_shared<ArcQuestionGenerator>(std::move(services));
 }
 
+std::shared_ptr<OfflineModelReadiness> AppDelegate::offlineModelOffers()
+{
+    if (!m_offlineOffers && m_environment.offline) {
+        m_offlineOffers = std::make_shared<OfflineModelReadiness>(
+            offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()));
+    }
+    return m_offlineOffers;
+}
+
 BrainSettingsServices AppDelegate::brainSettingsServices()
 {
     BrainSettingsServices services;
@@ -1118,9 +1141,7 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
             const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
             return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
         };
-        OfflineModelReadinessServices readiness
-            = offlineReadinessServices(runtime, m_environment.platform.alerts.get());
-        services.offlineReadiness = std::make_shared<OfflineModelReadiness>(std::move(readiness));
+        services.offlineReadiness = offlineModelOffers();
     }
     services.storeEdition = isTovalo();
     return services;

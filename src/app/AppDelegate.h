@@ -122,6 +122,9 @@ public:
     /// What the brain settings sheet is built over: the brain controller and its store, the
     /// per-feature model choices, the redaction switch, the on-device engine and the file manager.
     BrainSettingsServices brainSettingsServices();
+    /// The one offer of on-device models of this launch: each model is offered once, whichever
+    /// screen found it missing. Absent without an on-device runtime.
+    std::shared_ptr<OfflineModelReadiness> offlineModelOffers();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// The agent's retrieval quality harness over the chat model and the agent's tools; absent
@@ -325,6 +328,7 @@ private:
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;
+    std::shared_ptr<OfflineModelReadiness> m_offlineOffers;
     /// Runs when `autoSyncDue` fires.
     std::unique_ptr<AutoSyncService> m_autoSyncRun;
     std::function<bool(const QUrl&)> m_openUrl;

@@ -15,6 +15,13 @@ namespace readiness_checkers_detail {
 
 const QString fullTextModel = QStringLiteral("bm25-full-text-search");
 
+// The offer lives until its alert is answered, whatever screen asked for it.
+QCoro::Task<void> offerHeld(std::shared_ptr<OfflineModelReadiness> offers, EmbeddingReadiness readiness)
+{
+    auto offering = offers->offerEmbeddingAction(std::move(readiness));
+    co_await std::move(offering);
+}
+
 } // namespace readiness_checkers_detail
 
 using namespace readiness_checkers_detail;
@@ -86,7 +93,10 @@ std::optional<QString> ChatReadinessCheckers::brainFolderVerdict(
 
 QCoro::Task<std::optional<QString>> ChatReadinessCheckers::brainFiles(QString brainName)
 {
-    if (brainName.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0) {
+    const bool general = m_sources.isGeneralChat
+        ? m_sources.isGeneralChat(brainName)
+        : brainName.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
+    if (general) {
         co_return std::nullopt;
     }
     // The record is read here, on the GUI thread that owns the store; only the disk is visited
@@ -140,7 +150,12 @@ QCoro::Task<std::optional<QString>> ChatReadinessCheckers::embeddingVerdict(QStr
     }
     if (*provider == AIProviderEnum::corvaneOffline
         && !ProviderHealth::isTovaloDeprecatedAda(m_health->tovaloEdition(), brainModel)) {
-        co_return OfflineModelReadiness::embeddingReadiness(m_sources.offline, brainModel).text;
+        EmbeddingReadiness readiness = OfflineModelReadiness::embeddingReadiness(m_sources.offline, brainModel);
+        // The offer never holds up the verdict: the banner shows while the user decides.
+        if (m_sources.offers && readiness.action != EmbeddingReadiness::Action::none) {
+            detach(offerHeld(m_sources.offers, readiness), QStringLiteral("Offering an indexing model"));
+        }
+        co_return readiness.text;
     }
     auto checking = m_health->checkEmbedding(*provider, brainModel, force);
     co_return co_await std::move(checking);

@@ -40,6 +40,12 @@ struct ChatReadinessSources
     std::function<std::optional<ChatBrainFileFacts>(const QString& brainName)> brainFacts;
     /// The on-device runtime, for brains indexed on this computer.
     OfflineModelReadinessServices offline;
+    /// Offers to download or start a brain's missing on-device model, once per model per launch;
+    /// absent: the check only tells.
+    std::shared_ptr<OfflineModelReadiness> offers;
+    /// Whether the name stands for the general chat, which has no index; absent: only the name
+    /// "default" (in any case) does. The program asks the chat session, which knows its brain by id.
+    std::function<bool(const QString& brainName)> isGeneralChat;
 };
 
 /// The readiness checks of the chat screen over the program's stores: a brain's index files on

@@ -50,10 +50,22 @@ ModelPreference defaultChatModel(AppDelegate& app)
     return storage.getDefaultChatModel();
 }
 
-/// A brain that is stored and has no file to search answers from its instructions alone.
-bool isInstructionOnlyBrain(StoreStacks& stores, const QString& brainName)
+/// Whether a brain name the chat asks about stands for the general chat. The session's own brain
+/// is told by its id, so a brain called "default" is a brain; any other name only by the general
+/// chat's name.
+bool isGeneralChat(chat::ViewModel& session, const QString& brainName)
 {
-    if (brainName.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0) {
+    const chat::ChatSessionState& state = session.session();
+    if (brainName == state.selectedBrain) {
+        return !state.selectedBrainId.has_value();
+    }
+    return brainName.compare(chat::defaultBrainName, Qt::CaseInsensitive) == 0;
+}
+
+/// A brain that is stored and has no file to search answers from its instructions alone.
+bool isInstructionOnlyBrain(StoreStacks& stores, chat::ViewModel& session, const QString& brainName)
+{
+    if (isGeneralChat(session, brainName)) {
         return false;
     }
     Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores.main().viewContext());
@@ -71,7 +83,11 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
         sources.brainsDirectory = environment.brainPaths->getBrainsDirectory();
     }
     StoreStacks* stores = &app.stores();
-    sources.brainFacts = [stores](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
+    chat::ViewModel* session = &app.chatSession();
+    sources.isGeneralChat = [session](const QString& brainName) {
+        return isGeneralChat(*session, brainName);
+    };
+    sources.brainFacts = [stores, session](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
         if (!brain || !brain->has_value()) {
             return std::nullopt;
@@ -80,10 +96,11 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
         ChatBrainFileFacts facts;
         facts.safeName = record.safeName.value_or(removeSpecialCharsFromString(record.name.value_or(brainName)));
         facts.model = record.model.value_or(QString());
-        facts.instructionOnly = isInstructionOnlyBrain(*stores, brainName);
+        facts.instructionOnly = isInstructionOnlyBrain(*stores, *session, brainName);
         return facts;
     };
     sources.offline = offlineReadinessServices(environment.offline, environment.platform.alerts.get());
+    sources.offers = app.offlineModelOffers();
     if (!environment.providerHealth) {
         return nullptr;
     }
@@ -162,8 +179,9 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
         }
     };
     StoreStacks* stores = &app.stores();
-    services.isInstructionOnlyBrain = [stores](const QString& brainName) {
-        return isInstructionOnlyBrain(*stores, brainName);
+    chat::ViewModel* session = &app.chatSession();
+    services.isInstructionOnlyBrain = [stores, session](const QString& brainName) {
+        return isInstructionOnlyBrain(*stores, *session, brainName);
     };
     // A model chosen in the chat switches the session to an adapter of that model, made the way
     // the session makes its first one.

@@ -40,9 +40,11 @@ ChatData ChatData::fromThread(const BrainMessages& thread, std::optional<QString
     if (thread.modelPreference) {
         model = thread.modelPreference->model;
     }
-    return ChatData(std::nullopt, thread.id, thread.title, thread.selectedBrain, std::nullopt, std::nullopt, model,
+    ChatData row(std::nullopt, thread.id, thread.title, thread.selectedBrain, std::nullopt, std::nullopt, model,
         thread.modelPreference, thread.systemMsg.value_or(QString()), std::move(lastUserMessage), false, false,
         QString(), thread.tone.value_or(QString()));
+    row.brainId = thread.brainId;
+    return row;
 }
 
 ChatListModel::ChatListModel(ChatThreadStore& store, QObject* parent)

@@ -40,6 +40,9 @@ struct ChatData
     bool isHovered = false;
     QString selectedFile;
     QString tone;
+    /// The id of the brain the thread was written under; none for the general chat and for
+    /// threads written before brains were kept by id.
+    std::optional<QUuid> brainId;
 
     bool operator==(const ChatData&) const = default;
 

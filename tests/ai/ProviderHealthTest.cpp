@@ -303,4 +303,31 @@ TEST_F(ProviderHealthTest, BrainViewEntryChecksRunTogetherAndListOnlyFailures)
     EXPECT_EQ(server.requests().size(), 4u);
 }
 
+// The launch pass asks the cloud services that have a key and no recent verdict, once each, and
+// leaves the services without a key unasked.
+TEST_F(ProviderHealthTest, TheLaunchPassAsksOnlyKeyedServicesWithoutARecentVerdict)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json("{}", 401));
+    EXPECT_FALSE(async_test::waitForOutcome(health->checkEmbeddingProvidersAtLaunch()).failed());
+    EXPECT_TRUE(server.requests().empty()) << "no key, nothing sent";
+    EXPECT_FALSE(health->freshVerdict(ProviderHealth::Side::embedding, AIProviderEnum::openAI));
+
+    save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk-launch") });
+    EXPECT_FALSE(async_test::waitForOutcome(health->checkEmbeddingProvidersAtLaunch()).failed());
+    ASSERT_EQ(requestsTo("POST", QStringLiteral("/v1/embeddings")), 1u);
+    EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer sk-launch");
+    EXPECT_EQ(health->freshVerdict(ProviderHealth::Side::embedding, AIProviderEnum::openAI), 401);
+    EXPECT_FALSE(health->freshVerdict(ProviderHealth::Side::embedding, AIProviderEnum::VoyageAI));
+    // The brain screen then reads the launch's verdict without asking again.
+    EXPECT_EQ(
+        embedding(AIProviderEnum::openAI), QStringLiteral("OpenAI embedding test failed: Invalid or expired API key"));
+    EXPECT_FALSE(async_test::waitForOutcome(health->checkEmbeddingProvidersAtLaunch()).failed());
+    EXPECT_EQ(requestsTo("POST", QStringLiteral("/v1/embeddings")), 1u) << "a verdict of the last six hours stands";
+
+    clock->advance(std::chrono::seconds(ProviderHealth::recheckIntervalSeconds + 1));
+    save(AIProviderEnum::VoyageAI, ProviderMeta { {}, QStringLiteral("pa-launch") });
+    EXPECT_FALSE(async_test::waitForOutcome(health->checkEmbeddingProvidersAtLaunch()).failed());
+    EXPECT_EQ(requestsTo("POST", QStringLiteral("/v1/embeddings")), 3u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
@@ -25,9 +26,14 @@ namespace readiness_checkers_test_detail {
 class ChatReadinessCheckersTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<ChatReadinessCheckers> make(bool tovalo = false)
+    std::unique_ptr<ChatReadinessCheckers> make(bool tovalo = false,
+        std::function<bool(const QString&)> isGeneralChat = {}, OfflineModelReadinessServices offline = {},
+        std::shared_ptr<OfflineModelReadiness> offers = nullptr)
     {
         ChatReadinessSources sources;
+        sources.isGeneralChat = std::move(isGeneralChat);
+        sources.offline = std::move(offline);
+        sources.offers = std::move(offers);
         sources.brainsDirectory = brains.path();
         sources.brainFacts = [this](const QString& name) -> std::optional<ChatBrainFileFacts> {
             if (!records.contains(name)) {
@@ -119,6 +125,66 @@ TEST_F(ChatReadinessCheckersTest, BrainFilesAreLookedForInTheBrainsIndexFolder)
     records[QStringLiteral("Sales")].model = QStringLiteral("bm25-full-text-search");
     EXPECT_EQ(awaitResult(checkers->brainFiles(QStringLiteral("Sales"))),
         QStringLiteral("Brain file 'docs.sqlite' is missing from brain directory. Please re-index this brain."));
+}
+
+// The session tells the general chat by its brain id: a brain called "default" has an index to
+// look for like any other.
+TEST_F(ChatReadinessCheckersTest, ABrainCalledDefaultIsCheckedWhenTheSessionSaysItIsABrain)
+{
+    records.insert(
+        QStringLiteral("default"), ChatBrainFileFacts { QStringLiteral("default"), QStringLiteral("m"), false });
+    auto asBrain = make(false, [](const QString&) { return false; });
+    EXPECT_EQ(awaitResult(asBrain->brainFiles(QStringLiteral("default"))),
+        QStringLiteral("Brain directory is missing. Please re-index this brain."));
+    makeIndex(QStringLiteral("default"), { QStringLiteral("index.faiss"), QStringLiteral("index.json") });
+    EXPECT_EQ(awaitResult(asBrain->brainFiles(QStringLiteral("default"))), std::nullopt);
+    QDir(brains.filePath(QStringLiteral("default_faiss_index_corvane"))).removeRecursively();
+    auto asGeneral = make(false, [](const QString&) { return true; });
+    EXPECT_EQ(awaitResult(asGeneral->brainFiles(QStringLiteral("default"))), std::nullopt);
+}
+
+// A brain indexed on this computer whose model is missing gets its text at once; the offer to
+// download the model is asked beside it, once per launch however often the screens check.
+TEST_F(ChatReadinessCheckersTest, AMissingOnDeviceModelIsOfferedOncePerLaunch)
+{
+    OfflineModel model;
+    model.id = QStringLiteral("mini-embed");
+    model.name = QStringLiteral("Mini Embed");
+    model.type = OfflineModelType::embedding;
+    model.fileSizeBytes = 350LL * 1024 * 1024;
+    ScriptedAlertService alerts;
+    QStringList downloads;
+    OfflineModelReadinessServices offline;
+    offline.runtimeAvailable = [] {
+        return true;
+    };
+    offline.getAllModels = [model](OfflineModelType type) {
+        return type == OfflineModelType::embedding ? std::vector<OfflineModel> { model } : std::vector<OfflineModel>();
+    };
+    offline.getState = [](const QString&) {
+        return OfflineModelState::notDownloaded;
+    };
+    offline.downloadModel = [&downloads](const OfflineModel& chosen) {
+        downloads.append(chosen.id);
+    };
+    offline.alerts = &alerts;
+    auto offers = std::make_shared<OfflineModelReadiness>(offline);
+    alerts.setNextAnswer(QStringLiteral("Download"));
+    auto checkers = make(false, {}, offline, offers);
+    const QString raw = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
+    EXPECT_EQ(awaitResult(checkers->embeddingProvider(raw, model.id)),
+        QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !downloads.isEmpty(); }));
+    ASSERT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Indexing Model Required"));
+    EXPECT_EQ(downloads, QStringList { model.id });
+
+    // Another screen's checkers share the launch's offer: the text again, the question not.
+    auto again = make(false, {}, offline, offers);
+    EXPECT_EQ(awaitResult(again->recheckEmbeddingProvider(raw, model.id)),
+        QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.questions().size(), 1);
 }
 
 TEST_F(ChatReadinessCheckersTest, ProviderVerdictsAreTheProviderChecks)

@@ -436,6 +436,31 @@ QCoro::Task<std::map<AIProviderEnum, QString>> ProviderHealth::checkOnBrainViewE
     co_return texts;
 }
 
+QCoro::Task<void> ProviderHealth::checkEmbeddingProvidersAtLaunch()
+{
+    QPointer<ProviderHealth> self(this);
+    std::vector<QCoro::Task<std::optional<QString>>> running;
+    // Only the cloud services have a test request of their own; the others are judged when a
+    // brain screen asks.
+    for (AIProviderEnum provider : { AIProviderEnum::openAI, AIProviderEnum::VoyageAI }) {
+        if (freshVerdict(Side::embedding, provider)) {
+            continue;
+        }
+        auto reading = connection(provider);
+        const std::optional<ProviderMeta> meta = co_await std::move(reading);
+        if (!self) {
+            co_return;
+        }
+        if (!meta || meta->apiKey.trimmed().isEmpty()) {
+            continue;
+        }
+        running.push_back(cloudEmbedding(provider, false));
+    }
+    for (QCoro::Task<std::optional<QString>>& task : running) {
+        co_await std::move(task);
+    }
+}
+
 QString ProviderHealth::formatEmbeddingErrorMessage(const QString& provider, int statusCode)
 {
     QString suffix;

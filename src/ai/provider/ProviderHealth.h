@@ -89,6 +89,10 @@ public:
     /// The embedding checks of the providers a brain view can show, run together; the texts of
     /// the providers that are not usable, keyed by provider.
     QCoro::Task<std::map<AIProviderEnum, QString>> checkOnBrainViewEntry();
+    /// The launch pass: the cloud embedding providers with a saved key and no verdict of the last
+    /// six hours are asked once, together, so the brain screens find a verdict when they open.
+    /// Providers without a key are left alone: nothing is sent and nothing stored for them.
+    QCoro::Task<void> checkEmbeddingProvidersAtLaunch();
 
     /// The stored verdict of the last check of `side` while it is younger than six hours.
     std::optional<int> freshVerdict(Side side, AIProviderEnum provider) const;

@@ -97,9 +97,15 @@ void ChatInputModel::readSessionChanges()
     sendWillChange();
 }
 
+bool ChatInputModel::isGeneralChat() const
+{
+    // Told by the brain's id: a brain called "default" is a brain.
+    return !session().session().selectedBrainId.has_value();
+}
+
 bool ChatInputModel::brainIsInstructionOnly(const QString& brain) const
 {
-    if (brain.compare(defaultBrainName, Qt::CaseInsensitive) == 0 || !m_services.isInstructionOnlyBrain) {
+    if (isGeneralChat() || !m_services.isInstructionOnlyBrain) {
         return false;
     }
     return m_services.isInstructionOnlyBrain(brain);
@@ -148,12 +154,12 @@ ChatInputModel::ActionButton ChatInputModel::actionButton() const
 bool ChatInputModel::showsSourceButton() const
 {
     const bool allowed = !m_services.defaults || m_services.defaults->boolValue(showSourceButtonInChatKey, true);
-    return allowed && m_services.onAddSource && session().session().selectedBrain != defaultBrainName;
+    return allowed && m_services.onAddSource && !isGeneralChat();
 }
 
 QString ChatInputModel::agentToggleHelp() const
 {
-    return session().session().selectedBrain == defaultBrainName
+    return isGeneralChat()
         ? QStringLiteral("Toggle agent mode for intelligent tool usage across all brains, web search, and more")
         : QStringLiteral("Toggle agent mode for intelligent tool usage and brain search");
 }
@@ -176,8 +182,7 @@ void ChatInputModel::sendButtonClicked()
         return;
     }
     sendMessageTask();
-    trackLog(session().session().selectedBrain.toLower() == defaultBrainName ? QStringLiteral("Chat.Default.Message")
-                                                                             : QStringLiteral("Chat.Brain.Message"));
+    trackLog(isGeneralChat() ? QStringLiteral("Chat.Default.Message") : QStringLiteral("Chat.Brain.Message"));
 }
 
 void ChatInputModel::stopClicked()

@@ -132,6 +132,7 @@ Q_SIGNALS:
 private:
     void watchSession();
     void readSessionChanges();
+    bool isGeneralChat() const;
     bool brainIsInstructionOnly(const QString& brain) const;
     bool agenticDefault() const;
     QCoro::Task<void> callSend(QString text, QList<TaggedName> names, bool agentic);

@@ -73,6 +73,14 @@ void ChatRenderModel::setSelectedBrain(const QString& name)
     }
 }
 
+void ChatRenderModel::setGeneralChat(bool general)
+{
+    if (general != m_generalChat) {
+        m_generalChat = general;
+        Q_EMIT selectedBrainChanged();
+    }
+}
+
 void ChatRenderModel::setOfflineModel(bool offline)
 {
     m_offlineModel = offline;

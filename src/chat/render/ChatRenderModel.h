@@ -43,6 +43,9 @@ public:
     void setFontSize(int points);
     QString selectedBrain() const { return m_selectedBrain; }
     void setSelectedBrain(const QString& name);
+    /// The chat has no brain: told by the session's brain id, so a brain named "default" is a brain.
+    bool isGeneralChat() const { return m_generalChat; }
+    void setGeneralChat(bool general);
     /// The current model is served by the offline local server or the on-device runtime.
     bool isOfflineModel() const { return m_offlineModel; }
     void setOfflineModel(bool offline);
@@ -89,6 +92,7 @@ private:
     QHash<QUuid, int> m_positions;
     int m_fontSize = 14;
     QString m_selectedBrain = QStringLiteral("default");
+    bool m_generalChat = true;
     bool m_offlineModel = false;
     bool m_threadStreaming = false;
     bool m_interacting = false;

@@ -269,6 +269,7 @@ void ChatScreenModel::syncFromSession()
 
     const QString brain = selectedBrain();
     m_render.setSelectedBrain(brain);
+    m_render.setGeneralChat(!m_services.session->session().selectedBrainId.has_value());
     m_render.setInstructionOnlyBrain(m_services.isInstructionOnlyBrain && m_services.isInstructionOnlyBrain(brain));
     m_render.setOfflineModel(m_services.brains && m_services.brains->isCurrentChatOffline(currentModel().provider));
     std::shared_ptr<RAGProgressState> progress = vm.ragProgressState();

@@ -306,8 +306,10 @@ QWidget* ChatListLumenoView::buildHeader()
 
 void ChatListLumenoView::refreshHeaderTitle()
 {
-    const QString& brain = m_controller.ops().session().selectedBrain;
-    const bool plain = brain == chat::defaultBrainName || brain.startsWith(chat::automaticBrainPrefix);
+    const chat::ChatSessionState& session = m_controller.ops().session();
+    const QString& brain = session.selectedBrain;
+    // The general chat is the one without a brain id: a brain called "default" shows its name.
+    const bool plain = !session.selectedBrainId || brain.startsWith(chat::automaticBrainPrefix);
     m_title->setText(plain ? QStringLiteral("Zazed Edod") : brain);
     m_knowledgeBaseButton->setVisible(m_environment.hasSelectedBrain && m_environment.hasSelectedBrain());
 }

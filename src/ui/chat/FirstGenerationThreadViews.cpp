@@ -402,7 +402,9 @@ void LeftSidebarChatTitles::open(const chat::ChatData& row)
         }
         m_ops.openThread(row);
         const QString brain = row.selectedBrain.value_or(chat::defaultBrainName);
-        if (brain == chat::defaultBrainName) {
+        // A thread written under a brain carries its id, whatever the brain is called; only
+        // threads written before ids were kept are told by the general chat's name.
+        if (!row.brainId && brain == chat::defaultBrainName) {
             return;
         }
         if (m_hooks.loadBrainItem) {

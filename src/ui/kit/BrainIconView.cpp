@@ -124,10 +124,8 @@ BrainIconNameView::BrainIconNameView(QWidget* parent)
 
 bool BrainIconNameView::isDefaultChat() const
 {
-    if (!m_brain) {
-        return true;
-    }
-    return m_brain->name && m_brain->name->toLower() == u"default";
+    // A brain handed in is a brain, whatever it is called; the general chat hands in none.
+    return !m_brain.has_value();
 }
 
 QString BrainIconNameView::shownName() const

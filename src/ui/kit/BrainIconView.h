@@ -50,8 +50,8 @@ struct SelectedBrainInfo
     QString iconString;
 };
 
-/// The icon and name of the selected brain; the branded icon and "Zazed Edod" for the default
-/// chat (no brain, or one named "default" in any case), "Corvane" for a brain without a name.
+/// The icon and name of the selected brain; the branded icon and "Zazed Edod" for the general
+/// chat (no brain; a brain named "default" is a brain), "Corvane" for a brain without a name.
 class BrainIconNameView : public QWidget
 {
     Q_OBJECT

@@ -370,6 +370,7 @@ QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openA
     layout->setContentsMargins(0, 0, 0, 0);
     IntegrationsPageServices services;
     services.brains = delegate->brains();
+    services.alerts = delegate->environment().platform.alerts.get();
     QPointer<QDialog> page(dialog);
     services.connect = [delegate, page](const ExternalIntegration& record) {
         if (page) {
@@ -795,7 +796,7 @@ void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
     options.presentPromptLibrary = [app](QWidget* composer) {
         const AppEnvironment& environment = app->environment();
         presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->composerState(),
-                                 app->chatSession().session().selectedBrain, environment.platform.clipboard.get(),
+                                 app->chatSession().session().selectedBrainId, environment.platform.clipboard.get(),
                                  environment.platform.alerts.get() },
             composer);
     };

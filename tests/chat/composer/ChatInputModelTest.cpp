@@ -291,6 +291,7 @@ TEST_F(ChatInputModelTest, InstructionOnlyBrainSendsWithoutAgentModeAndKeepsTheT
     model->toggleAgentic();
     ASSERT_TRUE(model->agenticChatMode.get());
     threads->session().selectedBrain = QStringLiteral("Recipes");
+    threads->session().selectedBrainId = QUuid::createUuid();
     vm->sendWillChange();
     drain();
     EXPECT_FALSE(model->showsAgentToggle());
@@ -310,6 +311,7 @@ TEST_F(ChatInputModelTest, InstructionOnlyIsAskedAgainWhenItsCacheIsEmptied)
 {
     NotificationCenter notifications;
     threads->session().selectedBrain = QStringLiteral("Recipes");
+    threads->session().selectedBrainId = QUuid::createUuid();
     ChatInputServices services;
     services.session = vm.get();
     services.shared = &shared;
@@ -377,12 +379,21 @@ TEST_F(ChatInputModelTest, SourceButtonNeedsTheSettingAnActionAndABrain)
     make();
     EXPECT_FALSE(model->showsSourceButton());
     threads->session().selectedBrain = QStringLiteral("Work");
+    threads->session().selectedBrainId = QUuid::createUuid();
     EXPECT_FALSE(model->showsSourceButton());
     ChatInputServices services = model->services();
     services.onAddSource = [] {
     };
     model = std::make_unique<ChatInputModel>(services);
     EXPECT_TRUE(model->showsSourceButton());
+    // A brain is told by its id, not its name: one called "default" is a brain; a chat without an
+    // id is the general chat.
+    threads->session().selectedBrain = QStringLiteral("default");
+    EXPECT_TRUE(model->showsSourceButton());
+    threads->session().selectedBrainId.reset();
+    threads->session().selectedBrain = QStringLiteral("Work");
+    EXPECT_FALSE(model->showsSourceButton());
+    threads->session().selectedBrainId = QUuid::createUuid();
     defaults->setValue(showSourceButtonInChatKey, false);
     EXPECT_FALSE(model->showsSourceButton());
 }

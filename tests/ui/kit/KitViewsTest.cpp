@@ -259,7 +259,8 @@ TEST(BrainIconNameView, NamesTheDefaultChatAndShortensLongNamesByCharacters)
         bool defaultChat;
     } cases[] = {
         { "no brain", std::nullopt, QStringLiteral("Zazed Edod"), true },
-        { "DEFAULT", SelectedBrainInfo { QStringLiteral("DEFAULT"), {} }, QStringLiteral("Zazed Edod"), true },
+        { "a brain named DEFAULT is a brain", SelectedBrainInfo { QStringLiteral("DEFAULT"), {} },
+            QStringLiteral("DEFAULT"), false },
         { "nameless", SelectedBrainInfo { std::nullopt, {} }, QStringLiteral("Corvane"), false },
         { "thirty", SelectedBrainInfo { QString(30, u'a'), {} }, QString(30, u'a'), false },
         { "emoji at thirty kept whole", SelectedBrainInfo { long31, {} },

@@ -19,6 +19,7 @@
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -116,6 +117,8 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     ChatFilefilterView* button = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isVisible(); }));
     EXPECT_FALSE(button->isFilterButton());
+    EXPECT_FALSE(visibleIn<ChatInputView>(main->window())->toolbar()->sourceButton()->isVisible())
+        << "the general chat has no sources to add to";
 
     // A cancelled choice leaves the attached files; a choice replaces them.
     shared.droppedFiles.set({ old });
@@ -161,6 +164,9 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     }
     ASSERT_TRUE(shell->delegate().chatSession().session().selectedBrainId.has_value());
     ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isFilterButton(); }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return visibleIn<ChatInputView>(main->window())->toolbar()->sourceButton()->isVisible();
+    })) << "a brain called default adds sources like any brain";
     EXPECT_TRUE(processEventsUntil([&] {
         AddtoChatFileView* shown = visibleIn<ChatInputView>(main->window())->attachments();
         return shown->isVisible() && shown->newBrainSearch()->isVisible();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -105,8 +106,10 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     EXPECT_TRUE(processEventsUntil([&] { return container(shell)->state().brainChunkCount.get() >= 1; }))
         << "the brain's full-text store holds the file's text";
     EXPECT_TRUE(create->createButton()->isEnabled());
-    EXPECT_TRUE(container(shell)->grab().save(
-        QCoreApplication::applicationDirPath() + u"/artifacts/onboarding/program-create-brain.png"_qs));
+    // The folder is this test's own to make: run alone, no other test has made it.
+    const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    EXPECT_TRUE(container(shell)->grab().save(artifacts + u"/program-create-brain.png"_qs));
 
     QTest::mouseClick(create->createButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));

@@ -71,6 +71,7 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
     ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
     // The chat works with a brain of its own.
     shell.delegate().chatSession().session().selectedBrain = QStringLiteral("Orion");
+    shell.delegate().chatSession().session().selectedBrainId = QUuid::createUuid();
     ASSERT_TRUE(processEventsUntil(
         [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::PromptLibrary; }));
     QTest::mouseClick(composer->toolbar()->promptLibraryButton(), Qt::LeftButton);

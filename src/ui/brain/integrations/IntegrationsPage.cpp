@@ -1,7 +1,9 @@
 #include "ui/brain/integrations/IntegrationsPage.h"
 
 #include "brain/BrainViewModel.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "platform/AlertService.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
@@ -128,16 +130,32 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
         }
         m_record.autoSync = on;
     });
-    connect(m_delete, &QToolButton::clicked, this, [this] {
-        if (!m_services.brains) {
-            return;
-        }
-        if (Result<void> done = m_services.brains->deleteIntegration(m_record.objectId); !done) {
-            showProblem(done.error().message());
-            return;
-        }
-        Q_EMIT changed();
-    });
+    connect(m_delete, &QToolButton::clicked, this,
+        [this] { detach(confirmDelete(), QStringLiteral("Deleting an integration")); });
+}
+
+const QString IntegrationCard::deleteQuestion = QStringLiteral("Do you really want to delete the selected Integration");
+
+// A click away from removing the integration with every file it brought: the user says so first.
+QCoro::Task<void> IntegrationCard::confirmDelete()
+{
+    if (!m_services.alerts || !m_services.brains) {
+        co_return;
+    }
+    QPointer<IntegrationCard> self(this);
+    AlertQuestion question;
+    question.title = deleteQuestion;
+    question.buttons = { QStringLiteral("Yes"), QStringLiteral("No") };
+    auto asking = m_services.alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 0 || !m_services.brains) {
+        co_return;
+    }
+    if (Result<void> done = m_services.brains->deleteIntegration(m_record.objectId); !done) {
+        showProblem(done.error().message());
+        co_return;
+    }
+    Q_EMIT changed();
 }
 
 QString IntegrationCard::titleText() const

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 
 class QCheckBox;
@@ -16,8 +18,9 @@ class QLineEdit;
 class QToolButton;
 
 namespace corvane {
+class AlertService;
 class BrainViewModel;
-}
+} // namespace corvane
 
 namespace corvane::ui {
 
@@ -27,6 +30,8 @@ class AddNewButtonLumeno;
 struct IntegrationsPageServices
 {
     QPointer<BrainViewModel> brains;
+    /// Asks before a card's Delete removes an integration; none: Delete does nothing.
+    QPointer<AlertService> alerts;
     /// Presents the connection sheet of an integration that is not connected yet.
     std::function<void(const ExternalIntegration& record)> connect;
     /// Shows the files that came through a connected integration.
@@ -39,12 +44,14 @@ struct IntegrationsPageServices
 QList<ExternalIntegration> pageIntegrations(QList<ExternalIntegration> records);
 
 /// One integration of the brain: its name (renamed in place), whether its files follow their
-/// source, and its main action (Connect, or Open once connected); Delete removes it with every
-/// file it brought.
+/// source, and its main action (Connect, or Open once connected); Delete asks, then removes it
+/// with every file it brought.
 class IntegrationCard : public QFrame
 {
     Q_OBJECT
 public:
+    static const QString deleteQuestion;
+
     IntegrationCard(const IntegrationsPageServices& services, ExternalIntegration record, QWidget* parent = nullptr);
 
     const ExternalIntegration& record() const { return m_record; }
@@ -65,6 +72,7 @@ private:
     void beginRename();
     void commitRename();
     void showProblem(const QString& text);
+    QCoro::Task<void> confirmDelete();
 
     IntegrationsPageServices m_services;
     ExternalIntegration m_record;

@@ -446,6 +446,9 @@ bool AddSourcesSheet::isLocalProcessing() const
     return !brain || !brain->model || brain->model->isEmpty() || *brain->model == modelPreference::bm25ModelId;
 }
 
+const QString AddSourcesSheet::unavailableSourceText
+    = QStringLiteral("This source cannot be connected on this system.");
+
 QString AddSourcesSheet::footerText() const
 {
     return m_footer ? m_footer->text() : QString();
@@ -484,9 +487,31 @@ void AddSourcesSheet::rebuild()
         if (child) {
             child->setContentsMargins(10, 0, 10, 0);
             column->addWidget(child);
-        } else {
-            column->addStretch(1);
+            return;
         }
+        // No view for this source (Google Drive has none on this system): the page says so and
+        // keeps a way out, since it has neither header nor footer.
+        auto* bar = new QHBoxLayout();
+        bar->setContentsMargins(20, 20, 20, 0);
+        bar->addStretch(1);
+        IconButtonLumenoView::Options closeLook;
+        closeLook.color = AssetColor::dimHeaderTextLumeno();
+        closeLook.iconSize = 15;
+        closeLook.hoverPadding = 5;
+        auto* close = new IconButtonLumenoView(QStringLiteral("xmark"), closeLook, m_content);
+        close->setObjectName(QStringLiteral("closeAddSources"));
+        connect(close, &QAbstractButton::clicked, this, &QDialog::close);
+        m_close = close;
+        bar->addWidget(close);
+        column->addLayout(bar);
+        column->addStretch(1);
+        QLabel* note
+            = sheetLabel(unavailableSourceText, sheetFont(13), AssetColor::nonActiveTextLumeno().current(), m_content);
+        note->setObjectName(QStringLiteral("unavailableSource"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        column->addWidget(note);
+        column->addStretch(2);
         return;
     }
 

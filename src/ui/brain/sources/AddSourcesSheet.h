@@ -151,6 +151,8 @@ public:
     static const QString sharedFilesWarning;
     static const QString lockHeldWarning;
     static const QString dropDownloadingWarning;
+    /// What the sheet says in place of a source that has no view here.
+    static const QString unavailableSourceText;
 
     AddSourcesSheet(AddSourcesServices services, SourceCategory initialTab = SourceCategory::all,
         std::optional<indexing::IntegrationType> initialIntegration = std::nullopt, QWidget* parent = nullptr);

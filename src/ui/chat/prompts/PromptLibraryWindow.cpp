@@ -249,15 +249,16 @@ void PromptLibraryRightView::save()
 
 // ---- window ----
 
-QString PromptLibraryMainView::openingCategory(const QString& selectedBrain)
+QString PromptLibraryMainView::openingCategory(const std::optional<QUuid>& selectedBrainId)
 {
-    return selectedBrain.isEmpty() || selectedBrain == u"default" ? chat::allPromptsCategory : chat::myPromptsCategory;
+    return selectedBrainId ? chat::myPromptsCategory : chat::allPromptsCategory;
 }
 
 PromptLibraryMainView::PromptLibraryMainView(PromptLibraryServices services, QWidget* parent)
     : QDialog(parent)
     , m_composer(services.composer)
-    , m_model(std::make_unique<chat::PromptLibraryViewModel>(services.prompts, openingCategory(services.selectedBrain)))
+    , m_model(
+          std::make_unique<chat::PromptLibraryViewModel>(services.prompts, openingCategory(services.selectedBrainId)))
 {
     setObjectName(QStringLiteral("promptLibrary"));
     setWindowTitle(QStringLiteral("Prompt Library"));

@@ -4,8 +4,10 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QUuid>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -94,8 +96,9 @@ struct PromptLibraryServices
     ObjectStore& prompts;
     /// The chosen prompt goes to the composer through its `inputMessage`.
     chat::ComposerSessionState& composer;
-    /// The chat's selected brain: a brain of its own opens the library on "My Prompts".
-    QString selectedBrain;
+    /// The id of the chat's brain: a chat with a brain (whatever its name) opens the library on
+    /// "My Prompts"; the general chat has none.
+    std::optional<QUuid> selectedBrainId;
     Clipboard* clipboard = nullptr;
     AlertService* alerts = nullptr;
 };
@@ -118,7 +121,7 @@ public:
     PromptLibraryRightView* editor() const { return m_editor; }
 
     /// The opening category for a chat's selected brain: "My Prompts" for a brain of its own.
-    static QString openingCategory(const QString& selectedBrain);
+    static QString openingCategory(const std::optional<QUuid>& selectedBrainId);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

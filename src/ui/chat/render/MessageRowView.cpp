@@ -462,7 +462,7 @@ QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, 
     case chat::MessageSegmentType::Kind::Thinking: {
         auto* holder = new ThinkingAIView(fontSize, m_services, m_body);
         const QString brain = m_model->selectedBrain();
-        holder->setBrainName(brain == u"default" ? QString() : brain);
+        holder->setBrainName(m_model->isGeneralChat() ? QString() : brain);
         const bool streaming = m_model->isThreadStreaming();
         m_thinkingBlink = streaming;
         m_thinkingExpanded = m_thinkingExpanded || (streaming && isLastRow());
@@ -744,7 +744,7 @@ void MessageRowView::rebuildChrome()
             m_footer));
     }
     if (!turn->isInteractingWithChatGPT) {
-        const bool defaultBrain = m_model->selectedBrain() == u"default";
+        const bool defaultBrain = m_model->isGeneralChat();
         if (!turn->contexts.isEmpty()) {
             const QUuid id = m_id;
             QPointer<chat::ChatRenderModel> model = m_model;

@@ -12,7 +12,8 @@ namespace corvane::ui {
 
 QString ragSubtitle(const QString& brainName, int documentCount)
 {
-    const bool named = !brainName.isEmpty() && brainName != u"default";
+    // Only a brain's chat searches, so a brain called "default" is named like any other.
+    const bool named = !brainName.isEmpty();
     QString text = named ? brainName : QString();
     if (documentCount >= 1) {
         if (named) {

@@ -37,7 +37,8 @@ ThinkingHeadline thinkingHeadline(
 QStringList thinkingSubtitle(const QString& brainName, int documentCount, int pageCount)
 {
     QStringList pieces;
-    if (!brainName.isEmpty() && brainName != u"default") {
+    // The general chat passes no name; a brain called "default" is named like any other.
+    if (!brainName.isEmpty()) {
         pieces.append(brainName);
     }
     const QLocale locale;

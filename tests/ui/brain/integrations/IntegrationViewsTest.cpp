@@ -7,6 +7,7 @@
 
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "integrations/IntegrationSources.h"
+#include "platform/AlertService.h"
 #include "platform/InMemorySecretStore.h"
 #include "store/IntegrationTokens.h"
 #include "store/StoreValue.h"
@@ -180,8 +181,10 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
 {
     storedBrain(QStringLiteral("Research"));
     QList<ExternalIntegration> connectAsked;
+    ScriptedAlertService alerts;
     IntegrationsPageServices services;
     services.brains = brains.get();
+    services.alerts = &alerts;
     services.connect = [&connectAsked](const ExternalIntegration& record) {
         connectAsked.append(record);
     };
@@ -229,9 +232,18 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     ASSERT_EQ(connectAsked.size(), 1);
     EXPECT_EQ(connectAsked.front().objectId, recordOf(IntegrationType::Roam)->objectId);
 
+    // Delete asks first; "No" keeps the integration, "Yes" removes it.
     const QUuid zoom = recordOf(IntegrationType::Zoom)->objectId;
+    alerts.setNextAnswer(QStringLiteral("No"));
     QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
-    EXPECT_FALSE(recordOf(IntegrationType::Zoom).has_value());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts.questions().size() == 1; }));
+    EXPECT_EQ(alerts.questions().first().title, IntegrationCard::deleteQuestion);
+    EXPECT_EQ(alerts.questions().first().buttons, (QStringList { QStringLiteral("Yes"), QStringLiteral("No") }));
+    settle();
+    EXPECT_TRUE(recordOf(IntegrationType::Zoom).has_value());
+    alerts.setNextAnswer(QStringLiteral("Yes"));
+    QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !recordOf(IntegrationType::Zoom).has_value(); }));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.cards().size() == 6; }));
     for (IntegrationCard* card : page.cards()) {
         EXPECT_NE(card->record().objectId, zoom);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 namespace corvane::ui::sources::add_sources_test {
@@ -278,6 +279,24 @@ TEST_F(AddSourcesSheetTest, OpeningOnAnIntegrationShowsItsConnectionAtOnce)
     EXPECT_EQ(sheet->doneButton(), nullptr) << "no header, tabs or footer";
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children[0].integration, IntegrationType::Notion);
+}
+
+// A source with no view here (Google Drive) still leaves the user a way out of the sheet.
+TEST_F(AddSourcesSheetTest, ASourceWithoutAViewSaysSoAndCloses)
+{
+    storedBrain(QStringLiteral("Research"));
+    open(SourceCategory::apps, false, IntegrationType::GoogleDrive);
+    EXPECT_EQ(sheet->navigationState().kind, AddSourcesNavigationState::Kind::integration);
+    auto* note = sheet->findChild<QLabel*>(QStringLiteral("unavailableSource"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), AddSourcesSheet::unavailableSourceText);
+    ASSERT_NE(sheet->closeButton(), nullptr);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/add-sources-unavailable.png")));
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
 }
 
 } // namespace corvane::ui::sources::add_sources_test

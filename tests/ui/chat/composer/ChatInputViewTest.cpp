@@ -432,6 +432,7 @@ TEST_F(ChatInputViewTest, ToolRowFollowsTheChat)
     show();
     EXPECT_FALSE(composer->toolbar()->sourceButton()->isVisible());
     threads->session().selectedBrain = QStringLiteral("Work");
+    threads->session().selectedBrainId = QUuid::createUuid();
     vm->sendWillChange();
     settle();
     EXPECT_TRUE(composer->toolbar()->sourceButton()->isVisible());

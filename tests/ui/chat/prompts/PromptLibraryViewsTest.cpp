@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(chat::saveUserPrompt(store, QStringLiteral("Reply to <b>this</b> politely")).ok());
     }
 
-    std::unique_ptr<PromptLibraryMainView> open(const QString& brain = QString())
+    std::unique_ptr<PromptLibraryMainView> open(const std::optional<QUuid>& brain = std::nullopt)
     {
         auto library = std::make_unique<PromptLibraryMainView>(
             PromptLibraryServices { store, composer, brain, &clipboard, &alerts });
@@ -83,12 +83,14 @@ protected:
     ScriptedAlertService alerts;
 };
 
-TEST_F(PromptLibraryViewsTest, OpensOnAllForTheDefaultBrainOrNoneAndOnMyPromptsForABrainOfItsOwn)
+// The general chat is the one without a brain id; any brain, a brain called "default" included,
+// opens on its own prompts.
+TEST_F(PromptLibraryViewsTest, OpensOnAllForTheGeneralChatAndOnMyPromptsForAnyBrain)
 {
-    const QList<std::pair<QString, QString>> cases { { u""_s, u"All"_s }, { u"default"_s, u"All"_s },
-        { u"Default"_s, u"My Prompts"_s }, { u"Orion"_s, u"My Prompts"_s } };
+    const QList<std::pair<std::optional<QUuid>, QString>> cases { { std::nullopt, u"All"_s },
+        { QUuid::createUuid(), u"My Prompts"_s } };
     for (const auto& [brain, category] : cases) {
-        SCOPED_TRACE(brain.toStdString());
+        SCOPED_TRACE(brain ? "a brain" : "the general chat");
         auto library = open(brain);
         EXPECT_EQ(library->model().selectedCategory(), category);
         EXPECT_EQ(library->leftColumn()->categories()->selectedChip()->text(), category);
@@ -145,7 +147,7 @@ TEST_F(PromptLibraryViewsTest, ArrowKeysMoveTheListAndTheCategoriesButLeaveTheSe
 
 TEST_F(PromptLibraryViewsTest, AnEditIsSavedWithCtrlReturnAndASecondCtrlReturnHandsThePromptOver)
 {
-    auto library = open(QStringLiteral("Orion"));
+    auto library = open(QUuid::createUuid());
     PromptLibraryRightView* editor = library->editor();
     ASSERT_TRUE(editor->isFormMode());
     EXPECT_EQ(editor->actionButton()->text(), QStringLiteral("Copy (Ctrl + \u21B5)"));
@@ -200,7 +202,7 @@ TEST_F(PromptLibraryViewsTest, ReadOnlyPromptsArePlainTextAndCopyClosesTheLibrar
 
 TEST_F(PromptLibraryViewsTest, AFailedDeleteKeepsThePromptAndSaysSo)
 {
-    auto library = open(QStringLiteral("Orion"));
+    auto library = open(QUuid::createUuid());
     PromptLibraryTextListView* list = library->leftColumn()->list();
     ASSERT_EQ(list->rows().size(), 1);
     ASSERT_NE(list->rows().first()->deleteButton(), nullptr);

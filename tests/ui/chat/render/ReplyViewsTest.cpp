@@ -172,6 +172,7 @@ TEST_F(ReplyViewsTest, FullReplyScreenshot)
     turn.redactionSummary = summary;
     model.setFontSize(14);
     model.setSelectedBrain(QStringLiteral("Research"));
+    model.setGeneralChat(false);
     model.setMessages({ turn });
     model.setRagProgressState(&rag);
 
@@ -455,13 +456,49 @@ TEST_F(ReplyViewsTest, FailedOrStoppedRunsAreNotReportedAsComplete)
     ThinkingAIView done(14, recorder.services());
     done.setThinkingContent(thinkingStep(QStringLiteral("a"), QStringLiteral("search"), true));
     EXPECT_EQ(done.titleText(), QStringLiteral("Research complete"));
-    EXPECT_TRUE(thinkingSubtitle(QStringLiteral("default"), 1234, 1)
+    EXPECT_TRUE(thinkingSubtitle(QString(), 1234, 1)
         == (QStringList { QStringLiteral("1,234 documents"), QStringLiteral("1 page") }));
+    EXPECT_TRUE(thinkingSubtitle(QStringLiteral("default"), 2, 0)
+        == (QStringList { QStringLiteral("default"), QStringLiteral("2 documents") }))
+        << "a brain called default is named like any other";
 
     ThinkingAIView blank(14, recorder.services());
     blank.setBlink(true);
     blank.setThinkingContent(QStringLiteral("   \n"));
     EXPECT_FALSE(blank.hasThinkingContent());
+}
+
+// The session's brain id tells the general chat from a brain, so a brain called "default" keeps
+// its name in the thinking panel.
+TEST_F(ReplyViewsTest, TheThinkingPanelNamesABrainCalledDefaultButNotTheGeneralChat)
+{
+    const struct
+    {
+        const char* name;
+        bool general;
+        QString subtitle;
+    } cases[] = {
+        { "the general chat", true, QString() },
+        { "a brain called default", false, QStringLiteral("default") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chat::ChatRenderModel chatModel;
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("what is new?");
+        turn.responseText = thinkingStep(QStringLiteral("s1"), QStringLiteral("brain search"), true) + u'\n'
+            + QStringLiteral("Nothing.");
+        chatModel.setSelectedBrain(QStringLiteral("default"));
+        chatModel.setGeneralChat(c.general);
+        chatModel.setMessages({ turn });
+        MessageListView list(&chatModel, recorder.services(), &diagrams);
+        list.resize(700, 600);
+        list.show();
+        MessageRowView* row = list.row(turn.id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->thinkingView(), nullptr);
+        EXPECT_EQ(row->thinkingView()->subtitleText(), c.subtitle);
+    }
 }
 
 TEST_F(ReplyViewsTest, StreamingRedrawsOnlyItsOwnRowAndGrowsTheThinkingPanelIncrementally)
