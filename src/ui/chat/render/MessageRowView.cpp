@@ -56,7 +56,7 @@ void clearLayout(QLayout* layout)
 class MarkdownSegmentView : public QWidget
 {
 public:
-    MarkdownSegmentView(const QString& content, int fontSize, RenderServices services, QWidget* parent)
+    MarkdownSegmentView(const QString& content, bool growing, int fontSize, RenderServices services, QWidget* parent)
         : QWidget(parent)
         , m_fontSize(fontSize)
         , m_services(std::move(services))
@@ -65,10 +65,12 @@ public:
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 4, 0, 4);
         m_layout->setSpacing(0);
-        setContent(content);
+        setContent(content, growing);
     }
 
-    void setContent(const QString& content)
+    /// `growing`: the reply is still streaming, so the text only parsed again after the last
+    /// place nothing further on can change; a finished reply is parsed whole.
+    void setContent(const QString& content, bool growing)
     {
         const bool dark = darkAppearance();
         ReplyTheme theme;
@@ -76,9 +78,28 @@ public:
         theme.dark = dark;
         theme.textColor = CorvaneTheme::Text::primary().resolve(dark);
         theme.linkColor = CorvaneTheme::Text::link().resolve(dark);
-        const QList<ReplyBlock> blocks = buildReplyBlocks(content, theme);
-        qsizetype i = 0;
-        for (; i < blocks.size(); ++i) {
+        if (!growing) {
+            m_growing.reset();
+            showBlocks(buildReplyBlocks(content, theme), 0);
+            return;
+        }
+        const bool sameTheme = m_growing && m_growing->theme().dark == dark
+            && m_growing->theme().textColor == theme.textColor && m_growing->theme().linkColor == theme.linkColor;
+        if (!sameTheme) {
+            m_growing.emplace(theme);
+        }
+        const qsizetype first = m_growing->update(content);
+        showBlocks(m_growing->blocks(), first);
+    }
+
+    int codeCardsMade() const { return m_codeCardsMade; }
+    bool isGrowing() const { return m_growing.has_value(); }
+
+private:
+    /// Shows `blocks`, of which those before `first` are the ones already shown.
+    void showBlocks(const QList<ReplyBlock>& blocks, qsizetype first)
+    {
+        for (qsizetype i = first; i < blocks.size(); ++i) {
             const ReplyBlock& block = blocks[i];
             if (i < m_parts.size()) {
                 Part& part = m_parts[i];
@@ -86,8 +107,16 @@ public:
                     continue;
                 }
                 if (!block.isCode && part.text) {
-                    // The shown text keeps what did not change (its layout too) and takes the rest.
-                    switch (updateReplyDocument(*part.document, *block.document)) {
+                    if (part.document == block.document) {
+                        // The growing reply's own text, changed in place.
+                        part.text->fitHeight();
+                        continue;
+                    }
+                    // The shown text keeps what did not change (its layout too) and takes the rest,
+                    // unless the growing reply is to change it in place from now on.
+                    const ReplyDocumentUpdate update = m_growing ? ReplyDocumentUpdate::unrelated
+                                                                 : updateReplyDocument(*part.document, *block.document);
+                    switch (update) {
                     case ReplyDocumentUpdate::unchanged:
                         break;
                     case ReplyDocumentUpdate::updatedInPlace:
@@ -112,9 +141,6 @@ public:
         }
     }
 
-    int codeCardsMade() const { return m_codeCardsMade; }
-
-private:
     struct Part
     {
         AutoHeightTextView* text = nullptr;
@@ -166,6 +192,8 @@ private:
     RenderServices m_services;
     QVBoxLayout* m_layout = nullptr;
     QList<Part> m_parts;
+    /// While the reply streams: its text as built so far.
+    std::optional<GrowingReply> m_growing;
     int m_codeCardsMade = 0;
 };
 
@@ -421,13 +449,21 @@ void MessageRowView::rebuildSegments()
                     static_cast<ThinkingAIView*>(slot.widget)->setThinkingContent(m_combinedThinking);
                     slot.content = segment.content;
                 }
+                auto* markdown = slot.kind == chat::MessageSegmentType::Kind::Text && !plain
+                    ? static_cast<message_row_detail::MarkdownSegmentView*>(slot.widget)
+                    : nullptr;
+                if (markdown && markdown->isGrowing() && !turn->isInteractingWithChatGPT) {
+                    // The finished reply is read whole once, as a stored one would be.
+                    markdown->setContent(segment.content, false);
+                }
                 slot.widget->show();
                 continue;
             }
             if (slot.kind == chat::MessageSegmentType::Kind::Text && slot.kind == segment.type.kind && !plain
                 && !slot.plain) {
                 // The growing segment of a streaming reply: drawn again in place.
-                static_cast<message_row_detail::MarkdownSegmentView*>(slot.widget)->setContent(segment.content);
+                static_cast<message_row_detail::MarkdownSegmentView*>(slot.widget)
+                    ->setContent(segment.content, turn->isInteractingWithChatGPT);
                 slot.content = segment.content;
                 slot.widget->show();
                 continue;
@@ -458,7 +494,8 @@ QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, 
             view->setObjectName(QStringLiteral("plainSegment"));
             return view;
         }
-        return new message_row_detail::MarkdownSegmentView(segment.content, fontSize, m_services, m_body);
+        return new message_row_detail::MarkdownSegmentView(
+            segment.content, message() && message()->isInteractingWithChatGPT, fontSize, m_services, m_body);
     case chat::MessageSegmentType::Kind::Thinking: {
         auto* holder = new ThinkingAIView(fontSize, m_services, m_body);
         const QString brain = m_model->selectedBrain();

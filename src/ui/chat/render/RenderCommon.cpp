@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace corvane::ui {
 
@@ -79,12 +81,31 @@ AutoHeightTextView::AutoHeightTextView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     document()->setDocumentMargin(0);
+    keepShapedText(document());
+}
+
+void AutoHeightTextView::keepShapedText(QTextDocument* document)
+{
+    // A laid-out block forgets its shaped glyphs unless told to keep them, so every paint would
+    // shape its lines again; a reply that grows is painted many times over.
+    disconnect(m_shapedTextFollower);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
+    m_shapedTextFollower
+        = connect(document, &QTextDocument::contentsChange, this, [document](int from, int, int added) {
+              for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= from + added;
+                   block = block.next()) {
+                  block.layout()->setCacheEnabled(true);
+              }
+          });
 }
 
 void AutoHeightTextView::setSharedDocument(std::shared_ptr<QTextDocument> document)
 {
     // The view lets go of the old document before it may be freed.
     setDocument(document.get());
+    keepShapedText(document.get());
     m_document = std::move(document);
     // A new document may sit where the old one was and carry the same revision number.
     m_measuredDocument = nullptr;

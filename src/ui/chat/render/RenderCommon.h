@@ -109,6 +109,8 @@ private:
     };
     /// Forgets every measured height when the text changed since they were taken.
     void dropStaleHeights() const;
+    /// Keeps the shaped glyphs of every block of `document`, now and as blocks are added.
+    void keepShapedText(QTextDocument* document);
 
     std::shared_ptr<QTextDocument> m_document;
     /// Heights of the text at the widths layouts asked for, all of one revision of one document.
@@ -118,6 +120,7 @@ private:
     /// A copy of the text laid out at widths other than the view's own, so that measuring never
     /// throws away the layout the view draws.
     mutable std::unique_ptr<QTextDocument> m_measuringCopy;
+    QMetaObject::Connection m_shapedTextFollower;
 };
 
 /// A frame that reports a click anywhere on it.

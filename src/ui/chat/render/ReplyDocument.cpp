@@ -5,6 +5,7 @@
 #include <md4c.h>
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +14,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -153,7 +155,10 @@ struct Builder
                 blocks.append(std::move(block));
             }
             document.reset();
-            lists.clear();
+            // A list a code fence cut goes on in the next document, as a list of its own there.
+            for (ListLevel& level : lists) {
+                level.list = nullptr;
+            }
         }
     }
 
@@ -599,6 +604,114 @@ int structureStart(const QTextDocument& document, int at)
     return start;
 }
 
+/// Whether the line at `at` (after a blank line, outside any fence) starts a block that nothing
+/// before it continues: it sits at the margin and is no list item, which would join a list above.
+bool startsStableBlock(const QString& text, qsizetype at)
+{
+    if (at >= text.size()) {
+        return false;
+    }
+    const QChar first = text[at];
+    const auto endsMarker = [&](qsizetype i) {
+        return i >= text.size() || text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r';
+    };
+    if (first == u' ' || first == u'\t' || first == u'\n' || first == u'\r') {
+        return false;
+    }
+    if (first == u'-' || first == u'+' || first == u'*') {
+        return !endsMarker(at + 1);
+    }
+    if (first.isDigit()) {
+        qsizetype i = at;
+        while (i < text.size() && i - at < 10 && text[i].isDigit()) {
+            ++i;
+        }
+        return !(i < text.size() && (text[i] == u'.' || text[i] == u')') && endsMarker(i + 1));
+    }
+    return true;
+}
+
+/// The places after `from` the text may be parsed again from (see `GrowingReply`), in order.
+std::vector<qsizetype> stableBlockStarts(const QString& text, qsizetype from)
+{
+    std::vector<qsizetype> starts;
+    bool previousBlank = false;
+    QChar fenceChar;
+    qsizetype fenceLength = 0;
+    for (qsizetype line = from; line < text.size();) {
+        qsizetype end = text.indexOf(u'\n', line);
+        const bool complete = end >= 0;
+        end = complete ? end : text.size();
+        if (line > from && previousBlank && fenceLength == 0 && startsStableBlock(text, line)) {
+            starts.push_back(line);
+        }
+        qsizetype indent = 0;
+        while (line + indent < end && text[line + indent] == u' ') {
+            ++indent;
+        }
+        const qsizetype content = line + indent;
+        previousBlank = content == end || QStringView(text).sliced(content, end - content).trimmed().isEmpty();
+        if (indent <= 3 && content < end && (text[content] == u'`' || text[content] == u'~')) {
+            qsizetype run = 0;
+            while (content + run < end && text[content + run] == text[content]) {
+                ++run;
+            }
+            const QStringView rest = QStringView(text).sliced(content + run, end - content - run);
+            if (fenceLength == 0 && run >= 3 && !(text[content] == u'`' && rest.contains(u'`'))) {
+                fenceChar = text[content];
+                fenceLength = run;
+            } else if (fenceLength > 0 && text[content] == fenceChar && run >= fenceLength
+                && rest.trimmed().isEmpty()) {
+                fenceLength = 0;
+            }
+        }
+        line = end + 1;
+    }
+    return starts;
+}
+
+/// Keeps the first `count` blocks of `document`.
+void keepBlocks(QTextDocument& document, int count)
+{
+    if (document.blockCount() <= count) {
+        return;
+    }
+    const QTextBlock last = document.findBlockByNumber(count - 1);
+    const QTextBlockFormat format = last.blockFormat();
+    const QTextCharFormat charFormat = last.charFormat();
+    const QPointer<QTextList> list = last.textList();
+    QTextCursor cut(&document);
+    cut.setPosition(last.position() + last.length() - 1);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    // The block left at the end takes the formats of the last block removed: it gets its own back.
+    const QTextBlock kept = document.lastBlock();
+    if (kept.textList() != list.data()) {
+        if (QTextList* other = kept.textList()) {
+            other->remove(kept);
+        }
+        if (list) {
+            list->add(kept);
+        }
+    }
+    QTextCursor restore(kept);
+    restore.setBlockFormat(format);
+    restore.setBlockCharFormat(charFormat);
+}
+
+MD_PARSER replyParser()
+{
+    MD_PARSER parser {};
+    parser.abi_version = 0;
+    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
+    parser.enter_block = enterBlock;
+    parser.leave_block = leaveBlock;
+    parser.enter_span = enterSpan;
+    parser.leave_span = leaveSpan;
+    parser.text = onText;
+    return parser;
+}
+
 } // namespace reply_document_detail
 
 ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocument& fresh)
@@ -650,14 +763,7 @@ QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& th
     using namespace reply_document_detail;
     Builder builder;
     builder.theme = &theme;
-    MD_PARSER parser {};
-    parser.abi_version = 0;
-    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
-    parser.enter_block = enterBlock;
-    parser.leave_block = leaveBlock;
-    parser.enter_span = enterSpan;
-    parser.leave_span = leaveSpan;
-    parser.text = onText;
+    const MD_PARSER parser = replyParser();
     const QByteArray utf8 = markdown.toUtf8();
     if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0) {
         // The parser only fails when out of memory; the text is still shown, unformatted.
@@ -669,6 +775,77 @@ QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& th
     }
     builder.finishDocument();
     return builder.blocks;
+}
+
+GrowingReply::GrowingReply(ReplyTheme theme)
+    : m_theme(std::move(theme))
+{ }
+
+qsizetype GrowingReply::update(const QString& markdown)
+{
+    using namespace reply_document_detail;
+    if (markdown == m_source) {
+        return m_blocks.size();
+    }
+    const auto [mine, theirs] = std::mismatch(m_source.cbegin(), m_source.cend(), markdown.cbegin(), markdown.cend());
+    const qsizetype common = mine - m_source.cbegin();
+    while (!m_checkpoints.empty()
+        && !(m_checkpoints.back().offset <= common && startsStableBlock(markdown, m_checkpoints.back().offset))) {
+        m_checkpoints.pop_back();
+    }
+    Builder builder;
+    builder.theme = &m_theme;
+    qsizetype from = 0;
+    // Every change to the open document is laid out once, when the whole update is in.
+    std::optional<QTextCursor> editing;
+    if (!m_checkpoints.empty()) {
+        const Checkpoint& resume = m_checkpoints.back();
+        from = resume.offset;
+        builder.blocks = m_blocks.first(resume.finishedBlocks);
+        if (resume.documentBlocks > 0) {
+            builder.document = m_blocks[resume.finishedBlocks].document;
+            editing.emplace(builder.document.get());
+            editing->beginEditBlock();
+            keepBlocks(*builder.document, resume.documentBlocks);
+            builder.cursor = QTextCursor(builder.document.get());
+            builder.cursor.movePosition(QTextCursor::End);
+            builder.blockUsed = true;
+        }
+    }
+    const qsizetype firstChanged = builder.blocks.size();
+    const MD_PARSER parser = replyParser();
+    std::vector<qsizetype> ends = stableBlockStarts(markdown, from);
+    ends.push_back(markdown.size());
+    bool parsed = true;
+    for (const qsizetype end : ends) {
+        const QByteArray utf8 = QStringView(markdown).sliced(from, end - from).toUtf8();
+        if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0) {
+            parsed = false;
+            break;
+        }
+        from = end;
+        // Only a place where no table, fence or empty block is left open can be parsed from again.
+        const bool open = builder.table || builder.inCodeFence || (builder.document && !builder.blockUsed)
+            || (builder.document && builder.document->isEmpty());
+        if (end < markdown.size() && !open) {
+            m_checkpoints.push_back(
+                { end, builder.blocks.size(), builder.document ? builder.document->blockCount() : 0 });
+        }
+    }
+    builder.finishDocument();
+    if (editing) {
+        editing->endEditBlock();
+    }
+    if (!parsed) {
+        // Out of memory: the whole text once more, as a fresh reply.
+        m_checkpoints.clear();
+        m_source.clear();
+        m_blocks = buildReplyBlocks(markdown, m_theme);
+        return 0;
+    }
+    m_source = markdown;
+    m_blocks = std::move(builder.blocks);
+    return firstChanged;
 }
 
 } // namespace corvane::ui

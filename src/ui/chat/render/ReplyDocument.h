@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -45,6 +46,39 @@ struct ReplyBlock
 /// other link, and every image, becomes plain text, so nothing in a reply is fetched or opened
 /// without a click on a web link.
 QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& theme);
+
+/// A reply that grows at its end, built into the blocks `buildReplyBlocks` makes of the whole text
+/// while parsing again only what follows the last line that starts a block nothing after it can
+/// reach back into: a line after a blank line, at the margin, outside any code fence, that does not
+/// continue a list. The text document the reply ends in is updated in place, so a view showing it
+/// lays out only what changed. A link definition further on does not reach back past such a line
+/// either: the finished reply is built once more with `buildReplyBlocks`.
+class GrowingReply
+{
+public:
+    explicit GrowingReply(ReplyTheme theme);
+
+    /// Makes `blocks()` read as `markdown`. Returns the index of the first block that is new or
+    /// changed in place (the number of blocks when nothing changed).
+    qsizetype update(const QString& markdown);
+    const QList<ReplyBlock>& blocks() const { return m_blocks; }
+    const ReplyTheme& theme() const { return m_theme; }
+
+private:
+    /// A line the text may be parsed again from: the blocks finished before it, and the text
+    /// document still open there (its block count; 0 when none is open).
+    struct Checkpoint
+    {
+        qsizetype offset = 0;
+        qsizetype finishedBlocks = 0;
+        int documentBlocks = 0;
+    };
+
+    ReplyTheme m_theme;
+    QString m_source;
+    QList<ReplyBlock> m_blocks;
+    std::vector<Checkpoint> m_checkpoints;
+};
 
 /// How `updateReplyDocument` dealt with a new version of a shown text.
 enum class ReplyDocumentUpdate

@@ -158,3 +158,93 @@ TEST(AutoHeightTextViewTest, HeightsAtEveryWidthMatchAFreshLayoutAfterWidthChang
     view.setSharedDocument(other);
     EXPECT_EQ(view.heightForWidth(narrow), freshHeight(QStringLiteral("Short"), narrow));
 }
+
+namespace growing_reply_test {
+
+/// Replies that exercise every place a reply may be cut and parsed again from, and the places it
+/// must not be: lists whose items are apart, fences with blank lines and margin lines inside,
+/// tables, quotes, headings under a line of dashes.
+const char* const replies[] = {
+    "# Title\n\nA first paragraph with **bold\nover two lines** and a [link](https://example.com).\n\n"
+    "Second paragraph.\n\n- tight one\n- tight two\n\nAfter the list.\n\n1. loose one\n\n2. loose two\n\n"
+    "3. loose three\n\nSetext heading\n--------------\n\nBody text.\n\n---\n\n> quoted\n> more\n\nAfter the quote.",
+    "Intro.\n\n```python\ndef f():\n\n    return 1\n\nprint(f())\n```\n\nAfter the code.\n\n~~~\nplain\n\nat the "
+    "margin\n~~~\n\n````md\n```\ninner fence\n```\n\nstill code\n````\n\nThe end.",
+    "Steps:\n\n1. first step\n\n   ```sh\n   make\n\n   make install\n   ```\n\n2. second step\n\n- a\n  - nested\n\n"
+    "  continued item\n\n- b\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter the table.\n\n7) seven\n8) eight\n\n"
+    "*not a list*\n\n**bold start** of a paragraph\n\n+plus word\n\n2024 was a year.\n\nDone.",
+};
+
+/// Two builds read alike: the same blocks, the same code, documents that give the same HTML.
+void expectSame(const QList<ReplyBlock>& growing, const QList<ReplyBlock>& fresh, const QString& text)
+{
+    ASSERT_EQ(growing.size(), fresh.size()) << text.toStdString();
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        ASSERT_EQ(growing[i].isCode, fresh[i].isCode) << "block " << i << " of\n" << text.toStdString();
+        if (fresh[i].isCode) {
+            EXPECT_EQ(growing[i].code, fresh[i].code) << "block " << i << " of\n" << text.toStdString();
+            EXPECT_EQ(growing[i].language, fresh[i].language);
+        } else {
+            ASSERT_EQ(growing[i].document->toHtml().toStdString(), fresh[i].document->toHtml().toStdString())
+                << "block " << i << " of\n"
+                << text.toStdString();
+        }
+    }
+}
+
+class GrowingReplyTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(GrowingReplyTest, EveryStepReadsAsTheTextBuiltWholeAndTheOpenDocumentIsKept)
+{
+    const int step = GetParam();
+    ReplyTheme theme;
+    for (const char* reply : replies) {
+        const QString full = QString::fromUtf8(reply);
+        GrowingReply growing(theme);
+        // Steps that kept what was built before: blocks before the first changed one, or the
+        // document the reply ended in, changed in place.
+        int resumed = 0;
+        for (qsizetype length = 1; length <= full.size(); length = std::min(length + step, full.size())) {
+            const QString text = full.first(length);
+            const QList<ReplyBlock> before = growing.blocks();
+            const qsizetype first = growing.update(text);
+            expectSame(growing.blocks(), buildReplyBlocks(text, theme), text);
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_LE(first, growing.blocks().size());
+            const bool inPlace = first < before.size() && first < growing.blocks().size() && before[first].document
+                && growing.blocks()[first].document == before[first].document;
+            resumed += first > 0 || inPlace ? 1 : 0;
+            if (length == full.size()) {
+                break;
+            }
+        }
+        EXPECT_GT(resumed, full.size() / step / 2) << reply;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrowingReplyTest, ::testing::Values(1, 5, 23));
+
+TEST(GrowingReplyChangesTest, AnEarlierChangeOrAShorterTextIsBuiltAgainFromBeforeIt)
+{
+    ReplyTheme theme;
+    GrowingReply growing(theme);
+    const QString first = QStringLiteral("Alpha.\n\nBeta.\n\n```\ncode\n```\n\nGamma.\n\nDelta.");
+    growing.update(first);
+    const QTextDocument* firstDocument = growing.blocks().first().document.get();
+    for (const QString& next : { QStringLiteral("Alpha.\n\nBeta.\n\n```\ncode\n```\n\nGamma changed.\n\nDelta."),
+             QStringLiteral("Alpha.\n\nBeta."), QStringLiteral("Alpha.\n\n- Beta.\n\n- Gamma."),
+             QStringLiteral("Omega.\n\nBeta.") }) {
+        SCOPED_TRACE(next.toStdString());
+        growing.update(next);
+        expectSame(growing.blocks(), buildReplyBlocks(next, theme), next);
+    }
+    // A change in the first line leaves nothing to keep.
+    EXPECT_NE(growing.blocks().first().document.get(), firstDocument);
+    EXPECT_EQ(growing.update(QStringLiteral("Omega.\n\nBeta.")), growing.blocks().size());
+}
+
+} // namespace growing_reply_test
