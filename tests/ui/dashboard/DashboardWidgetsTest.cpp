@@ -170,6 +170,9 @@ TEST_F(DashboardWidgetsTest, AStatisticsCardTurnsASpinnerInPlaceOfItsValueWhileL
     ASSERT_NE(spinner, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return usage->content().isLoading && spinner->isTurning(); }));
     EXPECT_FALSE(usage->findChild<QLabel*>(QStringLiteral("statsValue"))->isVisible());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().toImage().save(folder + QStringLiteral("/dashboard-stats-loading.png")));
     model.isLoadingAnalytics.set(false);
     ASSERT_TRUE(processEventsUntil([&] { return !usage->content().isLoading; }));
     EXPECT_FALSE(spinner->isVisible());
