@@ -3,6 +3,8 @@
 #include "foundation/Sqlite.h"
 #include "store/StoreValue.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace corvane::dashboard {
@@ -11,16 +13,6 @@ namespace {
 
 const QString defaultBrain = QStringLiteral("default");
 const QString automaticPrefix = QStringLiteral("xauto");
-
-/// "?, ?, ?" for `count` values; the count is ours, the values are bound.
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) {
-        marks.append(QStringLiteral("?"));
-    }
-    return marks.join(QStringLiteral(", "));
-}
 
 std::optional<QUuid> uuidColumn(const sqlite::Statement& statement, int column)
 {
@@ -36,64 +28,104 @@ std::optional<QString> textColumn(const sqlite::Statement& statement, int column
     return statement.isNull(column) ? std::nullopt : std::optional<QString>(statement.text(column));
 }
 
-Result<qint64> countAnswered(sqlite::Database& db, const ThreadBrainResolver& resolver)
+/// Store ids are written as uuid text; held as uuids, the sets of a large store stay compact.
+QUuid idColumn(const sqlite::Statement& statement, int column)
 {
-    const QStringList ids = resolver.idTexts();
-    const QStringList names = resolver.uniqueNames();
-    QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM \"MessageRowCD\" m JOIN \"BrainMessages_messageRowCD\" j ON j.message = m.objectId "
-        "JOIN \"BrainMessages\" t ON t.objectId = j.thread "
-        "WHERE m.responseText IS NOT NULL AND m.responseText <> '' AND (");
-    QStringList parts;
-    if (!ids.isEmpty()) {
-        parts.append(QStringLiteral("t.brainId IN (%1)").arg(placeholders(ids.size())));
-    }
-    QString byName = QStringLiteral("t.brainId IS NULL AND (t.selectedBrain = ?");
-    if (!names.isEmpty()) {
-        byName += QStringLiteral(" OR t.selectedBrain IN (%1)").arg(placeholders(names.size()));
-    }
-    parts.append(byName + u')');
-    sql += parts.join(QStringLiteral(" OR ")) + u')';
-    Result<sqlite::Statement> statement = db.prepare(sql);
-    if (!statement) {
-        return statement.error();
-    }
-    int index = 1;
-    for (const QString& id : ids) {
-        statement->bind(index++, id);
-    }
-    statement->bind(index++, defaultBrain);
-    for (const QString& name : names) {
-        statement->bind(index++, name);
-    }
-    Result<bool> row = statement->step();
-    if (!row) {
-        return row.error();
-    }
-    return *row ? statement->int64(0) : 0;
+    return QUuid::fromString(QLatin1StringView(statement.blob(column)));
 }
 
-Result<QHash<QUuid, qint64>> countChatsPerBrain(sqlite::Database& db, const ThreadBrainResolver& resolver)
+/// Walks every row of `statement`, handing each to `take`; an error ends the walk.
+template<typename Take> Result<void> eachRow(sqlite::Statement& statement, Take take)
 {
-    Result<sqlite::Statement> statement = db.prepare(QStringLiteral(
-        "SELECT brainId, selectedBrain, COUNT(*) FROM \"BrainMessages\" GROUP BY brainId, selectedBrain"));
-    if (!statement) {
-        return statement.error();
-    }
-    QHash<QUuid, qint64> counts;
     while (true) {
-        Result<bool> row = statement->step();
+        Result<bool> row = statement.step();
         if (!row) {
             return row.error();
         }
         if (!*row) {
-            break;
+            return {};
         }
-        if (std::optional<QUuid> brain = resolver.brainOf(uuidColumn(*statement, 0), textColumn(*statement, 1))) {
-            counts[*brain] += statement->int64(2);
-        }
+        take(statement);
     }
-    return counts;
+}
+
+/// What one walk over the threads yields: the threads whose answers count and the chats per brain.
+struct ThreadWalk
+{
+    QSet<QUuid> answeredThreads;
+    QHash<QUuid, qint64> chatsPerBrain;
+};
+
+Result<ThreadWalk> walkThreads(sqlite::Database& db, const ThreadBrainResolver& resolver)
+{
+    QSet<QByteArray> currentIds;
+    for (const QString& id : resolver.idTexts()) {
+        currentIds.insert(id.toUtf8());
+    }
+    QSet<QByteArray> namedAlone;
+    for (const QString& name : resolver.uniqueNames()) {
+        namedAlone.insert(name.toUtf8());
+    }
+    const QByteArray general = defaultBrain.toUtf8();
+    Result<sqlite::Statement> threads
+        = db.prepare(QStringLiteral("SELECT objectId, brainId, selectedBrain FROM \"BrainMessages\""));
+    if (!threads) {
+        return threads.error();
+    }
+    ThreadWalk walk;
+    Result<void> walked = eachRow(*threads, [&](const sqlite::Statement& row) {
+        // Answers count for a current brain's chats, the chat without a brain and older chats named
+        // after exactly one current brain.
+        const bool counts = row.isNull(1)
+            ? !row.isNull(2) && (row.blob(2) == general || namedAlone.contains(row.blob(2)))
+            : currentIds.contains(row.blob(1));
+        if (counts) {
+            walk.answeredThreads.insert(idColumn(row, 0));
+        }
+        if (std::optional<QUuid> brain = resolver.brainOf(uuidColumn(row, 1), textColumn(row, 2))) {
+            walk.chatsPerBrain[*brain] += 1;
+        }
+    });
+    if (!walked) {
+        return walked.error();
+    }
+    return walk;
+}
+
+// Sequential walks joined in hashes: a nested lookup per turn reads the turn table in a random
+// order, which grows faster than the store once the file outgrows the page cache.
+Result<qint64> countAnswered(sqlite::Database& db, const QSet<QUuid>& threads)
+{
+    if (threads.isEmpty()) {
+        return 0;
+    }
+    Result<sqlite::Statement> links
+        = db.prepare(QStringLiteral("SELECT thread, message FROM \"BrainMessages_messageRowCD\""));
+    if (!links) {
+        return links.error();
+    }
+    QSet<QUuid> turns;
+    if (Result<void> walked = eachRow(*links,
+            [&threads, &turns](const sqlite::Statement& row) {
+                if (threads.contains(idColumn(row, 0))) {
+                    turns.insert(idColumn(row, 1));
+                }
+            });
+        !walked) {
+        return walked.error();
+    }
+    Result<sqlite::Statement> answered = db.prepare(
+        QStringLiteral("SELECT objectId FROM \"MessageRowCD\" WHERE responseText IS NOT NULL AND responseText <> ''"));
+    if (!answered) {
+        return answered.error();
+    }
+    qint64 count = 0;
+    if (Result<void> walked = eachRow(*answered,
+            [&turns, &count](const sqlite::Statement& row) { count += turns.contains(idColumn(row, 0)) ? 1 : 0; });
+        !walked) {
+        return walked.error();
+    }
+    return count;
 }
 
 Result<QList<RecentChatItem>> readRecentChats(
@@ -224,8 +256,12 @@ Result<ChatStoreFigures> readChatStoreFigures(
         return db.error();
     }
     const ThreadBrainResolver resolver(brains);
+    Result<ThreadWalk> walk = walkThreads(*db, resolver);
+    if (!walk) {
+        return walk.error();
+    }
     ChatStoreFigures figures;
-    Result<qint64> answered = countAnswered(*db, resolver);
+    Result<qint64> answered = countAnswered(*db, walk->answeredThreads);
     if (!answered) {
         return answered.error();
     }
@@ -235,11 +271,7 @@ Result<ChatStoreFigures> readChatStoreFigures(
         return recent.error();
     }
     figures.recentChats = std::move(*recent);
-    Result<QHash<QUuid, qint64>> perBrain = countChatsPerBrain(*db, resolver);
-    if (!perBrain) {
-        return perBrain.error();
-    }
-    figures.chatsPerBrain = std::move(*perBrain);
+    figures.chatsPerBrain = std::move(walk->chatsPerBrain);
     return figures;
 }
 

@@ -104,6 +104,21 @@ TEST_F(HomeDashboardViewModelTest, KnowledgeAndQuestionsAreCountedFromTheStores)
     EXPECT_TRUE(processEventsUntil([&] { return model.duzevArizis.get().at(0).connectedSources.has_value(); }));
 }
 
+TEST_F(HomeDashboardViewModelTest, OlderChatsCountTheirAnswersOnlyUnderANameOneBrainHolds)
+{
+    BrainItemNew solo = brain(QStringLiteral("Solo"), 1);
+    BrainItemNew first = brain(QStringLiteral("Notes"), 2);
+    BrainItemNew second = brain(QStringLiteral("Notes"), 3);
+    brains->brain.set({ solo, first, second });
+    addThread(std::nullopt, QStringLiteral("Solo"), { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("") });
+    addThread(std::nullopt, QStringLiteral("Notes"), { QStringLiteral("c") });
+    addThread(second.brainId, QStringLiteral("Notes"), { QStringLiteral("d") });
+
+    HomeDashboardViewModel model(services());
+    refreshAndWait(model);
+    EXPECT_EQ(model.questionsAnswered.get().count, 3);
+}
+
 TEST_F(HomeDashboardViewModelTest, SameNamedBrainsKeepTheirOwnChatCounts)
 {
     BrainItemNew first = brain(QStringLiteral("Notes"), 2);

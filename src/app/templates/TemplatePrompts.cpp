@@ -244,7 +244,9 @@ QString replyRoleWord(const QString& appType)
     if (appType == u"Reddit") {
         return QStringLiteral("Reddit");
     }
-    return {};
+    // Any other source, the e-mail replies of the writing commands among them, is answered as an
+    // e-mail: an empty role word would leave the prompt without a role ("an  reply bot").
+    return QStringLiteral("email");
 }
 
 TemplateRequest replyRequest(bool positive, const ReplyEntries& entries)

@@ -118,10 +118,17 @@ qreal ActivityProgressRow::fillWidth(qreal barWidth, qint64 count, qint64 totalC
     return std::max(share, count > 0 ? minFill : 0.0);
 }
 
+QString ActivityProgressRow::shownName() const
+{
+    // A name longer than its frame ends in an ellipsis rather than being cut mid-letter.
+    return QFontMetrics(dashboardFont(13, QFont::Medium))
+        .elidedText(corvane::dashboard::activityCategory::displayName(m_category), Qt::ElideRight, nameWidth);
+}
+
 QRectF ActivityProgressRow::barRect() const
 {
     // Swatch 14, name 80 and count 40, 12 apart; the bar takes what is left.
-    constexpr qreal left = 14 + 12 + 80 + 12;
+    constexpr qreal left = 14 + 12 + nameWidth + 12;
     constexpr qreal right = 12 + 40;
     return { left, height() / 2.0 - 3, std::max<qreal>(0, width() - left - right), 6 };
 }
@@ -134,8 +141,7 @@ void ActivityProgressRow::paintEvent(QPaintEvent*)
     fillRounded(painter, QRectF(0, row.center().y() - 7, 14, 14), 4, tone(categoryColor(m_category)));
     painter.setFont(dashboardFont(13, QFont::Medium));
     painter.setPen(tone(AssetColor::activeTextLumeno()));
-    painter.drawText(QRectF(26, 0, 80, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        corvane::dashboard::activityCategory::displayName(m_category));
+    painter.drawText(QRectF(26, 0, nameWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter, shownName());
     const QRectF bar = barRect();
     fillRounded(painter, bar, 3, tone(AssetColor::selectedBGLumeno()));
     fillRounded(painter, QRectF(bar.left(), bar.top(), fill(), bar.height()), 3, tone(categoryColor(m_category), 0.8));

@@ -50,6 +50,7 @@ class ActivityProgressRow : public QWidget
     Q_OBJECT
 public:
     static constexpr qreal minFill = 8;
+    static constexpr int nameWidth = 80;
 
     ActivityProgressRow(ActivityCategory category, qint64 count, qint64 totalCount, QWidget* parent = nullptr);
     /// The share of a bar `barWidth` wide; a count above 0 never draws thinner than `minFill`.
@@ -57,6 +58,8 @@ public:
     ActivityCategory category() const { return m_category; }
     qint64 count() const { return m_count; }
     qint64 totalCount() const { return m_total; }
+    /// The category's name as drawn: ending in an ellipsis when it is wider than its frame.
+    QString shownName() const;
     /// The bar's track in the row.
     QRectF barRect() const;
     /// The bar's fill at the row's present width.

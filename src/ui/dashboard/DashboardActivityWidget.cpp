@@ -1,5 +1,6 @@
 #include "ui/dashboard/DashboardActivityWidget.h"
 
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/NamedColors.h"
 
@@ -276,10 +277,20 @@ DashboardActivityWidget::DashboardActivityWidget(corvane::dashboard::HomeDashboa
     column->addLayout(header);
 
     m_body = new QStackedWidget(this);
-    auto* loading = new DashboardLabel(
-        QStringLiteral("Loading activity..."), 12, QFont::Normal, AssetColor::nonActiveTextLumeno(), 0.6, m_body);
-    loading->setAlignment(Qt::AlignCenter);
+    auto* loading = new QWidget(m_body);
     loading->setFixedHeight(150);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addStretch();
+    auto* spinner = new ActivityIndicator(loading, 26);
+    spinner->setObjectName(QStringLiteral("activitySpinner"));
+    spinner->setAnimating(true);
+    loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* loadingText = new DashboardLabel(
+        QStringLiteral("Loading activity..."), 12, QFont::Normal, AssetColor::nonActiveTextLumeno(), 0.6, loading);
+    loadingText->setAlignment(Qt::AlignCenter);
+    loadingColumn->addWidget(loadingText);
+    loadingColumn->addStretch();
     m_chart = new StackedBarChart(categories, m_body);
     m_body->addWidget(m_chart);
     m_body->addWidget(loading);

@@ -3,6 +3,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "ui/kit/ActivityIndicator.h"
 
 #include <QHBoxLayout>
 #include <QHostAddress>
@@ -96,8 +97,13 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
         row->setSpacing(16);
         m_square = new QStackedWidget(m_expanded);
         m_square->setFixedSize(120, 120);
-        auto* loading = text(QStringLiteral("Loading…"), 11, QFont::Normal, CorvaneTheme::Text::muted(), m_square);
-        loading->setAlignment(Qt::AlignCenter);
+        auto* loading = new DashboardCard(CorvaneTheme::Background::subtle(), 12, m_square);
+        loading->setBorder(CorvaneTheme::Background::subtle(), 0);
+        auto* centred = new QVBoxLayout(loading);
+        auto* spinner = new ActivityIndicator(loading, 20);
+        spinner->setObjectName(QStringLiteral("qrSpinner"));
+        spinner->setAnimating(true);
+        centred->addWidget(spinner, 0, Qt::AlignCenter);
         m_image = new QLabel(m_square);
         m_image->setAlignment(Qt::AlignCenter);
         auto* failed = new QWidget(m_square);

@@ -1,7 +1,10 @@
 #include "ui/dashboard/DashboardStatsWidgets.h"
 
+#include "ui/kit/ActivityIndicator.h"
+
 #include "text/DisplayFormats.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -33,12 +36,16 @@ StatsCard::StatsCard(QWidget* parent)
     m_value = new DashboardLabel(QString(), 36, QFont::Medium, KitColor::gray(), 1.0, this);
     m_value->setObjectName(QStringLiteral("statsValue"));
     m_unit = new DashboardLabel(QString(), 16, QFont::Normal, KitColor::gray(), 1.0, this);
-    m_spinner = new DashboardLabel(
-        QStringLiteral("Loading…"), 13, QFont::Normal, AssetColor::nonActiveTextLumeno(), 0.7, this);
-    m_spinner->setFixedHeight(48);
+    // The platform's regular spinner (32) at 0.8, in a frame 48 high.
+    m_spinner = new ActivityIndicator(this, 26);
+    m_spinner->setObjectName(QStringLiteral("statsSpinner"));
+    m_spinner->setAnimating(true);
+    auto* spinnerFrame = new QVBoxLayout;
+    spinnerFrame->setContentsMargins(0, 11, 0, 11);
+    spinnerFrame->addWidget(m_spinner);
     valueRow->addWidget(m_value, 0, Qt::AlignBottom);
     valueRow->addWidget(m_unit, 0, Qt::AlignBottom);
-    valueRow->addWidget(m_spinner);
+    valueRow->addLayout(spinnerFrame);
     valueRow->addStretch();
     column->addLayout(valueRow);
     m_subtitle = new QLabel(this);

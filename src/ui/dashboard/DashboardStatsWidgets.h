@@ -12,6 +12,10 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace corvane::ui {
+class ActivityIndicator;
+}
+
 namespace corvane::ui::dashboard_view {
 
 /// One statistics card: a title, a figure (or a spinner while loading), a subtitle whose "**"
@@ -56,7 +60,7 @@ private:
     DashboardLabel* m_title = nullptr;
     DashboardLabel* m_value = nullptr;
     DashboardLabel* m_unit = nullptr;
-    QLabel* m_spinner = nullptr;
+    ActivityIndicator* m_spinner = nullptr;
     QLabel* m_subtitle = nullptr;
     DashboardLinkButton* m_cta = nullptr;
 };

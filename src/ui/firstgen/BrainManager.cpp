@@ -3,18 +3,24 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
+#include "platform/FileChooser.h"
 #include "store/BrainRecords.h"
+#include "ui/firstgen/BrainFilesView.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -38,14 +44,62 @@ QCoro::Task<void> confirmRemoval(
     }
 }
 
+const QString pdfTile = QStringLiteral("Upload PDFs");
+const QString wordTile = QStringLiteral("Upload DOCX");
+const QString urlTile = QStringLiteral("Add URLs");
+const QStringList folderTiles { QStringLiteral("Load Notion"), QStringLiteral("Load Obsidian"),
+    QStringLiteral("Load Roam") };
+
+QPushButton* makeTile(const QString& title, QWidget* parent)
+{
+    auto* tile = new QPushButton(title, parent);
+    tile->setObjectName(title);
+    tile->setMinimumHeight(70);
+    tile->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; background: "
+                                       "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(128,128,128,102), "
+                                       "stop:1 rgba(128,128,128,178)); }"
+                                       "QPushButton:disabled { color: rgba(128,128,128,160); }"));
+    return tile;
+}
+
 } // namespace brain_manager_detail
 
 using brain_manager_detail::newBrainName;
 
-BrainManager::BrainManager(BrainManagerController& controller, AlertService& alerts, QWidget* parent)
+WebAddressLines webAddressLines(const QString& text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\r\\x{0085}\\x{2028}\\x{2029}\\v\\f]"));
+    // A scheme is letters before a colon that no port number follows ("example.com:8080" has none).
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    WebAddressLines lines;
+    for (const QString& raw : text.split(lineBreaks)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QRegularExpressionMatch named = scheme.match(line);
+        const QString given = named.hasMatch() ? named.captured(1).toLower() : QString();
+        if (!given.isEmpty() && given != u"http" && given != u"https") {
+            lines.refused.append(line);
+            continue;
+        }
+        const QString address = given.isEmpty() ? QStringLiteral("https://") + line : line;
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() || line.contains(u' ')) {
+            lines.refused.append(line);
+            continue;
+        }
+        lines.addresses.append(address);
+    }
+    return lines;
+}
+
+BrainManager::BrainManager(
+    BrainManagerController& controller, AlertService& alerts, FileChooser* chooser, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_alerts(alerts)
+    , m_chooser(chooser)
     , m_list(new QListWidget(this))
     , m_add(new QPushButton(QStringLiteral("+"), this))
     , m_remove(new QPushButton(QStringLiteral("\u2212"), this))
@@ -57,6 +111,10 @@ BrainManager::BrainManager(BrainManagerController& controller, AlertService& ale
     , m_save(new SubmitButtonView(
           QStringLiteral("Save Brain"), KitColor::primary(), KitColor::privacyButtonColor(), m_editor))
     , m_result(makeKitText(KitTextStyle::regular, QString(), m_editor))
+    , m_files(new BrainFilesView(m_editor))
+    , m_spinner(new ActivityIndicator(m_editor, 16))
+    , m_sources(new QWidget(m_editor))
+    , m_addResult(makeKitText(KitTextStyle::regular, QString(), m_editor))
 {
     auto* row = new QHBoxLayout(this);
     auto* sidebar = new QVBoxLayout;
@@ -90,9 +148,45 @@ BrainManager::BrainManager(BrainManagerController& controller, AlertService& ale
         KitTextStyle::light, QStringLiteral("You can't change the name once you have added data."), m_editor));
     m_safeName->setObjectName(QStringLiteral("brainSafeName"));
     form->addWidget(m_safeName);
+    form->addWidget(m_files);
     form->addWidget(makeKitText(KitTextStyle::regular, QStringLiteral("System message"), m_editor));
     m_systemMessage->setFixedHeight(125);
     form->addWidget(m_systemMessage);
+
+    auto* dataHeading = new QHBoxLayout;
+    CorvaneText* addYourData = makeKitText(KitTextStyle::regular, QStringLiteral("Add your data"), m_editor);
+    QFont headingFont = addYourData->font();
+    headingFont.setPixelSize(18);
+    addYourData->setFont(headingFont);
+    dataHeading->addWidget(addYourData);
+    m_spinner->setObjectName(QStringLiteral("addingSpinner"));
+    dataHeading->addWidget(m_spinner);
+    dataHeading->addStretch(1);
+    form->addLayout(dataHeading);
+    auto* tiles = new QGridLayout(m_sources);
+    tiles->setContentsMargins(20, 0, 0, 0);
+    tiles->setHorizontalSpacing(10);
+    tiles->setVerticalSpacing(10);
+    const QStringList fileTiles { brain_manager_detail::pdfTile, brain_manager_detail::wordTile,
+        brain_manager_detail::urlTile };
+    for (int column = 0; column < 3; ++column) {
+        QPushButton* tile = brain_manager_detail::makeTile(fileTiles.at(column), m_sources);
+        m_tiles.insert(fileTiles.at(column), tile);
+        tiles->addWidget(tile, 0, column);
+    }
+    tiles->addWidget(
+        makeKitText(KitTextStyle::regular, QStringLiteral("Add data from other applications"), m_sources), 1, 0, 1, 3);
+    for (int column = 0; column < 3; ++column) {
+        const QString& title = brain_manager_detail::folderTiles.at(column);
+        QPushButton* tile = brain_manager_detail::makeTile(title, m_sources);
+        m_tiles.insert(title, tile);
+        tiles->addWidget(tile, 2, column);
+    }
+    form->addWidget(m_sources);
+    m_addResult->setObjectName(QStringLiteral("brainAddResult"));
+    m_addResult->setWordWrap(true);
+    form->addWidget(m_addResult);
+    form->addSpacing(30);
     auto* saveRow = new QHBoxLayout;
     saveRow->addWidget(m_result, 1);
     m_result->setObjectName(QStringLiteral("brainSaveResult"));
@@ -117,7 +211,148 @@ BrainManager::BrainManager(BrainManagerController& controller, AlertService& ale
     connect(m_systemMessage, &TextEditorLumenoView::stringEdited, this,
         [this](const QString& text) { m_draft.systemHeadline = text; });
     connect(m_save, &QPushButton::clicked, this, &BrainManager::saveDraft);
+    connect(m_tiles.value(brain_manager_detail::pdfTile), &QPushButton::clicked, this,
+        [this] { chooseAndAdd(BrainSourceKind::files, { QStringLiteral("PDF documents (*.pdf)") }); });
+    connect(m_tiles.value(brain_manager_detail::wordTile), &QPushButton::clicked, this,
+        [this] { chooseAndAdd(BrainSourceKind::files, { QStringLiteral("Word documents (*.docx *.doc)") }); });
+    connect(m_tiles.value(brain_manager_detail::urlTile), &QPushButton::clicked, this, &BrainManager::showUrlSheet);
+    for (const QString& title : brain_manager_detail::folderTiles) {
+        connect(
+            m_tiles.value(title), &QPushButton::clicked, this, [this] { chooseAndAdd(BrainSourceKind::folder, {}); });
+    }
+    connect(&m_controller, &BrainManagerController::sourcesChanged, this, &BrainManager::showSources);
     reload();
+}
+
+QPushButton* BrainManager::tile(const QString& title) const
+{
+    return m_tiles.value(title);
+}
+
+QString BrainManager::addResult() const
+{
+    return m_addResult->text();
+}
+
+void BrainManager::showSources()
+{
+    m_files->setFiles(
+        m_editing && !m_draft.objectId.isNull() ? m_controller.loadedSources(m_draft.objectId) : QStringList());
+}
+
+void BrainManager::followSourcesBlock()
+{
+    // Data goes to a stored brain with a folder name, one add at a time.
+    m_sources->setEnabled(!m_draft.objectId.isNull() && !m_draft.safeName.value_or(QString()).isEmpty() && !m_adding);
+    m_spinner->setAnimating(m_adding);
+}
+
+void BrainManager::chooseAndAdd(BrainSourceKind kind, QStringList nameFilters)
+{
+    if (!m_chooser || m_adding) {
+        return;
+    }
+    FileChoiceRequest request;
+    request.kind = kind == BrainSourceKind::folder ? FileChoiceKind::Folder : FileChoiceKind::Files;
+    request.allowsMultiple = kind != BrainSourceKind::folder;
+    request.nameFilters = std::move(nameFilters);
+    QPointer<BrainManager> self(this);
+    const QUuid brain = m_draft.objectId;
+    detach(
+        [](QPointer<BrainManager> self, QPointer<FileChooser> chooser, FileChoiceRequest request, QUuid brain,
+            BrainSourceKind kind) -> QCoro::Task<void> {
+            auto choosing = chooser->choose(std::move(request));
+            const QStringList chosen = co_await std::move(choosing);
+            // A cancelled panel changes nothing; nor does a choice for a brain no longer open.
+            if (!self || chosen.isEmpty() || self->m_draft.objectId != brain) {
+                co_return;
+            }
+            print("Adding to the brain", chosen.size());
+            self->add(kind, chosen);
+        }(self, m_chooser, std::move(request), brain, kind),
+        QStringLiteral("Brain data choice"));
+}
+
+void BrainManager::showUrlSheet()
+{
+    if (m_urlSheet || m_adding) {
+        return;
+    }
+    auto* sheet = new QDialog(this);
+    m_urlSheet = sheet;
+    sheet->setObjectName(QStringLiteral("urlSheet"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->resize(300, 200);
+    auto* column = new QVBoxLayout(sheet);
+    column->addWidget(makeKitText(KitTextStyle::regular, QStringLiteral("Enter the URLs"), sheet));
+    CorvaneText* note = makeKitText(KitTextStyle::light,
+        QStringLiteral("Use newline to enter multiple URLs. Only the respective URL content is fetched, not "
+                       "recursively."),
+        sheet);
+    note->setWordWrap(true);
+    column->addWidget(note);
+    auto* editor = new TextEditorView(QString(), QString(), true, sheet);
+    editor->setObjectName(QStringLiteral("urlEditor"));
+    column->addWidget(editor, 1);
+    CorvaneText* refused = makeKitText(KitTextStyle::light, QString(), sheet);
+    refused->setObjectName(QStringLiteral("urlRefused"));
+    refused->setWordWrap(true);
+    refused->hide();
+    column->addWidget(refused);
+    auto* save
+        = new SubmitButtonView(QStringLiteral("Save"), KitColor::primary(), KitColor::privacyButtonColor(), sheet);
+    save->setObjectName(QStringLiteral("urlSave"));
+    column->addWidget(save, 0, Qt::AlignLeft);
+    connect(save, &QPushButton::clicked, sheet, [this, sheet, editor, refused] {
+        const WebAddressLines lines = webAddressLines(editor->string());
+        print("Saved URLs", lines.addresses.size(), lines.refused.size());
+        if (!lines.refused.isEmpty()) {
+            // The sheet stays with the text, so the lines can be mended; they are the user's text.
+            refused->setText(QStringLiteral("Only web addresses (http or https) can be added: %1 line(s) are not.")
+                                 .arg(lines.refused.size()));
+            refused->show();
+            return;
+        }
+        sheet->close();
+        if (!lines.addresses.isEmpty()) {
+            add(BrainSourceKind::webAddresses, lines.addresses);
+        }
+    });
+    sheet->show();
+}
+
+void BrainManager::add(BrainSourceKind kind, QStringList items)
+{
+    m_adding = true;
+    m_addResult->clear();
+    followSourcesBlock();
+    detach(runAdd(QPointer<BrainManager>(this), &m_controller, m_draft.objectId, kind, std::move(items)),
+        QStringLiteral("Brain data add"));
+}
+
+QCoro::Task<void> BrainManager::runAdd(QPointer<BrainManager> self, BrainManagerController* controller, QUuid brain,
+    BrainSourceKind kind, QStringList items)
+{
+    auto adding = controller->addSources(brain, kind, std::move(items));
+    const IndexingStartOutcome outcome = co_await std::move(adding);
+    if (!self) {
+        co_return;
+    }
+    self->finishAdding(brain, outcome);
+}
+
+void BrainManager::finishAdding(const QUuid& brain, const IndexingStartOutcome& outcome)
+{
+    m_adding = false;
+    followSourcesBlock();
+    if (m_draft.objectId != brain) {
+        return;
+    }
+    m_addResult->setText(outcome.kind == IndexingStartOutcome::Kind::Started
+            ? QStringLiteral("Added %1 source(s) to the brain.").arg(outcome.itemCount)
+            : outcome.reason);
+    showSources();
 }
 
 QString BrainManager::placeholderText() const
@@ -165,6 +400,12 @@ void BrainManager::open(const BrainItemNew& brain)
     m_systemMessage->setString(instructions.isEmpty() ? genericSystemMessage() : instructions);
     m_placeholder->hide();
     m_editor->show();
+    m_addResult->clear();
+    m_files->setFiles({});
+    if (!brain.objectId.isNull()) {
+        m_controller.open(brain.objectId);
+        showSources();
+    }
     showDraft();
 }
 
@@ -178,6 +419,7 @@ void BrainManager::showDraft()
     m_safeName->setText(QStringLiteral("Safe name: ") + m_draft.safeName.value_or(QString())
         + QStringLiteral("   Size: ") + QString::number(m_draft.size) + QStringLiteral(" KB"));
     m_save->setActionDisabled(m_draft.name && m_draft.name->trimmed().isEmpty());
+    followSourcesBlock();
 }
 
 void BrainManager::addBrain()
@@ -189,8 +431,9 @@ void BrainManager::addBrain()
     brain.systemHeadline = genericSystemMessage();
     brain.safeName = QString();
     brain.useBM25 = true;
+    // No row stays current, so a click on any brain opens it again.
     const QSignalBlocker quiet(m_list);
-    m_list->clearSelection();
+    m_list->setCurrentRow(-1);
     open(brain);
 }
 

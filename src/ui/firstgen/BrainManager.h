@@ -1,32 +1,54 @@
 #pragma once
 
+#include "brain/BrainViewModel.h"
 #include "foundation/Result.h"
 #include "store/Entities.h"
 
+#include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QDialog;
 
 namespace corvane {
 class AlertService;
-}
+class FileChooser;
+} // namespace corvane
 
 namespace corvane::ui {
 
 class CorvaneText;
 class SubmitButtonView;
 class TextEditorView;
+class ActivityIndicator;
+class BrainFilesView;
+
+/// The kinds of data the editor's tiles add to a brain.
+enum class BrainSourceKind
+{
+    /// Files by their paths.
+    files,
+    /// A folder of a note application, with everything below it.
+    folder,
+    /// Web pages by their http or https addresses.
+    webAddresses,
+};
 
 /// What the brain manager asks of the brain controller. The program's goes to the controller of
 /// the main window's brains; tests script it.
-class BrainManagerController
+class BrainManagerController : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~BrainManagerController();
+    ~BrainManagerController() override;
     /// Every brain, in the controller's order.
     virtual QList<BrainItemNew> brains() const = 0;
     /// Stores the brain after the controller's name check, whose verdict a failure carries; a new
@@ -34,7 +56,28 @@ public:
     virtual Result<void> save(BrainItemNew brain) = 0;
     /// Removes the brain with this id: its record, files, threads and index.
     virtual Result<void> remove(const QUuid& objectId) = 0;
+    /// The brain is open in the editor: its loaded sources are read, and `sourcesChanged` is
+    /// called once they are in.
+    virtual void open(const QUuid& objectId) = 0;
+    /// The paths and web addresses the open brain holds at its top level, as last read.
+    virtual QStringList loadedSources(const QUuid& objectId) const = 0;
+    /// Adds `items` to the brain and indexes it; resolves with the outcome once the run has ended.
+    virtual QCoro::Task<IndexingStartOutcome> addSources(QUuid objectId, BrainSourceKind kind, QStringList items) = 0;
+
+Q_SIGNALS:
+    /// The open brain's loaded sources may have changed.
+    void sourcesChanged();
 };
+
+/// The lines of the editor's URL sheet as web addresses: http and https addresses as typed, a
+/// bare host given "https://"; other schemes and text that is no address are refused. Blank lines
+/// give nothing.
+struct WebAddressLines
+{
+    QStringList addresses;
+    QStringList refused;
+};
+WebAddressLines webAddressLines(const QString& text);
 
 /// The first-generation brain manager: the brains on the left with add and remove below, the
 /// selected brain's editor on the right. The editor works on a draft that reaches the store only
@@ -43,7 +86,8 @@ class BrainManager : public QWidget
 {
     Q_OBJECT
 public:
-    BrainManager(BrainManagerController& controller, AlertService& alerts, QWidget* parent = nullptr);
+    BrainManager(
+        BrainManagerController& controller, AlertService& alerts, FileChooser* chooser, QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_list; }
     QPushButton* addButton() const { return m_add; }
@@ -59,6 +103,17 @@ public:
     QString saveResult() const;
     /// The brain in the editor as edited so far.
     const BrainItemNew& draft() const { return m_draft; }
+    BrainFilesView* filesView() const { return m_files; }
+    /// The "Add your data" block: its six tiles by their titles.
+    QWidget* sourcesBlock() const { return m_sources; }
+    QPushButton* tile(const QString& title) const;
+    /// An add of data runs; the spinner beside "Add your data" turns.
+    bool isAdding() const { return m_adding; }
+    ActivityIndicator* addingSpinner() const { return m_spinner; }
+    /// What the last add of data said; empty before it.
+    QString addResult() const;
+    /// The open URL sheet, if any.
+    QDialog* urlSheet() const { return m_urlSheet; }
 
     void reload();
 
@@ -68,9 +123,19 @@ private:
     void addBrain();
     void removeSelected();
     void saveDraft();
+    void chooseAndAdd(BrainSourceKind kind, QStringList nameFilters);
+    void showUrlSheet();
+    void add(BrainSourceKind kind, QStringList items);
+    void finishAdding(const QUuid& brain, const IndexingStartOutcome& outcome);
+    void showSources();
+    void followSourcesBlock();
+    static QCoro::Task<void> runAdd(QPointer<BrainManager> self, BrainManagerController* controller, QUuid brain,
+        BrainSourceKind kind, QStringList items);
 
     BrainManagerController& m_controller;
     AlertService& m_alerts;
+    QPointer<FileChooser> m_chooser;
+    bool m_adding = false;
     QList<BrainItemNew> m_brains;
     BrainItemNew m_draft;
     bool m_editing = false;
@@ -84,6 +149,12 @@ private:
     TextEditorView* m_systemMessage;
     SubmitButtonView* m_save;
     CorvaneText* m_result;
+    BrainFilesView* m_files;
+    ActivityIndicator* m_spinner;
+    QWidget* m_sources;
+    QHash<QString, QPushButton*> m_tiles;
+    CorvaneText* m_addResult;
+    QPointer<QDialog> m_urlSheet;
 };
 
 } // namespace corvane::ui

@@ -104,7 +104,51 @@ CorvaneTryView* ProgramFirstGenerationViews::makeTryView()
 
 ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains)
     : m_brains(brains)
-{ }
+{
+    m_brains.brainFilesArray.subscribe(this, [this](const QList<BrainFiles>&) { Q_EMIT sourcesChanged(); });
+}
+
+void ProgramBrainManagerController::open(const QUuid& objectId)
+{
+    // The manager edits the controller's brains: the brain it opens is the one in hand, whose
+    // rows the controller loads.
+    const std::optional<BrainItemNew> selected = m_brains.selectedBrain.get();
+    if (!selected || selected->objectId != objectId) {
+        m_brains.selectBrain(objectId);
+    }
+}
+
+QStringList ProgramBrainManagerController::loadedSources(const QUuid& objectId) const
+{
+    const std::optional<BrainItemNew> selected = m_brains.selectedBrain.get();
+    if (!selected || selected->objectId != objectId) {
+        return {};
+    }
+    QStringList sources;
+    for (const BrainFiles& row : m_brains.brainFilesArray.get()) {
+        if (row.path && !row.path->isEmpty()) {
+            sources.append(*row.path);
+        }
+    }
+    return sources;
+}
+
+QCoro::Task<IndexingStartOutcome> ProgramBrainManagerController::addSources(
+    QUuid objectId, BrainSourceKind kind, QStringList items)
+{
+    open(objectId);
+    const std::optional<BrainItemNew> selected = m_brains.selectedBrain.get();
+    if (!selected || selected->objectId != objectId) {
+        co_return IndexingStartOutcome::rejected(QStringLiteral("The brain is no longer there."));
+    }
+    if (kind == BrainSourceKind::webAddresses) {
+        const QString mainDomain = QUrl(items.value(0)).host();
+        auto adding = m_brains.addWebAddresses(std::move(items), mainDomain);
+        co_return co_await std::move(adding);
+    }
+    auto indexing = m_brains.startIndexing(std::move(items));
+    co_return co_await std::move(indexing);
+}
 
 QList<BrainItemNew> ProgramBrainManagerController::brains() const
 {
@@ -145,7 +189,8 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
         if (!m_brainController) {
             m_brainController.emplace(*brains);
         }
-        pages.insert(8, new BrainManager(*m_brainController, *environment.platform.alerts));
+        pages.insert(8,
+            new BrainManager(*m_brainController, *environment.platform.alerts, environment.platform.fileChooser.get()));
     } else {
         pages.insert(8, new BrainsSettingsView([delegate] {
             if (delegate) {

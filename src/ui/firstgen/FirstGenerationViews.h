@@ -46,6 +46,9 @@ public:
     QList<BrainItemNew> brains() const override;
     Result<void> save(BrainItemNew brain) override;
     Result<void> remove(const QUuid& objectId) override;
+    void open(const QUuid& objectId) override;
+    QStringList loadedSources(const QUuid& objectId) const override;
+    QCoro::Task<IndexingStartOutcome> addSources(QUuid objectId, BrainSourceKind kind, QStringList items) override;
 
 private:
     BrainViewModel& m_brains;

@@ -1,5 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "ui/shell/EngagementWiring.h"
+
 #include "engagement/TipEngine.h"
 #include "ui/engagement/TipBubble.h"
 
@@ -530,6 +532,10 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         m_openers->openHelpArticle(helpArticles::presentation);
     } else if (action == QLatin1String("classicSettings")) {
         m_openers->openSettingsWindow();
+    } else if (action == QLatin1String("showWhatsNew")) {
+        // The notes go over the main window, which the menu opens when it is not up.
+        showMainWindow();
+        showWhatsNewOnRequest(m_windows->window(WindowSlots::mainWindow));
     } else if (action == QLatin1String("openBookTemplate")) {
         m_openers->openBookWindow(title, QString());
     } else if (action == QLatin1String("copyTemplate")) {

@@ -36,6 +36,17 @@ void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValue
     });
 }
 
+void showWhatsNewOnRequest(QWidget* window)
+{
+    if (!window || window->findChild<WhatsNewDialog*>()) {
+        return;
+    }
+    auto* dialog = new WhatsNewDialog(
+        engagement::WhatsNewManager::recordOnRequest(QCoreApplication::applicationVersion()), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
 void followTipHeads(mainwindow::MainWindowModel& model, QWidget* window)
 {
     auto enable = [](mainwindow::SegmentIcon route) {

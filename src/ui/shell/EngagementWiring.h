@@ -18,6 +18,10 @@ namespace corvane::ui {
 /// closes), and lowers the flag again.
 void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValueStore> presented, QWidget* window);
 
+/// The release notes on request: the running version's (or the newest) over `window`, at any time,
+/// recording nothing. A sheet already over the window stays as it is.
+void showWhatsNewOnRequest(QWidget* window);
+
 /// Starts the guided sequence of tips each time the window shows its home dashboard.
 void followTipHeads(mainwindow::MainWindowModel& model, QWidget* window);
 

@@ -213,6 +213,7 @@ void StatusBarController::buildCommonSection()
     // The first-generation settings (keys, accuracy, hot keys, tones, support, privacy) in one window.
     addAction(
         *m_menu, QStringLiteral("Classic Settings"), QStringLiteral("classicSettings"), QStringLiteral("Preference"));
+    addAction(*m_menu, QStringLiteral("What's New"), QStringLiteral("showWhatsNew"), QStringLiteral("KB"));
     addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
     addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
     for (QAction* item : m_menu->actions()) {

@@ -1,6 +1,7 @@
 #include "ui/shell/SupportRouteWiring.h"
 
 #include "app/AppDelegate.h"
+#include "app/DynamicMenus.h"
 #include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
@@ -106,8 +107,10 @@ void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
     services.brainsFolder = [paths] {
         return paths ? paths->getBrainsDirectory() : QString();
     };
-    services.hasSnippets = [] {
-        return false;
+    QPointer<AppDelegate> owner(&delegate);
+    services.hasSnippets = [owner] {
+        // The snippets the menus and shortcuts were last built from.
+        return owner && owner->dynamicMenus() && !owner->dynamicMenus()->getSnipps().isEmpty();
     };
     services.routes = std::make_shared<DelegateSmartTipRoutes>(delegate);
     services.random = [] {

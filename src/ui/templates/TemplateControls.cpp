@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace corvane::ui {
 
@@ -52,71 +51,6 @@ void applyTemplateFieldStyle(QLineEdit* field)
 CorvaneText* templateLabel(const QString& text, QWidget* parent, int size)
 {
     return new CorvaneText(text, TextStyleType::regularText, size, KitColor::primary4(), 1.0, parent);
-}
-
-ActivityIndicator::ActivityIndicator(QWidget* parent, int size)
-    : QWidget(parent)
-    , m_size(size)
-    , m_turn(new QVariantAnimation(this))
-{
-    setFixedSize(size, size);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(900);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_angle = value.toDouble();
-        update();
-    });
-}
-
-bool ActivityIndicator::isTurning() const
-{
-    return m_turn->state() == QAbstractAnimation::Running;
-}
-
-void ActivityIndicator::setAnimating(bool animating)
-{
-    m_animating = animating;
-    follow();
-}
-
-void ActivityIndicator::follow()
-{
-    if (m_animating && isVisible()) {
-        if (m_turn->state() != QAbstractAnimation::Running) {
-            m_turn->start();
-        }
-    } else {
-        m_turn->stop();
-    }
-    update();
-}
-
-void ActivityIndicator::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    follow();
-}
-
-void ActivityIndicator::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_turn->stop();
-}
-
-void ActivityIndicator::paintEvent(QPaintEvent*)
-{
-    if (!m_animating) {
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
-    painter.setPen(QPen(withOpacity(KitColor::primary4().current(), 0.2), 2));
-    painter.drawEllipse(ring);
-    painter.setPen(QPen(KitColor::secondary().current(), 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, int(-m_angle * 16), 100 * 16);
 }
 
 OptionButton::OptionButton(const QString& title, int position, QWidget* parent)

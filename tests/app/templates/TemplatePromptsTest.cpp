@@ -369,7 +369,7 @@ TEST(TemplatePromptsTest, ReplyPrompts)
             500 },
         { "positive from an unknown application, with a hint", true,
             { q("Slack"), q("say yes"), q("Casual"), q("Lunch?") },
-            "You are an  reply bot. Reply to the following content using the hint \"say yes\" provided by our "
+            "You are an email reply bot. Reply to the following content using the hint \"say yes\" provided by our "
             "user, using a Casual tone. Reply positively.\n\nIncoming content: Lunch?\n\nMy reply in the same "
             "language:",
             500 },
@@ -388,7 +388,8 @@ TEST(TemplatePromptsTest, ReplyPrompts)
         EXPECT_EQ(request.title, u"replyEmail");
     }
     for (const auto& [app, role] : { std::pair { "OutlookWeb", "email" }, std::pair { "TwitterTweet", "Twitter" },
-             std::pair { "Reddit", "Reddit" }, std::pair { "gmail", "" } }) {
+             std::pair { "Reddit", "Reddit" }, std::pair { "gmail", "email" }, std::pair { "Email", "email" },
+             std::pair { "", "email" } }) {
         EXPECT_EQ(replyRoleWord(q(app)), q(role)) << app;
     }
 }

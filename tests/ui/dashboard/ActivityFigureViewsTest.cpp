@@ -1,6 +1,7 @@
 // The activity figures' companion views offscreen: streak, statistic, category shares, top events,
 // a day's breakdown and the row of day totals, read back from what they were given.
 #include "ui/dashboard/ActivityFigureViews.h"
+#include "ui/dashboard/DashboardPainting.h"
 
 #include "support/AsyncTestSupport.h"
 #include "ui/theme/ThemeStyle.h"
@@ -185,6 +186,23 @@ TEST(ActivityFigureViewsTest, ProgressBarsShareATotalOfEveryCategory)
             EXPECT_DOUBLE_EQ(row->fill(), c.fills.at(i)) << i;
         }
     }
+}
+
+TEST(ActivityFigureViewsTest, ANameWiderThanItsFrameEndsInAnEllipsis)
+{
+    const QFontMetrics metrics(dashboardFont(13, QFont::Medium));
+    for (ActivityCategory category : corvane::dashboard::activityCategory::displayCategories(false)) {
+        const ActivityProgressRow row(category, 1, 2);
+        const QString full = corvane::dashboard::activityCategory::displayName(category);
+        EXPECT_LE(metrics.horizontalAdvance(row.shownName()), ActivityProgressRow::nameWidth) << full.toStdString();
+        if (metrics.horizontalAdvance(full) > ActivityProgressRow::nameWidth) {
+            EXPECT_TRUE(row.shownName().endsWith(QChar(0x2026))) << full.toStdString();
+        } else {
+            EXPECT_EQ(row.shownName(), full);
+        }
+    }
+    const ActivityProgressRow palette(ActivityCategory::superCommand, 1, 2);
+    EXPECT_TRUE(palette.shownName().endsWith(QChar(0x2026))) << "the palette's name is wider than 80";
 }
 
 TEST(ActivityFigureViewsTest, StreakAndStatisticSayWhatTheyWereGiven)

@@ -6,6 +6,7 @@
 #include "ui/dashboard/DashboardInsightsWidget.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/kit/ActivityIndicator.h"
 
 #include "foundation/HttpClient.h"
 #include "support/DashboardFixture.h"
@@ -145,10 +146,37 @@ TEST_F(DashboardWidgetsTest, TheChartWaitsForItsFirstWeekWhileLoading)
 {
     HomeDashboardViewModel model(services());
     DashboardActivityWidget widget(model);
+    widget.resize(700, 400);
+    widget.show();
     model.isLoadingAnalytics.set(true);
     EXPECT_TRUE(widget.isShowingLoading());
+    const auto* spinner = widget.findChild<ActivityIndicator*>(QStringLiteral("activitySpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return spinner->isTurning(); }));
     model.dailyActivity.set(fixtureWeek());
     EXPECT_FALSE(widget.isShowingLoading());
+    EXPECT_TRUE(processEventsUntil([&] { return !spinner->isTurning(); })) << "a hidden spinner stops";
+}
+
+TEST_F(DashboardWidgetsTest, AStatisticsCardTurnsASpinnerInPlaceOfItsValueWhileLoading)
+{
+    HomeDashboardViewModel model(services());
+    DashboardStatsWidget widget(model, {}, {});
+    widget.resize(900, 300);
+    widget.show();
+    model.isLoadingAnalytics.set(true);
+    StatsCard* usage = widget.usageCard();
+    const auto* spinner = usage->findChild<ActivityIndicator*>(QStringLiteral("statsSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return usage->content().isLoading && spinner->isTurning(); }));
+    EXPECT_FALSE(usage->findChild<QLabel*>(QStringLiteral("statsValue"))->isVisible());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().toImage().save(folder + QStringLiteral("/dashboard-stats-loading.png")));
+    model.isLoadingAnalytics.set(false);
+    ASSERT_TRUE(processEventsUntil([&] { return !usage->content().isLoading; }));
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(usage->findChild<QLabel*>(QStringLiteral("statsValue"))->isVisible());
 }
 
 TEST_F(DashboardWidgetsTest, TheProtectionCardShowsTotalsGroupsAndTheBreakdown)

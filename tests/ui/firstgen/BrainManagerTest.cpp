@@ -2,13 +2,17 @@
 
 #include "FirstGenTestSupport.h"
 #include "platform/AlertService.h"
+#include "platform/FileChooser.h"
 #include "store/BrainRecords.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/firstgen/BrainFilesView.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +20,26 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace corvane::ui {
-namespace {
+namespace corvane::ui::brain_manager_test {
 
 using async_test::processEventsUntil;
+
+/// Holds an add of data until the test lets it end.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+struct AddAsked
+{
+    QUuid brain;
+    BrainSourceKind kind;
+    QStringList items;
+};
 
 /// A brain controller that keeps its brains in a list and records what it was asked.
 class RecordingBrainController : public BrainManagerController
@@ -50,6 +70,21 @@ public:
         stored.removeIf([&](const BrainItemNew& brain) { return brain.objectId == objectId; });
         return {};
     }
+    void open(const QUuid& objectId) override { opened.append(objectId); }
+    QStringList loadedSources(const QUuid& objectId) const override { return sources.value(objectId); }
+    QCoro::Task<IndexingStartOutcome> addSources(QUuid objectId, BrainSourceKind kind, QStringList items) override
+    {
+        added.append({ objectId, kind, items });
+        co_await qCoro(&gate, &Gate::opened);
+        sources[objectId] += items;
+        co_return outcome;
+    }
+
+    QList<QUuid> opened;
+    QHash<QUuid, QStringList> sources;
+    QList<AddAsked> added;
+    Gate gate;
+    IndexingStartOutcome outcome = IndexingStartOutcome::started(2);
 
     QList<BrainItemNew> stored;
     QList<BrainItemNew> saved;
@@ -72,13 +107,14 @@ class BrainManagerTest : public ::testing::Test
 protected:
     RecordingBrainController controller;
     ScriptedAlertService alerts;
+    ScriptedFileChooser chooser;
 };
 
 // A new brain is a draft until "Save Brain": nothing reaches the controller before, and what the
 // controller refuses shows in the editor.
 TEST_F(BrainManagerTest, ANewBrainIsADraftUntilSaved)
 {
-    BrainManager manager(controller, alerts);
+    BrainManager manager(controller, alerts, &chooser);
     manager.resize(760, 480);
     manager.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
@@ -118,7 +154,7 @@ TEST_F(BrainManagerTest, ANewBrainIsADraftUntilSaved)
 TEST_F(BrainManagerTest, EditsStayInTheDraftAndABrainWithDataKeepsItsName)
 {
     controller.stored = { brainNamed(QStringLiteral("Work"), 512), brainNamed(QStringLiteral("Home")) };
-    BrainManager manager(controller, alerts);
+    BrainManager manager(controller, alerts, &chooser);
     manager.list()->setCurrentRow(0);
     ASSERT_TRUE(manager.isEditing());
     EXPECT_TRUE(manager.nameField()->isReadOnly()) << "its folder and index carry the name";
@@ -137,7 +173,7 @@ TEST_F(BrainManagerTest, EditsStayInTheDraftAndABrainWithDataKeepsItsName)
 TEST_F(BrainManagerTest, RemovalIsConfirmedAndGoesByTheBrainsId)
 {
     controller.stored = { brainNamed(QStringLiteral("Notes")), brainNamed(QStringLiteral("Notes")) };
-    BrainManager manager(controller, alerts);
+    BrainManager manager(controller, alerts, &chooser);
     QTest::mouseClick(manager.removeButton(), Qt::LeftButton);
     EXPECT_TRUE(alerts.questions().isEmpty()) << "nothing selected, nothing asked";
 
@@ -157,5 +193,133 @@ TEST_F(BrainManagerTest, RemovalIsConfirmedAndGoesByTheBrainsId)
     EXPECT_EQ(manager.placeholderText(), u"Select a brain from the left sidebar.");
 }
 
-} // namespace
-} // namespace corvane::ui
+TEST(BrainFilesViewTest, TheFilterIgnoresLetterCaseAndSurvivesCollapsing)
+{
+    BrainFilesView view;
+    view.setFiles({ QStringLiteral("/home/ann/Report.pdf"), QStringLiteral("https://example.org/pdf-guide"),
+        QStringLiteral("/home/ann/notes.txt"), QStringLiteral("/home/ann/two words.md") });
+    EXPECT_FALSE(view.isCollapsed()) << "the section starts open";
+    EXPECT_EQ(view.shownRows().size(), 4);
+    view.filterField()->setText(QStringLiteral("PDF"));
+    EXPECT_EQ(view.shownRows(),
+        (QStringList { QStringLiteral("/home/ann/Report.pdf"), QStringLiteral("https://example.org/pdf-guide") }));
+    QTest::mouseClick(view.toggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.isCollapsed());
+    EXPECT_TRUE(view.list()->isHidden());
+    EXPECT_TRUE(view.filterField()->isHidden());
+    QTest::mouseClick(view.toggleButton(), Qt::LeftButton);
+    EXPECT_EQ(view.filterField()->text(), u"PDF") << "collapsing keeps the filter";
+    EXPECT_EQ(view.shownRows().size(), 2);
+    view.setFiles({ QStringLiteral("/tmp/b.PDF"), QStringLiteral("/tmp/c.doc") });
+    EXPECT_EQ(view.shownRows(), QStringList { QStringLiteral("/tmp/b.PDF") }) << "new files, the same filter";
+    view.filterField()->setText(QStringLiteral(" "));
+    EXPECT_TRUE(view.shownRows().isEmpty()) << "a blank is a filter too";
+    EXPECT_TRUE(BrainFilesView::passes(QStringLiteral("anything"), QString()));
+}
+
+TEST(BrainManagerUrlTest, OnlyWebAddressesAreTaken)
+{
+    const WebAddressLines lines = webAddressLines(QStringLiteral(
+        "https://a.example/x?y=1\n  http://b.example  \n\nexample.org\nexample.com:8080/docs\rftp://files.example\n"
+        "javascript:alert(1)\nfile:///etc/passwd\nnot an address\u2028HTTPS://C.example"));
+    EXPECT_EQ(lines.addresses,
+        (QStringList { QStringLiteral("https://a.example/x?y=1"), QStringLiteral("http://b.example"),
+            QStringLiteral("https://example.org"), QStringLiteral("https://example.com:8080/docs"),
+            QStringLiteral("HTTPS://C.example") }));
+    EXPECT_EQ(lines.refused,
+        (QStringList { QStringLiteral("ftp://files.example"), QStringLiteral("javascript:alert(1)"),
+            QStringLiteral("file:///etc/passwd"), QStringLiteral("not an address") }));
+    EXPECT_TRUE(webAddressLines(QStringLiteral("\n \n")).addresses.isEmpty());
+}
+
+// The tiles hand the choice to the controller and the busy state ends with its outcome.
+TEST_F(BrainManagerTest, DataSourcesGoToTheControllerAndTheSpinnerEndsWithTheOutcome)
+{
+    BrainItemNew work = brainNamed(QStringLiteral("Work"));
+    controller.stored = { work };
+    controller.sources[work.objectId] = { QStringLiteral("/home/ann/old.pdf") };
+    BrainManager manager(controller, alerts, &chooser);
+    manager.resize(760, 720);
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    QTest::mouseClick(manager.addButton(), Qt::LeftButton);
+    EXPECT_FALSE(manager.sourcesBlock()->isEnabled()) << "an unsaved brain takes no data";
+
+    manager.list()->setCurrentRow(0);
+    ASSERT_FALSE(controller.opened.isEmpty());
+    EXPECT_EQ(controller.opened.last(), work.objectId) << "the controller reads the sources of the brain opened";
+    EXPECT_EQ(manager.filesView()->files(), QStringList { QStringLiteral("/home/ann/old.pdf") });
+    ASSERT_TRUE(manager.sourcesBlock()->isEnabled());
+
+    chooser.setNextChoice({});
+    QTest::mouseClick(manager.tile(QStringLiteral("Upload PDFs")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return chooser.requests().size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller.added.isEmpty()) << "a cancelled panel changes nothing";
+    EXPECT_EQ(chooser.requests().last().nameFilters, QStringList { QStringLiteral("PDF documents (*.pdf)") });
+
+    chooser.setNextChoice({ QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf") });
+    QTest::mouseClick(manager.tile(QStringLiteral("Upload PDFs")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return controller.added.size() == 1; }));
+    EXPECT_EQ(controller.added.last().brain, work.objectId);
+    EXPECT_EQ(controller.added.last().kind, BrainSourceKind::files);
+    EXPECT_EQ(
+        controller.added.last().items, (QStringList { QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf") }));
+    EXPECT_TRUE(manager.isAdding());
+    EXPECT_TRUE(processEventsUntil([&] { return manager.addingSpinner()->isTurning(); }));
+    EXPECT_FALSE(manager.sourcesBlock()->isEnabled()) << "one add at a time";
+    firstgen_test::shootLightAndDark(manager, QStringLiteral("brain-editor-adding"));
+
+    controller.gate.open();
+    ASSERT_TRUE(processEventsUntil([&] { return !manager.isAdding(); }));
+    EXPECT_FALSE(manager.addingSpinner()->isTurning());
+    EXPECT_EQ(manager.addResult(), u"Added 2 source(s) to the brain.");
+    EXPECT_EQ(manager.filesView()->files().size(), 3);
+    EXPECT_TRUE(manager.sourcesBlock()->isEnabled());
+
+    chooser.setNextChoice({ QStringLiteral("/home/ann/Vault") });
+    controller.outcome = IndexingStartOutcome::rejected(QStringLiteral("Another brain is being indexed."));
+    QTest::mouseClick(manager.tile(QStringLiteral("Load Obsidian")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return controller.added.size() == 2; }));
+    EXPECT_EQ(chooser.requests().last().kind, FileChoiceKind::Folder);
+    EXPECT_FALSE(chooser.requests().last().allowsMultiple);
+    EXPECT_EQ(controller.added.last().kind, BrainSourceKind::folder);
+    controller.gate.open();
+    ASSERT_TRUE(processEventsUntil([&] { return !manager.isAdding(); }));
+    EXPECT_EQ(manager.addResult(), u"Another brain is being indexed.") << "a refusal says why";
+}
+
+TEST_F(BrainManagerTest, TheUrlSheetRefusesOtherSchemesAndSendsTheRest)
+{
+    BrainItemNew work = brainNamed(QStringLiteral("Work"));
+    controller.stored = { work };
+    BrainManager manager(controller, alerts, &chooser);
+    manager.resize(760, 720);
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    manager.list()->setCurrentRow(0);
+    QTest::mouseClick(manager.tile(QStringLiteral("Add URLs")), Qt::LeftButton);
+    QDialog* sheet = manager.urlSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* editor = sheet->findChild<TextEditorView*>(QStringLiteral("urlEditor"));
+    auto* save = sheet->findChild<SubmitButtonView*>(QStringLiteral("urlSave"));
+    ASSERT_TRUE(editor && save);
+    editor->editor()->setPlainText(QStringLiteral("https://a.example\n\nexample.org\nfile:///etc/passwd"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(controller.added.isEmpty());
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays so the line can be mended";
+    EXPECT_FALSE(sheet->findChild<QLabel*>(QStringLiteral("urlRefused"))->isHidden());
+
+    editor->editor()->setPlainText(QStringLiteral("https://a.example\n\nexample.org"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return manager.urlSheet() == nullptr && controller.added.size() == 1; }));
+    EXPECT_EQ(controller.added.last().kind, BrainSourceKind::webAddresses);
+    EXPECT_EQ(controller.added.last().items,
+        (QStringList { QStringLiteral("https://a.example"), QStringLiteral("https://example.org") }));
+    controller.gate.open();
+    ASSERT_TRUE(processEventsUntil([&] { return !manager.isAdding(); }));
+}
+
+} // namespace corvane::ui::brain_manager_test
+
+#include "BrainManagerTest.moc"

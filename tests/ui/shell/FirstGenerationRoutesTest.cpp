@@ -16,6 +16,8 @@
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/firstgen/BrainFilesView.h"
+#include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
@@ -31,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -148,6 +151,44 @@ TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetM
     QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
     EXPECT_EQ(shell->delegate().dynamicMenus()->presetTitles(), QStringList { QStringLiteral("Weekly update") });
     EXPECT_FALSE(manager->fillButton()->isActionDisabled()) << "the program's engine can fill formats";
+}
+
+// The classic settings' Brains tab edits the program's brains: a brain saved there is the
+// controller's, and its data tiles hand what the user picks to the controller, whose outcome ends
+// the busy state.
+TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shell->openers().openSettingsWindow(8), window);
+    auto* manager = window->findChild<BrainManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->addButton(), Qt::LeftButton);
+    manager->nameField()->selectAll();
+    QTest::keyClicks(manager->nameField(), QStringLiteral("Field notes"));
+    QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(manager->saveResult(), u"Success");
+    const QList<BrainItemNew> brains = shell->delegate().brains()->brain.get();
+    ASSERT_EQ(brains.size(), 1);
+    EXPECT_EQ(brains.first().name, u"Field notes");
+    ASSERT_TRUE(manager->sourcesBlock()->isEnabled()) << "a stored brain with its folder takes data";
+
+    QTemporaryDir files;
+    const QString note = files.filePath(QStringLiteral("note.txt"));
+    {
+        QFile file(note);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Tides turn twice a day.");
+    }
+    doubles.fileChooser->setNextChoice({ files.path() });
+    QTest::mouseClick(manager->tile(QStringLiteral("Load Obsidian")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
+    EXPECT_EQ(manager->addResult(), u"Added 1 source(s) to the brain.");
+    EXPECT_TRUE(processEventsUntil([&] { return !manager->filesView()->files().isEmpty(); }))
+        << "the loaded data lists what the brain now holds";
+    EXPECT_EQ(shell->delegate().brains()->selectedBrain.get()->objectId, brains.first().objectId);
 }
 
 // A failure reported on the writing features' road shows in the error window; a second one while

@@ -3,6 +3,7 @@
 // store, so a second window of the same version shows nothing.
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
+#include "StatusMenuSteps.h"
 
 #include "engagement/WhatsNewManager.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -19,8 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace corvane::ui {
-namespace {
+namespace corvane::ui::whats_new_route_test {
 
 using async_test::processEventsUntil;
 
@@ -50,5 +50,39 @@ TEST(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
     EXPECT_FALSE(engagement::WhatsNewManager(shell.delegate().environment().synced).recordToShow(u"11.8106"_s));
 }
 
-} // namespace
-} // namespace corvane::ui
+// The status menu's "What's New" shows the notes at any time, seen or not, and records nothing.
+TEST(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QString versionBefore = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(u"11.8106"_s);
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(versionBefore); });
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
+    // Seen before, on this computer or another: nothing comes by itself.
+    engagement::WhatsNewManager(shell.delegate().environment().synced)
+        .markPresented(engagement::ReleaseVersion::parse(u"11.8106"_s));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program_over_home::findVisibleAnywhere<WhatsNewDialog>(), nullptr);
+    WhatsNewDialog* sheet = nullptr;
+
+    ASSERT_NE(shell.statusBar(), nullptr);
+    const QStringList recorded = synced.keys();
+    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
+    EXPECT_EQ(sheet->titleLabel()->text(), u"What's New in Corvane 11.8") << "the running version's notes, seen or not";
+    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->window()->findChildren<WhatsNewDialog*>().size(), 1) << "one sheet at a time";
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+    EXPECT_EQ(synced.keys(), recorded) << "the request records nothing";
+}
+
+} // namespace corvane::ui::whats_new_route_test
