@@ -6,6 +6,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/Notifications.h"
 #include "brain/BrainItemHub.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
@@ -28,6 +29,7 @@
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
+#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 
@@ -315,6 +317,34 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredStepAndSkipAllClosesThem)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppEnvironment e = environment();
+    e.defaults->setValue(u"alreadyInstalled"_qs, true);
+    e.defaults->setValue(corvane::onboarding::firstgen::OnboardingVM::currentStepKey, 2);
+    ApplicationShell shell(*application, std::move(e));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    NotificationResponder* responder = shell.delegate().notificationResponder();
+    ASSERT_NE(responder, nullptr);
+    // What a click on the onboarding reminder sends.
+    Q_EMIT responder->onboardingSeriesRequested(-1);
+    QWidget* window = shell.windows().window(onboardingVideosWindowSlot);
+    ASSERT_NE(window, nullptr);
+    auto* caller = window->findChild<onboarding::firstgen::OnboardingDemoVideoViewCaller*>();
+    ASSERT_NE(caller, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
+    onboarding::firstgen::OnboardingDemoVideoView* page = caller->page();
+    EXPECT_EQ(page->centerTitle()->text(), u"Smart reply"_qs) << "the series goes on where the user left it";
+    EXPECT_EQ(page->percentLabel()->text(), u"75 %"_qs);
+    EXPECT_EQ(page->size(), QSize(960, 660));
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("demo-videos-window.png"))));
+    clickOnboarding(page->skipAllButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !shell.windows().isWindowVisible(onboardingVideosWindowSlot); }));
 }
 
 TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
