@@ -34,10 +34,11 @@ std::optional<BoardingPageNFEnum> OnboardingState::pageAfterCurrent() const
 {
     const QList<BoardingPageNFEnum> pages = visiblePages();
     const qsizetype at = pages.indexOf(currentPage.get());
-    if (at < 0 || at + 1 >= pages.size()) {
-        return std::nullopt;
+    if (at >= 0 && at + 1 < pages.size()) {
+        return pages.at(at + 1);
     }
-    return pages.at(at + 1);
+    // Past the end of the numbered path the road goes on where the page graph says.
+    return onboardingPageLink(currentPage.get()).next;
 }
 
 void OnboardingState::moveToAdjacentPage(int offset)
@@ -59,7 +60,11 @@ void OnboardingState::moveToAdjacentPage(int offset)
     if (target >= 0 && target < pages.size()) {
         goToPage(pages.at(target));
     } else if (offset > 0 && target >= pages.size()) {
-        completeOnboarding();
+        if (const std::optional<BoardingPageNFEnum> onward = onboardingPageLink(currentPage.get()).next) {
+            goToPage(*onward);
+        } else {
+            completeOnboarding();
+        }
     }
 }
 

@@ -9,7 +9,8 @@ const QList<BoardingPageNFEnum>& allOnboardingPages()
     using enum BoardingPageNFEnum;
     static const QList<BoardingPageNFEnum> pages { welcomePage, dataSensitivityPage, iCloudStoragePage, createBrainPage,
         privacyModePage, deviceCheckPage, localModelChoicePage, localModelDownloadPage, askBrainPage, completionPage,
-        userRolePage, tryWithYourFilePage, superCommandPage, browserPermissionPage, meetDuzevAriziPage };
+        userRolePage, tryWithYourFilePage, superCommandPage, browserPermissionPage, meetDuzevAriziPage,
+        seeInActionPage };
     return pages;
 }
 
@@ -32,26 +33,27 @@ const QList<OnboardingPageLink>& onboardingPageGraph()
 {
     using enum OnboardingPageLayer;
     using enum BoardingPageNFEnum;
-    // The pages past the numbered path form one road of their own: meet the brain, the role, the
-    // first brain and its files, the mode (with the on-device branch), the ask page, the two
-    // permissions and the closing page. The numbered pages' rows only give their layer: their
-    // Next and Back walk the visible list.
+    // Past the numbered path the road goes on: meet the brain, the role, the demo brain of that
+    // role, the user's first brain and its files, the mode (with the on-device branch), the ask
+    // page, the two permissions and the closing page. The numbered pages' Next and Back walk the
+    // visible list; only the storage page, its last entry, leads on into the road.
     static const QList<OnboardingPageLink> graph {
         { welcomePage, fullScreen, std::nullopt, std::nullopt },
         { dataSensitivityPage, fullScreen, std::nullopt, std::nullopt },
-        { iCloudStoragePage, fullScreen, std::nullopt, std::nullopt },
-        { createBrainPage, fullScreen, tryWithYourFilePage, userRolePage },
+        { iCloudStoragePage, fullScreen, meetDuzevAriziPage, std::nullopt },
+        { createBrainPage, fullScreen, tryWithYourFilePage, seeInActionPage },
         { privacyModePage, card, askBrainPage, tryWithYourFilePage },
         { deviceCheckPage, card, localModelChoicePage, privacyModePage },
         { localModelChoicePage, card, localModelDownloadPage, deviceCheckPage },
         { localModelDownloadPage, card, askBrainPage, localModelChoicePage },
         { askBrainPage, card, superCommandPage, privacyModePage },
         { completionPage, card, std::nullopt, browserPermissionPage },
-        { userRolePage, card, createBrainPage, meetDuzevAriziPage },
+        { userRolePage, card, seeInActionPage, meetDuzevAriziPage },
         { tryWithYourFilePage, card, privacyModePage, createBrainPage },
         { superCommandPage, card, browserPermissionPage, askBrainPage },
         { browserPermissionPage, card, completionPage, superCommandPage },
         { meetDuzevAriziPage, fullScreen, userRolePage, iCloudStoragePage },
+        { seeInActionPage, fullScreen, createBrainPage, userRolePage },
     };
     return graph;
 }

@@ -25,6 +25,8 @@ enum class BoardingPageNFEnum
     superCommandPage = 14,
     browserPermissionPage = 15,
     meetDuzevAriziPage = 16,
+    /// The demo brain of the user's role with its live chat.
+    seeInActionPage = 17,
 };
 
 /// Every page, in raw-value order.
@@ -41,8 +43,9 @@ enum class OnboardingPageLayer
 };
 
 /// One row of the page graph: where a page's plain Next and Back lead. Next and Back never fall
-/// back to the first page: a page with no row of the numbered path has its own neighbours here,
-/// and an absent `next` means the onboarding completes.
+/// back to the first page: a page off the numbered path has its own neighbours here, the last
+/// page of the numbered path leads on into them, and an absent `next` means the onboarding
+/// completes.
 struct OnboardingPageLink
 {
     BoardingPageNFEnum page;
@@ -52,8 +55,8 @@ struct OnboardingPageLink
     std::optional<BoardingPageNFEnum> back;
 };
 
-/// The graph of the pages that are not on the numbered path (welcome, data sensitivity, storage
-/// walk that path instead): one row per page, in raw-value order.
+/// The graph of the pages: one row per page, in raw-value order. Welcome, data sensitivity and
+/// storage walk the numbered path instead; past its end the storage row's `next` leads on.
 const QList<OnboardingPageLink>& onboardingPageGraph();
 /// The row of `page` (every page has one).
 const OnboardingPageLink& onboardingPageLink(BoardingPageNFEnum page);

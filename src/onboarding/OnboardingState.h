@@ -315,7 +315,8 @@ public:
 
 private:
     void goToPage(BoardingPageNFEnum page, bool animated = true);
-    /// The page after the current one on the numbered path, as the list stands now.
+    /// The page after the current one on the numbered path, as the list stands now; past its end,
+    /// the page graph's next page (none: the onboarding completes).
     std::optional<BoardingPageNFEnum> pageAfterCurrent() const;
     void moveToAdjacentPage(int offset);
     void completeOnboarding();

@@ -125,6 +125,11 @@ TEST_F(FirstGenOnboardingTest, LinksOpenOnlyOverHttpAndTrustIsAskedWithoutPrompt
     vm.requestAccessibility();
     EXPECT_EQ(accessibility.prompted, 1);
     EXPECT_EQ(settingsShown, 1);
+    // "Grant Access" is the button that asks.
+    vm.buttonAction(ButtonType::openSettings, u"https://ignored.example"_qs);
+    EXPECT_EQ(accessibility.prompted, 2);
+    EXPECT_EQ(settingsShown, 2);
+    EXPECT_TRUE(opened.size() == 1) << "the address is ignored";
 }
 
 TEST(FirstGenOnboardingFigures, VideoLabelsWidthsAndWindowSizes)
@@ -147,6 +152,38 @@ TEST(FirstGenOnboardingFigures, VideoLabelsWidthsAndWindowSizes)
     EXPECT_EQ(firstRunWindowSize(QSize(1024, 640)), QSize(1024, 640));
     EXPECT_EQ(firstRunWindowSize(std::nullopt), QSize(1280, 720));
     EXPECT_EQ(firstRunWindowSize(QSize(0, 640)), QSize(1280, 720));
+}
+
+TEST(FirstGenOnboardingFigures, DemoVideoLabelsAndTheirHost)
+{
+    const QList<corvane::onboarding::videos::OnboardingModel> videos = demoVideos(u"https://v.example"_qs);
+    ASSERT_EQ(videos.size(), 4);
+    EXPECT_EQ(videos[1].herf, u"https://v.example/onboaring-zazededod.mp4"_qs);
+    struct Case
+    {
+        int index;
+        DemoVideoLabels labels;
+    };
+    for (const Case& c : {
+             Case { 0, { u"Duzev Arizi"_qs, QString(), u"Zazed Edod"_qs } },
+             Case { 2, { u"Smart reply"_qs, u"Zazed Edod"_qs, u"Writing and Editing"_qs } },
+             Case { 3, { u"Writing and Editing"_qs, u"Smart reply"_qs, u"Complete"_qs } },
+             Case { 4, { QString(), u"Writing and Editing"_qs, u"Complete"_qs } },
+             Case { 9, { QString(), QString(), u"Complete"_qs } },
+         }) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(demoVideoLabels(c.index, videos), c.labels);
+    }
+
+    // The host is a setting, taken only as an https address.
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    EXPECT_EQ(demoVideoHost(*defaults), corvane::onboarding::videos::defaultVideoHost());
+    for (const QString& refused : { u"http://videos.example"_qs, u"file:///tmp"_qs, u"https://"_qs, u"videos"_qs }) {
+        defaults->setValue(corvane::onboarding::videos::videoHostKey, refused);
+        EXPECT_EQ(demoVideoHost(*defaults), corvane::onboarding::videos::defaultVideoHost()) << refused.toStdString();
+    }
+    defaults->setValue(corvane::onboarding::videos::videoHostKey, u"https://cdn.example/"_qs);
+    EXPECT_EQ(demoVideoHost(*defaults), u"https://cdn.example"_qs);
 }
 
 } // namespace

@@ -87,7 +87,8 @@ TEST(OnboardingStateTest, StorageChoiceMatrix)
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].property(u"storage"_qs), QString::fromLatin1(c.storage));
         EXPECT_EQ(events[0].property(u"iCloudAvailable"_qs), QString::fromLatin1(c.availableText));
-        EXPECT_EQ(stores.host.calls.size(), 3) << "the storage page is the last: continuing completes";
+        EXPECT_EQ(state->currentPage.get(), meetDuzevAriziPage) << "the road goes on past the numbered path";
+        EXPECT_TRUE(stores.host.calls.isEmpty());
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(OnboardingNavigationTest, StepLabelsCountTheNumberedPathOnly)
     EXPECT_EQ(state->stepLabel(dataSensitivityPage), u"Setup"_qs);
 }
 
-TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenCompletes)
+TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenGoesOnToTheBrain)
 {
     state->previousPage();
     EXPECT_EQ(state->currentPage.get(), welcomePage) << "Back on the first page does nothing";
@@ -56,8 +56,35 @@ TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenCo
     EXPECT_EQ(state->currentPage.get(), welcomePage) << "the sensitivity page has left the path";
 
     state->nextPage();
-    EXPECT_TRUE(stores.host.calls.isEmpty());
+    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+    // The last numbered page leads on into the rest of the road, and back again.
     state->nextPage();
+    EXPECT_EQ(state->currentPage.get(), meetDuzevAriziPage);
+    EXPECT_TRUE(stores.host.calls.isEmpty()) << "leaving the numbered path completes nothing";
+    state->previousPage();
+    EXPECT_EQ(state->currentPage.get(), iCloudStoragePage);
+}
+
+TEST_F(OnboardingNavigationTest, TheWholeRoadRunsFromWelcomeToTheClosingPageWithoutFallingBack)
+{
+    // Every page's own Next, as its forward button calls it; the brain page goes on without
+    // sources by its skip, and hybrid mode takes the privacy step straight to the ask page.
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    QList<BoardingPageNFEnum> walked { state->currentPage.get() };
+    while (stores.host.calls.isEmpty() && walked.size() < 30) {
+        if (state->currentPage.get() == createBrainPage) {
+            state->skipCreateBrainStep();
+        } else {
+            state->nextPage();
+        }
+        if (stores.host.calls.isEmpty()) {
+            walked.append(state->currentPage.get());
+        }
+    }
+    EXPECT_EQ(walked,
+        (QList { welcomePage, dataSensitivityPage, iCloudStoragePage, meetDuzevAriziPage, userRolePage, seeInActionPage,
+            createBrainPage, tryWithYourFilePage, privacyModePage, askBrainPage, superCommandPage,
+            browserPermissionPage, completionPage }));
     EXPECT_EQ(stores.host.calls, (QStringList { u"demoBrain"_qs, u"close"_qs, u"openMainWindow"_qs }));
     // A second click while the window closes does not complete twice.
     state->nextPage();
@@ -105,7 +132,7 @@ TEST_F(OnboardingNavigationTest, TheGraphHasOneRowPerPageAndItsLinksReachEveryPa
         }
     }
     for (BoardingPageNFEnum page : allOnboardingPages()) {
-        EXPECT_TRUE(reached.contains(page) || page == meetDuzevAriziPage) << rawValue(page);
+        EXPECT_TRUE(reached.contains(page)) << rawValue(page);
     }
 }
 
@@ -137,7 +164,8 @@ TEST(OnboardingPagesTest, RawValuesParseStrictly)
 {
     EXPECT_EQ(onboardingPageFromRaw(16), meetDuzevAriziPage);
     EXPECT_EQ(onboardingPageFromRaw(1), std::nullopt);
-    EXPECT_EQ(onboardingPageFromRaw(17), std::nullopt);
+    EXPECT_EQ(onboardingPageFromRaw(17), seeInActionPage);
+    EXPECT_EQ(onboardingPageFromRaw(18), std::nullopt);
     EXPECT_EQ(onboardingStorageOptionFromRaw(u"icloud"_qs), OnboardingStorageOption::icloud);
     EXPECT_EQ(onboardingStorageOptionFromRaw(u"iCloud"_qs), std::nullopt);
     EXPECT_EQ(onboardingPrivacyModeFromRaw(u"private"_qs), OnboardingPrivacyMode::privateMode);

@@ -123,9 +123,8 @@ void OnboardingVM::buttonAction(ButtonType type, const std::optional<QString>& u
         closeWindow();
         return;
     case ButtonType::openSettings:
-        if (m_services.openAccessibilitySettings) {
-            m_services.openAccessibilitySettings();
-        }
+        // "Grant Access": the one place the desktop may ask the user.
+        requestAccessibility();
         return;
     case ButtonType::moveDoublePage:
         moveToNextScreen(true);
@@ -165,6 +164,45 @@ QSize firstRunWindowSize(const std::optional<QSize>& available)
         return { 1280, 720 };
     }
     return available->boundedTo(QSize(1280, 720));
+}
+
+QString demoVideoHost(const KeyValueStore& defaults)
+{
+    const QString configured = defaults.stringValue(videos::videoHostKey);
+    const QUrl url(configured, QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) {
+        return configured.endsWith(u'/') ? configured.chopped(1) : configured;
+    }
+    return videos::defaultVideoHost();
+}
+
+QList<videos::OnboardingModel> demoVideos(const QString& host)
+{
+    return {
+        { QStringLiteral("Duzev Arizi"), host + QStringLiteral("/onboarding-brain.mp4") },
+        { QStringLiteral("Zazed Edod"), host + QStringLiteral("/onboaring-zazededod.mp4") },
+        { QStringLiteral("Smart reply"), host + QStringLiteral("/onboaring-reply.mp4") },
+        { QStringLiteral("Writing and Editing"), host + QStringLiteral("/onboaring-writingandediting.mp4") },
+    };
+}
+
+videos::OnboardingModel overviewVideo(const QString& host)
+{
+    return { QStringLiteral("Demo 2 mins"), host + QStringLiteral("/onboarding-supercommand.mp4") };
+}
+
+DemoVideoLabels demoVideoLabels(int index, const QList<videos::OnboardingModel>& videos)
+{
+    const qsizetype count = videos.size();
+    DemoVideoLabels labels;
+    if (index >= 0 && index < count) {
+        labels.center = videos.at(index).name;
+    }
+    if (index - 1 >= 0 && index - 1 < count) {
+        labels.left = videos.at(index - 1).name;
+    }
+    labels.right = index + 1 >= count || index + 1 < 0 ? completeLabel : videos.at(index + 1).name;
+    return labels;
 }
 
 } // namespace corvane::onboarding::firstgen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "onboarding/video/VideoService.h"
 #include "prefs/NewPreferencesVM.h"
 
 #include <QList>
@@ -88,5 +89,26 @@ int videoBarWidth(int index, int count);
 /// The first-run window: the screen's available size capped at 1280 × 720; 1280 × 720 without a
 /// screen or for a size that is not positive.
 QSize firstRunWindowSize(const std::optional<QSize>& available);
+
+/// The host the demo videos stream from: the "onboardingVideoHost" setting when it is an https
+/// address with a host, the maker's otherwise.
+QString demoVideoHost(const KeyValueStore& defaults);
+/// The four demo videos of the videos window, on `host`.
+QList<videos::OnboardingModel> demoVideos(const QString& host);
+/// The single overview video ("Quick overview").
+videos::OnboardingModel overviewVideo(const QString& host);
+
+/// What the demo-video page's bottom bar reads at video `index` of `videos`: the current title
+/// (empty past the end), the previous one (empty at the first) and the next ("Complete" at the
+/// last and past it).
+struct DemoVideoLabels
+{
+    QString center;
+    QString left;
+    QString right;
+    bool operator==(const DemoVideoLabels&) const = default;
+};
+DemoVideoLabels demoVideoLabels(int index, const QList<videos::OnboardingModel>& videos);
+inline const QString completeLabel = QStringLiteral("Complete");
 
 } // namespace corvane::onboarding::firstgen

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace corvane::ui::onboarding {
 
@@ -91,22 +92,69 @@ int ChoiceCard::heightForWidth(int width) const
 
 void ChoiceCard::setSelectedLook(bool selected)
 {
+    const qreal target = selected ? 1.0 : 0.0;
+    const bool changed = selected != m_selected;
     m_selected = selected;
-    update();
+    if (!changed && (!m_change || m_change->state() != QAbstractAnimation::Running)) {
+        return;
+    }
+    // A card being built, or off screen, takes its look at once; only a change the user can see
+    // is drawn as one.
+    if (!isVisible()) {
+        if (m_change) {
+            m_change->stop();
+        }
+        m_progress = target;
+        update();
+        return;
+    }
+    if (!m_change) {
+        m_change = new QVariantAnimation(this);
+        m_change->setDuration(selectionDurationMs);
+        m_change->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_progress = value.toReal();
+            update();
+        });
+    }
+    m_change->stop();
+    m_change->setStartValue(m_progress);
+    m_change->setEndValue(target);
+    m_change->start();
+}
+
+void ChoiceCard::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    // A hidden card's change ends where it was going.
+    if (m_change && m_change->state() == QAbstractAnimation::Running) {
+        m_change->stop();
+        m_progress = m_selected ? 1.0 : 0.0;
+    }
 }
 
 void ChoiceCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal strokeWidth = m_selected ? 2 : 1;
+    const auto blend = [t = m_progress](const QColor& from, const QColor& to) {
+        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+            float(from.blueF() + (to.blueF() - from.blueF()) * t),
+            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+    };
+    const qreal strokeWidth = 1 + m_progress;
     const qreal half = strokeWidth / 2;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius, radius);
-    painter.fillPath(path,
-        m_selected ? withOpacity(EngineAccent::indigo(), 0.06) : onboardingColor(CorvaneTheme::Background::card()));
-    painter.strokePath(
-        path, QPen(m_selected ? EngineAccent::indigo() : onboardingColor(CorvaneTheme::border()), strokeWidth));
+    // The selected tint lies over the card colour, so the blend ends on what the eye sees.
+    const QColor card = onboardingColor(CorvaneTheme::Background::card());
+    const QColor tint = withOpacity(EngineAccent::indigo(), 0.06);
+    const QColor selectedFill = QColor::fromRgbF(float(card.redF() * (1 - tint.alphaF()) + tint.redF() * tint.alphaF()),
+        float(card.greenF() * (1 - tint.alphaF()) + tint.greenF() * tint.alphaF()),
+        float(card.blueF() * (1 - tint.alphaF()) + tint.blueF() * tint.alphaF()), card.alphaF());
+    painter.fillPath(path, blend(card, selectedFill));
+    painter.strokePath(path, QPen(blend(onboardingColor(CorvaneTheme::border()), EngineAccent::indigo()), strokeWidth));
 }
 
 ChoiceBanner::ChoiceBanner(QWidget* parent)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace corvane::onboarding {
 class OnboardingState;
@@ -20,7 +21,8 @@ class OnboardingPrimaryCTA;
 class OnboardingSecondaryCTA;
 class OnboardingScreenScaffold;
 
-/// A selectable row or card of a choice page: its look follows whether it is selected.
+/// A selectable row or card of a choice page: its look follows whether it is selected, changing
+/// colour over 0.2 s (ease in and out) while it is on screen.
 class ChoiceCard : public QAbstractButton
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
     explicit ChoiceCard(QWidget* parent = nullptr);
     void setSelectedLook(bool selected);
     bool isSelectedLook() const { return m_selected; }
+    /// How far the look has come towards selected: 0 unselected, 1 selected, between while it
+    /// changes.
+    qreal selectionProgress() const { return m_progress; }
+    static constexpr int selectionDurationMs = 200;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -36,9 +42,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool m_selected = false;
+    qreal m_progress = 0;
+    QVariantAnimation* m_change = nullptr;
 };
 
 /// The reinforcement banner under a choice: an icon and a sentence on a tinted band.

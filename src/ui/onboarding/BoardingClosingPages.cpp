@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -432,6 +433,24 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
         QStringLiteral("Reading the browser's address is unavailable on this system, so this stays as it is."), 13,
         QFont::Medium, onboardingColor(CorvaneTheme::Semantic::warning()), true);
     column->addWidget(m_unavailable);
+    // The settings link: the desktop has no automation permission (one application scripting
+    // another) to open, so the row tells the user instead of leading nowhere.
+    auto* link = new QPushButton;
+    link->setFlat(true);
+    link->setEnabled(false);
+    link->setAccessibleName(QStringLiteral("Automation settings"));
+    auto* linkRow = new QHBoxLayout(link);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(8);
+    const QColor linkColor = onboardingColor(CorvaneTheme::Text::secondary());
+    linkRow->addWidget(new SymbolView(QStringLiteral("gear"), 14, linkColor));
+    linkRow->addWidget(
+        onboardingLabel(QStringLiteral("No automation settings to open on this system"), 13, QFont::Medium, linkColor));
+    linkRow->addStretch(1);
+    link->setMinimumHeight(linkRow->sizeHint().height());
+    link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_settingsLink = link;
+    column->addWidget(link);
     const bool available = m_state.canReadBrowserAddresses();
     m_toggle->setEnabled(available);
     m_unavailable->setVisible(!available);

@@ -113,6 +113,9 @@ public:
 
     OnboardingToggle* toggle() const { return m_toggle; }
     QLabel* unavailableNote() const { return m_unavailable; }
+    /// Where the desktop's automation settings would open: Linux has no permission to grant for
+    /// one application to script another, so the row says so and takes no clicks.
+    QAbstractButton* settingsLink() const { return m_settingsLink; }
     QLabel* caption() const { return m_caption; }
     QAbstractButton* skipButton() const { return m_skip; }
     BoardingPrimaryButton* continueButton() const { return m_continue; }
@@ -125,6 +128,7 @@ private:
     QLabel* m_caption = nullptr;
     OnboardingToggle* m_toggle = nullptr;
     QLabel* m_unavailable = nullptr;
+    QAbstractButton* m_settingsLink = nullptr;
     QAbstractButton* m_skip = nullptr;
     BoardingPrimaryButton* m_continue = nullptr;
 };

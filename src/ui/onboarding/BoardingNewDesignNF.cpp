@@ -7,6 +7,7 @@
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
+#include "ui/onboarding/brain/BoardingSeeInActionNF.h"
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/kit/EngineAccent.h"
@@ -106,17 +107,11 @@ QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
         return new BoardingTryWithFileNF(m_state);
     case BoardingPageNFEnum::askBrainPage:
         return new BoardingAskBrainNF(m_state);
-    default:
-        break;
+    case BoardingPageNFEnum::seeInActionPage:
+        return new BoardingSeeInActionNF(m_state);
     }
-    // Pages of the longer road that have no view of their own yet show their step with Back and
-    // Continue, so the road stays walkable.
-    auto* content = new OnboardingHeroHeader(m_state.stepLabel(page), QStringLiteral("Setup"), QString());
-    auto* back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
-    connect(back, &QAbstractButton::clicked, this, [this] { m_state.previousPage(); });
-    auto* next = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
-    connect(next, &QAbstractButton::clicked, this, [this] { m_state.nextPage(); });
-    return new OnboardingScreenScaffold(content, back, next);
+    // Every page has its view (the switch names them all); an integer no page has shows welcome.
+    return new BoardingWelcomPageNF(m_state);
 }
 
 void BoardingNewDesignNF::showPage(BoardingPageNFEnum page, bool animated)

@@ -86,6 +86,17 @@ std::unique_ptr<MediaPlayer> makeQtMediaPlayer()
     return std::make_unique<QtMediaPlayer>();
 }
 
+QWidget* makeVideoSurface(MediaPlayer& player)
+{
+    auto* qtPlayer = dynamic_cast<QtMediaPlayer*>(&player);
+    if (!qtPlayer || !player.isAvailable()) {
+        return nullptr;
+    }
+    auto* video = new QVideoWidget;
+    qtPlayer->qt().setVideoOutput(video);
+    return video;
+}
+
 OnboardingView::OnboardingView(KeyValueStore& defaults, std::unique_ptr<MediaPlayer> player, int index,
     Callbacks callbacks, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
     : QWidget(parent)

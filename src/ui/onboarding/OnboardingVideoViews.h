@@ -21,6 +21,8 @@ namespace corvane::ui::onboarding {
 
 /// The program's media player: Qt Multimedia when a backend is there.
 std::unique_ptr<corvane::onboarding::videos::MediaPlayer> makeQtMediaPlayer();
+/// A view showing what `player` plays, or null where it shows nothing (no backend, a double).
+QWidget* makeVideoSurface(corvane::onboarding::videos::MediaPlayer& player);
 
 /// The onboarding video series: the titles on the left (the current one highlighted, each
 /// selectable), the player on the right and a progress row under it ("Skip", or "Done" at the last

@@ -128,7 +128,7 @@ ApplicationShell::ApplicationShell(
         return makeMainView(request, resolved);
     };
     m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
-        *m_delegate, openers.openUrl, [this] { openOnboardingSeries(*m_delegate, *m_windows, -1); },
+        *m_delegate, openers.openUrl, [this] { openOnboardingVideos(-1); },
         [this] {
             if (m_statusBar) {
                 m_statusBar->rebuildStatusBarMenu();
@@ -156,7 +156,7 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, [this] {
         if (NotificationResponder* responder = m_delegate->notificationResponder()) {
             connect(responder, &NotificationResponder::onboardingSeriesRequested, this,
-                [this](int index) { openOnboardingSeries(*m_delegate, *m_windows, index); });
+                [this](int index) { openOnboardingVideos(index); });
         }
     });
     connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
@@ -211,6 +211,22 @@ QWidget* ApplicationShell::makeBrainFileList(
 QWidget* ApplicationShell::openOnboarding()
 {
     return openOnboardingWindow(*m_delegate, *m_windows, *m_onboardingHost);
+}
+
+QWidget* ApplicationShell::openOnboardingVideos(int index)
+{
+    OnboardingSeriesHooks hooks;
+    hooks.afterClose = [openers = QPointer<WindowOpeners>(m_openers.get())] {
+        if (openers) {
+            openers->checkAndOpenCorvaneTry();
+        }
+    };
+    hooks.rebuildMenu = [this] {
+        if (m_statusBar) {
+            m_statusBar->rebuildStatusBarMenu();
+        }
+    };
+    return openOnboardingSeries(*m_delegate, *m_windows, index, std::move(hooks));
 }
 
 void ApplicationShell::followAppearanceSetting()

@@ -109,6 +109,8 @@ public:
     void applicationShouldHandleReopen();
     /// Opens the first-run onboarding window (the launch asks for it on the first run).
     QWidget* openOnboarding();
+    /// The onboarding videos window at `index` (-1: the stored step).
+    QWidget* openOnboardingVideos(int index);
 
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);

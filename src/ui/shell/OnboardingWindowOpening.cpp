@@ -11,6 +11,7 @@
 #include "text/Edition.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
+#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
@@ -175,17 +176,31 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
     return windows.open(opening);
 }
 
-QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index)
+QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)
 {
     WindowSlots::Opening opening;
     opening.slot = onboardingVideosWindowSlot;
     opening.reuse = WindowSlots::Reuse::Replace;
     opening.title = QStringLiteral("Corvane Onboarding");
-    opening.size = QSize(960, 660);
+    opening.size = onboarding::firstgen::OnboardingDemoVideoViewCaller::pageSize;
     UserDefaults& defaults = *delegate.environment().defaults;
-    opening.content = [&defaults, index] {
-        return new onboarding::OnboardingUsageView(defaults, &onboarding::makeQtMediaPlayer, index,
-            [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    std::shared_ptr<Accessibility> accessibility = delegate.environment().accessibility;
+    opening.content = [&defaults, accessibility, index, hooks = std::move(hooks)] {
+        static UnavailableAccessibility noAccessibility;
+        using corvane::onboarding::firstgen::OnboardingVM;
+        using corvane::onboarding::firstgen::OnboardingVMServices;
+        auto vm = std::make_unique<OnboardingVM>(OnboardingVMServices { defaults,
+            accessibility ? *accessibility : static_cast<Accessibility&>(noAccessibility),
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+            // No Linux desktop has a settings page the program could open at its permission.
+            [] { return false; }, hooks.afterClose });
+        if (hooks.rebuildMenu) {
+            QObject::connect(vm.get(), &OnboardingVM::menuRebuildRequested, vm.get(), hooks.rebuildMenu);
+        }
+        vm->currentVideo.set(index >= 0 ? index : OnboardingVM::startingVideo(vm->getCurrentVideo()));
+        auto* page = new onboarding::firstgen::OnboardingDemoVideoView(*vm, onboarding::makeQtMediaPlayer(),
+            corvane::onboarding::firstgen::demoVideos(corvane::onboarding::firstgen::demoVideoHost(defaults)));
+        return new onboarding::firstgen::OnboardingDemoVideoViewCaller(std::move(vm), page);
     };
     return windows.open(opening);
 }

@@ -55,8 +55,18 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
 /// The slot of the onboarding video series.
 inline const QString onboardingVideosWindowSlot = QStringLiteral("onboardingVideosWindow");
 
-/// Opens the onboarding video series at `index` (-1: the stored step), replacing an open one.
-/// The videos stream from the host of the setting "onboardingVideoHost".
-QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index);
+/// What the videos window asks of the program around it.
+struct OnboardingSeriesHooks
+{
+    /// After the window has closed (the try-it window is offered once).
+    std::function<void()> afterClose;
+    /// The stored step changed: the status menu's progress entry is rebuilt.
+    std::function<void()> rebuildMenu;
+};
+
+/// Opens the onboarding videos window at video `index` (-1: the stored step, from the first once
+/// the series was through), replacing an open one: the four demo videos over the backdrop. The
+/// videos stream from the https host of the setting "onboardingVideoHost".
+QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks = {});
 
 } // namespace corvane::ui

@@ -58,12 +58,7 @@ public:
     {
         m_shell->openers().openErrorWindow(title, message, QString(), metaData);
     }
-    void openOnboardingSeries(int) override
-    {
-        // The onboarding videos are not part of this program yet; the main window is where help starts.
-        print("Onboarding series asked for; not available");
-        m_shell->openers().openHelp();
-    }
+    void openOnboardingSeries(int index) override { m_shell->openOnboardingVideos(index); }
     void openChat(const QString& brainName, const QString& model) override
     {
         MainWindowRequest request;

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,9 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
 {
     open(BoardingPageNFEnum::userRolePage);
     clickShown(page<BoardingUserRoleNF>()->skipButton());
+    // The role's demo brain comes first; its Back returns to the role, the road then goes on.
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingSeeInActionNF>() != nullptr; }));
+    state->nextPage();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingcreateBrainView>() != nullptr; }));
     auto* create = page<BoardingcreateBrainView>();
     EXPECT_EQ(create->header()->stepLabel()->text(), u"SETUP"_qs);
@@ -154,6 +158,32 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     EXPECT_TRUE(create->skipFootnote()->isVisible());
     EXPECT_TRUE(create->createButton()->isEnabled());
     screenshot(u"create-brain-filled"_qs);
+    // Both cards lie inside the window, side by side at the full size; on a smaller screen the
+    // knowledge card goes under the sources and the page scrolls to it.
+    const auto inside = [&](QWidget* widget) {
+        const QRect shown(widget->mapTo(container.get(), QPoint(0, 0)), widget->size());
+        return shown.left() >= 0 && shown.right() < container->width();
+    };
+    EXPECT_FALSE(create->stacksSideCards());
+    EXPECT_TRUE(inside(create->knowledgeBar()));
+    EXPECT_TRUE(inside(create->quickAddCells().last()));
+    container->resize(1024, 640);
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return create->stacksSideCards() && inside(create->knowledgeBar()) && inside(create->quickAddCells().last());
+    })) << "nothing is cut off at the right edge";
+    auto* scaffold = create->findChild<OnboardingScreenScaffold*>();
+    ASSERT_NE(scaffold, nullptr);
+    QScrollArea* pageScroll = scaffold->scrollArea();
+    ASSERT_NE(pageScroll, nullptr);
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        pageScroll->ensureWidgetVisible(create->knowledgeBar());
+        return !create->knowledgeBar()->visibleRegion().isEmpty();
+    }));
+    EXPECT_FALSE(create->knowledgeBar()->visibleRegion().isEmpty()) << "the page scrolls to the knowledge card";
+    EXPECT_TRUE(create->createButton()->isVisible());
+    EXPECT_TRUE(inside(create->createButton()));
+    EXPECT_TRUE(container->grab().save(brainPagesArtifacts() + u"/create-brain-filled-narrow.png"_qs));
+    container->resize(1280, 720);
 
     clickShown(create->createButton());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingTryWithFileNF>() != nullptr; }));
@@ -382,6 +412,13 @@ TEST_F(BrainDemoPagesTest, SeeInActionListsTheDemoSourcesOnceAndItsChipAsksTheDe
         EXPECT_FALSE(label.contains(u"://"_qs)) << "a web source shows its host: " << label.toStdString();
     }
     EXPECT_LE(page.chat()->chips().size(), 4);
+    // Rows that came while the page was on screen are drawn, not squeezed out of their list.
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        const QList<QLabel*> views = page.sourceLabelViews();
+        return !views.isEmpty() && std::all_of(views.begin(), views.end(), [](const QLabel* label) {
+            return label->isVisible() && label->visibleRegion().boundingRect().height() >= label->sizeHint().height();
+        });
+    }));
     const QString brainName = chat.demoBrainName.get();
 
     ai.server.on("POST", u"/v1/chat/completions"_qs,

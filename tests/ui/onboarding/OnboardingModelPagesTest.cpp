@@ -7,6 +7,7 @@
 #include "ui/onboarding/kit/OnboardingKit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 
 using namespace corvane;
@@ -50,6 +51,39 @@ TEST_F(OnboardingModelPagesTest, PrivacyPageWarnsAndGoesHybridWithoutAnEngine)
                   .has_value(),
         true)
         << "hybrid defaults were stored";
+}
+
+TEST_F(OnboardingModelPagesTest, AChosenCardChangesColourOverAFifthOfASecond)
+{
+    openOn(privacyModePage);
+    auto* privacy = page<BoardingPrivacyModeNF>();
+    ASSERT_NE(privacy, nullptr);
+    ChoiceCard* hybrid = privacy->card(OnboardingPrivacyMode::hybrid);
+    ChoiceCard* onDevice = privacy->card(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(hybrid->selectionProgress(), 1.0) << "the page opens with its choice drawn, not animated";
+    EXPECT_EQ(onDevice->selectionProgress(), 0.0);
+
+    QElapsedTimer clock;
+    clock.start();
+    clickShown(onDevice);
+    EXPECT_TRUE(onDevice->isSelectedLook());
+    EXPECT_LT(onDevice->selectionProgress(), 1.0) << "the new choice is not drawn at once";
+    EXPECT_GT(hybrid->selectionProgress(), 0.0) << "nor is the old one let go at once";
+    bool between = false;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        between = between || (onDevice->selectionProgress() > 0.0 && onDevice->selectionProgress() < 1.0);
+        return onDevice->selectionProgress() == 1.0 && hybrid->selectionProgress() == 0.0;
+    }));
+    EXPECT_TRUE(between) << "the colours pass through the way between";
+    EXPECT_GE(clock.elapsed(), ChoiceCard::selectionDurationMs - 20);
+    EXPECT_EQ(ChoiceCard::selectionDurationMs, 200);
+
+    // Chosen back before the change has ended: it turns from where it was, and ends there.
+    clickShown(hybrid);
+    clickShown(onDevice);
+    clickShown(hybrid);
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return hybrid->selectionProgress() == 1.0 && onDevice->selectionProgress() == 0.0; }));
 }
 
 TEST_F(OnboardingModelPagesTest, PrivacyPageOnACapableMachineLeadsToTheDeviceCheck)

@@ -1,6 +1,7 @@
 #include "support/OnboardingFixture.h"
 
 #include "ui/onboarding/BoardingChoicePages.h"
+#include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
@@ -62,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(OnboardingRoadTest, TheFirstRunIsClickedThroughToTheMainWindow)
+TEST_F(OnboardingRoadTest, TheNumberedPathIsClickedThroughOnToTheBrainsIntroduction)
 {
     open();
     auto* welcome = page<BoardingWelcomPageNF>();
@@ -90,8 +91,10 @@ TEST_F(OnboardingRoadTest, TheFirstRunIsClickedThroughToTheMainWindow)
     screenshot(QStringLiteral("storage"));
     EXPECT_TRUE(stores.host.calls.isEmpty());
     click(storage->continueButton());
-    EXPECT_EQ(stores.host.calls, (QStringList { u"demoBrain"_qs, u"close"_qs, u"openMainWindow"_qs }));
     EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::brainStorageKey).value, false);
+    // The numbered path ends; the road goes on to the brain's introduction.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page<BoardingMeetDuzevAriziNF>() != nullptr; }));
+    EXPECT_TRUE(stores.host.calls.isEmpty());
 }
 
 TEST_F(OnboardingRoadTest, BackFromSensitivityStoresNothingAndGeneralSaysNoRedaction)

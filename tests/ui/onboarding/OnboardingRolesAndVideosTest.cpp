@@ -64,7 +64,7 @@ TEST_F(RolePageTest, SkipStoresNoAndMovesOn)
     QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
     QTest::mouseClick(page->skipButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u"No"_qs);
-    EXPECT_EQ(state->currentPage.get(), createBrainPage);
+    EXPECT_EQ(state->currentPage.get(), seeInActionPage) << "the role's demo brain follows";
     EXPECT_TRUE(stores.eventsNamed(UserRolesViewModel::roleSelectedEvent).empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(RolePageTest, OwnWordsNeedVisibleTextAndAreStoredAsTyped)
     EXPECT_TRUE(page->nextButton()->isEnabled());
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u" x "_qs);
-    EXPECT_EQ(state->currentPage.get(), createBrainPage);
+    EXPECT_EQ(state->currentPage.get(), seeInActionPage);
     const auto kinds = stores.eventsNamed(UserRolesViewModel::roleSelectedEvent);
     ASSERT_EQ(kinds.size(), 1u);
     EXPECT_EQ(kinds[0].property(u"role"_qs), u"other"_qs);

@@ -69,10 +69,8 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     shell.start();
     ASSERT_TRUE(processEventsUntil([&] { return container(shell) != nullptr; }));
-    // The brain pages lie on the road after the role page.
-    container(shell)->state().currentPage.set(BoardingPageNFEnum::userRolePage);
-    ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingUserRoleNF>(shell) != nullptr; }));
-    QTest::mouseClick(shownPage<BoardingUserRoleNF>(shell)->skipButton(), Qt::LeftButton);
+    // The window test walks the road up to here; this one starts at the brain page.
+    container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingcreateBrainView>(shell) != nullptr; }));
     BoardingcreateBrainView* create = shownPage<BoardingcreateBrainView>(shell);
 

@@ -4,7 +4,10 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/Notifications.h"
 #include "brain/BrainItemHub.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
@@ -20,7 +23,14 @@
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
+#include "ui/onboarding/brain/BoardingAskBrainNF.h"
+#include "ui/onboarding/brain/BoardingSeeInActionNF.h"
+#include "ui/onboarding/brain/BoardingTryWithFileNF.h"
+#include "ui/onboarding/brain/BoardingcreateBrainView.h"
+#include "ui/onboarding/brain/BrainDemoParts.h"
+#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 
@@ -30,6 +40,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 namespace corvane::ui {
 namespace {
@@ -65,6 +77,29 @@ protected:
         e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
         return e;
     }
+
+    /// The user's own OpenAI-compatible server, saved as "Custom AI" and chosen for the chat: the
+    /// onboarding's chats stream their answers from the scripted server.
+    void answerChats(AppEnvironment& e)
+    {
+        std::vector<QByteArray> chunks;
+        for (const char* piece : { "Every answer ", "cites its file." }) {
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", piece } } } } } } };
+            chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        server.on("POST", QStringLiteral("/v1/chat/completions"),
+            test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(20)));
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+        EXPECT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage models(*e.synced, e.defaults.get(), false);
+        models.saveSelection({ aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+            DataSensitivityStore::chatFeature);
+    }
+    static inline const QString answerText = QStringLiteral("Every answer cites its file.");
 
     QWidget* onboardingWindow(ApplicationShell& shell) { return shell.windows().window(onboardingWindowSlot); }
 
@@ -120,29 +155,115 @@ void clickOnboarding(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheExampleBrain)
+TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWindowWithTheExampleBrain)
 {
+    using corvane::onboarding::BoardingPageNFEnum;
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*application, std::move(configured));
     QSignalSpy demoFinished(&shell.delegate(), &AppDelegate::demoSupportBrainFinished);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingWelcomPageNF>(shell) != nullptr; }));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
     QWidget* window = onboardingWindow(shell);
     ASSERT_TRUE(window->isVisible());
     EXPECT_LE(window->width(), 1280);
     EXPECT_LE(window->height(), 720);
     EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("first-launch.png"))));
+    QList<BoardingPageNFEnum> walked { state.currentPage.get() };
+    state.currentPage.subscribe(&state, [&walked](const BoardingPageNFEnum& page) {
+        if (walked.last() != page) {
+            walked.append(page);
+        }
+    });
 
+    // The numbered path: welcome, sensitivity, storage.
     clickOnboarding(currentPage<BoardingWelcomPageNF>(shell)->continueButton());
-    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingDataSensitivityNF>(shell) != nullptr; }));
-    auto* sensitivity = currentPage<BoardingDataSensitivityNF>(shell);
+    auto* sensitivity = reach<BoardingDataSensitivityNF>(shell);
+    ASSERT_NE(sensitivity, nullptr);
     clickOnboarding(sensitivity->row(DataSensitivityLevel::general));
     clickOnboarding(sensitivity->continueButton());
-    ASSERT_TRUE(processEventsUntil([&] { return currentPage<BoardingICloudStorageNF>(shell) != nullptr; }));
+    auto* storage = reach<BoardingICloudStorageNF>(shell);
+    ASSERT_NE(storage, nullptr);
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
-    clickOnboarding(currentPage<BoardingICloudStorageNF>(shell)->continueButton());
+    clickOnboarding(storage->continueButton());
+
+    // The brain's introduction, the role and the role's demo brain with its live chat.
+    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
+    ASSERT_NE(meet, nullptr);
+    EXPECT_EQ(defaults.read<bool>(corvane::onboarding::OnboardingState::brainStorageKey).value, false);
+    clickOnboarding(meet->continueButton());
+    auto* role = reach<BoardingUserRoleNF>(shell, QStringLiteral("road-user-role"));
+    ASSERT_NE(role, nullptr);
+    clickOnboarding(role->skipButton());
+    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_FALSE(demo->nextButton()->isEnabled()) << "Next waits for a first question";
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible(); }));
+    clickOnboarding(demo->chat()->chips().first());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return demo->chat()->bubbles().size() == 2 && demo->chat()->bubbles()[1]->shownText() == answerText;
+    })) << "the demo chat's answer streams from the chat model the user configured";
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-see-in-action.png"))));
+    ASSERT_TRUE(processEventsUntil([&] { return demo->nextButton()->isEnabled(); }));
+    clickOnboarding(demo->nextButton());
+
+    // The user's own brain, filled from the examples and indexed by the program.
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr);
+    clickOnboarding(create->sampleChips().at(0));
+    clickOnboarding(create->addExamplesButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
+            && create->createButton()->isEnabled();
+    }));
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-create-brain-filled.png"))));
+    clickOnboarding(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickOnboarding(tryFile->skipButton());
+
+    // The mode: private needs an on-device engine, which this computer lacks, so it goes hybrid.
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("road-privacy-mode"));
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(corvane::onboarding::OnboardingPrivacyMode::privateMode));
+    EXPECT_TRUE(privacy->isWarningShown()) << "no on-device engine is installed here";
+    clickOnboarding(privacy->continueButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell, QStringLiteral("road-ask-brain"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
+    clickOnboarding(ask->finishButton());
+
+    // The two permissions and the closing page.
+    auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
+    ASSERT_NE(access, nullptr);
+    clickOnboarding(access->bottomView()->laterButton());
+    auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
+    EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
+    const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
+    const bool storedBefore = defaults.contains(browserKey);
+    clickOnboarding(browser->skipButton());
+    EXPECT_EQ(defaults.contains(browserKey), storedBefore) << "the stored choice is untouched";
+    EXPECT_TRUE(defaults.boolValue(browserKey, true));
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-completion.png"))));
+    EXPECT_EQ(walked,
+        (QList { BoardingPageNFEnum::welcomePage, BoardingPageNFEnum::dataSensitivityPage,
+            BoardingPageNFEnum::iCloudStoragePage, BoardingPageNFEnum::meetDuzevAriziPage,
+            BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::seeInActionPage, BoardingPageNFEnum::createBrainPage,
+            BoardingPageNFEnum::tryWithYourFilePage, BoardingPageNFEnum::privacyModePage,
+            BoardingPageNFEnum::askBrainPage, BoardingPageNFEnum::superCommandPage,
+            BoardingPageNFEnum::browserPermissionPage, BoardingPageNFEnum::completionPage }));
+    clickOnboarding(completion->proceedButton());
 
     // The onboarding window goes, the main window opens on the chat.
     ASSERT_TRUE(processEventsUntil([&] {
@@ -162,10 +283,10 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheEx
     StoreContext& context = shell.delegate().stores().main().viewContext();
     Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
     ASSERT_TRUE(brains);
-    const auto demo = std::find_if(brains->begin(), brains->end(),
+    const auto example = std::find_if(brains->begin(), brains->end(),
         [](const BrainItemNew& brain) { return brain.name == DemoSupportBrain::name(); });
-    ASSERT_NE(demo, brains->end());
-    EXPECT_EQ(demo->model, modelPreference::bm25ModelId);
+    ASSERT_NE(example, brains->end());
+    EXPECT_EQ(example->model, modelPreference::bm25ModelId);
     ASSERT_TRUE(processEventsUntil([&] {
         int asked = 0;
         for (const test::RecordedRequest& request : server.requests()) {
@@ -175,64 +296,6 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchIsOnboardedIntoTheMainWindowWithTheEx
     })) << "every support page was asked for";
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
-}
-
-TEST_F(OnboardingWindowTest, TheLongerRoadIsWalkedPageByPageToTheMainWindow)
-{
-    using corvane::onboarding::BoardingPageNFEnum;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
-    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
-    ASSERT_NE(started, nullptr);
-    corvane::onboarding::OnboardingState& state = *started;
-
-    // The pages past the numbered path, in the program's own window: the road's first page is
-    // put on screen, every later one is reached by its buttons (or, on the pages of the brain
-    // demo, by the state's own Next).
-    state.currentPage.set(BoardingPageNFEnum::meetDuzevAriziPage);
-    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
-    ASSERT_NE(meet, nullptr);
-    clickOnboarding(meet->continueButton());
-    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::userRolePage; }));
-    for (BoardingPageNFEnum demoPage : { BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::createBrainPage,
-             BoardingPageNFEnum::tryWithYourFilePage }) {
-        ASSERT_EQ(state.currentPage.get(), demoPage);
-        // The create-brain page goes on by its own Next only with sources; without, it is skipped.
-        if (demoPage == BoardingPageNFEnum::createBrainPage) {
-            state.skipCreateBrainStep();
-        } else {
-            state.nextPage();
-        }
-    }
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("road-privacy-mode"));
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(corvane::onboarding::OnboardingPrivacyMode::privateMode));
-    EXPECT_TRUE(privacy->isWarningShown()) << "no on-device engine is installed here";
-    clickOnboarding(privacy->continueButton());
-    ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
-    EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
-    state.nextPage();
-    auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
-    ASSERT_NE(access, nullptr);
-    clickOnboarding(access->bottomView()->laterButton());
-    auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
-    ASSERT_NE(browser, nullptr);
-    EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
-    const UserDefaults& defaults = *shell.delegate().environment().defaults;
-    const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
-    const bool storedBefore = defaults.contains(browserKey);
-    clickOnboarding(browser->skipButton());
-    EXPECT_EQ(defaults.contains(browserKey), storedBefore) << "the stored choice is untouched";
-    EXPECT_TRUE(defaults.boolValue(browserKey, true));
-    auto* completion = reach<BoardingCompletionNF>(shell);
-    ASSERT_NE(completion, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
-    EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-completion.png"))));
-    clickOnboarding(completion->proceedButton());
-    ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
-        return main && main->isVisible() && main->findChild<LumenoMainView*>();
-    }));
-    EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
 }
 
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
@@ -278,6 +341,34 @@ TEST_F(OnboardingWindowTest, WithoutAStatusAreaTheMainWindowWaitsForTheOnboardin
 
     onboardingWindow(shell)->close();
     ASSERT_TRUE(processEventsUntil([&] { return shell.windows().isWindowVisible(WindowSlots::mainWindow); }));
+}
+
+TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredStepAndSkipAllClosesThem)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppEnvironment e = environment();
+    e.defaults->setValue(u"alreadyInstalled"_qs, true);
+    e.defaults->setValue(corvane::onboarding::firstgen::OnboardingVM::currentStepKey, 2);
+    ApplicationShell shell(*application, std::move(e));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    NotificationResponder* responder = shell.delegate().notificationResponder();
+    ASSERT_NE(responder, nullptr);
+    // What a click on the onboarding reminder sends.
+    Q_EMIT responder->onboardingSeriesRequested(-1);
+    QWidget* window = shell.windows().window(onboardingVideosWindowSlot);
+    ASSERT_NE(window, nullptr);
+    auto* caller = window->findChild<onboarding::firstgen::OnboardingDemoVideoViewCaller*>();
+    ASSERT_NE(caller, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
+    onboarding::firstgen::OnboardingDemoVideoView* page = caller->page();
+    EXPECT_EQ(page->centerTitle()->text(), u"Smart reply"_qs) << "the series goes on where the user left it";
+    EXPECT_EQ(page->percentLabel()->text(), u"75 %"_qs);
+    EXPECT_EQ(page->size(), QSize(960, 660));
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("demo-videos-window.png"))));
+    clickOnboarding(page->skipAllButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !shell.windows().isWindowVisible(onboardingVideosWindowSlot); }));
 }
 
 TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)

@@ -151,8 +151,14 @@ void BoardingSeeInActionNF::refresh()
         for (const QString& address : web) {
             addRow(QStringLiteral("globe"), sources::webSourceLabel(address));
         }
-        // The list is as tall as its rows, up to 380; beyond that it scrolls.
-        m_scroll->setFixedHeight(std::min(380, m_scroll->widget()->sizeHint().height()));
+        // The list is as tall as its rows, up to 380; beyond that it scrolls. The rows are summed
+        // one by one: rows just added to a page on screen are not shown yet, so the list's own
+        // layout would count them as nothing.
+        int height = 0;
+        for (const QLabel* label : std::as_const(m_labels)) {
+            height += label->parentWidget()->sizeHint().height();
+        }
+        m_scroll->setFixedHeight(std::min(380, height));
     }
     m_next->setEnabled(!chat.chatMessages.get().isEmpty());
 }

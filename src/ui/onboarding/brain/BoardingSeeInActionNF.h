@@ -27,6 +27,7 @@ public:
     QLabel* brainNameLabel() const { return m_brainName; }
     /// The labels of the source rows, files first, then web sources.
     QStringList sourceLabels() const;
+    QList<QLabel*> sourceLabelViews() const { return m_labels; }
     OnboardingChatPanel* chat() const { return m_chat; }
     QAbstractButton* backButton() const { return m_back; }
     OnboardingPrimaryCTA* nextButton() const { return m_next; }

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui::onboarding {
@@ -454,6 +455,8 @@ QWidget* BoardingcreateBrainView::makeEmptyState()
     left->addLayout(status);
     columns->addLayout(left, 1);
     columns->addWidget(makeSideCards(), 0, Qt::AlignTop);
+    columns->addStretch(0);
+    m_stateColumns << columns;
     return page;
 }
 
@@ -600,6 +603,8 @@ QWidget* BoardingcreateBrainView::makeFilledState()
     sourcesColumn->addLayout(footer);
     columns->addWidget(sourcesCard, 1, Qt::AlignTop);
     columns->addWidget(makeKnowledgeCard(), 0, Qt::AlignTop);
+    columns->addStretch(0);
+    m_stateColumns << columns;
     return page;
 }
 
@@ -700,6 +705,7 @@ void BoardingcreateBrainView::refreshRows(const QList<sources::SourceRow>& rows)
             m_rowViews << view;
         }
     }
+    holdStatesSize();
     // Few rows are stacked at their own height; from four on they scroll in a fixed height.
     if (rows.size() >= 4) {
         m_rowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -765,6 +771,39 @@ void BoardingcreateBrainView::refresh()
     static_cast<CreateKnowledgeBar*>(m_knowledgeBar)->setScore(score);
     m_sourcesFigure->setText(QString::number(m_state.totalIndexedFileCount.get()));
     m_pagesFigure->setText(pages >= 1 ? QString::number(pages) : QStringLiteral("—"));
+}
+
+bool BoardingcreateBrainView::stacksSideCards() const
+{
+    return !m_stateColumns.isEmpty() && m_stateColumns.first()->direction() == QBoxLayout::TopToBottom;
+}
+
+void BoardingcreateBrainView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // On a narrow window the side card goes under the main one rather than off the edge; the
+    // page then scrolls.
+    const QBoxLayout::Direction direction
+        = width() < sideBySideWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* columns : std::as_const(m_stateColumns)) {
+        if (columns->direction() == direction) {
+            continue;
+        }
+        // Every card keeps its own height (top-aligned) in either arrangement; side by side the
+        // main card takes the spare width, one under the other the spare height stays below.
+        columns->setDirection(direction);
+        const bool stacked = direction == QBoxLayout::TopToBottom;
+        columns->setStretch(0, stacked ? 0 : 1);
+        columns->setStretch(columns->count() - 1, stacked ? 1 : 0);
+    }
+    holdStatesSize();
+}
+
+void BoardingcreateBrainView::holdStatesSize()
+{
+    // The stacked states do not pass a change of their pages' sizes on by themselves: the page
+    // would keep the height of the other arrangement, its cards drawn over each other.
+    QTimer::singleShot(0, m_states, [states = m_states] { states->updateGeometry(); });
 }
 
 void BoardingcreateBrainView::showEvent(QShowEvent* event)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -94,9 +95,15 @@ public:
     void browseFiles(QWidget* anchor);
     void openWebSources();
 
+    /// Below this width the side cards (the next steps, the brain's knowledge) go under the main
+    /// card.
+    static constexpr int sideBySideWidth = 1100;
+    bool stacksSideCards() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeEmptyState();
@@ -119,6 +126,7 @@ private:
     void toggleIconPicker();
     void refresh();
     void refreshRows(const QList<corvane::onboarding::sources::SourceRow>& rows);
+    void holdStatesSize();
 
     corvane::onboarding::OnboardingState& m_state;
     QList<corvane::onboarding::sources::SampleDocument> m_samples;
@@ -127,6 +135,8 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QStackedWidget* m_states = nullptr;
+    /// The two states' rows of main card and side card.
+    QList<QBoxLayout*> m_stateColumns;
     QWidget* m_empty = nullptr;
     QWidget* m_filled = nullptr;
     QAbstractButton* m_back = nullptr;

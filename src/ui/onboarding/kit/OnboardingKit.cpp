@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::ui::onboarding {
@@ -115,7 +117,8 @@ OnboardingScreenScaffold::OnboardingScreenScaffold(
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Content taller than a short window scrolls, with a bar that says so; the footer stays.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
     m_inset = new QWidget;
     auto* insets = new QVBoxLayout(m_inset);
@@ -127,6 +130,7 @@ OnboardingScreenScaffold::OnboardingScreenScaffold(
     m_scroll->viewport()->setAutoFillBackground(false);
     m_inset->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    m_inset->installEventFilter(this);
     column->addWidget(m_scroll, 1);
     m_bar = new OnboardingBottomBar(footerLeading, footerTrailing, this);
     column->addWidget(m_bar, 0);
@@ -140,7 +144,8 @@ void OnboardingScreenScaffold::resizeEvent(QResizeEvent* event)
 
 bool OnboardingScreenScaffold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+    if ((watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        || (watched == m_inset && event->type() == QEvent::LayoutRequest)) {
         fitContentToView();
     }
     return OnboardingAmbientBackground::eventFilter(watched, event);
@@ -148,8 +153,16 @@ bool OnboardingScreenScaffold::eventFilter(QObject* watched, QEvent* event)
 
 void OnboardingScreenScaffold::fitContentToView()
 {
-    // Short content still fills the view, so what it places at its foot sits above the bar.
-    m_inset->setMinimumHeight(m_scroll->viewport()->height());
+    // Short content still fills the view, so what it places at its foot sits above the bar; tall
+    // content keeps the height it needs at this width and scrolls (a minimum of the view's height
+    // alone would squeeze it into the view, its parts drawn over each other).
+    const int width = m_scroll->viewport()->width();
+    QLayout* layout = m_inset->layout();
+    int needed = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth()) {
+        needed = std::max(needed, layout->totalHeightForWidth(width));
+    }
+    m_inset->setMinimumHeight(std::max(m_scroll->viewport()->height(), needed));
 }
 
 OnboardingHeroHeader::OnboardingHeroHeader(
