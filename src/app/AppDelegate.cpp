@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/ChatReadinessCheckers.h"
 #include "app/EngagementNotifyWiring.h"
+#include "app/ExportWiring.h"
 #include "app/SupportWiring.h"
 #include "engagement/EngagementNotifications.h"
 #include "engagement/Survey.h"
@@ -11,7 +12,7 @@
 #include "agent/RAGQualityTester.h"
 #include "agent/ReActChatAgent.h"
 #include "agent/tools/BrainToolStore.h"
-#include "agent/tools/FolderContentExporter.h"
+#include "agent/tools/ChatContentExporter.h"
 #include "agent/tools/HttpSupportChatClient.h"
 #include "app/AssistantActionsWiring.h"
 #include "app/AssistantIntroduction.h"
@@ -95,7 +96,6 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
 #include "platform/desktop/ImageConversion.h"
-#include "platform/desktop/TextPdfWriter.h"
 #include "rag/BrainContext.h"
 #include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryClassifier.h"
@@ -446,6 +446,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     if ((m_supportChat = makeSupportChat(m_environment))) {
         m_services.registerService<support::SupportChatManager>(m_supportChat);
     }
+    m_exports = std::make_unique<ExportWiring>(*this);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -696,11 +697,9 @@ chat::ViewModel& AppDelegate::chatSession()
             image.pngFromImage = &convertImageToPng;
             return image;
         };
-        // Exports land in the program's own folder; PDF pages are laid out by the desktop layer.
+        // The agent exports as the reply's export sheet does: same exporters, same folder.
         if (m_environment.brainPaths) {
-            tools->exporter = std::make_shared<agent::FolderContentExporter>(
-                QDir(m_environment.brainPaths->getAppDirectory()).filePath(agent::agentExportsFolderName),
-                &writeTextAsPdf);
+            tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
         }
         // The support service is asked once its address is set; the user's key stays in the secrets.
         const QUrl supportEndpoint(

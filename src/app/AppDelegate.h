@@ -23,6 +23,7 @@ namespace corvane {
 class AppState;
 class BaseAIProvider;
 class DynamicMenus;
+class ExportWiring;
 class FrontApplicationTracker;
 struct FrontApplication;
 class HotKeys;
@@ -151,6 +152,9 @@ public:
     void updateLanuchAtLogin();
     /// Takes the front application's selection and pastes replies back: the writing host's.
     SelectionCapture& selectionCapture();
+    /// What every export is made with: the reply's export sheet, the agent's and the workflows'
+    /// export tools share its exporters and folder.
+    ExportWiring& exports() const { return *m_exports; }
     /// Keeps text captured from another application as a note of the brain and asks for its
     /// indexing; a brain that is missing or shared by someone else gets the note file but an
     /// error for the user.
@@ -352,6 +356,7 @@ private:
     std::shared_ptr<support::SupportChatManager> m_supportChat;
     std::unique_ptr<engagement::EngagementNotifications> m_brainNotices;
     std::unique_ptr<engagement::CSATSurvey> m_survey;
+    std::unique_ptr<ExportWiring> m_exports;
 };
 
 } // namespace corvane

@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "agent/tools/FolderContentExporter.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/WebSearch.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/BaseAIProvider.h"
+#include "app/ExportWiring.h"
 #include "app/StoreWorkflowBrains.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
@@ -16,7 +16,6 @@
 #include "ingest/ParserDispatch.h"
 #include "platform/AlertService.h"
 #include "platform/SecretStore.h"
-#include "platform/desktop/TextPdfWriter.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "workflow/WorkflowRunStorage.h"
@@ -74,45 +73,6 @@ QCoro::Task<Result<QStringList>> searchForWorkflow(
     co_return links;
 }
 
-/// Plain text and Markdown are written as they are, named after the text's start, and PDF is
-/// laid out by the desktop layer, into the application folder's "exports"; other formats have no
-/// writer here.
-std::optional<QUrl> exportForWorkflow(const QString& appDirectory, const QString& format, const QString& text)
-{
-    if (appDirectory.isEmpty() || (format != u"md" && format != u"txt" && format != u"pdf")) {
-        return std::nullopt;
-    }
-    const QString folder = QDir(appDirectory).filePath(agent::workflowExportsFolderName);
-    if (!QDir().mkpath(folder)) {
-        return std::nullopt;
-    }
-    if (format == u"pdf") {
-        const QString path = agent::FolderContentExporter::freePath(folder, format);
-        if (!writeTextAsPdf(text, path)) {
-            return std::nullopt;
-        }
-        return QUrl::fromLocalFile(path);
-    }
-    QString name;
-    for (const QChar c : text.left(25)) {
-        name.append(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : u'_');
-    }
-    name = name.trimmed();
-    if (name.isEmpty()) {
-        name = QStringLiteral("Export");
-    }
-    Result<QString> written = FileAccessPolicy::writeNewFile(folder, name, QStringLiteral(".") + format, text.toUtf8());
-    if (!written) {
-        return std::nullopt;
-    }
-    return QUrl::fromLocalFile(*written);
-}
-
-QCoro::Task<std::optional<QUrl>> exportTask(QString appDirectory, QString format, QString text)
-{
-    co_return exportForWorkflow(appDirectory, format, text);
-}
-
 } // namespace app_workflows_detail
 
 void AppDelegate::makeWorkflows()
@@ -166,10 +126,8 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
             return app_workflows_detail::readPageForWorkflow(parsers, std::move(url));
         };
     }
-    const QString appDirectory = m_environment.brainPaths ? m_environment.brainPaths->getAppDirectory() : QString();
-    tools.exportText = [appDirectory](QString format, QString text, QString) {
-        return app_workflows_detail::exportTask(appDirectory, std::move(format), std::move(text));
-    };
+    // The workflows export as the reply's export sheet does: same exporters, same folder.
+    tools.exports = m_exports->environment();
     StoreWorkflowBrains::Services brains;
     brains.store = &m_stores->main();
     if (m_environment.brainPaths) {

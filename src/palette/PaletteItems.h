@@ -21,6 +21,8 @@ struct EmbeddedViewSpec
     QString appId;
     /// The e-mail thread to reply to, trimmed.
     QString threadText;
+    /// The message the reply answers: the selection when the view opened.
+    QString inputText;
     bool operator==(const EmbeddedViewSpec&) const = default;
 };
 

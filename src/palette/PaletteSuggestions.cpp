@@ -121,7 +121,7 @@ QString shortenedForPlaceholder(const QString& text)
 QList<SuperCommandItem> buildSuggestions(const QList<RecentsSuperCommand>& recents, const SuggestionContext& context)
 {
     const QList<RecentsSuperCommand> top
-        = topCommands(recents, context.front.appId, hostOfAddress(context.front.url), 3);
+        = getTopCommands(recents, context.front.appId, hostOfAddress(context.front.url), 3);
     QList<SuperCommandItem> suggestions;
     for (const RecentsSuperCommand& record : top) {
         if (std::optional<SuperCommandItem> item = entryFor(record, C::smartSuggestion, context)) {
@@ -174,7 +174,7 @@ void insertSuggestionsAndRecents(
         return;
     }
     const QList<RecentsSuperCommand> top
-        = topCommands(recents, context.front.appId, hostOfAddress(context.front.url), 3);
+        = getTopCommands(recents, context.front.appId, hostOfAddress(context.front.url), 3);
     const QList<SuperCommandItem> recentEntries = buildRecents(recents, top, context);
     if (!recentEntries.isEmpty()) {
         const bool afterSuggestions = !visible.isEmpty() && visible.first().superCommandCategory == C::smartSuggestion;

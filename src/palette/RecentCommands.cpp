@@ -19,7 +19,7 @@ QString hostOfAddress(const QString& address)
     return url.isValid() ? url.host() : QString();
 }
 
-QList<RecentsSuperCommand> topCommands(
+QList<RecentsSuperCommand> getTopCommands(
     const QList<RecentsSuperCommand>& records, const QString& appName, const QString& host, int limit)
 {
     QList<RecentsSuperCommand> candidates;

@@ -22,7 +22,7 @@ QString hostOfAddress(const QString& address);
 /// The commands used at least three times in the application (no host) or on the site (any
 /// application, any output), the most used first, then the most recent; one row per name, the most
 /// recent use of it, at most `limit`.
-QList<RecentsSuperCommand> topCommands(
+QList<RecentsSuperCommand> getTopCommands(
     const QList<RecentsSuperCommand>& records, const QString& appName, const QString& host, int limit = 3);
 /// The rows in order, one per command name, without the named commands.
 QList<RecentsSuperCommand> removeDuplicates(const QList<RecentsSuperCommand>& records, const QStringList& leaveOut);

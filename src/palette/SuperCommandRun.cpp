@@ -63,9 +63,12 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
     co_await std::move(writing);
 }
 
-QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* snippets, QString name, QString text)
+QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* snippets, QString name,
+    std::optional<QUuid> snippetId, QString text)
 {
-    auto running = snippets->snippetCompletionProcess(name, text);
+    // The entry's stored snippet, whatever has been renamed since the list was built.
+    auto running = snippetId ? snippets->snippetCompletionById(*snippetId, text)
+                             : snippets->snippetCompletionProcess(name, text);
     Result<QString> answer = co_await std::move(running);
     if (!self) {
         co_return;
@@ -396,7 +399,7 @@ void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString&
         displayPopUpView();
         showLoader.set(true);
         m_preview->cancel();
-        detach(runSnippet(this, m_services.snippets, item.name, userSelectedText.get()),
+        detach(runSnippet(this, m_services.snippets, item.name, item.snippets, userSelectedText.get()),
             QStringLiteral("palette snippet"));
         return;
     }

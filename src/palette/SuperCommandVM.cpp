@@ -549,9 +549,16 @@ void SuperCommandVM::showView(const SuperCommandItem& item)
     if (m_services.preview.synced) {
         m_services.preview.synced->setValue(QStringLiteral("isShowViewInvoked"), true);
     }
-    // The smart reply view belongs to the text-field overlay, which this desktop does not have.
-    statusText.set(QStringLiteral("Smart Reply is not available on this desktop."));
-    Q_UNUSED(item);
+    if (!item.view) {
+        // The thread-reading entries carry no view of their own; their mail cannot be read here.
+        return;
+    }
+    EmbeddedViewSpec view = *item.view;
+    if (item.name == rawValue(SuperCommandViews::smartReply)) {
+        view.inputText = userSelectedText.get();
+    }
+    // The palette stays open and shows the view in place of its list until the next reset.
+    diplayView.set(view);
 }
 
 void SuperCommandVM::openAudioModelWindow()

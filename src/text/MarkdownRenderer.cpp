@@ -276,7 +276,7 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
         s->out.append(QStringLiteral("\n"), s->attributes());
         break;
     case MD_TEXT_SOFTBR:
-        s->out.append(QStringLiteral(" "), s->attributes());
+        s->out.append(s->style->softBreaksAsLines ? QStringLiteral("\n") : QStringLiteral(" "), s->attributes());
         break;
     case MD_TEXT_ENTITY:
         s->out.append(decodeEntity(piece), s->attributes());

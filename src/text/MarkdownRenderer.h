@@ -24,6 +24,8 @@ struct MarkdownStyle
     std::optional<TextColor> color;
     /// Colour of links (overrides `color`).
     std::optional<TextColor> linkColor;
+    /// A single line break inside a paragraph stays a line break instead of joining as a space.
+    bool softBreaksAsLines = false;
 };
 
 /// Markdown (GitHub dialect, raw HTML shown as text) rendered to attributed text: blocks separated

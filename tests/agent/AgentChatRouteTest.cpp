@@ -1,7 +1,7 @@
 #include "agent/AgentChatRoute.h"
 #include "agent/AgentTestSupport.h"
 #include "agent/AgentToolSet.h"
-#include "agent/tools/FolderContentExporter.h"
+#include "agent/tools/ChatContentExporter.h"
 #include "brain/indexing/DocumentParsers.h"
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
@@ -108,7 +108,9 @@ TEST_F(AgentChatRouteTest, FilesTheAgentWritesArriveWithTheReply)
 {
     QTemporaryDir exports;
     auto tools = std::make_shared<agent::AgentToolServices>();
-    tools->exporter = std::make_shared<agent::FolderContentExporter>(exports.path());
+    chat::ExportEnvironment environment;
+    environment.exportsFolder = exports.path();
+    tools->exporter = std::make_shared<agent::ChatContentExporter>(environment);
     AgentChatRoute exporting(std::make_shared<HttpClient>(), {}, nullptr, tools);
     script({ chatReply(u"{\"thought\": \"save it\", \"tool\": \"Export\", \"needsFinalAnswer\": false}"_s),
         chatReply(u"{\"content\": \"Tide tables\", \"format\": \"txt\"}"_s), chatReply(u"Saved your notes."_s) });

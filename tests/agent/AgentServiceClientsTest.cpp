@@ -1,10 +1,13 @@
 #include "AgentTestSupport.h"
 
-#include "agent/tools/FolderContentExporter.h"
+#include "agent/tools/ChatContentExporter.h"
 #include "agent/tools/HttpSupportChatClient.h"
+#include "platform/PdfDocumentWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -89,50 +92,90 @@ TEST_F(SupportClient, EveryFailureIsAnError)
     EXPECT_EQ(server.requests().size(), 4u);
 }
 
-TEST(FolderExporter, WritesTextFormatsAsNewFilesAndRefusesTheRest)
+namespace chat_content_exporter_test {
+
+/// A PDF layout that records the Markdown it was given.
+class RecordingPdf : public PdfDocumentWriter
+{
+public:
+    mutable QStringList laidOut;
+    Result<QByteArray> markdownPdf(const QString& markdown) const override
+    {
+        laidOut << markdown;
+        return QByteArray(QByteArray("%PDF-1.4 ") + markdown.toUtf8());
+    }
+};
+
+class FixedRewrite : public chat::ExportModel
+{
+public:
+    QStringList prompts;
+    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    {
+        prompts << prompt;
+        co_return u"# Rewritten"_s;
+    }
+};
+
+} // namespace chat_content_exporter_test
+
+TEST(ChatContentExporterTest, TheAgentWritesWithTheChatExportsExportersIntoItsFolder)
 {
     QTemporaryDir root;
-    const QString folder = root.filePath(u"Exports"_s);
-    QStringList pdfs;
-    FolderContentExporter exporter(folder, [&pdfs](const QString& text, const QString& path) {
-        pdfs << path;
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
-    });
+    chat_content_exporter_test::RecordingPdf pdf;
+    chat_content_exporter_test::FixedRewrite model;
+    chat::ExportEnvironment environment;
+    environment.exportsFolder = root.filePath(u"exports"_s);
+    environment.pdf = &pdf;
+    environment.model = &model;
+    ChatContentExporter exporter(environment);
 
     QStringList written;
-    for (const QString& format : { u"md"_s, u"md"_s, u"TXT"_s, u"pdf"_s }) {
+    for (const QString& format : { u"md"_s, u"md"_s, u"TXT"_s, u"pdf"_s, u"docx"_s }) {
         const Result<std::optional<QString>> path
             = async_test::awaitResult(exporter.exportContent(format, u"# Title\nbody"_s, QString()));
         ASSERT_TRUE(path.ok() && path->has_value()) << format.toStdString();
         written << **path;
     }
-    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), 4) << "no export replaces another";
-    for (const QString& path : written) {
-        EXPECT_TRUE(path.startsWith(folder)) << path.toStdString();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "# Title\nbody");
+    const QDir folder(environment.exportsFolder);
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), 5) << "no export replaces another";
+    const QStringList suffixes { u".md"_s, u".md"_s, u".txt"_s, u".pdf"_s, u".docx"_s };
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(QFileInfo(written[i]).absolutePath(), folder.absolutePath()) << written[i].toStdString();
+        EXPECT_TRUE(written[i].endsWith(suffixes[i])) << written[i].toStdString();
     }
-    EXPECT_TRUE(written[2].endsWith(u".txt"_s));
-    EXPECT_EQ(pdfs, QStringList { written[3] });
+    EXPECT_TRUE(written[1].endsWith(u" (2).md"_s)) << written[1].toStdString();
+    QFile md(written[0]);
+    ASSERT_TRUE(md.open(QIODevice::ReadOnly));
+    EXPECT_EQ(md.readAll(), "# Title\nbody");
+    EXPECT_EQ(pdf.laidOut, QStringList { u"# Title\nbody"_s });
+    EXPECT_TRUE(model.prompts.isEmpty()) << "no instruction, no model";
 
-    for (const QString& format : { u"docx"_s, u"keynote"_s }) {
-        EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(format, u"x"_s, QString())).ok());
+    const Result<std::optional<QString>> rewritten
+        = async_test::awaitResult(exporter.exportContent(u"md"_s, u"long notes"_s, u"Shorten"_s));
+    ASSERT_TRUE(rewritten.ok() && rewritten->has_value());
+    EXPECT_EQ(model.prompts, QStringList { u"Shorten. Use markdown formatting when required.\n\nlong notes"_s });
+    QFile rewrittenFile(**rewritten);
+    ASSERT_TRUE(rewrittenFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rewrittenFile.readAll(), "# Rewritten");
+
+    // A format without an exporter and a presentation without a writer are failures, with no file.
+    const qsizetype files = folder.entryList(QDir::Files).size();
+    for (const QString& format : { u"rtf"_s, u"keynote"_s }) {
+        EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(format, u"x"_s, QString())).ok())
+            << format.toStdString();
     }
-    FolderContentExporter noPdf(folder);
-    EXPECT_FALSE(async_test::awaitResult(noPdf.exportContent(u"pdf"_s, u"x"_s, QString())).ok());
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), files);
 }
 
-TEST(FolderExporter, AnUnusableFolderWritesNothing)
+TEST(ChatContentExporterTest, AnUnusableFolderIsAFailure)
 {
     QTemporaryDir root;
     QFile blocker(root.filePath(u"file"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    FolderContentExporter exporter(root.filePath(u"file/Exports"_s));
-    const Result<std::optional<QString>> path
-        = async_test::awaitResult(exporter.exportContent(u"txt"_s, u"x"_s, QString()));
-    ASSERT_TRUE(path.ok());
-    EXPECT_FALSE(path->has_value());
+    chat::ExportEnvironment environment;
+    environment.exportsFolder = root.filePath(u"file/exports"_s);
+    ChatContentExporter exporter(environment);
+    EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(u"txt"_s, u"x"_s, QString())).ok());
 }

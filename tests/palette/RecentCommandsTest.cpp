@@ -111,9 +111,9 @@ TEST(RecentCommandsRanking, CountsThenRecencyOneRowPerName)
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
-        EXPECT_EQ(namesOf(topCommands(t.rows, t.app, t.host, t.limit)), t.expected);
+        EXPECT_EQ(namesOf(getTopCommands(t.rows, t.app, t.host, t.limit)), t.expected);
     }
-    const QList<RecentsSuperCommand> picked = topCommands(tie, QStringLiteral("gedit"), QString(), 1);
+    const QList<RecentsSuperCommand> picked = getTopCommands(tie, QStringLiteral("gedit"), QString(), 1);
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked[0].createdDate->time().minute(), 6);
 

@@ -2,6 +2,7 @@
 
 #include "ai/engine/SnippetCommands.h"
 #include "chat/ChatThreadStore.h"
+#include "palette/PaletteCatalog.h"
 #include "palette/PreviewRunner.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,67 @@ TEST_F(PaletteRunTest, ASnippetThatIsGoneStopsTheLoaderAndSaysSo)
     EXPECT_FALSE(vm->canFollowInChat.get());
     EXPECT_TRUE(vm->previewText.get().isEmpty());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
+}
+
+TEST_F(PaletteRunTest, ASnippetEntryRunsItsOwnRecordAtTheStoredTemperature)
+{
+    server.on("POST", chatPath,
+        corvane::test::ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Snippet answer"))));
+    SnippetItem mine;
+    mine.objectId = QUuid::createUuid();
+    mine.title = QStringLiteral("Shorten");
+    mine.instruction = QStringLiteral("Shorten it");
+    mine.snippetTemp = 0;
+    mine.modelPreference = corvane::test::openAI();
+    QList<SnippetItem> rows { mine };
+    SnippetCommands::Services snippetServices;
+    snippetServices.engine = engine.get();
+    snippetServices.snippets = [&rows] {
+        return rows;
+    };
+    SnippetCommands snippets(snippetServices);
+    SuperCommandServices s = services();
+    s.snippets = &snippets;
+    vm = std::make_unique<SuperCommandVM>(s);
+    const QList<SuperCommandItem> entries = snippetItems(rows);
+    ASSERT_EQ(entries.size(), 1);
+    // Renamed after the list was built, and a twin took the old name: the entry still runs its record.
+    rows[0].title = QStringLiteral("Shorter");
+    SnippetItem twin = mine;
+    twin.objectId = QUuid::createUuid();
+    twin.instruction = QStringLiteral("Twin instruction");
+    rows.prepend(twin);
+    vm->userSelectedText.set(QStringLiteral("A long text"));
+    vm->onEnter(QString(), QStringLiteral("default"), entries[0]);
+    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Snippet answer"); }));
+    EXPECT_TRUE(sentUserText().contains(u"Shorten it"));
+    EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.0);
+    EXPECT_TRUE(vm->statusText.get().isEmpty());
+}
+
+TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset)
+{
+    SuperCommandVM& vm = model();
+    vm.userSelectedText.set(QStringLiteral("Can we meet on Tuesday?"));
+    std::optional<SuperCommandItem> reply;
+    for (const SuperCommandAndCategoryModel& group : vm.mainSuperCommandAndCategoryModel) {
+        for (const SuperCommandItem& item : group.superCommandItem) {
+            if (item.name == u"Smart Reply") {
+                reply = item;
+            }
+        }
+    }
+    ASSERT_TRUE(reply.has_value());
+    vm.onEnter(QString(), QStringLiteral("default"), reply);
+    ASSERT_TRUE(vm.diplayView.get().has_value());
+    EXPECT_EQ(vm.diplayView.get()->kind, SuperCommandViews::smartReply);
+    EXPECT_EQ(vm.diplayView.get()->inputText, u"Can we meet on Tuesday?");
+    EXPECT_EQ(vm.diplayView.get()->appId, u"gedit");
+    EXPECT_TRUE(vm.chatInProgress.get());
+    EXPECT_TRUE(vm.statusText.get().isEmpty());
+    EXPECT_TRUE(server.requestsTo("POST", chatPath).empty()) << "the view asks nothing by itself";
+    vm.reset();
+    EXPECT_FALSE(vm.diplayView.get().has_value());
 }
 
 TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
@@ -311,18 +315,43 @@ TEST(DiagramToolTest, CodeComesFromTheLastMermaidFence)
     EXPECT_EQ(result->tokenUsage.promptTokens, 11);
 }
 
-TEST(ExportToolTest, EachActionExportsOnceAndOnlyFailuresAreListed)
+namespace export_tool_test {
+
+/// The chat model as the exports ask it: a fixed rewrite, or a failure, recording the prompts.
+class RewriteRecorder : public chat::ExportModel
 {
-    QStringList asked;
-    ToolServices services;
-    services.exportText
-        = [&asked](QString format, QString text, QString instruction) -> QCoro::Task<std::optional<QUrl>> {
-        asked.append(format + u'|' + text + u'|' + instruction);
-        if (format == u"keynote" || format == u"pdf") {
-            co_return std::nullopt;
+public:
+    QStringList prompts;
+    std::optional<AppError> failure;
+    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    {
+        prompts.append(prompt);
+        if (failure) {
+            co_return *failure;
         }
-        co_return QUrl::fromLocalFile(QStringLiteral("/exports/out.") + format);
-    };
+        co_return QStringLiteral("Shorter body");
+    }
+};
+
+QByteArray fileBytes(const QUrl& url)
+{
+    QFile file(url.toLocalFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace export_tool_test
+
+using export_tool_test::fileBytes;
+using export_tool_test::RewriteRecorder;
+
+TEST(ExportToolTest, EachActionIsOneExportOfTheChatExportAndOnlyFailuresAreListed)
+{
+    QTemporaryDir root;
+    RewriteRecorder model;
+    ToolServices services;
+    services.exports.exportsFolder = root.filePath(QStringLiteral("exports"));
+    services.exports.model = &model;
+    // No presentation or PDF writer here: those two exports fail and write nothing.
     ExportToolLogic tool(services);
     auto result = awaitResult(tool.execute(
         toolCall(agentOf(AgentTool::exportTool,
@@ -331,26 +360,57 @@ TEST(ExportToolTest, EachActionExportsOnceAndOnlyFailuresAreListed)
                          { ActionType::md, config("instruction", JSONValue::string(QStringLiteral("Shorter"))) } }),
             QStringLiteral("body"))));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(asked,
-        (QStringList { QStringLiteral("keynote|body|"), QStringLiteral("txt|body|"), QStringLiteral("pdf|body|"),
-            QStringLiteral("md|body|Shorter") }));
     EXPECT_EQ(result->content, QStringLiteral("\nExport failed for Keynote.\n\nExport failed for PDF."));
-    EXPECT_EQ(result->metadata.fileArtifacts,
-        (QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/exports/out.txt")),
-            QUrl::fromLocalFile(QStringLiteral("/exports/out.md")) }));
+    ASSERT_EQ(result->metadata.fileArtifacts.size(), 2);
+    const QUrl txt = result->metadata.fileArtifacts[0];
+    const QUrl md = result->metadata.fileArtifacts[1];
+    EXPECT_EQ(txt.toLocalFile(), QDir(services.exports.exportsFolder).filePath(QStringLiteral("body.txt")));
+    EXPECT_EQ(fileBytes(txt), "body");
+    // Only the action with a text instruction asks the model, and its file holds the rewrite, named from it.
+    EXPECT_EQ(model.prompts, QStringList { QStringLiteral("Shorter. Use markdown formatting when required.\n\nbody") });
+    EXPECT_TRUE(md.fileName().startsWith(u"Shorter") && md.fileName().endsWith(u".md")) << md.fileName().toStdString();
+    EXPECT_EQ(fileBytes(md), "Shorter body");
+    EXPECT_EQ(QDir(services.exports.exportsFolder).entryList(QDir::Files).size(), 2);
 
-    asked.clear();
+    // The same text again: a second file beside the first, never over it.
+    auto again = awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::exportTool, { { ActionType::txt, {} } }), QStringLiteral("body"))));
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again->metadata.fileArtifacts.size(), 1);
+    EXPECT_EQ(again->metadata.fileArtifacts[0].fileName(), QStringLiteral("body (2).txt"));
+
+    // A failed rewrite writes no file.
+    model.failure = AppError(QStringLiteral("Provider"), 500, QStringLiteral("down"));
+    auto failed = awaitResult(tool.execute(
+        toolCall(agentOf(AgentTool::exportTool,
+                     { { ActionType::md, config("instruction", JSONValue::string(QStringLiteral("x"))) } }),
+            QStringLiteral("other"))));
+    ASSERT_TRUE(failed.ok());
+    EXPECT_EQ(failed->content, QStringLiteral("\nExport failed for MD."));
+    EXPECT_TRUE(failed->metadata.fileArtifacts.isEmpty());
+    EXPECT_EQ(QDir(services.exports.exportsFolder).entryList(QDir::Files).size(), 3);
+
     auto unsupported = awaitResult(tool.execute(
         toolCall(agentOf(AgentTool::exportTool, { { ActionType::md, {} }, { ActionType::searchBrain, {} } }),
             QStringLiteral("body"))));
     ASSERT_FALSE(unsupported.ok());
     EXPECT_EQ(unsupported.error().message(), QStringLiteral("Action type searchBrain not supported by ExportTool"));
-    EXPECT_EQ(asked.size(), 1);
 
     auto none = awaitResult(tool.execute(toolCall(agentOf(AgentTool::exportTool, {}), QStringLiteral("body"))));
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->content.isEmpty());
     EXPECT_TRUE(none->metadata.fileArtifacts.isEmpty());
+}
+
+TEST(ExportToolTest, WithoutAnExportsFolderNothingIsWritten)
+{
+    ToolServices services;
+    ExportToolLogic tool(services);
+    auto result = awaitResult(
+        tool.execute(toolCall(agentOf(AgentTool::exportTool, { { ActionType::txt, {} } }), QStringLiteral("body"))));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->content, QStringLiteral("\nExport failed for TXT."));
+    EXPECT_TRUE(result->metadata.fileArtifacts.isEmpty());
 }
 
 TEST(ToneToolTest, GuidanceGoesBeforeTheInputAndOnlyTheInputIsCut)

@@ -74,13 +74,21 @@ ModelPreference SnippetCommands::snippetModel(const WritingAction& action) const
 QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(QString title, QString textSelected)
 {
     print("findMatchingSnippet");
-    QPointer<SnippetCommands> self(this);
     const QList<SnippetItem> rows = m_services.snippets ? m_services.snippets() : QList<SnippetItem>();
     const SnippetItem* found = snippet_commands_detail::matchingSnippet(rows, title);
     if (!found) {
         co_return std::nullopt;
     }
-    const SnippetItem snippet = *found;
+    auto building = snippetAction(*found, std::move(textSelected));
+    co_return co_await std::move(building);
+}
+
+QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(SnippetItem snippet, QString textSelected)
+{
+    QPointer<SnippetCommands> self(this);
+    if (!snippet.instruction || snippet.instruction->isEmpty()) {
+        co_return std::nullopt;
+    }
     const QString tone = snippet.tone.value_or(QString());
     const QString brainName = removeSpecialCharsFromString(snippet.brain.value_or(QString()));
     AIEngine* engine = m_services.engine;
@@ -197,20 +205,46 @@ QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
 
 QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString name, QString textSelected)
 {
+    if (name.isEmpty()) {
+        m_services.engine->services().host->recordPointer();
+        co_return Failure(snippet_commands_detail::noSnippetError(name));
+    }
+    const QList<SnippetItem> rows = m_services.snippets ? m_services.snippets() : QList<SnippetItem>();
+    const SnippetItem* found = snippet_commands_detail::matchingSnippet(rows, name);
+    auto completing = completeSnippet(
+        found ? std::optional(*found) : std::nullopt, std::move(textSelected), ZeroTemperature::unset);
+    co_return co_await std::move(completing);
+}
+
+QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionById(QUuid snippetId, QString textSelected)
+{
+    std::optional<SnippetItem> found;
+    if (!snippetId.isNull() && m_services.snippets) {
+        for (const SnippetItem& row : m_services.snippets()) {
+            if (row.objectId == snippetId) {
+                found = row;
+                break;
+            }
+        }
+    }
+    auto completing = completeSnippet(std::move(found), std::move(textSelected), ZeroTemperature::kept);
+    co_return co_await std::move(completing);
+}
+
+QCoro::Task<Result<QString>> SnippetCommands::completeSnippet(
+    std::optional<SnippetItem> snippet, QString textSelected, ZeroTemperature zero)
+{
     QPointer<SnippetCommands> self(this);
     AIEngine* engine = m_services.engine;
     WritingHost* host = engine->services().host;
     host->recordPointer();
-    if (name.isEmpty()) {
-        co_return Failure(snippet_commands_detail::noSnippetError(name));
+    if (!snippet) {
+        co_return Failure(snippet_commands_detail::noSnippetError(QString()));
     }
-    auto finding = findMatchingSnippet(name, textSelected);
-    std::optional<WritingAction> action = co_await std::move(finding);
-    if (!self) {
-        co_return Failure(snippet_commands_detail::noSnippetError(name));
-    }
-    if (!action) {
-        co_return Failure(snippet_commands_detail::noSnippetError(name));
+    auto building = snippetAction(*snippet, textSelected);
+    std::optional<WritingAction> action = co_await std::move(building);
+    if (!self || !action) {
+        co_return Failure(snippet_commands_detail::noSnippetError(QString()));
     }
     const QString prompt = checkMarkdownCommand(action->prompt, host->capturedTextType());
     const ModelPreference preference = snippetModel(*action);
@@ -229,7 +263,8 @@ QCoro::Task<Result<QString>> SnippetCommands::snippetCompletionProcess(QString n
     const QString thread = action->isReply ? host->frontApplicationMessages() : QString();
     const QString request
         = checkMarkdownCommand(snippetRequestText(checked, textSelected, thread), host->capturedTextType());
-    const double temperature = action->snippetTemp && *action->snippetTemp != 0 ? *action->snippetTemp : 0.3;
+    const bool chosen = action->snippetTemp && (*action->snippetTemp != 0 || zero == ZeroTemperature::kept);
+    const double temperature = chosen ? *action->snippetTemp : 0.3;
     if (!AIProviderFactory::isChatModel(preference)) {
         auto completing = engine->getCompletionDataAsync(preference, request, temperature, QString(), 1000, QString());
         co_return co_await std::move(completing);

@@ -54,6 +54,8 @@ public:
     /// instruction, the brain context when the snippet names a brain, and its instruction.
     /// Nothing when no snippet has that title and an instruction.
     QCoro::Task<std::optional<WritingAction>> findMatchingSnippet(QString title, QString textSelected);
+    /// The snippet as a ready action, built as `findMatchingSnippet` builds it.
+    QCoro::Task<std::optional<WritingAction>> snippetAction(SnippetItem snippet, QString textSelected);
 
     /// Runs the snippet on the front application's selection. False when there is no such snippet
     /// or the request failed (the user has been told).
@@ -61,11 +63,23 @@ public:
     /// Runs the snippet on `textSelected`; the answer, the empty text when the snippet opened the
     /// main window instead, or the error.
     QCoro::Task<Result<QString>> snippetCompletionProcess(QString name, QString textSelected);
+    /// Runs the stored snippet with this record id on `textSelected`, as `snippetCompletionProcess`
+    /// does, at the temperature stored on it: a snippet set to 0 runs at 0. A snippet renamed or
+    /// given a twin's title since its entry was listed is still the one that runs.
+    QCoro::Task<Result<QString>> snippetCompletionById(QUuid snippetId, QString textSelected);
 
     /// Whether a model finds the second question on the first one's topic; false on any failure.
     QCoro::Task<bool> findTopicSimilarity(QString first, QString second, ModelPreference modelPref);
 
 private:
+    /// Whether a stored temperature of 0 means "not chosen" (runs by name) or 0 itself.
+    enum class ZeroTemperature
+    {
+        unset,
+        kept,
+    };
+    QCoro::Task<Result<QString>> completeSnippet(
+        std::optional<SnippetItem> snippet, QString textSelected, ZeroTemperature zero);
     ModelPreference snippetModel(const WritingAction& action) const;
 
     Services m_services;

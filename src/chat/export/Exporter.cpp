@@ -5,6 +5,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SafePath.h"
+#include "foundation/Tasks.h"
 #include "platform/PdfDocumentWriter.h"
 #include "text/FileUtilities.h"
 #include "text/MarkdownRenderer.h"
@@ -110,7 +111,11 @@ QCoro::Task<Result<QString>> Exporter::exportText(QString text, std::optional<QS
         co_return exportError(ExportError::Cancelled, QStringLiteral("The export was cancelled."));
     }
     const QString cleaned = removeThinkingBlocks(text);
-    Result<Rendered> rendered = render(cleaned);
+    auto rendering = offload(renderer(cleaned));
+    Result<Rendered> rendered = co_await std::move(rendering);
+    if (cancel.isCancelled()) {
+        co_return exportError(ExportError::Cancelled, QStringLiteral("The export was cancelled."));
+    }
     if (!rendered) {
         print(QStringLiteral("Error rendering ") + format + QStringLiteral(": "), rendered.error().describe());
         co_return rendered.error();
@@ -125,14 +130,18 @@ QCoro::Task<Result<QString>> Exporter::exportText(QString text, std::optional<QS
     co_return QString(*written);
 }
 
-Result<Exporter::Rendered> TextExporter::render(const QString& cleaned) const
+Exporter::Renderer TextExporter::renderer(QString cleaned) const
 {
-    return Rendered { cleaned.toUtf8(), cleaned };
+    return [cleaned = std::move(cleaned)]() -> Result<Rendered> {
+        return Rendered { cleaned.toUtf8(), cleaned };
+    };
 }
 
-Result<Exporter::Rendered> MDExporter::render(const QString& cleaned) const
+Exporter::Renderer MDExporter::renderer(QString cleaned) const
 {
-    return Rendered { cleaned.toUtf8(), cleaned };
+    return [cleaned = std::move(cleaned)]() -> Result<Rendered> {
+        return Rendered { cleaned.toUtf8(), cleaned };
+    };
 }
 
 QString renderedPlainText(const QString& markdown)
@@ -140,29 +149,33 @@ QString renderedPlainText(const QString& markdown)
     return renderMarkdown(markdown, MarkdownStyle {}).text().trimmed();
 }
 
-Result<Exporter::Rendered> PDFExporter::render(const QString& cleaned) const
+Exporter::Renderer PDFExporter::renderer(QString cleaned) const
 {
-    if (!m_environment.pdf) {
-        return exportError(ExportError::RenderFailed, QStringLiteral("PDF documents cannot be made here."));
-    }
-    Result<QByteArray> pdf = m_environment.pdf->markdownPdf(cleaned);
-    if (!pdf) {
-        return pdf.error();
-    }
-    return Rendered { *pdf, renderedPlainText(cleaned) };
+    return [pdf = m_environment.pdf, cleaned = std::move(cleaned)]() -> Result<Rendered> {
+        if (!pdf) {
+            return exportError(ExportError::RenderFailed, QStringLiteral("PDF documents cannot be made here."));
+        }
+        Result<QByteArray> written = pdf->markdownPdf(cleaned);
+        if (!written) {
+            return written.error();
+        }
+        return Rendered { *written, renderedPlainText(cleaned) };
+    };
 }
 
-Result<Exporter::Rendered> DOCXExporter::render(const QString& cleaned) const
+Exporter::Renderer DOCXExporter::renderer(QString cleaned) const
 {
-    const QString plain = renderedPlainText(cleaned);
-    DocxOptions options;
-    options.author = QStringLiteral("Corvane");
-    options.title = leadingCharacters(plain, titleCharacters);
-    Result<QByteArray> docx = markdownDocx(cleaned, options);
-    if (!docx) {
-        return docx.error();
-    }
-    return Rendered { *docx, plain };
+    return [cleaned = std::move(cleaned)]() -> Result<Rendered> {
+        const QString plain = renderedPlainText(cleaned);
+        DocxOptions options;
+        options.author = QStringLiteral("Corvane");
+        options.title = leadingCharacters(plain, titleCharacters);
+        Result<QByteArray> docx = markdownDocx(cleaned, options);
+        if (!docx) {
+            return docx.error();
+        }
+        return Rendered { *docx, plain };
+    };
 }
 
 std::unique_ptr<Exporter> exporterFor(ExportType type, const ExportEnvironment& environment)

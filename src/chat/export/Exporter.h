@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,7 +68,8 @@ struct ExportEnvironment
 /// One export of one text into one file of its format: an optional rewrite by the chat model,
 /// the thinking blocks removed, the file rendered and written atomically into the exports folder
 /// under a name from the text's start that no other file there has ("name (2).pdf"). A failure at
-/// any step writes no file. GUI thread; one exporter serves one export.
+/// any step writes no file. GUI thread (the rendering itself runs on a worker); one exporter
+/// serves one export.
 class Exporter
 {
 public:
@@ -98,7 +100,11 @@ protected:
         QByteArray bytes;
         QString nameSource;
     };
-    virtual Result<Rendered> render(const QString& cleaned) const = 0;
+    using Renderer = std::function<Result<Rendered>()>;
+    /// The rendering of the cleaned text as a job for a worker thread, so that a long document
+    /// never stalls the windows. The job holds copies of what it needs (the environment's writers
+    /// outlive every export), never the exporter, and touches no widget or pixmap.
+    virtual Renderer renderer(QString cleaned) const = 0;
     /// "Exporting to <format>" and the rest of the log lines name the format this way.
     QString logName() const;
 
@@ -113,7 +119,7 @@ public:
     ExportType type() const override { return ExportType::txt; }
 
 protected:
-    Result<Rendered> render(const QString& cleaned) const override;
+    Renderer renderer(QString cleaned) const override;
 };
 
 /// Markdown: the cleaned text as it is, UTF-8.
@@ -124,7 +130,7 @@ public:
     ExportType type() const override { return ExportType::md; }
 
 protected:
-    Result<Rendered> render(const QString& cleaned) const override;
+    Renderer renderer(QString cleaned) const override;
 };
 
 /// PDF: the Markdown laid out by the desktop's PDF writer; named from the rendered text.
@@ -135,7 +141,7 @@ public:
     ExportType type() const override { return ExportType::pdf; }
 
 protected:
-    Result<Rendered> render(const QString& cleaned) const override;
+    Renderer renderer(QString cleaned) const override;
 };
 
 /// Word: the Markdown as a Word document (US Letter, one-inch margins, author "Corvane", the
@@ -147,7 +153,7 @@ public:
     ExportType type() const override { return ExportType::docx; }
 
 protected:
-    Result<Rendered> render(const QString& cleaned) const override;
+    Renderer renderer(QString cleaned) const override;
 };
 
 /// The exporter of a format, new for each call.

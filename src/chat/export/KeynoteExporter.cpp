@@ -92,9 +92,11 @@ QString KeynoteExporter::languageName(const QString& text) const
     return QLocale().languageToString(language.language());
 }
 
-Result<Exporter::Rendered> KeynoteExporter::render(const QString& cleaned) const
+Exporter::Renderer KeynoteExporter::renderer(QString cleaned) const
 {
-    return Rendered { cleaned.toUtf8(), cleaned };
+    return [cleaned = std::move(cleaned)]() -> Result<Rendered> {
+        return Rendered { cleaned.toUtf8(), cleaned };
+    };
 }
 
 QCoro::Task<Result<QString>> KeynoteExporter::exportText(

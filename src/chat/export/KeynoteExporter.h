@@ -31,7 +31,7 @@ public:
     QString languageName(const QString& text) const;
 
 protected:
-    Result<Rendered> render(const QString& cleaned) const override;
+    Renderer renderer(QString cleaned) const override;
 };
 
 } // namespace corvane::chat

@@ -1,6 +1,6 @@
 #include "ui/engagement/TipBubble.h"
 
-#include "ui/chat/screen/SpotlightAnchor.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"

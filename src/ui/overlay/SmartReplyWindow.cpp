@@ -5,6 +5,8 @@
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -121,8 +123,26 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     auto* copied = new QLabel(QStringLiteral("The output will be copied to the clipboard as well"), m_generated);
     m_reply = new QPlainTextEdit(m_generated);
     m_reply->setMaximumHeight(250);
-    generated->addWidget(heading);
-    generated->addWidget(copied);
+    auto* headingRow = new QHBoxLayout;
+    auto* captions = new QVBoxLayout;
+    captions->setSpacing(4);
+    captions->addWidget(heading);
+    captions->addWidget(copied);
+    headingRow->addLayout(captions);
+    headingRow->addStretch();
+    // Shown with the reply only: generates again with the choices made now.
+    m_regenerate = new QPushButton(
+        symbolIcon(QStringLiteral("arrow.counterclockwise"), KitColor::generalLeftText().current(), 10),
+        QStringLiteral("Re-generate"), m_generated);
+    m_regenerate->setObjectName(QStringLiteral("regenerateButton"));
+    m_regenerate->setFlat(true);
+    m_regenerate->setIconSize(QSize(10, 10));
+    m_regenerate->setCursor(Qt::PointingHandCursor);
+    m_regenerate->setFont(corvaneFont(TextStyleType::regularText, 13));
+    headingRow->addWidget(m_regenerate, 0, Qt::AlignVCenter);
+    generated->addLayout(headingRow);
+    connect(m_regenerate, &QPushButton::clicked, this,
+        [this] { detach(m_model.generate(false), QStringLiteral("Smart reply")); });
     generated->addWidget(m_reply);
     layout->addWidget(m_generated);
     connect(m_reply, &QPlainTextEdit::textChanged, this, [this] {

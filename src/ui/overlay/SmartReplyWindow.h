@@ -47,6 +47,8 @@ public:
     QWidget* generatedSection() const { return m_generated; }
     QPushButton* generateButton() const { return m_generate; }
     QPushButton* smartFillButton() const { return m_smartFill; }
+    /// Beside the generated reply: generates it again.
+    QPushButton* regenerateButton() const { return m_regenerate; }
     CircleSpinner* spinner() const { return m_spinner; }
     QLabel* errorLabel() const { return m_error; }
     /// The choice buttons of a row, in order.
@@ -72,6 +74,7 @@ private:
     QWidget* m_buttons = nullptr;
     QPushButton* m_generate = nullptr;
     QPushButton* m_smartFill = nullptr;
+    QPushButton* m_regenerate = nullptr;
     CircleSpinner* m_spinner = nullptr;
 };
 

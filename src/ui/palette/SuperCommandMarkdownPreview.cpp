@@ -132,6 +132,8 @@ void SuperCommandMarkdownPreview::render()
     style.headingSizes = { m_fontSize + 5, m_fontSize + 3, m_fontSize + 1, m_fontSize, m_fontSize, m_fontSize };
     // Code keeps the body face.
     style.codeFamily = style.bodyFamily;
+    // Answers written line by line read as the model wrote them.
+    style.softBreaksAsLines = true;
     const QColor text = CorvaneTheme::Text::primary().resolve(dark);
     style.color = TextColor { quint8(text.red()), quint8(text.green()), quint8(text.blue()), quint8(text.alpha()) };
 

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -357,7 +358,31 @@ void SuperCommandNewView::refresh()
         m_recordingStarted = false;
     }
 
-    if (model.showLoader.get()) {
+    // The embedded view is made once per opening of it, and goes with the reset that ends it.
+    const std::optional<palette::EmbeddedViewSpec> view = model.diplayView.get();
+    if (view != m_embeddedSpec) {
+        if (m_embeddedPage) {
+            m_middle->removeWidget(m_embeddedPage);
+            m_embeddedPage->deleteLater();
+        }
+        m_embeddedSpec = view;
+        m_embedded = view && m_embeddedFactory ? m_embeddedFactory(*view, m_middle) : nullptr;
+        if (m_embedded) {
+            // The view scrolls inside the palette rather than squeezing its parts together.
+            auto* page = new QScrollArea(m_middle);
+            page->setObjectName(QStringLiteral("paletteEmbeddedView"));
+            page->setFrameShape(QFrame::NoFrame);
+            page->setWidgetResizable(true);
+            page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            page->viewport()->setAutoFillBackground(false);
+            page->setWidget(m_embedded);
+            m_embeddedPage = page;
+            m_middle->addWidget(page);
+        }
+    }
+    if (m_embeddedPage) {
+        m_middle->setCurrentWidget(m_embeddedPage);
+    } else if (model.showLoader.get()) {
         m_middle->setCurrentWidget(m_loaderPage);
         m_loaderMessage->setText(model.helperMessageWhileLoading.get());
     } else if (model.showRecording.get()) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class QAbstractButton;
@@ -49,6 +51,12 @@ public:
     /// A new opening: the field holds `hintText` (and filters by it), and an entry of the snippet
     /// category given here runs by itself a moment after the window shows.
     void open(const QString& hintText, const std::optional<palette::SuperCommandItem>& item, bool canPlaceGlobally);
+
+    /// Builds the widget of an entry's embedded view (the smart reply); none leaves the list.
+    using EmbeddedViewFactory = std::function<QWidget*(const palette::EmbeddedViewSpec& view, QWidget* parent)>;
+    void setEmbeddedViewFactory(EmbeddedViewFactory factory) { m_embeddedFactory = std::move(factory); }
+    /// The embedded view shown now, or null.
+    QWidget* embeddedView() const { return m_embedded; }
 
     QString hintText() const;
     void setHintText(const QString& text);
@@ -109,6 +117,10 @@ private:
     QProgressBar* m_loader = nullptr;
     QLabel* m_loaderMessage = nullptr;
     QWidget* m_recordingPage = nullptr;
+    EmbeddedViewFactory m_embeddedFactory;
+    QPointer<QWidget> m_embedded;
+    QPointer<QWidget> m_embeddedPage;
+    std::optional<palette::EmbeddedViewSpec> m_embeddedSpec;
     SuperCommandMicView* m_mic = nullptr;
     SuperCommandMicView* m_recorder = nullptr;
     QLabel* m_status = nullptr;

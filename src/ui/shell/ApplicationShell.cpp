@@ -9,6 +9,7 @@
 #include "app/DynamicMenus.h"
 #include "app/Notifications.h"
 #include "app/ShellWritingHost.h"
+#include "app/SmartReplyWiring.h"
 #include "app/TemplateWiring.h"
 #include "app/UpdateChecks.h"
 #include "brain/BrainViewModel.h"
@@ -19,6 +20,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "overlay/OverlayTracker.h"
+#include "palette/SuperCommandVM.h"
 #include "platform/AlertService.h"
 #include "platform/Automation.h"
 #include "platform/Clipboard.h"
@@ -45,6 +47,7 @@
 #include "ui/shell/OverlayWiring.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/PreferencesWiring.h"
+#include "ui/shell/SmartReplyOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -127,6 +130,10 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
+    m_smartReply = std::make_unique<ProgramSmartReplyServices>(*m_delegate);
+    openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
+        return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
+    };
     m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
         *m_delegate, openers.openUrl, [this] { openOnboardingVideos(-1); },
         [this] {
@@ -143,6 +150,20 @@ ApplicationShell::ApplicationShell(
         }
     });
     m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
+    // The palette's "Smart Reply" entry shows the smart reply inside the palette.
+    m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
+        QPointer<palette::SuperCommandVM> model = m_palette->model();
+        QWidget* content = makeSmartReplyContent(*m_delegate, *m_smartReply,
+            windowOpening::replyKind(view.appType, view.appId), view.inputText, view.threadText, [model] {
+                if (model) {
+                    model->closeSuperCommand();
+                }
+            });
+        if (content) {
+            content->setParent(parent);
+        }
+        return content;
+    });
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
@@ -470,6 +491,14 @@ void ApplicationShell::trackOverlay()
     if (!environment.windowSystem || !environment.windowSystem->isAvailable()) {
         print(QStringLiteral("The text-field overlay is off: this desktop does not let a window be placed over other "
                              "applications"));
+        // Said once, so that a missing badge is not taken for a fault.
+        const QString told = QStringLiteral("overlayUnavailableNoticeShown");
+        if (environment.defaults && !environment.defaults->boolValue(told)) {
+            environment.defaults->setValue(told, true);
+            m_delegate->showCustomNotification(QStringLiteral("Text-field overlay is off"),
+                QStringLiteral("This desktop does not let Corvane place its badge over other applications' text "
+                               "fields. The palette and the menus work as usual."));
+        }
         return;
     }
     if (!environment.accessibility || !environment.languageId || !environment.syntheticKeys

@@ -15,6 +15,7 @@
 class QApplication;
 
 namespace corvane {
+class ProgramSmartReplyServices;
 struct ChatOpening;
 class ExpiringFlags;
 class TextSelectionTracker;
@@ -151,6 +152,8 @@ private:
     /// Declared before the windows, whose template views use them.
     std::unique_ptr<templates::TemplateServices> m_templateServices;
     std::unique_ptr<TemplateViews> m_templateViews;
+    /// Declared before the windows, whose smart reply window asks them.
+    std::unique_ptr<ProgramSmartReplyServices> m_smartReply;
     std::unique_ptr<WindowSlots> m_windows;
     std::unique_ptr<FirstGenerationViews> m_firstGeneration;
     std::unique_ptr<WindowOpeners> m_openers;

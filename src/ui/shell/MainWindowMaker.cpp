@@ -855,10 +855,9 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
         return std::any_of(brains.begin(), brains.end(), holds);
     };
     // A reply's share button opens the export sheet; what it writes opens with its default application.
-    auto exports = std::make_shared<ExportWiring>(delegate);
-    render.exportView = [exports, openFile = render.openFile](
+    render.exportView = [app = &delegate, openFile = render.openFile](
                             const QString& lastMessage, const QString& lastQuery, QWidget* parent) -> QWidget* {
-        chat::ExportSheetServices services = exports->sheetServices();
+        chat::ExportSheetServices services = app->exports().sheetServices();
         services.openFile = openFile;
         return new ExportView(lastMessage, lastQuery, std::move(services), parent);
     };

@@ -212,6 +212,14 @@ PaletteOpening::~PaletteOpening()
     delete m_window.data();
 }
 
+void PaletteOpening::setEmbeddedViewFactory(std::function<QWidget*(const palette::EmbeddedViewSpec&, QWidget*)> factory)
+{
+    m_embeddedViews = std::move(factory);
+    if (m_window) {
+        m_window->setEmbeddedViewFactory(m_embeddedViews);
+    }
+}
+
 SuperCommandNewView* PaletteOpening::window() const
 {
     return m_window.data();
@@ -249,6 +257,7 @@ bool PaletteOpening::ensureBuilt()
         connect(builder, &WorkflowViewModel::changed, this, &PaletteOpening::refreshWorkflows);
     }
     m_window = new SuperCommandNewView(*m_model, m_delegate.transcriptionServices(), *environment.defaults);
+    m_window->setEmbeddedViewFactory(m_embeddedViews);
     return true;
 }
 

@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace corvane {
 class AppDelegate;
 namespace palette {
+struct EmbeddedViewSpec;
 class RecentCommands;
 class SuperCommandVM;
 } // namespace palette
@@ -35,6 +37,9 @@ public:
     void open(const QString& text = QString(), const QString& filter = QString(),
         const std::optional<PaletteSnippetItem>& item = std::nullopt);
 
+    /// Builds the widgets of the entries' embedded views (the smart reply) in the window.
+    void setEmbeddedViewFactory(std::function<QWidget*(const palette::EmbeddedViewSpec&, QWidget*)> factory);
+
     /// The window and its model, once opened.
     SuperCommandNewView* window() const;
     palette::SuperCommandVM* model() const { return m_model.get(); }
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<palette::RecentCommands> m_recents;
     std::unique_ptr<palette::SuperCommandVM> m_model;
     QPointer<SuperCommandNewView> m_window;
+    std::function<QWidget*(const palette::EmbeddedViewSpec&, QWidget*)> m_embeddedViews;
 };
 
 } // namespace corvane::ui

@@ -218,6 +218,7 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
 {
     print("Opening replying email window");
     m_services.state->setInputText(msg);
+    m_services.state->setOutputText(QString());
     m_services.state->previousAppPID = m_services.frontmostPid ? m_services.frontmostPid() : 0;
     const QString kind = windowOpening::replyKind(type, m_services.activeApp ? m_services.activeApp() : QString());
     WindowSlots::Opening opening;
@@ -234,9 +235,9 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
             frame->right() - first.width() - 20, frame->top() + first.y() / 2, first.width(), std::max(height, 300));
     }
     opening.title = QStringLiteral("Corvane - Reply");
-    TemplateViews* views = &m_templates;
-    opening.content = [views, kind, msg]() -> QWidget* {
-        return views->makeReplyView(kind, msg);
+    const std::function<QWidget*(const QString&, const QString&)> make = m_services.makeSmartReplyView;
+    opening.content = [make, kind, msg]() -> QWidget* {
+        return make ? make(kind, msg) : nullptr;
     };
     return m_services.windows->open(opening);
 }

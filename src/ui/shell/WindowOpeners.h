@@ -120,6 +120,9 @@ public:
         /// Builds the main window's view for a request; none (or a null view) leaves the slot's
         /// plain frame.
         std::function<QWidget*(const MainWindowRequest&, const ResolvedMainWindow&)> makeMainView;
+        /// Builds the smart reply window's content for a message from an application of the reply
+        /// kind; the content closes its own window.
+        std::function<QWidget*(const QString& kind, const QString& message)> makeSmartReplyView;
     };
 
     /// `firstGeneration` builds the error, explain, presets, try-it and classic settings windows;
@@ -134,7 +137,7 @@ public:
     QWidget* openPreferencesWindow(const QString& pane = QStringLiteral("General"));
     QWidget* openAudioModelWindow();
 
-    /// A new reply window for the message `msg` from an application of kind `type`.
+    /// A new smart reply window for the message `msg` from an application of kind `type`.
     QWidget* openReplyEmailWindow(const QString& title, const QString& msg, const QString& type);
     QWidget* openBookWindow(const QString& title, const QString& msg);
     QWidget* openGenericWindow(const QString& title, const QString& msg);

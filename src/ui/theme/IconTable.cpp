@@ -67,6 +67,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.down"), QStringLiteral("arrow-down") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("refresh-cw") },
         { QStringLiteral("arrow.clockwise"), QStringLiteral("refresh-cw") },
+        { QStringLiteral("arrow.counterclockwise"), QStringLiteral("refresh-cw") },
         { QStringLiteral("doc"), QStringLiteral("file") },
         { QStringLiteral("doc.text"), QStringLiteral("file-text") },
         { QStringLiteral("doc.fill"), QStringLiteral("file") },

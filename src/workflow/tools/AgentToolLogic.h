@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/export/Exporter.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Result.h"
 #include "workflow/WorkflowExecution.h"
@@ -95,9 +96,9 @@ struct ToolServices
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
     /// The links of the web search engine's hits for `query`, in the order of its results page.
     std::function<QCoro::Task<Result<QStringList>>(QString query, CancelToken)> searchWeb;
-    /// Writes `text` as a new file of the format with the raw value `format` ("pdf", "md", "txt",
-    /// "keynote"), rewritten by `instruction` when that is not empty: the written file, or none.
-    std::function<QCoro::Task<std::optional<QUrl>>(QString format, QString text, QString instruction)> exportText;
+    /// What the export tool's exporters are made with (the chat export's; its folder empty: no
+    /// export can be written).
+    chat::ExportEnvironment exports;
     /// The style guidance of a writing tone by name; the empty text for a tone that does not exist.
     std::function<QString(QString toneName)> toneGuidance;
     /// The host of the video service's watch pages, which video searches are restricted to.

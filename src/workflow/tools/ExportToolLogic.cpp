@@ -1,29 +1,41 @@
 #include "workflow/tools/ExportToolLogic.h"
 
+#include "foundation/DebugLog.h"
+
 namespace corvane {
 
-std::optional<std::pair<QString, QString>> ExportToolLogic::exportFormat(ActionType type)
+std::optional<std::pair<chat::ExportType, QString>> ExportToolLogic::exportFormat(ActionType type)
 {
     switch (type) {
     case ActionType::pdf:
-        return std::pair { QStringLiteral("pdf"), QStringLiteral("PDF") };
+        return std::pair { chat::ExportType::pdf, QStringLiteral("PDF") };
     case ActionType::md:
-        return std::pair { QStringLiteral("md"), QStringLiteral("MD") };
+        return std::pair { chat::ExportType::md, QStringLiteral("MD") };
     case ActionType::txt:
-        return std::pair { QStringLiteral("txt"), QStringLiteral("TXT") };
+        return std::pair { chat::ExportType::txt, QStringLiteral("TXT") };
     case ActionType::keynote:
-        return std::pair { QStringLiteral("keynote"), QStringLiteral("Keynote") };
+        return std::pair { chat::ExportType::keynote, QStringLiteral("Keynote") };
     default:
         return std::nullopt;
     }
+}
+
+QCoro::Task<Result<QString>> ExportToolLogic::exportOnce(
+    std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction, CancelToken token)
+{
+    // The exporter lives in this frame until its export has ended.
+    auto exporting = exporter->exportText(
+        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), std::move(token));
+    co_return co_await std::move(exporting);
 }
 
 QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
 {
     QStringList failures;
     OutputMetadata metadata;
+    const chat::ExportEnvironment exports = m_services.exports;
     for (const AgentAction& action : call.agent.actions) {
-        const std::optional<std::pair<QString, QString>> format = exportFormat(action.type);
+        const std::optional<std::pair<chat::ExportType, QString>> format = exportFormat(action.type);
         if (!format) {
             co_return agentError(AgentErrorKind::unsupportedAction,
                 QStringLiteral("Action type ") + actionCaseName(action.type)
@@ -31,14 +43,13 @@ QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
         }
         const QString instruction
             = configString(action.configuration, QStringLiteral("instruction")).value_or(QString());
-        std::optional<QUrl> written;
-        if (m_services.exportText) {
-            auto exporting = m_services.exportText(format->first, call.input, instruction);
-            written = co_await std::move(exporting);
-        }
+        auto exporting = exportOnce(chat::exporterFor(format->first, exports), call.input, instruction, call.token);
+        const Result<QString> written = co_await std::move(exporting);
         if (written) {
-            metadata.fileArtifacts.append(*written);
+            metadata.fileArtifacts.append(QUrl::fromLocalFile(*written));
         } else {
+            print(QStringLiteral("Workflow export failed: ") + written.error().domain() + u' '
+                + QString::number(written.error().code()));
             failures.append(QStringLiteral("\nExport failed for ") + format->second + u'.');
         }
     }

@@ -237,6 +237,40 @@ TEST_F(SnippetCommandsTest, ASnippetOnAGivenTextReturnsTheAnswerOrTheError)
     EXPECT_EQ(host.chats[0].question, u"Now, Summarise\nT\n");
 }
 
+TEST_F(SnippetCommandsTest, ASnippetRunByIdIsThatRecordAtItsOwnTemperature)
+{
+    struct Case
+    {
+        double stored;
+        double sent;
+    };
+    // By id a stored 0 is the user's choice, not "none chosen".
+    const std::vector<Case> cases { { 0.0, 0.0 }, { 0.7, 0.7 } };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.stored);
+        server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Mine."))));
+        // Two snippets of one title: the id decides which one runs.
+        rows = { snippet(QStringLiteral("Sum"), QStringLiteral("Other instruction")),
+            snippet(QStringLiteral("Sum"), QStringLiteral("My instruction")) };
+        rows[0].objectId = QUuid::createUuid();
+        rows[1].objectId = QUuid::createUuid();
+        rows[1].snippetTemp = c.stored;
+        rows[1].modelPreference = openAI();
+        const Result<QString> answer
+            = awaitResult(commands->snippetCompletionById(rows[1].objectId, QStringLiteral("Transcript")));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, u"Mine.");
+        EXPECT_DOUBLE_EQ(sentBody(chatPath, i)["temperature"].get<double>(), c.sent);
+        EXPECT_TRUE(sentUserText(chatPath, i).contains(u"My instruction"));
+    }
+    const Result<QString> gone = awaitResult(commands->snippetCompletionById(QUuid::createUuid(), QStringLiteral("T")));
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().domain(), u"Snippets");
+    EXPECT_EQ(gone.error().code(), 1);
+    EXPECT_FALSE(engine->isBusy());
+}
+
 TEST_F(SnippetCommandsTest, TopicSimilarityReadsAYesAnywhere)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("YES."))));

@@ -14,11 +14,14 @@
 #include "support/AsyncTestSupport.h"
 #include "support/TestGate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include "support/TextLists.h"
 
@@ -56,9 +59,11 @@ public:
     Result<QByteArray> markdownPdf(const QString& markdown) const override
     {
         last = markdown;
+        onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         return QByteArray("%PDF-1.4 test");
     }
     mutable QString last;
+    mutable std::optional<bool> onGuiThread;
 };
 
 class RecordingPresentations : public PresentationWriter
@@ -263,6 +268,21 @@ TEST_F(ExportersTest, AnInstructionRewritesThroughTheModelAndAFailureWritesNothi
     ASSERT_FALSE(cancelled.ok());
     EXPECT_EQ(cancelled.error().code(), int(ExportError::Cancelled));
     EXPECT_EQ(written(), before);
+}
+
+TEST_F(ExportersTest, TheDocumentIsLaidOutOffTheGuiThreadAndTheWindowsKeepAnswering)
+{
+    std::unique_ptr<Exporter> exporter = exporterFor(ExportType::pdf, environment());
+    QCoro::Task<Result<QString>> exporting = exporter->exportText(QStringLiteral("# Report"), std::nullopt, {});
+    // Events still run while the export is under way: the GUI thread is not held by the layout.
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    const Result<QString> written = awaitResult(std::move(exporting));
+    ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
+    EXPECT_TRUE(ticked);
+    ASSERT_TRUE(pdf.onGuiThread.has_value());
+    EXPECT_FALSE(*pdf.onGuiThread);
+    EXPECT_EQ(pdf.last, u"# Report");
 }
 
 TEST_F(ExportersTest, AFolderThatCannotBeMadeFailsTheExport)

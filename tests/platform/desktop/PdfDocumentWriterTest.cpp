@@ -5,7 +5,9 @@
 #include <poppler-qt6.h>
 
 #include <QFile>
+#include <QFuture>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,34 @@ TEST(PdfDocumentWriterTest, MarkdownIsRenderedAndRawHtmlStaysText)
     EXPECT_FALSE(words.contains(QStringLiteral("#")));
     EXPECT_TRUE(words.join(u' ').contains(QStringLiteral("<b>text</b>"))) << words.join(u' ').toStdString();
     EXPECT_GT(titleHeight, bodyHeight) << "a heading keeps its larger font";
+}
+
+TEST(PdfDocumentWriterTest, WorkersLayOutTheSameDocumentAsTheGuiThread)
+{
+    const QString markdown = QStringLiteral("# Title\n\n") + numberedLines(60);
+    const LetterPdfWriter writer;
+    const Result<QByteArray> here = writer.markdownPdf(markdown);
+    ASSERT_TRUE(here.ok());
+    const std::vector<std::vector<Word>> expected = wordsByPage(*here);
+    ASSERT_GE(expected.size(), 2u);
+    // Several at once, as exports started back to back run.
+    std::vector<QFuture<Result<QByteArray>>> running;
+    for (int i = 0; i < 3; ++i) {
+        running.push_back(QtConcurrent::run([&writer, markdown] { return writer.markdownPdf(markdown); }));
+    }
+    for (QFuture<Result<QByteArray>>& future : running) {
+        const Result<QByteArray> there = future.result();
+        ASSERT_TRUE(there.ok());
+        const std::vector<std::vector<Word>> pages = wordsByPage(*there);
+        ASSERT_EQ(pages.size(), expected.size());
+        for (size_t p = 0; p < pages.size(); ++p) {
+            ASSERT_EQ(pages[p].size(), expected[p].size()) << "page " << p + 1;
+            for (size_t w = 0; w < pages[p].size(); ++w) {
+                EXPECT_EQ(pages[p][w].text, expected[p][w].text);
+                EXPECT_NEAR(pages[p][w].box.top(), expected[p][w].box.top(), 0.5);
+            }
+        }
+    }
 }
 
 TEST(PdfDocumentWriterTest, WriteTextAsPdfReplacesNothing)

@@ -228,6 +228,14 @@ TEST_F(PaletteWindowTest, AnswersShowMarkupAsTextAndLinksStayOnTheWeb)
     EXPECT_TRUE(desk.openedUrls.isEmpty());
 }
 
+TEST_F(PaletteWindowTest, ALineBreakInsideAParagraphStaysALineBreak)
+{
+    showAnswer(QStringLiteral("First line\nsecond line\n\nNext paragraph"));
+    const QString shown = window->preview()->renderedView()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("First line\nsecond line"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("First line second line")));
+}
+
 TEST_F(PaletteWindowTest, TheMicrophoneDictatesIntoTheFieldOneStateAtATime)
 {
     SuperCommandMicView* mic = window->microphone();

@@ -14,6 +14,8 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/TextLists.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/prompts/PromptLibraryLists.h"
@@ -101,6 +103,38 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
     ASSERT_TRUE(processEventsUntil([&] { return composer->model().text() == u"List the open questions"; }))
         << composer->model().text().toStdString();
     EXPECT_TRUE(shell.delegate().composerState().inputMessage.get().isEmpty());
+}
+
+// Ctrl+L reaches the prompt library from the thread list too, wherever the focus is in it.
+TEST(PromptLibraryRouteTest, CtrlLFromTheThreadListOpensTheLibrary)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = main->window();
+    ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatListLumenoView* threads = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(window)); }));
+    QLineEdit* searchField = threads->searchBar()->field();
+    ASSERT_NE(searchField, nullptr);
+    window->activateWindow();
+    searchField->setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == searchField; }));
+    QTest::keyClick(searchField, Qt::Key_L, Qt::ControlModifier);
+    PromptLibraryMainView* library = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (library = program_over_home::findVisibleAnywhere<PromptLibraryMainView>()); }));
+    EXPECT_TRUE(library->isModal());
+    library->close();
 }
 
 } // namespace corvane::ui::prompt_library_route_test

@@ -4,11 +4,12 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/MainWindowMaker.h"
 
+#include "app/ExportWiring.h"
 #include "brain/indexing/BrainPaths.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/chat/render/FileArtifactsView.h"
 #include "workflow/engine/AgentWorkflowManager.h"
-#include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/ExportToolLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,23 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
     shell.start();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return launched; }));
 
-    // A workflow's export, written by the program's own tool.
+    // A workflow's export, written by the program's own export tool into the chat export's folder.
     const WorkflowRunServices run = shell.delegate().workflowRunServices();
     ASSERT_NE(run.tools, nullptr);
-    ASSERT_TRUE(run.tools->services().exportText);
-    const std::optional<QUrl> exported = async_test::awaitResult(
-        run.tools->services().exportText(QStringLiteral("md"), QStringLiteral("# Notes"), QString()));
-    ASSERT_TRUE(exported.has_value());
-    const QString ours = exported->toLocalFile();
+    ExportToolLogic tool(run.tools->services());
+    Agent agent;
+    AgentAction action;
+    action.type = ActionType::md;
+    agent.actions = { action };
+    const QString input = QStringLiteral("# Notes");
+    const Result<ToolResult> exported = async_test::awaitResult(tool.execute(
+        ToolCall { agent, input, {}, WorkflowContext(input, QStringLiteral("Active")), true, CancelToken() }));
+    ASSERT_TRUE(exported.ok());
+    ASSERT_EQ(exported->metadata.fileArtifacts.size(), 1) << exported->content.toStdString();
+    const QString ours = exported->metadata.fileArtifacts[0].toLocalFile();
     ASSERT_TRUE(QFile::exists(ours));
+    EXPECT_EQ(
+        QFileInfo(ours).absolutePath(), QDir(shell.delegate().exports().environment().exportsFolder).absolutePath());
     const QString elsewhere = home.filePath(QStringLiteral("Documents/private.md"));
     QDir().mkpath(QFileInfo(elsewhere).path());
     QFile other(elsewhere);

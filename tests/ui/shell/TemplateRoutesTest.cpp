@@ -6,27 +6,41 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/ShellWritingHost.h"
 #include "app/templates/ShortFormModels.h"
 #include "app/templates/WriterModels.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/LocalNotifications.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
+#include "ui/kit/TextFields.h"
+#include "ui/overlay/SmartReplyWindow.h"
+#include "ui/palette/SuperCommandNewView.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/TemplateControls.h"
 #include "ui/templates/TemplateFormParts.h"
 #include "ui/templates/WriterViews.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,9 +135,7 @@ TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
     ASSERT_NE(repurpose, nullptr);
     EXPECT_EQ(repurpose->model().input(), u"The launch moved to March third.") << "cleaned once, on the way in";
     shell->delegate().runWritingAction(QStringLiteral("Smart reply"), QStringLiteral("Can we meet on Tuesday?"));
-    ReplyEmailView* reply = shown<ReplyEmailView>(QStringLiteral("replyEmailWindow"));
-    ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->model().incoming(), u"Can we meet on Tuesday?");
+    ASSERT_NE(shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow")), nullptr);
     shell->delegate().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
     PresentationView* deck = shown<PresentationView>(QStringLiteral("presentWindow"));
     ASSERT_NE(deck, nullptr);
@@ -203,6 +215,121 @@ TEST_F(TemplateRoutesTest, AFailedRequestShowsInTheWindowThatAsked)
     EXPECT_TRUE(copy->submitRow()->errorLine()->isVisibleTo(copy));
     EXPECT_EQ(copy->model().output(), u"\n") << "the error is not the answer";
     EXPECT_EQ(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+}
+
+// "Smart reply" opens the smart reply window on the message: Generate asks the content model with
+// the message redacted, the reply comes back restored into the window and onto the clipboard, and
+// a failure is shown there and copies nothing.
+TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredReply)
+{
+    QString sent;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [&sent](const test::RecordedRequest& request) {
+        sent = QString::fromUtf8(request.body);
+        const QRegularExpression placeholder(QStringLiteral("EMAIL_[0-9]+"));
+        const QRegularExpressionMatch found = placeholder.match(sent);
+        return answer(request, "I will write to " + found.captured().toStdString() + " today.");
+    });
+    shell->delegate().runWritingAction(
+        QStringLiteral("Smart reply"), QStringLiteral("Please confirm with ann.lee@example.com by Friday."));
+    SmartReplyWindow* reply = shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow"));
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(shell->delegate().state().inputText(), u"Please confirm with ann.lee@example.com by Friday.");
+    QTest::keyClicks(reply->hintEditor(), QStringLiteral("say yes"));
+    QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !reply->replyEditor()->toPlainText().isEmpty(); }));
+    EXPECT_FALSE(sent.contains(QLatin1String("ann.lee@example.com"))) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QLatin1String("say yes")));
+    EXPECT_EQ(reply->replyEditor()->toPlainText(), u"I will write to ann.lee@example.com today.");
+    EXPECT_EQ(doubles.clipboard->text(), u"I will write to ann.lee@example.com today.");
+    EXPECT_FALSE(reply->errorLabel()->isVisibleTo(reply));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(*app, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(reply->window()->grab().save(folder
+            + (dark ? QStringLiteral("/smart-reply-route-dark.png") : QStringLiteral("/smart-reply-route-light.png"))));
+    }
+    applyCorvaneTheme(*app, false);
+
+    ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("kept")));
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(QByteArrayLiteral(R"({"error":{"message":"down"}})"), 500));
+    ASSERT_FALSE(reply->generateButton()->isVisibleTo(reply)) << "with a reply shown it is generated again";
+    ASSERT_TRUE(reply->regenerateButton()->isVisibleTo(reply));
+    QTest::mouseClick(reply->regenerateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return reply->errorLabel()->isVisibleTo(reply); }));
+    EXPECT_EQ(doubles.clipboard->text(), u"kept") << "an error is never the reply";
+    EXPECT_EQ(reply->replyEditor()->toPlainText(), u"I will write to ann.lee@example.com today.");
+}
+
+// The palette's "Smart Reply" entry shows the smart reply inside the palette, on the text the
+// palette opened with, and its reply comes from the same services as the window's.
+TEST_F(TemplateRoutesTest, ThePalettesSmartReplyEntryShowsTheReplyInsideThePalette)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"),
+        [](const test::RecordedRequest& request) { return answer(request, "Yes, Tuesday works."); });
+    shell->delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("Can we meet on Tuesday?"), QStringLiteral("Smart Reply"), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->palette().window();
+        return palette && palette->isVisible();
+    }));
+    int row = -1;
+    const bool listed = processEventsUntil([&] {
+        const QAbstractItemModel* rows = palette->list()->model();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            if (rows->index(i, 0).data().toString() == QStringLiteral("Smart Reply")) {
+                row = i;
+            }
+        }
+        return row >= 0;
+    });
+    QStringList names;
+    for (int i = 0; i < palette->list()->model()->rowCount(); ++i) {
+        names << palette->list()->model()->index(i, 0).data().toString();
+    }
+    ASSERT_TRUE(listed) << names.join(u'|').toStdString();
+    const QModelIndex entry = palette->list()->model()->index(row, 0);
+    QTest::mouseClick(palette->list()->viewport(), Qt::LeftButton, {}, palette->list()->visualRect(entry).center());
+    SmartReplyWindow* reply = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        reply = qobject_cast<SmartReplyWindow*>(palette->embeddedView());
+        return reply && reply->isVisible();
+    }));
+    EXPECT_TRUE(palette->statusLine()->text().isEmpty());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(palette->grab().save(folder + QStringLiteral("/palette-smart-reply.png")));
+    QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return reply->replyEditor()->toPlainText() == u"Yes, Tuesday works."; }));
+    ASSERT_FALSE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());
+    EXPECT_TRUE(QString::fromUtf8(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).back().body)
+                    .contains(QLatin1String("Can we meet on Tuesday?")));
+    EXPECT_EQ(doubles.clipboard->text(), u"Yes, Tuesday works.");
+
+    // The close button closes the palette, and the next opening shows the list again.
+    Q_EMIT reply->closeRequested();
+    ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    ASSERT_TRUE(processEventsUntil([&] { return palette->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->embeddedView() == nullptr; }));
+}
+
+// This composition has no window system that lets a badge sit over other applications: the
+// program says once that the overlay is off, instead of leaving the user to wonder.
+TEST_F(TemplateRoutesTest, ADesktopWithoutOverlayWindowsSaysSoOnce)
+{
+    EXPECT_EQ(shell->overlayTracker(), nullptr);
+    qsizetype said = 0;
+    for (const LocalNotification& shown : doubles.notifications->shown()) {
+        said += shown.title == u"Text-field overlay is off" ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(shell->delegate().environment().defaults->boolValue(QStringLiteral("overlayUnavailableNoticeShown")))
+        << "the next launch stays quiet";
 }
 
 // The e-mail and blog keys, pressed in any application, open their forms.

@@ -171,6 +171,12 @@ protected:
             opened.append(url);
             return true;
         };
+        services.makeSmartReplyView = [this](const QString& kind, const QString& message) -> QWidget* {
+            replies.append(kind + u'|' + message);
+            auto* content = new QLabel(message);
+            content->setObjectName(QStringLiteral("smartReplyContent"));
+            return content;
+        };
         openers = std::make_unique<WindowOpeners>(std::move(services), firstGeneration, templateViews);
     }
 
@@ -179,6 +185,7 @@ protected:
     AppState state;
     QString activeApp;
     QList<QUrl> opened;
+    QStringList replies;
     FixtureFirstGenerationViews firstGeneration { state, *defaults, opened };
     templates::test::ScriptedTemplateServices templateServices;
     TemplateViews templateViews { templateServices };
@@ -263,10 +270,9 @@ TEST_F(WindowOpenersTest, TheReplyPanelIsAlwaysNewAndTheBookWindowKeptWhileVisib
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     EXPECT_EQ(state.inputText(), u"Hello Ann");
     EXPECT_EQ(state.previousAppPID, 4242);
-    auto* reply = first->findChild<ReplyEmailView*>();
-    ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->model().incoming(), u"Hello Ann");
-    EXPECT_EQ(reply->model().appType(), u"Email") << "a Gmail reply in a Chromium browser is an e-mail";
+    EXPECT_NE(first->findChild<QLabel*>(QStringLiteral("smartReplyContent")), nullptr);
+    EXPECT_EQ(replies, QStringList { QStringLiteral("Email|Hello Ann") })
+        << "a Gmail reply in a Chromium browser is an e-mail";
     QWidget* second = openers->openReplyEmailWindow(QString(), QStringLiteral("Again"), QStringLiteral("Gmail"));
     EXPECT_TRUE(first.isNull()) << "the first panel was closed before the second was built";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(second->geometry()))

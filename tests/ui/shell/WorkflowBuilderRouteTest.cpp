@@ -11,6 +11,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/engagement/TipBubble.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -20,6 +21,7 @@
 #include "workflow/WorkflowStorage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +59,61 @@ Agent storedAgent(WorkflowStorage& storage, const QUuid& workflowId, const QStri
     }
     ADD_FAILURE() << "no stored agent " << name.toStdString();
     return {};
+}
+
+/// The tip card standing beside `host` once it shows, or null.
+TipBubble* shownTip(QWidget* host)
+{
+    TipBubble* bubble = nullptr;
+    processEventsUntil([&] {
+        TipAnchor* anchor = TipPresenter::anchorOf(host);
+        bubble = anchor ? anchor->bubble() : nullptr;
+        return bubble && bubble->isVisible();
+    });
+    return bubble && bubble->isVisible() ? bubble : nullptr;
+}
+
+// The builder's controls carry the workflow tips of the program's tip table: the empty view's
+// "Create New" tip shows when the route opens and hands on to "Browse Library".
+TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        window = shell.windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible() && window->findChild<LumenoMainView*>();
+    }));
+    auto* main = window->findChild<LumenoMainView*>();
+    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }));
+    ASSERT_TRUE(processEventsUntil([&] { return builder->emptyView()->isVisible(); }));
+
+    TipBubble* create = shownTip(builder->emptyView()->createButton());
+    ASSERT_NE(create, nullptr) << "the create tip stands beside Create New";
+    EXPECT_EQ(create->tip(), chat::InAppTip::createWorkFlowViewTip);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/workflow-tip-create.png")));
+    QTest::mouseClick(create->actionButton(), Qt::LeftButton);
+    TipBubble* library = shownTip(builder->emptyView()->libraryButton());
+    ASSERT_NE(library, nullptr) << "its button hands on to the library tip";
+    EXPECT_EQ(library->tip(), chat::InAppTip::BrowseWorkFlowLibraryViewTip);
+    EXPECT_TRUE(
+        shell.delegate().environment().defaults->boolValue(QStringLiteral("tips.createWorkFlowViewTip.invalidated")));
 }
 
 TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWorkflowRoute)

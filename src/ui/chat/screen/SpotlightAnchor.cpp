@@ -6,8 +6,6 @@ namespace corvane::ui {
 
 namespace spotlight_detail {
 const char* const anchorProperty = "spotlightAnchor";
-const char* const tipProperty = "inAppTip";
-const char* const tipArrowProperty = "inAppTipArrowEdge";
 
 void collectFrom(const QWidget* root, const QWidget* widget, QHash<chat::BrainSpotlightAnchorID, QRect>& anchors)
 {
@@ -40,17 +38,6 @@ QHash<chat::BrainSpotlightAnchorID, QRect> collectSpotlightAnchors(const QWidget
         spotlight_detail::collectFrom(root, root, anchors);
     }
     return anchors;
-}
-
-void attachTip(QWidget* control, chat::InAppTip tip)
-{
-    control->setProperty(spotlight_detail::tipProperty, chat::inAppTip::name(tip));
-    control->setProperty(spotlight_detail::tipArrowProperty, int(chat::inAppTip::arrowEdge(tip)));
-}
-
-std::optional<chat::InAppTip> attachedTip(const QWidget* control)
-{
-    return chat::inAppTip::fromName(control->property(spotlight_detail::tipProperty).toString());
 }
 
 } // namespace corvane::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chat/screen/ChatScreenTips.h"
+// The controls that carry a tour anchor often carry a tip too.
+#include "ui/engagement/TipAttachment.h"
 
 #include <QHash>
 #include <QRect>
@@ -18,11 +20,5 @@ void spotlightAnchor(QWidget* control, chat::BrainSpotlightAnchorID anchor);
 /// controls publish nothing; where two shown controls carry one anchor, the later in the widget
 /// tree wins.
 QHash<chat::BrainSpotlightAnchorID, QRect> collectSpotlightAnchors(const QWidget* root);
-
-/// Attaches an in-app tip to the control, with the edge its arrow points from. The tip's own text
-/// and when it shows belong to the tips service that presents it.
-void attachTip(QWidget* control, chat::InAppTip tip);
-/// The tip attached to the control, if any.
-std::optional<chat::InAppTip> attachedTip(const QWidget* control);
 
 } // namespace corvane::ui

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
@@ -154,6 +155,8 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
         QStringLiteral("Export Workflow as JSON"), this);
     m_settings = headerButton(
         QStringLiteral("gear"), QStringLiteral("workflowSettings"), QStringLiteral("Workflow settings"), this);
+    attachTip(m_export, chat::InAppTip::ExportWorkFlowViewTip);
+    attachTip(m_settings, chat::InAppTip::EditWorkFlowViewTip);
     top->addWidget(m_export);
     top->addWidget(m_settings);
     layout->addLayout(top);
@@ -176,6 +179,7 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     addRow->addStretch(1);
     m_add = new TextButtonLumenoView(QStringLiteral("Add Agent"), {}, true, this);
     m_add->setObjectName(QStringLiteral("addAgent"));
+    attachTip(m_add, chat::InAppTip::AddAgentViewTip);
     addRow->addWidget(m_add);
     addRow->addStretch(1);
     layout->addLayout(addRow);
@@ -375,6 +379,12 @@ bool AgentListView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AgentListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    chat::tipParameters::setCanShow(chat::InAppTip::AddAgentViewTip, true);
 }
 
 void AgentListView::dragEnterEvent(QDragEnterEvent* event)

@@ -86,6 +86,8 @@ public:
     EditWorkflowSheet* editSheet() const { return m_editSheet; }
 
 protected:
+    /// Each time it comes on screen the add-agent tip may show.
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
@@ -184,6 +185,7 @@ WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* pare
         QStringLiteral("Import Workflow as JSON"), this);
     m_create = iconButton(
         QStringLiteral("plus"), QStringLiteral("createWorkflow"), QStringLiteral("Create a new Workflow"), this);
+    attachTip(m_create, chat::InAppTip::AddWorkFlowViewTip);
     header->addWidget(m_import);
     header->addWidget(m_create);
     layout->addLayout(header);
@@ -257,6 +259,7 @@ EmptyWorkflowView::EmptyWorkflowView(QWidget* parent)
     m_import
         = new TextButtonLumenoView(QStringLiteral("Import JSON"), QStringLiteral("square.and.arrow.down"), true, this);
     m_import->setObjectName(QStringLiteral("emptyImport"));
+    attachTip(m_import, chat::InAppTip::ImportWorkFlowViewTip);
     top->addWidget(m_import);
     layout->addLayout(top);
     layout->addSpacing(100);
@@ -282,6 +285,8 @@ EmptyWorkflowView::EmptyWorkflowView(QWidget* parent)
     m_create = create;
     m_library = new TextButtonLumenoView(QStringLiteral("Browse Library"), {}, true, this);
     m_library->setObjectName(QStringLiteral("emptyLibrary"));
+    attachTip(m_create, chat::InAppTip::createWorkFlowViewTip);
+    attachTip(m_library, chat::InAppTip::BrowseWorkFlowLibraryViewTip);
     buttons->addWidget(m_create);
     buttons->addWidget(m_library);
     buttons->addStretch(1);
@@ -290,6 +295,12 @@ EmptyWorkflowView::EmptyWorkflowView(QWidget* parent)
     connect(m_import, &QAbstractButton::clicked, this, &EmptyWorkflowView::importRequested);
     connect(m_create, &QAbstractButton::clicked, this, &EmptyWorkflowView::createRequested);
     connect(m_library, &QAbstractButton::clicked, this, &EmptyWorkflowView::libraryRequested);
+}
+
+void EmptyWorkflowView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    chat::tipParameters::setCanShow(chat::InAppTip::createWorkFlowViewTip, true);
 }
 
 WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QString brainName, QWidget* parent)

@@ -122,6 +122,10 @@ Q_SIGNALS:
     void createRequested();
     void libraryRequested();
 
+protected:
+    /// Each time it comes on screen the create tip may show on "Create New".
+    void showEvent(QShowEvent* event) override;
+
 private:
     QAbstractButton* m_import;
     QAbstractButton* m_create;

@@ -1,0 +1,47 @@
+#include "agent/tools/ChatContentExporter.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane::agent {
+
+QStringList answerOutputFolders(const QString& appDirectory)
+{
+    if (appDirectory.isEmpty()) {
+        return {};
+    }
+    const QDir root(appDirectory);
+    return { root.filePath(agentExportsFolderName), root.filePath(workflowExportsFolderName),
+        root.filePath(generatedImagesFolderName) };
+}
+
+ChatContentExporter::ChatContentExporter(chat::ExportEnvironment environment)
+    : m_environment(std::move(environment))
+{ }
+
+QCoro::Task<Result<std::optional<QString>>> ChatContentExporter::exportContent(
+    QString format, QString text, QString instruction)
+{
+    const std::optional<chat::ExportType> type = chat::exportTypeFromRaw(format.toLower());
+    if (!type) {
+        co_return AppError(u"ExportError"_s, 1, u"This format cannot be exported here."_s);
+    }
+    auto running = run(chat::exporterFor(*type, m_environment), std::move(text), std::move(instruction));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<Result<std::optional<QString>>> ChatContentExporter::run(
+    std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction)
+{
+    // The exporter lives in this frame until its export has ended.
+    auto exporting = exporter->exportText(
+        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), CancelToken());
+    Result<QString> written = co_await std::move(exporting);
+    if (!written) {
+        co_return written.error();
+    }
+    co_return std::optional<QString>(*written);
+}
+
+} // namespace corvane::agent

@@ -1,0 +1,117 @@
+#include "app/SmartReplyWiring.h"
+
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainContext.h"
+#include "ai/engine/WritingPrompts.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "foundation/DebugLog.h"
+#include "platform/LanguageId.h"
+#include "store/BrainRecords.h"
+#include "text/Edition.h"
+
+#include <QLocale>
+
+namespace corvane {
+
+ProgramSmartReplyServices::ProgramSmartReplyServices(AppDelegate& delegate)
+    : m_delegate(delegate)
+{ }
+
+ModelPreference ProgramSmartReplyServices::contentModel() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    if (!environment.synced) {
+        return ModelPreference();
+    }
+    return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
+}
+
+QCoro::Task<QString> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
+{
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    if (!entries || !entries->brainSource) {
+        co_return QString();
+    }
+    std::optional<BrainItemNew> found;
+    for (const BrainItemNew& row : entries->brainSource()) {
+        if (row.objectId == brain) {
+            found = row;
+            break;
+        }
+    }
+    if (!found) {
+        co_return QString();
+    }
+    BrainContextEntryRequest request;
+    request.brainName = found->safeName.value_or(removeSpecialCharsFromString(found->name.value_or(QString())));
+    request.textSelected = std::move(text);
+    request.modelPref = contentModel();
+    request.brainItem = found;
+    // The frame holds the entries, so they stay while the retrieval runs.
+    auto asking = entries->brainContext().getBrainContext(std::move(request));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt)
+{
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    if (!entries) {
+        co_return Failure(QStringLiteral("SmartReply"), 1, QStringLiteral("Writing with AI is not available."));
+    }
+    print(QStringLiteral("Smart reply request: ") + QString::number(prompt.size()) + QStringLiteral(" characters"));
+    auto asking = entries->engine().getCompletionDataAsync(
+        contentModel(), std::move(prompt), 0.2, QString(), 1000, QStringLiteral("Response for Smart Reply"));
+    co_return co_await std::move(asking);
+}
+
+QString ProgramSmartReplyServices::toneExamples(const QString& tone)
+{
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    return entries ? getTrainingExamples(tone, entries->engine().services().tones) : QString();
+}
+
+QString ProgramSmartReplyServices::languagePrompt(const QString& text)
+{
+    const std::shared_ptr<const LanguageIdentifier> identifier = m_delegate.environment().languageId;
+    const std::optional<QString> code = identifier ? identifier->dominantLanguage(text.left(500)) : std::nullopt;
+    if (!code) {
+        return QString();
+    }
+    const QLocale language(*code);
+    if (language.language() == QLocale::C || language.language() == QLocale::AnyLanguage) {
+        return QString();
+    }
+    return QStringLiteral("Write it in ") + QLocale::languageToString(language.language()) + u'.';
+}
+
+QStringList ProgramSmartReplyServices::customTones() const
+{
+    QStringList names;
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    if (entries && entries->toneSource) {
+        for (const ToneItem& tone : entries->toneSource()) {
+            if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
+                names << *tone.title;
+            }
+        }
+    }
+    return names;
+}
+
+QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
+{
+    QList<overlay::BrainChoice> brains;
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    if (entries && entries->brainSource) {
+        for (const BrainItemNew& brain : entries->brainSource()) {
+            if (brain.name && !brain.name->isEmpty()) {
+                brains.append({ brain.objectId, *brain.name });
+            }
+        }
+    }
+    return brains;
+}
+
+} // namespace corvane

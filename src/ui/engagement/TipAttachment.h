@@ -1,0 +1,17 @@
+#pragma once
+
+#include "chat/screen/ChatScreenTips.h"
+
+#include <optional>
+
+class QWidget;
+
+namespace corvane::ui {
+
+/// Attaches an in-app tip to the control, with the edge its arrow points from. The tip's own text
+/// and when it shows belong to the tips service that presents it.
+void attachTip(QWidget* control, chat::InAppTip tip);
+/// The tip attached to the control, if any.
+std::optional<chat::InAppTip> attachedTip(const QWidget* control);
+
+} // namespace corvane::ui
