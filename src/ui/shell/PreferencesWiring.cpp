@@ -227,7 +227,7 @@ QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidg
     OfflineRuntime* offline = environment.offline.get();
     PreferencesRouteServices services { *ready, *environment.http, *environment.platform.clipboard,
         *environment.speechModels, offline ? offline->device : DeviceInfo(), offline && offline->runtime.isAvailable(),
-        catalogue, thumbnails, qrCode };
+        catalogue, thumbnails, qrCode, offline };
     PreferencesRouteHost host { window.selectedPreference, window.themeStyle, QPointer<QObject>(&window),
         window.opening().snippetID };
     return new PreferenceLumenoView(std::move(services), std::move(host), parent);
