@@ -109,6 +109,9 @@ public:
     void applicationShouldHandleReopen();
     /// Opens the first-run onboarding window (the launch asks for it on the first run).
     QWidget* openOnboarding();
+    /// The older preferences window on the tab tagged `tab` (0: General); an open one comes
+    /// forward as it is.
+    QWidget* openOlderPreferences(int tab = 0);
 
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);

@@ -23,6 +23,7 @@
 #include "text/Edition.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/PreferencesRoute.h"
+#include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
@@ -209,6 +210,15 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         *environment.platform.notifications, m_adapters->shell, m_adapters->urls, *m_adapters->shortcuts,
         delegate.stores().main(), *environment.brainPaths, *m_adapters->progress, *m_adapters->exclusion,
         *environment.platform.clock, delegate.visibleModels(), isTovalo() };
+}
+
+QWidget* PreferencesWiring::makeOlderPreferences(int tab, QWidget* parent)
+{
+    std::optional<PreferencesServices> ready = services();
+    if (!ready) {
+        return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
+    }
+    return new LegacyPreferencesPane(*ready, tab, parent);
 }
 
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
