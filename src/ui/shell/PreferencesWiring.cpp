@@ -25,6 +25,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -59,11 +60,9 @@ public:
     {
         m_shell->openers().openErrorWindow(title, message, QString(), metaData);
     }
-    void openOnboardingSeries(int) override
+    void openOnboardingSeries(int index) override
     {
-        // The onboarding videos are not part of this program yet; the main window is where help starts.
-        print("Onboarding series asked for; not available");
-        m_shell->openers().openHelp();
+        ui::openOnboardingSeries(m_shell->delegate(), m_shell->windows(), index);
     }
     void openChat(const QString& brainName, const QString& model) override
     {

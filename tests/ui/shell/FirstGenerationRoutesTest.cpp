@@ -305,6 +305,19 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
         EXPECT_TRUE(processEventsUntil([&] { return tab.shows(older->rows()); }))
             << older->tabBar()->buttons()[tab.index]->text().toStdString();
     }
+
+    // The about tab's "Onboarding Videos" opens the video series.
+    QTest::mouseClick(older->tabBar()->buttons()[6], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return older->rows()->findChild<AboutPreferncesCallerView*>() != nullptr; }));
+    PreferncesButtonView* videos = nullptr;
+    for (PreferncesButtonView* button : older->rows()->findChildren<PreferncesButtonView*>()) {
+        videos = button->text() == QStringLiteral("Onboarding Videos") ? button : videos;
+    }
+    ASSERT_NE(videos, nullptr);
+    videos->click();
+    QWidget* series = shell->windows().window(QStringLiteral("onboardingVideosWindow"));
+    ASSERT_NE(series, nullptr) << "the onboarding videos did not open";
+    EXPECT_TRUE(series->isVisible());
 }
 
 } // namespace corvane::ui::first_generation_routes_test
