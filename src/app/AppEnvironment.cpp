@@ -201,7 +201,10 @@ void AppEnvironment::composeOfflineRuntime()
     services.http = http.get();
     services.clock = platform.clock;
     services.alerts = platform.alerts.get();
-    services.pluginPaths = RuntimeInterop::defaultPaths();
+    services.pluginPaths = m_offlinePluginPaths.isEmpty() ? RuntimeInterop::defaultPaths() : m_offlinePluginPaths;
+    if (m_deviceFacts) {
+        services.deviceFacts = m_deviceFacts;
+    }
     services.embeddingEngine = &makeLocalEmbeddingEngine;
     offline = std::make_shared<OfflineRuntime>(std::move(services));
     providerFactory->registerMaker(
@@ -368,6 +371,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     // Brains' vectors stay loaded between questions as far as the machine's memory allows.
     ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));
+    environment.m_offlinePluginPaths = std::move(machine.offlinePluginPaths);
+    environment.m_deviceFacts = std::move(machine.deviceFacts);
     environment.composeRedaction();
     environment.composeAIServices(std::move(machine.chatEndpoints));
     environment.composeIndexing();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/offline/DeviceInfo.h"
 #include "ai/provider/ProviderHealth.h"
 #include "app/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -237,6 +238,10 @@ struct AppEnvironment
         QUrl notionBaseUrl;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
+        /// Where the on-device runtime plug-in is looked for; empty: beside the program.
+        QStringList offlinePluginPaths;
+        /// The processor and memory facts the on-device runtime decides by; absent: this machine's.
+        std::function<DeviceFacts()> deviceFacts;
     };
 
     /// The program: every service built in its fixed order over `machine`. `main()` and the
@@ -256,6 +261,9 @@ private:
     std::shared_ptr<FilePathHub> ensureBrainPaths();
 
     std::shared_ptr<SavedConnectionEmbedder> embeddings;
+    /// The machine's word on the on-device runtime, read when it is composed.
+    QStringList m_offlinePluginPaths;
+    std::function<DeviceFacts()> m_deviceFacts;
 };
 
 } // namespace corvane

@@ -52,7 +52,7 @@ void DynamicMenus::buildTones()
     m_tones.clear();
     for (const ToneItem& tone : *fetched) {
         const QString title = tone.title.value_or(QString());
-        print("TONE--", title);
+        print("Tone item of length", title.size());
         // A rewrite tone without a title is kept for its examples but gets no menu item or key.
         if (tone.showAsRewrite) {
             m_rewriteTones.append(tone);
@@ -84,17 +84,33 @@ void DynamicMenus::checkTonesShortCut()
     if (!m_services.hotKeys) {
         return;
     }
+    QSet<QString> current;
     for (const QString& title : rewriteToneTitles()) {
         const QString name = toneHotkeyName(title);
-        // Handlers only grow: a title registered once keeps its handler for the process.
+        current.insert(name);
         if (!recorded(name) || m_services.hotKeys->hasHandler(name)) {
             continue;
         }
-        print("Setting bindings", name);
+        m_toneHandlers.insert(name);
+        print("Setting a shortcut binding of length", name.size());
         m_services.hotKeys->setItemHandler(name, [this, title] {
-            print("Shortcut was pressed TONE!", title);
+            print("A tone shortcut was pressed");
             toneRewriteClicked(title);
         });
+    }
+    releaseGone(m_toneHandlers, current);
+}
+
+void DynamicMenus::releaseGone(QSet<QString>& registered, const QSet<QString>& current)
+{
+    // A tone or snippet that went (deleted, renamed, no longer a rewrite) takes its key with it.
+    for (auto it = registered.begin(); it != registered.end();) {
+        if (current.contains(*it)) {
+            ++it;
+            continue;
+        }
+        m_services.hotKeys->removeItemHandler(*it);
+        it = registered.erase(it);
     }
 }
 
@@ -103,26 +119,30 @@ void DynamicMenus::checkSnippetShortCut(const QStringList& snippets)
     if (!m_services.hotKeys) {
         return;
     }
+    QSet<QString> current;
     for (const QString& title : snippets) {
         const QString name = snippetHotkeyName(title);
+        current.insert(name);
         if (!recorded(name)) {
-            print("Key does not exist in UserDefaults", name);
+            print("No key recorded for a snippet shortcut");
             continue;
         }
         if (m_services.hotKeys->hasHandler(name)) {
             continue;
         }
-        print("Setting bindings", name);
+        print("Setting a shortcut binding of length", name.size());
+        m_snippetHandlers.insert(name);
         m_services.hotKeys->setItemHandler(name, [this, title] {
-            print("Shortcut was pressed!", title);
+            print("A snippet shortcut was pressed");
             snippetProcessLocal(title);
         });
     }
+    releaseGone(m_snippetHandlers, current);
 }
 
 void DynamicMenus::toneRewriteClicked(const QString& title)
 {
-    print("toneRewriteClicked", title);
+    print("Tone rewrite asked for");
     // Copied first: a rewrite may rebuild the tones while this loop runs.
     const QList<ToneItem> tones = m_rewriteTones;
     for (const ToneItem& tone : tones) {
@@ -203,7 +223,7 @@ void DynamicMenus::buildBrains()
         if (name.isEmpty() || name.compare(QLatin1String("change me"), Qt::CaseInsensitive) == 0) {
             continue;
         }
-        print("BRAIN --", name);
+        print("Brain item of length", name.size());
         names.append(name);
     }
     if (m_services.state) {

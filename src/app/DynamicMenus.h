@@ -5,6 +5,7 @@
 #include "store/Entities.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -79,9 +80,13 @@ Q_SIGNALS:
 private:
     void checkTonesShortCut();
     void checkSnippetShortCut(const QStringList& snippets);
+    void releaseGone(QSet<QString>& registered, const QSet<QString>& current);
     bool recorded(const QString& name) const;
 
     Services m_services;
+    /// The item shortcuts this object handles, so the ones whose item went can be let go.
+    QSet<QString> m_toneHandlers;
+    QSet<QString> m_snippetHandlers;
     QStringList m_tones;
     QList<ToneItem> m_rewriteTones;
     QStringList m_snippets;

@@ -65,6 +65,13 @@ void HotKeys::setItemHandler(const QString& name, std::function<void()> handler)
     apply(name);
 }
 
+void HotKeys::removeItemHandler(const QString& name)
+{
+    if (m_handlers.remove(name) > 0) {
+        apply(name);
+    }
+}
+
 void HotKeys::setSwitchedOn(const QString& name, bool on)
 {
     if (on) {

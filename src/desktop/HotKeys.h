@@ -33,6 +33,9 @@ public:
     /// `name`; none recorded, nothing is grabbed until one is.
     void setItemHandler(const QString& name, std::function<void()> handler);
     bool hasHandler(const QString& name) const { return m_handlers.contains(name); }
+    /// Drops the handler of an item that is gone (a deleted or renamed tone or snippet) and gives
+    /// its combination back to the other applications.
+    void removeItemHandler(const QString& name);
 
     /// The user's own switch for a shortcut (some shortcuts have a setting of their own); a
     /// switched-off shortcut stays off whatever application comes to the front.

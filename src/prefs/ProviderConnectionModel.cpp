@@ -1,5 +1,6 @@
 #include "prefs/ProviderConnectionModel.h"
 
+#include "ai/cloud/AzureOpenAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/SharedProviders.h"
 #include "foundation/DebugLog.h"
@@ -229,16 +230,32 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
     const Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
     bool accepted = false;
     QStringList offered;
+    std::optional<QStringList> deployments;
     if (made) {
         std::shared_ptr<BaseAIProvider> adapter = made.value();
         auto setting = adapter->setup(meta);
         accepted = co_await std::move(setting);
         offered = offeredBy(*adapter);
+        // Azure's models are the resource's deployments: a check that passes lists them afresh.
+        if (auto azure = std::dynamic_pointer_cast<AzureOpenAIProvider>(adapter); azure && accepted) {
+            auto listing = azure->fetchDeployments();
+            QStringList names = co_await std::move(listing);
+            names.append(azure->getEmbeddingModels());
+            deployments = names;
+        }
     }
     if (!self || number != self->m_checkNumber) {
         co_return accepted;
     }
     checking.set(false);
+    if (deployments) {
+        allModels.set(*deployments);
+        selectedModels.set(*deployments);
+        isSelectedAll.set(true);
+        // An endpoint that lists no deployments serves nothing: it shows as not connected.
+        showErrorMessage.set(deployments->isEmpty());
+        co_return accepted && !deployments->isEmpty();
+    }
     if (accepted) {
         reloadModels(offered);
     }

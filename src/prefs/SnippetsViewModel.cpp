@@ -127,10 +127,44 @@ void SnippetsViewModel::setModelPreference(const ModelPreference& preference)
 
 void SnippetsViewModel::setBrain(const QString& brain)
 {
-    if (m_draft) {
-        m_draft->item.brain = brain.isEmpty() || brain == none ? std::nullopt : std::optional<QString>(brain);
-        publishDraft();
+    if (!m_draft) {
+        return;
     }
+    if (brain.isEmpty() || brain == none) {
+        m_draft->item.brain = std::nullopt;
+    } else {
+        // Kept by id, so a renamed brain stays the snippet's; a name no brain has is kept as it is.
+        const std::optional<BrainItemNew> chosen = brainNamed(brain);
+        m_draft->item.brain = chosen && chosen->brainId ? chosen->brainId->toString(QUuid::WithoutBraces) : brain;
+    }
+    publishDraft();
+}
+
+std::optional<BrainItemNew> SnippetsViewModel::brainNamed(const QString& name) const
+{
+    for (const BrainItemNew& brain :
+        m_services.store.viewContext().fetch<BrainItemNew>().valueOr(QList<BrainItemNew>())) {
+        if (brain.name == name) {
+            return brain;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SnippetsViewModel::brainShownFor(const QString& stored) const
+{
+    const QUuid id(stored);
+    if (id.isNull()) {
+        // Snippets saved before brains were kept by id hold the brain's name.
+        return stored;
+    }
+    for (const BrainItemNew& brain :
+        m_services.store.viewContext().fetch<BrainItemNew>().valueOr(QList<BrainItemNew>())) {
+        if (brain.brainId == id) {
+            return brain.name.value_or(stored);
+        }
+    }
+    return stored;
 }
 
 void SnippetsViewModel::setTone(const QString& tone)
@@ -209,9 +243,11 @@ QString SnippetsViewModel::getSelectedValue(const QString& kind) const
     if (!m_draft) {
         return none;
     }
-    const std::optional<QString>& value = kind == u"brain" ? m_draft->item.brain
-        : kind == u"tone"                                  ? m_draft->item.tone
-                                                           : std::optional<QString>();
+    if (kind == u"brain") {
+        const std::optional<QString>& brain = m_draft->item.brain;
+        return brain && !brain->isEmpty() ? brainShownFor(*brain) : none;
+    }
+    const std::optional<QString>& value = kind == u"tone" ? m_draft->item.tone : std::optional<QString>();
     return value && !value->isEmpty() ? *value : none;
 }
 

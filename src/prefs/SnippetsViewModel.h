@@ -60,7 +60,8 @@ public:
     /// Stored only when 0 ≤ value ≤ 1.
     bool setTemperature(double value);
     void setModelPreference(const ModelPreference& preference);
-    /// `none` (or empty) clears the brain; otherwise the brain's name, as the snippet runner finds it.
+    /// `none` (or empty) clears the brain; otherwise the brain's name, which the snippet keeps as
+    /// the brain's id (a name no brain has is kept as typed).
     void setBrain(const QString& brain);
     /// `none` (or empty) clears the tone.
     void setTone(const QString& tone);
@@ -74,7 +75,7 @@ public:
     QStringList getToneState() const;
     /// "provider (model)" of the draft's model, else of the snippet feature's choice; "" without one.
     QString getModelPrefName() const;
-    /// What a picker shows for "brain" or "tone"; "-None-" when none is set.
+    /// What a picker shows for "brain" (the brain's name) or "tone"; "-None-" when none is set.
     QString getSelectedValue(const QString& kind) const;
     static std::optional<QString> getSnippetShortcutName(const SnippetItem& item);
     /// The models a snippet may run with, by provider, without the ones the user unticked.
@@ -89,6 +90,9 @@ public:
 
 private:
     void publishDraft();
+    std::optional<BrainItemNew> brainNamed(const QString& name) const;
+    /// The name of the brain a snippet keeps by id; an old snippet's stored name as it is.
+    QString brainShownFor(const QString& stored) const;
 
     PreferencesServices m_services;
     std::optional<SnippetDraft> m_draft;

@@ -217,6 +217,9 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
         test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"Short."}}]})"));
     server.on("POST", QStringLiteral("/v1/chat/completions"),
         test::ScriptedResponse::json(R"({"error":{"message":"The service is down."}})", 500));
+    // The third answer is the brain snippet's, after the failure the writing command meets.
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"From notes."}}]})"));
 
     TestPlatformServices platform = makeTestPlatformServices();
     AppEnvironment environment;
@@ -259,6 +262,28 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     ASSERT_FALSE(platform.alerts->banners().isEmpty());
     EXPECT_EQ(platform.alerts->banners().last().title, u"Backend Error");
     EXPECT_TRUE(platform.alerts->banners().last().message.contains(u"The service is down."));
+
+    // A snippet keeps its brain by id: the brain's own instruction leads the request, whatever the
+    // brain is called now.
+    BrainItemNew notes;
+    notes.brainId = QUuid::createUuid();
+    notes.name = QStringLiteral("Renamed notes");
+    notes.systemHeadline = QStringLiteral("Answer as the notes say.");
+    context.insert(notes);
+    SnippetItem fromNotes;
+    fromNotes.title = QStringLiteral("From notes");
+    fromNotes.instruction = QStringLiteral("Answer from the notes");
+    fromNotes.modelPreference = snippet.modelPreference;
+    fromNotes.brain = notes.brainId->toString(QUuid::WithoutBraces);
+    context.insert(fromNotes);
+    ASSERT_TRUE(context.save());
+    const Result<QString> fromBrain = awaitResult(
+        entries->snippets().snippetCompletionProcess(QStringLiteral("From notes"), QStringLiteral("What now?")));
+    ASSERT_TRUE(fromBrain) << fromBrain.error().domain().toStdString() << " " << fromBrain.error().code() << " "
+                           << fromBrain.error().message().toStdString();
+    const auto withBrain = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(withBrain.size(), 3u);
+    EXPECT_TRUE(withBrain[2].body.contains("Answer as the notes say.")) << withBrain[2].body.toStdString();
 }
 
 TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)

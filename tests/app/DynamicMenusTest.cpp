@@ -148,6 +148,35 @@ TEST_F(DynamicMenusTest, ARecordedToneOrSnippetKeyIsRegisteredOnceAndRunsItsItem
     EXPECT_EQ(snippetsRun, QStringList { QStringLiteral("Sign-off") });
 }
 
+TEST_F(DynamicMenusTest, AToneOrSnippetThatGoesLetsGoOfItsKey)
+{
+    addTone(QStringLiteral("Formal"), true);
+    addSnippet(QStringLiteral("Sign-off"), false);
+    const QKeyCombination toneKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F);
+    const QKeyCombination snippetKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
+    // The keys stay recorded: only the items go (a rename leaves the old name's key behind).
+    recordKey(DynamicMenus::toneHotkeyName(QStringLiteral("Formal")), toneKey);
+    recordKey(DynamicMenus::snippetHotkeyName(QStringLiteral("Sign-off")), snippetKey);
+    menus->buildAll();
+    ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Formal-toneRewriteHotkey")));
+    ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Sign-off-snippethotkey")));
+
+    StoreContext& context = store->viewContext();
+    for (const ToneItem& tone : context.fetch<ToneItem>().valueOr({})) {
+        context.remove(tone);
+    }
+    for (const SnippetItem& snippet : context.fetch<SnippetItem>().valueOr({})) {
+        context.remove(snippet);
+    }
+    ASSERT_TRUE(context.save());
+    menus->buildAll();
+    EXPECT_FALSE(hotKeys->hasHandler(QStringLiteral("Formal-toneRewriteHotkey")));
+    EXPECT_FALSE(hotKeys->hasHandler(QStringLiteral("Sign-off-snippethotkey")));
+    EXPECT_TRUE(keys->grabs().isEmpty()) << "the combinations go back to the other applications";
+    EXPECT_FALSE(keys->press(toneKey));
+    EXPECT_TRUE(actions.isEmpty());
+}
+
 TEST_F(DynamicMenusTest, SnippetsKeepTheirRepliesApart)
 {
     addSnippet(QStringLiteral("Thanks"), true);

@@ -146,6 +146,33 @@ TEST_F(ProviderConnectionTest, AddressesAreCheckedOnlyWhenCompleteAndAKeyNeverGo
         (ProviderMeta { server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key") }));
 }
 
+TEST_F(ProviderConnectionTest, APassingAzureCheckListsTheResourcesDeploymentsAllTicked)
+{
+    server.on("GET", QStringLiteral("/openai/deployments"),
+        ScriptedResponse::json(R"({"data":[{"id":"gpt-4o"},{"id":"text-embedding-3-small"},{"id":"llama-3"}]})"));
+    server.on("GET", QStringLiteral("/openai/deployments"), ScriptedResponse::json(R"({"data":[]})"));
+    auto azure = form(AIProviderEnum::openAIAzure);
+    azure->editUrl(server.baseUrl().toString());
+    azure->editKey(QStringLiteral("azure-key"));
+    ASSERT_TRUE(processUntil([&] { return !azure->allModels.get().isEmpty(); }));
+    ASSERT_TRUE(processUntil([&] { return !azure->checking.get(); }));
+    EXPECT_EQ(
+        azure->allModels.get(), (QStringList { QStringLiteral("gpt-4o"), QStringLiteral("text-embedding-3-small") }))
+        << "only Azure OpenAI's own model families are deployments it serves";
+    EXPECT_EQ(azure->selectedModels.get(), azure->allModels.get());
+    EXPECT_TRUE(azure->isSelectedAll.get());
+    EXPECT_FALSE(azure->showErrorMessage.get());
+    const auto asked = server.requestsTo("GET", QStringLiteral("/openai/deployments"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().header("api-key"), "azure-key");
+    EXPECT_EQ(saved(AIProviderEnum::openAIAzure), std::nullopt) << "a check stores nothing";
+
+    // A resource that lists no deployments serves nothing: not connected, nothing to tick.
+    azure->editKey(QStringLiteral("azure-key-2"));
+    ASSERT_TRUE(processUntil([&] { return azure->showErrorMessage.get(); }));
+    EXPECT_TRUE(azure->allModels.get().isEmpty());
+}
+
 TEST_F(ProviderConnectionTest, OpeningASavedConnectionChangesNothingAndSelectAllTwiceUnticksEverything)
 {
     ASSERT_TRUE(awaitResult(factory->saveValues(

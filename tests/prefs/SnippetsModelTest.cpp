@@ -62,6 +62,32 @@ TEST_F(SnippetsModelTest, ADraftReachesTheStoreOnlyThroughSave)
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets")));
 }
 
+TEST_F(SnippetsModelTest, AChosenBrainIsKeptByIdAndShownByName)
+{
+    BrainItemNew notes;
+    notes.brainId = QUuid::createUuid();
+    notes.name = QStringLiteral("Notes");
+    store.viewContext().insert(notes);
+    ASSERT_TRUE(store.viewContext().save());
+    SnippetsViewModel model(services());
+    model.addNewSnippets();
+    model.setTitle(QStringLiteral("Ask notes"));
+    model.setInstruction(QStringLiteral("Answer from my notes"));
+    model.setBrain(QStringLiteral("Notes"));
+    EXPECT_EQ(model.getSelectedValue(QStringLiteral("brain")), QStringLiteral("Notes"));
+    ASSERT_TRUE(model.save());
+    ASSERT_EQ(inStore().size(), 1);
+    EXPECT_EQ(inStore().first().brain, notes.brainId->toString(QUuid::WithoutBraces));
+
+    // A snippet saved before brains were kept by id shows the name it holds.
+    SnippetItem older = stored(QStringLiteral("Older"));
+    older.brain = QStringLiteral("Gone brain");
+    model.selectSnippetItem(older);
+    EXPECT_EQ(model.getSelectedValue(QStringLiteral("brain")), QStringLiteral("Gone brain"));
+    model.setBrain(QStringLiteral("-None-"));
+    EXPECT_EQ(model.getSelectedValue(QStringLiteral("brain")), QStringLiteral("-None-"));
+}
+
 TEST_F(SnippetsModelTest, TitlesAreCheckedAgainstTheOthersIgnoringCase)
 {
     stored(QStringLiteral("email"));

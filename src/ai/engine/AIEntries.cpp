@@ -110,7 +110,12 @@ AIEntries::AIEntries(AIEntriesServices services)
     snippets.snippets = [this] {
         return snippetSource ? snippetSource() : QList<SnippetItem>();
     };
-    snippets.findBrain = [this](const QString& uniqueName) {
+    snippets.findBrain = [this](const QString& stored) {
+        const QUuid id(stored);
+        if (!id.isNull()) {
+            return m_forwarders->brainWhere([&id](const BrainItemNew& brain) { return brain.brainId == id; });
+        }
+        const QString uniqueName = removeSpecialCharsFromString(stored);
         return m_forwarders->brainWhere([&uniqueName](const BrainItemNew& brain) {
             return brain.safeName.value_or(removeSpecialCharsFromString(brain.name.value_or(QString()))) == uniqueName;
         });

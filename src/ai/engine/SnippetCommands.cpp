@@ -90,7 +90,14 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(Snippet
         co_return std::nullopt;
     }
     const QString tone = snippet.tone.value_or(QString());
-    const QString brainName = removeSpecialCharsFromString(snippet.brain.value_or(QString()));
+    const QString storedBrain = snippet.brain.value_or(QString());
+    const std::optional<BrainItemNew> brain = storedBrain.isEmpty() || !m_services.findBrain
+        ? std::optional<BrainItemNew>()
+        : m_services.findBrain(storedBrain);
+    // The brain found speaks for itself; a name no brain has still asks the retrieval by it.
+    const QString brainName = brain
+        ? brain->safeName.value_or(removeSpecialCharsFromString(brain->name.value_or(QString())))
+        : removeSpecialCharsFromString(storedBrain);
     AIEngine* engine = m_services.engine;
     const QString examples = getTrainingExamples(tone, engine->services().tones);
 
@@ -108,7 +115,7 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(Snippet
 
     QString brainContext;
     if (!brainName.isEmpty() && brainName != u"none") {
-        action.brainName = snippet.brain;
+        action.brainName = brain && brain->name ? brain->name : snippet.brain;
         QString question = snippet_commands_detail::trimmed(textSelected);
         if (snippet.isReply) {
             const QString thread = engine->services().host->frontApplicationMessages();
@@ -116,8 +123,6 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(Snippet
                 question = thread;
             }
         }
-        const std::optional<BrainItemNew> brain
-            = m_services.findBrain ? m_services.findBrain(brainName) : std::optional<BrainItemNew>();
         QString context;
         if (BrainRetrieval* retrieval = m_services.retrieval) {
             auto retrieving = retrieval->enhancedContext(brainName, question, snippetModel(action), brain);

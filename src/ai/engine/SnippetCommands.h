@@ -43,8 +43,9 @@ public:
         AIEngine* engine = nullptr;
         /// The stored snippets in the store's order.
         std::function<QList<SnippetItem>()> snippets;
-        /// A brain by its unique name.
-        std::function<std::optional<BrainItemNew>(const QString& uniqueName)> findBrain;
+        /// The brain a snippet names: by the brain's id, or, for snippets saved before brains were
+        /// kept by id, by the brain's unique name.
+        std::function<std::optional<BrainItemNew>(const QString& stored)> findBrain;
         BrainRetrieval* retrieval = nullptr;
     };
 

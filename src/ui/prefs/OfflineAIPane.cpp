@@ -8,6 +8,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/OfflineModelList.h"
 #include "ui/prefs/PaneParts.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -136,6 +137,16 @@ PreferenceLumenoOfflineAIView::PreferenceLumenoOfflineAIView(
         cardColumn->addWidget(text);
         m_unavailable = card;
         column->addWidget(card);
+        if (facts.runtime && facts.alerts) {
+            // What the engine would run, so the catalogue can be weighed before installing it.
+            auto* catalogue = framedBox(QStringLiteral("offlineCatalogue"), AssetColor::LumenoBgColor(), 12, this);
+            auto* catalogueColumn = new QVBoxLayout(catalogue);
+            catalogueColumn->setContentsMargins(20, 16, 20, 16);
+            m_models
+                = new OfflineModelListView(OfflineModelServices { *facts.runtime, *facts.alerts, false }, catalogue);
+            catalogueColumn->addWidget(m_models);
+            column->addWidget(catalogue);
+        }
     }
     column->addStretch(1);
 
@@ -219,6 +230,10 @@ QWidget* PreferenceLumenoOfflineAIView::makeLocalModels(NewPreferencesVM& prefer
     minutesLine->addStretch(1);
     unloadColumn->addWidget(m_minutesRow);
     column->addWidget(unload);
+    if (facts.runtime && facts.alerts) {
+        m_models = new OfflineModelListView(OfflineModelServices { *facts.runtime, *facts.alerts, true }, section);
+        column->addWidget(m_models);
+    }
 
     KeyValueStore& defaults = preferences.services().defaults;
     const bool enabled = idleUnload::enabled(defaults);

@@ -8,12 +8,15 @@ class QComboBox;
 class QPushButton;
 
 namespace corvane {
+class AlertService;
 class NewPreferencesVM;
-}
+class OfflineRuntime;
+} // namespace corvane
 
 namespace corvane::ui {
 
 class AIProviderBlock;
+class OfflineModelListView;
 class ToggleSwitch;
 
 /// What the Offline AI pane shows of this computer.
@@ -22,12 +25,17 @@ struct OfflineAIFacts
     DeviceInfo device;
     /// An on-device engine plug-in is installed: the local-models section shows.
     bool engineInstalled = false;
+    /// The program's on-device runtime, whose catalogue the model list shows; null: no list.
+    OfflineRuntime* runtime = nullptr;
+    /// Confirms a model's deletion; required with `runtime`.
+    AlertService* alerts = nullptr;
 };
 
 /// The "Offline AI" pane: the local model server (Ollama) with its set-up link, then either the
-/// local-models section (this computer's facts and the idle auto-unload of on-device models) while
-/// an engine plug-in is installed, or a card that says what running models here needs. The two
-/// auto-unload settings are read once and written only when the user changes them.
+/// local-models section (this computer's facts, the idle auto-unload of on-device models and the
+/// on-device model list) while an engine plug-in is installed, or a card that says what running
+/// models here needs, over the same list with nothing to press. The two auto-unload settings are
+/// read once and written only when the user changes them.
 class PreferenceLumenoOfflineAIView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +49,8 @@ public:
     QWidget* localModels() const { return m_local; }
     /// The card shown instead of the local-models section, or null.
     QWidget* unavailableCard() const { return m_unavailable; }
+    /// The on-device models, or null without a runtime.
+    OfflineModelListView* modelList() const { return m_models; }
     ToggleSwitch* unloadSwitch() const { return m_switch; }
     QComboBox* minutesPicker() const { return m_minutes; }
     /// The processor, memory and status texts of the compatibility grid.
@@ -55,6 +65,7 @@ private:
     QPushButton* m_help = nullptr;
     QWidget* m_local = nullptr;
     QWidget* m_unavailable = nullptr;
+    OfflineModelListView* m_models = nullptr;
     ToggleSwitch* m_switch = nullptr;
     QComboBox* m_minutes = nullptr;
     QWidget* m_minutesRow = nullptr;

@@ -255,8 +255,9 @@ QWidget* PreferenceLumenoView::makePane(PreferenceLeftSideType pane)
     case PreferenceLeftSideType::privacy:
         return new PreferenceLumenoPrivacyView(heading, vm);
     case PreferenceLeftSideType::offLineAI:
-        return new PreferenceLumenoOfflineAIView(
-            heading, vm, OfflineAIFacts { m_services.device, m_services.engineInstalled });
+        return new PreferenceLumenoOfflineAIView(heading, vm,
+            OfflineAIFacts {
+                m_services.device, m_services.engineInstalled, m_services.offline, &m_services.preferences.alerts });
     case PreferenceLeftSideType::appearance:
         return new PreferenceLumenoAppearanceView(vm, m_host.themeStyle, m_host.owner);
     case PreferenceLeftSideType::aiProviders:

@@ -21,6 +21,7 @@ namespace corvane {
 class Clipboard;
 class HttpClient;
 class NewPreferencesVM;
+class OfflineRuntime;
 class SpeechModelCatalogue;
 } // namespace corvane
 
@@ -44,6 +45,8 @@ struct PreferencesRouteServices
     /// Where tutorial thumbnails are fetched; empty: YouTube's picture host.
     QUrl tutorialThumbnails;
     QUrl mobileQrCode;
+    /// The on-device runtime whose models the Offline AI pane lists; null: no list.
+    OfflineRuntime* offline = nullptr;
 };
 
 /// What the route's host owns: the selected pane (a host that sets it switches the pane), the main

@@ -581,6 +581,8 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         // The notes go over the main window, which the menu opens when it is not up.
         showMainWindow();
         showWhatsNewOnRequest(m_windows->window(WindowSlots::mainWindow));
+    } else if (action == QLatin1String("olderPreferences")) {
+        openOlderPreferences();
     } else if (action == QLatin1String("openBookTemplate")) {
         m_openers->openBookWindow(title, QString());
     } else if (action == QLatin1String("copyTemplate")) {
@@ -620,6 +622,22 @@ void ApplicationShell::applyPreset(const QString& title)
     }
     // Goes into the application in front, as typed text would.
     host->pasteIntoSource(preset->prompt);
+}
+
+QWidget* ApplicationShell::openOlderPreferences(int tab)
+{
+    if (!m_preferences) {
+        m_preferences = std::make_unique<PreferencesWiring>(*this);
+    }
+    PreferencesWiring* preferences = m_preferences.get();
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("olderPreferencesWindow");
+    opening.title = QStringLiteral("Corvane Preferences");
+    opening.size = QSize(960, 640);
+    opening.content = [preferences, tab] {
+        return preferences->makeOlderPreferences(tab, nullptr);
+    };
+    return m_windows->open(opening);
 }
 
 QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved)

@@ -112,6 +112,9 @@ public:
     QWidget* openOnboarding();
     /// The onboarding videos window at `index` (-1: the stored step).
     QWidget* openOnboardingVideos(int index);
+    /// The older preferences window on the tab tagged `tab` (0: General); an open one comes
+    /// forward as it is.
+    QWidget* openOlderPreferences(int tab = 0);
 
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);

@@ -23,7 +23,9 @@
 #include "text/Edition.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/PreferencesRoute.h"
+#include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -206,6 +208,15 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         *environment.platform.clock, delegate.visibleModels(), isTovalo() };
 }
 
+QWidget* PreferencesWiring::makeOlderPreferences(int tab, QWidget* parent)
+{
+    std::optional<PreferencesServices> ready = services();
+    if (!ready) {
+        return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
+    }
+    return new LegacyPreferencesPane(*ready, tab, parent);
+}
+
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
@@ -222,7 +233,7 @@ QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidg
     OfflineRuntime* offline = environment.offline.get();
     PreferencesRouteServices services { *ready, *environment.http, *environment.platform.clipboard,
         *environment.speechModels, offline ? offline->device : DeviceInfo(), offline && offline->runtime.isAvailable(),
-        catalogue, thumbnails, qrCode };
+        catalogue, thumbnails, qrCode, offline };
     PreferencesRouteHost host { window.selectedPreference, window.themeStyle, QPointer<QObject>(&window),
         window.opening().snippetID };
     return new PreferenceLumenoView(std::move(services), std::move(host), parent);

@@ -214,6 +214,10 @@ void StatusBarController::buildCommonSection()
     addAction(
         *m_menu, QStringLiteral("Classic Settings"), QStringLiteral("classicSettings"), QStringLiteral("Preference"));
     addAction(*m_menu, QStringLiteral("What's New"), QStringLiteral("showWhatsNew"), QStringLiteral("KB"));
+    // The older preferences window: its tab bar over the older general, hot-key, privacy, about and
+    // mobile panes, and the current provider, tone and snippet panes.
+    addAction(
+        *m_menu, QStringLiteral("Older Preferences"), QStringLiteral("olderPreferences"), QStringLiteral("Preference"));
     addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
     addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
     for (QAction* item : m_menu->actions()) {

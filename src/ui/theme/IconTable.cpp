@@ -174,6 +174,16 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.backward"), QStringLiteral("arrow-left") },
         { QStringLiteral("arrow.right.circle"), QStringLiteral("arrow-right") },
         { QStringLiteral("leaf.fill"), QStringLiteral("lightbulb") },
+        // The older preferences window's tabs (the program's mark for its own tab) and the
+        // on-device model cards.
+        { QStringLiteral("engine.combustion"), QStringLiteral("cpu") },
+        { QStringLiteral("person.wave.2"), QStringLiteral("users") },
+        { QStringLiteral("shield.lefthalf.fill"), QStringLiteral("shield-half") },
+        { QStringLiteral("corvaneIcon"), QStringLiteral("sparkles") },
+        { QStringLiteral("stop.fill"), QStringLiteral("square") },
+        { QStringLiteral("tag"), QStringLiteral("info") },
+        { QStringLiteral("function"), QStringLiteral("layout-grid") },
+        { QStringLiteral("ellipsis.message"), QStringLiteral("message-circle") },
         { QStringLiteral("target"), QStringLiteral("brain") },
         { QStringLiteral("bolt.badge.shield.checkmark"), QStringLiteral("shield-half") },
     };

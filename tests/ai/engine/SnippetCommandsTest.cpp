@@ -74,8 +74,14 @@ protected:
         services.snippets = [this] {
             return rows;
         };
-        services.findBrain = [this](const QString& uniqueName) -> std::optional<BrainItemNew> {
-            if (brain && removeSpecialCharsFromString(brain->name.value_or(QString())) == uniqueName) {
+        // As the program finds them: by id, else (older snippets) by unique name.
+        services.findBrain = [this](const QString& stored) -> std::optional<BrainItemNew> {
+            if (brain && !QUuid(stored).isNull() && brain->brainId == QUuid(stored)) {
+                return brain;
+            }
+            if (brain
+                && removeSpecialCharsFromString(brain->name.value_or(QString()))
+                    == removeSpecialCharsFromString(stored)) {
                 return brain;
             }
             return std::nullopt;
@@ -131,6 +137,21 @@ TEST_F(SnippetCommandsTest, ABrainSnippetCarriesTheBrainsInstructionAroundItsCon
     brain->systemHeadline = QStringLiteral("Be brief.");
     retrieval.context = QStringLiteral("CTX");
     EXPECT_TRUE(find(QStringLiteral("Ask"))->prompt.startsWith(u"Be brief.\n <Context>CTX</Context>\n\nNow, "));
+}
+
+TEST_F(SnippetCommandsTest, ASnippetKeepingTheBrainsIdFollowsTheBrainThroughARename)
+{
+    brain = BrainItemNew();
+    brain->brainId = QUuid::createUuid();
+    brain->name = QStringLiteral("Renamed Notes");
+    brain->systemHeadline = QStringLiteral("Be brief.");
+    rows = { snippet(QStringLiteral("Ask"), QStringLiteral("Answer it")) };
+    rows[0].brain = brain->brainId->toString(QUuid::WithoutBraces);
+    const std::optional<WritingAction> action = find(QStringLiteral("Ask"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(retrieval.brains, QStringList { QStringLiteral("renamednotes") });
+    EXPECT_EQ(action->brainName, QStringLiteral("Renamed Notes"));
+    EXPECT_TRUE(action->prompt.startsWith(u"Be brief.\n <Context>"));
 }
 
 TEST_F(SnippetCommandsTest, AReplyBrainSnippetAsksWithTheThreadAndAddsContextOnlyWhenFound)

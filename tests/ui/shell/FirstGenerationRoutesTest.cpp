@@ -27,12 +27,20 @@
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/ShortcutsPane.h"
+#include "ui/prefs/legacy/FirstGenerationPanes.h"
+#include "ui/prefs/legacy/LegacyPreferenceControls.h"
+#include "ui/prefs/legacy/LegacyPreferenceRows.h"
+#include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +48,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrlQuery>
 
 namespace corvane::ui::first_generation_routes_test {
@@ -250,6 +259,106 @@ TEST_F(FirstGenerationRoutesTest, ContactSupportOnABrainErrorBannerMailsTheSuppo
     EXPECT_EQ(urls.opened.first().path(), u"support@corvane.app");
     const QString body = QUrlQuery(urls.opened.first()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     EXPECT_TRUE(body.contains(u"The embedding key was refused.")) << body.toStdString();
+}
+
+// The older preferences window, from the status menu: its tab bar reaches the older general pane,
+// whose key box keeps a typed key when editing ends and whose engine row moves the window to the
+// providers; the other tabs hold the older hot-key, privacy, about and mobile panes.
+TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTabs)
+{
+    triggerMenu({ QStringLiteral("Older Preferences") });
+    QWidget* window = shell->windows().window(QStringLiteral("olderPreferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* older = window->findChild<LegacyPreferencesPane*>();
+    ASSERT_NE(older, nullptr);
+    ASSERT_EQ(older->tabBar()->buttons().size(), 8);
+    EXPECT_EQ(window->size(), QSize(960, 640));
+    auto* general = older->rows()->findChild<GeneralPreferncesCallerView*>();
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->rows().size(), 24);
+    PreferncesCenterView* engine = general->row(QStringLiteral("AI Engine"));
+    ASSERT_NE(engine, nullptr);
+    auto* box = engine->findChild<textBoxView*>();
+    ASSERT_NE(box, nullptr);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-dark.png") : QStringLiteral("/older-preferences-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    // Leaving the box untouched, or with only the prefix, keeps the key in use; a typed key with
+    // a pasted line break is kept without it once editing ends.
+    box->field()->setFocus();
+    Q_EMIT box->field()->editingFinished();
+    box->field()->selectAll();
+    QTest::keyClicks(box->field(), QStringLiteral("sk-"));
+    Q_EMIT box->field()->editingFinished();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(async_test::awaitResult(shell->delegate().state().openApiKey()).valueOr(QStringLiteral("?")), QString());
+    box->field()->selectAll();
+    QTest::keyClicks(box->field(), QStringLiteral("sk-typed-key"));
+    Q_EMIT box->field()->textEdited(box->field()->text() + QStringLiteral("\n"));
+    EXPECT_TRUE(box->isNewlineDetected());
+    EXPECT_EQ(box->field()->text(), QStringLiteral("sk-typed-key"));
+    Q_EMIT box->field()->editingFinished();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return async_test::awaitResult(shell->delegate().state().openApiKey()).valueOr(QString())
+            == QStringLiteral("sk-typed-key");
+    })) << "the typed key was not kept";
+
+    QTest::mouseClick(engine->findChild<AiEngineOptionView*>(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return older->rows()->findChild<AIProviderPane*>() != nullptr; }));
+    EXPECT_EQ(older->preferences().tabCount.get(), 9);
+    EXPECT_EQ(window->size(), QSize(960, 400)) << "the window takes the providers tab's size";
+
+    struct Tab
+    {
+        int index;
+        std::function<bool(QWidget*)> shows;
+    };
+    const QList<Tab> tabs {
+        { 1,
+            [](QWidget* rows) {
+                return rows->findChild<HotkeyPreferncesCallerView*>() != nullptr;
+            } },
+        { 5,
+            [](QWidget* rows) {
+                return rows->findChild<PrivacyPreferencesCallerView*>() != nullptr;
+            } },
+        { 6,
+            [](QWidget* rows) {
+                return rows->findChild<AboutPreferncesCallerView*>() != nullptr;
+            } },
+        { 7,
+            [](QWidget* rows) {
+                return rows->findChild<iOSPreferencesCallerView*>() != nullptr;
+            } },
+    };
+    for (const Tab& tab : tabs) {
+        QTest::mouseClick(older->tabBar()->buttons()[tab.index], Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return tab.shows(older->rows()); }))
+            << older->tabBar()->buttons()[tab.index]->text().toStdString();
+    }
+
+    // The about tab's "Onboarding Videos" opens the video series.
+    QTest::mouseClick(older->tabBar()->buttons()[6], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return older->rows()->findChild<AboutPreferncesCallerView*>() != nullptr; }));
+    PreferncesButtonView* videos = nullptr;
+    for (PreferncesButtonView* button : older->rows()->findChildren<PreferncesButtonView*>()) {
+        videos = button->text() == QStringLiteral("Onboarding Videos") ? button : videos;
+    }
+    ASSERT_NE(videos, nullptr);
+    videos->click();
+    QWidget* series = shell->windows().window(QStringLiteral("onboardingVideosWindow"));
+    ASSERT_NE(series, nullptr) << "the onboarding videos did not open";
+    EXPECT_TRUE(series->isVisible());
 }
 
 } // namespace corvane::ui::first_generation_routes_test

@@ -236,6 +236,103 @@ PrivacyPreferencesCallerView::PrivacyPreferencesCallerView(NewPreferencesVM& pre
     column->addStretch(1);
 }
 
+// ---- the older general pane ----
+
+GeneralPreferncesCallerView::GeneralPreferncesCallerView(
+    NewPreferencesVM& preferences, KeyValueStore& defaults, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("olderGeneralPane"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 20);
+    column->setSpacing(0);
+    auto add = [&](int space, const QString& title, PreferencesInputType type, PreferencesRowOptions options = {}) {
+        column->addSpacing(space);
+        auto* row = new PreferncesCenterView(preferences, defaults, title, type, std::move(options), this);
+        column->addWidget(row);
+        return row;
+    };
+    auto divider = [&] {
+        column->addSpacing(8);
+        column->addWidget(new lineView(this));
+    };
+    auto text = [](const QString& shown) {
+        PreferencesRowOptions options;
+        options.rightString = shown;
+        return options;
+    };
+    auto check = [](const QString& label) {
+        PreferencesRowOptions options;
+        options.rightString = label;
+        return options;
+    };
+    auto dropDown = [](const QString& key, bool chat, bool indexing = false) {
+        PreferencesRowOptions options;
+        options.userDefalutString = key;
+        options.isChatModel = chat;
+        options.isIndexingModel = indexing;
+        return options;
+    };
+
+    add(0, QStringLiteral("AI Engine"), PreferencesInputType::textFeild);
+    add(20, QStringLiteral("Apperance"), PreferencesInputType::apperance);
+    divider();
+    add(20, QStringLiteral("Chat Settings"), PreferencesInputType::text,
+        text(QStringLiteral("Configure your default settings")));
+    add(15, QStringLiteral("Chat Model"), PreferencesInputType::dropDown,
+        dropDown(QStringLiteral("accuracyZazedEdod"), true));
+    add(15, QStringLiteral("Default System Message"), PreferencesInputType::textView)->setContentsMargins(0, 0, 210, 0);
+    PreferencesRowOptions storage
+        = check(QStringLiteral("Store Brain data in iCloud (Multi device access requires iCloud Storage)"));
+    if (preferences.canShowIcloudWarning()) {
+        storage.bottomText = QStringLiteral("We could not migrate your old brains from iCloud, since Corvane does not "
+                                            "have access to iCloud Drive now");
+    }
+    add(20, QStringLiteral("Brain Storage"), PreferencesInputType::checkBox, storage);
+    divider();
+    add(20, QStringLiteral("Cost & Accuracy"), PreferencesInputType::text,
+        text(preferences.services().tovaloEdition
+                ? QStringLiteral("Choose the accuracy level for each feature.")
+                : QStringLiteral(
+                    "Choose the accuracy level for each feature. Lower the accuracy, lower your OpenAl cost.")));
+    add(0, QStringLiteral("Duzev Arizi Model"), PreferencesInputType::dropDown,
+        dropDown(QStringLiteral("indexingModel"), false, true));
+    for (const NewPreferencesVM::Row& feature : NewPreferencesVM::featureRows()) {
+        add(15, feature.title, PreferencesInputType::dropDown,
+            dropDown(feature.value, feature.title == u"Zudav Adiduda"));
+    }
+    divider();
+    add(20, QStringLiteral("Floater Icon"), PreferencesInputType::checkBox,
+        check(QStringLiteral("Show floater icon on text selection")));
+    add(10, QString(), PreferencesInputType::checkBox, check(QStringLiteral("Show Zudav Adiduda on click")))
+        ->setContentsMargins(20, 0, 0, 0);
+    add(20, QStringLiteral("Launch at Login"), PreferencesInputType::checkBox,
+        check(QStringLiteral("Automatically launch Corvane when your Mac restarts")));
+    add(20, QStringLiteral("Open Corvane Window"), PreferencesInputType::checkBox,
+        check(QStringLiteral("Open Duzev Arizi Window on Start")));
+    add(20, QStringLiteral("Dock Icon"), PreferencesInputType::checkBox,
+        check(QStringLiteral("Show Corvane icon in the Dock")));
+    add(20, QStringLiteral("Diff Viewer"), PreferencesInputType::text,
+        text(QStringLiteral("Number of seconds the diff icon needs to be shown. 0 to disable it.")));
+    add(20, QString(), PreferencesInputType::sliderView);
+    column->addStretch(1);
+}
+
+QList<PreferncesCenterView*> GeneralPreferncesCallerView::rows() const
+{
+    return findChildren<PreferncesCenterView*>(Qt::FindDirectChildrenOnly);
+}
+
+PreferncesCenterView* GeneralPreferncesCallerView::row(const QString& title) const
+{
+    for (PreferncesCenterView* row : rows()) {
+        if (row->title()->text() == title) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace corvane::ui
 
 #include "moc_FirstGenerationPanes.cpp"

@@ -4,8 +4,9 @@
 #include <QWidget>
 
 namespace corvane {
+class KeyValueStore;
 class NewPreferencesVM;
-}
+} // namespace corvane
 
 namespace corvane::ui {
 
@@ -66,6 +67,21 @@ class PrivacyPreferencesCallerView : public QWidget
     Q_OBJECT
 public:
     PrivacyPreferencesCallerView(NewPreferencesVM& preferences, QWidget* parent = nullptr);
+};
+
+class PreferncesCenterView;
+
+/// The older general pane: one column of settings rows, from the OpenAI key and the appearance
+/// through the chat defaults, brain storage and each feature's model, to the floater, launch,
+/// start window, Dock and diff-viewer settings. The rows read and write the settings themselves.
+class GeneralPreferncesCallerView : public QWidget
+{
+    Q_OBJECT
+public:
+    GeneralPreferncesCallerView(NewPreferencesVM& preferences, KeyValueStore& defaults, QWidget* parent = nullptr);
+    QList<PreferncesCenterView*> rows() const;
+    /// The row titled so, or null (the first of several with the same title).
+    PreferncesCenterView* row(const QString& title) const;
 };
 
 } // namespace corvane::ui

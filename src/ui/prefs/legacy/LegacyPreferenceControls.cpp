@@ -1,13 +1,17 @@
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 
 #include "foundation/KeyValueStore.h"
+#include "prefs/AiEngineVM.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/prefs/PaneParts.h"
+#include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
@@ -329,7 +333,8 @@ preferencesTabBarView::preferencesTabBarView(
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCheckable(true);
         button->setAutoRaise(true);
-        button->setFixedSize(70, 48);
+        // 70 wide, wider only where a title would not fit ("AI Providers" in this font).
+        button->setFixedSize(std::max(70, button->fontMetrics().horizontalAdvance(tab.title) + 16), 48);
         button->setCursor(Qt::PointingHandCursor);
         const qint64 tag = readTag(tab.tag).value_or(0);
         connect(button, &QToolButton::clicked, this, [this, tag] {
@@ -364,6 +369,78 @@ void preferencesTabBarView::refresh()
                                   .arg(color.name(QColor::HexArgb), selectedFill.name(QColor::HexArgb),
                                       KitColor::gray4().current().name(QColor::HexArgb)));
     }
+}
+
+// ---- the key box and the engine row ----
+
+textBoxView::textBoxView(NewPreferencesVM& preferences, bool isOnboarding, QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(&preferences)
+{
+    setObjectName(QStringLiteral("openAIKeyBox"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    m_field = new QLineEdit(keyPrefix, this);
+    m_field->setObjectName(QStringLiteral("openAIKeyField"));
+    m_field->setPlaceholderText(QStringLiteral("Enter your OpenAI key, starts with '") + keyPrefix + u'\'');
+    m_field->setFixedSize(isOnboarding ? QSize(560, 50) : QSize(412, 36));
+    m_field->setAttribute(Qt::WA_Hover);
+    const AdaptiveColor fill = isOnboarding ? KitColor::textBG() : AdaptiveColor::fixed(Qt::transparent);
+    QPointer<QLineEdit> field(m_field);
+    auto restyle = [field, fill] {
+        if (!field) {
+            return;
+        }
+        field->setStyleSheet(
+            QStringLiteral("QLineEdit { color: %1; background: %2; padding: 0 6px; border-radius: 8px; "
+                           "border: 1px solid %3; } QLineEdit:hover { border-color: %4; }")
+                .arg(KitColor::rightColorText().current().name(QColor::HexArgb), fill.current().name(QColor::HexArgb),
+                    withOpacity(KitColor::textFeildBorderColor().current(), 0.2).name(QColor::HexArgb),
+                    KitColor::secondary04().current().name(QColor::HexArgb)));
+    };
+    followAppearance(this, restyle);
+    column->addWidget(m_field);
+    connect(m_field, &QLineEdit::textEdited, this, &textBoxView::edited);
+    connect(m_field, &QLineEdit::editingFinished, this, &textBoxView::finished);
+}
+
+void textBoxView::edited(const QString& text)
+{
+    m_newline = text.contains(u'\n') || text.contains(u'\r');
+    if (m_newline) {
+        QString cleaned = text;
+        cleaned.remove(u'\n');
+        cleaned.remove(u'\r');
+        m_field->setText(cleaned);
+        m_field->setModified(true);
+    }
+}
+
+void textBoxView::finished()
+{
+    if (!m_field->isModified()) {
+        return;
+    }
+    m_field->setModified(false);
+    const QString key = m_field->text();
+    if (key.trimmed().isEmpty() || key == keyPrefix) {
+        return;
+    }
+    const PreferencesServices& services = m_preferences->services();
+    AiEngineVM(services.defaults, services.shell, services.tovaloEdition).textFeildChanged(key);
+}
+
+AiEngineOptionView::AiEngineOptionView(NewPreferencesVM& preferences, QWidget* parent)
+    : SubmitButtonView(QStringLiteral("AI providers"), KitColor::primary(), KitColor::privacyButtonColor(), parent)
+{
+    setObjectName(QStringLiteral("aiProvidersButton"));
+    QPointer<NewPreferencesVM> target(&preferences);
+    connect(this, &QPushButton::clicked, this, [target] {
+        if (target) {
+            target->setTabCount(aiProvidersTab);
+            target->updateHeight();
+        }
+    });
 }
 
 } // namespace corvane::ui

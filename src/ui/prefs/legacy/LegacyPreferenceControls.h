@@ -13,6 +13,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QLineEdit;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
@@ -114,6 +115,42 @@ public:
     /// The series the label asks for: none for the three labels with icons, 0 for any other.
     static std::optional<int> seriesFor(const QString& label);
     static QString iconFor(const QString& label);
+};
+
+/// The OpenAI key box of the older panes: a single line that starts with the prefix OpenAI keys
+/// begin with. Line breaks are taken out as they arrive; the key is handed on when editing
+/// finishes, only when the user changed it and only when something beyond the prefix is left, so
+/// leaving the box or clearing it never replaces the key in use.
+class textBoxView : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString keyPrefix = QStringLiteral("sk-");
+
+    textBoxView(NewPreferencesVM& preferences, bool isOnboarding = false, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return m_field; }
+    /// The last edit carried a line break (which was taken out).
+    bool isNewlineDetected() const { return m_newline; }
+
+private:
+    void edited(const QString& text);
+    void finished();
+
+    NewPreferencesVM* m_preferences;
+    QLineEdit* m_field;
+    bool m_newline = false;
+};
+
+/// The engine row of the older preferences window: one "AI providers" button that moves the
+/// window to its AI Providers tab.
+class AiEngineOptionView : public SubmitButtonView
+{
+    Q_OBJECT
+public:
+    static constexpr int aiProvidersTab = 9;
+
+    explicit AiEngineOptionView(NewPreferencesVM& preferences, QWidget* parent = nullptr);
 };
 
 /// A tag read strictly: an optional sign and decimal digits, nothing else, within 64 bits.

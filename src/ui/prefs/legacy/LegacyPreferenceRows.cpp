@@ -124,6 +124,9 @@ checkBoxView::checkBoxView(
     labels->setSpacing(2);
     m_label = new CorvaneText(text, TextStyleType::regularText, 12, KitColor::rightColorText(), 1.0, this);
     m_label->setWordWrap(true);
+    // A long label takes the lines it needs in the control's column rather than being cut.
+    m_label->setMaximumWidth(412);
+    m_label->setMinimumHeight(m_label->heightForWidth(std::min(412, m_label->sizeHint().width())));
     labels->addWidget(m_label);
     if (bottomText) {
         labels->addWidget(new CorvaneText(*bottomText, TextStyleType::regularText, 10, KitColor::error(), 1.0, this));
@@ -250,6 +253,7 @@ SystemMessageEditor::SystemMessageEditor(KeyValueStore& defaults, QString initia
     layout->addWidget(m_editor);
     m_editor->setPlainText(initial);
     m_editor->setMinimumSize(412, 80);
+    m_editor->setMaximumHeight(120);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         // Showing the stored text is not an edit: only the user's changes are written.
         if (!m_loading) {
@@ -294,16 +298,14 @@ PreferncesCenterView::PreferncesCenterView(NewPreferencesVM& preferences, KeyVal
             options.isIndexingModel, QStringLiteral("GPT-3.5 Turbo Instruct"), this);
         break;
     case PreferencesInputType::textFeild: {
-        auto* providers = new SubmitButtonView(
-            QStringLiteral("AI providers"), KitColor::primary(), KitColor::privacyButtonColor(), this);
-        QPointer<NewPreferencesVM> target(&preferences);
-        connect(providers, &QPushButton::clicked, this, [target] {
-            if (target) {
-                target->setTabCount(9);
-                target->updateHeight();
-            }
-        });
-        m_control = providers;
+        // The key box, and under it the way to every other provider's key.
+        auto* engine = new QWidget(this);
+        auto* column = new QVBoxLayout(engine);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(new textBoxView(preferences, false, engine));
+        column->addWidget(new AiEngineOptionView(preferences, engine), 0, Qt::AlignLeft);
+        m_control = engine;
         break;
     }
     case PreferencesInputType::text: {
@@ -313,6 +315,8 @@ PreferncesCenterView::PreferncesCenterView(NewPreferencesVM& preferences, KeyVal
         auto* text = new CorvaneText(
             options.rightString.value_or(QString()), TextStyleType::regularText, 12, color, 1.0, this);
         text->setWordWrap(true);
+        text->setFixedWidth(412);
+        text->setMinimumHeight(text->heightForWidth(412));
         m_control = text;
         break;
     }

@@ -28,6 +28,7 @@ public:
 
 private:
     void showPane(int tab);
+    void followSize();
 
     std::unique_ptr<NewPreferencesVM> m_preferences;
     KeyValueStore* m_defaults;
