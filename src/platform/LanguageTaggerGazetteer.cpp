@@ -66,6 +66,10 @@ struct Profile
     QSet<QString> stopWords;
     /// Whether capitals mark names at all: in German every noun has one.
     bool capitalsMarkNames = true;
+    /// Lower-case nouns right before a name that make it a firm's ("the company Hooli", "la empresa Hooli").
+    QSet<QString> organizationCues = {};
+    /// Verbs right after two capitalised words that make them someone's name ("Aoife Brennan said").
+    QSet<QString> personFollowers = {};
 };
 
 const std::array<Profile, languageCount>& profiles()
@@ -96,6 +100,10 @@ const std::array<Profile, languageCount>& profiles()
                     u"british internet web online street avenue road order tracking serial version firmware zip "
                     u"north south east west central"),
             true,
+            wordSet(u"company firm corporation employer supplier vendor subsidiary startup start-up brand label "
+                    u"agency consultancy bakery"),
+            wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
+                    u"emailed thinks thought agreed signed confirmed explained mentioned"),
         };
         p[german] = {
             wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
@@ -112,6 +120,9 @@ const std::array<Profile, languageCount>& profiles()
                     u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                     u"unterlagen betrag woche deutsch englisch französisch spanisch straße"),
             false,
+            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
+            wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
+                    u"lebt lebte rief ruft meinte meint bestätigte erklärte"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -128,6 +139,9 @@ const std::array<Profile, languageCount>& profiles()
                     u"société réunion rendez-vous envoyez appelez merci français anglais allemand espagnol rue "
                     u"numéro dossier"),
             true,
+            wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne"),
+            wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
+                    u"appela pense confirme explique"),
         };
         p[spanish] = {
             wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
@@ -142,6 +156,10 @@ const std::array<Profile, languageCount>& profiles()
                     u"agosto septiembre octubre noviembre diciembre hoy mañana ayer factura pedido cuenta contrato "
                     u"empresa reunión cita haga envíe llámeme español inglés francés alemán calle número"),
             true,
+            wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
+                    u"distribuidora constructora aseguradora"),
+            wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
+                    u"llamó llama piensa confirmó explicó"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -164,7 +182,12 @@ const QSet<QString>& organizationSuffixes()
         u"Foods Capital Insurance Labs Software Ventures Services Bank Banking Hotels Airways Brewery Studios "
         u"Logistik Maschinenbau Versicherung Versicherungen Werke Bau Immobilien Verlag Handel "
         u"Construcciones Transportes Distribuciones Asociados Associés Söhne Rail Railway Railways Water Power Trust "
-        u"Telecom Airport Aeropuerto Flughafen Aéroport");
+        u"Telecom Airport Aeropuerto Flughafen Aéroport "
+        // More legal forms, and trades that close a firm's name.
+        u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
+        u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
+        u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
+        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery");
     return set;
 }
 
@@ -182,7 +205,10 @@ const QSet<QString>& organizationHeads()
         u"versicherung krankenkasse ingenieurbüro compagnie caisse société mutuelle crédit laboratoires ateliers "
         u"établissements transports éditions coopérative fédération syndicat chambre office cooperativa caja "
         u"bodegas talleres seguros editorial suministros mancomunidad consorcio asociación federación sindicato "
-        u"ayuntamiento diputación");
+        u"ayuntamiento diputación "
+        // The kinds of firm that open a Spanish, French or German name ("Grupo Valdés", "Transportes Ruiz").
+        u"grupo groupe gruppe transportes construcciones distribuciones industrias inversiones servicios "
+        u"soluciones laboratorios laboratorio gebrüder");
     return set;
 }
 
@@ -624,8 +650,13 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
+        const bool afterOrganizationCue = from > 0 && !m_words[from - 1].capitalised
+            && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
-        if (n == 1 && isStop(first)) {
+        if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
+            // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
+            hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
@@ -665,6 +696,10 @@ private:
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 2 && unknownWords && !afterDeterminer && followedByPersonVerb(j - 1)
+            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
+            // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
@@ -684,6 +719,13 @@ private:
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs };
         const QString& word = lower(w);
         return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+    }
+
+    /// The word after word `k` is one of the verbs that people do, with only a blank between.
+    bool followedByPersonVerb(qsizetype k) const
+    {
+        return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && m_profile->personFollowers.contains(lower(m_words[k + 1]));
     }
 
     bool nextIsComma(qsizetype k) const
