@@ -70,6 +70,8 @@ struct Profile
     QSet<QString> organizationCues = {};
     /// Verbs right after two capitalised words that make them someone's name ("Aoife Brennan said").
     QSet<QString> personFollowers = {};
+    /// Nouns that say a town's name follows ("the town of Ludlow", "la ville de Vierzon", "die Stadt Weiden").
+    QSet<QString> placeCues = {};
 };
 
 const std::array<Profile, languageCount>& profiles()
@@ -104,6 +106,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"agency consultancy bakery"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
+            wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
             wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
@@ -123,6 +126,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
+            wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -142,6 +146,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
+            wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
             wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
@@ -160,6 +165,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"distribuidora constructora aseguradora"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -653,6 +659,19 @@ private:
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
+        // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
+        bool afterPlaceCue = false;
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && m_profile->placeCues.contains(lower(m_words[from]))) {
+            ++from;
+            afterPlaceCue = true;
+            afterDeterminer = false;
+            sentenceStart = false;
+        } else if (from > 0 && !m_words[from - 1].capitalised) {
+            const QString& before = lower(m_words[from - 1]);
+            afterPlaceCue = m_profile->placeCues.contains(before)
+                || (from > 1 && m_profile->connectors.contains(before) && !m_words[from - 2].capitalised
+                    && m_profile->placeCues.contains(lower(m_words[from - 2])));
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
@@ -675,6 +694,9 @@ private:
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
+            // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
+            hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
