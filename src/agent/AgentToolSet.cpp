@@ -68,12 +68,15 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         if (name == u"Export" && services->exporter) {
             return std::make_shared<ReActExportTool>(services->exporter);
         }
+        // The image and support services are not the conversation's model: what the tools send them
+        // is redacted in the conversation's scope, so without a conversation they are not asked.
         if (name == u"SupportChat" && (services->support || services->helpDocs)) {
-            return std::make_shared<ReActSupportChatTool>(services->support, services->helpDocs, services->supportSite);
+            return std::make_shared<ReActSupportChatTool>(services->support, services->helpDocs, services->supportSite,
+                provider ? serviceRedactionOf(*provider) : nullptr);
         }
-        if (name == u"ImageGenerator" && services->imageService) {
+        if (name == u"ImageGenerator" && services->imageService && provider) {
             if (std::optional<ImageServiceSettings> image = services->imageService()) {
-                return std::make_shared<ReActImageTool>(http, std::move(*image), cancel);
+                return std::make_shared<ReActImageTool>(http, std::move(*image), serviceRedactionOf(*provider), cancel);
             }
         }
         return nullptr;

@@ -66,6 +66,17 @@ const std::vector<Row>& rows()
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         const QString unit
             = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}[A-Z0-9-]{1,6}\\b)?");
+        // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
+        // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
+        const QString spanishUnit = QStringLiteral(
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\s?[ºª°]\\s{0,3}(?:\\d{1,2}\\s?[ºª°]|izquierda|izda\\.?|derecha|dcha\\.?|"
+            "centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|portal|escalera|esc\\.|bloque|bajo|entresuelo|ático|atico|"
+            "local)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?))?");
+        const QString frenchUnit = QStringLiteral(
+            "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
+            "[A-Z0-9]{1,4}\\b)?");
+        const QString germanUnit
+            = QStringLiteral("(?:,?\\s{1,3}(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b)?");
         std::vector<Row> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
         r.push_back({ compileRow(QStringLiteral("\\b\\d{1,5}[a-z]?,?\\s{1,3}(?:") + streetWord
@@ -81,13 +92,14 @@ const std::vector<Row>& rows()
                               "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
             T::address, Anchor::englishStreet, 130, 150 });
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
-        r.push_back({ compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                                                "Obere|Untere|Große|Kleine)\\s)?"
-                                                "[\\p{L}-]{0,40}"
-                                                "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                                "\\s{1,3}\\d{1,4}[a-z]?(?:,\\s{0,3}\\d{5}\\s{1,3}")
-                          + streetWord + QStringLiteral(")?")),
-            T::address, Anchor::germanStreet, 80, 50 });
+        r.push_back(
+            { compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                                        "Obere|Untere|Große|Kleine)\\s)?"
+                                        "[\\p{L}-]{0,40}"
+                                        "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                        "\\s{1,3}\\d{1,4}[a-z]?")
+                  + germanUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+                T::address, Anchor::germanStreet, 80, 80 });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
         r.push_back({ compileRow(QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
                                                 "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
@@ -98,16 +110,16 @@ const std::vector<Row>& rows()
             { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
                                         "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
                                         "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
-                  + QStringLiteral("){0,4}(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord + QStringLiteral("){0,4}") + frenchUnit
+                  + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
             { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino|rúa|ronda|"
                                         "travesía|glorieta|carretera|pasaje|callejón)\\s{1,3}"
                                         "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
-                  + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}(?:,\\s{0,3}\\d{5}\\s{1,3}")
-                  + streetWord + QStringLiteral(")?")),
+                  + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}") + spanishUnit
+                  + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::spanishStreet, 2, 230 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{4}-\\d{2}-\\d{2}\\b(?![./-]\\d)")),

@@ -66,6 +66,12 @@ struct Profile
     QSet<QString> stopWords;
     /// Whether capitals mark names at all: in German every noun has one.
     bool capitalsMarkNames = true;
+    /// Lower-case nouns right before a name that make it a firm's ("the company Hooli", "la empresa Hooli").
+    QSet<QString> organizationCues = {};
+    /// Verbs right after two capitalised words that make them someone's name ("Aoife Brennan said").
+    QSet<QString> personFollowers = {};
+    /// Nouns that say a town's name follows ("the town of Ludlow", "la ville de Vierzon", "die Stadt Weiden").
+    QSet<QString> placeCues = {};
 };
 
 const std::array<Profile, languageCount>& profiles()
@@ -80,11 +86,11 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
                     u"patient client mister"),
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),
-            wordSet(u"in from to near via into towards outside around across"),
+            wordSet(u"in from to near via into towards outside around across left leaving visited visiting reached"),
             wordSet(u"at"),
             wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
                     u"invite invited remind reminded inform informed from for said says wrote according reach "
-                    u"visited hired emailed"),
+                    u"visited hired emailed introduce introduced meet"),
             wordSet(u"of the and for"),
             wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
@@ -96,6 +102,11 @@ const std::array<Profile, languageCount>& profiles()
                     u"british internet web online street avenue road order tracking serial version firmware zip "
                     u"north south east west central"),
             true,
+            wordSet(u"company firm corporation employer supplier vendor subsidiary startup start-up brand label "
+                    u"agency consultancy bakery"),
+            wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
+                    u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
+            wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
             wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
@@ -112,15 +123,19 @@ const std::array<Profile, languageCount>& profiles()
                     u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                     u"unterlagen betrag woche deutsch englisch französisch spanisch straße"),
             false,
+            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
+            wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
+                    u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
+            wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
             wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
-            wordSet(u"à a de d en depuis vers pour au aux"),
+            wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
             wordSet(u"à avec et par pour contacter appeler remercier selon joindre demande demandé écrit dit "
-                    u"rencontré"),
+                    u"rencontré présente présenter voici remercie"),
             wordSet(u"de du des la le l d et"),
             wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
                     u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
@@ -128,12 +143,16 @@ const std::array<Profile, languageCount>& profiles()
                     u"société réunion rendez-vous envoyez appelez merci français anglais allemand espagnol rue "
                     u"numéro dossier"),
             true,
+            wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne"),
+            wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
+                    u"appela pense confirme explique a avait"),
+            wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
             wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
             wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
-            wordSet(u"en a de desde hacia para por"),
+            wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
             wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó"),
             wordSet(u"de del la las los y el"),
@@ -142,6 +161,11 @@ const std::array<Profile, languageCount>& profiles()
                     u"agosto septiembre octubre noviembre diciembre hoy mañana ayer factura pedido cuenta contrato "
                     u"empresa reunión cita haga envíe llámeme español inglés francés alemán calle número"),
             true,
+            wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
+                    u"distribuidora constructora aseguradora"),
+            wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
+                    u"llamó llama piensa confirmó explicó ha había"),
+            wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
         };
         for (Profile& profile : p) {
             profile.stopWords.unite(wordSet(commonStops));
@@ -164,7 +188,12 @@ const QSet<QString>& organizationSuffixes()
         u"Foods Capital Insurance Labs Software Ventures Services Bank Banking Hotels Airways Brewery Studios "
         u"Logistik Maschinenbau Versicherung Versicherungen Werke Bau Immobilien Verlag Handel "
         u"Construcciones Transportes Distribuciones Asociados Associés Söhne Rail Railway Railways Water Power Trust "
-        u"Telecom Airport Aeropuerto Flughafen Aéroport");
+        u"Telecom Airport Aeropuerto Flughafen Aéroport "
+        // More legal forms, and trades that close a firm's name.
+        u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
+        u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
+        u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
+        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery");
     return set;
 }
 
@@ -182,7 +211,10 @@ const QSet<QString>& organizationHeads()
         u"versicherung krankenkasse ingenieurbüro compagnie caisse société mutuelle crédit laboratoires ateliers "
         u"établissements transports éditions coopérative fédération syndicat chambre office cooperativa caja "
         u"bodegas talleres seguros editorial suministros mancomunidad consorcio asociación federación sindicato "
-        u"ayuntamiento diputación");
+        u"ayuntamiento diputación "
+        // The kinds of firm that open a Spanish, French or German name ("Grupo Valdés", "Transportes Ruiz").
+        u"grupo groupe gruppe transportes construcciones distribuciones industrias inversiones servicios "
+        u"soluciones laboratorios laboratorio gebrüder");
     return set;
 }
 
@@ -375,16 +407,31 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
 Language guessLanguage(const QString& text, const QList<Word>& all)
 {
     static const std::array<QSet<QString>, languageCount> marks = {
-        wordSet(u"the and of to is are was with for you this that please"),
-        wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem"),
-        wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des"),
-        wordSet(u"el la los las y es son con para usted nosotros yo no por del"),
+        wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
+        wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem herr frau heute morgen "
+                u"wird hat"),
+        wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des monsieur madame mme "
+                u"aujourd demain sera une qui"),
+        wordSet(u"el la los las y es son con para usted nosotros yo no por del señor señora sr sra hoy mañana "
+                u"será una que"),
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
         const QString lower = w.materialised ? w.lower : text.mid(w.start, w.end - w.start).toLower();
         for (int l = 0; l < languageCount; ++l) {
             counts[l] += marks[l].contains(lower) ? 1 : 0;
+        }
+    }
+    // Letters that only one of the four languages uses say something too, when the words do not.
+    if (std::all_of(counts.begin(), counts.end(), [](int c) { return c == 0; })) {
+        for (const QChar c : text) {
+            const char16_t u = c.toLower().unicode();
+            counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
+            counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
+                                  || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
+                ? 1
+                : 0;
+            counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
         }
     }
     int best = english;
@@ -577,7 +624,11 @@ private:
             const Word& rest = m_words[from + 1];
             const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
                 || lexicon().organizations.contains(lower(rest)) || rest.initial;
-            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w)
+            // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
+            const bool leadingCue = w.sentenceStart && !isKnown(lower(w))
+                && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
+                    || m_profile->organizationPrepositions.contains(lower(w)));
+            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
@@ -608,6 +659,19 @@ private:
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
+        // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
+        bool afterPlaceCue = false;
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && m_profile->placeCues.contains(lower(m_words[from]))) {
+            ++from;
+            afterPlaceCue = true;
+            afterDeterminer = false;
+            sentenceStart = false;
+        } else if (from > 0 && !m_words[from - 1].capitalised) {
+            const QString& before = lower(m_words[from - 1]);
+            afterPlaceCue = m_profile->placeCues.contains(before)
+                || (from > 1 && m_profile->connectors.contains(before) && !m_words[from - 2].capitalised
+                    && m_profile->placeCues.contains(lower(m_words[from - 2])));
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
@@ -624,8 +688,16 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
+        const bool afterOrganizationCue = from > 0 && !m_words[from - 1].capitalised
+            && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
-        if (n == 1 && isStop(first)) {
+        if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
+            // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
+            hypotheses = { { NameTag::organizationName, 0.88 } };
+        } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
+            // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
+            hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
@@ -665,10 +737,19 @@ private:
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 2 && unknownWords && !afterDeterminer && followedByPersonVerb(j - 1)
+            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
+            // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
+            && placeWordsBefore().contains(lower(m_words[from - 1])) && looksLikeGermanPlace(first)) {
+            // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
+            // endings of their own.
+            hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
-            hypotheses = { { NameTag::placeName, n == 1 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+            hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (!hypotheses.isEmpty()) {
             out.append({ first.start, last.end, hypotheses });
@@ -684,6 +765,39 @@ private:
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs };
         const QString& word = lower(w);
         return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+    }
+
+    /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
+    static const QSet<QString>& placeWordsBefore()
+    {
+        static const QSet<QString> set = wordSet(u"in nach aus von bei bis über ab nahe um");
+        return set;
+    }
+
+    /// The endings of German, Austrian and Swiss town names ("-hausen", "-ingen", "-brück").
+    bool looksLikeGermanPlace(const Word& w) const
+    {
+        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
+            u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
+            u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
+            u"thal"_qs, u"walde"_qs, u"witz"_qs, u"itz"_qs, u"ow"_qs, u"zig"_qs, u"münde"_qs, u"haven"_qs, u"weiler"_qs,
+            u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs };
+        static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
+            u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
+        const QString& word = lower(w);
+        const auto ends = [&word](const QStringList& list, qsizetype before) {
+            return std::any_of(list.begin(), list.end(), [&word, before](const QString& end) {
+                return word.size() >= end.size() + before && word.endsWith(end);
+            });
+        };
+        return ends(endings, 3) && !ends(nounEndings, 0);
+    }
+
+    /// The word after word `k` is one of the verbs that people do, with only a blank between.
+    bool followedByPersonVerb(qsizetype k) const
+    {
+        return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && m_profile->personFollowers.contains(lower(m_words[k + 1]));
     }
 
     bool nextIsComma(qsizetype k) const

@@ -1,10 +1,11 @@
 #include "support/SupportChatAPI.h"
 
-#include "ai/provider/ProviderRedactor.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 #include "text/KeyScrambling.h"
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,21 @@ QByteArray SupportChatAPI::ticketBody(const SupportTicketRequest& ticket)
 }
 
 namespace {
+
+/// The redaction of one support session: its own placeholders, the default brain's setting.
+ConversationRedaction sessionRedaction(ProviderRedactor* redactor, const QString& sessionId)
+{
+    ConversationRedaction redaction(redactor);
+    redaction.setContextId(sessionId);
+    return redaction;
+}
+
+/// What the user wrote redacted; the program's marked words (a ticket's system facts) leave as
+/// written, without their marks.
+QString redactedForService(ConversationRedaction& redaction, const QString& text)
+{
+    return programText::unmarked(redaction.redactForToolCalling(text, false));
+}
 
 AppError undecodable()
 {
@@ -173,8 +189,8 @@ QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArra
 QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion question)
 {
     const qsizetype length = question.message.size();
-    const RedactionOutcome redacted = m_redactor->redact(question.message, QString(), question.sessionId);
-    question.message = redacted.anonymizedText;
+    ConversationRedaction redaction = sessionRedaction(m_redactor.get(), question.sessionId);
+    question.message = redactedForService(redaction, question.message);
     auto posting = post(u"chat"_s, questionBody(question));
     Result<QByteArray> body = co_await std::move(posting);
     if (!body) {
@@ -186,14 +202,15 @@ QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion q
     }
     trackLog(u"User.Support.Message"_s, { { u"length"_s, UsageValue(length) } });
     SupportAnswer restored = *answer;
-    restored.output = m_redactor->deAnonymize(restored.output, redacted.scopeId);
+    restored.output = redaction.restore(restored.output, u"support"_s);
     co_return restored;
 }
 
 QCoro::Task<Result<SupportTicketReceipt>> SupportChatAPI::createTicket(SupportTicketRequest ticket)
 {
-    ticket.subject = m_redactor->redact(ticket.subject, QString(), ticket.sessionId).anonymizedText;
-    ticket.body = m_redactor->redact(ticket.body, QString(), ticket.sessionId).anonymizedText;
+    ConversationRedaction redaction = sessionRedaction(m_redactor.get(), ticket.sessionId);
+    ticket.subject = redactedForService(redaction, ticket.subject);
+    ticket.body = redactedForService(redaction, ticket.body);
     auto posting = post(u"ticket"_s, ticketBody(ticket));
     Result<QByteArray> body = co_await std::move(posting);
     if (!body) {

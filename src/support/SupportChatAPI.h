@@ -84,8 +84,9 @@ struct SupportTicketReceipt
 /// The one client of the maker's support service: POST `<base>chat` and `<base>ticket` with the
 /// headers "Content-Type", "x-support" (the access value) and "x-id" (the client token), 60 s, once.
 /// Only status 200 with a whole record succeeds. What the user wrote (the question, the ticket's
-/// subject and text) passes the program's redaction first; the e-mail address the user typed for
-/// the answer goes as it is. Events and the debug log carry lengths and statuses only.
+/// subject and text) passes the program's redaction first, in the session's scope; the parts the
+/// program marked as its own (`programText::ours`) and the e-mail address the user typed for the
+/// answer go as they are. Events and the debug log carry lengths and statuses only.
 ///
 /// Stateless: the caller holds the conversation's ids and decides whether the answer's thread id
 /// is kept. Any thread may await it; it touches no model.

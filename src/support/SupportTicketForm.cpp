@@ -2,6 +2,7 @@
 
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "redaction/ProgramText.h"
 
 #include <QPointer>
 
@@ -55,9 +56,14 @@ bool SupportTicketForm::isValid() const
         && !body.get().trimmed().isEmpty();
 }
 
+QString SupportTicketForm::systemSection() const
+{
+    return u"\n\n--- System Information ---\n"_s + systemInformationBlock(m_context, m_facts());
+}
+
 QString SupportTicketForm::composedBody() const
 {
-    return body.get() + u"\n\n--- System Information ---\n"_s + systemInformationBlock(m_context, m_facts());
+    return body.get() + systemSection();
 }
 
 bool SupportTicketForm::submit()
@@ -70,7 +76,9 @@ bool SupportTicketForm::submit()
     SupportTicketRequest request;
     request.email = email.get();
     request.subject = subject.get();
-    request.body = composedBody();
+    // The system facts are the program's words: redaction must not rewrite a version or the
+    // anonymous id, only what the user wrote above them.
+    request.body = body.get() + programText::ours(systemSection());
     request.sessionId = m_manager.sessionId();
     request.userId = m_manager.userId();
     request.threadId = m_manager.currentThreadId.get();

@@ -48,6 +48,8 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    /// "--- System Information ---" and the seven-line block, after two line breaks.
+    QString systemSection() const;
     QCoro::Task<void> run(SupportTicketRequest request);
 
     SupportChatManager& m_manager;

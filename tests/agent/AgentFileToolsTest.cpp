@@ -230,7 +230,7 @@ TEST_F(DirectoryListTool, FlatListingSortsByCodePointAndShowsHiddenEntries)
     writeFile(root() + u"/Zeta.txt"_s, "z");
     writeFile(root() + u"/.hidden"_s, "h");
     QDir(root()).mkdir(u"Sub"_s);
-    ReActDirectoryListTool tool;
+    ReActDirectoryListTool tool(UserGrant { u"What is in "_s + root() + u"?"_s, {} });
     const QString flat = runFileTool(tool, u"{\"path\": \" "_s + root() + u" \", \"recursive\": false}"_s).content;
     EXPECT_EQ(flat, u"Contents of "_s + root() + u":\n\n📄 .hidden\n📁 Sub/\n📄 Zeta.txt\n📄 alpha.txt\n"_s);
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + root() + u"\"}"_s).content, flat);
@@ -240,15 +240,15 @@ TEST_F(DirectoryListTool, TreeStopsThreeLevelsDownAndErrorsAnswerInText)
 {
     QDir(root()).mkpath(u"a/b/c/d/e"_s);
     writeFile(root() + u"/a/b/c/d/deep.txt"_s, "x");
-    ReActDirectoryListTool tool;
+    const QString empty = root() + u"/a/b/c/d/e"_s;
+    const QString file = root() + u"/a/b/c/d/deep.txt"_s;
+    ReActDirectoryListTool tool(UserGrant { root() + u" "_s + empty + u" "_s + file + u" /no/such/place"_s, {} });
     const QString tree = runFileTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content;
     EXPECT_EQ(tree, u"Directory tree for "_s + root() + u":\n\n📁 a/\n  📁 b/\n    📁 c/\n      📁 d/\n"_s);
 
-    const QString empty = root() + u"/a/b/c/d/e"_s;
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\"}"_s).content, u"Directory is empty: "_s + empty);
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\", \"recursive\": true}"_s).content,
         u"Directory tree for "_s + empty + u":\n\n"_s);
-    const QString file = root() + u"/a/b/c/d/deep.txt"_s;
     EXPECT_EQ(
         runFileTool(tool, u"{\"path\": \""_s + file + u"\"}"_s).content, u"Error: Path is not a directory: "_s + file);
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \"/no/such/place\"}"_s).content,
@@ -260,13 +260,62 @@ TEST_F(DirectoryListTool, OneUnreadableFolderReplacesTheWholeTree)
     QDir(root()).mkpath(u"a/b/locked"_s);
     const QString locked = root() + u"/a/b/locked"_s;
     // Tests run as root, which reads any folder: the failure is injected.
-    ReActDirectoryListTool tool([locked](const QString& folder) -> Result<QStringList> {
-        if (folder == locked) {
-            return AppError(u"test"_s, 13, u"Permission denied"_s);
-        }
-        return ReActDirectoryListTool::readDirectory(folder);
-    });
+    ReActDirectoryListTool tool(
+        UserGrant { QString(), { root() } }, [locked](const QString& folder) -> Result<QStringList> {
+            if (folder == locked) {
+                return AppError(u"test"_s, 13, u"Permission denied"_s);
+            }
+            return ReActDirectoryListTool::readDirectory(folder);
+        });
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content,
         u"Error listing directory: Permission denied"_s);
     EXPECT_FALSE(ReActDirectoryListTool::readDirectory(u"/no/such/place"_s).ok());
+}
+
+// A folder path in a brain passage, a page or the model's own choice lists nothing: only a folder
+// the user dropped or typed as a whole path is opened, and a refused one is not even looked at.
+TEST_F(DirectoryListTool, OnlyAFolderTheUserGaveIsListed)
+{
+    QDir(root()).mkpath(u"Notes/Private"_s);
+    QDir(root()).mkpath(u"Notes-old"_s);
+    QDir(root()).mkpath(u"Dropped Été"_s);
+    const QString notes = root() + u"/Notes"_s;
+    const UserGrant grant { u"List "_s + notes + u"/ please."_s, { root() + u"/Dropped Été"_s } };
+    std::shared_ptr<QStringList> opened = std::make_shared<QStringList>();
+    ReActDirectoryListTool tool(grant, [opened](const QString& folder) {
+        opened->append(folder);
+        return ReActDirectoryListTool::readDirectory(folder);
+    });
+    struct Case
+    {
+        const char* name;
+        QString path;
+        bool listed;
+    };
+    const std::vector<Case> cases {
+        { "a typed folder with its closing slash", notes + u"/"_s, true },
+        { "a typed folder without it", notes, true },
+        { "a dropped folder", root() + u"/Dropped Été"_s, true },
+        { "a folder inside a typed one", notes + u"/Private"_s, false },
+        { "the folder above a typed one", root(), false },
+        { "a longer name starting with a typed one", root() + u"/Notes-old"_s, false },
+        { "out of a typed folder by ..", notes + u"/../Notes-old"_s, false },
+        { "the system's folders", u"/etc"_s, false },
+        { "a relative path", u"Notes"_s, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened->clear();
+        const QString listing = runFileTool(tool, u"{\"path\": \""_s + c.path + u"\"}"_s).content;
+        EXPECT_EQ(listing.startsWith(u"Contents of "_s) || listing.startsWith(u"Directory is empty"_s), c.listed)
+            << listing.toStdString();
+        if (!c.listed) {
+            EXPECT_EQ(listing,
+                u"Error: This folder was not given by the user in this chat. Ask the user to share it first."_s);
+            EXPECT_TRUE(opened->isEmpty());
+        }
+    }
+    // A tree of a given folder lists the folders inside it.
+    EXPECT_TRUE(runFileTool(tool, u"{\"path\": \""_s + notes + u"\", \"recursive\": true}"_s)
+                    .content.contains(u"📁 Private/"_s));
 }

@@ -1,5 +1,7 @@
 #include "AgentTestSupport.h"
 
+#include "agent/AgentToolSet.h"
+#include "agent/tools/HttpSupportChatClient.h"
 #include "agent/tools/ReActDiagramTool.h"
 #include "agent/tools/ReActServiceTools.h"
 
@@ -171,7 +173,8 @@ protected:
     ReActSupportChatTool tool(std::optional<QByteArray> list = helpList)
     {
         return ReActSupportChatTool(
-            support, [list] { return list; }, u"https://support.test"_s);
+            support, [list] { return list; }, u"https://support.test"_s,
+            std::make_shared<ConversationRedaction>(&redactor));
     }
 };
 
@@ -271,7 +274,7 @@ TEST_F(ImageTool, SavesEachDecodedImageUnderANameOfItsOwn)
     const QByteArray good = "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}";
     server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ "{\"b64_json\": \"!!not base64\"}", good })));
     server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ good })));
-    ReActImageTool tool(http, settings());
+    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(&redactor));
     const ReActToolResult first = runServiceTool(tool, u"{\"prompt\": \"  a red car \\n\"}"_s);
     ASSERT_TRUE(first.artifacts.has_value()) << first.content.toStdString();
     EXPECT_TRUE(first.content.startsWith(
@@ -297,7 +300,7 @@ TEST_F(ImageTool, SavesEachDecodedImageUnderANameOfItsOwn)
 
 TEST_F(ImageTool, ValidationAndServiceErrorsAnswerInText)
 {
-    ReActImageTool tool(http, settings());
+    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(&redactor));
     struct Case
     {
         QString parameters;
@@ -326,4 +329,65 @@ TEST_F(ImageTool, ValidationAndServiceErrorsAnswerInText)
         u"Error generating images: API Error: HTTP 500"_s);
     EXPECT_EQ(runServiceTool(tool, u"{\"prompt\": \"x\"}"_s).content, u"Error: No images were generated"_s);
     EXPECT_TRUE(savedFiles().isEmpty());
+}
+
+// ---- What the image and support services receive ----
+
+// The agent's tools get the model's arguments with the real values put back, so the image and
+// support services would receive them as written; the tools the program builds redact them in the
+// conversation's scope, leave the program's words alone, and put the values back into the answer.
+TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersNeverTheNames)
+{
+    redactor.names = { u"Alice Moreau"_s, u"Bob Lister"_s };
+    const QByteArray good = "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}";
+    server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ good })));
+    server.on("POST", u"/support"_s,
+        ScriptedResponse::json(R"({"threadId":"T-1","output":"PERSON_2 can share the brain with PERSON_1."})"));
+    // The conversation has already sent both names, so they hold placeholders in its scope.
+    auto conversation = provider();
+    conversation->setRedactionContextId(u"thread-7"_s);
+    redactor.redact(u"Alice Moreau and Bob Lister"_s, u"default"_s, u"thread-7"_s);
+
+    auto services = std::make_shared<AgentToolServices>();
+    services->imageService = [this] {
+        return std::optional<ImageServiceSettings>(settings());
+    };
+    SupportServiceSettings support;
+    support.endpoint = server.url(u"/support"_s);
+    services->support = std::make_shared<HttpSupportChatClient>(
+        std::shared_ptr<HttpClient>(&http, [](HttpClient*) {}), std::move(support));
+    const AgentToolMaker maker
+        = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, conversation, services);
+
+    const std::shared_ptr<ReActTool> image = maker(u"ImageGenerator"_s, CancelToken());
+    ASSERT_NE(image, nullptr);
+    const ReActToolResult drawn = runServiceTool(*image, u"{\"prompt\": \"Alice Moreau at her desk\"}"_s);
+    ASSERT_TRUE(drawn.artifacts.has_value()) << drawn.content.toStdString();
+    const std::shared_ptr<ReActTool> help = maker(u"SupportChat"_s, CancelToken());
+    ASSERT_NE(help, nullptr);
+    const ReActToolResult answered
+        = runServiceTool(*help, u"{\"question\": \"How does Bob Lister share a brain with Alice Moreau?\"}"_s);
+    EXPECT_EQ(answered.content, u"Corvane Support: Bob Lister can share the brain with Alice Moreau."_s);
+
+    const auto images = server.requestsTo("POST", u"/images"_s);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(images.front().body.toStdString())["prompt"], "PERSON_1 at her desk");
+    const auto questions = server.requestsTo("POST", u"/support"_s);
+    ASSERT_EQ(questions.size(), 1u);
+    const auto body = nlohmann::json::parse(questions.front().body.toStdString());
+    EXPECT_EQ(body["message"], "How does PERSON_2 share a brain with PERSON_1?");
+    EXPECT_EQ(body["context"]["currentPane"], "Zazed Edod") << "the program's words leave as written";
+    for (const RecordedRequest& request : server.requests()) {
+        const QString sent = QString::fromUtf8(request.body);
+        EXPECT_FALSE(sent.contains(u"Alice"_s) || sent.contains(u"Bob"_s)) << sent.toStdString();
+    }
+
+    // Without a conversation to redact in, neither service is asked.
+    const AgentToolMaker alone
+        = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, nullptr, services);
+    EXPECT_EQ(alone(u"ImageGenerator"_s, CancelToken()), nullptr);
+    const std::shared_ptr<ReActTool> offline = alone(u"SupportChat"_s, CancelToken());
+    ASSERT_NE(offline, nullptr);
+    runServiceTool(*offline, u"{\"question\": \"Alice Moreau\"}"_s);
+    EXPECT_EQ(server.requestsTo("POST", u"/support"_s).size(), 1u);
 }

@@ -14,6 +14,7 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/SupportWiring.h"
 #include "brain/indexing/IndexingHub.h"
 #include "index/fulltext/BM25.h"
 #include "index/fulltext/ChatCompleter.h"
@@ -30,6 +31,7 @@
 #include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/SupportChatAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,40 @@ TEST(AppEnvironment, WhatTheModelStepsSendIsRedactedByTheProgramsOwnRedaction)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].body.contains("jane.roe@example.org"));
     EXPECT_TRUE(sent[0].body.contains("invoice"));
+}
+
+// The support conversation as the program wires it: the question and the reply pass the program's
+// own redaction, so the support service sees placeholders and the user reads their own values.
+TEST(AppEnvironment, TheSupportServiceReceivesTheQuestionRedactedByTheProgramsOwnRedaction)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/support/chat"),
+        test::ScriptedResponse::json(R"({"threadId":"T-1","output":"We will write to EMAIL_1."})"));
+
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeRedaction();
+    environment.composeAIServices({});
+    environment.defaults->setValue(
+        support::supportSettings::baseUrl, server.url(QStringLiteral("/support/")).toString());
+    environment.defaults->setValue(support::supportSettings::accessValue, QStringLiteral("ACCESSVA"));
+    environment.defaults->setValue(support::supportSettings::tokenPrefix, QStringLiteral("CORVAN:"));
+    environment.defaults->setValue(support::supportSettings::tokenSalt, QStringLiteral("saltsaltsaltsaltX"));
+    std::shared_ptr<support::SupportChatManager> chat = makeSupportChat(environment);
+    ASSERT_TRUE(chat);
+
+    ASSERT_TRUE(chat->send(QStringLiteral("Sync fails for jane.roe@example.org, call +44 20 7946 0958"),
+        support::SupportChatContext::forPane(QStringLiteral("Support"), QDateTime::currentDateTimeUtc(), {})));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return chat->messages.get().size() == 2; }));
+    const auto sent = server.requestsTo("POST", QStringLiteral("/support/chat"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].body.contains("jane.roe")) << sent[0].body.toStdString();
+    EXPECT_FALSE(sent[0].body.contains("7946")) << sent[0].body.toStdString();
+    EXPECT_TRUE(sent[0].body.contains("Sync fails for EMAIL_1")) << sent[0].body.toStdString();
+    EXPECT_EQ(chat->messages.get().last().content, QStringLiteral("We will write to jane.roe@example.org."));
 }
 
 TEST(AppEnvironment, TheMakersServiceIsSignedWithTheConfiguredKeyAndAdaptersReadTheCatalogue)

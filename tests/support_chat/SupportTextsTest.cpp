@@ -108,12 +108,11 @@ struct TicketDesk
 {
     corvane::test::ScriptedServer server;
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    std::shared_ptr<test::NameRedactor> redactor = std::make_shared<test::NameRedactor>();
     SupportChatManager manager;
 
     TicketDesk()
-        : manager(defaults,
-            std::make_shared<SupportChatAPI>(
-                std::make_shared<HttpClient>(), defaults, std::make_shared<test::NameRedactor>()))
+        : manager(defaults, std::make_shared<SupportChatAPI>(std::make_shared<HttpClient>(), defaults, redactor))
     {
         defaults->setValue(supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/"_s));
         defaults->setValue(supportSettings::accessValue, u"ACCESSVA"_s);
@@ -194,6 +193,29 @@ TEST(SupportTexts, TheTicketStoresTheAddressBeforeSendingAndEndsWithTheSystemBlo
     ASSERT_TRUE(form->submit());
     ASSERT_TRUE(processEventsUntil([&] { return form->showSuccess.get(); }));
     EXPECT_EQ(form->ticketId.get(), u"<ref-1>");
+}
+
+// The user's words in a ticket leave redacted; the system facts the program appends are its own
+// words and leave as written, even where a detector would take them for a name.
+TEST(SupportTexts, TheTicketRedactsWhatTheUserWroteAndNotTheSystemFacts)
+{
+    TicketDesk desk;
+    desk.redactor->names = { u"Alice Moreau"_s, u"Corvane"_s };
+    desk.server.on("POST", u"/ticket"_s, corvane::test::ScriptedResponse::json("{}", 500));
+    auto form = desk.form();
+    form->email.set(u"alice@example.org"_s);
+    form->subject.set(u"Alice Moreau: Corvane sync"_s);
+    form->body.set(u"Alice Moreau cannot sync."_s);
+    QSignalSpy failed(form.get(), &SupportTicketForm::failed);
+    ASSERT_TRUE(form->submit());
+    ASSERT_TRUE(processEventsUntil([&] { return failed.count() == 1; }));
+    const auto requests = desk.server.requestsTo("POST", u"/ticket"_s);
+    ASSERT_EQ(requests.size(), 1u);
+    const Json body = test::bodyOf(requests.front());
+    EXPECT_EQ(body["subject"], "PERSON_1: PERSON_1 sync");
+    EXPECT_EQ(QString::fromStdString(body["body"].get<std::string>()),
+        u"PERSON_1 cannot sync.\n\n--- System Information ---\n"_s + systemInformationBlock(form->context(), facts()));
+    EXPECT_FALSE(QString::fromUtf8(requests.front().body).contains(u"Alice Moreau"_s));
 }
 
 } // namespace

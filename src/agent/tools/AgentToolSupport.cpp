@@ -1,11 +1,23 @@
 #include "agent/tools/AgentToolSupport.h"
 
+#include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderEnvironment.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
+
+std::shared_ptr<ConversationRedaction> serviceRedactionOf(const BaseAIProvider& provider)
+{
+    auto redaction = std::make_shared<ConversationRedaction>(provider.environment()->redactor);
+    redaction->setBrainId(provider.redactionBrainId());
+    redaction->setContextId(provider.redactionContextId());
+    return redaction;
+}
 
 QString toolStatusText(const UpdateType& update)
 {
@@ -103,6 +115,20 @@ bool containsWholePath(const QString& text, const QString& needle)
         return true;
     }
     return false;
+}
+
+bool UserGrant::gives(const QString& path) const
+{
+    if (!path.startsWith(u'/')) {
+        return false;
+    }
+    if (droppedFiles.contains(path)) {
+        return true;
+    }
+    // The user's own words name the path: the path itself, or its file address.
+    const QUrl address = QUrl::fromLocalFile(path);
+    return containsWholePath(typedText, path) || containsWholePath(typedText, address.toString())
+        || containsWholePath(typedText, address.toString(QUrl::FullyEncoded));
 }
 
 QString toolPathFileName(const QString& path)

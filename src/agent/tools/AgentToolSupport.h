@@ -2,10 +2,15 @@
 
 #include "agent/ReActStreamFormatter.h"
 #include "agent/ReActTool.h"
+#include "ai/provider/ConversationRedaction.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+namespace corvane {
+class BaseAIProvider;
+}
 
 namespace corvane::agent {
 
@@ -19,7 +24,18 @@ struct UserGrant
     QString typedText;
     /// The local paths of the files the user dropped on this question.
     QStringList droppedFiles;
+
+    /// True for an absolute path the user dropped, or typed as a whole path or file address. A
+    /// prefix, a folder or the end of a given path is not given; a relative path never is, since
+    /// it would be read against whatever folder the program happens to run in.
+    bool gives(const QString& path) const;
 };
+
+/// The redaction of what a tool sends to one of the maker's own services (images, support) rather
+/// than to the conversation's model: the conversation's brain setting and placeholder scope, as if
+/// that service were elsewhere even when the conversation's model runs on this computer. The
+/// provider's arguments reach the tools with the real values put back, so the tool redacts again.
+std::shared_ptr<ConversationRedaction> serviceRedactionOf(const BaseAIProvider& provider);
 
 /// True when `needle` occurs in `text` as a whole path or address: not as the start of a longer
 /// one ("/a/notes" in "/a/notes-old"), nor as the end of one ("/etc/passwd" in "/x/etc/passwd").

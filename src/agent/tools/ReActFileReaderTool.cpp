@@ -129,16 +129,7 @@ Result<FileReaderInput> FileReaderInput::decode(const Json& object)
 
 bool FileReadPolicy::allows(const QString& path) const
 {
-    if (!path.startsWith(u'/')) {
-        return false;
-    }
-    if (grant.droppedFiles.contains(path) || (isBrainFile && isBrainFile(path))) {
-        return true;
-    }
-    // The user's own words name the file: the path itself, or its file address.
-    const QUrl address = QUrl::fromLocalFile(path);
-    return containsWholePath(grant.typedText, path) || containsWholePath(grant.typedText, address.toString())
-        || containsWholePath(grant.typedText, address.toString(QUrl::FullyEncoded));
+    return path.startsWith(u'/') && (grant.gives(path) || (isBrainFile && isBrainFile(path)));
 }
 
 ReActFileReaderTool::ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel)
@@ -361,9 +352,21 @@ Result<DirectoryListInput> DirectoryListInput::decode(const Json& object)
     return DirectoryListInput { *path, *recursive };
 }
 
-ReActDirectoryListTool::ReActDirectoryListTool(DirectoryReader reader)
-    : m_reader(reader ? std::move(reader) : DirectoryReader(&ReActDirectoryListTool::readDirectory))
+ReActDirectoryListTool::ReActDirectoryListTool(UserGrant grant, DirectoryReader reader)
+    : m_grant(std::move(grant))
+    , m_reader(reader ? std::move(reader) : DirectoryReader(&ReActDirectoryListTool::readDirectory))
 { }
+
+bool ReActDirectoryListTool::allows(const QString& folder) const
+{
+    // "/a/b/../c" is the folder "/a/c", which must be given itself; a folder is often typed with
+    // its closing slash.
+    if (!folder.startsWith(u'/')) {
+        return false;
+    }
+    const QString clean = QDir::cleanPath(folder);
+    return m_grant.gives(clean) || m_grant.gives(clean + u'/') || m_grant.gives(folder);
+}
 
 QString ReActDirectoryListTool::name() const
 {
@@ -441,6 +444,15 @@ Result<QString> ReActDirectoryListTool::listDirectoryRecursively(const QString& 
 QCoro::Task<Result<ReActToolResult>> ReActDirectoryListTool::execute(DirectoryListInput input, StatusSink*)
 {
     const QString path = cleanToolPath(input.path);
+    // Checked before anything touches the disk, so a refused path does not even learn whether the
+    // folder exists.
+    if (!allows(path)) {
+        print(u"DirectoryList: a folder the user did not give was refused"_s);
+        co_return ReActToolResult {
+            u"Error: This folder was not given by the user in this chat. Ask the user to share it first."_s,
+            std::nullopt
+        };
+    }
     const QFileInfo info(path);
     if (!info.exists()) {
         co_return ReActToolResult { u"Error: Path does not exist: "_s + path, std::nullopt };

@@ -100,11 +100,14 @@ struct DirectoryListInput
 /// cannot be read is an error, never an empty list.
 using DirectoryReader = std::function<Result<QStringList>(const QString& folder)>;
 
-/// Lists a folder flat, or as a tree down to three levels below it.
+/// Lists a folder flat, or as a tree down to three levels below it. Like the file reader, it opens
+/// only what the user gave with their own hands: a folder they dropped or typed as a whole path
+/// (the folders inside it are listed with it); a path from a document, a page or the model is
+/// refused.
 class ReActDirectoryListTool : public TypedTool<DirectoryListInput>
 {
 public:
-    explicit ReActDirectoryListTool(DirectoryReader reader = {});
+    explicit ReActDirectoryListTool(UserGrant grant, DirectoryReader reader = {});
     QString name() const override;
     QString description() const override;
 
@@ -116,8 +119,10 @@ protected:
     QCoro::Task<Result<ReActToolResult>> execute(DirectoryListInput input, StatusSink* status) override;
 
 private:
+    bool allows(const QString& folder) const;
     Result<QString> listDirectoryRecursively(const QString& folder, int level) const;
 
+    UserGrant m_grant;
     DirectoryReader m_reader;
 };
 

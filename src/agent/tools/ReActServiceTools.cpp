@@ -167,11 +167,13 @@ Result<SupportChatInput> SupportChatInput::decode(const Json& object)
     return SupportChatInput { *question };
 }
 
-ReActSupportChatTool::ReActSupportChatTool(
-    std::shared_ptr<SupportChatClient> client, std::function<std::optional<QByteArray>()> helpDocs, QString supportSite)
+ReActSupportChatTool::ReActSupportChatTool(std::shared_ptr<SupportChatClient> client,
+    std::function<std::optional<QByteArray>()> helpDocs, QString supportSite,
+    std::shared_ptr<ConversationRedaction> redaction)
     : m_client(std::move(client))
     , m_helpDocs(std::move(helpDocs))
     , m_supportSite(std::move(supportSite))
+    , m_redaction(std::move(redaction))
 { }
 
 QString ReActSupportChatTool::name() const
@@ -267,9 +269,9 @@ QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameter
             Result<void> sent = co_await status->update(u"Checking Corvane support..."_s);
             statusWorked = sent.ok();
         }
-        if (statusWorked && m_client) {
+        if (statusWorked && m_client && m_redaction) {
             SupportChatRequest request;
-            request.message = input->question;
+            request.message = m_redaction->redactForToolCalling(input->question, false);
             request.currentPane = u"Zazed Edod"_s;
             request.timestamp = QDateTime::currentDateTimeUtc();
             request.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -277,7 +279,7 @@ QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameter
             request.useExistingThread = false;
             Result<QString> reply = co_await m_client->sendMessage(std::move(request));
             if (reply.ok()) {
-                answer = *reply;
+                answer = m_redaction->restore(*reply, u"support"_s);
             } else {
                 print(u"SupportChat: the service failed: "_s + reply.error().message());
             }
@@ -339,9 +341,11 @@ Result<ImageInput> ImageInput::decode(const Json& object)
     return input;
 }
 
-ReActImageTool::ReActImageTool(HttpClient& http, ImageServiceSettings settings, CancelToken cancel)
+ReActImageTool::ReActImageTool(HttpClient& http, ImageServiceSettings settings,
+    std::shared_ptr<ConversationRedaction> redaction, CancelToken cancel)
     : m_http(http)
     , m_settings(std::move(settings))
+    , m_redaction(std::move(redaction))
     , m_cancel(std::move(cancel))
 { }
 
@@ -360,8 +364,11 @@ QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, 
     if (!m_settings.endpoint.isValid() || m_settings.endpoint.isRelative()) {
         co_return reActToolError(u"Invalid API URL"_s);
     }
+    if (!m_redaction) {
+        co_return reActToolError(u"The description can't be sent without redaction."_s);
+    }
     Json body = Json::object();
-    body["prompt"] = toStd(prompt);
+    body["prompt"] = toStd(m_redaction->redactForToolCalling(prompt, false));
     body["n"] = n;
     body["size"] = toStd(size);
     body["quality"] = toStd(quality);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/ReActTool.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Secret.h"
 
@@ -109,9 +110,11 @@ class ReActSupportChatTool : public ReActTool
 {
 public:
     /// `helpDocs` gives the help list's JSON text (nothing when it is missing); `supportSite` is
-    /// the address of the support web site named in the fallback texts.
+    /// the address of the support web site named in the fallback texts. The question reaches the
+    /// service through `redaction` and the answer comes back with the values put back; without a
+    /// redaction the service is never asked.
     ReActSupportChatTool(std::shared_ptr<SupportChatClient> client, std::function<std::optional<QByteArray>()> helpDocs,
-        QString supportSite);
+        QString supportSite, std::shared_ptr<ConversationRedaction> redaction);
     QString name() const override;
     QString description() const override;
     QString inputSchema() const override;
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<SupportChatClient> m_client;
     std::function<std::optional<QByteArray>()> m_helpDocs;
     QString m_supportSite;
+    std::shared_ptr<ConversationRedaction> m_redaction;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -159,10 +163,13 @@ struct ImageServiceSettings
 };
 
 /// Makes images from a description through the maker's image service and saves them as PNG files.
+/// The model writes the description from the conversation, so it passes `redaction` (required)
+/// before it leaves.
 class ReActImageTool : public TypedTool<ImageInput>
 {
 public:
-    ReActImageTool(HttpClient& http, ImageServiceSettings settings, CancelToken cancel = {});
+    ReActImageTool(HttpClient& http, ImageServiceSettings settings, std::shared_ptr<ConversationRedaction> redaction,
+        CancelToken cancel = {});
     QString name() const override;
     QString description() const override;
 
@@ -174,6 +181,7 @@ private:
 
     HttpClient& m_http;
     ImageServiceSettings m_settings;
+    std::shared_ptr<ConversationRedaction> m_redaction;
     CancelToken m_cancel;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/OutsideAddresses.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/Result.h"
 #include "ingest/ParseOutcome.h"
 #include "ingest/web/HtmlPageParser.h"

@@ -1,7 +1,7 @@
 #include "ui/kit/WebSheetPage.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/OutsideAddresses.h"
+#include "foundation/NetworkAddress.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 #include "workflow/tools/APICallsToolLogic.h"
 
 #include "foundation/HttpClient.h"
-#include "foundation/OutsideAddresses.h"
+#include "foundation/NetworkAddress.h"
 #include "platform/SecretStore.h"
 
 #include <QUrlQuery>

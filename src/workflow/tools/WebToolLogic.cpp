@@ -1,7 +1,7 @@
 #include "workflow/tools/WebToolLogic.h"
 
 #include "foundation/HttpClient.h"
-#include "foundation/OutsideAddresses.h"
+#include "foundation/NetworkAddress.h"
 
 #include <QRegularExpression>
 
