@@ -122,7 +122,7 @@ TEST_F(StatusMenu, RebuildingGivesTheSameMenuNotADoubledOne)
 
     defaults->setValue(QStringLiteral("Modern"), true);
     controller.rebuildStatusBarMenu();
-    EXPECT_EQ(controller.statusBarMenu().actions().size(), 8);
+    EXPECT_EQ(controller.statusBarMenu().actions().size(), 9);
 }
 
 TEST_F(StatusMenu, ChoosingAnEntryNamesItsAction)

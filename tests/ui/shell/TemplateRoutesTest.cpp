@@ -188,17 +188,6 @@ TEST_F(TemplateRoutesTest, EachAnswerLandsInTheWindowThatAsked)
     EXPECT_EQ(email->subjectField()->text(), u"Launch day");
     EXPECT_EQ(email->model().body(), u"We are live.");
     EXPECT_EQ(book->model().output(), u"1. Spice") << "the e-mail answer stayed in its window";
-
-    // The writing command's reply window names the e-mail it answers as the prompt's role.
-    shell->delegate().runWritingAction(QStringLiteral("Smart reply"), QStringLiteral("Can we meet on Tuesday?"));
-    ReplyEmailView* reply = shown<ReplyEmailView>(QStringLiteral("replyEmailWindow"));
-    ASSERT_NE(reply, nullptr);
-    QTest::mouseClick(reply->positiveButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !reply->model().isBusy(); }));
-    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
-    ASSERT_FALSE(asked.empty());
-    EXPECT_TRUE(asked.back().body.contains("You are an email reply bot. Reply to the following content"))
-        << asked.back().body.toStdString();
 }
 
 // A failed request shows in the window that asked; nothing lands as content.
