@@ -209,10 +209,12 @@ TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
 
     alerts.setNextAnswer(QStringLiteral("Disconnect"));
     QTest::mouseClick(view->disconnectButton(), Qt::LeftButton);
-    settle();
     QStringList expected = before;
     expected.removeAll(QStringLiteral("/docs/draft-notes.txt"));
-    EXPECT_EQ(storedPaths(), expected) << "the other local files, the web page and the Notion page stay";
+    // The removal finishes on a worker.
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return storedPaths() == expected; }))
+        << "the other local files, the web page and the Notion page stay";
+    settle();
     EXPECT_EQ(view->disconnectButton()->text(), QStringLiteral("Disconnect Source"));
     EXPECT_TRUE(rowTitles(*view).isEmpty()) << "the search still applies";
 
@@ -226,7 +228,8 @@ TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
     EXPECT_EQ(alerts.questions().last().message,
         QStringLiteral(
             "Are you sure you want to disconnect 'Web Pages'? This will remove all files from this source."));
-    EXPECT_FALSE(storedPaths().contains(QStringLiteral("https://example.com/guide")));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return !storedPaths().contains(QStringLiteral("https://example.com/guide")); }));
     EXPECT_TRUE(storedPaths().contains(QStringLiteral("/docs/quarterly-report.pdf")));
     EXPECT_TRUE(storedPaths().contains(QStringLiteral("https://notion.so/roadmap")));
 }
