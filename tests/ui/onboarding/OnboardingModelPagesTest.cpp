@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSet>
 
 using namespace corvane;
 using namespace corvane::onboarding;
@@ -51,6 +52,22 @@ TEST_F(OnboardingModelPagesTest, PrivacyPageWarnsAndGoesHybridWithoutAnEngine)
                   .has_value(),
         true)
         << "hybrid defaults were stored";
+}
+
+TEST_F(OnboardingModelPagesTest, EveryPageHasAViewOfItsOwnInItsLayer)
+{
+    QSet<QString> kinds;
+    for (BoardingPageNFEnum shown : allOnboardingPages()) {
+        SCOPED_TRACE(rawValue(shown));
+        openOn(shown);
+        QWidget* view = container->currentPageView();
+        ASSERT_NE(view, nullptr);
+        kinds.insert(QString::fromLatin1(view->metaObject()->className()));
+        // Card pages sit on the white card; the others fill the window.
+        const bool onCard = onboardingPageLink(shown).layer == OnboardingPageLayer::card;
+        EXPECT_EQ(view->parentWidget() != container.get(), onCard);
+    }
+    EXPECT_EQ(kinds.size(), allOnboardingPages().size()) << "no page stands in for another";
 }
 
 TEST_F(OnboardingModelPagesTest, AChosenCardChangesColourOverAFifthOfASecond)

@@ -727,10 +727,12 @@ OnboardingDemoVideoView::OnboardingDemoVideoView(
     , m_videos(std::move(videos))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(60, 0, 60, 0);
+    // 45 at the sides rather than 60: the 870-wide player then sits centred in the 960 page
+    // instead of running into its right edge.
+    column->setContentsMargins(45, 0, 45, 0);
     column->setSpacing(20);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 30, 0, 0);
+    header->setContentsMargins(15, 30, 15, 0);
     m_percent = text(QString(), TextStyleType::regularText, 24, KitColor::secondary());
     header->addWidget(m_percent);
     header->addStretch(1);
