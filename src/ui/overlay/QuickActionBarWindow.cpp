@@ -3,10 +3,12 @@
 #include "ui/kit/CorvaneText.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -38,6 +40,7 @@ QuickActionBarWindow::QuickActionBarWindow(QuickActionContentSource& source, QWi
     connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const int row = m_results->row(item);
         if (row >= 0 && row < m_items.size()) {
+            cancelCurrentSearch();
             m_source.activated(m_items[row], m_openWindow->isChecked());
             close();
         }
@@ -56,10 +59,44 @@ void QuickActionBarWindow::present(const QString& placeholder, bool openWindow)
     show();
 }
 
+QuickActionBarWindow::~QuickActionBarWindow()
+{
+    cancelCurrentSearch();
+}
+
+void QuickActionBarWindow::cancelCurrentSearch()
+{
+    if (m_task) {
+        m_task->drop();
+        m_task.reset();
+    }
+}
+
 void QuickActionBarWindow::search()
 {
     m_debounce.stop();
-    m_items = m_source.itemsFor(m_field->text());
+    cancelCurrentSearch();
+    QPointer<QuickActionBarWindow> self(this);
+    auto task = std::make_shared<inplace::SearchTask>(
+        m_field->text(), [self](std::optional<QList<inplace::QuickFilter>> results) {
+            // Only passed on here: the list is shown on the bar's own thread.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, results = std::move(results)] {
+                    if (self && self->m_task) {
+                        self->cancelCurrentSearch();
+                        self->showResults(results.value_or(QList<inplace::QuickFilter>()));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    m_task = task;
+    m_source.itemsForSearchTermTask(std::move(task));
+}
+
+void QuickActionBarWindow::showResults(const QList<inplace::QuickFilter>& items)
+{
+    m_items = items;
     m_results->clear();
     for (const inplace::QuickFilter& item : m_items) {
         // Titles and instructions are the user's own: plain text in the rows.
@@ -89,8 +126,9 @@ bool QuickActionBarWindow::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         // Whatever was typed since the last search counts: the pending search is dropped.
-        const bool typedSinceSearch = m_debounce.isActive();
+        const bool typedSinceSearch = m_debounce.isActive() || m_task;
         m_debounce.stop();
+        cancelCurrentSearch();
         const int row = m_results->currentRow();
         if (!typedSinceSearch && row >= 0 && row < m_items.size()) {
             m_source.activated(m_items[row], m_openWindow->isChecked());
@@ -102,6 +140,7 @@ bool QuickActionBarWindow::eventFilter(QObject* watched, QEvent* event)
     }
     case Qt::Key_Escape:
         m_debounce.stop();
+        cancelCurrentSearch();
         m_source.cancelled();
         close();
         return true;

@@ -48,27 +48,48 @@ QString artifactPath(const QString& name)
     return folder + u'/' + name;
 }
 
-TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrainChat)
+/// The program over a fresh home with its main window open on the default chat's thread list.
+struct ChatProgram
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
+    ChatProgram()
+        : doubles(makeTestPlatformServices())
+        , shell(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+              program_over_home::environment(home, doubles.services, server.baseUrl()))
+    { }
+
+    /// Opens the main window, then the default chat from its sidebar; fails the test when a step
+    /// does not happen.
+    void openMainWindow() { main_window_steps::openMainWindow(shell, main); }
+    void openDefaultChat()
+    {
+        ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    TestPlatformServices doubles;
+    ApplicationShell shell;
     LumenoMainView* main = nullptr;
-    main_window_steps::openMainWindow(shell, main);
+};
+
+TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrainChat)
+{
+    ChatProgram program;
+    ApplicationShell& shell = program.shell;
+    program.openMainWindow();
     if (HasFatalFailure()) {
         return;
     }
-    QWidget* window = main->window();
+    QWidget* window = program.main->window();
     ObjectStore& prompts = shell.delegate().stores().prompts();
     ASSERT_TRUE(chat::saveUserPrompt(prompts, QStringLiteral("Summarise the launch notes")).ok());
     ASSERT_TRUE(chat::saveUserPrompt(prompts, QStringLiteral("List the open questions")).ok());
-
     // The sidebar's chat row opens the chat.
-    ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    program.openDefaultChat();
+    if (HasFatalFailure()) {
+        return;
+    }
     ChatInputView* composer = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
     // The chat works with a brain of its own.
@@ -108,20 +129,16 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
 // Ctrl+L reaches the prompt library from the thread list too, wherever the focus is in it.
 TEST(PromptLibraryRouteTest, CtrlLFromTheThreadListOpensTheLibrary)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = nullptr;
-    main_window_steps::openMainWindow(shell, main);
+    ChatProgram program;
+    program.openMainWindow();
     if (HasFatalFailure()) {
         return;
     }
-    QWidget* window = main->window();
-    ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    program.openDefaultChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = program.main->window();
     ChatListLumenoView* threads = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(window)); }));
     QLineEdit* searchField = threads->searchBar()->field();

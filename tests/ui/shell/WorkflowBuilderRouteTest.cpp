@@ -4,6 +4,7 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -83,20 +84,12 @@ TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    shell.showMainWindow();
-    QWidget* window = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
-        return window && window->isVisible() && window->findChild<LumenoMainView*>();
-    }));
-    auto* main = window->findChild<LumenoMainView*>();
-    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
-    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
-    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = main->window();
     QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
     WorkflowBuilderView* builder = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }));
