@@ -214,7 +214,11 @@ const QSet<QString>& organizationHeads()
         u"ayuntamiento diputación "
         // The kinds of firm that open a Spanish, French or German name ("Grupo Valdés", "Transportes Ruiz").
         u"grupo groupe gruppe transportes construcciones distribuciones industrias inversiones servicios "
-        u"soluciones laboratorios laboratorio gebrüder");
+        u"soluciones laboratorios laboratorio gebrüder "
+        // Shops and trades named after their owner ("Bäckerei Schmitt", "Boulangerie Martin").
+        u"bäckerei metzgerei autohaus schreinerei tischlerei gärtnerei apotheke kanzlei brauerei druckerei "
+        u"spedition boulangerie pâtisserie boucherie pharmacie librairie imprimerie garage panadería farmacia "
+        u"librería gestoría asesoría ferretería");
     return set;
 }
 
