@@ -69,9 +69,9 @@ const std::vector<Row>& rows()
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:\\d{1,2}\\s?[ºª°]\\s{0,3}(?:\\d{1,2}\\s?[ºª°]|izquierda|izda\\.?|derecha|dcha\\.?|"
-            "centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|portal|escalera|esc\\.|bloque|bajo|entresuelo|ático|atico|"
-            "local)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?))?");
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\s?[ºª°]\\s{0,3}(?:\\d{1,2}\\s?[ºª°]|izquierda|izqda\\.?|izq\\.?|izda\\.?|"
+            "derecha|dcha\\.?|dch\\.?|centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|esc\\.|"
+            "bloque|bajo|entresuelo|ático|atico|local)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
             "[A-Z0-9]{1,4}\\b)?");

@@ -214,7 +214,11 @@ const QSet<QString>& organizationHeads()
         u"ayuntamiento diputación "
         // The kinds of firm that open a Spanish, French or German name ("Grupo Valdés", "Transportes Ruiz").
         u"grupo groupe gruppe transportes construcciones distribuciones industrias inversiones servicios "
-        u"soluciones laboratorios laboratorio gebrüder");
+        u"soluciones laboratorios laboratorio gebrüder "
+        // Shops and trades named after their owner ("Bäckerei Schmitt", "Boulangerie Martin").
+        u"bäckerei metzgerei autohaus schreinerei tischlerei gärtnerei apotheke kanzlei brauerei druckerei "
+        u"spedition boulangerie pâtisserie boucherie pharmacie librairie imprimerie garage panadería farmacia "
+        u"librería gestoría asesoría ferretería");
     return set;
 }
 
@@ -233,10 +237,13 @@ bool isOrganizationHead(const QString& lower)
 struct Lexicon
 {
     QSet<QString> givenWords = readList(u"given-names-words.txt"_qs);
-    /// Every given name, those that are also words included.
-    QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords);
-    QSet<QString> family = readList(u"surnames.txt"_qs);
-    QSet<QString> places = readList(u"places.txt"_qs);
+    /// Less common given names: alone at the start of a sentence or a quotation they are more often
+    /// a product's or a project's name ("Orion launch") than someone's.
+    QSet<QString> rareGiven = readList(u"given-names-more.txt"_qs);
+    /// Every given name, those that are also words and the less common ones included.
+    QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
+    QSet<QString> family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
+    QSet<QString> places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
 };
 
@@ -714,7 +721,8 @@ private:
             const bool wordLike = l.givenWords.contains(lower(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
-            } else if (afterDeterminer || (wordLike && sentenceStart)) {
+            } else if (afterDeterminer
+                || ((wordLike || (l.rareGiven.contains(lower(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
             } else if (wordLike) {

@@ -581,9 +581,16 @@ QList<DetectedPIIEntity> PIIDetector::mergeOverlapping(QList<DetectedPIIEntity> 
         return a.start < b.end && b.start < a.end;
     };
     std::vector<Candidate> kept;
+    // Candidates come by start, so a kept value that ends before one candidate starts ends before
+    // every later one too, and is never looked at again: a long text is merged in one pass.
+    std::size_t open = 0;
     for (Candidate& c : sorted) {
-        auto hit
-            = std::find_if(kept.begin(), kept.end(), [&](const Candidate& k) { return overlaps(k.entity, c.entity); });
+        while (open < kept.size()
+            && (kept[open].entity.start >= kept[open].entity.end || kept[open].entity.end <= c.entity.start)) {
+            ++open;
+        }
+        auto hit = std::find_if(kept.begin() + std::ptrdiff_t(open), kept.end(),
+            [&](const Candidate& k) { return overlaps(k.entity, c.entity); });
         if (hit == kept.end()) {
             kept.push_back(std::move(c));
         } else if (c.characters > hit->characters

@@ -1,7 +1,6 @@
 #include "redaction/PIIRedactor.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/Regex.h"
 #include "foundation/Tasks.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
@@ -13,7 +12,9 @@
 #include <QThreadPool>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace corvane {
 
@@ -22,6 +23,21 @@ const QString PIIRedactor::systemPromptAddition = QStringLiteral(
     "placeholders (PERSON_1, ORG_1, DATE_1, ADDRESS_1, etc.). Treat these as proper references. When answering, "
     "use the same placeholder tokens in your response. Do not attempt to guess or infer the real identities behind "
     "placeholders.");
+
+namespace detail {
+
+/// Every known value of a scope, longest first, and the characters they may start with (in either
+/// case), so one pass over a long text stops only where a value could begin.
+struct KnownValues
+{
+    QList<EntityMapping> order;
+    /// Indexes into `order` by the case-folded first character, longest first.
+    QHash<char16_t, QList<qsizetype>> byFirst;
+    /// One bit per UTF-16 unit that starts a value in any case.
+    std::vector<bool> starts = std::vector<bool>(0x10000, false);
+};
+
+} // namespace detail
 
 struct PIIRedactor::Scope
 {
@@ -34,10 +50,8 @@ struct PIIRedactor::Scope
     std::mutex mutex;
     bool loaded = false;
     EntityMap map;
-    /// One case-insensitive pattern of every known value, longest first, each a group of its own
-    /// (`knownOrder[i]` is group i + 1); made again when the map has grown.
-    std::optional<Regex> knownValues;
-    QList<EntityMapping> knownOrder;
+    /// Every known value, ready for one pass over a text; made again when the map has grown.
+    detail::KnownValues known;
     qsizetype knownCount = -1;
     quint64 generation = 0;
 
@@ -161,37 +175,66 @@ private:
     std::map<qsizetype, Range> m_ranges;
 };
 
-/// One case-insensitive pattern that finds every known value of `map`: longer values first, so "Anna Schmidt" is found
-/// whole before "Anna" could take part of it. `order` receives the mappings in the pattern's order, one group each.
-std::optional<Regex> knownValuesPattern(const EntityMap& map, QList<EntityMapping>& order)
+KnownValues knownValuesOf(const EntityMap& map)
 {
-    order.clear();
+    KnownValues known;
     for (const EntityMapping& mapping : map.mappings()) {
         if (!mapping.original.trimmed().isEmpty()) {
-            order.append(mapping);
+            known.order.append(mapping);
         }
     }
-    std::sort(order.begin(), order.end(), [](const EntityMapping& a, const EntityMapping& b) {
+    // Longer values first, so "Anna Schmidt" is found whole before "Anna" could take part of it.
+    std::sort(known.order.begin(), known.order.end(), [](const EntityMapping& a, const EntityMapping& b) {
         if (a.original.size() != b.original.size()) {
             return a.original.size() > b.original.size();
         }
         return a.placeholder < b.placeholder;
     });
-    if (order.isEmpty()) {
-        return std::nullopt;
+    for (qsizetype i = 0; i < known.order.size(); ++i) {
+        const QChar first = known.order[i].original.front();
+        known.byFirst[first.toCaseFolded().unicode()].append(i);
+        for (const QChar c : { first, first.toLower(), first.toUpper(), first.toCaseFolded() }) {
+            known.starts[c.unicode()] = true;
+        }
     }
-    // Plain alternatives, so the search can skip ahead to the characters a value starts with; whole
-    // words are checked on each match.
-    QStringList alternatives;
-    for (const EntityMapping& mapping : order) {
-        alternatives << u'(' + Regex::escape(mapping.original) + u')';
+    return known;
+}
+
+/// Calls `found(start, end, mapping)` for every whole-word occurrence of a known value in `text`,
+/// compared without case, left to right; `found` says whether it took the occurrence, and the
+/// search goes on after a taken one.
+void findKnownValues(const KnownValues& known, const QString& text,
+    const std::function<bool(qsizetype, qsizetype, const EntityMapping&)>& found)
+{
+    if (known.order.isEmpty()) {
+        return;
     }
-    auto compiled = Regex::compile(alternatives.join(u'|'), RegexOption::CaseInsensitive);
-    if (!compiled) {
-        order.clear();
-        return std::nullopt;
+    const QStringView view(text);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!known.starts[text[at].unicode()] || isInsideWord(text, at)) {
+            continue;
+        }
+        const auto candidates = known.byFirst.constFind(text[at].toCaseFolded().unicode());
+        if (candidates == known.byFirst.constEnd()) {
+            continue;
+        }
+        for (const qsizetype index : *candidates) {
+            const EntityMapping& mapping = known.order[index];
+            const qsizetype end = at + mapping.original.size();
+            // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
+            // pasted keeps its digits.
+            if (end > text.size()
+                || view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) != 0
+                || !isCharacterRange(text, at, end) || isInsidePlaceholderToken(text, at, end)
+                || isInsideWord(text, end)) {
+                continue;
+            }
+            if (found(at, end, mapping)) {
+                at = end - 1;
+            }
+            break;
+        }
     }
-    return compiled.value();
 }
 
 struct RedactionPhrase
@@ -381,52 +424,21 @@ RedactionResult PIIRedactor::redact(
 
     print(QStringLiteral("🛡️ Smart Redaction: map-consistency pass running (v2, ")
         + QString::number(s->map.entityCount()) + QStringLiteral(" known entities)"));
-    // One search finds every known value: a long text is read once, not once per value.
+    // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
-        s->knownValues = detail::knownValuesPattern(s->map, s->knownOrder);
+        s->known = detail::knownValuesOf(s->map);
         s->knownCount = s->map.entityCount();
     }
-    if (s->knownValues) {
-        for (const RegexMatch& m : s->knownValues->findAll(text)) {
-            const qsizetype start = m.start();
-            qsizetype end = m.end();
-            qsizetype group = 0;
-            while (group < s->knownOrder.size() && !m.hasCaptured(int(group) + 1)) {
-                ++group;
-            }
-            // A known "Ann" must not touch "annual": only whole words are replaced; a placeholder
-            // the user pasted keeps its digits.
-            const auto whole = [&](qsizetype to) {
-                return isCharacterRange(text, start, to) && !detail::isInsidePlaceholderToken(text, start, to)
-                    && !isInsideWord(text, start) && !isInsideWord(text, to);
-            };
-            // "Anna Schmidtke" is no "Anna Schmidt", but its "Anna" may still be a known "Anna".
-            while (group < s->knownOrder.size() && !whole(end)) {
-                ++group;
-                while (group < s->knownOrder.size()
-                    && QStringView(text)
-                            .mid(start, s->knownOrder[group].original.size())
-                            .compare(s->knownOrder[group].original, Qt::CaseInsensitive)
-                        != 0) {
-                    ++group;
-                }
-                if (group < s->knownOrder.size()) {
-                    end = start + s->knownOrder[group].original.size();
-                }
-            }
-            if (group >= s->knownOrder.size()) {
-                continue;
-            }
-            const EntityMapping& mapping = s->knownOrder[group];
-            if (!replacements.take(start, end, mapping.placeholder)) {
-                continue;
-            }
-            ++count;
-            print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping.placeholder
-                + QStringLiteral(" (NER missed, matched from entity map)"));
-            items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
+    detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, const EntityMapping& mapping) {
+        if (!replacements.take(start, end, mapping.placeholder)) {
+            return false;
         }
-    }
+        ++count;
+        print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping.placeholder
+            + QStringLiteral(" (NER missed, matched from entity map)"));
+        items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
+        return true;
+    });
     const QString result = replacements.applyTo(text);
 
     if (!contextId && m_services.settings && m_services.settings->shouldPersistMaps()) {

@@ -103,6 +103,19 @@ const TaggerCase taggerCases[] = {
     { "codes with digits are no names", "en", "The IBAN GB87 NWBK 5004 was rejected.", {} },
     { "firm after at", "en", "Please forward it to David Brown at Hooli before Friday.",
         { "person:David Brown", "org:Hooli" } },
+    // What the words around a name say.
+    { "a firm after its kind", "es", "La cooperativa Agrícola Benavente cerró sus cuentas.",
+        { "org:Agrícola Benavente" } },
+    { "a person by what they do", "fr", "Ségolène Pradeilles a appelé ce matin.", { "person:Ségolène Pradeilles" } },
+    { "a town after its kind", "fr", "La ville de Vierzon recrute.", { "place:Vierzon" } },
+    { "a German town by its ending", "de", "Die Lieferung kam aus Trossingen, der Bau im Hafen dauert.",
+        { "place:Trossingen" } },
+    { "a German town after Stadt", "de", "Die Stadt Weidenau plant ein Bad.", { "place:Weidenau" } },
+    { "a sentence's first preposition is no name", "fr", "Avec Fulbert Quintard, nous partons.",
+        { "person:Fulbert Quintard" } },
+    // A less common given name alone at the start of a quotation is more often a project's name.
+    { "a rare name opening a quotation", "en", "Slides for the topic \"Orion launch\" please.", {} },
+    { "a rare name inside a sentence", "en", "I had lunch with Orion yesterday.", { "person:Orion" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(
