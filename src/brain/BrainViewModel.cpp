@@ -1601,6 +1601,10 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
             return sessions->removeOldDocs(brain, preference, paths);
         });
         removed = co_await std::move(removing);
+        if (!self) {
+            // The lease lets go of the lock as it goes.
+            co_return;
+        }
         if (removed) {
             print("Done removing from index...", *removed);
         }

@@ -244,7 +244,9 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     alerts.setNextAnswer(QStringLiteral("Yes"));
     QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !recordOf(IntegrationType::Zoom).has_value(); }));
+    // The records leave on a worker; the page draws itself again once they are gone.
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.cards().size() == 6; }));
+    EXPECT_FALSE(recordOf(IntegrationType::Zoom).has_value());
     for (IntegrationCard* card : page.cards()) {
         EXPECT_NE(card->record().objectId, zoom);
     }
