@@ -12,6 +12,7 @@
 #include "brain/BrainViewModel.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
@@ -138,6 +139,32 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
         EXPECT_EQ(request.header("authorization"), QByteArray("Bearer ntn_orion")) << "the stored token reads the page";
     }
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
+
+    // The connected integration is a branch of the panel's integrations; it opens its own files.
+    SideBarIntegrationsSectionView* section = nullptr;
+    IntegrationButtonRow* connected = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window);
+        section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        connected = nullptr;
+        for (IntegrationButtonRow* row : section ? section->rows() : QList<IntegrationButtonRow*>()) {
+            connected = section->recordOf(row) ? row : connected;
+        }
+        return connected != nullptr;
+    }));
+    connected->click();
+    BrainListViewLumeno* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = findVisibleAnywhere<BrainListViewLumeno>();
+        return files && files->rows().size() == 1;
+    }));
+    EXPECT_EQ(files->window()->objectName(), QStringLiteral("integrationFiles"));
+    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
+    QPointer<QWidget> sheet(files->window());
+    sheet->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::File) << "closing goes back to the files";
+    EXPECT_FALSE(main->model().externalIntegrationID.get().has_value());
 }
 
 // The knowledge-base panel lists the brain's integrations under its sources: a default one not
