@@ -127,8 +127,8 @@ void ChatReadiness::validateChatAPIKey(const QString& provider)
 void ChatReadiness::validateEmbeddingAPIKey(const QString& chatBrain, const std::optional<SelectedBrainRecord>& record)
 {
     const quint64 started = ++m_embeddingGeneration;
-    const bool clear = !m_checkers || !record || chatBrain == noBrainChat
-        || chatBrain.startsWith(QStringLiteral("xauto")) || !record->provider
+    // The general chat has no brain record; a brain called "default" has one and is checked.
+    const bool clear = !m_checkers || !record || chatBrain.startsWith(QStringLiteral("xauto")) || !record->provider
         || !m_checkers->isKnownProvider(*record->provider);
     if (clear) {
         write(Check::Embedding, started, std::nullopt);

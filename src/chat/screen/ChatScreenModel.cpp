@@ -116,6 +116,7 @@ ChatScreenModel::ChatScreenModel(ChatScreenServices services, QObject* parent)
     }
     m_lastThread = currentUUID();
     m_lastBrain = selectedBrain();
+    m_lastBrainId = m_services.session->session().selectedBrainId;
     m_lastProvider = currentModel().provider;
     syncFromSession();
 }
@@ -131,7 +132,8 @@ QString ChatScreenModel::selectedBrain() const
 
 bool ChatScreenModel::isBrainChat() const
 {
-    return chat::isBrainChat(selectedBrain());
+    // Told by the brain's id: a brain called "default" is a brain; the general chat has none.
+    return m_services.session->session().selectedBrainId.has_value();
 }
 
 QString ChatScreenModel::currentTitle() const
@@ -289,9 +291,12 @@ void ChatScreenModel::syncFromSession()
         m_readiness->validateBrainFiles(brain);
         Q_EMIT threadSwitched();
     }
-    if (brain != m_lastBrain) {
+    // The general chat and a brain called "default" share a name, not an id.
+    const std::optional<QUuid> brainId = m_services.session->session().selectedBrainId;
+    if (brain != m_lastBrain || brainId != m_lastBrainId) {
         m_lastBrain = brain;
-        if (!chat::isBrainChat(brain)) {
+        m_lastBrainId = brainId;
+        if (!isBrainChat()) {
             isKnowledgeBaseVisible.set(false);
         }
         m_readiness->validateBrainFiles(brain);

@@ -175,6 +175,7 @@ private:
     bool m_syncQueued = false;
     std::optional<QUuid> m_lastThread;
     QString m_lastBrain;
+    std::optional<QUuid> m_lastBrainId;
     QString m_lastProvider;
     bool m_lastCurrentStreaming = false;
     bool m_lastAnyStreaming = false;

@@ -4,6 +4,7 @@
 #include "chat/composer/MentionEditorModel.h"
 #include "foundation/Tasks.h"
 #include "platform/FileChooser.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 
 #include <QHBoxLayout>
@@ -76,6 +77,9 @@ void ChatFilefilterView::refresh()
     m_button->setToolTip(help + QStringLiteral(" (Ctrl+F)"));
     m_button->setAccessibleName(help);
     connect(m_button, &QAbstractButton::clicked, this, &ChatFilefilterView::activate);
+    // The guided tips point at the button the chat shows: the brain's filter, or the general
+    // chat's files.
+    attachTip(m_button, filter ? chat::InAppTip::ChatFileFilterViewTip : chat::InAppTip::DefaultChatAddFileViewTip);
     layout()->addWidget(m_button);
 }
 

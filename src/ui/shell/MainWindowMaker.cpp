@@ -66,6 +66,7 @@
 #include "ui/engagement/SurveyOverlay.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/shell/DashboardRoute.h"
 #include "ui/shell/EngagementWiring.h"
 #include "ui/shell/SupportRouteWiring.h"
@@ -359,6 +360,28 @@ void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& re
     dialog->open();
 }
 
+// The files that came through one integration of the selected brain, in a sheet of their own.
+QWidget* openIntegrationFiles(AppDelegate* delegate, std::function<void()> openAudioModelWindow,
+    const ExternalIntegration& record, QWidget* parent)
+{
+    filelist::BrainFileListServices files = brainFileListServices(*delegate, std::move(openAudioModelWindow));
+    if (!files.brains) {
+        return nullptr;
+    }
+    auto* list = new QDialog(parent);
+    list->setObjectName(QStringLiteral("integrationFiles"));
+    list->setWindowTitle(record.title.value_or(QString()));
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        makeBrainFileList(std::move(files), { indexing::BrainFileType::Integrations, record.externalIntergrationID },
+            std::nullopt, delegate->environment().platform.alerts.get(), list));
+    list->resize(820, 560);
+    list->show();
+    return list;
+}
+
 // The integrations page of the selected brain: its cards connect, open and delete integrations.
 QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openAudioModelWindow, QWidget* parent)
 {
@@ -378,21 +401,9 @@ QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openA
         }
     };
     services.open = [delegate, openAudioModelWindow, page](const ExternalIntegration& record) {
-        filelist::BrainFileListServices files = brainFileListServices(*delegate, openAudioModelWindow);
-        if (!page || !files.brains) {
-            return;
+        if (page) {
+            openIntegrationFiles(delegate, openAudioModelWindow, record, page);
         }
-        auto* list = new QDialog(page);
-        list->setObjectName(QStringLiteral("integrationFiles"));
-        list->setWindowTitle(record.title.value_or(QString()));
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        auto* column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(makeBrainFileList(std::move(files),
-            { indexing::BrainFileType::Integrations, record.externalIntergrationID }, std::nullopt,
-            delegate->environment().platform.alerts.get(), list));
-        list->resize(820, 560);
-        list->show();
     };
     layout->addWidget(new IntegrationsPage(std::move(services), dialog));
     dialog->resize(760, 560);
@@ -554,6 +565,25 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
         if (brains && owner) {
             sources::AddWebViewNewUI::openSheet(*brains, kind, isTovalo(), owner->window());
         }
+    };
+    // The brain's integrations under its sources: a connected one shows its files, a default one
+    // not connected yet opens its connection sheet, "more" the integrations page.
+    hooks.integrations = [delegate, window, brains](QWidget* parent) -> QWidget* {
+        if (!window || !brains) {
+            return nullptr;
+        }
+        auto* section = new SideBarIntegrationsSectionView(
+            *window, integrationsSectionSource(*brains), delegate->environment().platform.alerts.get(), parent);
+        QObject::connect(section, &SideBarIntegrationsSectionView::connectionRequested, section,
+            [delegate, brains, section](indexing::IntegrationType type) {
+                if (!brains) {
+                    return;
+                }
+                if (const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(type)) {
+                    presentConnectionSheet(delegate, *record, section);
+                }
+            });
+        return section;
     };
     hooks.sources.addIntegrations = [window] {
         if (window) {
@@ -773,20 +803,40 @@ void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& de
     AppDelegate* app = &delegate;
     auto shown = std::make_shared<QPointer<QWidget>>();
     const auto follow = [owner, app, shown, host] {
-        const bool wanted = owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations
-            && !owner->externalIntegrationID.get().has_value();
+        const bool wanted = owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations;
         if (!wanted || *shown) {
             return;
         }
-        *shown = openIntegrationsPage(app, {}, host);
+        // One integration chosen: its files; none: the page of them all.
+        if (const std::optional<QUuid> chosen = owner->externalIntegrationID.get()) {
+            BrainViewModel* brains = app->brains();
+            if (!brains) {
+                return;
+            }
+            const QList<ExternalIntegration> connected = integrationsSectionSource(*brains).connected();
+            const auto found = std::find_if(connected.cbegin(), connected.cend(),
+                [&chosen](const ExternalIntegration& record) { return record.externalIntergrationID == chosen; });
+            if (found == connected.cend()) {
+                return;
+            }
+            *shown = openIntegrationFiles(app, {}, *found, host->window());
+        } else {
+            *shown = openIntegrationsPage(app, {}, host);
+        }
+        if (!*shown) {
+            return;
+        }
         QObject::connect(shown->data(), &QObject::destroyed, host, [owner] {
             if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
+                owner->externalIntegrationID.set(std::nullopt);
                 owner->selectedContent.set(indexing::BrainFileType::File);
             }
         });
     };
     window.selectedContent.subscribe(
         host, [follow, host](const indexing::BrainFileType&) { QTimer::singleShot(0, host, follow); });
+    window.externalIntegrationID.subscribe(
+        host, [follow, host](const std::optional<QUuid>&) { QTimer::singleShot(0, host, follow); });
 }
 
 // The composer's library button opens the prompt library over the composer's window; the chosen

@@ -27,6 +27,7 @@ class ChatScreenModelTest : public ::testing::Test, public ChatScreenFixture
 TEST_F(ChatScreenModelTest, AppearRunsEveryCheckAndModelChangesOnlyTheChatKey)
 {
     threads->session().selectedBrain = QStringLiteral("Sales");
+    threads->session().selectedBrainId = QUuid::createUuid();
     brains->record = SelectedBrainRecord { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
     checkers->verdicts.insert(
         QStringLiteral("Sales"), QStringLiteral("Brain directory is missing. Please re-index this brain."));
@@ -72,7 +73,7 @@ TEST_F(ChatScreenModelTest, ChecksThatHaveNothingToAskClearTheirBanner)
         std::optional<SelectedBrainRecord> record;
     } clears[] = {
         { "no record", QStringLiteral("Sales"), std::nullopt },
-        { "default brain", QStringLiteral("default"), record },
+        { "the general chat, which has no brain record", QStringLiteral("default"), std::nullopt },
         { "hidden automatic brain", QStringLiteral("xauto-notes"), record },
         { "no provider", QStringLiteral("Sales"), SelectedBrainRecord { std::nullopt, QStringLiteral("m") } },
         { "unknown provider", QStringLiteral("Sales"), SelectedBrainRecord { QStringLiteral("Nope"), std::nullopt } },
@@ -84,6 +85,9 @@ TEST_F(ChatScreenModelTest, ChecksThatHaveNothingToAskClearTheirBanner)
         EXPECT_TRUE(readiness.embeddingErrorMessage.get().isEmpty());
     }
     EXPECT_EQ(checkers->embeddingCalls, 0);
+    // A brain called "default" has a record and is checked like any other.
+    readiness.validateEmbeddingAPIKey(QStringLiteral("default"), record);
+    ASSERT_TRUE(processEventsUntil([&] { return checkers->embeddingCalls == 1; }));
 }
 
 TEST_F(ChatScreenModelTest, LateVerdictForAProviderTheUserLeftIsDropped)
@@ -375,6 +379,7 @@ TEST_F(ChatScreenModelTest, HistoryToneAndTemperatureApplyToTheSession)
 TEST_F(ChatScreenModelTest, PanelsExcludeEachOtherAndEscapeClosesOneAtATime)
 {
     threads->session().selectedBrain = QStringLiteral("Sales");
+    threads->session().selectedBrainId = QUuid::createUuid();
     brains->name = QStringLiteral("Sales");
     makeScreen();
     screen->openKnowledgeBase();
@@ -393,10 +398,11 @@ TEST_F(ChatScreenModelTest, PanelsExcludeEachOtherAndEscapeClosesOneAtATime)
     EXPECT_FALSE(screen->isKnowledgeBaseVisible.get());
     EXPECT_FALSE(screen->closePanelOnEscape());
 
-    // Moving the chat to "default" closes the knowledge-base panel.
+    // Moving to the general chat (no brain id) closes the knowledge-base panel.
     screen->isKnowledgeBaseVisible.set(true);
     vm->sendWillChange();
     threads->session().selectedBrain = QStringLiteral("default");
+    threads->session().selectedBrainId.reset();
     ASSERT_TRUE(processEventsUntil([&] { return !screen->isKnowledgeBaseVisible.get(); }));
 }
 
@@ -405,17 +411,27 @@ TEST_F(ChatScreenModelTest, DroppedFilesGoToTheBrainOrWaitForTheNextMessage)
     const QList<QUrl> urls { QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")),
         QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/c.md")) };
     threads->session().selectedBrain = QStringLiteral("Sales");
+    threads->session().selectedBrainId = QUuid::createUuid();
     makeScreen();
     screen->dropFiles(urls);
     ASSERT_EQ(droppedIntoBrain.size(), 1);
     EXPECT_EQ(droppedIntoBrain[0], urls);
     EXPECT_TRUE(screen->droppedFiles.get().isEmpty());
 
+    // A brain called "default" is a brain: its drops go into it.
     vm->sendWillChange();
     threads->session().selectedBrain = QStringLiteral("default");
     drain();
     screen->dropFiles(urls);
-    EXPECT_EQ(droppedIntoBrain.size(), 1);
+    ASSERT_EQ(droppedIntoBrain.size(), 2);
+    EXPECT_TRUE(screen->droppedFiles.get().isEmpty());
+
+    // The general chat has no brain id: the files wait for its next message.
+    vm->sendWillChange();
+    threads->session().selectedBrainId.reset();
+    drain();
+    screen->dropFiles(urls);
+    EXPECT_EQ(droppedIntoBrain.size(), 2);
     EXPECT_EQ(screen->droppedFiles.get(),
         (QStringList { QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/c.md") }));
 }

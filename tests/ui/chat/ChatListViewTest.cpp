@@ -524,7 +524,9 @@ TEST_F(ChatListViewTest, NothingIsCheckedWhereThereIsNothingToCheck)
         bool embeddingChecked;
     } cases[] = {
         { "NoSuchProvider", "Research", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, false, true },
-        { "OpenAI", "default", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, false },
+        // A brain called "default" has a record like any brain; the general chat has none.
+        { "OpenAI", "default", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, true },
+        { "OpenAI", "default", std::nullopt, true, false },
         { "OpenAI", "xautoNotes", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, false },
         { "OpenAI", "XAUTO", SelectedBrainRecord { QStringLiteral("VoyageAI"), std::nullopt }, true, true },
         { "OpenAI", "Research", std::nullopt, true, false },

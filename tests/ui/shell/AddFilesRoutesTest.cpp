@@ -10,6 +10,8 @@
 #include "platform/SpeechTranscription.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/filelist/BrainGridView.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -38,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <condition_variable>
 #include <mutex>
@@ -303,6 +306,32 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     }
     chooseProjectFiles();
     expectIndexedWithProgress(session);
+    if (HasFatalFailure() || GetParam().route != Route::KnowledgeBasePlus) {
+        return;
+    }
+    // The indexed files open in the source's detail, as rows and, with the toggle, as tiles.
+    ConnectedSourceRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = nullptr;
+        auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders")
+                    && row->source().fileCount == 3
+                ? row
+                : files;
+        }
+        return files != nullptr;
+    }));
+    QTest::mouseClick(files, Qt::LeftButton);
+    BrainListViewLumeno* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 3; }));
+    QTest::mouseClick(list->layoutToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return list->grid() && list->grid()->isVisible() && list->grid()->cells().rowCount() == 3; }));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
+    EXPECT_TRUE(list->window()->grab().save(folder + QStringLiteral("/source-detail-grid.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,

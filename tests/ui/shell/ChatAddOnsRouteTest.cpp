@@ -20,6 +20,7 @@
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -117,6 +118,7 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     ChatFilefilterView* button = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isVisible(); }));
     EXPECT_FALSE(button->isFilterButton());
+    EXPECT_EQ(attachedTip(button->button()), chat::InAppTip::DefaultChatAddFileViewTip);
     EXPECT_FALSE(visibleIn<ChatInputView>(main->window())->toolbar()->sourceButton()->isVisible())
         << "the general chat has no sources to add to";
 
@@ -167,6 +169,7 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     EXPECT_TRUE(processEventsUntil([&] {
         return visibleIn<ChatInputView>(main->window())->toolbar()->sourceButton()->isVisible();
     })) << "a brain called default adds sources like any brain";
+    EXPECT_EQ(attachedTip(button->button()), chat::InAppTip::ChatFileFilterViewTip);
     EXPECT_TRUE(processEventsUntil([&] {
         AddtoChatFileView* shown = visibleIn<ChatInputView>(main->window())->attachments();
         return shown->isVisible() && shown->newBrainSearch()->isVisible();

@@ -5,18 +5,24 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/integrations/IntegrationsPage.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/kit/AddNewButton.h"
+#include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/main/SidebarItemView.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +32,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +139,100 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
         EXPECT_EQ(request.header("authorization"), QByteArray("Bearer ntn_orion")) << "the stored token reads the page";
     }
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
+
+    // The connected integration is a branch of the panel's integrations; it opens its own files.
+    SideBarIntegrationsSectionView* section = nullptr;
+    IntegrationButtonRow* connected = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window);
+        section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        connected = nullptr;
+        for (IntegrationButtonRow* row : section ? section->rows() : QList<IntegrationButtonRow*>()) {
+            connected = section->recordOf(row) ? row : connected;
+        }
+        return connected != nullptr;
+    }));
+    connected->click();
+    BrainListViewLumeno* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = findVisibleAnywhere<BrainListViewLumeno>();
+        return files && files->rows().size() == 1;
+    }));
+    EXPECT_EQ(files->window()->objectName(), QStringLiteral("integrationFiles"));
+    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
+    QPointer<QWidget> sheet(files->window());
+    sheet->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::File) << "closing goes back to the files";
+    EXPECT_FALSE(main->model().externalIntegrationID.get().has_value());
+}
+
+// The knowledge-base panel lists the brain's integrations under its sources: a default one not
+// connected yet opens its connection sheet, "more" opens the page of them all.
+TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion Notes"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::openOnlyBrain(main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+
+    QWidget* window = main->window();
+    SideBarIntegrationsSectionView* section = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window);
+        section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        return section && section->isVisible() && !section->rows().isEmpty();
+    }));
+    // The section lies under the sources, at the foot of the panel's scrolling part.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("knowledgeBaseScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(section->visibleRegion().boundingRect().height() > 0);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/integrations-in-knowledge-base.png")));
+    IntegrationButtonRow* notionRow = nullptr;
+    for (IntegrationButtonRow* row : section->rows()) {
+        notionRow = row->text() == u"Notion" ? row : notionRow;
+    }
+    ASSERT_NE(notionRow, nullptr);
+    QTest::mouseClick(notionRow, Qt::LeftButton);
+    NotionConnectionView* notion = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (notion = findVisibleAnywhere<NotionConnectionView>()); }));
+    QPointer<QWidget> sheet(notion->window());
+    sheet->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+
+    QTest::mouseClick(section->moreButton(), Qt::LeftButton);
+    IntegrationsPage* page = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (page = findVisibleAnywhere<IntegrationsPage>()); }));
+    EXPECT_FALSE(page->cards().isEmpty());
 }
 
 } // namespace corvane::ui::integrations_shell_test

@@ -5,6 +5,7 @@
 #include "platform/AlertService.h"
 
 #include "brain/BrainViewModel.h"
+#include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/FileListHeaderRowLumeno.h"
 #include "ui/brain/filelist/StatisticsRow.h"
@@ -214,6 +215,13 @@ BrainListViewLumeno::BrainListViewLumeno(
     topBar->addStretch();
     m_tabs = new EnhancedFilterTabs(c);
     topBar->addWidget(m_tabs);
+    m_layoutToggle = new QToolButton;
+    m_layoutToggle->setObjectName(QStringLiteral("layoutToggle"));
+    m_layoutToggle->setAutoRaise(true);
+    m_layoutToggle->setCursor(Qt::PointingHandCursor);
+    m_layoutToggle->setIconSize(QSize(16, 16));
+    connect(m_layoutToggle, &QToolButton::clicked, this, [this] { setShowsGrid(!m_showsGrid); });
+    topBar->addWidget(m_layoutToggle);
     m_top->addLayout(topBar);
 
     m_scroll = new QScrollArea;
@@ -279,10 +287,33 @@ BrainListViewLumeno::BrainListViewLumeno(
         brains->deletionProgressFileName.subscribe(this, progress);
     }
     followDeletion();
+    setShowsGrid(false);
     rebuildNow();
 }
 
-BrainListViewLumeno::~BrainListViewLumeno() = default;
+// The grid reads the controller, which goes before the children do.
+BrainListViewLumeno::~BrainListViewLumeno()
+{
+    delete m_grid;
+}
+
+void BrainListViewLumeno::setShowsGrid(bool grid)
+{
+    m_showsGrid = grid;
+    if (grid && !m_grid) {
+        m_grid = new BrainGridView(*m_controller, this);
+        m_grid->setObjectName(QStringLiteral("fileGrid"));
+        m_top->insertWidget(m_top->indexOf(m_scroll) + 1, m_grid, 1);
+    }
+    m_scroll->setVisible(!grid);
+    if (m_grid) {
+        m_grid->setVisible(grid);
+    }
+    const QColor tint = AssetColor::nonActiveTextLumeno().current();
+    m_layoutToggle->setIcon(
+        symbolIcon(grid ? QStringLiteral("line.3.horizontal") : QStringLiteral("square.grid.2x2"), tint, 16));
+    m_layoutToggle->setToolTip(grid ? QStringLiteral("Show as List") : QStringLiteral("Show as Grid"));
+}
 
 void BrainListViewLumeno::scheduleRebuild()
 {

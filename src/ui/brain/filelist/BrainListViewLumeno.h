@@ -20,6 +20,7 @@ class AlertService;
 
 namespace corvane::ui {
 
+class BrainGridView;
 class BrainListFileView;
 class DisconnectSourceButton;
 class EnhancedFilterTabs;
@@ -96,6 +97,12 @@ public:
     DisconnectSourceButton* disconnectButton() const { return m_disconnect; }
     StatisticsRow* statisticsRow() const { return m_statistics; }
     FileDeletionOverlay* overlay() const { return m_overlay; }
+    /// Switches between the rows and the grid of tiles over the same files; the rows come first.
+    QToolButton* layoutToggle() const { return m_layoutToggle; }
+    bool showsGrid() const { return m_showsGrid; }
+    void setShowsGrid(bool grid);
+    /// The grid, once it was first shown.
+    BrainGridView* grid() const { return m_grid; }
     /// Rebuilds at once what a change scheduled (tests call it instead of spinning the loop).
     void rebuildNow();
 
@@ -125,6 +132,9 @@ private:
     FileCountFooter* m_footer = nullptr;
     DisconnectSourceButton* m_disconnect = nullptr;
     FileDeletionOverlay* m_overlay = nullptr;
+    QToolButton* m_layoutToggle = nullptr;
+    BrainGridView* m_grid = nullptr;
+    bool m_showsGrid = false;
     bool m_rebuildPending = false;
 };
 

@@ -152,6 +152,12 @@ KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel
     lowerColumn->addWidget(line);
     m_sources = new ConnectedSourcesView(brains, m_hooks.sources, lower);
     lowerColumn->addWidget(m_sources);
+    if (m_hooks.integrations) {
+        m_integrations = m_hooks.integrations(lower);
+        if (m_integrations) {
+            lowerColumn->addWidget(m_integrations);
+        }
+    }
     sections->addWidget(lower);
     sections->addStretch(1);
     scroll->setWidget(content);

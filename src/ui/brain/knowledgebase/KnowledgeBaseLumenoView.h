@@ -39,6 +39,8 @@ struct KnowledgeBasePanelHooks
     /// The indexing menu, floated in the lower-right corner. Made once with the panel; it shows and
     /// hides itself as runs of the selected brain start and end.
     std::function<QWidget*(QWidget* parent)> indexingMenu;
+    /// The brain's integrations, placed under the sources; absent or none made: no such section.
+    std::function<QWidget*(QWidget* parent)> integrations;
 };
 
 /// The right-hand panel of the selected brain beside the chat: its header, count cards, the add
@@ -78,6 +80,8 @@ public:
     QAbstractButton* closeButton() const { return m_header->closeButton(); }
     KnowledgeBaseSystemInstructionCard* instructionCard() const { return m_instruction; }
     ConnectedSourcesView* sources() const { return m_sources; }
+    /// The integrations section the hooks made; none without one.
+    QWidget* integrationsSection() const { return m_integrations; }
     KnowledgeBaseStatusRow* statusRow() const { return m_status; }
     /// The indexing menu (hidden while the selected brain is not being indexed).
     QWidget* indexingMenu() const { return m_indexingMenu; }
@@ -114,6 +118,7 @@ private:
     KnowledgeBaseMetricsRow* m_metrics = nullptr;
     QAbstractButton* m_add = nullptr;
     KnowledgeBaseSystemInstructionCard* m_instruction = nullptr;
+    QWidget* m_integrations = nullptr;
     ConnectedSourcesView* m_sources = nullptr;
     KnowledgeBaseStatusRow* m_status = nullptr;
     QPointer<QWidget> m_indexingMenu;

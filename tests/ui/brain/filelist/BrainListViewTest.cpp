@@ -2,6 +2,7 @@
 
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/filelist/FileListHeaderRowLumeno.h"
@@ -147,6 +148,45 @@ TEST_F(BrainListViewTest, RowsStatisticsAndTabsAgreeInLightAndDark)
     EXPECT_TRUE(view->tabs()->tab(FilterBrainFileStatus::notIndexed)->isSelectedTab());
     EXPECT_EQ(rowTitles(*view), (QStringList { QStringLiteral("draft-notes.txt"), QStringLiteral("scan.png") }));
     EXPECT_EQ(view->tabs()->tab(FilterBrainFileStatus::notIndexed)->badgeText(), QStringLiteral("2"));
+}
+
+// The toggle beside the tabs shows the same files as tiles and back as rows; the search narrows
+// the grid as it narrows the rows.
+TEST_F(BrainListViewTest, TheLayoutToggleShowsTheFilesAsTilesAndBackAsRows)
+{
+    storeMixedBrain();
+    ConnectedSource local;
+    auto view = makeView({ BrainFileType::File, std::nullopt }, local);
+    ASSERT_NE(view->layoutToggle(), nullptr);
+    EXPECT_FALSE(view->showsGrid());
+    EXPECT_EQ(view->grid(), nullptr) << "the grid is made when first asked for";
+    EXPECT_EQ(view->layoutToggle()->toolTip(), QStringLiteral("Show as Grid"));
+
+    QTest::mouseClick(view->layoutToggle(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(view->grid(), nullptr);
+    EXPECT_TRUE(view->grid()->isVisible());
+    EXPECT_FALSE(view->scrollArea()->isVisible());
+    EXPECT_EQ(view->layoutToggle()->toolTip(), QStringLiteral("Show as List"));
+    QStringList names;
+    for (int row = 0; row < view->grid()->cells().rowCount(); ++row) {
+        names.append(view->grid()->cells().index(row).data(ui::BrainGridModel::NameRole).toString());
+    }
+    EXPECT_EQ(names, rowTitles(*view));
+    QTest::keyClicks(view->searchBar()->field(), QStringLiteral("scan"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return view->grid()->cells().rowCount() == 1; }));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    view->searchBar()->field()->selectAll();
+    QTest::keyClick(view->searchBar()->field(), Qt::Key_Backspace);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return view->grid()->cells().rowCount() == 5; }));
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/brain-file-list-as-grid.png")));
+
+    QTest::mouseClick(view->layoutToggle(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->showsGrid());
+    EXPECT_FALSE(view->grid()->isVisible());
+    EXPECT_TRUE(view->scrollArea()->isVisible());
 }
 
 TEST_F(BrainListViewTest, RowsBeingUpdatedShowHowFarTheyHaveCome)

@@ -113,6 +113,7 @@ TEST_F(ChatScreenViewsTest, EmptyStateOfABrainChat)
 {
     const QUuid id = QUuid::createUuid();
     threads->session().selectedBrain = QStringLiteral("<b>Sales</b>");
+    threads->session().selectedBrainId = QUuid::createUuid();
     brains->name = QStringLiteral("<b>Sales</b>");
     brains->id = id;
     brains->counts.insert(id, 5);
@@ -138,10 +139,12 @@ TEST_F(ChatScreenViewsTest, EmptyStateOfABrainChat)
     EXPECT_TRUE(brains->loadRequests.contains(id));
     saveShot(view, QStringLiteral("empty-state-brain.png"));
 
-    // The chat moves to "default": the generic state, and the knowledge-base panel closes.
+    // The chat moves to the general chat (no brain id): the generic state, and the knowledge-base
+    // panel closes.
     screen->isKnowledgeBaseVisible.set(true);
     vm->sendWillChange();
     threads->session().selectedBrain = QStringLiteral("default");
+    threads->session().selectedBrainId.reset();
     ASSERT_TRUE(processEventsUntil([&] { return !view.isFromBrain(); }));
     EXPECT_EQ(view.greetingText(), QStringLiteral("How can I help you today?"));
     EXPECT_FALSE(screen->isKnowledgeBaseVisible.get());
@@ -151,6 +154,7 @@ TEST_F(ChatScreenViewsTest, HeaderOfABrainConversation)
 {
     const QUuid id = QUuid::createUuid();
     threads->session().selectedBrain = QStringLiteral("Sales");
+    threads->session().selectedBrainId = QUuid::createUuid();
     threads->session().currentTitle = QStringLiteral(" No Name ");
     brains->name = QStringLiteral("Sales");
     brains->id = id;

@@ -195,6 +195,7 @@ TEST_F(ReferencesSideBarTest, LongListsGrowAPageAtATimeAndScrollToThePickedPassa
 TEST_F(ReferencesSideBarTest, TourAnchorsAndTipsSitOnTheirControls)
 {
     threads->session().selectedBrain = QStringLiteral("Sales");
+    threads->session().selectedBrainId = QUuid::createUuid();
     brains->name = QStringLiteral("Sales");
     makeHost({});
     host->model().toggleChatSettings();
