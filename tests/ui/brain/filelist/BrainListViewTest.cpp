@@ -252,7 +252,7 @@ TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
     QStringList expected = before;
     expected.removeAll(QStringLiteral("/docs/draft-notes.txt"));
     // The removal finishes on a worker.
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return storedPaths() == expected; }))
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return storedPaths() == expected && !vm->isDeletingFiles.get(); }))
         << "the other local files, the web page and the Notion page stay";
     settle();
     EXPECT_EQ(view->disconnectButton()->text(), QStringLiteral("Disconnect Source"));
