@@ -279,7 +279,7 @@ QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAc
 QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<Command> command)
 {
     const QString& title = command->title;
-    if (title == u"Summarize" || title == u"Counter argument" || title == u"Explain code") {
+    if (title == u"Summarize" || title == u"Counter argument") {
         ChatOpening opening;
         opening.question = command->prompt;
         opening.model = command->preference.model;
@@ -344,6 +344,14 @@ void AIEngine::routeAnswer(Command& command, const QString& answer)
     if (command.action.openWindow) {
         command.busy.end();
         m_services.host->openGenericWindow(QStringLiteral("Corvane - ") + command.title, answer);
+        return;
+    }
+    if (command.title == u"Explain code") {
+        // The explanation is read, not pasted: it goes to the explain window, which keeps this
+        // run's instruction for "Tell me more".
+        command.busy.end();
+        m_services.host->openExplainWindow(
+            QStringLiteral("Corvane - Code Explanation"), ai_engine_detail::trimmed(answer), command.action.prompt);
         return;
     }
     placeAnswer(command, answer);

@@ -295,6 +295,25 @@ TEST_F(WritingCommandTest, SummariesOpenTheChatAndEndTheBusyState)
     EXPECT_TRUE(server.requests().empty());
 }
 
+// An explanation is read, not pasted: it opens the explain window with the instruction of its run.
+TEST_F(WritingCommandTest, AnExplanationOpensTheExplainWindowWithItsInstruction)
+{
+    server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("  It adds one.  "))));
+    WritingAction explain;
+    explain.title = QStringLiteral("Explain code");
+    explain.prompt = QStringLiteral("Explain the following code,\n");
+    run(QStringLiteral("Explain code"), QStringLiteral("x += 1"), explain);
+    ASSERT_FALSE(host.explainWindows.isEmpty());
+    EXPECT_EQ(host.explainWindows,
+        QStringList { QStringLiteral("Corvane - Code Explanation|It adds one.|Explain the following code,\n") });
+    EXPECT_TRUE(host.chats.empty()) << "the chat is not the explanation's place";
+    EXPECT_TRUE(host.pasted.isEmpty());
+    EXPECT_FALSE(engine->isBusy());
+    const auto asked = server.requestsTo("POST", chatPath);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked.front().body.contains("Explain the following code,\\nx += 1"));
+}
+
 TEST_F(WritingCommandTest, FillInTextIsCompletedByTheFeatureModel)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral(" Dear Ann, thanks! "))));

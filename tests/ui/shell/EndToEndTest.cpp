@@ -537,7 +537,7 @@ TEST_F(EndToEndTest, HomeInTheStatusMenuOpensTheDashboard)
     EXPECT_EQ(window->findChild<LumenoMainView*>()->model().route.get(), SegmentIcon::dashboard);
 }
 
-// "Summarize", "Counter argument" and "Explain code" are answered in the main window's chat: the
+// "Summarize" and "Counter argument" are answered in the main window's chat: the
 // command's prompt, with the user's text, is sent there on the user's behalf.
 TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
 {

@@ -14,8 +14,10 @@
 #include "platform/GlobalHotKeys.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
+#include "ui/kit/TextFields.h"
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/TemplateControls.h"
 #include "ui/templates/TemplateFormParts.h"
@@ -187,6 +189,29 @@ TEST_F(TemplateRoutesTest, EachAnswerLandsInTheWindowThatAsked)
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(asked.back().body.contains("You are an email reply bot. Reply to the following content"))
         << asked.back().body.toStdString();
+}
+
+// "Explain code" answers in the explain window; "Tell me more" asks again with that run's
+// instruction and the text as the user left it, and the new answer takes its place.
+TEST_F(TemplateRoutesTest, AnExplanationOpensTheExplainWindowAndTellMeMoreReplacesIt)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        return answer(request, request.body.contains("How does it do that?") ? "It walks the list once." : "It sums.");
+    });
+    shell->delegate().runWritingAction(QStringLiteral("Explain code"), QStringLiteral("total = sum(values)"));
+    ExplainView* view = shown<ExplainView>(QStringLiteral("explainWindow"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->window()->windowTitle(), u"Corvane - Code Explanation");
+    EXPECT_EQ(view->editor()->string(), u"It sums.");
+
+    QTest::mouseClick(view->tellMeMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->isAsking(); }));
+    EXPECT_EQ(view->failureText(), QString());
+    EXPECT_EQ(view->editor()->string(), u"It walks the list once.");
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().body.contains("Explain the following code,"));
+    EXPECT_TRUE(asked.back().body.contains("It sums.\\n\\nHow does it do that?"));
 }
 
 // A failed request shows in the window that asked; nothing lands as content.
