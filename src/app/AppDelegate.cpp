@@ -13,10 +13,10 @@
 #include "agent/ReActChatAgent.h"
 #include "agent/tools/BrainToolStore.h"
 #include "agent/tools/ChatContentExporter.h"
-#include "agent/tools/HttpSupportChatClient.h"
 #include "app/AssistantActionsWiring.h"
 #include "app/AssistantIntroduction.h"
 #include "app/ChatScreenWiring.h"
+#include "app/SupportClients.h"
 #include "assistant/AssistantRoute.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
@@ -701,18 +701,9 @@ chat::ViewModel& AppDelegate::chatSession()
         if (m_environment.brainPaths) {
             tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
         }
-        // The support service is asked once its address is set; the user's key stays in the secrets.
-        const QUrl supportEndpoint(
-            defaults ? defaults->stringValue(QStringLiteral("supportChatEndpoint")) : QString(), QUrl::StrictMode);
-        if (supportEndpoint.isValid() && !supportEndpoint.isRelative()) {
-            agent::SupportServiceSettings support;
-            support.endpoint = supportEndpoint;
-            support.accessKey = [secrets = m_environment.platform.secrets] {
-                return app_agent_tools_detail::readAgentSecret(secrets, accessKeyCorvaneAIService, accessKeyCorvaneAI);
-            };
-            support.appVersion = QCoreApplication::applicationVersion();
-            support.osVersion = QSysInfo::prettyProductName();
-            tools->support = std::make_shared<agent::HttpSupportChatClient>(m_environment.http, std::move(support));
+        // The agent asks the support service through the one client the support screen uses.
+        if (m_supportChat) {
+            tools->support = std::make_shared<AgentSupportChatClient>(m_supportChat->sharedApi());
         }
         tools->supportSite = defaults && !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
             ? defaults->stringValue(QStringLiteral("supportSiteURL"))
@@ -739,6 +730,7 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.openChatModel = [this] {
         return m_chatSession && m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
     };
+    actionWiring.supportAPI = m_supportChat ? m_supportChat->sharedApi() : nullptr;
     actionWiring.tovalo = isTovalo();
     actionWiring.openUrl = m_openUrl;
     actionWiring.chooser = m_environment.platform.fileChooser;

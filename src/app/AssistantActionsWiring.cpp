@@ -1,8 +1,8 @@
 #include "app/AssistantActionsWiring.h"
 
+#include "app/SupportClients.h"
 #include "assistant/actions/ShareAndPickActions.h"
 #include "assistant/actions/StandardActions.h"
-#include "assistant/actions/SupportClient.h"
 #include "assistant/queries/BrainInstructions.h"
 #include "assistant/queries/BrainLookup.h"
 #include "assistant/queries/ControllerBrainOperations.h"
@@ -59,14 +59,11 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->distinctId = [defaults] {
         return defaults ? defaults->stringValue(QStringLiteral("anonymousId")) : QString();
     };
-    // The ticket service's address and access value are settings of the support service, never
-    // built in; without them a ticket fails with a reply naming the support address instead.
-    SupportClientSettings support;
-    if (defaults) {
-        support.ticketUrl = QUrl(defaults->stringValue(QStringLiteral("supportTicketURL")));
-        support.accessToken = defaults->stringValue(QStringLiteral("supportTicketAccess"));
+    // Tickets go through the support service's one client, whose address and access value are
+    // settings, never built in.
+    if (wiring.supportAPI) {
+        services->support = std::make_shared<AssistantSupportTickets>(wiring.supportAPI);
     }
-    services->support = std::make_shared<SupportClient>(wiring.http, support);
     services->appVersion = QCoreApplication::applicationVersion();
     services->osVersion = QSysInfo::prettyProductName();
     services->supportEmail = QStringLiteral("support@corvane.app");

@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace corvane::support {
+class SupportChatAPI;
+}
+
 namespace corvane {
 
 class BrainContextService;
@@ -48,6 +52,8 @@ struct AssistantActionsWiring
     std::function<void()> snippetsChanged;
     /// Switches the open chat to a tone ("default" for none).
     std::function<void(const QString& tone)> setOpenChatTone;
+    /// The one client of the support service; without it a ticket names the support address.
+    std::shared_ptr<support::SupportChatAPI> supportAPI;
     /// The search across brains the actions use; made from the fields above when absent.
     std::shared_ptr<CrossBrainSearchService> crossBrainSearch;
 };

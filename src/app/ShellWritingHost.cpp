@@ -55,6 +55,15 @@ void ShellWritingHost::openGenericWindow(const QString& title, const QString& me
     }
 }
 
+void ShellWritingHost::openExplainWindow(const QString& title, const QString& message, const QString& instruction)
+{
+    if (m_hooks.openExplainWindow) {
+        m_hooks.openExplainWindow(title, message, instruction);
+    } else if (m_platform.alerts) {
+        m_platform.alerts->showInfo(title, message);
+    }
+}
+
 void ShellWritingHost::openErrorWindow(const QString& title, const QString& message, const QString&)
 {
     if (m_hooks.openErrorWindow) {

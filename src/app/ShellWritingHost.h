@@ -26,6 +26,7 @@ public:
     {
         std::function<void(const QString& title, const QString& message)> openGenericWindow;
         std::function<void(const QString& title, const QString& message)> openErrorWindow;
+        std::function<void(const QString& title, const QString& message, const QString& instruction)> openExplainWindow;
         std::function<void(const QString& title, const QString& message)> openRepurposeWindow;
         std::function<void(const QString& title, const QString& message, const QString& type)> openReplyEmailWindow;
         std::function<void(const QString& title)> openPresentationWindow;
@@ -50,6 +51,7 @@ public:
     void recordPointer() override { }
     void openGenericWindow(const QString& title, const QString& message) override;
     void openErrorWindow(const QString& title, const QString& message, const QString& image) override;
+    void openExplainWindow(const QString& title, const QString& message, const QString& instruction) override;
     void openPresentationWindow(const QString& title) override;
     void openRepurposeWindow(const QString& title, const QString& message) override;
     void openReplyEmailWindow(const QString& title, const QString& message) override;

@@ -4,6 +4,7 @@
 #include "prefs/NewPreferencesVM.h"
 
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexFailures.h"
 #include "foundation/BoolReadRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
@@ -31,40 +32,6 @@ const QString enableCloudMessage
     = QStringLiteral("Please enable iCloud Drive on your Mac to store brain files in iCloud.");
 const QString cannotMigrateMessage = QStringLiteral(
     "We could not migrate your old brains from iCloud, since Corvane does not have access to iCloud Drive now");
-
-struct KnownFailure
-{
-    QStringList markers;
-    QString kind;
-    QString text;
-};
-
-// In table order: the last row whose marker appears decides.
-const QList<KnownFailure>& knownFailures()
-{
-    static const QList<KnownFailure> table {
-        { { QStringLiteral("You exceeded your current quota"),
-              QStringLiteral("Please add a payment method to your account") },
-            QStringLiteral("quota"),
-            QStringLiteral("Your OpenAI account needs a credit card set up to use it further. Checkout "
-                           "https://corvane.app/help/openai-quota") },
-        { { QStringLiteral("Error: 'ret == (size)' failed:") }, QStringLiteral("corrupted"),
-            QStringLiteral(
-                "Your brain data seems to have become corrupted. Unfortunately, you need to recreate your brain.") },
-        { { QStringLiteral("Stream has ended unexpectedly") }, QStringLiteral("brokenFile"),
-            QStringLiteral("The input file could not be processed; it could be a broken file.") },
-        { { QStringLiteral("PyCryptodome is required for AES") }, QStringLiteral("encryptedPdf"),
-            QStringLiteral(
-                "Your PDF file has encryption enabled. Please export it from the Preview app to remove it.") },
-        { { QStringLiteral("Too Many Requests") }, QStringLiteral("rateLimited"),
-            QStringLiteral("You have exceeded your request limit; please try again later.") },
-        { { QStringLiteral("$.input") }, QStringLiteral("badInput"),
-            QStringLiteral(
-                "Something went wrong with the input data. Please contact the creator with details. Visit the "
-                "Support tab under Preferences.") },
-    };
-    return table;
-}
 
 // The first `count` characters as the user sees them.
 QString leadingGraphemes(const QString& text, qsizetype count)
@@ -120,13 +87,9 @@ void NewPreferencesVM::updateSize(qint32 size, const QString& errorText, const Q
         }
         QString shown = summary + QStringLiteral(" Details:") + leadingGraphemes(details, 256);
         QString kind = QStringLiteral("unknown");
-        for (const KnownFailure& failure : knownFailures()) {
-            for (const QString& marker : failure.markers) {
-                if (details.contains(marker)) {
-                    shown = failure.text;
-                    kind = failure.kind;
-                }
-            }
+        if (const indexing::IndexFailure* failure = indexing::recogniseIndexFailure(details)) {
+            shown = failure->text;
+            kind = failure->kind;
         }
         // The details name files and carry their text: the event gets their kind and size only.
         trackLog(QStringLiteral("Index Error"),

@@ -67,6 +67,8 @@ public:
     const QString& sessionId() const { return m_sessionId; }
     const QString& userId() const { return m_userId; }
     SupportChatAPI& api() const { return *m_api; }
+    /// The one client, for the program's other surfaces that reach the support service.
+    std::shared_ptr<SupportChatAPI> sharedApi() const { return m_api; }
 
     void togglePanel();
     void showPanel();

@@ -1,7 +1,6 @@
 #include "AgentTestSupport.h"
 
 #include "agent/tools/ChatContentExporter.h"
-#include "agent/tools/HttpSupportChatClient.h"
 #include "platform/PdfDocumentWriter.h"
 
 #include <QDir>
@@ -15,82 +14,6 @@ using namespace corvane;
 using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<SecretString> supportKey(QString value)
-{
-    co_return SecretString(std::move(value));
-}
-
-} // namespace
-
-class SupportClient : public AgentFixture
-{
-protected:
-    HttpSupportChatClient client(QString key = u"user-key"_s)
-    {
-        SupportServiceSettings settings;
-        settings.endpoint = server.url(u"/support/chat"_s);
-        settings.accessKey = [key] {
-            return supportKey(key);
-        };
-        settings.appVersion = u"3.1"_s;
-        settings.osVersion = u"Linux"_s;
-        return HttpSupportChatClient(std::shared_ptr<HttpClient>(std::shared_ptr<HttpClient>(), &http), settings);
-    }
-    static SupportChatRequest question()
-    {
-        SupportChatRequest request;
-        request.message = u"How do I index a PDF?"_s;
-        request.currentPane = u"Zazed Edod"_s;
-        request.timestamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
-        request.sessionId = u"SESSION-1"_s;
-        request.userId = u"zazededod-support"_s;
-        return request;
-    }
-};
-
-TEST_F(SupportClient, SendsOneMessageAndReturnsTheOutput)
-{
-    server.on("POST", u"/support/chat"_s,
-        ScriptedResponse::json(R"({"threadId": "t-9", "output": "Drop it on the brain.", "usage": {"tokens": 3}})"));
-    HttpSupportChatClient support = client();
-    const Result<QString> answer = async_test::awaitResult(support.sendMessage(question()));
-    ASSERT_TRUE(answer.ok()) << answer.error().message().toStdString();
-    EXPECT_EQ(*answer, u"Drop it on the brain."_s);
-
-    ASSERT_EQ(server.requests().size(), 1u);
-    const RecordedRequest sent = server.requests()[0];
-    EXPECT_EQ(sent.header("authorization"), "Bearer user-key");
-    const auto body = nlohmann::json::parse(sent.body.toStdString());
-    EXPECT_EQ(body["sessionId"], "SESSION-1");
-    EXPECT_EQ(body["userId"], "zazededod-support");
-    EXPECT_EQ(body["message"], "How do I index a PDF?");
-    EXPECT_EQ(body["context"]["currentPane"], "Zazed Edod");
-    EXPECT_EQ(body["context"]["appVersion"], "3.1");
-    EXPECT_EQ(body["timestamp"], "2025-01-02T03:04:05.000Z");
-    EXPECT_FALSE(body.contains("threadId")) << "every agent question starts a new thread";
-}
-
-TEST_F(SupportClient, EveryFailureIsAnError)
-{
-    server.on("POST", u"/support/chat"_s, ScriptedResponse::json(R"({"error": "nope"})", 500));
-    server.on("POST", u"/support/chat"_s, ScriptedResponse::json("not json"));
-    server.on("POST", u"/support/chat"_s, ScriptedResponse::json(R"({"threadId": "t"})"));
-    server.on("POST", u"/support/chat"_s, ScriptedResponse::json(R"({"threadId": "t", "output": "ok"})", 201));
-    HttpSupportChatClient support = client(QString());
-    for (int i = 0; i < 4; ++i) {
-        const Result<QString> answer = async_test::awaitResult(support.sendMessage(question()));
-        ASSERT_FALSE(answer.ok()) << i;
-        EXPECT_EQ(answer.error().domain(), u"SupportChatError"_s);
-    }
-    EXPECT_TRUE(server.requests()[0].header("authorization").isEmpty()) << "no key, no authorisation";
-
-    HttpSupportChatClient unset(std::shared_ptr<HttpClient>(std::shared_ptr<HttpClient>(), &http), {});
-    EXPECT_FALSE(async_test::awaitResult(unset.sendMessage(question())).ok());
-    EXPECT_EQ(server.requests().size(), 4u);
-}
 
 namespace chat_content_exporter_test {
 

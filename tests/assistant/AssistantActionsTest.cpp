@@ -246,14 +246,28 @@ TEST_F(AssistantActionsTest, SupportIdIsStableAndNamesTheVersion)
     EXPECT_EQ(run(action, {}).summary, first);
 }
 
+/// A support service that answers as the test says and keeps the tickets it was given.
+class ScriptedTickets : public SupportClient
+{
+public:
+    QCoro::Task<Result<void>> createTicket(SupportTicket ticket) override
+    {
+        tickets.append(ticket);
+        Result<void> answer = answers.isEmpty() ? Result<void>() : answers.takeFirst();
+        co_return answer;
+    }
+
+    QList<Result<void>> answers;
+    QList<SupportTicket> tickets;
+};
+
 class SupportTicketTest : public AssistantActionsTest
 {
 protected:
-    void useServer(const QUrl& url, bool allowLoopbackHttp)
+    void SetUp() override
     {
-        mutableServices->support = std::make_shared<SupportClient>(http,
-            SupportClientSettings {
-                url, QStringLiteral("configured-token"), std::chrono::seconds(5), allowLoopbackHttp });
+        AssistantActionsTest::SetUp();
+        mutableServices->support = tickets;
     }
 
     ActionSlots confirmed(const QString& message) const
@@ -262,45 +276,32 @@ protected:
             { "confirmation", QStringLiteral("yes") } });
     }
 
-    ::corvane::test::ScriptedServer server;
-    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    std::shared_ptr<ScriptedTickets> tickets = std::make_shared<ScriptedTickets>();
 };
 
-TEST_F(SupportTicketTest, TicketsGoOnlyToHttpsAndAFailedSendStartsNoCooldown)
+TEST_F(SupportTicketTest, AFailedSendSaysWhyAndStartsNoCooldownASentOneDoes)
 {
     const CreateSupportTicketAction action(services);
-    // Plain http is refused before anything is sent: the server hears nothing.
-    useServer(server.url(QStringLiteral("/tickets")), false);
-    const ActionOutcome refused = run(action, confirmed(QStringLiteral("The app crashes")));
-    EXPECT_TRUE(
-        refused.summary.startsWith(QStringLiteral("The ticket didn't go through (Invalid API URL). Nothing was lost")));
-    EXPECT_EQ(refused.card->title, QStringLiteral("Ticket failed to send"));
-    EXPECT_TRUE(server.requests().empty());
-
-    // The service answers 404: a failure with its status, no cooldown, the address kept.
-    useServer(server.url(QStringLiteral("/tickets")), true);
+    tickets->answers.append(AppError(QStringLiteral("SupportChatError"), 3, QStringLiteral("Bad response: 404")));
     const ActionOutcome missing = run(action, confirmed(QStringLiteral("The app crashes")));
-    EXPECT_TRUE(missing.summary.contains(QStringLiteral("Bad response: 404")));
+    EXPECT_TRUE(missing.summary.startsWith(
+        QStringLiteral("The ticket didn't go through (Bad response: 404). Nothing was lost")));
+    EXPECT_EQ(missing.card->title, QStringLiteral("Ticket failed to send"));
     EXPECT_EQ(action.cooldownRemaining(clock), std::nullopt);
     EXPECT_EQ(
         services->userDefaults->stringValue(CreateSupportTicketAction::storedEmailKey), QStringLiteral("me@x.org"));
 
-    server.on(
-        "POST", QStringLiteral("/tickets"), ::corvane::test::ScriptedResponse::json("{\"accepted\":[\"me@x.org\"]}"));
     const QString longMessage = QString(70, QLatin1Char('m'));
     const ActionOutcome sent = run(action, confirmed(longMessage));
     EXPECT_EQ(sent.summary,
         QStringLiteral("Done - your ticket is with the support team. They'll reply to **me@x.org**, usually within a "
                        "business day."));
-    const auto requests = server.requestsTo("POST", QStringLiteral("/tickets"));
-    ASSERT_EQ(requests.size(), 2u);
-    const QJsonObject body = QJsonDocument::fromJson(requests.back().body).object();
-    EXPECT_EQ(body.value(QStringLiteral("subject")).toString(),
-        QStringLiteral("Corvane Assistant: ") + QString(60, QLatin1Char('m')));
-    EXPECT_TRUE(
-        body.value(QStringLiteral("body")).toString().startsWith(longMessage + QStringLiteral("\n\n[Sent from")));
-    EXPECT_EQ(body.value(QStringLiteral("userId")).toString(), QStringLiteral("anon-1234"));
-    EXPECT_EQ(requests.back().header("authorization"), QByteArray("Bearer configured-token"));
+    ASSERT_EQ(tickets->tickets.size(), 2);
+    const SupportTicket& ticket = tickets->tickets.last();
+    EXPECT_EQ(ticket.subject, QStringLiteral("Corvane Assistant: ") + QString(60, QLatin1Char('m')));
+    EXPECT_TRUE(ticket.body.startsWith(longMessage + QStringLiteral("\n\n[Sent from")));
+    EXPECT_EQ(ticket.userId, QStringLiteral("anon-1234"));
+    EXPECT_EQ(ticket.email, QStringLiteral("me@x.org"));
 
     clock = clock.addSecs(300);
     EXPECT_TRUE(run(action, confirmed(QStringLiteral("again")))
@@ -308,7 +309,7 @@ TEST_F(SupportTicketTest, TicketsGoOnlyToHttpsAndAFailedSendStartsNoCooldown)
     clock = clock.addSecs(270);
     EXPECT_TRUE(run(action, confirmed(QStringLiteral("again")))
                     .summary.contains(QStringLiteral("Try again in about 1 minute,")));
-    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/tickets")).size(), 2u);
+    EXPECT_EQ(tickets->tickets.size(), 2) << "the cooldown sends nothing";
 }
 
 TEST_F(SupportTicketTest, MessageAndAddressAreAskedForThenConfirmed)

@@ -14,7 +14,11 @@
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 
+#include "foundation/UsageLog.h"
+
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <QFile>
 #include <QHash>
@@ -275,8 +279,24 @@ TEST_F(IndexingPipelineTest, AnUnchangedFolderIsNotParsedOrEmbeddedAgain)
 TEST_F(IndexingPipelineTest, AnEmbeddingsFailureMarksTheBatchAndWritesNothingOfIt)
 {
     server.on("POST", QStringLiteral("/v1/embeddings"),
-        test::ScriptedResponse::json(R"({"error":{"message":"The model is not available","type":"invalid"}})", 400));
+        test::ScriptedResponse::json(
+            R"({"error":{"message":"You exceeded your current quota for notes.txt","type":"invalid"}})", 400));
+    std::vector<std::pair<QString, UsageProperties>> events;
+    installUsageLog(std::make_shared<UsageLog>([] { return true; },
+        [&events](const QString& name, const UsageProperties& properties) {
+            events.push_back({ name, properties });
+        }));
+    const auto uninstall = qScopeGuard([] { installUsageLog(nullptr); });
     index();
+    const auto reported = std::find_if(
+        events.begin(), events.end(), [](const auto& event) { return event.first == u"Brain.Indexing.Error"; });
+    ASSERT_NE(reported, events.end());
+    ASSERT_TRUE(reported->second.contains(QStringLiteral("kind")));
+    EXPECT_EQ(reported->second.constFind(QStringLiteral("kind")).value(), UsageValue(QStringLiteral("quota")));
+    EXPECT_FALSE(reported->second.contains(QStringLiteral("info"))) << "the detail names the file";
+    for (const UsageValue& value : reported->second) {
+        EXPECT_FALSE(value.toString().contains(u"notes.txt"));
+    }
     EXPECT_EQ(row(QStringLiteral("notes.txt")).isLoaded, rawValue(FileLoadedType::BackEndIssue));
     EXPECT_FALSE(row(QStringLiteral("notes.txt")).error.value_or(QString()).isEmpty());
     EXPECT_TRUE(sources(*openConsistentBrain()).isEmpty());

@@ -346,6 +346,15 @@ void AIEngine::routeAnswer(Command& command, const QString& answer)
         m_services.host->openGenericWindow(QStringLiteral("Corvane - ") + command.title, answer);
         return;
     }
+    if (command.title == u"Explain code") {
+        // The command itself opens the chat; a completion asked under this title (the explain
+        // window's own "Tell me more") is read, not pasted, and goes back to that window with the
+        // run's instruction.
+        command.busy.end();
+        m_services.host->openExplainWindow(
+            QStringLiteral("Corvane - Code Explanation"), ai_engine_detail::trimmed(answer), command.action.prompt);
+        return;
+    }
     placeAnswer(command, answer);
 }
 

@@ -49,6 +49,9 @@ public:
     virtual void openGenericWindow(const QString& title, const QString& message) = 0;
     /// The error window ("Backend Error", …); `image` names its picture or is empty.
     virtual void openErrorWindow(const QString& title, const QString& message, const QString& image) = 0;
+    /// The explain window with an explanation; `instruction` is the prompt it was asked with, which
+    /// its "Tell me more" asks with again.
+    virtual void openExplainWindow(const QString& title, const QString& message, const QString& instruction) = 0;
     virtual void openPresentationWindow(const QString& title) = 0;
     virtual void openRepurposeWindow(const QString& title, const QString& message) = 0;
     /// Reads the front window (application, page address) first, then opens the reply window.

@@ -4,6 +4,7 @@
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/ChangeDetection.h"
 #include "brain/indexing/FileTypeRules.h"
+#include "brain/indexing/IndexFailures.h"
 #include "brain/indexing/IndexingRunState.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -293,8 +294,10 @@ QCoro::Task<void> indexGroup(
         }
         reportStage(*state, toIndex, FileIndexingStage::indexingDone);
         if (!result.error.isEmpty()) {
+            // The detail may name the files or quote the service: the event carries its kind.
             trackLog(QStringLiteral("Brain.Indexing.Error"),
-                { { QStringLiteral("info"), result.error.left(1200) },
+                { { QStringLiteral("kind"), indexFailureKind(result.error) },
+                    { QStringLiteral("detailsLength"), UsageValue::lengthOf(result.error) },
                     { QStringLiteral("model"),
                         QString(state->lease->preference().model + u' ' + state->lease->preference().provider) } });
             for (const QUuid& key : toIndex) {

@@ -189,8 +189,11 @@ namespace {
 QCoro::Task<void> askAgain(QPointer<ExplainView> view, QPointer<AIEngine> engine, QString prompt,
     std::function<void(quint64, Result<QString>)> done, quint64 run)
 {
-    auto asking = engine->getCompletionDataAsync(engine->defaultModelPreference(), std::move(prompt), 0.2,
-        QStringLiteral("Explain code"), 2500, QStringLiteral("Explain code"));
+    // The model chosen for the command's feature answers again, as it answered first.
+    const ModelPreference model
+        = engine->featureModel(QStringLiteral("Explain code")).value_or(engine->defaultModelPreference());
+    auto asking = engine->getCompletionDataAsync(
+        model, std::move(prompt), 0.2, QStringLiteral("Explain code"), 2500, QStringLiteral("Explain code"));
     Result<QString> answer = co_await std::move(asking);
     if (view) {
         done(run, std::move(answer));

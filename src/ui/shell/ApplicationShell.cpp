@@ -697,6 +697,11 @@ void ApplicationShell::connectWritingHost()
             self->m_openers->openGenericWindow(title, message);
         }
     };
+    hooks.openExplainWindow = [self](const QString& title, const QString& message, const QString& instruction) {
+        if (self) {
+            self->m_openers->openExplainWindow(title, message, instruction);
+        }
+    };
     hooks.openErrorWindow = [self](const QString& title, const QString& message) {
         if (self) {
             self->m_openers->openErrorWindow(title, message);

@@ -61,6 +61,7 @@ TEST(SnippetRequestTest, OnlyTheUsersOwnTonesAskForTheWritingStyle)
     EXPECT_FALSE(isCustomTone(QStringLiteral("Casual")));
     EXPECT_FALSE(isCustomTone(QStringLiteral("-NONE-")));
     EXPECT_TRUE(isCustomTone(QStringLiteral("casual")));
+    EXPECT_TRUE(isCustomTone(QStringLiteral(" Casual"))) << "built-in names match exactly";
     EXPECT_TRUE(isCustomTone(QStringLiteral("My voice")));
 }
 

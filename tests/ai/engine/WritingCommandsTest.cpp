@@ -295,6 +295,20 @@ TEST_F(WritingCommandTest, SummariesOpenTheChatAndEndTheBusyState)
     EXPECT_TRUE(server.requests().empty());
 }
 
+// "Explain code", like the summaries, is answered in the main window's chat, not pasted.
+TEST_F(WritingCommandTest, AnExplanationOpensTheChatWithTheCodeAsTheQuestion)
+{
+    WritingAction explain;
+    explain.title = QStringLiteral("Explain code");
+    explain.prompt = QStringLiteral("Explain the following code,\n");
+    run(QStringLiteral("Explain code"), QStringLiteral("x += 1"), explain);
+    ASSERT_EQ(host.chats.size(), 1u);
+    EXPECT_EQ(host.chats[0].question, u"Explain the following code,\nx += 1");
+    EXPECT_TRUE(host.explainWindows.isEmpty());
+    EXPECT_TRUE(host.pasted.isEmpty());
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(WritingCommandTest, FillInTextIsCompletedByTheFeatureModel)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral(" Dear Ann, thanks! "))));

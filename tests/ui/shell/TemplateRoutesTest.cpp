@@ -17,6 +17,7 @@
 #include "platform/LocalNotifications.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
@@ -188,6 +189,30 @@ TEST_F(TemplateRoutesTest, EachAnswerLandsInTheWindowThatAsked)
     EXPECT_EQ(email->subjectField()->text(), u"Launch day");
     EXPECT_EQ(email->model().body(), u"We are live.");
     EXPECT_EQ(book->model().output(), u"1. Spice") << "the e-mail answer stayed in its window";
+}
+
+// The explain window's "Tell me more" asks again with the run's instruction and the text as the
+// user left it, and the new answer takes its place.
+TEST_F(TemplateRoutesTest, TheExplainWindowsTellMeMoreReplacesTheExplanation)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        return answer(request, request.body.contains("How does it do that?") ? "It walks the list once." : "It sums.");
+    });
+    shell->openers().openExplainWindow(QStringLiteral("Corvane - Code Explanation"), QStringLiteral("It sums."),
+        QStringLiteral("Explain the following code,\n"));
+    ExplainView* view = shown<ExplainView>(QStringLiteral("explainWindow"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->window()->windowTitle(), u"Corvane - Code Explanation");
+    EXPECT_EQ(view->editor()->string(), u"It sums.");
+
+    QTest::mouseClick(view->tellMeMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->isAsking(); }));
+    EXPECT_EQ(view->failureText(), QString());
+    EXPECT_EQ(view->editor()->string(), u"It walks the list once.");
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked.back().body.contains("Explain the following code,"));
+    EXPECT_TRUE(asked.back().body.contains("It sums.\\n\\nHow does it do that?"));
 }
 
 // A failed request shows in the window that asked; nothing lands as content.
