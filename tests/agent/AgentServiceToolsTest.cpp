@@ -1,7 +1,6 @@
 #include "AgentTestSupport.h"
 
 #include "agent/AgentToolSet.h"
-#include "agent/tools/HttpSupportChatClient.h"
 #include "agent/tools/ReActDiagramTool.h"
 #include "agent/tools/ReActServiceTools.h"
 
@@ -341,8 +340,6 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     redactor.names = { u"Alice Moreau"_s, u"Bob Lister"_s };
     const QByteArray good = "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}";
     server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ good })));
-    server.on("POST", u"/support"_s,
-        ScriptedResponse::json(R"({"threadId":"T-1","output":"PERSON_2 can share the brain with PERSON_1."})"));
     // The conversation has already sent both names, so they hold placeholders in its scope.
     auto conversation = provider();
     conversation->setRedactionContextId(u"thread-7"_s);
@@ -352,10 +349,9 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     services->imageService = [this] {
         return std::optional<ImageServiceSettings>(settings());
     };
-    SupportServiceSettings support;
-    support.endpoint = server.url(u"/support"_s);
-    services->support = std::make_shared<HttpSupportChatClient>(
-        std::shared_ptr<HttpClient>(&http, [](HttpClient*) {}), std::move(support));
+    auto support = std::make_shared<FakeSupport>();
+    support->reply = u"PERSON_2 can share the brain with PERSON_1."_s;
+    services->support = support;
     const AgentToolMaker maker
         = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, conversation, services);
 
@@ -372,11 +368,9 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     const auto images = server.requestsTo("POST", u"/images"_s);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(images.front().body.toStdString())["prompt"], "PERSON_1 at her desk");
-    const auto questions = server.requestsTo("POST", u"/support"_s);
-    ASSERT_EQ(questions.size(), 1u);
-    const auto body = nlohmann::json::parse(questions.front().body.toStdString());
-    EXPECT_EQ(body["message"], "How does PERSON_2 share a brain with PERSON_1?");
-    EXPECT_EQ(body["context"]["currentPane"], "Zazed Edod") << "the program's words leave as written";
+    ASSERT_EQ(support->requests.size(), 1);
+    EXPECT_EQ(support->requests.front().message, u"How does PERSON_2 share a brain with PERSON_1?"_s);
+    EXPECT_EQ(support->requests.front().currentPane, u"Zazed Edod"_s) << "the program's words leave as written";
     for (const RecordedRequest& request : server.requests()) {
         const QString sent = QString::fromUtf8(request.body);
         EXPECT_FALSE(sent.contains(u"Alice"_s) || sent.contains(u"Bob"_s)) << sent.toStdString();
@@ -389,5 +383,5 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     const std::shared_ptr<ReActTool> offline = alone(u"SupportChat"_s, CancelToken());
     ASSERT_NE(offline, nullptr);
     runServiceTool(*offline, u"{\"question\": \"Alice Moreau\"}"_s);
-    EXPECT_EQ(server.requestsTo("POST", u"/support"_s).size(), 1u);
+    EXPECT_EQ(support->requests.size(), 1);
 }
