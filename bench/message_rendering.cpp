@@ -251,6 +251,8 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
     state.counters["last_quarter_longest_gap_ms"] = double(lastQuarter.longestGapMs);
     const QList<ui::MessageRowView*> rows = screen.host->content()->messageList()->rows();
     state.counters["rows_made"] = double(rows.size());
+    state.counters["rows_parked"] = double(
+        std::count_if(rows.cbegin(), rows.cend(), [](const ui::MessageRowView* row) { return row->isParked(); }));
 }
 BENCHMARK(streamIntoTheLastOfFortyTurns)->Arg(600)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
