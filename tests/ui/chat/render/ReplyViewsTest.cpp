@@ -828,6 +828,51 @@ TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScroll
     EXPECT_EQ(rows.last()->height(), grown);
 }
 
+TEST_F(ReplyViewsTest, WhatTheScreenShowsOfAGrowingReplyIsWhatAFreshPaintDraws)
+{
+    // Only the new part of a growing reply is painted: the screen must still read as the whole.
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 3; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1 with **bold** words.\n\n- one\n- two").arg(i);
+        turns.append(turn);
+    }
+    chat::MessageRow live;
+    live.sendText = QStringLiteral("Tell me more");
+    live.isInteractingWithChatGPT = true;
+    turns.append(live);
+    model.setMessages(turns);
+    model.setThreadStreaming(true);
+    model.setInteracting(true);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(700, 500);
+    list.show();
+    settle();
+    const auto screenMatchesAFreshPaint = [&] {
+        const QImage onScreen = list.screen()->grabWindow(list.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = list.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return onScreen.size() == fresh.size() && onScreen == fresh;
+    };
+    for (int i = 0; i < 60; ++i) {
+        model.appendToReply(live.id,
+            i % 9 == 8 ? QStringLiteral("\n\n```\ncode %1\n```\n\n").arg(i)
+                       : QStringLiteral("word%1 and some more words ").arg(i));
+        settle();
+        if (i % 10 == 9) {
+            list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+            settle();
+            ASSERT_TRUE(screenMatchesAFreshPaint()) << "after piece " << i;
+        }
+    }
+    // Narrower and wider: rows move and wrap again.
+    for (const int width : { 520, 900 }) {
+        list.resize(width, 500);
+        settle();
+        ASSERT_TRUE(processEventsUntil(screenMatchesAFreshPaint)) << width;
+    }
+}
+
 TEST_F(ReplyViewsTest, AGrowingSegmentIsDrawnAgainInPlaceKeepingItsFinishedCodeCards)
 {
     chat::MessageRow live;
