@@ -3,8 +3,9 @@
 // by the clock (60 pieces a second) → the chat session → the screen model → the chat column with
 // its message rows, offscreen. Reported: the GUI thread's processor time over the wall time (busy),
 // the gaps of a 5 ms heartbeat over 50 ms (stalls, the longest gap), for the whole reply and for
-// its last quarter (a flat cost shows the same figures in both); and the time from handing the
-// session a thread of 2,000 turns to the chat's first paint. Run with QT_QPA_PLATFORM=offscreen.
+// its last quarter (a flat cost shows the same figures in both), and how many rows out of sight are
+// parked; and the time from handing the session a thread of 2,000 turns to the chat's first paint.
+// Run with QT_QPA_PLATFORM=offscreen.
 #include "BenchRedactor.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/ChatThreads.h"
@@ -251,6 +252,8 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
     state.counters["last_quarter_longest_gap_ms"] = double(lastQuarter.longestGapMs);
     const QList<ui::MessageRowView*> rows = screen.host->content()->messageList()->rows();
     state.counters["rows_made"] = double(rows.size());
+    state.counters["rows_parked"] = double(
+        std::count_if(rows.cbegin(), rows.cend(), [](const ui::MessageRowView* row) { return row->isParked(); }));
 }
 BENCHMARK(streamIntoTheLastOfFortyTurns)->Arg(600)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -166,10 +166,13 @@ public:
                 m_out = QString();
                 m_out.reserve(room + m_input.size() / 2);
             }
-            m_out.resize(0);
+            // Written through a pointer: a call to append per piece costs more than the copy.
+            m_out.resize(m_out.capacity());
+            m_write = m_out.data();
+            m_end = m_write + m_out.size();
         }
-        m_out.append(QStringView(m_input).mid(m_copied, from - m_copied));
-        (m_out.append(parts), ...);
+        put(QStringView(m_input).mid(m_copied, from - m_copied));
+        (put(QStringView(parts)), ...);
         m_copied = to;
     }
 
@@ -177,16 +180,32 @@ public:
     bool finish()
     {
         if (m_started) {
-            m_out.append(QStringView(m_input).mid(m_copied));
+            put(QStringView(m_input).mid(m_copied));
+            m_out.resize(m_write - m_out.data());
         }
         return m_started;
     }
 
 private:
+    void put(QStringView piece)
+    {
+        const qsizetype size = piece.size();
+        if (m_end - m_write < size) {
+            const qsizetype written = m_write - m_out.data();
+            m_out.resize(std::max(written + size, m_out.size() * 2));
+            m_write = m_out.data() + written;
+            m_end = m_out.data() + m_out.size();
+        }
+        std::copy_n(piece.data(), size, m_write);
+        m_write += size;
+    }
+
     const QString& m_input;
     QString& m_out;
     qsizetype m_copied = 0;
     bool m_started = false;
+    QChar* m_write = nullptr;
+    QChar* m_end = nullptr;
 };
 
 /// The text being converted and the spare buffer each pass writes into; the two swap after a pass

@@ -20,11 +20,15 @@ MessageListView::MessageListView(
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column = new QWidget;
+    // Rows are stacked from the top: a growing last row exposes only new space below.
+    m_column->setAttribute(Qt::WA_StaticContents);
     m_layout = new QVBoxLayout(m_column);
     m_layout->setContentsMargins(12, 12, 12, 12);
     m_layout->setSpacing(8);
     m_layout->addStretch(1);
     setWidget(m_column);
+    // Rows are judged again once the column is laid out anew.
+    m_column->installEventFilter(this);
     connect(m_model, &chat::ChatRenderModel::messagesReset, this, [this] {
         // Another thread (none of its turns has a row yet) opens with its newest turns.
         const QList<chat::MessageRow>& messages = m_model->messages();
@@ -40,7 +44,9 @@ MessageListView::MessageListView(
         if (value == verticalScrollBar()->minimum()) {
             showEarlierTurns();
         }
+        schedulePlacement();
     });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &MessageListView::schedulePlacement);
     syncRows();
 }
 
@@ -62,6 +68,52 @@ void MessageListView::resizeEvent(QResizeEvent* event)
     // Rows are at most 800 wide and centred in wider windows.
     const int side = std::max(12, (viewport()->width() - 800) / 2);
     m_layout->setContentsMargins(side, 12, side, 12);
+    schedulePlacement();
+}
+
+bool MessageListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_column && event->type() == QEvent::LayoutRequest) {
+        schedulePlacement();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void MessageListView::schedulePlacement()
+{
+    if (std::exchange(m_placementPending, true)) {
+        return;
+    }
+    // After the layout the change asked for, so that rows are judged where they now are.
+    QTimer::singleShot(0, this, [this] {
+        m_placementPending = false;
+        placeRows();
+    });
+}
+
+void MessageListView::placeRows()
+{
+    const int width = viewport()->width();
+    if (width != m_placedWidth) {
+        // Parked heights were taken at another width: every row is laid out again once.
+        m_placedWidth = width;
+        for (MessageRowView* row : std::as_const(m_rows)) {
+            row->setParked(false);
+        }
+        schedulePlacement();
+        return;
+    }
+    const int top = verticalScrollBar()->value();
+    const int screen = viewport()->height();
+    const QRect near(0, top - screen, m_column->width(), 3 * screen);
+    for (MessageRowView* row : std::as_const(m_rows)) {
+        if (row->geometry().intersects(near)) {
+            row->setParked(false);
+        } else if (row->isSettled()) {
+            // Only a row laid out to the end keeps its height while parked.
+            row->setParked(true);
+        }
+    }
 }
 
 QList<MessageRowView*> MessageListView::rows() const
@@ -91,6 +143,7 @@ void MessageListView::syncRows()
             row = new MessageRowView(m_model, message.id, m_services, m_diagrams, m_column);
             // Centred, and as wide as the list allows up to the row's own limit.
             row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            connect(row, &MessageRowView::woken, this, &MessageListView::schedulePlacement);
         }
         m_layout->insertWidget(position++, row);
         kept.insert(message.id, row);
@@ -99,6 +152,7 @@ void MessageListView::syncRows()
         gone->deleteLater();
     }
     m_rows = std::move(kept);
+    schedulePlacement();
 }
 
 } // namespace corvane::ui

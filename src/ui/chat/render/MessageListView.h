@@ -27,12 +27,17 @@ public:
     MessageRowView* row(const QUuid& id) const { return m_rows.value(id); }
     /// Makes rows for the next earlier turns (the list does so when scrolled to its top).
     void showEarlierTurns();
+    /// Parks the rows further than a screen from the shown part of the list and wakes the others
+    /// (the list does so after every scroll, resize and change of its rows).
+    void placeRows();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void syncRows();
+    void schedulePlacement();
 
     chat::ChatRenderModel* m_model;
     RenderServices m_services;
@@ -42,6 +47,9 @@ private:
     QHash<QUuid, MessageRowView*> m_rows;
     /// The first turn that has a row.
     int m_firstShown = 0;
+    bool m_placementPending = false;
+    /// The width rows were parked at: their parked heights hold for it only.
+    int m_placedWidth = -1;
     static constexpr int rowBatch = 40;
 };
 

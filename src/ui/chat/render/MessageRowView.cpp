@@ -21,6 +21,7 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,7 @@ public:
         , m_services(std::move(services))
     {
         setObjectName(QStringLiteral("markdownSegment"));
+        setAttribute(Qt::WA_StaticContents);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 4, 0, 4);
         m_layout->setSpacing(0);
@@ -221,14 +223,19 @@ MessageRowView::MessageRowView(
 {
     m_madeDark = darkAppearance();
     setObjectName(QStringLiteral("messageRow"));
-    m_layout = new QVBoxLayout(this);
+    auto* rowLayout = new QVBoxLayout(this);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    m_content = new QWidget(this);
+    rowLayout->addWidget(m_content);
+    m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_bubble = new QWidget(this);
+    m_bubble = new QWidget(m_content);
     m_layout->addWidget(m_bubble);
     new QVBoxLayout(m_bubble);
 
-    m_reply = new QWidget(this);
+    m_reply = new QWidget(m_content);
     m_reply->setObjectName(QStringLiteral("reply"));
     m_replyLayout = new QVBoxLayout(m_reply);
     m_replyLayout->setContentsMargins(0, 15, 0, 5);
@@ -259,6 +266,11 @@ MessageRowView::MessageRowView(
         m_replyLayout->addWidget(region);
     }
     m_layout->addWidget(m_reply);
+    // The row draws nothing of its own and its parts are laid out from the top: when a reply grows,
+    // only what is new is painted.
+    for (QWidget* part : { static_cast<QWidget*>(this), m_content, m_reply, m_body }) {
+        part->setAttribute(Qt::WA_StaticContents);
+    }
 
     if (m_model) {
         connect(m_model, &chat::ChatRenderModel::messageChanged, this, &MessageRowView::onMessageChanged);
@@ -271,6 +283,7 @@ MessageRowView::MessageRowView(
             refreshRagPanel();
         });
         connect(m_model, &chat::ChatRenderModel::fontSizeChanged, this, [this] {
+            wake();
             const chat::MessageRow* turn = message();
             m_chromeKey.clear();
             m_bubbleKey.clear();
@@ -396,6 +409,7 @@ void MessageRowView::publish(const chat::ProcessedReply& reply, const QString& t
 
 void MessageRowView::refreshOfflineText()
 {
+    wake();
     const chat::MessageRow* turn = message();
     const bool dark = darkAppearance();
     const QString text = chat::splitThinking(turn ? turn->responseText : QString()).remaining;
@@ -420,6 +434,7 @@ void MessageRowView::rebuildSegments()
     if (!turn) {
         return;
     }
+    wake();
     if (m_model->isOfflineModel() && turn->isInteractingWithChatGPT) {
         refreshOfflineText();
         return;
@@ -576,6 +591,7 @@ void MessageRowView::rebuildBubble()
         return;
     }
     m_bubbleKey = key;
+    wake();
     message_row_detail::clearLayout(m_bubble->layout());
     m_messageMenu = nullptr;
     m_bubble->setVisible(turn && !turn->sendText.isEmpty());
@@ -656,6 +672,7 @@ void MessageRowView::rebuildChrome()
         return;
     }
     m_chromeKey = joined;
+    wake();
     const bool dark = darkAppearance();
     const int fontSize = m_model->fontSize();
 
@@ -843,8 +860,65 @@ void MessageRowView::rebuildChrome()
     refreshActionsOpacity();
 }
 
+void MessageRowView::setParked(bool parked)
+{
+    if (parked == isParked()) {
+        return;
+    }
+    if (parked) {
+        // Exactly as tall as it is drawn at this width; the list wakes every row when the width changes.
+        setFixedHeight(height());
+        m_content->hide();
+    } else {
+        // Layouts under hidden parts answer from what they last knew until shown and laid out: the
+        // row is parked again only once it has been drawn.
+        m_mayPark = false;
+        m_content->show();
+        // The row keeps its height until its parts are laid out again (queued after their layout
+        // requests), so the list never shrinks under the reader in between.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isParked()) {
+                    setMinimumHeight(0);
+                    setMaximumHeight(QWIDGETSIZE_MAX);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool MessageRowView::isParked() const
+{
+    return m_content->isHidden();
+}
+
+bool MessageRowView::isSettled() const
+{
+    // A row holding the focus stays: hiding its parts would hand the focus on and scroll to it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!m_mayPark || isParked() || isHidden() || (focus && isAncestorOf(focus)) || minimumHeight() == maximumHeight()
+        || heightForWidth(width()) != height()) {
+        return false;
+    }
+    const QList<AutoHeightTextView*> texts = m_content->findChildren<AutoHeightTextView*>();
+    return std::all_of(texts.cbegin(), texts.cend(),
+        [](const AutoHeightTextView* text) { return text->isHidden() || text->fitsItsText(); });
+}
+
+void MessageRowView::wake()
+{
+    if (isParked()) {
+        setParked(false);
+        Q_EMIT woken();
+    }
+}
+
 void MessageRowView::refreshRagPanel()
 {
+    if (isLastRow()) {
+        wake();
+    }
     message_row_detail::clearLayout(m_ragHolder->layout());
     const chat::MessageRow* turn = message();
     RAGProgressState* state = m_model ? m_model->ragProgressState() : nullptr;
@@ -894,6 +968,7 @@ void MessageRowView::changeEvent(QEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this] {
+            wake();
             m_restylePending = false;
             m_madeDark = darkAppearance();
             m_bubbleKey.clear();
@@ -907,6 +982,12 @@ void MessageRowView::changeEvent(QEvent* event)
             rebuildSegments();
         },
         Qt::QueuedConnection);
+}
+
+void MessageRowView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    m_mayPark = true;
 }
 
 void MessageRowView::enterEvent(QEnterEvent* event)

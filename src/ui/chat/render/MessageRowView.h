@@ -53,8 +53,21 @@ public:
     /// Reads the "showRawData" preference afresh each time the reply is built.
     void setShowRawData(std::function<bool()> reader) { m_showRawData = std::move(reader); }
 
+    /// A row out of sight keeps its height and hides its parts, so that layouts and paints pass it
+    /// by. A change of its turn, of the font size or of the look wakes it (see `woken`).
+    void setParked(bool parked);
+    bool isParked() const;
+    /// Whether the row is laid out at its width to the end (no text in it waits for its width), so
+    /// that its height can be kept while parked.
+    bool isSettled() const;
+
+Q_SIGNALS:
+    /// A parked row woke up because its turn changed.
+    void woken();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -82,6 +95,7 @@ private:
     void refreshActionsOpacity();
     void refreshRagPanel();
     bool isLastRow() const;
+    void wake();
 
     QPointer<chat::ChatRenderModel> m_model;
     QUuid m_id;
@@ -97,6 +111,8 @@ private:
     /// The look the row's parts were made for.
     bool m_madeDark = false;
     bool m_restylePending = false;
+    /// False from a wake until the row is drawn again.
+    bool m_mayPark = true;
 
     QList<chat::MessageSegmentMD> m_segments;
     QList<SegmentSlot> m_slots;
@@ -115,6 +131,8 @@ private:
     int m_passes = 0;
     int m_segmentViewsMade = 0;
 
+    /// Everything the row shows; hidden while the row is parked.
+    QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_bubble = nullptr;
     QWidget* m_reply = nullptr;

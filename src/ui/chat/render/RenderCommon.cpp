@@ -79,6 +79,10 @@ AutoHeightTextView::AutoHeightTextView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
+    // Text is laid out from the top: a view that grows keeps what it drew and paints only the new
+    // part (the text's own changes are painted where they are).
+    setAttribute(Qt::WA_StaticContents);
+    viewport()->setAttribute(Qt::WA_StaticContents);
     setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     document()->setDocumentMargin(0);
     keepShapedText(document());
@@ -193,6 +197,12 @@ void AutoHeightTextView::fitHeight()
     if (height != this->height()) {
         setFixedHeight(height);
     }
+}
+
+bool AutoHeightTextView::fitsItsText() const
+{
+    const int width = std::max(1, viewport()->width());
+    return qRound(document()->textWidth()) == width && height() == heightForWidth(width);
 }
 
 void ClickableFrame::mouseReleaseEvent(QMouseEvent* event)

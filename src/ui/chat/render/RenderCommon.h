@@ -97,6 +97,8 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
     /// Makes the view exactly as tall as its text at the current width.
     void fitHeight();
+    /// Whether the view is as tall as its text laid out at its own width (not waiting for a resize).
+    bool fitsItsText() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -742,13 +742,11 @@ ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocumen
     }
     // From the break that ends the last block both share: the copied text starts with a break, so
     // its first block comes with its own format.
-    const QTextBlock keptMine = shown.findBlockByNumber(first - 1);
     const QTextBlock keptTheirs = fresh.findBlockByNumber(first - 1);
     QTextCursor cut(&shown);
     cut.beginEditBlock();
-    cut.setPosition(keptMine.position() + keptMine.length() - 1);
-    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cut.removeSelectedText();
+    keepBlocks(shown, first);
+    cut.movePosition(QTextCursor::End);
     // QTextCursor needs a document it may write to, though it only reads this one.
     QTextCursor source(const_cast<QTextDocument*>(&fresh));
     source.setPosition(keptTheirs.position() + keptTheirs.length() - 1);

@@ -66,6 +66,8 @@ const Growth growths[] = {
     { "the first line becomes a heading", "Title", "# Title\n\nBody", 0 },
     { "an early word changes", "Alpha.\n\nBeta.\n\nGamma.", "Alpha.\n\nDelta.\n\nGamma.", 1 },
     { "the text shrinks", "Alpha.\n\nBeta.\n\nGamma.", "Alpha.\n\nBeta.", 2 },
+    // The rule is an empty block, which the text after it takes the place of: it must read as a rule still.
+    { "a rule is followed by a quote", "Intro.\n\n---\n\nOne", "Intro.\n\n---\n\n> One two", 1 },
 };
 
 } // namespace

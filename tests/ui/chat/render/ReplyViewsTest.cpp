@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -783,6 +784,130 @@ TEST_F(ReplyViewsTest, LongThreadsGetRowsForTheNewestTurnsFirst)
     list.showEarlierTurns();
     EXPECT_EQ(list.rows().size(), 100);
     EXPECT_EQ(list.rows().first()->messageId(), turns.first().id);
+}
+
+TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScrolledTo)
+{
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 30; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1 with a paragraph long enough to wrap over a few lines when "
+                                           "the list is narrow, and a list:\n\n- one\n- two\n\n")
+                                .arg(i)
+                                .repeated(1 + i % 3);
+        turns.append(turn);
+    }
+    model.setMessages(turns);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(900, 600);
+    list.show();
+    settle();
+    const QList<MessageRowView*> rows = list.rows();
+    ASSERT_EQ(rows.size(), 30);
+    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked(); }));
+    // The row holding the focus is never parked: hiding it would hand the focus on and scroll.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    MessageRowView* holder = nullptr;
+    for (MessageRowView* row : rows) {
+        holder = row->isAncestorOf(focused) ? row : holder;
+    }
+    ASSERT_NE(holder, nullptr);
+    MessageRowView* top = rows[holder == rows[0] ? 1 : 0];
+    const auto reply = [](MessageRowView* row) {
+        return row->findChild<QWidget*>(QStringLiteral("reply"));
+    };
+    const auto drawnHeight = [](MessageRowView* row) {
+        return row->heightForWidth(row->width());
+    };
+
+    // Shown from the top: the rows more than a screen below are parked, their parts hidden, and
+    // each keeps the height it is drawn at.
+    EXPECT_FALSE(top->isParked());
+    ASSERT_TRUE(rows.last()->isParked());
+    EXPECT_FALSE(reply(rows.last())->isVisible());
+    const int parkedHeight = rows.last()->height();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    ASSERT_TRUE(processEventsUntil([&] { return top->isParked(); }));
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum())
+        << "the list stays where it was put";
+    EXPECT_FALSE(holder->isParked());
+    EXPECT_FALSE(rows.last()->isParked());
+    EXPECT_TRUE(reply(rows.last())->isVisible());
+    EXPECT_EQ(rows.last()->height(), parkedHeight);
+    EXPECT_EQ(rows.last()->height(), drawnHeight(rows.last()));
+
+    // A narrower list: the rows parked at the old width come back at their height for the new one.
+    list.resize(520, 600);
+    settle();
+    list.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked() && !top->isParked(); }));
+    EXPECT_EQ(top->height(), drawnHeight(top));
+    ASSERT_TRUE(rows.last()->isParked());
+
+    // A parked row whose turn changes wakes, is drawn at its new height when scrolled to, and is
+    // parked at that height when scrolled away from.
+    chat::MessageRow longer = *model.message(turns.last().id);
+    longer.responseText += longer.responseText;
+    const int before = rows.last()->height();
+    model.updateMessage(longer);
+    ASSERT_TRUE(processEventsUntil([&] { return !rows.last()->isParked(); }));
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    ASSERT_TRUE(processEventsUntil([&] {
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+        return top->isParked() && rows.last()->height() > before && rows.last()->height() == drawnHeight(rows.last());
+    }));
+    const int grown = rows.last()->height();
+    EXPECT_TRUE(reply(rows.last())->isVisible());
+    list.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(processEventsUntil([&] { return rows.last()->isParked(); }));
+    EXPECT_EQ(rows.last()->height(), grown);
+}
+
+TEST_F(ReplyViewsTest, WhatTheScreenShowsOfAGrowingReplyIsWhatAFreshPaintDraws)
+{
+    // Only the new part of a growing reply is painted: the screen must still read as the whole.
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 3; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1 with **bold** words.\n\n- one\n- two").arg(i);
+        turns.append(turn);
+    }
+    chat::MessageRow live;
+    live.sendText = QStringLiteral("Tell me more");
+    live.isInteractingWithChatGPT = true;
+    turns.append(live);
+    model.setMessages(turns);
+    model.setThreadStreaming(true);
+    model.setInteracting(true);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(700, 500);
+    list.show();
+    settle();
+    const auto screenMatchesAFreshPaint = [&] {
+        const QImage onScreen = list.screen()->grabWindow(list.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = list.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return onScreen.size() == fresh.size() && onScreen == fresh;
+    };
+    for (int i = 0; i < 60; ++i) {
+        model.appendToReply(live.id,
+            i % 9 == 8 ? QStringLiteral("\n\n```\ncode %1\n```\n\n").arg(i)
+                       : QStringLiteral("word%1 and some more words ").arg(i));
+        settle();
+        if (i % 10 == 9) {
+            list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+            settle();
+            ASSERT_TRUE(screenMatchesAFreshPaint()) << "after piece " << i;
+        }
+    }
+    // Narrower and wider: rows move and wrap again.
+    for (const int width : { 520, 900 }) {
+        list.resize(width, 500);
+        settle();
+        ASSERT_TRUE(processEventsUntil(screenMatchesAFreshPaint)) << width;
+    }
 }
 
 TEST_F(ReplyViewsTest, AGrowingSegmentIsDrawnAgainInPlaceKeepingItsFinishedCodeCards)
