@@ -5,6 +5,7 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "ai/factory/AIProviderFactory.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
@@ -19,13 +20,13 @@
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ShortcutsPane.h"
 #include "ui/prefs/legacy/FirstGenerationPanes.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
@@ -273,9 +274,51 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     })) << "the typed key was not kept";
 
     QTest::mouseClick(engine->findChild<AiEngineOptionView*>(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return older->rows()->findChild<AIProviderPane*>() != nullptr; }));
+    EnginePreferncesCallerView* engines = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (engines = older->rows()->findChild<EnginePreferncesCallerView*>()) != nullptr; }));
     EXPECT_EQ(older->preferences().tabCount.get(), 9);
     EXPECT_EQ(window->size(), QSize(960, 400)) << "the window takes the providers tab's size";
+    EXPECT_EQ(engines->header()->text(), QStringLiteral("Enter OpenAI Key"));
+    EXPECT_EQ(engines->linkTitles(), QStringList { QStringLiteral("How to get your OpenAI key?") });
+    EXPECT_TRUE(engines->urlField()->isHidden());
+
+    // Custom AI: the address is stored when editing it ends, and checked against the server.
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    QTest::mouseClick(engines->rows()[3], Qt::LeftButton);
+    EXPECT_EQ(engines->header()->text(), QStringLiteral("Enter the base URL"));
+    EXPECT_FALSE(engines->urlField()->isHidden());
+    EXPECT_EQ(engines->linkTitles(), QStringList { QStringLiteral("Learn to run Corvane offline") });
+    const QString address = server.baseUrl().toString() + QStringLiteral("/v1");
+    engines->urlField()->setFocus();
+    QTest::keyClicks(engines->urlField(), address);
+    Q_EMIT engines->urlField()->editingFinished();
+    const std::shared_ptr<AIProviderFactory> factory = shell->delegate().environment().providerFactory;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<ProviderMeta> meta
+            = async_test::awaitResult(factory->getProviderMeta(AIProviderEnum::lmStudio));
+        return meta && meta->chatURL == address;
+    })) << engines->errorText().toStdString();
+    EXPECT_TRUE(engines->errorText().isEmpty());
+    EXPECT_EQ(engines->urlField()->text(), address) << "the saved connection, read late, kept what was typed";
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-engines-dark.png")
+                    : QStringLiteral("/older-preferences-engines-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    // A key bound for plain http to another computer is never stored, and the pane says why.
+    engines->urlField()->selectAll();
+    QTest::keyClicks(engines->urlField(), QStringLiteral("http://192.0.2.7:1234"));
+    QTest::keyClicks(engines->keyField(), QStringLiteral("remote-secret"));
+    Q_EMIT engines->keyField()->editingFinished();
+    ASSERT_TRUE(processEventsUntil([&] { return !engines->errorText().isEmpty(); }));
+    EXPECT_TRUE(engines->errorText().contains(QStringLiteral("https")));
+    EXPECT_EQ(async_test::awaitResult(factory->getProviderMeta(AIProviderEnum::lmStudio))->chatURL, address);
 
     struct Tab
     {
