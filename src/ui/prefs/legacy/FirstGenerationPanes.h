@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPushButton>
-#include <QWidget>
-
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
