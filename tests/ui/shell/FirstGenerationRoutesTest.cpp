@@ -28,6 +28,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/prefs/ShortcutsPane.h"
+#include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/legacy/FirstGenerationPanes.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
@@ -348,6 +349,44 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
         EXPECT_TRUE(processEventsUntil([&] { return tab.shows(older->rows()); }))
             << older->tabBar()->buttons()[tab.index]->text().toStdString();
     }
+
+    // The snippets tab: the older list over the snippet drafts.
+    QTest::mouseClick(older->tabBar()->buttons()[4], Qt::LeftButton);
+    LeftSinppetsView* snippets = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (snippets = older->rows()->findChild<LeftSinppetsView*>()) != nullptr; }));
+    QTest::mouseClick(snippets->createButton(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    snippets->editor()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(snippets->rows().isEmpty()) << "a closed sheet keeps nothing";
+    QTest::mouseClick(snippets->createButton(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    QTest::keyClicks(snippets->editor()->nameField(), QStringLiteral("Sign-off"));
+    QTest::keyClicks(snippets->editor()->instructionField(), QStringLiteral("End with kind regards"));
+    ASSERT_TRUE(snippets->editor()->save());
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->rows().size() == 1; }));
+    EXPECT_EQ(snippets->removeButton(), nullptr) << "no row is picked yet";
+    QTest::mouseClick(snippets->rows().first(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    snippets->editor()->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->removeButton() != nullptr; }));
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-snippets-dark.png")
+                    : QStringLiteral("/older-preferences-snippets-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    alerts->setNextAnswer(QStringLiteral("No"));
+    QTest::mouseClick(snippets->removeButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts->questions().last().title, QStringLiteral("Do you really want to delete the selected snippet?"));
+    EXPECT_EQ(snippets->rows().size(), 1);
+    alerts->setNextAnswer(QStringLiteral("Yes"));
+    QTest::mouseClick(snippets->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->rows().isEmpty(); }));
 
     // The about tab's "Onboarding Videos" opens the video series.
     QTest::mouseClick(older->tabBar()->buttons()[6], Qt::LeftButton);

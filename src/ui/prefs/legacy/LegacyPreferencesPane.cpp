@@ -60,7 +60,7 @@ void LegacyPreferencesPane::showPane(int tab)
         rows = new TonesPane(*m_preferences);
         break;
     case 5:
-        rows = new SnippetsPane(m_preferences->services());
+        rows = new LeftSinppetsView(m_preferences->services());
         break;
     case 6:
         rows = new PrivacyPreferencesCallerView(*m_preferences);
