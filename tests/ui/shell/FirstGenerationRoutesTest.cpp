@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -349,6 +350,57 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
         EXPECT_TRUE(processEventsUntil([&] { return tab.shows(older->rows()); }))
             << older->tabBar()->buttons()[tab.index]->text().toStdString();
     }
+
+    // The tones tab: a new tone is a draft until Save Tone, which says why it refuses.
+    QTest::mouseClick(older->tabBar()->buttons()[3], Qt::LeftButton);
+    TonesPreferncesCallerView* tones = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (tones = older->rows()->findChild<TonesPreferncesCallerView*>()) != nullptr; }));
+    EXPECT_EQ(tones->editor(), nullptr) << "with no tone chosen the hint shows";
+    QStringList before;
+    for (QPushButton* row : tones->rows()) {
+        before << row->text();
+    }
+    QTest::mouseClick(tones->createButton(), Qt::LeftButton);
+    ASSERT_NE(tones->editor(), nullptr);
+    EXPECT_TRUE(tones->titleField()->text().startsWith(QStringLiteral("New Tone")));
+    tones->titleField()->selectAll();
+    QTest::keyClicks(tones->titleField(), QStringLiteral("Warm"));
+    tones->saveButton()->setEnabled(true);
+    tones->saveButton()->click();
+    EXPECT_FALSE(tones->refusal().isEmpty()) << "samples too short are refused";
+    QStringList listed;
+    for (QPushButton* row : tones->rows()) {
+        listed << row->text();
+    }
+    EXPECT_EQ(listed, before) << "nothing is listed before a save goes through";
+    const QString sample = QString(200, u'a');
+    for (QPlainTextEdit* field : tones->sampleFields()) {
+        field->setPlainText(sample);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return tones->saveButton()->isEnabled(); }));
+    tones->saveButton()->click();
+    QPushButton* warm = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QPushButton* row : tones->rows()) {
+            warm = row->text() == QStringLiteral("Warm") ? row : warm;
+        }
+        return warm != nullptr;
+    })) << tones->refusal().toStdString();
+    QTest::mouseClick(warm, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return tones->removeButton() != nullptr; }));
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-tones-dark.png")
+                    : QStringLiteral("/older-preferences-tones-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    alerts->setNextAnswer(QStringLiteral("Yes"));
+    QTest::mouseClick(tones->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return qsizetype(tones->rows().size()) == before.size(); }));
+    EXPECT_EQ(alerts->questions().last().title, QStringLiteral("Delete the selected Tone ?"));
 
     // The snippets tab: the older list over the snippet drafts.
     QTest::mouseClick(older->tabBar()->buttons()[4], Qt::LeftButton);

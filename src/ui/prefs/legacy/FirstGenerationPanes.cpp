@@ -5,11 +5,14 @@
 #include "prefs/NewPreferencesVM.h"
 #include "prefs/ProviderConnectionModel.h"
 #include "prefs/SupportRows.h"
+#include "prefs/TitleOrder.h"
+#include "prefs/ToneEditing.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/kit/LinkTextButton.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/prefs/PaneParts.h"
+#include "ui/prefs/ShortcutRecorder.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -19,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSysInfo>
 #include <QVBoxLayout>
 
@@ -643,6 +648,239 @@ QCoro::Task<void> EnginePreferncesCallerView::storeFrom(
             ? QStringLiteral("Error in loading your custom AI, Please check the API endpoint and API key")
             : guard->errorText());
     self->m_error->show();
+}
+
+// ---- the older tones pane ----
+
+TonesPreferncesCallerView::TonesPreferncesCallerView(NewPreferencesVM& preferences, QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(&preferences)
+{
+    setObjectName(QStringLiteral("olderTonesPane"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 10, 0, 10);
+    row->setSpacing(0);
+    auto* left = new QWidget(this);
+    left->setFixedWidth(220);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(12, 0, 12, 0);
+    m_create = new QPushButton(QStringLiteral("Create New Tone"), left);
+    m_create->setObjectName(QStringLiteral("createTone"));
+    m_create->setCursor(Qt::PointingHandCursor);
+    connect(m_create, &QPushButton::clicked, this, [this] {
+        m_preferences->addNewTone();
+        refresh();
+    });
+    leftColumn->addWidget(m_create);
+    leftColumn->addSpacing(5);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(2);
+    leftColumn->addLayout(m_list);
+    leftColumn->addStretch(1);
+    row->addWidget(left);
+    row->addWidget(new HlineView(this));
+    auto* right = new QWidget(this);
+    right->setFixedWidth(700);
+    m_right = new QVBoxLayout(right);
+    m_right->setContentsMargins(20, 0, 20, 0);
+    row->addWidget(right);
+    row->addStretch(1);
+    m_preferences->getTones();
+    followPreferences(this, preferences, [this] { refresh(); });
+    followAppearance(this, [this] {
+        m_shownRows.clear();
+        refresh();
+    });
+}
+
+QString TonesPreferncesCallerView::refusal() const
+{
+    return m_refusal && !m_refusal->isHidden() ? m_refusal->text() : QString();
+}
+
+void TonesPreferncesCallerView::refresh()
+{
+    rebuildRows();
+    const std::optional<ToneItem>& draft = m_preferences->selectedtone();
+    const std::optional<QUuid> shown = draft ? std::optional<QUuid>(draft->objectId) : std::nullopt;
+    if (shown != m_shownDraft || (!m_editor && !m_hint)) {
+        m_shownDraft = shown;
+        showEditor();
+    }
+    if (m_save) {
+        m_save->setEnabled(m_preferences->toneRefusal().isEmpty());
+    }
+}
+
+void TonesPreferncesCallerView::rebuildRows()
+{
+    QList<ToneItem> tones = m_preferences->tones.get();
+    // A new tone is listed once it is stored.
+    if (const std::optional<ToneItem>& draft = m_preferences->selectedtone(); draft && m_preferences->isNewTone()) {
+        tones.removeIf([&](const ToneItem& tone) { return tone.objectId == draft->objectId; });
+    }
+    QStringList titles;
+    for (const ToneItem& tone : tones) {
+        if (!toneRules::isBlankTitle(tone.title.value_or(QString()))) {
+            titles << tone.title.value_or(QString());
+        }
+    }
+    titles = sortedTitles(titles);
+    const std::optional<ToneItem>& draft = m_preferences->selectedtone();
+    const QString chosen = draft && !m_preferences->isNewTone() ? draft->title.value_or(QString()) : QString();
+    QStringList key = titles;
+    key << chosen;
+    if (key == m_shownRows) {
+        return;
+    }
+    m_shownRows = key;
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_rows.clear();
+    m_remove = nullptr;
+    QList<ToneItem> remaining = tones;
+    for (const QString& title : titles) {
+        const auto found = std::find_if(remaining.begin(), remaining.end(),
+            [&](const ToneItem& tone) { return tone.title.value_or(QString()) == title; });
+        if (found == remaining.end()) {
+            continue;
+        }
+        const ToneItem tone = *found;
+        remaining.erase(found);
+        auto* line = new QWidget(this);
+        auto* lineRow = new QHBoxLayout(line);
+        lineRow->setContentsMargins(0, 0, 0, 0);
+        auto* button = new QPushButton(title, line);
+        button->setObjectName(QStringLiteral("toneRow"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        const bool picked = !chosen.isEmpty() && title == chosen;
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; border: none; "
+                                             "border-radius: 6px; color: %1; background: %2; }")
+                                  .arg(AssetColor::activeTextLumeno().current().name(QColor::HexArgb),
+                                      picked ? AssetColor::selectedBGLumeno().current().name(QColor::HexArgb)
+                                             : QStringLiteral("transparent")));
+        const QUuid id = tone.objectId;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            m_preferences->selectTone(id);
+            refresh();
+        });
+        lineRow->addWidget(button, 1);
+        if (picked) {
+            auto* remove = new QPushButton(line);
+            remove->setObjectName(QStringLiteral("removeTone"));
+            remove->setAccessibleName(QStringLiteral("Delete"));
+            remove->setFlat(true);
+            remove->setIcon(symbolIcon(QStringLiteral("trash"), AssetColor::nonActiveTextLumeno().current(), 12));
+            connect(remove, &QPushButton::clicked, this, [this] {
+                detach(removeChosen(QPointer<TonesPreferncesCallerView>(this)), QStringLiteral("Deleting a tone"));
+            });
+            lineRow->addWidget(remove);
+            m_remove = remove;
+        }
+        m_list->addWidget(line);
+        m_rows << button;
+    }
+}
+
+void TonesPreferncesCallerView::showEditor()
+{
+    for (QWidget* old : { m_editor, m_hint }) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_editor = nullptr;
+    m_hint = nullptr;
+    m_title = nullptr;
+    m_samples.clear();
+    m_recorder = nullptr;
+    m_save = nullptr;
+    m_refusal = nullptr;
+    const std::optional<ToneItem>& draft = m_preferences->selectedtone();
+    if (!draft) {
+        auto* hint = new CorvaneHelpText(
+            QStringLiteral("Add a new tone by clicking the '+' at the left bottom of the window."), 10, this);
+        hint->setAlignment(Qt::AlignCenter);
+        m_hint = hint;
+        m_right->addWidget(hint, 1);
+        return;
+    }
+    m_editor = new QWidget(this);
+    auto* column = new QVBoxLayout(m_editor);
+    column->setSpacing(8);
+    column->addWidget(new CorvaneText(
+        QStringLiteral("Name"), TextStyleType::mediumText, 13, AssetColor::activeTextLumeno(), 1.0, m_editor));
+    m_title = new QLineEdit(draft->title.value_or(QString()), m_editor);
+    m_title->setObjectName(QStringLiteral("toneTitle"));
+    m_title->setPlaceholderText(QStringLiteral("Enter Name"));
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_preferences->setToneTitle(text);
+        if (m_recorder) {
+            m_recorder->setName(toneRules::shortcutName(text));
+        }
+    });
+    column->addWidget(m_title);
+    const QStringList examples = draft->examples.value_or(QStringList());
+    for (int index = 0; index < 2; ++index) {
+        column->addWidget(new CorvaneText(index == 0 ? QStringLiteral("Example 1") : QStringLiteral("Example 2"),
+            TextStyleType::mediumText, 13, AssetColor::activeTextLumeno(), 1.0, m_editor));
+        auto* sample = new QPlainTextEdit(examples.value(index), m_editor);
+        sample->setObjectName(QStringLiteral("toneSample"));
+        sample->setFixedHeight(110);
+        connect(sample, &QPlainTextEdit::textChanged, this,
+            [this, sample, index] { m_preferences->setToneExample(index, sample->toPlainText()); });
+        column->addWidget(sample);
+        m_samples << sample;
+    }
+    auto* options = new QHBoxLayout;
+    options->addWidget(new checkBoxView(*m_preferences, QStringLiteral("Show as Rewrite"), std::nullopt, m_editor));
+    m_recorder = new ShortcutRecorder(
+        m_preferences->services().shortcuts, toneRules::shortcutName(draft->title.value_or(QString())), m_editor);
+    options->addWidget(m_recorder);
+    options->addStretch(1);
+    column->addLayout(options);
+    m_save = new SubmitButtonView(
+        QStringLiteral("Save Tone"), KitColor::primary(), KitColor::privacyButtonColor(), m_editor);
+    m_save->setObjectName(QStringLiteral("saveTone"));
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        const QString why = m_preferences->toneRefusal();
+        if (!m_preferences->saveTone()) {
+            m_refusal->setText(why.isEmpty() ? QStringLiteral("The tone could not be saved. Try again.") : why);
+            m_refusal->show();
+            return;
+        }
+        m_refusal->hide();
+        refresh();
+    });
+    column->addWidget(m_save, 0, Qt::AlignLeft);
+    m_refusal = new CorvaneText(QString(), TextStyleType::regularText, 11, KitColor::error(), 1.0, m_editor);
+    m_refusal->setObjectName(QStringLiteral("toneRefusal"));
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    column->addWidget(m_refusal);
+    column->addStretch(1);
+    m_right->addWidget(m_editor, 1);
+}
+
+QCoro::Task<void> TonesPreferncesCallerView::removeChosen(QPointer<TonesPreferncesCallerView> self)
+{
+    if (!self) {
+        co_return;
+    }
+    auto asking = confirmDeletion(self->m_preferences->services().alerts, QStringLiteral("Delete the selected Tone ?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed) {
+        co_return;
+    }
+    self->m_preferences->removeSelectedTone();
+    self->refresh();
 }
 
 } // namespace corvane::ui

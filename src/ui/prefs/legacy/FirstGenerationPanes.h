@@ -11,6 +11,8 @@
 #include <memory>
 
 class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace corvane {
 class KeyValueStore;
@@ -145,6 +147,53 @@ private:
     CorvaneText* m_error = nullptr;
     /// The user typed since the provider was picked: its saved connection, read late, waits.
     bool m_edited = false;
+};
+
+class ShortcutRecorder;
+
+/// The older tones pane: "Create New Tone" over the tones in title order (numbers by value, blank
+/// titles left out) and, beside them, the chosen tone's editor (title, the two samples, "Show as
+/// Rewrite", its shortcut and "Save Tone") or a hint. Only the chosen row offers delete, after
+/// "Delete the selected Tone ?". The editor works on the preferences' tone draft: nothing is
+/// stored until Save Tone, and a refused save says why.
+class TonesPreferncesCallerView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TonesPreferncesCallerView(NewPreferencesVM& preferences, QWidget* parent = nullptr);
+
+    QPushButton* createButton() const { return m_create; }
+    QList<QPushButton*> rows() const { return m_rows; }
+    QPushButton* removeButton() const { return m_remove; }
+    /// The editor while a tone is chosen; null while the hint shows.
+    QWidget* editor() const { return m_editor; }
+    QLineEdit* titleField() const { return m_title; }
+    QList<QPlainTextEdit*> sampleFields() const { return m_samples; }
+    QPushButton* saveButton() const { return m_save; }
+    /// Why the last Save Tone stored nothing; empty otherwise.
+    QString refusal() const;
+
+private:
+    void refresh();
+    void rebuildRows();
+    void showEditor();
+    static QCoro::Task<void> removeChosen(QPointer<TonesPreferncesCallerView> self);
+
+    NewPreferencesVM* m_preferences;
+    QPushButton* m_create;
+    QVBoxLayout* m_list;
+    QVBoxLayout* m_right;
+    QList<QPushButton*> m_rows;
+    QPushButton* m_remove = nullptr;
+    QWidget* m_hint = nullptr;
+    QWidget* m_editor = nullptr;
+    QLineEdit* m_title = nullptr;
+    QList<QPlainTextEdit*> m_samples;
+    ShortcutRecorder* m_recorder = nullptr;
+    QPushButton* m_save = nullptr;
+    CorvaneText* m_refusal = nullptr;
+    std::optional<QUuid> m_shownDraft;
+    QStringList m_shownRows;
 };
 
 } // namespace corvane::ui

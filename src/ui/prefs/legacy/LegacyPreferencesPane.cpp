@@ -57,7 +57,7 @@ void LegacyPreferencesPane::showPane(int tab)
         rows = new HotkeyPreferncesCallerView(QStringLiteral("Hotkeys"), *m_preferences);
         break;
     case 3:
-        rows = new TonesPane(*m_preferences);
+        rows = new TonesPreferncesCallerView(*m_preferences);
         break;
     case 5:
         rows = new LeftSinppetsView(m_preferences->services());
