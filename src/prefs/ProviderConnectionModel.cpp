@@ -263,6 +263,35 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
     co_return accepted;
 }
 
+QCoro::Task<bool> ProviderConnectionModel::saveConnection()
+{
+    QPointer<ProviderConnectionModel> self(this);
+    m_debounce.stop();
+    ++m_checkNumber;
+    checking.set(false);
+    const ProviderMeta meta = currentMeta();
+    const bool storesConnection = isKeyProvider(m_provider) || m_provider == AIProviderEnum::offlineAI;
+    if (!storesConnection) {
+        co_return true;
+    }
+    const bool complete = isUrlProvider(m_provider) ? isCompleteAddress(meta.chatURL) : !meta.apiKey.isEmpty();
+    if (!complete || !maySend(meta)) {
+        showErrorMessage.set(true);
+        co_return false;
+    }
+    const SharedProviders& providers = m_preferences->services().providers;
+    auto saving = providers.addUpdateProviders(m_provider, meta);
+    const bool accepted = co_await std::move(saving);
+    if (!self) {
+        co_return false;
+    }
+    if (m_provider == AIProviderEnum::openAI) {
+        m_preferences->services().shell.saveOpenAIKey(meta.apiKey);
+    }
+    showErrorMessage.set(!accepted);
+    co_return accepted;
+}
+
 QCoro::Task<bool> ProviderConnectionModel::save()
 {
     QPointer<ProviderConnectionModel> self(this);

@@ -71,6 +71,9 @@ public:
     /// Stores the connection, the OpenAI key copy and the model choice. False (with the error line
     /// shown) when the service refused the key or nothing could be sent; the sheet then stays open.
     QCoro::Task<bool> save();
+    /// Stores the connection (and the OpenAI key copy) alone, leaving the model choice as it is:
+    /// the older engine pane's road. False, with the error line shown, as for `save()`.
+    QCoro::Task<bool> saveConnection();
 
     /// How long typing must pause before a check starts.
     void setCheckDelay(std::chrono::milliseconds delay) { m_debounce.setInterval(delay); }

@@ -389,6 +389,112 @@ QCoro::Task<void> SnippetsPane::deleteSnippet(QUuid objectId)
     }
 }
 
+// ---- the older snippet list ----
+
+LeftSinppetsView::LeftSinppetsView(PreferencesServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_model(std::make_unique<SnippetsViewModel>(services))
+{
+    setObjectName(QStringLiteral("olderSnippetList"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 5);
+    QPushButton* create = outlinedPaneButton(QStringLiteral("Create Snippet"), this);
+    m_create = create;
+    connect(create, &QPushButton::clicked, this, [this] {
+        m_model->addNewSnippets();
+        openEditor();
+    });
+    column->addWidget(create, 0, Qt::AlignLeft);
+    column->addSpacing(5);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(2);
+    column->addLayout(m_list);
+    column->addStretch(1);
+    m_model->snippetItem.subscribe(this, [this](const QList<SnippetItem>&) { rebuild(); });
+    // The rows are drawn in the look's colours: a switch of look draws them again.
+    followAppearance(this, [this] { rebuild(); });
+}
+
+void LeftSinppetsView::rebuild()
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_rows.clear();
+    m_remove = nullptr;
+    m_create->setIcon(symbolIcon(QStringLiteral("plus"), AssetColor::activeTextLumeno().current(), 12));
+    for (const SnippetItem& snippet : m_model->snippetItem.get()) {
+        auto* row = new QWidget(this);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QPushButton(snippet.title.value_or(QString()), row);
+        title->setObjectName(QStringLiteral("snippetRow"));
+        title->setFlat(true);
+        title->setCursor(Qt::PointingHandCursor);
+        const bool picked = m_picked == snippet.objectId;
+        title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; border: none; "
+                                            "border-radius: 6px; color: %1; background: %2; }")
+                                 .arg(AssetColor::activeTextLumeno().current().name(QColor::HexArgb),
+                                     picked ? AssetColor::selectedBGLumeno().current().name(QColor::HexArgb)
+                                            : QStringLiteral("transparent")));
+        const SnippetItem record = snippet;
+        connect(title, &QPushButton::clicked, this, [this, record] {
+            m_picked = record.objectId;
+            m_model->selectSnippetItem(record);
+            rebuild();
+            openEditor();
+        });
+        line->addWidget(title, 1);
+        if (picked) {
+            auto* remove = new QPushButton(row);
+            remove->setObjectName(QStringLiteral("removeSnippet"));
+            remove->setAccessibleName(QStringLiteral("Delete"));
+            remove->setFlat(true);
+            remove->setIcon(symbolIcon(QStringLiteral("trash"), AssetColor::nonActiveTextLumeno().current(), 12));
+            const QUuid objectId = snippet.objectId;
+            connect(remove, &QPushButton::clicked, this, [this, objectId] {
+                detach(removePicked(QPointer<LeftSinppetsView>(this), objectId), QStringLiteral("Deleting a snippet"));
+            });
+            line->addWidget(remove);
+            m_remove = remove;
+        }
+        m_list->addWidget(row);
+        m_rows << title;
+    }
+}
+
+void LeftSinppetsView::openEditor()
+{
+    if (m_editor) {
+        m_editor->close();
+    }
+    auto* editor = new SnippetEditorSheet(*m_model, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    connect(editor, &QDialog::rejected, this, [this] { m_model->cancel(); });
+    editor->open();
+}
+
+QCoro::Task<void> LeftSinppetsView::removePicked(QPointer<LeftSinppetsView> self, QUuid objectId)
+{
+    if (!self) {
+        co_return;
+    }
+    auto asking = confirmDeletion(
+        self->m_model->services().alerts, QStringLiteral("Do you really want to delete the selected snippet?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed) {
+        co_return;
+    }
+    static_cast<void>(self->m_model->deleteSnippetItem(objectId));
+    self->m_picked.reset();
+    self->rebuild();
+}
+
 } // namespace corvane::ui
 
 #include "moc_SnippetsPane.cpp"

@@ -101,4 +101,35 @@ private:
     QPointer<SnippetEditorSheet> m_editor;
 };
 
+/// The older snippet list: "Create Snippet" over the snippets in store order; a click picks a
+/// snippet and opens it in the editor sheet, and only the picked row offers delete, after
+/// "Do you really want to delete the selected snippet?". The sheet edits a draft as everywhere:
+/// closing it keeps nothing.
+class LeftSinppetsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LeftSinppetsView(PreferencesServices services, QWidget* parent = nullptr);
+
+    SnippetsViewModel& model() { return *m_model; }
+    QAbstractButton* createButton() const { return m_create; }
+    /// The row buttons in list order, and the delete button of the picked row (null when none).
+    QList<QPushButton*> rows() const { return m_rows; }
+    QPushButton* removeButton() const { return m_remove; }
+    SnippetEditorSheet* editor() const { return m_editor; }
+
+private:
+    void rebuild();
+    void openEditor();
+    static QCoro::Task<void> removePicked(QPointer<LeftSinppetsView> self, QUuid objectId);
+
+    std::unique_ptr<SnippetsViewModel> m_model;
+    QAbstractButton* m_create;
+    class QVBoxLayout* m_list;
+    QList<QPushButton*> m_rows;
+    QPushButton* m_remove = nullptr;
+    std::optional<QUuid> m_picked;
+    QPointer<SnippetEditorSheet> m_editor;
+};
+
 } // namespace corvane::ui

@@ -5,6 +5,7 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "ai/factory/AIProviderFactory.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
@@ -21,14 +22,15 @@
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ShortcutsPane.h"
+#include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/legacy/FirstGenerationPanes.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
@@ -45,6 +47,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,9 +317,51 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     })) << "the typed key was not kept";
 
     QTest::mouseClick(engine->findChild<AiEngineOptionView*>(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return older->rows()->findChild<AIProviderPane*>() != nullptr; }));
+    EnginePreferncesCallerView* engines = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (engines = older->rows()->findChild<EnginePreferncesCallerView*>()) != nullptr; }));
     EXPECT_EQ(older->preferences().tabCount.get(), 9);
     EXPECT_EQ(window->size(), QSize(960, 400)) << "the window takes the providers tab's size";
+    EXPECT_EQ(engines->header()->text(), QStringLiteral("Enter OpenAI Key"));
+    EXPECT_EQ(engines->linkTitles(), QStringList { QStringLiteral("How to get your OpenAI key?") });
+    EXPECT_TRUE(engines->urlField()->isHidden());
+
+    // Custom AI: the address is stored when editing it ends, and checked against the server.
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    QTest::mouseClick(engines->rows()[3], Qt::LeftButton);
+    EXPECT_EQ(engines->header()->text(), QStringLiteral("Enter the base URL"));
+    EXPECT_FALSE(engines->urlField()->isHidden());
+    EXPECT_EQ(engines->linkTitles(), QStringList { QStringLiteral("Learn to run Corvane offline") });
+    const QString address = server.baseUrl().toString() + QStringLiteral("/v1");
+    engines->urlField()->setFocus();
+    QTest::keyClicks(engines->urlField(), address);
+    Q_EMIT engines->urlField()->editingFinished();
+    const std::shared_ptr<AIProviderFactory> factory = shell->delegate().environment().providerFactory;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<ProviderMeta> meta
+            = async_test::awaitResult(factory->getProviderMeta(AIProviderEnum::lmStudio));
+        return meta && meta->chatURL == address;
+    })) << engines->errorText().toStdString();
+    EXPECT_TRUE(engines->errorText().isEmpty());
+    EXPECT_EQ(engines->urlField()->text(), address) << "the saved connection, read late, kept what was typed";
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-engines-dark.png")
+                    : QStringLiteral("/older-preferences-engines-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    // A key bound for plain http to another computer is never stored, and the pane says why.
+    engines->urlField()->selectAll();
+    QTest::keyClicks(engines->urlField(), QStringLiteral("http://192.0.2.7:1234"));
+    QTest::keyClicks(engines->keyField(), QStringLiteral("remote-secret"));
+    Q_EMIT engines->keyField()->editingFinished();
+    ASSERT_TRUE(processEventsUntil([&] { return !engines->errorText().isEmpty(); }));
+    EXPECT_TRUE(engines->errorText().contains(QStringLiteral("https")));
+    EXPECT_EQ(async_test::awaitResult(factory->getProviderMeta(AIProviderEnum::lmStudio))->chatURL, address);
 
     struct Tab
     {
@@ -346,6 +391,95 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
         EXPECT_TRUE(processEventsUntil([&] { return tab.shows(older->rows()); }))
             << older->tabBar()->buttons()[tab.index]->text().toStdString();
     }
+
+    // The tones tab: a new tone is a draft until Save Tone, which says why it refuses.
+    QTest::mouseClick(older->tabBar()->buttons()[3], Qt::LeftButton);
+    TonesPreferncesCallerView* tones = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (tones = older->rows()->findChild<TonesPreferncesCallerView*>()) != nullptr; }));
+    EXPECT_EQ(tones->editor(), nullptr) << "with no tone chosen the hint shows";
+    QStringList before;
+    for (QPushButton* row : tones->rows()) {
+        before << row->text();
+    }
+    QTest::mouseClick(tones->createButton(), Qt::LeftButton);
+    ASSERT_NE(tones->editor(), nullptr);
+    EXPECT_TRUE(tones->titleField()->text().startsWith(QStringLiteral("New Tone")));
+    tones->titleField()->selectAll();
+    QTest::keyClicks(tones->titleField(), QStringLiteral("Warm"));
+    tones->saveButton()->setEnabled(true);
+    tones->saveButton()->click();
+    EXPECT_FALSE(tones->refusal().isEmpty()) << "samples too short are refused";
+    QStringList listed;
+    for (QPushButton* row : tones->rows()) {
+        listed << row->text();
+    }
+    EXPECT_EQ(listed, before) << "nothing is listed before a save goes through";
+    const QString sample = QString(200, u'a');
+    for (QPlainTextEdit* field : tones->sampleFields()) {
+        field->setPlainText(sample);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return tones->saveButton()->isEnabled(); }));
+    tones->saveButton()->click();
+    QPushButton* warm = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QPushButton* row : tones->rows()) {
+            warm = row->text() == QStringLiteral("Warm") ? row : warm;
+        }
+        return warm != nullptr;
+    })) << tones->refusal().toStdString();
+    QTest::mouseClick(warm, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return tones->removeButton() != nullptr; }));
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-tones-dark.png")
+                    : QStringLiteral("/older-preferences-tones-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    alerts->setNextAnswer(QStringLiteral("Yes"));
+    QTest::mouseClick(tones->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return qsizetype(tones->rows().size()) == before.size(); }));
+    EXPECT_EQ(alerts->questions().last().title, QStringLiteral("Delete the selected Tone ?"));
+
+    // The snippets tab: the older list over the snippet drafts.
+    QTest::mouseClick(older->tabBar()->buttons()[4], Qt::LeftButton);
+    LeftSinppetsView* snippets = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (snippets = older->rows()->findChild<LeftSinppetsView*>()) != nullptr; }));
+    QTest::mouseClick(snippets->createButton(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    snippets->editor()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(snippets->rows().isEmpty()) << "a closed sheet keeps nothing";
+    QTest::mouseClick(snippets->createButton(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    QTest::keyClicks(snippets->editor()->nameField(), QStringLiteral("Sign-off"));
+    QTest::keyClicks(snippets->editor()->instructionField(), QStringLiteral("End with kind regards"));
+    ASSERT_TRUE(snippets->editor()->save());
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->rows().size() == 1; }));
+    EXPECT_EQ(snippets->removeButton(), nullptr) << "no row is picked yet";
+    QTest::mouseClick(snippets->rows().first(), Qt::LeftButton);
+    ASSERT_NE(snippets->editor(), nullptr);
+    snippets->editor()->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->removeButton() != nullptr; }));
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(folder
+            + (dark ? QStringLiteral("/older-preferences-snippets-dark.png")
+                    : QStringLiteral("/older-preferences-snippets-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    alerts->setNextAnswer(QStringLiteral("No"));
+    QTest::mouseClick(snippets->removeButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts->questions().last().title, QStringLiteral("Do you really want to delete the selected snippet?"));
+    EXPECT_EQ(snippets->rows().size(), 1);
+    alerts->setNextAnswer(QStringLiteral("Yes"));
+    QTest::mouseClick(snippets->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return snippets->rows().isEmpty(); }));
 
     // The about tab's "Onboarding Videos" opens the video series.
     QTest::mouseClick(older->tabBar()->buttons()[6], Qt::LeftButton);

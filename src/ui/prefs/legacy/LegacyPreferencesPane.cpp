@@ -1,8 +1,6 @@
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
 
 #include "ui/kit/HelpAndRules.h"
-#include "ui/prefs/AIProviderPane.h"
-#include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/ShortcutsPane.h"
 #include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/TonesPane.h"
@@ -14,22 +12,6 @@
 #include <QVBoxLayout>
 
 namespace corvane::ui {
-
-namespace legacy_pane_detail {
-
-// The providers and, below them, which of their models serves each feature.
-QWidget* aiProviderRows(NewPreferencesVM& vm)
-{
-    auto* rows = new QWidget();
-    auto* column = new QVBoxLayout(rows);
-    column->setSpacing(24);
-    column->addWidget(new AIProviderPane(vm, rows));
-    column->addWidget(new ModelSettingsPane(vm, rows));
-    column->addStretch(1);
-    return rows;
-}
-
-} // namespace legacy_pane_detail
 
 LegacyPreferencesPane::LegacyPreferencesPane(PreferencesServices services, int tab, QWidget* parent)
     : QWidget(parent)
@@ -75,10 +57,10 @@ void LegacyPreferencesPane::showPane(int tab)
         rows = new HotkeyPreferncesCallerView(QStringLiteral("Hotkeys"), *m_preferences);
         break;
     case 3:
-        rows = new TonesPane(*m_preferences);
+        rows = new TonesPreferncesCallerView(*m_preferences);
         break;
     case 5:
-        rows = new SnippetsPane(m_preferences->services());
+        rows = new LeftSinppetsView(m_preferences->services());
         break;
     case 6:
         rows = new PrivacyPreferencesCallerView(*m_preferences);
@@ -90,7 +72,7 @@ void LegacyPreferencesPane::showPane(int tab)
         rows = new iOSPreferencesCallerView(*m_preferences);
         break;
     case 9:
-        rows = legacy_pane_detail::aiProviderRows(*m_preferences);
+        rows = new EnginePreferncesCallerView(*m_preferences);
         break;
     default: {
         // A pane number no tab carries (the brains' 2 among them) keeps the pane shown.

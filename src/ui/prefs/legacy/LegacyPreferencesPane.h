@@ -12,8 +12,10 @@ namespace corvane::ui {
 
 class preferencesTabBarView;
 
-/// The older preferences window's content: the tab bar over the rows of the chosen pane. It holds
-/// a preferences object of its own, as every screen does.
+/// The older preferences window's content: the tab bar over the chosen tab's pane (the older
+/// general, hot-key, engine, privacy, about and mobile panes; the current tone and snippet panes).
+/// It holds a preferences object of its own, as every screen does, and sizes its window as the
+/// preferences say for the tab.
 class LegacyPreferencesPane : public QWidget
 {
     Q_OBJECT
