@@ -218,7 +218,12 @@ const QSet<QString>& organizationHeads()
         // Shops and trades named after their owner ("Bäckerei Schmitt", "Boulangerie Martin").
         u"bäckerei metzgerei autohaus schreinerei tischlerei gärtnerei apotheke kanzlei brauerei druckerei "
         u"spedition boulangerie pâtisserie boucherie pharmacie librairie imprimerie garage panadería farmacia "
-        u"librería gestoría asesoría ferretería");
+        u"librería gestoría asesoría ferretería "
+        u"elektro sanitär optik reisebüro fahrschule gasthof gasthaus weingut zimmerei dachdeckerei malerbetrieb "
+        u"steinmetz cabinet assurances fromagerie menuiserie charcuterie plomberie quincaillerie épicerie brasserie "
+        u"domaine "
+        u"carpintería fontanería pastelería carnicería peluquería joyería zapatería óptica inmobiliaria "
+        u"autoescuela");
     return set;
 }
 
@@ -590,6 +595,7 @@ private:
         // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
         // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
         qsizetype extended = j;
+        bool townWithParticle = false;
         for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
             qsizetype k = extended;
             qsizetype connectors = 0;
@@ -612,7 +618,22 @@ private:
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
                     && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1)));
-            if (organisation || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+            // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+            // particle that is no conjunction and one more word make one town, unless a given name
+            // starts it ("Juan de la Cruz").
+            static const QSet<QString> conjunctions = wordSet(u"and und et y");
+            bool particlesOnly = true;
+            for (qsizetype c = extended; c < k; ++c) {
+                particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
+            }
+            const bool town = particlesOnly && end - k == 1 && extended - i == 1 && i > 0
+                && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
+                && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
+                && !isOrganizationHead(lower(m_words[i]))
+                && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
+                    || l.places.contains(lower(m_words[k])));
+            if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+                townWithParticle = town && !organisation;
                 extended = end;
             } else {
                 break;
@@ -695,7 +716,8 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
-        const bool afterOrganizationCue = from > 0 && !m_words[from - 1].capitalised
+        // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
+        const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
             && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
@@ -709,8 +731,12 @@ private:
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
-        } else if (l.places.contains(joined)) {
+        } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
+            && !l.organizations.contains(joined)) {
+            // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
+            hypotheses = { { NameTag::placeName, 0.88 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
@@ -759,10 +785,48 @@ private:
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
+        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
+            && (m_profile->capitalsMarkNames || !looksLikeNoun(last)) && followsPlaceInList(from, out)) {
+            // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (!hypotheses.isEmpty()) {
             out.append({ first.start, last.end, hypotheses });
         }
         return j;
+    }
+
+    /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
+    /// between them.
+    bool followsPlaceInList(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || from < 2) {
+            return false;
+        }
+        const NameToken& previous = out.last();
+        if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
+            return false;
+        }
+        static const QSet<QString> conjunctions = wordSet(u"and or und oder et ou y e o");
+        qsizetype k = from - 1;
+        bool conjunction = false;
+        if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
+            conjunction = true;
+            --k;
+        }
+        if (m_words[k].writtenEnd != previous.end && m_words[k].end != previous.end) {
+            return false;
+        }
+        const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
+        const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
+        return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+    }
+
+    /// Words that open the names of German towns.
+    static const QSet<QString>& germanPlacePrefixes()
+    {
+        static const QSet<QString> set = wordSet(u"bad sankt st. neu alt groß klein ober unter nieder hohen markt");
+        return set;
     }
 
     /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
@@ -789,7 +853,10 @@ private:
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
             u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
             u"thal"_qs, u"walde"_qs, u"witz"_qs, u"itz"_qs, u"ow"_qs, u"zig"_qs, u"münde"_qs, u"haven"_qs, u"weiler"_qs,
-            u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs };
+            u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs, u"büttel"_qs,
+            u"rath"_qs, u"scheid"_qs, u"hofen"_qs, u"kirch"_qs, u"zell"_qs, u"wald"_qs, u"horst"_qs, u"lohe"_qs,
+            u"mar"_qs, u"lar"_qs, u"beck"_qs, u"bek"_qs, u"kamp"_qs, u"trup"_qs, u"stein"_qs, u"fels"_qs, u"brunn"_qs,
+            u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QString& word = lower(w);
@@ -798,7 +865,17 @@ private:
                 return word.size() >= end.size() + before && word.endsWith(end);
             });
         };
-        return ends(endings, 3) && !ends(nounEndings, 0);
+        if (ends(endings, 3) && !ends(nounEndings, 0)) {
+            return true;
+        }
+        // "Neuenkirchen-Vörden": a double name has the ending on either part.
+        const qsizetype hyphen = word.indexOf(u'-');
+        if (hyphen > 2) {
+            const QString head = word.left(hyphen);
+            return std::any_of(endings.begin(), endings.end(),
+                [&head](const QString& end) { return head.size() >= end.size() + 3 && head.endsWith(end); });
+        }
+        return false;
     }
 
     /// The word after word `k` is one of the verbs that people do, with only a blank between.
