@@ -69,7 +69,8 @@ const std::vector<Row>& rows()
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:\\d{1,2}\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\s?(?:[ºª°]|(?-i:[rnta])\\b)|"
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
+            "\\b)|"
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|esc\\.|"
             "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
@@ -116,13 +117,16 @@ const std::vector<Row>& rows()
                   + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
-            { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino|rúa|ronda|"
-                                        "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|"
-                                        "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)\\s{1,3}"
-                                        "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
+            { compileRow(
+                  QStringLiteral(
+                      "(?:\\b(?:calle|c/"
+                      "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
+                      "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|"
+                      "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
+                      "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
                   + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
-                  + QStringLiteral(
-                      "){0,4}(?:,?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}|\\s{1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
+                  + QStringLiteral("){0,4}(?:,?\\s{0,3}(?:(?:n\\.?\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}|\\s{"
+                                   "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
                   + spanishUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::spanishStreet, 2, 230 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
@@ -224,7 +228,7 @@ const WordTrie& keywordTrie()
             u"faubourg sentier");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
-            u"callejón carrer avinguda passeig plaça polígono urbanización urb");
+            u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº");
         add(Anchor::month,
             u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "

@@ -223,7 +223,11 @@ const QSet<QString>& organizationHeads()
         u"steinmetz cabinet assurances fromagerie menuiserie charcuterie plomberie quincaillerie épicerie brasserie "
         u"domaine "
         u"carpintería fontanería pastelería carnicería peluquería joyería zapatería óptica inmobiliaria "
-        u"autoescuela");
+        u"autoescuela "
+        // Public bodies, schools, courts and inns that open a name in French and Spanish.
+        u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
+        u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
+        u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis");
     return set;
 }
 
@@ -234,7 +238,8 @@ bool isOrganizationHead(const QString& lower)
         return true;
     }
     static const QStringList compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
-        u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs };
+        u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
+        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
     return std::any_of(compoundEnds.begin(), compoundEnds.end(),
         [&lower](const QString& end) { return lower.size() > end.size() + 2 && lower.endsWith(end); });
 }
@@ -536,9 +541,20 @@ private:
     {
         const Word& previous = m_words[k - 1];
         const Word& w = m_words[k];
+        // "Zahnarztpraxis Dr. Lindner", "GmbH & Co. KG": a title inside a firm's name, and legal forms
+        // that follow one another.
+        const bool titleInFirm
+            = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isOrganizationHead(lower(m_words[k - 2]));
+        const bool formAfterForm = organizationSuffixes().contains(written(previous))
+            && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
-        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
+        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs && !titleInFirm
+            && !formAfterForm) {
             return false;
+        }
+        if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
+            && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+            return true;
         }
         if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
@@ -598,6 +614,16 @@ private:
         bool townWithParticle = false;
         for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
             qsizetype k = extended;
+            // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+            // stand between an institution's head word and its particle.
+            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+                && isOrganizationHead(lower(m_words[extended - 1]))) {
+                for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+                     && looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+                     ++adjectives) {
+                    ++k;
+                }
+            }
             qsizetype connectors = 0;
             while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
@@ -820,6 +846,17 @@ private:
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
         const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+    }
+
+    /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
+    bool looksLikeAdjective(const Word& w) const
+    {
+        static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
+            u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
+            u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs };
+        const QString& word = lower(w);
+        return word.size() >= 5 && !m_profile->connectors.contains(word)
+            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
     }
 
     /// Words that open the names of German towns.
