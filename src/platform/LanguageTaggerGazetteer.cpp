@@ -254,6 +254,8 @@ struct Lexicon
     QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
     QSet<QString> family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
     QSet<QString> places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+    /// Towns whose names are also words: places only right after a place preposition.
+    QSet<QString> placeWords = readList(u"places-words.txt"_qs);
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
 };
 
@@ -759,6 +761,13 @@ private:
             hypotheses = { { NameTag::organizationName, 0.9 } };
         } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+        } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
+            && (afterPreposition
+                || (!m_profile->capitalsMarkNames ? placeWordsBefore() : QSet<QString>())
+                       .contains(lower(m_words[from - 1])))
+            && !nextIsNumber(j - 1)) {
+            // "in Essen", "to Reading"; but "in Halle 2" is a hall.
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
@@ -920,6 +929,15 @@ private:
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+    }
+
+    bool nextIsNumber(qsizetype k) const
+    {
+        qsizetype after = m_words[k].writtenEnd;
+        while (after < m_text.size() && m_text[after] == u' ') {
+            ++after;
+        }
+        return after < m_text.size() && m_text[after].isDigit();
     }
 
     bool nextIsComma(qsizetype k) const
