@@ -100,6 +100,7 @@ const std::vector<Row>& rows()
                                         "Obere|Untere|Große|Kleine)\\s)?"
                                         "[\\p{L}-]{0,40}"
                                         "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                        "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                                         "\\s{1,3}\\d{1,4}[a-z]?")
                   + germanUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::germanStreet, 80, 80 });
@@ -113,8 +114,9 @@ const std::vector<Row>& rows()
             { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
                                         "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
                                         "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord + QStringLiteral("){0,4}") + frenchUnit
-                  + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+                  + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+                  + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord
+                  + QStringLiteral(")?")),
                 T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
             { compileRow(
@@ -124,8 +126,9 @@ const std::vector<Row>& rows()
                       "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|"
                       "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                       "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
-                  + QStringLiteral("){0,4}(?:,?\\s{0,3}(?:(?:n\\.?\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}|\\s{"
+                  + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el)\\s{1,3}){0,2}") + streetWord
+                  + QStringLiteral("){0,4}(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
+                                   "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}|\\s{"
                                    "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
                   + spanishUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::spanishStreet, 2, 230 });
