@@ -193,7 +193,7 @@ const QSet<QString>& organizationSuffixes()
         u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
         u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
         u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
-        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery");
+        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery Partner Kollegen");
     return set;
 }
 
@@ -227,7 +227,8 @@ const QSet<QString>& organizationHeads()
         // Public bodies, schools, courts and inns that open a name in French and Spanish.
         u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
         u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
-        u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis");
+        u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
+        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr.");
     return set;
 }
 
@@ -372,7 +373,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
             const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                || w.lower == u"st"_qs;
+                || organizationHeads().contains(w.lower + u'.') || w.lower == u"st"_qs;
             if (abbreviation || initial || known) {
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(w.lower + u'.');
@@ -391,7 +392,8 @@ QList<Word> words(const QString& text, const Profile& profile)
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
-            && !organizationSuffixes().contains(w.text) && w.lower != u"st."_qs;
+            && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
+            && w.lower != u"st."_qs;
         out.append(std::move(w));
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
@@ -551,7 +553,7 @@ private:
             && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
         if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs && !titleInFirm
-            && !formAfterForm) {
+            && !formAfterForm && !organizationHeads().contains(lower(previous))) {
             return false;
         }
         if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
@@ -862,7 +864,7 @@ private:
     {
         static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
             u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
-            u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs };
+            u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
         const QString& word = lower(w);
         return word.size() >= 5 && !m_profile->connectors.contains(word)
             && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
