@@ -72,7 +72,8 @@ const std::vector<Row>& rows()
             "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
             "\\b)|"
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
-            "derecha|dcha\\.?|dch\\.?|centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|esc\\.|"
+            "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
+            "esc\\.|"
             "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
@@ -125,8 +126,10 @@ const std::vector<Row>& rows()
                       "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                       "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|"
                       "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
-                      "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el)\\s{1,3}){0,2}") + streetWord
+                      "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}")
+                  + streetWord
+                  + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
+                  + streetWord
                   + QStringLiteral("){0,4}(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
                                    "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}|\\s{"
                                    "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
