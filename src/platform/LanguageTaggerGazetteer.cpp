@@ -647,7 +647,8 @@ private:
             const QString before = phrase(i, extended);
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
-                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1)));
+                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
+                    && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
             // starts it ("Juan de la Cruz").
@@ -744,6 +745,12 @@ private:
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
             && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
+            return from + 1;
+        }
+        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from.
+        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && l.places.contains(lower(first).chopped(1))) {
+            out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
