@@ -545,16 +545,17 @@ private:
     {
         const Word& previous = m_words[k - 1];
         const Word& w = m_words[k];
-        // "Zahnarztpraxis Dr. Lindner", "GmbH & Co. KG": a title inside a firm's name, and legal forms
-        // that follow one another.
-        const bool titleInFirm
-            = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isOrganizationHead(lower(m_words[k - 2]));
-        const bool formAfterForm = organizationSuffixes().contains(written(previous))
-            && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
-        // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
-        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs && !titleInFirm
-            && !formAfterForm && !organizationHeads().contains(lower(previous))) {
-            return false;
+        // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
+        // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
+        // an abbreviated kind of firm ("Gebr. Heinemann").
+        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
+            const bool titleInFirm = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised
+                && isOrganizationHead(lower(m_words[k - 2]));
+            const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
+                && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
+            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
+                return false;
+            }
         }
         if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
