@@ -782,6 +782,10 @@ private:
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
+        } else if (unknownWords && !afterTitle && !afterDeterminer && afterEmploymentVerb(from)) {
+            // "travaille pour Velorix", "trabaja en Tecnoval", "works for Quorvane": where someone works is
+            // a firm, though the preposition also takes towns.
+            hypotheses = { { NameTag::organizationName, 0.85 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
@@ -876,6 +880,18 @@ private:
         const QString& word = lower(w);
         return word.size() >= 5 && !m_profile->connectors.contains(word)
             && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+    }
+
+    /// Whether word `from` follows a preposition that follows a verb of working for someone.
+    bool afterEmploymentVerb(qsizetype from) const
+    {
+        static const QSet<QString> prepositions = wordSet(u"at for by bei für pour chez par en para por");
+        static const QSet<QString> verbs = wordSet(
+            u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
+            u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
+            u"trabajó trabajo empleado empleada contratado contratada");
+        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(lower(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
     }
 
     /// Words that open the names of German towns.
