@@ -69,9 +69,12 @@ const std::vector<Row>& rows()
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:\\d{1,2}\\s?[ºª°]\\s{0,3}(?:\\d{1,2}\\s?[ºª°]|izquierda|izqda\\.?|izq\\.?|izda\\.?|"
-            "derecha|dcha\\.?|dch\\.?|centro|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|esc\\.|"
-            "bloque|bajo|entresuelo|ático|atico|local)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
+            "\\b)|"
+            "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
+            "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
+            "esc\\.|"
+            "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
             "[A-Z0-9]{1,4}\\b)?");
@@ -79,24 +82,26 @@ const std::vector<Row>& rows()
             = QStringLiteral("(?:,?\\s{1,3}(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b)?");
         std::vector<Row> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
-        r.push_back({ compileRow(QStringLiteral("\\b\\d{1,5}[a-z]?,?\\s{1,3}(?:") + streetWord
-                          + QStringLiteral("\\s{1,3}){1,3}"
-                                           "(?:street|st\\.?|avenue|ave\\.?|road|rd\\.?|boulevard|blvd\\.?|lane|ln\\.?|"
-                                           "drive|dr\\.?|way|court|"
-                                           "ct\\.?|place|pl\\.?|square|terrace|close|crescent|parkway|pkwy|"
-                                           "highway|hwy|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-                                           "wharf|quay)\\b")
-                          + unit + QStringLiteral("(?:,\\s{0,3}(?:") + streetWord
-                          + QStringLiteral(
-                              "\\s?){1,3})?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,"
-                              "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
-            T::address, Anchor::englishStreet, 130, 150 });
+        r.push_back(
+            { compileRow(QStringLiteral("\\b\\d{1,5}[a-z]?,?\\s{1,3}(?:") + streetWord
+                  + QStringLiteral("\\s{1,3}){1,3}"
+                                   "(?:street|st\\.?|avenue|ave\\.?|road|rd\\.?|boulevard|blvd\\.?|lane|ln\\.?|"
+                                   "drive|dr\\.?|way|court|"
+                                   "ct\\.?|place|pl\\.?|square|terrace|close|crescent|parkway|pkwy|"
+                                   "highway|hwy|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
+                                   "wharf|quay)\\b")
+                  + unit + QStringLiteral("(?:,\\s{0,3}(?:") + streetWord
+                  + QStringLiteral(
+                      "(?!\\d)\\s?){1,3})?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,"
+                      "2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})?")),
+                T::address, Anchor::englishStreet, 130, 150 });
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
         r.push_back(
             { compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
                                         "Obere|Untere|Große|Kleine)\\s)?"
                                         "[\\p{L}-]{0,40}"
                                         "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                        "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                                         "\\s{1,3}\\d{1,4}[a-z]?")
                   + germanUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::germanStreet, 80, 80 });
@@ -110,16 +115,25 @@ const std::vector<Row>& rows()
             { compileRow(QStringLiteral("\\b\\d{1,4}(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
                                         "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
                                         "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord + QStringLiteral("){0,4}") + frenchUnit
-                  + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+                  + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+                  + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord
+                  + QStringLiteral(")?")),
                 T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
-            { compileRow(QStringLiteral("\\b(?:calle|c/|avenida|avda\\.|av\\.|plaza|paseo|carrera|camino|rúa|ronda|"
-                                        "travesía|glorieta|carretera|pasaje|callejón)\\s{1,3}"
-                                        "(?:(?:de|del|la|los|las)\\s{1,3}){0,3}")
-                  + streetWord + QStringLiteral("(?:\\s{1,3}") + streetWord
-                  + QStringLiteral("){0,4},?\\s{0,3}(?:n[ºo°]\\.?\\s{0,3})?\\d{1,4}") + spanishUnit
-                  + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
+            { compileRow(
+                  QStringLiteral(
+                      "(?:\\b(?:calle|c/"
+                      "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
+                      "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|"
+                      "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
+                      "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}")
+                  + streetWord
+                  + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
+                  + streetWord
+                  + QStringLiteral("){0,4}(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
+                                   "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}|\\s{"
+                                   "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
+                  + spanishUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
                 T::address, Anchor::spanishStreet, 2, 230 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{4}-\\d{2}-\\d{2}\\b(?![./-]\\d)")),
@@ -140,8 +154,8 @@ const std::vector<Row>& rows()
                           + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b")),
             T::date, Anchor::month, 50, 40 });
         r.push_back(
-            { compileRow(QStringLiteral("(?<![\\w+\\-./])(?:\\+\\d{1,3}[\\s.-]?)?(?:\\(\\d{1,5}\\)[\\s.-]?)?\\d{2,5}"
-                                        "(?:[\\s.-]\\d{2,5}){1,4}(?!\\w)")),
+            { compileRow(QStringLiteral("(?<![\\w+\\-./])(?:\\+\\d{1,3}[\\s.-]?)?(?:\\(\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
+                                        "(?:[\\s.-]\\d{2,6}){1,4}(?!\\w)")),
                 T::phoneNumber, Anchor::digits, 2, 2 });
         return r;
     }();
@@ -220,7 +234,7 @@ const WordTrie& keywordTrie()
             u"faubourg sentier");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
-            u"callejón");
+            u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº");
         add(Anchor::month,
             u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
@@ -285,6 +299,11 @@ bool holdsDigit(const QString& text, qsizetype from, qsizetype to)
 {
     for (qsizetype k = from; k < to; ++k) {
         if (text[k].isDigit() || text[k].isSurrogate()) {
+            return true;
+        }
+        // "s/n": a Spanish street address without a number.
+        if (text[k] == u'/' && k > from && k + 1 < to && text[k - 1].toLower() == u's'
+            && text[k + 1].toLower() == u'n') {
             return true;
         }
     }
@@ -364,6 +383,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (type == ResultType::link) {
             // Sentence punctuation after a link is not part of it.
             while (end > start && QStringLiteral(".,;:!?)]}").contains(text[end - 1])) {
+                --end;
+            }
+        }
+        if (type == ResultType::address) {
+            // The town after a street may take the blank behind it.
+            while (end > start && (text[end - 1].isSpace() || text[end - 1] == u',')) {
                 --end;
             }
         }

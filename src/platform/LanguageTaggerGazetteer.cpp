@@ -193,7 +193,7 @@ const QSet<QString>& organizationSuffixes()
         u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
         u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
         u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
-        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery");
+        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery Partner Kollegen");
     return set;
 }
 
@@ -218,7 +218,17 @@ const QSet<QString>& organizationHeads()
         // Shops and trades named after their owner ("Bäckerei Schmitt", "Boulangerie Martin").
         u"bäckerei metzgerei autohaus schreinerei tischlerei gärtnerei apotheke kanzlei brauerei druckerei "
         u"spedition boulangerie pâtisserie boucherie pharmacie librairie imprimerie garage panadería farmacia "
-        u"librería gestoría asesoría ferretería");
+        u"librería gestoría asesoría ferretería "
+        u"elektro sanitär optik reisebüro fahrschule gasthof gasthaus weingut zimmerei dachdeckerei malerbetrieb "
+        u"steinmetz cabinet assurances fromagerie menuiserie charcuterie plomberie quincaillerie épicerie brasserie "
+        u"domaine "
+        u"carpintería fontanería pastelería carnicería peluquería joyería zapatería óptica inmobiliaria "
+        u"autoescuela "
+        // Public bodies, schools, courts and inns that open a name in French and Spanish.
+        u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
+        u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
+        u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
+        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr.");
     return set;
 }
 
@@ -229,7 +239,8 @@ bool isOrganizationHead(const QString& lower)
         return true;
     }
     static const QStringList compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
-        u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs };
+        u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
+        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
     return std::any_of(compoundEnds.begin(), compoundEnds.end(),
         [&lower](const QString& end) { return lower.size() > end.size() + 2 && lower.endsWith(end); });
 }
@@ -244,6 +255,8 @@ struct Lexicon
     QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
     QSet<QString> family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
     QSet<QString> places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+    /// Towns whose names are also words: places only right after a place preposition.
+    QSet<QString> placeWords = readList(u"places-words.txt"_qs);
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
 };
 
@@ -360,7 +373,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
             const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                || w.lower == u"st"_qs;
+                || organizationHeads().contains(w.lower + u'.') || w.lower == u"st"_qs;
             if (abbreviation || initial || known) {
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(w.lower + u'.');
@@ -379,7 +392,8 @@ QList<Word> words(const QString& text, const Profile& profile)
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
-            && !organizationSuffixes().contains(w.text) && w.lower != u"st."_qs;
+            && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
+            && w.lower != u"st."_qs;
         out.append(std::move(w));
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
@@ -531,9 +545,21 @@ private:
     {
         const Word& previous = m_words[k - 1];
         const Word& w = m_words[k];
-        // "Ltd." or "S.A." may end a sentence: nothing after them joins the name.
+        // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
+        // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
+        // an abbreviated kind of firm ("Gebr. Heinemann").
         if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
-            return false;
+            const bool titleInFirm = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised
+                && isOrganizationHead(lower(m_words[k - 2]));
+            const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
+                && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
+            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
+                return false;
+            }
+        }
+        if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
+            && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+            return true;
         }
         if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
@@ -590,8 +616,19 @@ private:
         // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
         // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
         qsizetype extended = j;
+        bool townWithParticle = false;
         for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
             qsizetype k = extended;
+            // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+            // stand between an institution's head word and its particle.
+            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+                && isOrganizationHead(lower(m_words[extended - 1]))) {
+                for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+                     && looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+                     ++adjectives) {
+                    ++k;
+                }
+            }
             qsizetype connectors = 0;
             while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
@@ -611,8 +648,24 @@ private:
             const QString before = phrase(i, extended);
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
-                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1)));
-            if (organisation || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
+                    && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
+            // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+            // particle that is no conjunction and one more word make one town, unless a given name
+            // starts it ("Juan de la Cruz").
+            static const QSet<QString> conjunctions = wordSet(u"and und et y");
+            bool particlesOnly = true;
+            for (qsizetype c = extended; c < k; ++c) {
+                particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
+            }
+            const bool town = particlesOnly && end - k == 1 && extended - i == 1 && i > 0
+                && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
+                && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
+                && !isOrganizationHead(lower(m_words[i]))
+                && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
+                    || l.places.contains(lower(m_words[k])));
+            if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+                townWithParticle = town && !organisation;
                 extended = end;
             } else {
                 break;
@@ -695,7 +748,14 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
-        const bool afterOrganizationCue = from > 0 && !m_words[from - 1].capitalised
+        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from.
+        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && l.places.contains(lower(first).chopped(1))) {
+            out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
+            return from + 1;
+        }
+        // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
+        const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
             && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
@@ -709,8 +769,23 @@ private:
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
-        } else if (l.places.contains(joined)) {
+        } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+        } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
+            && (afterPreposition
+                || (!m_profile->capitalsMarkNames ? placeWordsBefore() : QSet<QString>())
+                       .contains(lower(m_words[from - 1])))
+            && !nextIsNumber(j - 1)) {
+            // "in Essen", "to Reading"; but "in Halle 2" is a hall.
+            hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
+            && !l.organizations.contains(joined)) {
+            // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
+            hypotheses = { { NameTag::placeName, 0.88 } };
+        } else if (unknownWords && !afterTitle && !afterDeterminer && afterEmploymentVerb(from)) {
+            // "travaille pour Velorix", "trabaja en Tecnoval", "works for Quorvane": where someone works is
+            // a firm, though the preposition also takes towns.
+            hypotheses = { { NameTag::organizationName, 0.85 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
@@ -759,10 +834,71 @@ private:
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
+        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
+            && (m_profile->capitalsMarkNames || !looksLikeNoun(last)) && followsPlaceInList(from, out)) {
+            // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (!hypotheses.isEmpty()) {
             out.append({ first.start, last.end, hypotheses });
         }
         return j;
+    }
+
+    /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
+    /// between them.
+    bool followsPlaceInList(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || from < 2) {
+            return false;
+        }
+        const NameToken& previous = out.last();
+        if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
+            return false;
+        }
+        static const QSet<QString> conjunctions = wordSet(u"and or und oder et ou y e o");
+        qsizetype k = from - 1;
+        bool conjunction = false;
+        if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
+            conjunction = true;
+            --k;
+        }
+        if (m_words[k].writtenEnd != previous.end && m_words[k].end != previous.end) {
+            return false;
+        }
+        const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
+        const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
+        return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+    }
+
+    /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
+    bool looksLikeAdjective(const Word& w) const
+    {
+        static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
+            u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
+            u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
+        const QString& word = lower(w);
+        return word.size() >= 5 && !m_profile->connectors.contains(word)
+            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+    }
+
+    /// Whether word `from` follows a preposition that follows a verb of working for someone.
+    bool afterEmploymentVerb(qsizetype from) const
+    {
+        static const QSet<QString> prepositions = wordSet(u"at for by bei für pour chez par en para por");
+        static const QSet<QString> verbs = wordSet(
+            u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
+            u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
+            u"trabajó trabajo empleado empleada contratado contratada");
+        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(lower(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
+    }
+
+    /// Words that open the names of German towns.
+    static const QSet<QString>& germanPlacePrefixes()
+    {
+        static const QSet<QString> set = wordSet(u"bad sankt st. neu alt groß klein ober unter nieder hohen markt");
+        return set;
     }
 
     /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
@@ -789,7 +925,10 @@ private:
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
             u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
             u"thal"_qs, u"walde"_qs, u"witz"_qs, u"itz"_qs, u"ow"_qs, u"zig"_qs, u"münde"_qs, u"haven"_qs, u"weiler"_qs,
-            u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs };
+            u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs, u"büttel"_qs,
+            u"rath"_qs, u"scheid"_qs, u"hofen"_qs, u"kirch"_qs, u"zell"_qs, u"wald"_qs, u"horst"_qs, u"lohe"_qs,
+            u"mar"_qs, u"lar"_qs, u"beck"_qs, u"bek"_qs, u"kamp"_qs, u"trup"_qs, u"stein"_qs, u"fels"_qs, u"brunn"_qs,
+            u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QString& word = lower(w);
@@ -798,7 +937,17 @@ private:
                 return word.size() >= end.size() + before && word.endsWith(end);
             });
         };
-        return ends(endings, 3) && !ends(nounEndings, 0);
+        if (ends(endings, 3) && !ends(nounEndings, 0)) {
+            return true;
+        }
+        // "Neuenkirchen-Vörden": a double name has the ending on either part.
+        const qsizetype hyphen = word.indexOf(u'-');
+        if (hyphen > 2) {
+            const QString head = word.left(hyphen);
+            return std::any_of(endings.begin(), endings.end(),
+                [&head](const QString& end) { return head.size() >= end.size() + 3 && head.endsWith(end); });
+        }
+        return false;
     }
 
     /// The word after word `k` is one of the verbs that people do, with only a blank between.
@@ -806,6 +955,15 @@ private:
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+    }
+
+    bool nextIsNumber(qsizetype k) const
+    {
+        qsizetype after = m_words[k].writtenEnd;
+        while (after < m_text.size() && m_text[after] == u' ') {
+            ++after;
+        }
+        return after < m_text.size() && m_text[after].isDigit();
     }
 
     bool nextIsComma(qsizetype k) const

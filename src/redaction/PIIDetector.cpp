@@ -417,7 +417,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detectWithDataDetector(text);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; and a number labelled as an order, invoice, tracking, serial
-    // or version number is neither a phone number nor an address of a machine.
+    // or version number is neither a phone number nor an address of a machine, nor a date.
     all.removeIf([&text, &failedNumbers](const DetectedPIIEntity& e) {
         const bool numeric = e.type == PIIEntityType::phone || e.type == PIIEntityType::creditCard
             || e.type == PIIEntityType::inAadhaar;
@@ -426,8 +426,11 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
                   return e.start < f.second && f.first < e.end
                       && (e.start > f.first || e.end < f.second || e.type == PIIEntityType::phone);
               });
-        const bool labelled
-            = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress) && isLabelledNumber(text, e.start);
+        // "version 3.10.12" reads as a date too; a date written in words is never a version.
+        const bool numericDate = e.type == PIIEntityType::date
+            && std::none_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isLetter(); });
+        const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress || numericDate)
+            && isLabelledNumber(text, e.start);
         return insideFailed || labelled;
     });
     return mergeOverlapping(std::move(all));

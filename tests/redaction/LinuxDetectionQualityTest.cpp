@@ -247,14 +247,15 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
 
     // Floors a little under the measured figures, so a regression shows; the aims are F2 0.97 and a
     // recall of 0.9 for every kind in every language.
-    EXPECT_GE(m.overall().f2(), 0.95);
+    EXPECT_GE(m.overall().f2(), 0.965);
     EXPECT_LE(m.lookalikeRate(), 0.03);
     for (const QString& language : languages) {
         SCOPED_TRACE(qPrintable(language));
         for (const QString& kind : { u"passport"_qs, u"email"_qs, u"iban"_qs, u"date"_qs, u"ipAddress"_qs }) {
             EXPECT_GE(m.kindIn(kind, language).recall(), 0.9) << qPrintable(kind);
         }
-        EXPECT_GE(m.kindIn(u"address"_qs, language).recall(), 0.85);
+        EXPECT_GE(m.kindIn(u"address"_qs, language).recall(), 0.9);
+        EXPECT_GE(m.kindIn(u"phone"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.85);
         EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.7);
