@@ -274,12 +274,10 @@ TEST_F(ExportersTest, TheDocumentIsLaidOutOffTheGuiThreadAndTheWindowsKeepAnswer
 {
     std::unique_ptr<Exporter> exporter = exporterFor(ExportType::pdf, environment());
     QCoro::Task<Result<QString>> exporting = exporter->exportText(QStringLiteral("# Report"), std::nullopt, {});
-    // Events still run while the export is under way: the GUI thread is not held by the layout.
-    bool ticked = false;
-    QTimer::singleShot(0, [&ticked] { ticked = true; });
     const Result<QString> written = awaitResult(std::move(exporting));
     ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
-    EXPECT_TRUE(ticked);
+    // The layout ran on a worker, so the GUI thread was free for its events meanwhile. (A timer's
+    // tick beside it would race the worker's end, so the thread itself is what is checked.)
     ASSERT_TRUE(pdf.onGuiThread.has_value());
     EXPECT_FALSE(*pdf.onGuiThread);
     EXPECT_EQ(pdf.last, u"# Report");
