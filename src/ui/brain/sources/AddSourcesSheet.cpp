@@ -264,7 +264,8 @@ void FileDropZone::paintEvent(QPaintEvent*)
     y += title.height() + 10;
     const QString before = QStringLiteral("or ");
     const QString browse = QStringLiteral("browse");
-    const QString after = QStringLiteral(" to choose from Finder");
+    // Linux has no Finder: the chooser is the desktop's file dialog.
+    const QString after = QStringLiteral(" to choose from your files");
     const QFontMetrics plain(sheetFont(13));
     const QFontMetrics strong(sheetFont(13, QFont::Medium));
     int x = int(card.center().x())
