@@ -118,7 +118,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
     storedBrain(QStringLiteral("Research"));
     open();
     EXPECT_EQ(tabTitles(), texts({ "All", "Local", "Apps", "Web" }));
-    EXPECT_EQ(optionNames().size(), 10);
+    EXPECT_EQ(optionNames().size(), 11);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     ASSERT_TRUE(sheet->grab().toImage().save(folder + QStringLiteral("/add-sources-sheet.png")));
@@ -132,7 +132,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
         { SourceCategory::local, texts({ "Files & Folders" }) },
         { SourceCategory::web, texts({ "Web Page", "YouTube Video" }) },
         { SourceCategory::apps,
-            texts({ "Apple Notes", "Notion", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
+            texts({ "Apple Notes", "Notion", "Google Drive", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
     };
     for (const Case& c : cases) {
         QTest::mouseClick(
@@ -281,7 +281,7 @@ TEST_F(AddSourcesSheetTest, OpeningOnAnIntegrationShowsItsConnectionAtOnce)
     EXPECT_EQ(children[0].integration, IntegrationType::Notion);
 }
 
-// A source with no view here (Google Drive) still leaves the user a way out of the sheet.
+// A source its host has no view for still leaves the user a way out of the sheet.
 TEST_F(AddSourcesSheetTest, ASourceWithoutAViewSaysSoAndCloses)
 {
     storedBrain(QStringLiteral("Research"));
