@@ -318,6 +318,23 @@ QPushButton* learnMoreLink(ConnectionSheetServices& services, QUrl address, QWid
     return link;
 }
 
+/// "Integrate" and the kind's title, the title of the folder and database sheets.
+QString integrateTitle(indexing::IntegrationType type)
+{
+    switch (type) {
+    case indexing::IntegrationType::Devonthink:
+        return QStringLiteral("Integrate Devonthink");
+    case indexing::IntegrationType::Loqseq:
+        return QStringLiteral("Integrate Loqseq");
+    case indexing::IntegrationType::Obsidian:
+        return QStringLiteral("Integrate Obsidian");
+    case indexing::IntegrationType::Roam:
+        return QStringLiteral("Integrate Roam");
+    default:
+        return QStringLiteral("Integrate ") + indexing::displayName(type);
+    }
+}
+
 QLabel* alertLabel(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -344,8 +361,8 @@ DevonthinkConnectionView::DevonthinkConnectionView(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 15, 20, 10);
     column->setSpacing(10);
-    column->addWidget(new ConnectionSheetHeader(
-        indexing::displayName(indexing::IntegrationType::Devonthink), m_services.close, this));
+    column->addWidget(
+        new ConnectionSheetHeader(integrateTitle(indexing::IntegrationType::Devonthink), m_services.close, this));
     column->addStretch(1);
     auto* fieldRow = new QHBoxLayout();
     m_path = new QLineEdit(this);
@@ -441,7 +458,7 @@ FolderConnectionView::FolderConnectionView(
     const std::optional<indexing::IntegrationType> type
         = indexing::integrationTypeFromRaw(m_record.integrationType.value_or(QString()));
     column->addWidget(new ConnectionSheetHeader(
-        type ? indexing::displayName(*type) : m_record.title.value_or(QString()), m_services.close, this));
+        type ? integrateTitle(*type) : m_record.title.value_or(QString()), m_services.close, this));
     column->addStretch(1);
     auto* line = new QHBoxLayout();
     line->addStretch(1);

@@ -409,7 +409,7 @@ DriveConnectionView::DriveConnectionView(ConnectionSheetServices services, Exter
 
     auto* addRow = new QHBoxLayout();
     addRow->addStretch(1);
-    m_add = driveButton(QStringLiteral("Add Selected Folders"), 150, this);
+    m_add = driveButton(QStringLiteral("Add Selected Folders"), 180, this);
     m_add->setObjectName(QStringLiteral("driveAddFolders"));
     connect(m_add, &QAbstractButton::clicked, this, &DriveConnectionView::addSelectedFolders);
     addRow->addWidget(m_add);

@@ -163,8 +163,8 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
             EXPECT_EQ(row->option().description, QStringLiteral("Unavailable on this system"));
         }
     }
-    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
-    EXPECT_EQ(badges.mid(8), texts({ "Add", "Add" }));
+    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 8);
+    EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), QColor(Qt::blue));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));
 }
