@@ -462,8 +462,8 @@ QCoro::Task<void> DriveConnectionView::checkSignedIn()
     if (!self || !stored) {
         co_return;
     }
-    // Tokens are kept: the listing tells whether Drive still takes them.
-    auto listing = loadFolders();
+    // Tokens are kept: the sheet counts as connected only once Drive has taken them.
+    auto listing = loadFolders(false);
     co_await std::move(listing);
 }
 
@@ -503,14 +503,16 @@ QCoro::Task<void> DriveConnectionView::signIn()
         setError(signedIn.error().message());
         co_return;
     }
-    auto listing = loadFolders();
+    auto listing = loadFolders(true);
     co_await std::move(listing);
 }
 
-QCoro::Task<void> DriveConnectionView::loadFolders()
+QCoro::Task<void> DriveConnectionView::loadFolders(bool signedIn)
 {
     QPointer<DriveConnectionView> self(this);
-    setConnected(true);
+    if (signedIn) {
+        setConnected(true);
+    }
     m_tree->setLoading(true);
     auto listing = drivefolders::topLevel(m_services.sources->driveClient(connectionId()));
     const Result<DriveFolderPick> top = co_await std::move(listing);
@@ -520,13 +522,15 @@ QCoro::Task<void> DriveConnectionView::loadFolders()
     m_tree->setLoading(false);
     if (!top) {
         if (isNotSignedIn(top.error())) {
-            // Drive no longer takes the kept tokens: the user connects anew.
+            // Drive does not take the tokens: the user connects anew.
             setConnected(false);
             co_return;
         }
+        setConnected(true);
         setError(QStringLiteral("Failed to load Google Drive folders: ") + top.error().message());
         co_return;
     }
+    setConnected(true);
     m_tree->setFolders({ *top });
     m_hasFolders = true;
     updateAddRow();

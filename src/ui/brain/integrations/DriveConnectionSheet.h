@@ -102,7 +102,8 @@ public:
 private:
     QCoro::Task<void> checkSignedIn();
     QCoro::Task<void> signIn();
-    QCoro::Task<void> loadFolders();
+    /// Lists the top of the Drive; `signedIn`: a sign-in just finished, so the tree shows while it loads.
+    QCoro::Task<void> loadFolders(bool signedIn);
     QCoro::Task<void> fetchAndAdd(QStringList ids);
     QString connectionId() const;
     void setConnected(bool connected);

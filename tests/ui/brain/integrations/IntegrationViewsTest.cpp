@@ -352,4 +352,53 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
     saveShot(*sheet, QStringLiteral("drive-connect-light"));
 }
 
+// Kept tokens Drive no longer takes (refused, and refused again after a refresh) leave the sheet on
+// its connect panel: it is never shown as connected on tokens alone.
+TEST_F(IntegrationViewsTest, KeptDriveTokensThatDriveRefusesLeaveTheConnectPanel)
+{
+    storedBrain(QStringLiteral("Research"));
+    IntegrationSourceServices driveServices { std::make_shared<HttpClient>(), nullptr, {}, server.baseUrl() };
+    driveServices.secrets = &secrets;
+    driveServices.drive.clientId = QStringLiteral("client-id");
+    driveServices.drive.tokenUrl = server.url(QStringLiteral("/token"));
+    driveServices.driveApiBase = server.baseUrl();
+    sources = std::make_shared<IntegrationSources>(driveServices);
+    const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(IntegrationType::GoogleDrive);
+    ASSERT_TRUE(record.has_value());
+    DriveCredentials kept;
+    kept.accessToken = SecretString(QStringLiteral("revoked"));
+    kept.refreshToken = SecretString(QStringLiteral("revoked-refresh"));
+    kept.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    ASSERT_TRUE(
+        async_test::awaitResult(sources->driveCredentials(record->objectId.toString(QUuid::WithoutBraces)).save(kept))
+            .ok());
+    server.on("GET", QStringLiteral("/drive/v3/files"), ScriptedResponse::json(R"({"error":"revoked"})", 401));
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"error":"invalid_grant"})", 400));
+
+    auto sheet = openSheetOnApp(QStringLiteral("Google Drive"));
+    auto* drive = sheet->findChild<DriveConnectionView*>();
+    ASSERT_NE(drive, nullptr);
+    // The listing has ended once the tree leaves its loading look after the refused refresh.
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return !server.requestsTo("POST", QStringLiteral("/token")).empty()
+            && drive->folderTree()->shownState() == u"empty";
+    }));
+    EXPECT_FALSE(drive->isConnected());
+    EXPECT_TRUE(drive->connectPanel()->isVisible());
+    EXPECT_FALSE(drive->folderTree()->isVisible());
+    EXPECT_TRUE(drive->errorText().isEmpty());
+}
+
+} // namespace corvane::ui::integration_views_test    // The listing has ended once the tree leaves its loading look
+  // after the refused refresh.
+ASSERT_TRUE(async_test::processEventsUntil([&] {
+    return !server.requestsTo("POST", QStringLiteral("/token")).empty()
+        && drive->folderTree()->shownState() == u"empty";
+}));
+EXPECT_FALSE(drive->isConnected());
+EXPECT_TRUE(drive->connectPanel()->isVisible());
+EXPECT_FALSE(drive->folderTree()->isVisible());
+EXPECT_TRUE(drive->errorText().isEmpty());
+}
+
 } // namespace corvane::ui::integration_views_test
