@@ -943,7 +943,8 @@ void AppDelegate::makeBrainController()
         AutoSyncService::Services sync;
         sync.store = &m_stores->main();
         sync.indexing = m_environment.indexing;
-        sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>());
+        sync.listing = std::make_shared<DiskFolderListing>(
+            std::make_shared<UnavailableNotesSource>(), m_environment.integrationSources);
         m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
         connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
     }

@@ -128,6 +128,8 @@ public:
     std::shared_ptr<OfflineModelReadiness> offlineModelOffers();
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
+    /// Opens an address in the user's browser; false when it could not.
+    bool openUrl(const QUrl& url) const { return m_openUrl && m_openUrl(url); }
     /// The agent's retrieval quality harness over the chat model and the agent's tools; absent
     /// until the chat session is built (and in an environment without HTTP).
     agent::RAGQualityTester* ragQualityTester() const { return m_ragQualityTester.get(); }

@@ -368,6 +368,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);
     environment.notionBaseUrl = std::move(machine.notionBaseUrl);
+    environment.driveApiBase = std::move(machine.driveApiBase);
+    environment.driveTokenUrl = std::move(machine.driveTokenUrl);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     // Brains' vectors stay loaded between questions as far as the machine's memory allows.
     ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));

@@ -110,6 +110,9 @@ struct AppEnvironment
     std::shared_ptr<IntegrationSources> integrationSources;
     /// The Notion API's address; empty: the public one (tests point it at a local server).
     QUrl notionBaseUrl;
+    /// The Drive API's address and Google's token endpoint; empty: the public ones.
+    QUrl driveApiBase;
+    QUrl driveTokenUrl;
     /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
     std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
         = std::make_shared<std::function<void(const QString&)>>();
@@ -236,6 +239,9 @@ struct AppEnvironment
         ProviderHealthEndpoints healthEndpoints;
         /// Empty: the public Notion API.
         QUrl notionBaseUrl;
+        /// Empty: the public Drive API and Google's token endpoint.
+        QUrl driveApiBase;
+        QUrl driveTokenUrl;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
         /// Where the on-device runtime plug-in is looked for; empty: beside the program.

@@ -117,6 +117,10 @@ void AppEnvironment::composeIndexing()
     sourceServices.secrets = platform.secrets.get();
     // The OAuth client of Google sign-in is a setting; without one Drive says it is not configured.
     sourceServices.drive.clientId = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientID")) : QString();
+    sourceServices.driveApiBase = driveApiBase;
+    if (!driveTokenUrl.isEmpty()) {
+        sourceServices.drive.tokenUrl = driveTokenUrl;
+    }
     integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
     indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
     // Notion pages and Drive files tell the run whether they changed; web pages as before.

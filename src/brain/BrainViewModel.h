@@ -40,6 +40,7 @@ namespace corvane {
 
 class ArcQuestionGenerator;
 class FileChooser;
+struct DriveFolderPick;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
@@ -397,6 +398,22 @@ public:
     /// integration, without pages or when the token cannot be stored.
     QCoro::Task<IndexingStartOutcome> addNotion(
         QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Adds files and folders on this computer to the selected brain as entries of its integration
+    /// `integrationRecord` (a note-app folder, a DEVONthink database), read by that kind's source,
+    /// and indexes them. Refused without that integration of the selected brain.
+    QCoro::Task<IndexingStartOutcome> addIntegrationPaths(
+        QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// Lets the user pick files and folders for the integration and adds them as above; the
+    /// integration takes the brain's auto-sync first. A cancelled choice adds nothing.
+    QCoro::Task<std::optional<IndexingStartOutcome>> chooseIntegrationPaths(QUuid integrationRecord);
+    /// Where the user picks files and folders; none in a program without windows.
+    std::shared_ptr<FileChooser> fileChooser() const { return m_services.fileChooser; }
+    /// Adds picked Drive folders, with what is known below them, to the brain `brainRecord` (the
+    /// one selected when the user started) through its Drive integration `integrationRecord`, and
+    /// indexes them: the rows are saved before the run reads them, and the integration turns active
+    /// once they are in.
+    QCoro::Task<IndexingStartOutcome> addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
+        QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome = {});
     /// Opens the main window on the selected brain's chat; false without a selected brain or
     /// without a window to open.
     bool openChat();

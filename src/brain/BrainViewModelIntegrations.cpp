@@ -1,8 +1,11 @@
 #include "brain/BrainFileGraph.h"
+#include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
+#include "brain/DriveFolderFiles.h"
 #include "brain/WebAddressFiles.h"
 #include "foundation/DebugLog.h"
+#include "platform/FileChooser.h"
 #include "platform/SecretStore.h"
 #include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
@@ -495,6 +498,129 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
     };
     auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
     co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
+    QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    const std::optional<BrainItemNew> brain = selectedBrain.get();
+    std::optional<ExternalIntegration> record;
+    if (brain) {
+        for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
+            if (candidate.objectId == integrationRecord) {
+                record = candidate;
+            }
+        }
+    }
+    if (!record || !record->integrationType) {
+        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(paths.size());
+    const QString kind = *record->integrationType;
+    AddRows addRows = [paths, passed, integrationRecord, kind](
+                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+        BrainFileHub::LocalRowOptions options;
+        options.isAutoSync = target.autoSync;
+        options.brainFileType = brainfile::typeIntegrations;
+        options.externalIntegration = integrationRecord;
+        options.integrationType = kind;
+        int added = 0;
+        for (const QString& path : paths) {
+            Result<std::optional<BrainFileHub::LocalEntry>> entry
+                = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
+            if (!entry) {
+                return IndexingStartOutcome::nothingIndexable(entry.error().message());
+            }
+            if (entry->has_value()) {
+                roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
+                ++added;
+            }
+        }
+        graph.setIntegrationType(integrationRecord, kind);
+        return added > 0 ? IndexingStartOutcome::started(passed)
+                         : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
+    };
+    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrationPaths(QUuid integrationRecord)
+{
+    if (!m_services.fileChooser) {
+        co_return std::nullopt;
+    }
+    // What the integration brings follows the brain's auto-sync from now on.
+    if (const std::optional<BrainItemNew> brain = selectedBrain.get()) {
+        if (Result<void> kept = updateIntegrationAutoSync(integrationRecord, brain->autoSync); !kept) {
+            print("The integration's auto-sync was not changed: ", kept.error());
+        }
+    }
+    QPointer<BrainViewModel> self(this);
+    FileChoiceRequest request;
+    // The root folder of the vault, graph or export; the source reads everything below it.
+    request.kind = FileChoiceKind::Folder;
+    auto choosing = m_services.fileChooser->choose(request);
+    const QStringList chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+        LumenoErrorItem banner;
+        banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
+        banner.type = LumenoErrorType::warning;
+        banner.autoDismissAfter = 5.0;
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        co_return std::nullopt;
+    }
+    auto adding = addIntegrationPaths(chosen, integrationRecord);
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
+    QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    bool known = false;
+    for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
+        known = known || candidate.objectId == integrationRecord;
+    }
+    if (!known || folders.isEmpty()) {
+        const IndexingStartOutcome refused
+            = IndexingStartOutcome::rejected(QStringLiteral("Choose at least one folder of the connected Drive."));
+        if (onOutcome) {
+            onOutcome(refused);
+        }
+        co_return refused;
+    }
+    const int passed = int(folders.size());
+    AddRows addRows
+        = [folders, passed, integrationRecord](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+              drivefiles::RowOptions options;
+              options.integration = integrationRecord;
+              options.folderCanSync = target.autoSync;
+              options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
+              const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
+              if (added.roots.isEmpty()) {
+                  return IndexingStartOutcome::nothingIndexable(
+                      QStringLiteral("The chosen folders are in this brain already."));
+              }
+              graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
+              roots.append(added.roots);
+              return IndexingStartOutcome::started(passed);
+          };
+    QPointer<BrainViewModel> self(this);
+    auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    // The rows are in once the run took them; the integration counts as connected from then on.
+    if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
+        if (Result<void> marked = updateIntegration(integrationRecord); !marked) {
+            print("The Drive integration was not marked connected: ", marked.error());
+        }
+    }
+    co_return outcome;
 }
 
 } // namespace corvane

@@ -35,6 +35,16 @@ DriveClient IntegrationSources::driveClient(const QString& connectionId) const
         m_services.driveApiBase);
 }
 
+DriveSignIn IntegrationSources::driveSignIn(const QString& connectionId) const
+{
+    return DriveSignIn(m_services.http, m_services.drive, driveCredentials(connectionId));
+}
+
+DriveCredentialStore IntegrationSources::driveCredentials(const QString& connectionId) const
+{
+    return DriveCredentialStore(m_services.secrets, connectionId);
+}
+
 std::shared_ptr<IntegrationSource> IntegrationSources::make(
     IntegrationType type, SecretString token, std::optional<QString> connectionId) const
 {

@@ -45,6 +45,11 @@ public:
     ParserCaller::IntegrationFactory parserFactory() const;
     /// The Drive client of one connection (by its record key).
     DriveClient driveClient(const QString& connectionId) const;
+    /// The sign-in of one connection, and where its tokens are kept.
+    DriveSignIn driveSignIn(const QString& connectionId) const;
+    DriveCredentialStore driveCredentials(const QString& connectionId) const;
+    /// Whether Google sign-in has its client id.
+    bool isDriveConfigured() const { return !m_services.drive.clientId.trimmed().isEmpty(); }
     /// A Notion client for a token the user typed (the connection sheet's listing).
     NotionClient notionClient(SecretString token) const;
 

@@ -192,7 +192,8 @@ TEST(AutoSyncChanges, OnlyTheTopmostFollowedFoldersAreListed)
 class EndlessListing final : public FolderListing
 {
 public:
-    QCoro::Task<Result<std::optional<LocalEntry>>> list(QString, QString, QStringList, CancelToken token) override
+    QCoro::Task<Result<std::optional<LocalEntry>>> list(
+        QString, QString, QStringList, CancelToken token, std::optional<QUuid>) override
     {
         ++asked;
         auto stopped = awaitStop(token);

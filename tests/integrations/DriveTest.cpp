@@ -1,3 +1,5 @@
+#include "integrations/IntegrationSources.h"
+#include "integrations/autosync/FolderListing.h"
 #include "integrations/drive/DriveClient.h"
 #include "integrations/drive/DriveSource.h"
 
@@ -259,6 +261,61 @@ TEST_F(DriveFixture, EachFileOfASourceSucceedsOrFailsOnItsOwnAndNoFailureBecomes
     for (const RecordedRequest& request : server.requests()) {
         EXPECT_FALSE(request.path.contains(u'\''));
     }
+}
+
+// The auto-sync learns what a followed Drive folder holds through that connection's Drive: the
+// rows' own links, names as titles, ignored files left out; a folder Drive cannot read is an error,
+// never an empty folder.
+TEST_F(DriveFixture, TheAutoSyncListsAFollowedDriveFolderThroughItsConnection)
+{
+    const QUuid integration = QUuid::createUuid();
+    store = DriveCredentialStore(&secrets, integration.toString(QUuid::WithoutBraces));
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    server.on("GET", QStringLiteral("/drive/v3/files/plans_A"),
+        ScriptedResponse::json(R"({"id":"plans_A","name":"Plans","mimeType":"application/vnd.google-apps.folder"})"));
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [](const RecordedRequest& request) {
+        const QString q = QUrlQuery(request.query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        if (q.startsWith(u"'plans_A'")) {
+            return ScriptedResponse::json(R"({"files":[
+                {"id":"drafts_B","name":"Drafts","mimeType":"application/vnd.google-apps.folder"},
+                {"id":"doc_1","name":"Brief","mimeType":"application/vnd.google-apps.document"},
+                {"id":"pic_2","name":"Photo.png","mimeType":"image/png"}]})");
+        }
+        if (q.startsWith(u"'drafts_B'")) {
+            return ScriptedResponse::json(R"({"files":[{"id":"txt_3","name":"Draft","mimeType":"text/plain"}]})");
+        }
+        return ScriptedResponse::json(R"({"error":"gone"})", 404);
+    });
+    IntegrationSourceServices services { http, nullptr, {}, QUrl() };
+    services.secrets = &secrets;
+    services.drive = config;
+    services.driveApiBase = server.baseUrl();
+    DiskFolderListing listing(nullptr, std::make_shared<IntegrationSources>(services));
+
+    const auto listed
+        = async_test::awaitResult(listing.list(QStringLiteral("https://drive.google.com/drive/folders/plans_A"),
+            QStringLiteral("googleDrive"), { QStringLiteral("*.png") }, CancelToken(), integration));
+    ASSERT_TRUE(listed.ok()) << listed.error().describe().toStdString();
+    ASSERT_TRUE(listed->has_value());
+    const BrainFileHub::LocalEntry& top = **listed;
+    EXPECT_EQ(top.path, QStringLiteral("https://drive.google.com/drive/folders/plans_A"));
+    ASSERT_EQ(top.children.size(), 2) << "the sub-folder and the document; the picture is ignored";
+    EXPECT_EQ(top.children[0].path, QStringLiteral("https://drive.google.com/drive/folders/drafts_B"));
+    ASSERT_EQ(top.children[0].children.size(), 1);
+    EXPECT_EQ(top.children[0].children[0].path, QStringLiteral("https://drive.google.com/file/d/txt_3/view"));
+    EXPECT_TRUE(top.children[1].isFile);
+    EXPECT_EQ(top.children[1].title, QStringLiteral("Brief"));
+
+    const auto gone
+        = async_test::awaitResult(listing.list(QStringLiteral("https://drive.google.com/drive/folders/gone_Z"),
+            QStringLiteral("googleDrive"), {}, CancelToken(), integration));
+    EXPECT_FALSE(gone.ok());
+    const std::size_t asked = server.requests().size();
+    const auto quoted
+        = async_test::awaitResult(listing.list(QStringLiteral("https://drive.google.com/drive/folders/a'b"),
+            QStringLiteral("googleDrive"), {}, CancelToken(), integration));
+    EXPECT_FALSE(quoted.ok());
+    EXPECT_EQ(server.requests().size(), asked) << "an id with a quote sends nothing";
 }
 
 } // namespace

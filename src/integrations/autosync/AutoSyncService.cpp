@@ -126,7 +126,8 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
     QList<std::pair<QUuid, BrainFileHub::LocalEntry>> listings;
     for (const QUuid& folder : autosync::foldersToList(*graph, roots)) {
         CancelToken token;
-        auto listing = services.listing->list(graph->path(folder), graph->integrationType(folder), ignored, token);
+        auto listing = services.listing->list(graph->path(folder), graph->integrationType(folder), ignored, token,
+            graph->row(folder).externalIntegration);
         try {
             auto timed = withTimeout(std::move(listing), services.listingTimeout, token);
             Result<std::optional<BrainFileHub::LocalEntry>> listed = co_await std::move(timed);

@@ -344,13 +344,16 @@ void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& re
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     QPointer<QDialog> sheet(dialog);
+    QPointer<AppDelegate> opener(delegate);
     ConnectionSheetServices services { delegate->brains(), delegate->environment().integrationSources,
         [sheet] {
             if (sheet) {
                 sheet->close();
             }
         },
-        {} };
+        [opener](const QUrl& url) {
+            return opener && opener->openUrl(url);
+        } };
     QWidget* view = makeConnectionView(*type, std::move(services), record, dialog);
     if (!view) {
         delete dialog;
@@ -677,8 +680,9 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
     auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
     QPointer<mainwindow::MainWindowModel> owner(&window);
     std::shared_ptr<IntegrationSources> delegateSources = delegate.environment().integrationSources;
+    QPointer<AppDelegate> opener(&delegate);
     window.shouldShowAddSourcesSheet.subscribe(
-        host, [owner, brains, hub, shown, host, delegateSources](const bool& wanted) {
+        host, [owner, brains, hub, shown, host, delegateSources, opener](const bool& wanted) {
             if (!wanted) {
                 if (*shown) {
                     (*shown)->close();
@@ -695,7 +699,8 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
             };
             services.storeEdition = isTovalo();
             // Web pages and videos get the add-web view; apps their connection views.
-            auto appViews = connectionChildViews(brains, delegateSources);
+            auto appViews = connectionChildViews(
+                brains, delegateSources, [opener](const QUrl& url) { return opener && opener->openUrl(url); });
             services.childView = [brains, appViews](const sources::AddSourcesNavigationState& state,
                                      std::function<void()> close, QWidget* parent) -> QWidget* {
                 if (state.kind == sources::AddSourcesNavigationState::Kind::integration) {

@@ -1,7 +1,7 @@
-// Notion connected the way a user does it in the running program: a new brain offers its
-// sources, Notion is chosen, a token is pasted, the pages are fetched, one is picked and added, and
-// the page's text is indexed into the brain through the program's own integration parser, all
-// against a local server speaking the Notion API.
+// Connected sources added the way a user does it in the running program: a new brain offers its
+// sources, one is chosen in the add-sources sheet and connected through its own view, and what it
+// brings is indexed into the brain through the program's own integration parser (Notion and Drive
+// against a local server speaking their APIs, note folders from disk).
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -10,10 +10,15 @@
 
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "foundation/StrictJson.h"
+#include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FileChooser.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -39,22 +44,133 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrlQuery>
 
 namespace corvane::ui::integrations_shell_test {
 
 using async_test::processEventsUntil;
 using program_over_home::findVisibleAnywhere;
+using test::RecordedRequest;
 using test::ScriptedResponse;
 
 const QString pageHex = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString pageId = QStringLiteral("01234567-89ab-cdef-0123-456789abcdef");
 const QString pageUrl = QStringLiteral("https://www.notion.so/Orion-Plan-") + pageHex;
 
-TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTheBrain)
+/// The program over a home of its own, with a new brain whose add-sources sheet is open.
+struct Program
 {
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
+    std::unique_ptr<ApplicationShell> shell;
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    sources::AddSourcesSheet* offer = nullptr;
+
+    ~Program()
+    {
+        // The sheets and windows go with the program, before the next test's program starts.
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void start(const std::function<void(AppEnvironment::Machine&)>& adjust = {})
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        if (adjust) {
+            adjust(machine);
+        }
+        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+        shell->showMainWindow();
+        ASSERT_TRUE(processEventsUntil([&] {
+            window = shell->windows().window(WindowSlots::mainWindow);
+            return window && window->isVisible() && window->findChild<LumenoMainView*>();
+        }));
+        main = window->findChild<LumenoMainView*>();
+        ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
+        brains = shell->delegate().brains();
+        ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
+        QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+        QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+
+        QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+        BrainSettingsLumenoView* settings = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (settings = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion Notes"));
+        auto* save = settings->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+        ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            const auto selected = brains->selectedBrain.get();
+            return selected && selected->name == QStringLiteral("Orion Notes") && !brains->newlyAddedBrain.get()
+                && !findVisibleAnywhere<BrainSettingsLumenoView>();
+        }));
+        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        }));
+        QTest::mouseClick(row, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    }
+
+    void choose(const QString& name)
+    {
+        bool found = false;
+        for (sources::SourceOptionRow* option : offer->optionRows()) {
+            if (option->option().name == name) {
+                QTest::mouseClick(option, Qt::LeftButton);
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << name.toStdString();
+    }
+
+    void screenshot(QWidget* widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->window()->grab().save(folder + u'/' + name));
+    }
+
+    bool connected(indexing::IntegrationType type) const
+    {
+        for (const ExternalIntegration& record : brains->getConnectedIntegrations()) {
+            if (record.integrationType == indexing::rawValue(type)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTheBrain)
+{
+    Program program;
+    test::ScriptedServer& server = program.server;
     server.on("POST", QStringLiteral("/v1/search"),
         ScriptedResponse::json(QStringLiteral(R"({"object":"list","has_more":false,"next_cursor":null,"results":[
             {"object":"page","id":"%1","url":"%2","properties":{"Name":{"type":"title","title":[{"plain_text":"Orion Plan"}]}}}]})")
@@ -67,57 +183,10 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
         ScriptedResponse::json(R"({"object":"list","has_more":false,"next_cursor":null,"results":[
             {"type":"heading_1","heading_1":{"rich_text":[{"plain_text":"Orion launch"}]}},
             {"type":"paragraph","paragraph":{"rich_text":[{"plain_text":"The Orion launch is on March 3 in Lisbon."}]}}]})"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Notion")));
+    BrainViewModel* brains = program.brains;
 
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    shell.showMainWindow();
-    QWidget* window = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
-        return window && window->isVisible() && window->findChild<LumenoMainView*>();
-    }));
-    LumenoMainView* main = window->findChild<LumenoMainView*>();
-    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar() && main->sidebar()->isVisible(); }));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_TRUE(processEventsUntil([&] { return main->roleSheet() && main->roleSheet()->isVisible(); }));
-    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
-    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
-
-    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
-    BrainSettingsLumenoView* settings = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (settings = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
-    QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion Notes"));
-    auto* save = settings->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
-    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
-    QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        const auto selected = brains->selectedBrain.get();
-        return selected && selected->name == QStringLiteral("Orion Notes") && !brains->newlyAddedBrain.get()
-            && !findVisibleAnywhere<BrainSettingsLumenoView>();
-    }));
-    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-    QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
-    SidebarItemView* row = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
-        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
-        return row != nullptr;
-    }));
-    QTest::mouseClick(row, Qt::LeftButton);
-    sources::AddSourcesSheet* offer = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-
-    for (sources::SourceOptionRow* option : offer->optionRows()) {
-        if (option->option().name == u"Notion") {
-            QTest::mouseClick(option, Qt::LeftButton);
-        }
-    }
     NotionConnectionView* notion = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (notion = findVisibleAnywhere<NotionConnectionView>()); }));
     QTest::keyClicks(notion->tokenField(), QStringLiteral("ntn_orion"));
@@ -125,9 +194,7 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     ASSERT_TRUE(
         processEventsUntil([&] { return notion->pageList()->isVisible() && notion->pageList()->count() == 1; }));
     notion->pageList()->item(0)->setCheckState(Qt::Checked);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/integrations-notion-in-window.png")));
+    program.screenshot(program.window, QStringLiteral("integrations-notion-in-window.png"));
     QTest::mouseClick(notion->addButton(), Qt::LeftButton);
 
     ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
@@ -233,6 +300,163 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     IntegrationsPage* page = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (page = findVisibleAnywhere<IntegrationsPage>()); }));
     EXPECT_FALSE(page->cards().isEmpty());
+}
+
+TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughTheIntegration)
+{
+    Program program;
+    const QString vault = program.home.filePath(QStringLiteral("Orion Vault"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/Launch.md"),
+        "# Orion launch\n\nThe Orion launch is on March 3 in Lisbon, with the review a week before.\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    program.doubles.fileChooser->setNextChoice({ vault });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Obsidian")));
+
+    FolderConnectionView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<FolderConnectionView>()); }));
+    program.screenshot(sheet, QStringLiteral("integrations-obsidian-sheet.png"));
+    QTest::mouseClick(sheet->selectButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(program.brains->lastReport.get()->indexed, 1);
+    EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
+    ASSERT_FALSE(program.doubles.fileChooser->requests().isEmpty());
+    EXPECT_EQ(program.doubles.fileChooser->requests().last().kind, FileChoiceKind::Folder);
+    EXPECT_TRUE(program.connected(indexing::IntegrationType::Obsidian));
+    EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>()) << "the sheet closed before the chooser";
+}
+
+TEST(IntegrationsShellTest, ADevonthinkPathThatDoesNotExistIsSaidOnSaveAndAnExistingDatabaseIsIndexed)
+{
+    Program program;
+    const QString database = program.home.filePath(QStringLiteral("Orion.dtBase2"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(database + QStringLiteral("/Files.noindex/txt/Budget.txt"),
+        "The Orion budget for the launch in Lisbon is forty thousand euros.\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Devonthink")));
+
+    DevonthinkConnectionView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<DevonthinkConnectionView>()); }));
+    QTest::keyClicks(sheet->pathField(), program.home.filePath(QStringLiteral("Missing.dtBase2")));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->errorText(), DevonthinkConnectionView::missingPathText);
+    EXPECT_TRUE(sheet->isVisible()) << "nothing was handed over";
+    program.screenshot(sheet, QStringLiteral("integrations-devonthink-sheet.png"));
+
+    // "Browse…" fills the field with the chosen database.
+    program.doubles.fileChooser->setNextChoice({ database + u'/' });
+    QTest::mouseClick(sheet->browseButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->pathField()->text() == database + u'/'; }));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(program.brains->lastReport.get()->indexed, 1);
+    EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
+    EXPECT_TRUE(program.connected(indexing::IntegrationType::Devonthink));
+}
+
+/// Drive v3 over the scripted server: "My Drive" holds the folder "Plans", which holds the
+/// sub-folder "Drafts" and one Google Doc; "Drafts" is empty.
+void scriptDrive(test::ScriptedServer& server)
+{
+    server.on("POST", QStringLiteral("/token"),
+        ScriptedResponse::json(R"({"access_token":"drive-access","refresh_token":"drive-refresh","expires_in":3600})"));
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [](const RecordedRequest& request) {
+        const QString q = QUrlQuery(request.query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        Json files = Json::array();
+        if (q.startsWith(u"'root'")) {
+            files.push_back(
+                { { "id", "plans_A" }, { "name", "Plans" }, { "mimeType", "application/vnd.google-apps.folder" } });
+            files.push_back({ { "id", "loose_1" }, { "name", "Loose notes" }, { "mimeType", "text/plain" } });
+        } else if (q.startsWith(u"'plans_A'")) {
+            files.push_back(
+                { { "id", "drafts_B" }, { "name", "Drafts" }, { "mimeType", "application/vnd.google-apps.folder" } });
+            files.push_back(
+                { { "id", "doc_1" }, { "name", "Orion brief" }, { "mimeType", "application/vnd.google-apps.document" },
+                    { "modifiedTime", "2026-03-01T10:00:00.000Z" } });
+        }
+        return ScriptedResponse::json(writeJson(Json { { "files", files } }));
+    });
+    server.on("GET", QStringLiteral("/drive/v3/files/plans_A"),
+        ScriptedResponse::json(R"({"id":"plans_A","name":"Plans","mimeType":"application/vnd.google-apps.folder"})"));
+    server.on("GET", QStringLiteral("/drive/v3/files/doc_1"),
+        ScriptedResponse::json(
+            R"({"id":"doc_1","name":"Orion brief","mimeType":"application/vnd.google-apps.document","modifiedTime":"2026-03-01T10:00:00.000Z"})"));
+    ScriptedResponse text;
+    text.headers = { { "Content-Type", "text/plain" } };
+    text.body = "The Orion brief: the launch is on March 3 in Lisbon.";
+    server.on("GET", QStringLiteral("/drive/v3/files/doc_1/export"), text);
+}
+
+TEST(IntegrationsShellTest, DriveSaysItIsNotConfiguredWithoutAClientId)
+{
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    DriveConnectionView* drive = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
+    QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);
+    EXPECT_EQ(drive->errorText(), QStringLiteral("Google Drive is not configured."));
+    EXPECT_FALSE(drive->isConnected());
+}
+
+TEST(IntegrationsShellTest, DriveSignsInThroughTheBrowserAndTheChosenFolderIsIndexedIntoTheBrainOfTheSheet)
+{
+    Program program;
+    scriptDrive(program.server);
+    ASSERT_NO_FATAL_FAILURE(program.start([](AppEnvironment::Machine& machine) {
+        machine.defaults->setValue(QStringLiteral("GoogleDriveClientID"), QStringLiteral("client-id"));
+    }));
+    // The "browser": answers Google's consent page by sending the code back to the sign-in.
+    QList<QUrl> opened;
+    auto browser = std::make_shared<HttpClient>();
+    program.shell->delegate().setUrlOpener([&opened, browser](const QUrl& consent) {
+        opened.append(consent);
+        const QUrlQuery asked(consent);
+        QUrl back(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        back.setQuery(
+            QStringLiteral("code=the-code&state=") + asked.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+        QTimer::singleShot(
+            0, [browser, back] { detach(browser->send(HttpRequest::get(back)), QStringLiteral("browser")); });
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    DriveConnectionView* drive = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
+    EXPECT_FALSE(drive->isConnected()) << "nothing is signed in yet";
+    program.screenshot(drive, QStringLiteral("integrations-drive-connect.png"));
+    QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return drive->folderTree()->shownState() == u"tree"; }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(drive->isConnected());
+    EXPECT_TRUE(drive->errorText().isEmpty()) << drive->errorText().toStdString();
+    EXPECT_TRUE(drive->addButton()->isVisible());
+    EXPECT_FALSE(drive->addButton()->isEnabled()) << "nothing chosen yet";
+    QTreeWidgetItem* plans = drive->folderTree()->rowOf(QStringLiteral("plans_A"));
+    ASSERT_NE(plans, nullptr);
+    // Opening "Plans" reads its level only now.
+    plans->setExpanded(true);
+    ASSERT_TRUE(processEventsUntil([&] { return drive->folderTree()->rowOf(QStringLiteral("drafts_B")); }));
+    QTreeWidget* tree = drive->folderTree()->tree();
+    const QRect line = tree->visualItemRect(plans);
+    plans->setCheckState(0, Qt::Checked);
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_TRUE(drive->folderTree()->selectedIds().contains(QStringLiteral("plans_A")));
+    EXPECT_TRUE(drive->addButton()->isEnabled());
+    program.screenshot(drive, QStringLiteral("integrations-drive-folders.png"));
+
+    const QUuid sheetBrain = program.brains->selectedBrain.get()->objectId;
+    QTest::mouseClick(drive->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(program.brains->lastReport.get()->indexed, 1) << "the Google Doc under the folder";
+    EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
+    EXPECT_EQ(program.brains->selectedBrain.get()->objectId, sheetBrain);
+    EXPECT_TRUE(program.connected(indexing::IntegrationType::GoogleDrive));
+    const auto exports = program.server.requestsTo("GET", QStringLiteral("/drive/v3/files/doc_1/export"));
+    ASSERT_FALSE(exports.empty());
+    EXPECT_EQ(exports.front().header("authorization"), QByteArray("Bearer drive-access"));
+    EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
 }
 
 } // namespace corvane::ui::integrations_shell_test

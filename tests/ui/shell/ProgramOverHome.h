@@ -20,7 +20,7 @@ namespace corvane::ui::program_over_home {
 
 /// The machine a test's program runs on: its stores, brain folders, settings and indexing all
 /// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
-/// ranking gateway included) and the Notion API at `server`.
+/// ranking gateway included), the Notion and Drive APIs and Google's token endpoint at `server`.
 inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
@@ -44,6 +44,8 @@ inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServic
     machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
         = machine.healthEndpoints.gemini = server;
     machine.notionBaseUrl = server;
+    machine.driveApiBase = server;
+    machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return machine;
 }

@@ -4,9 +4,14 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "integrations/IntegrationSources.h"
+#include "platform/FileChooser.h"
+#include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -294,6 +299,201 @@ AppleNotesUnavailableView::AppleNotesUnavailableView(std::function<void()> close
     column->addStretch(1);
 }
 
+const QString DevonthinkConnectionView::missingPathText
+    = QStringLiteral("The path doesn't exist or permission was denied.");
+
+namespace {
+const QUrl devonthinkHelpAddress(QStringLiteral("https://support.corvane.app/articles/connect-devonthink"));
+
+QPushButton* learnMoreLink(ConnectionSheetServices& services, QUrl address, QWidget* parent)
+{
+    auto* link = new QPushButton(QStringLiteral("Learn More"), parent);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    QObject::connect(link, &QPushButton::clicked, parent, [open = services.openUrl, address] {
+        if (open && address.isValid() && !address.isRelative()) {
+            open(address);
+        }
+    });
+    return link;
+}
+
+/// "Integrate" and the kind's title, the title of the folder and database sheets.
+QString integrateTitle(indexing::IntegrationType type)
+{
+    switch (type) {
+    case indexing::IntegrationType::Devonthink:
+        return QStringLiteral("Integrate Devonthink");
+    case indexing::IntegrationType::Loqseq:
+        return QStringLiteral("Integrate Loqseq");
+    case indexing::IntegrationType::Obsidian:
+        return QStringLiteral("Integrate Obsidian");
+    case indexing::IntegrationType::Roam:
+        return QStringLiteral("Integrate Roam");
+    default:
+        return QStringLiteral("Integrate ") + indexing::displayName(type);
+    }
+}
+
+QLabel* alertLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette alert = label->palette();
+    alert.setColor(QPalette::WindowText, QColor(0xd9, 0x3b, 0x3b));
+    label->setPalette(alert);
+    label->hide();
+    return label;
+}
+} // namespace
+
+DevonthinkConnectionView::DevonthinkConnectionView(
+    ConnectionSheetServices services, ExternalIntegration record, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_record(std::move(record))
+{
+    setObjectName(QStringLiteral("devonthinkConnectionView"));
+    setFixedWidth(584);
+    setMinimumHeight(190);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 15, 20, 10);
+    column->setSpacing(10);
+    column->addWidget(
+        new ConnectionSheetHeader(integrateTitle(indexing::IntegrationType::Devonthink), m_services.close, this));
+    column->addStretch(1);
+    auto* fieldRow = new QHBoxLayout();
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("devonthinkPath"));
+    m_path->setPlaceholderText(QStringLiteral("/Library/Application/Devonthink"));
+    m_path->setFixedHeight(35);
+    QFont font = m_path->font();
+    font.setPointSize(14);
+    m_path->setFont(font);
+    fieldRow->addWidget(m_path, 1);
+    auto* browseButton = new QPushButton(QStringLiteral("Browse…"), this);
+    browseButton->setObjectName(QStringLiteral("devonthinkBrowse"));
+    browseButton->setCursor(Qt::PointingHandCursor);
+    connect(
+        browseButton, &QPushButton::clicked, this, [this] { detach(browse(), QStringLiteral("Choosing a database")); });
+    m_browse = browseButton;
+    fieldRow->addWidget(browseButton);
+    column->addLayout(fieldRow);
+    auto* row = new QHBoxLayout();
+    row->addWidget(learnMoreLink(m_services, devonthinkHelpAddress, this));
+    row->addStretch(1);
+    m_save = sheetButton(QStringLiteral("Save"), this);
+    m_save->setObjectName(QStringLiteral("devonthinkSave"));
+    connect(m_save, &QAbstractButton::clicked, this, &DevonthinkConnectionView::save);
+    row->addWidget(m_save);
+    column->addLayout(row);
+    m_error = alertLabel(QStringLiteral("devonthinkError"), this);
+    column->addWidget(m_error);
+    column->addStretch(1);
+}
+
+QString DevonthinkConnectionView::errorText() const
+{
+    return m_error->isVisible() ? m_error->text() : QString();
+}
+
+QString DevonthinkConnectionView::databaseFolder(const QString& typed)
+{
+    QStringList pieces = typed.split(u'/', Qt::SkipEmptyParts);
+    if (!pieces.contains(QStringLiteral("Files.noindex"))) {
+        pieces.append(QStringLiteral("Files.noindex"));
+    }
+    return u'/' + pieces.join(u'/');
+}
+
+QCoro::Task<void> DevonthinkConnectionView::browse()
+{
+    QPointer<DevonthinkConnectionView> self(this);
+    std::shared_ptr<FileChooser> chooser = m_services.brains ? m_services.brains->fileChooser() : nullptr;
+    if (!chooser) {
+        co_return;
+    }
+    auto choosing = chooser->chooseFolder(QStringLiteral("Choose the DEVONthink database"));
+    const QString chosen = co_await std::move(choosing);
+    if (!self || chosen.isEmpty()) {
+        co_return;
+    }
+    m_path->setText(chosen);
+}
+
+void DevonthinkConnectionView::save()
+{
+    const QString folder = databaseFolder(m_path->text().trimmed());
+    // Checked here, so a mistyped path is said at once instead of after the sheet closed.
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
+        m_error->setText(missingPathText);
+        m_error->show();
+        return;
+    }
+    m_error->hide();
+    if (!m_services.brains) {
+        return;
+    }
+    QPointer<BrainViewModel> brains = m_services.brains;
+    detach(brains->addIntegrationPaths({ folder }, m_record.objectId), QStringLiteral("Adding a DEVONthink database"));
+    if (m_services.close) {
+        m_services.close();
+    }
+}
+
+const QString FolderConnectionView::helpText = QStringLiteral("Choose your root folder to integrate");
+
+FolderConnectionView::FolderConnectionView(
+    ConnectionSheetServices services, ExternalIntegration record, QUrl helpAddress, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_record(std::move(record))
+{
+    setObjectName(QStringLiteral("folderConnectionView"));
+    setMinimumSize(450, 200);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(5);
+    const std::optional<indexing::IntegrationType> type
+        = indexing::integrationTypeFromRaw(m_record.integrationType.value_or(QString()));
+    column->addWidget(new ConnectionSheetHeader(
+        type ? integrateTitle(*type) : m_record.title.value_or(QString()), m_services.close, this));
+    column->addStretch(1);
+    auto* line = new QHBoxLayout();
+    line->addStretch(1);
+    line->addWidget(
+        new CorvaneText(helpText, TextStyleType::regularText, 14, AssetColor::activeTextLumeno(), 1.0, this));
+    line->addWidget(learnMoreLink(m_services, helpAddress, this));
+    line->addStretch(1);
+    column->addLayout(line);
+    column->addSpacing(25);
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->addStretch(1);
+    auto* select = new QPushButton(QStringLiteral("Select Root Folder"), this);
+    select->setObjectName(QStringLiteral("selectRootFolder"));
+    select->setCursor(Qt::PointingHandCursor);
+    connect(select, &QPushButton::clicked, this, &FolderConnectionView::selectRootFolder);
+    m_select = select;
+    buttonRow->addWidget(select);
+    buttonRow->addStretch(1);
+    column->addLayout(buttonRow);
+    column->addStretch(1);
+}
+
+void FolderConnectionView::selectRootFolder()
+{
+    QPointer<BrainViewModel> brains = m_services.brains;
+    const QUuid record = m_record.objectId;
+    // The sheet goes first; the chooser and what follows belong to the brain.
+    if (m_services.close) {
+        m_services.close();
+    }
+    if (brains) {
+        detach(brains->chooseIntegrationPaths(record), QStringLiteral("Choosing a note folder"));
+    }
+}
+
 QWidget* makeConnectionView(
     indexing::IntegrationType type, ConnectionSheetServices services, ExternalIntegration record, QWidget* parent)
 {
@@ -302,15 +502,29 @@ QWidget* makeConnectionView(
         return new NotionConnectionView(std::move(services), std::move(record), parent);
     case indexing::IntegrationType::AppleNotes:
         return new AppleNotesUnavailableView(std::move(services.close), parent);
+    case indexing::IntegrationType::Devonthink:
+        return new DevonthinkConnectionView(std::move(services), std::move(record), parent);
+    case indexing::IntegrationType::Obsidian:
+        return new FolderConnectionView(std::move(services), std::move(record),
+            QUrl(QStringLiteral("https://support.corvane.app/articles/connect-obsidian")), parent);
+    case indexing::IntegrationType::Loqseq:
+        return new FolderConnectionView(std::move(services), std::move(record),
+            QUrl(QStringLiteral("https://support.corvane.app/articles/connect-logseq")), parent);
+    case indexing::IntegrationType::Roam:
+        return new FolderConnectionView(std::move(services), std::move(record),
+            QUrl(QStringLiteral("https://support.corvane.app/articles/connect-roam")), parent);
+    case indexing::IntegrationType::GoogleDrive:
+        return new DriveConnectionView(std::move(services), std::move(record), parent);
     default:
         return nullptr;
     }
 }
 
 std::function<QWidget*(const sources::AddSourcesNavigationState& state, std::function<void()> close, QWidget* parent)>
-connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<IntegrationSources> integrations)
+connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<IntegrationSources> integrations,
+    std::function<bool(const QUrl&)> openUrl)
 {
-    return [brains, integrations](const sources::AddSourcesNavigationState& state, std::function<void()> close,
+    return [brains, integrations, openUrl](const sources::AddSourcesNavigationState& state, std::function<void()> close,
                QWidget* parent) -> QWidget* {
         if (state.kind != sources::AddSourcesNavigationState::Kind::integration || !state.integration || !brains) {
             return nullptr;
@@ -320,7 +534,8 @@ connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<Integratio
         if (!record) {
             return nullptr;
         }
-        return makeConnectionView(*state.integration, { brains, integrations, std::move(close), {} }, *record, parent);
+        return makeConnectionView(
+            *state.integration, { brains, integrations, std::move(close), openUrl }, *record, parent);
     };
 }
 

@@ -44,8 +44,9 @@ struct ConnectionSheetServices
     QPointer<BrainViewModel> brains;
     std::shared_ptr<IntegrationSources> sources;
     std::function<void()> close;
-    /// Opens a help article; none: the links do nothing.
-    std::function<void(const QUrl&)> openUrl;
+    /// Opens an address in the browser (a help article, Google's sign-in page); false when it
+    /// could not be opened. None: links do nothing and Drive cannot sign in.
+    std::function<bool(const QUrl&)> openUrl;
 };
 
 /// Connects Notion pages to the selected brain: the user pastes an integration token, "Fetch"
@@ -108,6 +109,55 @@ private:
     AddNewButtonLumeno* m_connect = nullptr;
 };
 
+/// Connects a DEVONthink database: the user types or browses to the database, and "Save" adds its
+/// "Files.noindex" folder to the selected brain through the integration, once the folder exists.
+class DevonthinkConnectionView : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString missingPathText;
+    DevonthinkConnectionView(ConnectionSheetServices services, ExternalIntegration record, QWidget* parent = nullptr);
+
+    QLineEdit* pathField() const { return m_path; }
+    QAbstractButton* browseButton() const { return m_browse; }
+    AddNewButtonLumeno* saveButton() const { return m_save; }
+    QString errorText() const;
+
+    /// The folder the typed path stands for: its pieces, with "Files.noindex" added when no piece
+    /// is that already, from the root of the disk.
+    static QString databaseFolder(const QString& typed);
+    void save();
+
+private:
+    QCoro::Task<void> browse();
+
+    ConnectionSheetServices m_services;
+    ExternalIntegration m_record;
+    QLineEdit* m_path = nullptr;
+    QAbstractButton* m_browse = nullptr;
+    AddNewButtonLumeno* m_save = nullptr;
+    QLabel* m_error = nullptr;
+};
+
+/// Connects a note app that keeps its notes in a folder (an Obsidian vault, a Logseq graph, a
+/// Roam export): one line on what to choose, a help link and "Select Root Folder", which closes
+/// the sheet and lets the user pick the folder that is added to the brain.
+class FolderConnectionView : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString helpText;
+    FolderConnectionView(
+        ConnectionSheetServices services, ExternalIntegration record, QUrl helpAddress, QWidget* parent = nullptr);
+    QAbstractButton* selectButton() const { return m_select; }
+    void selectRootFolder();
+
+private:
+    ConnectionSheetServices m_services;
+    ExternalIntegration m_record;
+    QAbstractButton* m_select = nullptr;
+};
+
 /// The connection view for an integration kind inside the add-sources sheet or over an
 /// integration card; none for kinds connected elsewhere.
 QWidget* makeConnectionView(
@@ -116,6 +166,7 @@ QWidget* makeConnectionView(
 /// The add-sources sheet's child views for apps: the selected brain's integration of the chosen
 /// kind (made when it has none) with its connection view; nothing for other states.
 std::function<QWidget*(const sources::AddSourcesNavigationState& state, std::function<void()> close, QWidget* parent)>
-connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<IntegrationSources> integrations);
+connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<IntegrationSources> integrations,
+    std::function<bool(const QUrl&)> openUrl = {});
 
 } // namespace corvane::ui

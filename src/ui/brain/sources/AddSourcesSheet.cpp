@@ -70,6 +70,8 @@ QList<SourceOption> SourceOption::table()
             QStringLiteral("AppleNotes"), SourceCategory::apps, Action::connect, IntegrationType::AppleNotes),
         option(QStringLiteral("Notion"), QStringLiteral("Import pages from your workspace"),
             QStringLiteral("notionIntegrationIcon"), SourceCategory::apps, Action::connect, IntegrationType::Notion),
+        option(QStringLiteral("Google Drive"), QStringLiteral("Index folders from your Drive"),
+            QStringLiteral("GoogleDrive"), SourceCategory::apps, Action::connect, IntegrationType::GoogleDrive),
         option(QStringLiteral("Obsidian"), QStringLiteral("Connect your vault"), QStringLiteral("ObsidianLogo"),
             SourceCategory::apps, Action::connect, IntegrationType::Obsidian),
         option(QStringLiteral("Roam"), QStringLiteral("Sync your knowledge graph"), QStringLiteral("RoamResearch"),
@@ -490,7 +492,7 @@ void AddSourcesSheet::rebuild()
             column->addWidget(child);
             return;
         }
-        // No view for this source (Google Drive has none on this system): the page says so and
+        // No view for this source: the page says so and
         // keeps a way out, since it has neither header nor footer.
         auto* bar = new QHBoxLayout();
         bar->setContentsMargins(20, 20, 20, 0);

@@ -3,9 +3,11 @@
 // Apple Notes saying it is unavailable; the page's cards renamed, connected and deleted.
 // Screenshots in light and dark under "artifacts/integrations-*.png".
 #include "ui/brain/integrations/ConnectionSheets.h"
+#include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
 
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "foundation/StrictJson.h"
 #include "integrations/IntegrationSources.h"
 #include "platform/AlertService.h"
 #include "platform/InMemorySecretStore.h"
@@ -25,6 +27,10 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QUrlQuery>
+
+#include <atomic>
 
 namespace corvane::ui::integration_views_test {
 
@@ -250,6 +256,151 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     for (IntegrationCard* card : page.cards()) {
         EXPECT_NE(card->record().objectId, zoom);
     }
+}
+
+// A connection whose sign-in is kept opens on its folders; a folder that fails to open says why and
+// opens on "Retry"; turning the top on turns on what its record holds; "Switch Account" forgets the
+// sign-in.
+TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFailsToOpenOffersRetry)
+{
+    storedBrain(QStringLiteral("Research"));
+    IntegrationSourceServices driveServices { std::make_shared<HttpClient>(), nullptr, {}, server.baseUrl() };
+    driveServices.secrets = &secrets;
+    driveServices.drive.clientId = QStringLiteral("client-id");
+    driveServices.drive.tokenUrl = server.url(QStringLiteral("/token"));
+    driveServices.driveApiBase = server.baseUrl();
+    sources = std::make_shared<IntegrationSources>(driveServices);
+    const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(IntegrationType::GoogleDrive);
+    ASSERT_TRUE(record.has_value());
+    DriveCredentials kept;
+    kept.accessToken = SecretString(QStringLiteral("kept-access"));
+    kept.refreshToken = SecretString(QStringLiteral("kept-refresh"));
+    kept.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const DriveCredentialStore store = sources->driveCredentials(record->objectId.toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(async_test::awaitResult(store.save(kept)).ok());
+    auto failures = std::make_shared<std::atomic<int>>(0);
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [failures](const test::RecordedRequest& request) {
+        const QString q = QUrlQuery(request.query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        Json files = Json::array();
+        if (q.startsWith(u"'root'")) {
+            files.push_back(
+                { { "id", "plans_A" }, { "name", "Plans" }, { "mimeType", "application/vnd.google-apps.folder" } });
+            files.push_back({ { "id", "archive_B" }, { "name", "Archive of a very long name that does not fit" },
+                { "mimeType", "application/vnd.google-apps.folder" } });
+            files.push_back({ { "id", "loose_1" }, { "name", "Loose" }, { "mimeType", "text/plain" } });
+        } else if (q.startsWith(u"'plans_A'") && failures->fetch_add(1) == 0) {
+            return ScriptedResponse::json(R"({"error":"backend"})", 500);
+        } else if (q.startsWith(u"'plans_A'")) {
+            files.push_back(
+                { { "id", "drafts_C" }, { "name", "Drafts" }, { "mimeType", "application/vnd.google-apps.folder" } });
+        }
+        return ScriptedResponse::json(writeJson(Json { { "files", files } }));
+    });
+
+    auto sheet = openSheetOnApp(QStringLiteral("Google Drive"));
+    auto* drive = sheet->findChild<DriveConnectionView*>();
+    ASSERT_NE(drive, nullptr) << "choosing Google Drive shows its sheet inside the add-sources sheet";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return drive->folderTree()->shownState() == u"tree"; }));
+    EXPECT_TRUE(drive->isConnected());
+    EXPECT_FALSE(drive->connectPanel()->isVisible());
+    QTreeWidget* tree = drive->folderTree()->tree();
+    QTreeWidgetItem* top = drive->folderTree()->rowOf(QStringLiteral("root"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(0), QStringLiteral("My Drive"));
+    EXPECT_EQ(top->text(1), QStringLiteral("(1)"));
+    EXPECT_EQ(top->childCount(), 2);
+
+    QTreeWidgetItem* plans = drive->folderTree()->rowOf(QStringLiteral("plans_A"));
+    plans->setExpanded(true);
+    QLabel* error = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        error = tree->findChild<QLabel*>(QStringLiteral("driveFolderError"));
+        return error != nullptr;
+    }));
+    EXPECT_EQ(error->text(), QStringLiteral("Error: Failed to load folder contents"));
+    auto* retry = tree->findChild<QPushButton*>(QStringLiteral("driveFolderRetry"));
+    ASSERT_NE(retry, nullptr);
+    saveShot(*sheet, QStringLiteral("drive-error-light"));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return drive->folderTree()->rowOf(QStringLiteral("drafts_C")); }));
+
+    EXPECT_FALSE(drive->addButton()->isEnabled());
+    top->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(drive->folderTree()->selectedIds(),
+        QSet<QString>({ QStringLiteral("root"), QStringLiteral("plans_A"), QStringLiteral("archive_B") }))
+        << "the top's record holds its first level; what was read later is not in it";
+    EXPECT_EQ(plans->checkState(0), Qt::Checked);
+    EXPECT_EQ(drive->folderTree()->rowOf(QStringLiteral("drafts_C"))->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(drive->addButton()->isEnabled());
+    saveShot(*sheet, QStringLiteral("drive-folders-light"));
+    {
+        // The add-sources sheet takes its colours when it opens, so the dark look opens a sheet of its own.
+        applyCorvaneTheme(*qApp, true);
+        auto dark = openSheetOnApp(QStringLiteral("Google Drive"));
+        auto* darkDrive = dark->findChild<DriveConnectionView*>();
+        ASSERT_NE(darkDrive, nullptr);
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return darkDrive->folderTree()->shownState() == u"tree"; }));
+        saveShot(*dark, QStringLiteral("drive-folders-dark"));
+        applyCorvaneTheme(*qApp, false);
+    }
+    plans->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(drive->folderTree()->selectedIds().contains(QStringLiteral("plans_A")));
+
+    QTest::mouseClick(drive->switchAccountButton(), Qt::LeftButton);
+    EXPECT_FALSE(drive->isConnected());
+    EXPECT_TRUE(drive->connectPanel()->isVisible());
+    EXPECT_TRUE(drive->folderTree()->selectedIds().isEmpty());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !async_test::awaitResult(store.load()).has_value(); }));
+    saveShot(*sheet, QStringLiteral("drive-connect-light"));
+}
+
+// Kept tokens Drive no longer takes (refused, and refused again after a refresh) leave the sheet on
+// its connect panel: it is never shown as connected on tokens alone.
+TEST_F(IntegrationViewsTest, KeptDriveTokensThatDriveRefusesLeaveTheConnectPanel)
+{
+    storedBrain(QStringLiteral("Research"));
+    IntegrationSourceServices driveServices { std::make_shared<HttpClient>(), nullptr, {}, server.baseUrl() };
+    driveServices.secrets = &secrets;
+    driveServices.drive.clientId = QStringLiteral("client-id");
+    driveServices.drive.tokenUrl = server.url(QStringLiteral("/token"));
+    driveServices.driveApiBase = server.baseUrl();
+    sources = std::make_shared<IntegrationSources>(driveServices);
+    const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(IntegrationType::GoogleDrive);
+    ASSERT_TRUE(record.has_value());
+    DriveCredentials kept;
+    kept.accessToken = SecretString(QStringLiteral("revoked"));
+    kept.refreshToken = SecretString(QStringLiteral("revoked-refresh"));
+    kept.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    ASSERT_TRUE(
+        async_test::awaitResult(sources->driveCredentials(record->objectId.toString(QUuid::WithoutBraces)).save(kept))
+            .ok());
+    server.on("GET", QStringLiteral("/drive/v3/files"), ScriptedResponse::json(R"({"error":"revoked"})", 401));
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"error":"invalid_grant"})", 400));
+
+    auto sheet = openSheetOnApp(QStringLiteral("Google Drive"));
+    auto* drive = sheet->findChild<DriveConnectionView*>();
+    ASSERT_NE(drive, nullptr);
+    // The listing has ended once the tree leaves its loading look after the refused refresh.
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return !server.requestsTo("POST", QStringLiteral("/token")).empty()
+            && drive->folderTree()->shownState() == u"empty";
+    }));
+    EXPECT_FALSE(drive->isConnected());
+    EXPECT_TRUE(drive->connectPanel()->isVisible());
+    EXPECT_FALSE(drive->folderTree()->isVisible());
+    EXPECT_TRUE(drive->errorText().isEmpty());
+}
+
+} // namespace corvane::ui::integration_views_test    // The listing has ended once the tree leaves its loading look
+  // after the refused refresh.
+ASSERT_TRUE(async_test::processEventsUntil([&] {
+    return !server.requestsTo("POST", QStringLiteral("/token")).empty()
+        && drive->folderTree()->shownState() == u"empty";
+}));
+EXPECT_FALSE(drive->isConnected());
+EXPECT_TRUE(drive->connectPanel()->isVisible());
+EXPECT_FALSE(drive->folderTree()->isVisible());
+EXPECT_TRUE(drive->errorText().isEmpty());
 }
 
 } // namespace corvane::ui::integration_views_test

@@ -118,7 +118,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
     storedBrain(QStringLiteral("Research"));
     open();
     EXPECT_EQ(tabTitles(), texts({ "All", "Local", "Apps", "Web" }));
-    EXPECT_EQ(optionNames().size(), 10);
+    EXPECT_EQ(optionNames().size(), 11);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     ASSERT_TRUE(sheet->grab().toImage().save(folder + QStringLiteral("/add-sources-sheet.png")));
@@ -132,7 +132,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
         { SourceCategory::local, texts({ "Files & Folders" }) },
         { SourceCategory::web, texts({ "Web Page", "YouTube Video" }) },
         { SourceCategory::apps,
-            texts({ "Apple Notes", "Notion", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
+            texts({ "Apple Notes", "Notion", "Google Drive", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
     };
     for (const Case& c : cases) {
         QTest::mouseClick(
@@ -163,8 +163,8 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
             EXPECT_EQ(row->option().description, QStringLiteral("Unavailable on this system"));
         }
     }
-    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
-    EXPECT_EQ(badges.mid(8), texts({ "Add", "Add" }));
+    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 8);
+    EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), QColor(Qt::blue));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));
 }
@@ -281,7 +281,7 @@ TEST_F(AddSourcesSheetTest, OpeningOnAnIntegrationShowsItsConnectionAtOnce)
     EXPECT_EQ(children[0].integration, IntegrationType::Notion);
 }
 
-// A source with no view here (Google Drive) still leaves the user a way out of the sheet.
+// A source its host has no view for still leaves the user a way out of the sheet.
 TEST_F(AddSourcesSheetTest, ASourceWithoutAViewSaysSoAndCloses)
 {
     storedBrain(QStringLiteral("Research"));
