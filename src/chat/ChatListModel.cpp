@@ -55,10 +55,12 @@ ChatListModel::ChatListModel(ChatThreadStore& store, QObject* parent)
     fetchBrainMessages(defaultBrainName);
 }
 
-Result<QList<BrainMessages>> ChatListModel::fetchPage(const QString& brain, int limit, int offset)
+Result<QList<BrainMessages>> ChatListModel::fetchPage(
+    const QString& brain, const std::optional<QUuid>& brainId, int limit, int offset)
 {
     ThreadQuery query;
     query.brainName = brain;
+    query.brainId = brainId;
     query.limit = limit;
     query.offset = offset;
     Result<int> total = m_store.countThreads(query);
@@ -69,14 +71,15 @@ Result<QList<BrainMessages>> ChatListModel::fetchPage(const QString& brain, int 
     return m_store.fetchThreads(query);
 }
 
-void ChatListModel::fetchBrainMessages(const QString& title)
+void ChatListModel::fetchBrainMessages(const QString& title, const std::optional<QUuid>& brainId)
 {
-    Result<QList<BrainMessages>> threads = fetchPage(title, pageSize, 0);
+    Result<QList<BrainMessages>> threads = fetchPage(title, brainId, pageSize, 0);
     if (!threads) {
         print(QStringLiteral("DEBUG: Some error occured while fetching"), threads.error().describe());
         return;
     }
     m_brainName = title;
+    m_brainId = brainId;
     print(QStringLiteral("found threads"), threads->size());
     theardDetails.set(std::move(*threads));
 }
@@ -86,7 +89,7 @@ void ChatListModel::loadMore()
     if (!hasMore()) {
         return;
     }
-    Result<QList<BrainMessages>> older = fetchPage(m_brainName, pageSize, savedTheardCount());
+    Result<QList<BrainMessages>> older = fetchPage(m_brainName, m_brainId, pageSize, savedTheardCount());
     if (!older) {
         print(QStringLiteral("DEBUG: Some error occured while fetching"), older.error().describe());
         return;
@@ -125,6 +128,7 @@ void ChatListModel::setData(QList<BrainMessages> data)
     // A list handed over whole replaces what paging had added; count again so `hasMore` holds.
     ThreadQuery query;
     query.brainName = m_brainName;
+    query.brainId = m_brainId;
     if (Result<int> total = m_store.countThreads(query); total) {
         m_total = *total;
     }

@@ -69,12 +69,15 @@ public:
     int savedTheardCount() const { return int(theardDetails.get().size()); }
     /// The brain whose threads the list holds.
     const QString& brainName() const { return m_brainName; }
+    /// The id of that brain; none for the general chat.
+    const std::optional<QUuid>& brainId() const { return m_brainId; }
     /// Whether the brain has threads beyond those loaded.
     bool hasMore() const { return m_total > savedTheardCount(); }
     int totalCount() const { return m_total; }
 
-    /// Loads the newest page of the brain's threads. A failed fetch keeps the list as it was.
-    void fetchBrainMessages(const QString& title);
+    /// Loads the newest page of the brain's threads (by its id when given, see
+    /// `ChatThreadStore::brainPredicate`). A failed fetch keeps the list as it was.
+    void fetchBrainMessages(const QString& title, const std::optional<QUuid>& brainId = std::nullopt);
     /// Adds the next page of older threads.
     void loadMore();
     /// Deletes every thread of the brain (by its id when given, see
@@ -91,10 +94,12 @@ public:
     const BrainMessages* thread(const std::optional<QUuid>& id) const;
 
 private:
-    Result<QList<BrainMessages>> fetchPage(const QString& brain, int limit, int offset);
+    Result<QList<BrainMessages>> fetchPage(
+        const QString& brain, const std::optional<QUuid>& brainId, int limit, int offset);
 
     ChatThreadStore& m_store;
     QString m_brainName = defaultBrainName;
+    std::optional<QUuid> m_brainId;
     int m_total = 0;
 };
 

@@ -66,29 +66,36 @@ std::optional<BrainMessages> ChatThreadOps::listedThread(const QUuid& id)
 {
     std::optional<BrainMessages> thread = anyThread(id);
     // Another brain's thread is not the session's to change, even when its id is known.
-    if (thread && !ChatThreadStore::belongsTo(*thread, m_session.selectedBrain)) {
+    if (thread && !ChatThreadStore::belongsTo(*thread, m_session.selectedBrain, m_session.selectedBrainId)) {
         return std::nullopt;
     }
     return thread;
 }
 
-void ChatThreadOps::fetchBrainMessages(const QString& brain)
+void ChatThreadOps::fetchBrainMessages(const QString& brain, const std::optional<QUuid>& brainId)
 {
-    const int loaded = brain == m_list.brainName() ? m_list.savedTheardCount() : 0;
+    const bool sameBrain = brain == m_list.brainName() && brainId == m_list.brainId();
+    const int loaded = sameBrain ? m_list.savedTheardCount() : 0;
     ThreadQuery query;
     query.brainName = brain;
+    query.brainId = brainId;
     query.limit = std::max(ChatListModel::pageSize, loaded);
     Result<QList<BrainMessages>> threads = m_store.fetchThreads(query);
     if (!threads) {
         print(QStringLiteral("DEBUG: Some error occured while fetching"), threads.error().describe());
         return;
     }
-    if (brain != m_list.brainName()) {
-        m_list.fetchBrainMessages(brain);
+    if (!sameBrain) {
+        m_list.fetchBrainMessages(brain, brainId);
         m_list.toggleReloader();
         return;
     }
     m_list.setData(std::move(*threads));
+}
+
+void ChatThreadOps::refreshList()
+{
+    fetchBrainMessages(m_session.selectedBrain, m_session.selectedBrainId);
 }
 
 BrainMessages ChatThreadOps::newThreadRecord(const QString& title, const QUuid& id, const ModelPreference& modelPref,
@@ -126,7 +133,7 @@ Result<BrainMessages> ChatThreadOps::createTheards(
         logSaveError(saved.error());
         return saved.error();
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     m_list.setSelection(id);
     Q_EMIT sessionChanged();
     return thread;
@@ -188,7 +195,7 @@ void ChatThreadOps::writeTurn(MessageRow message, QUuid threadId, ModelPreferenc
     if (thread->title == untitledThreadTitle && thread->id && !message.sendText.isEmpty()) {
         updateTheardTitle(threadId, message.sendText, modelPref);
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     if (m_services.traceTurn) {
         m_services.traceTurn(message, thread->selectedBrain.value_or(m_session.selectedBrain), threadId);
     }
@@ -260,7 +267,7 @@ void ChatThreadOps::applyGeneratedTitle(QUuid threadId, QString title, ModelPref
         m_session.currentModel = modelPref;
         Q_EMIT sessionChanged();
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     Q_EMIT threadTitled(threadId, title);
 }
 
@@ -283,7 +290,7 @@ Result<bool> ChatThreadOps::renameTheard(QUuid threadId, QString title)
         m_session.currentTitle = title;
         Q_EMIT sessionChanged();
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     Q_EMIT threadTitled(threadId, title);
     return true;
 }
@@ -385,7 +392,7 @@ void ChatThreadOps::deleteTheard(QUuid threadId)
             save();
         }
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     if (m_list.savedTheardCount() == 0) {
         m_session.currentUUID.reset();
     }
@@ -409,7 +416,7 @@ void ChatThreadOps::clearAllMessages(QUuid threadId)
     thread->lastSummarizedMessageID.reset();
     m_store.updateThread(*thread);
     save();
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     m_list.refresh();
 }
 
@@ -464,7 +471,7 @@ Result<int> ChatThreadOps::deleteAllTheards()
     if (ConversationProvider* api = provider()) {
         api->deleteHistoryList();
     }
-    fetchBrainMessages(m_session.selectedBrain);
+    refreshList();
     Q_EMIT sessionChanged();
     return deleted;
 }
@@ -508,11 +515,11 @@ void ChatThreadOps::updateSystemMessage()
     }
     const QString brain = m_session.selectedBrain.toLower();
     QString prompt;
-    if (brain == defaultBrainName) {
+    if (isGeneralChat(m_session.selectedBrain, m_session.selectedBrainId)) {
         prompt = m_services.defaultChatSystemMessage
             ? m_services.defaultChatSystemMessage().value_or(plainDefaultSystemMessage)
             : plainDefaultSystemMessage;
-    } else if (brain == QStringLiteral("web search")) {
+    } else if (!m_session.selectedBrainId && brain == QStringLiteral("web search")) {
         prompt = webSearchSystemMessage;
     } else {
         const std::optional<QString> headline
@@ -561,15 +568,15 @@ Result<BrainMessages> ChatThreadOps::startNewChat()
     return created;
 }
 
-void ChatThreadOps::switchBrain(const QString& brain)
+void ChatThreadOps::switchBrain(const QString& brain, const std::optional<QUuid>& brainId)
 {
-    m_list.fetchBrainMessages(brain);
+    m_list.fetchBrainMessages(brain, brainId);
     m_session.currentUUID.reset();
     m_session.currentTitle = untitledThreadTitle;
     m_session.messages.clear();
     loadOldMessages();
     m_session.selectedBrain = brain;
-    m_session.selectedBrainId.reset();
+    m_session.selectedBrainId = brainId;
     m_session.fileFilterSeleced.clear();
     m_session.currentTone.clear();
     m_list.toggleReloader();
@@ -614,15 +621,16 @@ void ChatThreadOps::applyThreadSettings(const BrainMessages& thread, const QList
     if (records.isEmpty()) {
         return;
     }
+    m_session.selectedBrainId = brainIdOpening(thread.selectedBrain, thread.brainId);
     m_session.selectedBrain = thread.selectedBrain.value_or(QString());
-    if (thread.brainId) {
-        m_session.selectedBrainId = thread.brainId;
-    }
     if (!systemMsg.isEmpty() || !api) {
         return;
     }
+    // The general chat has no headline, even while a brain of the user is called "default".
     std::optional<QString> headline
-        = m_services.brainHeadline ? m_services.brainHeadline(m_session.selectedBrain) : std::nullopt;
+        = m_services.brainHeadline && !isGeneralChat(m_session.selectedBrain, m_session.selectedBrainId)
+        ? m_services.brainHeadline(m_session.selectedBrain)
+        : std::nullopt;
     if (!headline) {
         api->updateSystemMsg(m_services.defaultSystemMessage);
     } else if (*headline == formerDefaultBrainHeadline) {
@@ -630,6 +638,21 @@ void ChatThreadOps::applyThreadSettings(const BrainMessages& thread, const QList
     } else {
         api->updateSystemMsg(*headline);
     }
+}
+
+std::optional<QUuid> ChatThreadOps::brainIdOpening(
+    const std::optional<QString>& threadBrain, const std::optional<QUuid>& threadBrainId) const
+{
+    if (threadBrainId) {
+        return threadBrainId;
+    }
+    // Written before brains were kept by id: "default" is the general chat, and a brain's own
+    // thread listed under it stays with the brain the session is on.
+    const QString name = threadBrain.value_or(defaultBrainName);
+    if (isGeneralChat(name, std::nullopt) || name.startsWith(automaticBrainPrefix) || name != m_session.selectedBrain) {
+        return std::nullopt;
+    }
+    return m_session.selectedBrainId;
 }
 
 void ChatThreadOps::replayOpenThread()
@@ -730,6 +753,7 @@ void ChatThreadOps::openThread(const ChatData& row)
             m_session.currentUUID = row.origID;
             loadOldMessages();
             m_session.currentTitle = row.title.value_or(QString());
+            m_session.selectedBrainId = brainIdOpening(row.selectedBrain, row.brainId);
             m_session.selectedBrain = row.selectedBrain.value_or(defaultBrainName);
             if (!row.selectedFile.isEmpty()) {
                 m_session.fileFilterSeleced = { row.selectedFile };

@@ -138,8 +138,8 @@ public:
     void saveConversationSummary(QUuid thread, QString summary, std::optional<QUuid> lastMessageID);
     /// Shows the chips under the session's row and stores them; dropped when the row is gone.
     void attachHappyChips(QUuid messageId, QList<HappyChip> chips);
-    /// Reloads the thread list of a brain (keeping the pages loaded).
-    void fetchBrainMessages(const QString& brain);
+    /// Reloads the thread list of a brain (keeping the pages loaded); by its id when given.
+    void fetchBrainMessages(const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
 
     // ---- settings ----
     void updateModel(QUuid thread, ModelPreference modelPref);
@@ -158,8 +158,9 @@ public:
     /// Starts a new thread of the session's brain ("default" for a hidden automatic brain) with
     /// the default chat model, the tone reset and no file filter, and opens it.
     Result<BrainMessages> startNewChat();
-    /// Moves the chat to another brain: its threads are listed and no thread is open.
-    void switchBrain(const QString& brain);
+    /// Moves the chat to another brain (none for the general chat): its threads are listed and no
+    /// thread is open.
+    void switchBrain(const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
 
     // ---- opening ----
     /// Rebuilds the session from the current thread; runs later on the event queue, then calls
@@ -187,6 +188,11 @@ Q_SIGNALS:
     void threadTitled(const QUuid& thread, const QString& title);
 
 private:
+    /// Reloads the list of the session's brain.
+    void refreshList();
+    /// The brain id the session takes on when it opens a thread written under these.
+    std::optional<QUuid> brainIdOpening(
+        const std::optional<QString>& threadBrain, const std::optional<QUuid>& threadBrainId) const;
     void writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages);
     void loadNow();
     void applyThreadSettings(const BrainMessages& thread, const QList<MessageRowCD>& records);

@@ -10,9 +10,18 @@ namespace {
 const QString selectedBrainField = QStringLiteral("selectedBrain");
 const QString dateUpdatedField = QStringLiteral("dateUpdated");
 
-bool listsWithDefault(const QString& brainName)
+const QString brainIdField = QStringLiteral("brainId");
+
+/// The general chat's threads are listed with those of the hidden automatic brains; the stored
+/// name is matched exactly, as it was written.
+bool listsWithDefault(const QString& brainName, const std::optional<QUuid>& brainId)
 {
-    return brainName == defaultBrainName || brainName.startsWith(automaticBrainPrefix);
+    return (!brainId && brainName == defaultBrainName) || brainName.startsWith(automaticBrainPrefix);
+}
+
+bool writtenWithoutId(const BrainMessages& thread)
+{
+    return !thread.brainId;
 }
 
 std::optional<QString> storedText(const QString& text)
@@ -36,30 +45,52 @@ ChatThreadStore::ChatThreadStore(ObjectStore& store)
     : m_store(store)
 { }
 
-Predicate ChatThreadStore::brainPredicate(const QString& brainName)
+bool isGeneralChat(const QString& brainName, const std::optional<QUuid>& brainId)
 {
-    if (listsWithDefault(brainName)) {
-        return Predicate::equals(selectedBrainField, defaultBrainName)
+    return !brainId && (brainName.isEmpty() || brainName.compare(defaultBrainName, Qt::CaseInsensitive) == 0);
+}
+
+Predicate ChatThreadStore::brainPredicate(const QString& brainName, const std::optional<QUuid>& brainId)
+{
+    if (listsWithDefault(brainName, brainId)) {
+        return (Predicate::equals(selectedBrainField, defaultBrainName) && Predicate::isNull(brainIdField))
             || Predicate::beginsWith(selectedBrainField, automaticBrainPrefix);
+    }
+    if (brainId) {
+        // A brain removed and made again under the same name keeps the new brain's threads; the
+        // threads "default" had before ids were kept are the general chat's.
+        if (brainName == defaultBrainName) {
+            return Predicate::equals(brainIdField, *brainId);
+        }
+        return Predicate::equals(brainIdField, *brainId)
+            || (Predicate::isNull(brainIdField) && Predicate::equals(selectedBrainField, brainName));
     }
     return Predicate::equals(selectedBrainField, brainName);
 }
 
-bool ChatThreadStore::belongsTo(const BrainMessages& thread, const QString& brainName)
+bool ChatThreadStore::belongsTo(
+    const BrainMessages& thread, const QString& brainName, const std::optional<QUuid>& brainId)
 {
     if (!thread.selectedBrain) {
         return false;
     }
-    if (listsWithDefault(brainName)) {
-        return *thread.selectedBrain == defaultBrainName || thread.selectedBrain->startsWith(automaticBrainPrefix);
+    const QString& written = *thread.selectedBrain;
+    if (listsWithDefault(brainName, brainId)) {
+        return (written == defaultBrainName && writtenWithoutId(thread)) || written.startsWith(automaticBrainPrefix);
     }
-    return *thread.selectedBrain == brainName;
+    if (brainId) {
+        if (thread.brainId) {
+            return *thread.brainId == *brainId;
+        }
+        return written == brainName && brainName != defaultBrainName;
+    }
+    return written == brainName;
 }
 
 Result<QList<BrainMessages>> ChatThreadStore::fetchThreads(const ThreadQuery& query)
 {
     FetchRequest request;
-    request.predicate = brainPredicate(query.brainName);
+    request.predicate = brainPredicate(query.brainName, query.brainId);
     request.sort = { SortOrder { dateUpdatedField, false } };
     if (query.titleContains.isEmpty()) {
         request.limit = query.limit;
@@ -86,21 +117,14 @@ Result<QList<BrainMessages>> ChatThreadStore::threadsOfBrain(
     const QString& brainName, const std::optional<QUuid>& brainId)
 {
     FetchRequest request;
-    if (brainId && !listsWithDefault(brainName)) {
-        // A brain removed and made again under the same name keeps the new brain's threads.
-        const QString brainIdField = QStringLiteral("brainId");
-        request.predicate = Predicate::equals(brainIdField, *brainId)
-            || (Predicate::isNull(brainIdField) && Predicate::equals(selectedBrainField, brainName));
-    } else {
-        request.predicate = brainPredicate(brainName);
-    }
+    request.predicate = brainPredicate(brainName, brainId);
     return context().fetch<BrainMessages>(request);
 }
 
 Result<int> ChatThreadStore::countThreads(const ThreadQuery& query)
 {
     if (query.titleContains.isEmpty()) {
-        return context().count<BrainMessages>(brainPredicate(query.brainName));
+        return context().count<BrainMessages>(brainPredicate(query.brainName, query.brainId));
     }
     ThreadQuery all = query;
     all.limit = 0;

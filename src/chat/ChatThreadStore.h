@@ -14,6 +14,11 @@ namespace corvane::chat {
 
 /// The brain name of the chat without a particular brain.
 inline const QString defaultBrainName = QStringLiteral("default");
+/// Whether a brain name and id stand for the general chat: no brain id and the name "default" (in
+/// any case) or none. A brain the user called "default" has an id and is a brain; threads written
+/// under "default" before brains were kept by id open as the general chat.
+bool isGeneralChat(const QString& brainName, const std::optional<QUuid>& brainId);
+
 /// Names of hidden automatic brains begin with this (case-sensitive); their threads are listed
 /// with those of the default brain.
 inline const QString automaticBrainPrefix = QStringLiteral("xauto");
@@ -25,6 +30,8 @@ inline const QString untitledThreadTitle = QStringLiteral("No Name");
 struct ThreadQuery
 {
     QString brainName = defaultBrainName;
+    /// The brain's id: it tells a brain called "default" from the general chat.
+    std::optional<QUuid> brainId;
     QString titleContains;
     int limit = 50; // 0: all
     int offset = 0;
@@ -41,15 +48,17 @@ public:
     ObjectStore& store() { return m_store; }
     StoreContext& context() { return m_store.viewContext(); }
 
-    /// The threads listed under a brain name: "default" and every "xauto…" name list the threads
-    /// of "default" and of every "xauto…" brain; any other name exactly its own.
-    static Predicate brainPredicate(const QString& brainName);
-    static bool belongsTo(const BrainMessages& thread, const QString& brainName);
+    /// The threads listed under a brain: the general chat (see `isGeneralChat`) and every "xauto…"
+    /// name list the general chat's threads and those of every "xauto…" brain; a brain with an id
+    /// those written under its id and those written before threads kept their brain's id under its
+    /// exact name (never "default", whose such threads are the general chat's); a name without an
+    /// id exactly its own.
+    static Predicate brainPredicate(const QString& brainName, const std::optional<QUuid>& brainId = std::nullopt);
+    static bool belongsTo(
+        const BrainMessages& thread, const QString& brainName, const std::optional<QUuid>& brainId = std::nullopt);
 
     Result<QList<BrainMessages>> fetchThreads(const ThreadQuery& query);
-    /// The threads that belong to a brain: with its id, those written under that id, and those
-    /// written before threads kept their brain's id under its exact name; without one (the default
-    /// chat, hidden automatic brains), those the brain-name rule lists.
+    /// The threads that belong to a brain, as `brainPredicate` lists them.
     Result<QList<BrainMessages>> threadsOfBrain(const QString& brainName, const std::optional<QUuid>& brainId);
     /// How many threads the query matches, all pages together.
     Result<int> countThreads(const ThreadQuery& query);

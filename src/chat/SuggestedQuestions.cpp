@@ -49,9 +49,9 @@ QString withPlaceholdersFilled(const QString& text)
     return filled + text.mid(done);
 }
 
-bool isFromBrain(bool hasSelectedBrain, const QString& sessionBrain)
+bool isFromBrain(bool hasSelectedBrain, const std::optional<QUuid>& sessionBrainId)
 {
-    return hasSelectedBrain && sessionBrain != defaultBrainName;
+    return hasSelectedBrain && sessionBrainId.has_value();
 }
 
 QList<SuggestedQuestion> getQuestionsToDisplay(
@@ -61,7 +61,7 @@ QList<SuggestedQuestion> getQuestionsToDisplay(
         if (DemoSupportBrain::isDemoBrain(sessionBrain)) {
             return demoSupportQuestions();
         }
-        if (sessionBrain != defaultBrainName && sources.cachedQuestions) {
+        if (sources.cachedQuestions) {
             if (std::optional<QList<SuggestedQuestion>> cached = sources.cachedQuestions(sessionBrain);
                 cached && !cached->isEmpty()) {
                 return *cached;

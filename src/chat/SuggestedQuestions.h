@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -44,7 +45,8 @@ QString withPlaceholdersFilled(const QString& text);
 QList<SuggestedQuestion> getQuestionsToDisplay(
     bool isFromBrain, const QString& sessionBrain, const QuestionSources& sources);
 
-/// A brain chat: a brain is selected and the session is not on the default brain.
-bool isFromBrain(bool hasSelectedBrain, const QString& sessionBrain);
+/// A brain chat: a brain is selected and the session is on it, told by its id (a brain called
+/// "default" is a brain; the general chat has no id).
+bool isFromBrain(bool hasSelectedBrain, const std::optional<QUuid>& sessionBrainId);
 
 } // namespace corvane::chat

@@ -32,29 +32,34 @@ void ThreadListController::onListChanged()
     }
 }
 
-bool ThreadListController::listedUnder(const QString& sessionBrain, const std::optional<QString>& rowBrain)
+bool ThreadListController::listedUnder(const QString& sessionBrain, const std::optional<QUuid>& sessionBrainId,
+    const std::optional<QString>& rowBrain, const std::optional<QUuid>& rowBrainId)
 {
     if (!rowBrain) {
         return false;
     }
     const QString& brain = *rowBrain;
-    if (brain == sessionBrain) {
-        return true;
+    const bool sessionGeneral = isGeneralChat(sessionBrain, sessionBrainId);
+    if (sessionGeneral || sessionBrain.startsWith(automaticBrainPrefix)) {
+        return (brain == defaultBrainName && !rowBrainId) || brain.startsWith(automaticBrainPrefix);
     }
-    if (sessionBrain.toLower() == defaultBrainName && brain.startsWith(automaticBrainPrefix)) {
-        return true;
+    if (sessionBrainId && rowBrainId) {
+        return *sessionBrainId == *rowBrainId;
     }
-    return sessionBrain.startsWith(automaticBrainPrefix)
-        && (brain.toLower() == defaultBrainName || brain.startsWith(automaticBrainPrefix));
+    if (sessionBrainId && isGeneralChat(brain, rowBrainId)) {
+        return false;
+    }
+    return brain == sessionBrain;
 }
 
 QList<ChatData> ThreadListController::rowsFor(const QList<BrainMessages>& threads) const
 {
     const QString& sessionBrain = m_ops.session().selectedBrain;
+    const std::optional<QUuid>& sessionBrainId = m_ops.session().selectedBrainId;
     const QUuid selected = m_ops.list().selectedUUID.get();
     QList<ChatData> rows;
     for (const BrainMessages& thread : threads) {
-        if (!listedUnder(sessionBrain, thread.selectedBrain)) {
+        if (!listedUnder(sessionBrain, sessionBrainId, thread.selectedBrain, thread.brainId)) {
             continue;
         }
         ChatData row = ChatData::fromThread(thread);
@@ -99,6 +104,7 @@ void ThreadListController::filterChatData()
     } else {
         ThreadQuery query;
         query.brainName = m_ops.session().selectedBrain;
+        query.brainId = m_ops.session().selectedBrainId;
         query.titleContains = m_searchText;
         query.limit = 0;
         Result<QList<BrainMessages>> found = m_ops.list().store().fetchThreads(query);

@@ -42,9 +42,13 @@ public:
     ThreadSummaries& summaries() { return m_summaries; }
     ChatThreadOps& ops() { return m_ops; }
 
-    /// Whether a thread of `rowBrain` is listed for a session on `sessionBrain`: the exact name, or
-    /// the default brain (in any case) together with the hidden automatic brains.
-    static bool listedUnder(const QString& sessionBrain, const std::optional<QString>& rowBrain);
+    /// Whether a thread written under `rowBrain` (and `rowBrainId`) is listed for a session on
+    /// `sessionBrain` (and `sessionBrainId`): a brain's own threads (by id, or by its exact name when
+    /// written before threads kept their brain's id), or for the general chat its threads together
+    /// with those of the hidden automatic brains. A brain called "default" lists its own threads,
+    /// never the general chat's.
+    static bool listedUnder(const QString& sessionBrain, const std::optional<QUuid>& sessionBrainId,
+        const std::optional<QString>& rowBrain, const std::optional<QUuid>& rowBrainId);
 
     /// Rebuilds the rows from the list model for the session's brain, keeping the search.
     void loadData();

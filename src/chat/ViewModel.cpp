@@ -326,8 +326,8 @@ void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
     }
     sendWillChange();
     state.currentModel = chosen;
-    if (name && name->compare(defaultBrainName, Qt::CaseInsensitive) != 0 && brain->provider && brain->model
-        && *brain->provider == onDevice) {
+    // Any brain, whatever it is called, has its embedding model checked.
+    if (brain && brain->provider && brain->model && *brain->provider == onDevice) {
         checkOfflineEmbeddingModelReadiness(*brain->model);
     }
     QString prompt = brain && brain->systemHeadline ? *brain->systemHeadline : m_services.defaultSystemMessage;
@@ -443,7 +443,8 @@ void ViewModel::updateModel(const QString& model)
 QString ViewModel::getSystemMessage() const
 {
     const QString content = m_api ? m_api->systemMessage().content : QString();
-    if (m_services.threads->session().selectedBrain == defaultBrainName && !m_services.genericSystemMessage.isEmpty()
+    const ChatSessionState& state = m_services.threads->session();
+    if (isGeneralChat(state.selectedBrain, state.selectedBrainId) && !m_services.genericSystemMessage.isEmpty()
         && content == m_services.genericSystemMessage) {
         return genericSystemMessageDisplay;
     }
@@ -569,7 +570,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     bool needsClassification = false;
     if (!names.isEmpty()) {
         print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
-    } else if (m_services.isInstructionOnlyBrain && state.selectedBrain.compare(defaultBrainName, Qt::CaseInsensitive)
+    } else if (m_services.isInstructionOnlyBrain && !isGeneralChat(state.selectedBrain, state.selectedBrainId)
         && m_services.isInstructionOnlyBrain(state.selectedBrain)) {
         print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
     } else if (agenticChatMode) {
@@ -601,6 +602,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     auto run = std::make_shared<AnswerRun>();
     run->threadId = threadId;
     run->brainKey = state.selectedBrain.isEmpty() ? defaultBrainName : state.selectedBrain;
+    run->brainChat = !isGeneralChat(state.selectedBrain, state.selectedBrainId);
     run->model = model;
     run->question = text;
     run->names = names;
@@ -760,7 +762,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->lastUpdate = monotonicNow();
     detach(runAnswer(run), QStringLiteral("Chat answer"));
 
-    if (state.selectedBrain != defaultBrainName) {
+    if (run->brainChat) {
         extractAndLoadReferences();
     }
 }
@@ -1012,7 +1014,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
     // A question about the app itself goes to the model with the app's description in front of it;
     // the brain's search still looks for the question alone.
     const QString asked = run->appNote + run->toSendText;
-    const bool brainChat = run->brainKey != defaultBrainName;
+    const bool brainChat = run->brainChat;
     if (needsNewSearch && !brainChat && run->filesDropped.isEmpty() && m_services.crossBrainSearch) {
         auto searching = m_services.crossBrainSearch(run->toSendText, run->model);
         const CrossBrainContext found = co_await std::move(searching);
@@ -1176,7 +1178,7 @@ QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
         { QStringLiteral("responseDuration"),
             UsageValue(std::chrono::duration<double>(monotonicNow() - start).count()) },
         { QStringLiteral("isStreaming"), UsageValue(true) },
-        { QStringLiteral("isBrainChat"), UsageValue(run->brainKey != defaultBrainName) },
+        { QStringLiteral("isBrainChat"), UsageValue(run->brainChat) },
     };
     if (failure) {
         properties.insert(QStringLiteral("error"), UsageValue(QString::number(failure->code())));

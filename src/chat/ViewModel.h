@@ -131,6 +131,8 @@ struct AnswerRun
     QUuid threadId;
     /// The selected brain, "default" when none.
     QString brainKey;
+    /// Whether the answer is a brain's: told by the brain's id, so a brain called "default" is one.
+    bool brainChat = false;
     ModelPreference model;
     /// The user's text as typed.
     QString question;

@@ -35,9 +35,9 @@ QList<PaletteBrain> paletteBrains(const QList<PaletteBrain>& brains, bool withDe
 {
     QList<PaletteBrain> kept;
     QSet<QString> seen;
+    // The general chat's entry has no id, so a brain the user called "default" is kept beside it.
     if (withDefault) {
         kept << PaletteBrain { QUuid(), QStringLiteral("default") };
-        seen << QStringLiteral("default");
     }
     for (const PaletteBrain& brain : brains) {
         if (brain.name.isEmpty() || brain.name.startsWith(QLatin1String("xauto"))
@@ -135,7 +135,7 @@ QList<SuperCommandItem> brainItems(SuperCommandCategory category, const QList<Pa
     }
     QList<SuperCommandItem> items;
     for (const PaletteBrain& brain : brains) {
-        if (brain.name == QLatin1String("default") || (addCategory && isWebSearch(brain.name))) {
+        if ((brain.id.isNull() && brain.name == QLatin1String("default")) || (addCategory && isWebSearch(brain.name))) {
             continue;
         }
         SuperCommandItem item = entry(prefix + brain.name, QStringLiteral("brain"), output, category);

@@ -36,7 +36,8 @@ struct HelpDocument
 };
 
 /// The user's brains as the palette offers them: no empty names, none starting "xauto", none
-/// named "change me" in any case, each name once; `withDefault` puts "default" (no id) first.
+/// named "change me" in any case, each name once; `withDefault` puts the general chat first:
+/// "default" without an id, beside which a brain called "default" is kept.
 QList<PaletteBrain> paletteBrains(const QList<PaletteBrain>& brains, bool withDefault);
 
 // ---- the groups ----
@@ -46,8 +47,8 @@ SuperCommandAndCategoryModel translateGroup();
 SuperCommandAndCategoryModel toolsGroup();
 SuperCommandAndCategoryModel preferenceGroup();
 /// One entry per brain of one of the brain categories: "Add Text to - ", "Chat with ", "Continue
-/// write using ", "Smart write using ", "Add File to ", "Add Web to " followed by the name. The add
-/// categories skip "default" and "web search" (any case).
+/// write using ", "Smart write using ", "Add File to ", "Add Web to " followed by the name. The
+/// general chat (no id) is skipped, and the add categories skip "web search" (any case).
 QList<SuperCommandItem> brainItems(SuperCommandCategory category, const QList<PaletteBrain>& brains);
 /// "I want you to rephrase exactly in my writing style. …" with the examples numbered from 1.
 QString tonePrompt(const QStringList& examples);

@@ -32,13 +32,15 @@ struct PaletteRun
     /// The instruction (typed, or built from a template and fetched text).
     QString hint;
     QString selectedText;
-    /// "default" (or empty): no brain.
+    /// The brain's name; "default" for the general chat.
     QString brainName = QStringLiteral("default");
+    /// The brain's id: none for the general chat, so a brain called "default" is a brain.
+    std::optional<QUuid> brainId;
     /// The brain's record, found by id when the run started.
     std::optional<BrainItemNew> brain;
     CancelToken cancel;
 
-    bool usesBrain() const { return !brainName.isEmpty() && brainName != QLatin1String("default"); }
+    bool usesBrain() const { return brainId.has_value(); }
 };
 
 /// The question without a brain: the instruction, ":", a line break, then the selection.

@@ -126,8 +126,8 @@ QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* w
 
 } // namespace
 
-void SuperCommandVM::onEnter(
-    const QString& hintText, const QString& brain, const std::optional<SuperCommandItem>& command)
+void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
+    const std::optional<SuperCommandItem>& command, const std::optional<QUuid>& brainId)
 {
     makePreviewTextEmpty();
     statusText.set(QString());
@@ -138,7 +138,7 @@ void SuperCommandVM::onEnter(
         currentPreviewBrain = brain;
         currentPreviewHintText = userSelectedText.get() + hintText;
         recordRun(std::nullopt, hintText, brain);
-        zazedEdodPreview(hintText, brain);
+        zazedEdodPreview(hintText, brain, brainId);
         return;
     }
     // The kind of entry only: its name may be the user's own instruction or a brain's name.
@@ -205,11 +205,12 @@ void SuperCommandVM::recordRun(
     static_cast<void>(m_services.recents->saveCommand(record));
 }
 
-void SuperCommandVM::zazedEdodPreview(const QString& hintText, const QString& brain)
+void SuperCommandVM::zazedEdodPreview(
+    const QString& hintText, const QString& brain, const std::optional<QUuid>& chosenId)
 {
     std::optional<QUuid> brainId;
-    if (const std::optional<PaletteBrain> named = brainNamed(brain)) {
-        brainId = named->id;
+    if (const std::optional<PaletteBrain> chosen = chosenBrain(brain, chosenId)) {
+        brainId = chosen->id;
     }
     startPreview(hintText, brain, brainId);
 }
@@ -225,6 +226,11 @@ void SuperCommandVM::startPreview(const QString& hintText, const QString& brain,
     run.hint = hintText;
     run.selectedText = userSelectedText.get();
     run.brainName = brain.isEmpty() ? QStringLiteral("default") : brain;
+    // A null id is the general chat's entry: a brain is told by its id, whatever it is called.
+    if (brainId && !brainId->isNull()) {
+        run.brainId = brainId;
+    }
+    currentPreviewBrainId = run.brainId;
     if (run.usesBrain()) {
         run.brain = brainById(brainId);
         if (!run.brain) {
@@ -386,8 +392,9 @@ void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString&
     }
     switch (item.superCommandCategory) {
     case C::customCommand:
-        startPreview(
-            item.name, itemBrain, brainNamed(itemBrain) ? std::optional(brainNamed(itemBrain)->id) : std::nullopt);
+        startPreview(item.name, itemBrain,
+            item.brainId ? item.brainId
+                         : (brainNamed(itemBrain) ? std::optional(brainNamed(itemBrain)->id) : std::nullopt));
         return;
     case C::snippets: {
         if (!m_services.snippets) {

@@ -229,6 +229,26 @@ std::optional<PaletteBrain> SuperCommandVM::brainNamed(const QString& name) cons
     return std::nullopt;
 }
 
+std::optional<PaletteBrain> SuperCommandVM::chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const
+{
+    std::optional<PaletteBrain> found;
+    if (brainId) {
+        for (const PaletteBrain& brain : brainArray) {
+            if (brain.id == *brainId) {
+                found = brain;
+                break;
+            }
+        }
+    } else {
+        found = brainNamed(name);
+    }
+    // The general chat is the entry without an id, whatever name it shows.
+    if (found && found->id.isNull()) {
+        return std::nullopt;
+    }
+    return found;
+}
+
 void SuperCommandVM::applyBrainGroups()
 {
     const QList<PaletteBrain> stored = storedBrains();
@@ -436,7 +456,8 @@ void SuperCommandVM::manualReplaceText(const QString& text)
     m_services.desk->pasteIntoSource(text);
 }
 
-void SuperCommandVM::followInChat(const QString& question, const QString& brainName)
+void SuperCommandVM::followInChat(
+    const QString& question, const QString& brainName, const std::optional<QUuid>& chosenId)
 {
     const QString selected = userSelectedText.get();
     ModelPreference model;
@@ -446,16 +467,21 @@ void SuperCommandVM::followInChat(const QString& question, const QString& brainN
     }
     QString systemMessage = defaultSystemPrompt;
     std::optional<QUuid> brainId;
-    if (brainName == defaultBrain) {
+    const std::optional<PaletteBrain> chosen = chosenBrain(brainName, chosenId);
+    // A brain called "default" is a brain: only the entry without an id is the general chat.
+    const bool general = !chosen && (brainName.isEmpty() || brainName == defaultBrain);
+    if (general) {
         if (m_services.preview.defaults) {
             systemMessage
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
-    } else if (const std::optional<PaletteBrain> brain = brainNamed(brainName)) {
-        brainId = brain->id;
-        if (const std::optional<BrainItemNew> record = brainById(brain->id);
-            record && record->systemHeadline && !record->systemHeadline->isEmpty()) {
-            systemMessage = *record->systemHeadline;
+    } else if (const std::optional<PaletteBrain> brain = chosen) {
+        // The palette finds a brain by its record; the chat keeps a thread under the brain's id.
+        if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
+            brainId = record->brainId;
+            if (record->systemHeadline && !record->systemHeadline->isEmpty()) {
+                systemMessage = *record->systemHeadline;
+            }
         }
     }
     if (brainName.toLower() == QLatin1String("web search")) {
@@ -463,7 +489,7 @@ void SuperCommandVM::followInChat(const QString& question, const QString& brainN
                                        "don't find it within the contexts, answer 'I could not find the answer'.");
     }
     QString message;
-    if (brainName.toLower() != defaultBrain && !brainName.isEmpty()) {
+    if (!general) {
         if (brainContext.isEmpty()) {
             brainContext = question;
         }
@@ -477,8 +503,7 @@ void SuperCommandVM::followInChat(const QString& question, const QString& brainN
             message = question + selected;
         }
     }
-    const QString title
-        = firstGraphemes(brainName.toLower() != defaultBrain && !brainName.isEmpty() ? question : message, 25);
+    const QString title = firstGraphemes(!general ? question : message, 25);
     if (!m_services.chatStore) {
         fail(QStringLiteral("The chat could not be opened."));
         return;

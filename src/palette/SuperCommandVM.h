@@ -84,6 +84,8 @@ public:
 
     // ---- plain state ----
     QString currentPreviewBrain = QStringLiteral("default");
+    /// The id of that brain; none (or a null id) for the general chat.
+    std::optional<QUuid> currentPreviewBrainId;
     QString currentPreviewHintText;
     QString brainContext;
     QList<PaletteBrain> brainArray;
@@ -118,10 +120,15 @@ public:
     void prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item);
 
     // ---- running ----
-    /// Runs `command`, else the highlighted entry, else the typed instruction.
-    void onEnter(const QString& hintText, const QString& brain, const std::optional<SuperCommandItem>& command);
-    /// Streams an answer into the preview for `hintText` on the selection, with `brain`.
-    void zazedEdodPreview(const QString& hintText, const QString& brain);
+    /// Runs `command`, else the highlighted entry, else the typed instruction. `brainId` is the
+    /// picker's brain (a null id: the general chat), which tells a brain called "default" from
+    /// the general chat; without it the brain is found by its name.
+    void onEnter(const QString& hintText, const QString& brain, const std::optional<SuperCommandItem>& command,
+        const std::optional<QUuid>& brainId = std::nullopt);
+    /// Streams an answer into the preview for `hintText` on the selection, with `brain` (by
+    /// `brainId` when given, as `onEnter`).
+    void zazedEdodPreview(
+        const QString& hintText, const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
     /// Shows a complete answer.
     void manualStream(const QString& answer);
     void makePreviewTextEmpty();
@@ -137,7 +144,9 @@ public:
     /// Closes the palette and puts the answer into the source application.
     void manualReplaceText(const QString& text);
     /// Stores the question and the answer as a chat thread (one transaction), then opens it.
-    void followInChat(const QString& question, const QString& brainName);
+    /// `brainId` as in `onEnter`.
+    void followInChat(
+        const QString& question, const QString& brainName, const std::optional<QUuid>& brainId = std::nullopt);
     /// Opens http and https links only.
     bool openUrL(const QString& url);
     void openWindow(const SuperCommandItem& item);
@@ -162,6 +171,8 @@ private:
     void fail(const QString& message);
     std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
     std::optional<PaletteBrain> brainNamed(const QString& name) const;
+    /// The palette's brain by `brainId` when given, else by name; none for the general chat.
+    std::optional<PaletteBrain> chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const;
     QList<PaletteBrain> storedBrains() const;
     void applyBrainGroups();
     void applyCapturedText(const QString& text);

@@ -69,7 +69,7 @@ QString ReRankService::buildEnhancedQuery(const QString& query, const std::optio
     if (brainDescription && !brainDescription->isEmpty()) {
         instruction += QStringLiteral(" The content is from '") + brainName.value_or(QStringLiteral("documents"))
             + QStringLiteral("'") + QStringLiteral(" which contains ") + *brainDescription + u'.';
-    } else if (brainName && !brainName->isEmpty() && brainName->toLower() != u"default") {
+    } else if (brainName && !brainName->isEmpty()) {
         instruction += QStringLiteral(" Knowledge base: ") + *brainName + u'.';
     }
     return QStringLiteral("Query: ") + query + QStringLiteral(" Instruction: ") + instruction;

@@ -105,7 +105,7 @@ QString RetrievalQueryAnalyzer::buildAnalysisPrompt(const QString& query,
             + *brainDescription
             + QStringLiteral("\"\n\nUse this context to:\n- Understand the domain terminology\n- Generate expansions "
                              "that match how information is likely written\n- Consider domain-specific synonyms\n");
-    } else if (brainName && !brainName->isEmpty() && brainName->toLower() != u"default") {
+    } else if (brainName && !brainName->isEmpty()) {
         prompt += QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base named: \"")
             + *brainName
             + QStringLiteral("\"\n\nUse this context to:\n- Infer the domain or topic from the knowledge base "

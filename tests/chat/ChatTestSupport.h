@@ -109,13 +109,16 @@ protected:
         ops = std::make_unique<ChatThreadOps>(*threads, *list, session, services);
     }
 
-    /// A stored thread of `brain`, updated at `minutesAgo` before the fixture's clock start.
-    BrainMessages addThread(const QString& brain, const QString& title, int minutesAgo = 0)
+    /// A stored thread of `brain` (written under `brainId` when given), updated at `minutesAgo`
+    /// before the fixture's clock start.
+    BrainMessages addThread(
+        const QString& brain, const QString& title, int minutesAgo = 0, std::optional<QUuid> brainId = std::nullopt)
     {
         BrainMessages thread;
         thread.id = QUuid::createUuid();
         thread.title = title;
         thread.selectedBrain = brain;
+        thread.brainId = brainId;
         thread.dateUpdated = start.addSecs(-60 * minutesAgo);
         threads->insertThread(thread);
         EXPECT_TRUE(store->viewContext().save().ok());

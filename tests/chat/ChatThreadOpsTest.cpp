@@ -449,9 +449,12 @@ TEST_F(ChatThreadOpsTest, LoadingAnEmptyThreadTakesTheSystemMessageOfItsChat)
         std::optional<QString> headline;
         std::optional<QString> userDefault;
         QString expected;
+        std::optional<QUuid> brainId = std::nullopt;
     };
     const QList<Case> cases {
         { "default chat", QStringLiteral("default"), std::nullopt, std::nullopt, plainDefaultSystemMessage },
+        { "brain called default", QStringLiteral("default"), QStringLiteral("Answer from my notes."),
+            QStringLiteral("Be terse."), QStringLiteral("Answer from my notes."), QUuid::createUuid() },
         { "user's default", QStringLiteral("Default"), std::nullopt, QStringLiteral("Be terse."),
             QStringLiteral("Be terse.") },
         { "web search", QStringLiteral("Web Search"), std::nullopt, std::nullopt, webSearchSystemMessage },
@@ -471,8 +474,9 @@ TEST_F(ChatThreadOpsTest, LoadingAnEmptyThreadTakesTheSystemMessageOfItsChat)
         userDefaultSystemMessage = c.userDefault;
         provider.m_system = QStringLiteral("provider's prompt");
         session.currentSystemMessage = QStringLiteral("shown before");
-        const BrainMessages thread = addThread(c.brain, QStringLiteral("t"));
+        const BrainMessages thread = addThread(c.brain, QStringLiteral("t"), 0, c.brainId);
         session.selectedBrain = c.brain;
+        session.selectedBrainId = c.brainId;
         session.currentUUID = thread.id;
         ops->loadOldMessages();
         drainEvents();
@@ -483,6 +487,7 @@ TEST_F(ChatThreadOpsTest, LoadingAnEmptyThreadTakesTheSystemMessageOfItsChat)
     // A new chat starts with it and stores it with the thread.
     userDefaultSystemMessage = QStringLiteral("Be terse.");
     session.selectedBrain = QStringLiteral("default");
+    session.selectedBrainId.reset();
     session.messages.clear();
     Result<BrainMessages> created = ops->startNewChat();
     ASSERT_TRUE(created.ok());
@@ -563,6 +568,50 @@ TEST_F(ChatThreadOpsTest, OpeningAThreadAppliesItsSettingsBeforeTheHistoryIsRepl
     EXPECT_EQ(replacement.history.size(), 1);
     EXPECT_TRUE(provider.history.isEmpty());
     EXPECT_EQ(replacement.tone(), QStringLiteral("Formal"));
+}
+
+// A thread carries its brain's id; one written under "default" before brains were kept by id is
+// the general chat's, even when the user has a brain called "default".
+TEST_F(ChatThreadOpsTest, OpeningAThreadTakesTheBrainByItsId)
+{
+    const QUuid mine = QUuid::createUuid();
+    const QUuid work = QUuid::createUuid();
+    headlines.insert(QStringLiteral("default"), QStringLiteral("Answer from my notes."));
+    const BrainMessages general = addThread(QStringLiteral("default"), QStringLiteral("General"));
+    const BrainMessages brains = addThread(QStringLiteral("default"), QStringLiteral("Brain"), 0, mine);
+    const BrainMessages older = addThread(QStringLiteral("Work"), QStringLiteral("Older"));
+    for (const BrainMessages& thread : { general, brains, older }) {
+        addTurns(thread, { turn(QStringLiteral("q"), QStringLiteral("a")) });
+    }
+    struct Case
+    {
+        const char* name;
+        QString sessionBrain;
+        std::optional<QUuid> sessionBrainId;
+        BrainMessages thread;
+        std::optional<QUuid> expected;
+        QString system;
+    };
+    const QList<Case> cases {
+        { "legacy general thread from a brain called default", QStringLiteral("default"), mine, general, std::nullopt,
+            QStringLiteral("default system") },
+        { "the brain's own thread from the general chat", QStringLiteral("default"), std::nullopt, brains, mine,
+            QStringLiteral("Answer from my notes.") },
+        { "an older thread of the brain the session is on", QStringLiteral("Work"), work, older, work,
+            QStringLiteral("default system") },
+        { "an older thread of another brain", QStringLiteral("Other"), QUuid::createUuid(), older, std::nullopt,
+            QStringLiteral("default system") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.selectedBrain = c.sessionBrain;
+        session.selectedBrainId = c.sessionBrainId;
+        ops->openThread(ChatData::fromThread(c.thread));
+        drainEvents();
+        EXPECT_EQ(session.selectedBrain, c.thread.selectedBrain);
+        EXPECT_EQ(session.selectedBrainId, c.expected);
+        EXPECT_EQ(provider.systemMessage(), c.system);
+    }
 }
 
 TEST_F(ChatThreadOpsTest, NewChatOnAnAutomaticBrainStartsAnUntitledDefaultThread)

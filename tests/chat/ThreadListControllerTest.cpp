@@ -19,10 +19,11 @@ protected:
 
     void TearDown() override { controller.reset(); }
 
-    void show(const QString& brain)
+    void show(const QString& brain, std::optional<QUuid> brainId = std::nullopt)
     {
         session.selectedBrain = brain;
-        list->fetchBrainMessages(brain);
+        session.selectedBrainId = brainId;
+        list->fetchBrainMessages(brain, brainId);
         controller->loadData();
     }
 
@@ -63,6 +64,56 @@ TEST_F(ThreadListControllerTest, RowsFollowTheSessionsBrainByTheListRule)
         expected.sort();
         EXPECT_EQ(titles, expected);
     }
+}
+
+// The general chat is the one without a brain id: a brain the user called "default" lists, finds
+// and deletes only its own threads, while threads written under "default" before brains were kept
+// by id stay the general chat's.
+TEST_F(ThreadListControllerTest, ABrainCalledDefaultListsOnlyItsOwnThreads)
+{
+    const QUuid mine = QUuid::createUuid();
+    const QUuid work = QUuid::createUuid();
+    addThread(QStringLiteral("default"), QStringLiteral("General plan"));
+    addThread(QStringLiteral("xauto1"), QStringLiteral("Automatic plan"));
+    addThread(QStringLiteral("default"), QStringLiteral("Brain plan"), 0, mine);
+    addThread(QStringLiteral("Work"), QStringLiteral("Work plan"), 0, work);
+    addThread(QStringLiteral("Work"), QStringLiteral("Older work plan"));
+    struct Case
+    {
+        const char* name;
+        QString brain;
+        std::optional<QUuid> brainId;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { "general chat", QStringLiteral("default"), std::nullopt,
+            { QStringLiteral("Automatic plan"), QStringLiteral("General plan") } },
+        { "brain called default", QStringLiteral("default"), mine, { QStringLiteral("Brain plan") } },
+        { "brain by id and by its former name", QStringLiteral("Work"), work,
+            { QStringLiteral("Older work plan"), QStringLiteral("Work plan") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.brain, c.brainId);
+        QStringList titles = visibleTitles();
+        titles.sort();
+        EXPECT_EQ(titles, c.expected);
+        EXPECT_EQ(list->totalCount(), c.expected.size());
+        controller->setSearchText(QStringLiteral("plan"));
+        titles = visibleTitles();
+        titles.sort();
+        EXPECT_EQ(titles, c.expected);
+        controller->setSearchText(QString());
+    }
+
+    show(QStringLiteral("default"), mine);
+    ASSERT_TRUE(ops->deleteAllTheards().ok());
+    show(QStringLiteral("default"), mine);
+    EXPECT_TRUE(visibleTitles().isEmpty());
+    show(QStringLiteral("default"));
+    QStringList left = visibleTitles();
+    left.sort();
+    EXPECT_EQ(left, (QStringList { QStringLiteral("Automatic plan"), QStringLiteral("General plan") }));
 }
 
 // The search asks the store, so it finds a thread beyond the loaded page, and a reload keeps it.
@@ -180,27 +231,31 @@ TEST(SuggestedQuestionsTest, QuestionsComeFromTheDemoBrainTheCacheOrTheRole)
         { QStringLiteral("Generated 2"), QStringLiteral("s") } };
     QuestionSources sources;
     sources.cachedQuestions = [&](const QString& brain) -> std::optional<QList<SuggestedQuestion>> {
-        return brain == QStringLiteral("Research") ? std::optional(cached) : std::nullopt;
+        return brain == QStringLiteral("Research") || brain == QStringLiteral("default") ? std::optional(cached)
+                                                                                         : std::nullopt;
     };
+    const QUuid brain = QUuid::createUuid();
     struct Case
     {
         const char* name;
         bool hasSelectedBrain;
         QString sessionBrain;
+        std::optional<QUuid> sessionBrainId;
         QList<SuggestedQuestion> expected;
     };
     const QList<Case> cases {
-        { "default brain", true, QStringLiteral("default"), roleBasedQuestions({}, false) },
-        { "no selected brain", false, QStringLiteral("Research"), roleBasedQuestions({}, false) },
-        { "demo brain in other case", true, QStringLiteral("corvane support (demo)"), demoSupportQuestions() },
-        { "demo brain without blanks", true, QStringLiteral("CorvaneSupport(Demo)"), demoSupportQuestions() },
-        { "cached questions in order", true, QStringLiteral("Research"), cached },
-        { "nothing cached", true, QStringLiteral("Other"), roleBasedQuestions({}, true) },
+        { "general chat", true, QStringLiteral("default"), std::nullopt, roleBasedQuestions({}, false) },
+        { "brain called default", true, QStringLiteral("default"), brain, cached },
+        { "no selected brain", false, QStringLiteral("Research"), brain, roleBasedQuestions({}, false) },
+        { "demo brain in other case", true, QStringLiteral("corvane support (demo)"), brain, demoSupportQuestions() },
+        { "demo brain without blanks", true, QStringLiteral("CorvaneSupport(Demo)"), brain, demoSupportQuestions() },
+        { "cached questions in order", true, QStringLiteral("Research"), brain, cached },
+        { "nothing cached", true, QStringLiteral("Other"), brain, roleBasedQuestions({}, true) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QList<SuggestedQuestion> shown
-            = getQuestionsToDisplay(isFromBrain(c.hasSelectedBrain, c.sessionBrain), c.sessionBrain, sources);
+            = getQuestionsToDisplay(isFromBrain(c.hasSelectedBrain, c.sessionBrainId), c.sessionBrain, sources);
         ASSERT_EQ(shown.size(), c.expected.size());
         for (qsizetype i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(shown[i].title, withPlaceholdersFilled(c.expected[i].title));

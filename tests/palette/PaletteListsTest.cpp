@@ -77,22 +77,33 @@ TEST(PaletteBrains, ListsSkipHiddenNamesAndRepeats)
     EXPECT_EQ(names(paletteBrains(stored, true)),
         (QStringList {
             QStringLiteral("default"), QStringLiteral("Work"), QStringLiteral("work"), QStringLiteral("XautoTemp") }));
+    // A brain called "default" is kept beside the general chat, which has no id.
+    const QUuid mine = QUuid::createUuid();
+    const QList<PaletteBrain> withBrain = paletteBrains({ { mine, QStringLiteral("default") } }, true);
+    EXPECT_EQ(withBrain,
+        (QList<PaletteBrain> { { QUuid(), QStringLiteral("default") }, { mine, QStringLiteral("default") } }));
 }
 
 TEST(PaletteBrains, WebSearchAndDefaultGetNoAddEntries)
 {
     const QUuid work = QUuid::createUuid();
+    const QUuid mine = QUuid::createUuid();
     const QList<PaletteBrain> brains { { QUuid(), QStringLiteral("default") },
-        { QUuid::createUuid(), QStringLiteral("Web Search") }, { work, QStringLiteral("Work") } };
+        { QUuid::createUuid(), QStringLiteral("Web Search") }, { work, QStringLiteral("Work") },
+        { mine, QStringLiteral("default") } };
     const QList<SuperCommandItem> add = brainItems(C::duzevArizi, brains);
-    ASSERT_EQ(add.size(), 1);
+    ASSERT_EQ(add.size(), 2);
     EXPECT_EQ(add[0].name, QStringLiteral("Add Text to - Work"));
     EXPECT_EQ(add[0].brainId, work);
-    EXPECT_EQ(brainItems(C::addToBrainWeb, brains).size(), 1);
+    // The general chat gets no entry; a brain called "default" gets its own, by its id.
+    EXPECT_EQ(add[1].name, QStringLiteral("Add Text to - default"));
+    EXPECT_EQ(add[1].brainId, mine);
+    EXPECT_EQ(brainItems(C::addToBrainWeb, brains).size(), 2);
     const QList<SuperCommandItem> chat = brainItems(C::chatWithbrain, brains);
-    ASSERT_EQ(chat.size(), 2);
+    ASSERT_EQ(chat.size(), 3);
     EXPECT_EQ(chat[0].name, QStringLiteral("Chat with Web Search"));
     EXPECT_EQ(chat[0].outPuttype, OutputType::showPreview);
+    EXPECT_EQ(chat[2].brainId, mine);
     EXPECT_EQ(brainItems(C::smartWriteWithBrain, brains)[1].name, QStringLiteral("Smart write using Work"));
 }
 

@@ -393,6 +393,49 @@ TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)
     EXPECT_EQ(vm.mainSuperCommandAndCategoryModel.last().superCommandCategory, C::tones);
 }
 
+// The picker tells a brain called "default" from the general chat by its id: the general chat
+// answers plainly and follows into a thread without a brain, the brain is asked as a brain and
+// its thread carries its id and its own system message.
+TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
+{
+    SuperCommandVM& vm = model();
+    BrainItemNew mine = addBrain(QStringLiteral("default"));
+    mine.systemHeadline = QStringLiteral("Answer from my notes.");
+    stacks->main().viewContext().update(mine);
+    ASSERT_TRUE(stacks->main().viewContext().save());
+    ASSERT_TRUE(processEventsUntil([&] { return vm.brainArray.size() == 2; }));
+    EXPECT_TRUE(vm.brainArray[0].id.isNull());
+    EXPECT_EQ(vm.brainArray[1].id, mine.objectId);
+    EXPECT_EQ(vm.brainArray[1].name, QStringLiteral("default"));
+
+    serveAnswer({ QStringLiteral("Plain answer") });
+    vm.userSelectedText.set(QStringLiteral("the selection"));
+    vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, QUuid());
+    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("Plain answer"); }));
+    EXPECT_FALSE(vm.currentPreviewBrainId.has_value());
+    vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain, vm.currentPreviewBrainId.value_or(QUuid()));
+    ASSERT_EQ(desk.threads.size(), 1u);
+    chat::ChatThreadStore threads(stacks->chat());
+    const auto general = threads.threadById(desk.threads[0].threadId);
+    ASSERT_TRUE(general && *general);
+    EXPECT_FALSE((*general)->brainId.has_value());
+    EXPECT_EQ((*general)->systemMsg, QStringLiteral("You are a helpful assistant."));
+
+    // No brain context is served here, so the brain's run stops where it would ask its brain.
+    vm.userSelectedText.set(QStringLiteral("the selection"));
+    vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, mine.objectId);
+    EXPECT_EQ(vm.currentPreviewBrainId, mine.objectId);
+    ASSERT_TRUE(processEventsUntil([&] { return vm.statusText.get().contains(QLatin1String("Brains cannot")); }));
+    EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1u) << "only the general chat's answer was asked for";
+    vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain, vm.currentPreviewBrainId.value_or(QUuid()));
+    ASSERT_EQ(desk.threads.size(), 2u);
+    const auto brains = threads.threadById(desk.threads[1].threadId);
+    ASSERT_TRUE(brains && *brains);
+    EXPECT_EQ((*brains)->selectedBrain, QStringLiteral("default"));
+    EXPECT_EQ((*brains)->brainId, mine.brainId) << "listed under the brain in the chat";
+    EXPECT_EQ((*brains)->systemMsg, QStringLiteral("Answer from my notes."));
+}
+
 TEST_F(PaletteRunTest, FilteringResetsAndTheBannerTimerRestarts)
 {
     SuperCommandServices s = services();

@@ -80,11 +80,14 @@ TEST(QueryAnalyzerParse, RepliesAreReadFromTheirJsonObjectOrRefused)
     }
 }
 
-TEST(QueryAnalyzerPrompt, KnowledgeBaseSectionComesFromTheDescriptionElseAMeaningfulName)
+TEST(QueryAnalyzerPrompt, KnowledgeBaseSectionComesFromTheDescriptionElseTheBrainsName)
 {
     const QString q = QStringLiteral("what is it");
+    const QString unnamed = Analyzer::buildAnalysisPrompt(q, std::nullopt, QString(), 2, {});
+    EXPECT_FALSE(unnamed.contains(QStringLiteral("KNOWLEDGE BASE CONTEXT")));
+    // Only a brain is searched, so a brain called "Default" is named like any other.
     const QString withDefault = Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {});
-    EXPECT_FALSE(withDefault.contains(QStringLiteral("KNOWLEDGE BASE CONTEXT")));
+    EXPECT_TRUE(withDefault.contains(QStringLiteral("knowledge base named: \"Default\"")));
     const QString emptyDescription = Analyzer::buildAnalysisPrompt(q, QString(), QStringLiteral("Garden"), 2, {});
     EXPECT_TRUE(emptyDescription.contains(QStringLiteral("knowledge base named: \"Garden\"")));
     const QString withHistory = Analyzer::buildAnalysisPrompt(

@@ -122,6 +122,26 @@ TEST_F(ReRankServiceTest, RequestCarriesRedactedTextsAndKeyAndTheReplyOrdersTheC
         "explicit answers over tangentially related information. Knowledge base: shop.");
 }
 
+// Only a brain is ranked for, so its name is given whatever it is: a brain called "default" too.
+TEST(ReRankInstruction, NamesTheBrainWithoutADescription)
+{
+    const struct
+    {
+        std::optional<QString> name;
+        const char* tail;
+    } cases[] = {
+        { QStringLiteral("default"), "information. Knowledge base: default." },
+        { QStringLiteral("Default"), "information. Knowledge base: Default." },
+        { QString(), "information." },
+        { std::nullopt, "information." },
+    };
+    for (const auto& c : cases) {
+        const QString query = ReRankService::buildEnhancedQuery(
+            QStringLiteral("q"), std::nullopt, c.name, AnalyzedQueryType::unknown, std::nullopt);
+        EXPECT_TRUE(query.endsWith(QString::fromUtf8(c.tail))) << query.toStdString();
+    }
+}
+
 TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder)
 {
     const struct

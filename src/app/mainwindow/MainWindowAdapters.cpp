@@ -185,11 +185,13 @@ void ChatSessionPort::updateChatViewModel(const std::optional<BrainItemNew>& bra
     m_session->updateChatViewModel(brain);
     chat::ChatSessionState& state = m_threads.session();
     const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : chat::defaultBrainName;
-    if (state.selectedBrain != name) {
-        m_threads.ops().switchBrain(name);
+    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
+    // The general chat and a brain called "default" share a name, not an id.
+    if (state.selectedBrain != name || state.selectedBrainId != brainId) {
+        m_threads.ops().switchBrain(name, brainId);
     }
     state.selectedBrain = name;
-    state.selectedBrainId = brain ? brain->brainId : std::nullopt;
+    state.selectedBrainId = brainId;
     if (brain && brain->systemHeadline && !brain->systemHeadline->trimmed().isEmpty()) {
         state.currentSystemMessage = *brain->systemHeadline;
     }

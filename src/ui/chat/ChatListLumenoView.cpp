@@ -610,8 +610,10 @@ QWidget* ChatListLumenoView::buildEmptyState()
     heading->setContentsMargins(16 + 4, 0, 4, 0);
     stack->addWidget(heading);
     const chat::ThreadListController& list = m_controller;
-    const QString& brain = const_cast<chat::ThreadListController&>(list).ops().session().selectedBrain;
-    const bool fromBrain = chat::isFromBrain(m_environment.hasSelectedBrain && m_environment.hasSelectedBrain(), brain);
+    const chat::ChatSessionState& session = const_cast<chat::ThreadListController&>(list).ops().session();
+    const QString& brain = session.selectedBrain;
+    const bool fromBrain = chat::isFromBrain(
+        m_environment.hasSelectedBrain && m_environment.hasSelectedBrain(), session.selectedBrainId);
     auto* grid = new QVBoxLayout();
     grid->setSpacing(20);
     for (const chat::SuggestedQuestion& question :

@@ -337,10 +337,12 @@ void LeftSidebarChatTitles::scheduleLoad()
 void LeftSidebarChatTitles::loadData()
 {
     const QString& sessionBrain = m_ops.session().selectedBrain;
+    const std::optional<QUuid>& sessionBrainId = m_ops.session().selectedBrainId;
     const QUuid selected = m_ops.list().selectedUUID.get();
     m_chatData.clear();
     for (const BrainMessages& thread : m_ops.list().theardDetails.get()) {
-        if (!chat::ThreadListController::listedUnder(sessionBrain, thread.selectedBrain)) {
+        if (!chat::ThreadListController::listedUnder(
+                sessionBrain, sessionBrainId, thread.selectedBrain, thread.brainId)) {
             continue;
         }
         chat::ChatData row = chat::ChatData::fromThread(thread);

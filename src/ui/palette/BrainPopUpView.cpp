@@ -27,7 +27,7 @@ BrainPopUpView::BrainPopUpView(QWidget* parent)
     m_list->installEventFilter(this);
     m_popup->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        setSelectedBrain(item->text());
+        setSelectedRow(m_list->row(item));
         setExpanded(false);
     });
     connect(this, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
@@ -41,15 +41,41 @@ void BrainPopUpView::setBrains(const QStringList& brains)
     m_brains = brains;
     m_list->clear();
     m_list->addItems(brains);
-    setSelectedBrain(m_selected);
+    // The same row stays chosen while it still holds the same name.
+    if (m_selectedRow >= 0 && m_selectedRow < brains.size() && brains.at(m_selectedRow) == m_selected) {
+        setSelectedRow(m_selectedRow);
+    } else {
+        setSelectedBrain(m_selected);
+    }
 }
 
 void BrainPopUpView::setSelectedBrain(const QString& brain)
 {
-    const bool changed = brain != m_selected;
-    m_selected = brain;
     const qsizetype row = m_brains.indexOf(brain);
-    m_list->setCurrentRow(int(row));
+    if (row >= 0) {
+        setSelectedRow(int(row));
+        return;
+    }
+    const bool changed = brain != m_selected || m_selectedRow != -1;
+    m_selected = brain;
+    m_selectedRow = -1;
+    m_list->setCurrentRow(-1);
+    refreshLabel();
+    if (changed) {
+        Q_EMIT selectedBrainChanged(brain);
+    }
+}
+
+void BrainPopUpView::setSelectedRow(int row)
+{
+    if (row < 0 || row >= m_brains.size()) {
+        return;
+    }
+    const QString& brain = m_brains.at(row);
+    const bool changed = brain != m_selected || row != m_selectedRow;
+    m_selected = brain;
+    m_selectedRow = row;
+    m_list->setCurrentRow(row);
     refreshLabel();
     if (changed) {
         Q_EMIT selectedBrainChanged(brain);
@@ -88,14 +114,14 @@ void BrainPopUpView::step(int step)
     if (m_brains.isEmpty()) {
         return;
     }
-    const qsizetype at = m_brains.indexOf(m_selected);
+    const qsizetype at = m_selectedRow;
     qsizetype next = 0;
     if (at < 0) {
         next = step > 0 ? 0 : m_brains.size() - 1;
     } else {
         next = (at + step + m_brains.size()) % m_brains.size();
     }
-    setSelectedBrain(m_brains[next]);
+    setSelectedRow(int(next));
 }
 
 bool BrainPopUpView::eventFilter(QObject* watched, QEvent* event)

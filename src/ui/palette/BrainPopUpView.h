@@ -23,7 +23,12 @@ public:
     void setBrains(const QStringList& brains);
     const QStringList& brains() const { return m_brains; }
     const QString& selectedBrain() const { return m_selected; }
+    /// The chosen row: two brains may share a name (the general chat and a brain called
+    /// "default"), the row tells them apart. -1 when the name is not listed.
+    int selectedRow() const { return m_selectedRow; }
+    /// Chooses the first row of this name.
     void setSelectedBrain(const QString& brain);
+    void setSelectedRow(int row);
     bool isExpanded() const;
     void setExpanded(bool expanded);
     /// The open list, while it is open.
@@ -45,6 +50,7 @@ private:
 
     QStringList m_brains;
     QString m_selected = QStringLiteral("default");
+    int m_selectedRow = -1;
     QPointer<QFrame> m_popup;
     QListWidget* m_list = nullptr;
 };

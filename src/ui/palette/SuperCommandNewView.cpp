@@ -213,7 +213,8 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     connect(m_copy, &QAbstractButton::clicked, this, &SuperCommandNewView::copyRule);
     connect(m_followUp, &QAbstractButton::clicked, this, [this] {
         if (m_model) {
-            m_model->followInChat(m_model->currentPreviewHintText, m_model->currentPreviewBrain);
+            m_model->followInChat(m_model->currentPreviewHintText, m_model->currentPreviewBrain,
+                m_model->currentPreviewBrainId.value_or(QUuid()));
         }
     });
     connect(m_insert, &QAbstractButton::clicked, this, [this] {
@@ -231,7 +232,7 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
         }
         m_model->showRecording.set(false);
         m_model->userSelectedText.set(m_model->userSelectedText.get() + text);
-        m_model->onEnter(m_field->toPlainText(), m_brains->selectedBrain(), std::nullopt);
+        m_model->onEnter(m_field->toPlainText(), m_brains->selectedBrain(), std::nullopt, chosenBrainId());
     });
     for (SuperCommandMicView* mic : { m_mic, m_recorder }) {
         connect(mic, &SuperCommandMicView::speechModelNeeded, this, [this] {
@@ -422,7 +423,17 @@ void SuperCommandNewView::runEnter()
     if (!m_model) {
         return;
     }
-    m_model->onEnter(m_field->toPlainText(), m_brains->selectedBrain(), std::nullopt);
+    m_model->onEnter(m_field->toPlainText(), m_brains->selectedBrain(), std::nullopt, chosenBrainId());
+}
+
+std::optional<QUuid> SuperCommandNewView::chosenBrainId() const
+{
+    // The picker lists the model's brains in order; the general chat's row has a null id.
+    const int row = m_brains->selectedRow();
+    if (!m_model || row < 0 || row >= m_model->brainArray.size()) {
+        return std::nullopt;
+    }
+    return m_model->brainArray.at(row).id;
 }
 
 void SuperCommandNewView::goBack()

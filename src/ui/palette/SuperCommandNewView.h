@@ -61,6 +61,8 @@ public:
     QString hintText() const;
     void setHintText(const QString& text);
     QString selectedBrain() const;
+    /// The id of the picker's brain: a null id for the general chat, none when it lists nothing.
+    std::optional<QUuid> chosenBrainId() const;
 
     // ---- parts, for the window's own tests ----
     FocusableTextField* field() const { return m_field; }
