@@ -389,16 +389,4 @@ TEST_F(IntegrationViewsTest, KeptDriveTokensThatDriveRefusesLeaveTheConnectPanel
     EXPECT_TRUE(drive->errorText().isEmpty());
 }
 
-} // namespace corvane::ui::integration_views_test    // The listing has ended once the tree leaves its loading look
-  // after the refused refresh.
-ASSERT_TRUE(async_test::processEventsUntil([&] {
-    return !server.requestsTo("POST", QStringLiteral("/token")).empty()
-        && drive->folderTree()->shownState() == u"empty";
-}));
-EXPECT_FALSE(drive->isConnected());
-EXPECT_TRUE(drive->connectPanel()->isVisible());
-EXPECT_FALSE(drive->folderTree()->isVisible());
-EXPECT_TRUE(drive->errorText().isEmpty());
-}
-
 } // namespace corvane::ui::integration_views_test
