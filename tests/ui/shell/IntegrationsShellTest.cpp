@@ -211,7 +211,7 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     SideBarIntegrationsSectionView* section = nullptr;
     IntegrationButtonRow* connected = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window);
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(program.window);
         section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
         connected = nullptr;
         for (IntegrationButtonRow* row : section ? section->rows() : QList<IntegrationButtonRow*>()) {
@@ -226,12 +226,13 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
         return files && files->rows().size() == 1;
     }));
     EXPECT_EQ(files->window()->objectName(), QStringLiteral("integrationFiles"));
-    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
+    EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
     QPointer<QWidget> sheet(files->window());
     sheet->close();
     ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
-    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::File) << "closing goes back to the files";
-    EXPECT_FALSE(main->model().externalIntegrationID.get().has_value());
+    EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::File)
+        << "closing goes back to the files";
+    EXPECT_FALSE(program.main->model().externalIntegrationID.get().has_value());
 }
 
 // The knowledge-base panel lists the brain's integrations under its sources: a default one not
