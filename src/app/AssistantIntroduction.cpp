@@ -21,7 +21,8 @@ bool injectAssistantIntroductionIfPending(chat::ChatThreads& threads, chat::View
     }
     chat::ChatSessionState& state = threads.session();
     // A window opened on one brain leaves the introduction for a later one on the quick chat.
-    if (!state.selectedBrain.isEmpty() && state.selectedBrain != chat::defaultBrainName) {
+    // Told by the brain's id: a brain called "default" is a brain too.
+    if (!chat::isGeneralChat(state.selectedBrain, state.selectedBrainId)) {
         return false;
     }
     defaults.remove(pendingIntroductionKey);

@@ -452,6 +452,10 @@ public:
     /// The cached figures of the selected brain's source; all zero without them.
     filelist::SourceStatistics cachedSourceStatistics(
         indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
+    /// The cached figures of the selected brain's source; none until they have been counted, so a
+    /// source not counted yet is not taken for an empty one.
+    std::optional<filelist::SourceStatistics> countedSourceStatistics(
+        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
     std::optional<QDateTime> cachedLastSyncTime(
         indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
     /// Recounts the selected brain's source off the GUI thread into the two caches. A result that

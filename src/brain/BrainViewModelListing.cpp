@@ -97,6 +97,20 @@ filelist::SourceStatistics BrainViewModel::cachedSourceStatistics(
     return key ? sourceStatisticsCache.get().value(*key) : filelist::SourceStatistics();
 }
 
+std::optional<filelist::SourceStatistics> BrainViewModel::countedSourceStatistics(
+    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
+{
+    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto found = sourceStatisticsCache.get().constFind(*key);
+    if (found == sourceStatisticsCache.get().constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
 std::optional<QDateTime> BrainViewModel::cachedLastSyncTime(
     indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
 {

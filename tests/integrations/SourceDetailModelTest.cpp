@@ -63,7 +63,10 @@ TEST(SourceDetailModelTest, WithoutABrainNothingIsSyncedOrAdded)
     };
     ConnectedSource source;
     source.brainFileType = BrainFileType::WebURL;
+    source.fileCount = 3;
     SourceDetailModel model(source, services);
+    // Not counted yet: the panel's count of the source stands in, never "0 files".
+    EXPECT_EQ(model.countLine(), QStringLiteral("3 files total"));
     EXPECT_TRUE(model.canSync());
     QCoro::waitFor(model.syncNow());
     EXPECT_EQ(syncs, 0);

@@ -152,8 +152,18 @@ void BrainFileListController::showCachedStatistics()
     }
     const std::optional<QDateTime> lastSync
         = m_services.brains->cachedLastSyncTime(m_scope.kind, m_scope.externalIntegrationID);
-    const SourceStatistics cached
-        = m_services.brains->cachedSourceStatistics(m_scope.kind, m_scope.externalIntegrationID);
+    // Until the count off the GUI thread arrives, the figures are those of the rows the list holds
+    // (the whole tree, as its tabs count it), never zeros beside a list of files.
+    const std::optional<SourceStatistics> counted
+        = m_services.brains->countedSourceStatistics(m_scope.kind, m_scope.externalIntegrationID);
+    SourceStatistics cached;
+    if (counted) {
+        cached = *counted;
+    } else {
+        for (const QUuid& key : sourceFileKeys()) {
+            countInto(cached, m_graph.row(key));
+        }
+    }
     // Other sources' entries change the caches too; the views redraw only for this one's.
     if (cached == statistics.get() && lastSync == m_lastSynced) {
         return;

@@ -83,9 +83,10 @@ QString SourceDetailModel::countLine(int total, std::optional<int> overall)
 
 QString SourceDetailModel::countLine() const
 {
-    const int total
-        = m_services.brains ? int(m_services.brains->cachedSourceStatistics(kind(), std::nullopt).total) : 0;
-    return countLine(total, std::nullopt);
+    // Until the source has been counted, the panel's count of it stands in: it is not empty.
+    const std::optional<filelist::SourceStatistics> counted
+        = m_services.brains ? m_services.brains->countedSourceStatistics(kind(), std::nullopt) : std::nullopt;
+    return countLine(counted ? int(counted->total) : m_source.fileCount, std::nullopt);
 }
 
 void SourceDetailModel::banner(const QString& message)

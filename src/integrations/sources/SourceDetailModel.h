@@ -65,7 +65,8 @@ public:
     /// "12 files total", or "40 files total · 12 in this view" when the overall count differs.
     static QString countLine(int total, std::optional<int> overall);
 
-    /// The header's count line for the cached statistics of the source.
+    /// The header's count line for the counted statistics of the source; the panel's count of it
+    /// until it has been counted.
     QString countLine() const;
     /// Decides the add action (and puts up the shared-brain banner when refused).
     AddAction add();

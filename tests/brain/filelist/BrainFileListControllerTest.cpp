@@ -103,6 +103,8 @@ TEST_F(BrainFileListControllerTest, EachSourceShowsItsOwnRowsCountsAndTabs)
         SCOPED_TRACE(c.name);
         auto list = makeList(c.scope);
         EXPECT_EQ(shownPaths(*list), c.shown);
+        // Before the count off the GUI thread arrives, the figures are those of the rows listed.
+        EXPECT_EQ(list->statistics.get(), c.statistics) << "before the count";
         ASSERT_TRUE(waitForFigures(*list));
         EXPECT_EQ(list->statistics.get(), c.statistics);
         // Each badge counts exactly what its tab lists.

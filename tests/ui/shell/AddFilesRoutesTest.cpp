@@ -17,6 +17,7 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
+#include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -327,6 +328,12 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     BrainListViewLumeno* list = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
     ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 3; }));
+    // The figures agree with the list the moment it shows its files, counted or not.
+    auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->header()->countLabel()->text(), QStringLiteral("3 files total"));
+    EXPECT_EQ(list->controller()->statistics.get().total, 3);
+    EXPECT_EQ(list->controller()->statistics.get().indexed, 3);
     QTest::mouseClick(list->layoutToggle(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil(
         [&] { return list->grid() && list->grid()->isVisible() && list->grid()->cells().rowCount() == 3; }));

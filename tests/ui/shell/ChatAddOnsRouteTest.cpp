@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/FileChooser.h"
@@ -17,6 +18,8 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatFilefilterView.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
@@ -185,6 +188,71 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); }));
     EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter.png"))));
+}
+
+/// The titles of the thread cards the window shows.
+QStringList shownThreads(QWidget* window)
+{
+    QStringList titles;
+    ChatListLumenoView* list = visibleIn<ChatListLumenoView>(window);
+    for (ChatThreadCardView* card : list ? list->cards() : QList<ChatThreadCardView*>()) {
+        titles << card->chatData().title.value_or(QString());
+    }
+    return titles;
+}
+
+// A brain called "default" lists its own threads, not the general chat's; a thread written under
+// "default" before brains were kept by id stays in the general chat.
+TEST_F(ChatAddOnsRouteTest, ABrainNamedDefaultListsItsOwnThreadsAndTheGeneralChatKeepsItsOlderOnes)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    shell = std::make_unique<ApplicationShell>(
+        *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::ChatThreads& threads = shell->delegate().chatThreads();
+    BrainMessages legacy;
+    legacy.id = QUuid::createUuid();
+    legacy.title = QStringLiteral("Older general plan");
+    legacy.selectedBrain = QStringLiteral("default");
+    legacy.dateUpdated = QDateTime::currentDateTimeUtc();
+    threads.store().insertThread(legacy);
+    ASSERT_TRUE(threads.store().saveIfNeeded().ok());
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    threads.ops().fetchBrainMessages(threads.session().selectedBrain, threads.session().selectedBrainId);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return shownThreads(main->window()).contains(QStringLiteral("Older general plan")); }));
+
+    openNewBrain(QStringLiteral("default"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::optional<QUuid> brainId = threads.session().selectedBrainId;
+    ASSERT_TRUE(brainId.has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return threads.list().brainId() == brainId; }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return visibleIn<ChatListLumenoView>(main->window())
+            && !shownThreads(main->window()).contains(QStringLiteral("Older general plan"));
+    })) << "the general chat's thread is not the brain's";
+    // The brain's own new chat is kept under its id and listed there only.
+    Result<BrainMessages> started = threads.ops().startNewChat();
+    ASSERT_TRUE(started.ok());
+    EXPECT_EQ(started->brainId, brainId);
+    EXPECT_EQ(started->selectedBrain, QStringLiteral("default"));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !threads.session().selectedBrainId.has_value(); }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return shownThreads(main->window()).contains(QStringLiteral("Older general plan")); }));
+    EXPECT_EQ(shownThreads(main->window()).count(QStringLiteral("Older general plan")), 1);
+    for (const BrainMessages& thread : threads.list().theardDetails.get()) {
+        EXPECT_NE(thread.id, started->id) << "the brain's thread is not the general chat's";
+    }
+    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("general-chat-after-brain-default.png"))));
 }
 
 } // namespace corvane::ui::chat_add_ons_route_test
