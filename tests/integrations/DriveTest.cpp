@@ -318,5 +318,39 @@ TEST_F(DriveFixture, TheAutoSyncListsAFollowedDriveFolderThroughItsConnection)
     EXPECT_EQ(server.requests().size(), asked) << "an id with a quote sends nothing";
 }
 
+TEST_F(DriveFixture, CancellingTheAutoSyncMidListingStopsTheDriveRequests)
+{
+    const QUuid integration = QUuid::createUuid();
+    store = DriveCredentialStore(&secrets, integration.toString(QUuid::WithoutBraces));
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    server.on("GET", QStringLiteral("/drive/v3/files/plans_A"),
+        ScriptedResponse::json(R"({"id":"plans_A","name":"Plans","mimeType":"application/vnd.google-apps.folder"})"));
+    CancelToken token;
+    // The first page of the folder holds a sub-folder and promises a second page; the run is
+    // cancelled while that page is on its way.
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [token](const RecordedRequest&) {
+        token.cancel();
+        ScriptedResponse page = ScriptedResponse::json(R"({"nextPageToken":"p2","files":[
+            {"id":"drafts_B","name":"Drafts","mimeType":"application/vnd.google-apps.folder"},
+            {"id":"txt_3","name":"Draft","mimeType":"text/plain"}]})");
+        page.delay = std::chrono::milliseconds(100);
+        return page;
+    });
+    IntegrationSourceServices services { http, nullptr, {}, QUrl() };
+    services.secrets = &secrets;
+    services.drive = config;
+    services.driveApiBase = server.baseUrl();
+    DiskFolderListing listing(nullptr, std::make_shared<IntegrationSources>(services));
+
+    const auto listed
+        = async_test::awaitResult(listing.list(QStringLiteral("https://drive.google.com/drive/folders/plans_A"),
+            QStringLiteral("googleDrive"), {}, token, integration));
+
+    ASSERT_FALSE(listed.ok()) << "a cancelled walk is no tree: an empty one would read as everything deleted";
+    EXPECT_TRUE(isHttpError(listed.error(), HttpError::Cancelled)) << listed.error().describe().toStdString();
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/drive/v3/files")).size(), 1u)
+        << "neither the second page nor the sub-folder is asked for";
+}
+
 } // namespace
 } // namespace corvane

@@ -30,9 +30,9 @@ BrainFileHub::LocalEntry driveEntry(const DriveFolderPick& folder, const QString
 }
 
 QCoro::Task<Result<std::optional<BrainFileHub::LocalEntry>>> listDriveFolder(
-    DriveClient client, QString folderId, QStringList ignoredFiles)
+    DriveClient client, QString folderId, QStringList ignoredFiles, CancelToken token)
 {
-    auto walking = drivefolders::withContent(std::move(client), { folderId });
+    auto walking = drivefolders::withContent(std::move(client), { folderId }, token);
     const Result<QList<DriveFolderPick>> folders = co_await std::move(walking);
     if (!folders) {
         co_return folders.error();
@@ -49,8 +49,8 @@ DiskFolderListing::DiskFolderListing(std::shared_ptr<NotesSource> notes, std::sh
     , m_drive(std::move(drive))
 { }
 
-QCoro::Task<Result<std::optional<BrainFileHub::LocalEntry>>> DiskFolderListing::list(
-    QString path, QString integrationType, QStringList ignoredFiles, CancelToken, std::optional<QUuid> integration)
+QCoro::Task<Result<std::optional<BrainFileHub::LocalEntry>>> DiskFolderListing::list(QString path,
+    QString integrationType, QStringList ignoredFiles, CancelToken token, std::optional<QUuid> integration)
 {
     if (integrationType == u"googleDrive" && m_drive && integration) {
         const std::optional<QString> folderId = drivefiles::folderIdOfLink(path);
@@ -59,7 +59,7 @@ QCoro::Task<Result<std::optional<BrainFileHub::LocalEntry>>> DiskFolderListing::
                 IntegrationError::InvalidIdentifier, QStringLiteral("This is not a Drive folder link."));
         }
         auto listing = listDriveFolder(
-            m_drive->driveClient(integration->toString(QUuid::WithoutBraces)), *folderId, ignoredFiles);
+            m_drive->driveClient(integration->toString(QUuid::WithoutBraces)), *folderId, ignoredFiles, token);
         co_return co_await std::move(listing);
     }
     const bool onDisk = integrationType.isEmpty() || integrationType == u"devonthink" || integrationType == u"obsidian"

@@ -32,6 +32,12 @@ std::optional<DriveItem> itemFromJson(const Json& record)
     return item;
 }
 
+// The same error a cancelled request ends with, so callers tell one cancellation from one kind.
+AppError listingCancelled()
+{
+    return AppError(httpErrorDomain, int(HttpError::Cancelled), QStringLiteral("The Drive listing was cancelled."));
+}
+
 AppError driveAnswered(int status)
 {
     if (status == 401 || status == 403) {
@@ -64,7 +70,7 @@ bool DriveClient::isValidId(const QString& id)
     });
 }
 
-QCoro::Task<Result<HttpResponse>> DriveClient::authorized(HttpRequest request)
+QCoro::Task<Result<HttpResponse>> DriveClient::authorized(HttpRequest request, CancelToken token)
 {
     auto loading = m_store.load();
     std::optional<DriveCredentials> credentials = co_await std::move(loading);
@@ -85,7 +91,7 @@ QCoro::Task<Result<HttpResponse>> DriveClient::authorized(HttpRequest request)
     for (;;) {
         HttpRequest attempt = request;
         attempt.setHeader("Authorization", "Bearer " + credentials->accessToken.reveal().toUtf8());
-        auto sending = m_http->send(std::move(attempt));
+        auto sending = m_http->send(std::move(attempt), token);
         Result<HttpResponse> reply = co_await std::move(sending);
         if (!reply || reply->status != 401 || refreshed) {
             co_return reply;
@@ -101,7 +107,7 @@ QCoro::Task<Result<HttpResponse>> DriveClient::authorized(HttpRequest request)
     }
 }
 
-QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId)
+QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId, CancelToken token)
 {
     if (!isValidId(folderId)) {
         co_return invalidDriveId();
@@ -109,6 +115,9 @@ QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId
     QList<DriveItem> items;
     QString pageToken;
     for (int page = 0; page < maxListPages; ++page) {
+        if (token.isCancelled()) {
+            co_return listingCancelled();
+        }
         QUrl url = m_apiBase;
         url.setPath(QStringLiteral("/drive/v3/files"));
         QUrlQuery query;
@@ -124,7 +133,7 @@ QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId
             query.addQueryItem(QStringLiteral("pageToken"), QString::fromLatin1(QUrl::toPercentEncoding(pageToken)));
         }
         url.setQuery(query);
-        auto asking = authorized(HttpRequest::get(url));
+        auto asking = authorized(HttpRequest::get(url), token);
         const Result<HttpResponse> reply = co_await std::move(asking);
         if (!reply) {
             co_return reply.error();
@@ -150,15 +159,18 @@ QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId
     co_return items;
 }
 
-QCoro::Task<Result<DriveItem>> DriveClient::file(QString fileId)
+QCoro::Task<Result<DriveItem>> DriveClient::file(QString fileId, CancelToken token)
 {
     if (!isValidId(fileId)) {
         co_return invalidDriveId();
     }
+    if (token.isCancelled()) {
+        co_return listingCancelled();
+    }
     QUrl url = m_apiBase;
     url.setPath(QStringLiteral("/drive/v3/files/") + fileId);
     url.setQuery(QStringLiteral("fields=id,name,mimeType,modifiedTime"));
-    auto asking = authorized(HttpRequest::get(url));
+    auto asking = authorized(HttpRequest::get(url), token);
     const Result<HttpResponse> reply = co_await std::move(asking);
     if (!reply) {
         co_return reply.error();

@@ -37,14 +37,15 @@ public:
     /// Drive ids are letters, digits, "-" and "_".
     static bool isValidId(const QString& id);
 
-    QCoro::Task<Result<QList<DriveItem>>> listChildren(QString folderId);
-    QCoro::Task<Result<DriveItem>> file(QString fileId);
+    /// `token` stops a listing between its pages and aborts the request in flight.
+    QCoro::Task<Result<QList<DriveItem>>> listChildren(QString folderId, CancelToken token = {});
+    QCoro::Task<Result<DriveItem>> file(QString fileId, CancelToken token = {});
     /// A Google Docs, Sheets or Slides file exported as `mimeType`.
     QCoro::Task<Result<QByteArray>> exportFile(QString fileId, QString mimeType);
     QCoro::Task<Result<QByteArray>> download(QString fileId);
 
 private:
-    QCoro::Task<Result<HttpResponse>> authorized(HttpRequest request);
+    QCoro::Task<Result<HttpResponse>> authorized(HttpRequest request, CancelToken token = {});
 
     std::shared_ptr<HttpClient> m_http;
     DriveOAuthConfig m_config;

@@ -25,12 +25,12 @@ struct Walk
 
 // Not a lambda: the walk recurses through coroutines that take everything by value.
 QCoro::Task<Result<DriveFolderPick>> walkFolder(
-    DriveClient client, DriveFolderPick folder, int depth, std::shared_ptr<Walk> walk)
+    DriveClient client, DriveFolderPick folder, int depth, std::shared_ptr<Walk> walk, CancelToken token)
 {
     if (depth >= maxDepth || ++walk->folders > maxFolders) {
         co_return folder;
     }
-    auto listing = client.listChildren(folder.id);
+    auto listing = client.listChildren(folder.id, token);
     Result<QList<DriveItem>> items = co_await std::move(listing);
     if (!items) {
         co_return items.error();
@@ -39,7 +39,7 @@ QCoro::Task<Result<DriveFolderPick>> walkFolder(
     folder.files.clear();
     for (const DriveItem& item : std::as_const(*items)) {
         if (item.isFolder()) {
-            auto below = walkFolder(client, folderPick(item), depth + 1, walk);
+            auto below = walkFolder(client, folderPick(item), depth + 1, walk, token);
             Result<DriveFolderPick> child = co_await std::move(below);
             if (!child) {
                 co_return child.error();
@@ -92,7 +92,7 @@ QCoro::Task<Result<QList<DriveFolderPick>>> subfolders(DriveClient client, QStri
     co_return folders;
 }
 
-QCoro::Task<Result<QList<DriveFolderPick>>> withContent(DriveClient client, QStringList ids)
+QCoro::Task<Result<QList<DriveFolderPick>>> withContent(DriveClient client, QStringList ids, CancelToken token)
 {
     QList<DriveFolderPick> folders;
     std::optional<AppError> firstError;
@@ -103,7 +103,7 @@ QCoro::Task<Result<QList<DriveFolderPick>>> withContent(DriveClient client, QStr
         if (id == u"root") {
             folder.name = QStringLiteral("My Drive");
         } else {
-            auto reading = client.file(id);
+            auto reading = client.file(id, token);
             const Result<DriveItem> record = co_await std::move(reading);
             if (!record) {
                 print("Failed to fetch details for a Drive folder: ", record.error());
@@ -112,8 +112,13 @@ QCoro::Task<Result<QList<DriveFolderPick>>> withContent(DriveClient client, QStr
             }
             folder.name = record->name;
         }
-        auto walking = walkFolder(client, folder, 0, walk);
+        auto walking = walkFolder(client, folder, 0, walk, token);
         Result<DriveFolderPick> read = co_await std::move(walking);
+        if (token.isCancelled()) {
+            co_return read ? AppError(
+                httpErrorDomain, int(HttpError::Cancelled), QStringLiteral("The Drive listing was cancelled."))
+                           : read.error();
+        }
         if (!read) {
             print("Failed to fetch details for a Drive folder: ", read.error());
             firstError = firstError.value_or(read.error());
