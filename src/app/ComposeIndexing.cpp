@@ -1,5 +1,8 @@
 #include "app/AppEnvironment.h"
 
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/IndexingSessions.h"
@@ -14,6 +17,7 @@
 #include "integrations/IntegrationSources.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
+#include "text/Edition.h"
 
 #include <QBuffer>
 #include <QThread>
@@ -36,6 +40,25 @@ std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QStrin
         return std::nullopt;
     }
     return png;
+}
+
+// A coroutine of its own, not a capturing lambda: the request outlives the call that started it.
+QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIEntries> entries,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults, QString instructions,
+    QString transcript)
+{
+    if (!entries || !synced) {
+        co_return Failure(
+            integrationError(IntegrationError::Unsupported, QStringLiteral("No chat model is available.")));
+    }
+    // The model the user chose for chat writes the summaries.
+    FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+    ModelPreference model = storage.getDefaultChatModel();
+    if (model.model.isEmpty() || model.provider.isEmpty()) {
+        model = storage.getDefaultModelPreference();
+    }
+    auto asking = entries->engine().askModel(model, std::move(instructions), std::move(transcript), 0.2);
+    co_return co_await std::move(asking);
 }
 } // namespace
 
@@ -121,6 +144,14 @@ void AppEnvironment::composeIndexing()
     if (!driveTokenUrl.isEmpty()) {
         sourceServices.drive.tokenUrl = driveTokenUrl;
     }
+    std::shared_ptr<FilePathHub> paths = ensureBrainPaths();
+    sourceServices.meetings.brainsDirectory = [paths] {
+        return paths->getBrainsDirectory();
+    };
+    sourceServices.meetings.summarize = [entries = aiEntries, synced = synced, settings](
+                                            QString instructions, QString transcript) {
+        return askChatModelForMeetingSummary(entries, synced, settings, std::move(instructions), std::move(transcript));
+    };
     integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
     indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
     // Notion pages and Drive files tell the run whether they changed; web pages as before.

@@ -70,8 +70,7 @@ std::shared_ptr<IntegrationSource> IntegrationSources::make(
         }
         return std::make_shared<DriveSource>(driveClient(*connectionId), m_services.parsers);
     case IntegrationType::Zoom:
-        return std::make_shared<UnavailableSource>(
-            QStringLiteral("ZoomParser"), QStringLiteral("Meeting recordings are not read by this version."));
+        return std::make_shared<MeetingSource>(m_services.parsers, m_services.meetings);
     }
     return std::make_shared<UnavailableSource>(
         QStringLiteral("IntegrationParser"), QStringLiteral("The connected source is not known."));

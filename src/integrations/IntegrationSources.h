@@ -5,6 +5,7 @@
 #include "ingest/ParserDispatch.h"
 #include "integrations/IntegrationSource.h"
 #include "integrations/drive/DriveClient.h"
+#include "integrations/meetings/MeetingSource.h"
 #include "integrations/notion/NotionClient.h"
 
 #include <QPointer>
@@ -27,6 +28,8 @@ struct IntegrationSourceServices
     QPointer<SecretStore> secrets;
     DriveOAuthConfig drive;
     QUrl driveApiBase;
+    /// Meeting recordings' summaries; without a summarizer each meeting fails on its own.
+    MeetingSummaryServices meetings;
 };
 
 /// The one place that knows which source reads which kind of integration.

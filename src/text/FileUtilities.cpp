@@ -87,14 +87,18 @@ bool isPDFOrDocxFile(const QString& path)
 
 QString generateZoomFilePath(const QString& recordingPath, const QString& brainsFolder)
 {
-    const QFileInfo info(recordingPath);
+    // Cleaned first, so no ".." of the recording's path can lead the copy out of its folder.
+    const QFileInfo info(QDir::cleanPath(recordingPath));
     QString parent = info.path();
     if (parent.startsWith(u'/')) {
         parent.remove(0, 1);
     }
     parent.replace(u'/', u'_').replace(u'.', u'_');
     const QString folderName = QFileInfo(info.path()).fileName();
-    return brainsFolder + u"/CorvaneZoomFiles/" + folderName + u'/' + parent + u'_' + info.completeBaseName() + u".md";
+    // The whole file name, extension included: a meeting's transcript and its recording each keep
+    // a summary of their own.
+    return QDir::cleanPath(
+        brainsFolder + u"/CorvaneZoomFiles/" + folderName + u'/' + parent + u'/' + info.fileName() + u".md");
 }
 
 std::optional<QString> transformZoomFilePath(const QString& recordingPath, const QString& brainsFolder)

@@ -27,8 +27,8 @@ struct FileOpener
 /// opens, and false says so.
 bool openFile(const QString& filePath, const FileOpener& opener, bool isZoomFile = false);
 
-/// The Markdown copy of a recording under "CorvaneZoomFiles", named by the recording's folder and
-/// path: "<folder>/<parent path with '/' and '.' as '_'>_<name>.md".
+/// The Markdown summary of a meeting's transcript or recording under "CorvaneZoomFiles", named by
+/// the file's folder and path: "<folder>/<parent path with '/' and '.' as '_'>/<file name>.md".
 QString generateZoomFilePath(const QString& recordingPath, const QString& brainsFolder);
 /// The recording's path below "CorvaneZoomFiles" with the extension ".md", when that file exists.
 /// A path that would lead outside that folder gives nothing.

@@ -89,7 +89,12 @@ TEST_F(FileUtilitiesTest, ZoomCopiesStayInsideTheirFolder)
     writeFile(at(QStringLiteral("secret.md")));
     EXPECT_EQ(transformZoomFilePath(QStringLiteral("../secret.m4a"), dir.path()), std::nullopt);
     EXPECT_EQ(generateZoomFilePath(QStringLiteral("/Users/me/Zoom/2024.01/audio.m4a"), QStringLiteral("/b")),
-        QStringLiteral("/b/CorvaneZoomFiles/2024.01/Users_me_Zoom_2024_01_audio.md"));
+        QStringLiteral("/b/CorvaneZoomFiles/2024.01/Users_me_Zoom_2024_01/audio.m4a.md"));
+    EXPECT_EQ(generateZoomFilePath(QStringLiteral("/Users/me/Zoom/2024.01/audio.txt"), QStringLiteral("/b")),
+        QStringLiteral("/b/CorvaneZoomFiles/2024.01/Users_me_Zoom_2024_01/audio.txt.md"))
+        << "a transcript beside its recording keeps a summary of its own";
+    EXPECT_EQ(generateZoomFilePath(QStringLiteral("/Users/me/../../x.txt"), QStringLiteral("/b")),
+        QStringLiteral("/b/CorvaneZoomFiles/x.txt.md"));
 }
 
 TEST_F(FileUtilitiesTest, OpenFileChoosesTheTarget)

@@ -8,14 +8,18 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
 #include "foundation/StrictJson.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/FileChooser.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "text/FileUtilities.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/DriveConnectionSheet.h"
@@ -325,6 +329,69 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     EXPECT_EQ(program.doubles.fileChooser->requests().last().kind, FileChoiceKind::Folder);
     EXPECT_TRUE(program.connected(indexing::IntegrationType::Obsidian));
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>()) << "the sheet closed before the chooser";
+}
+
+TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedByTheChatModelAndIndexed)
+{
+    Program program;
+    const QString meetings = program.home.filePath(QStringLiteral("Zoom Meetings"));
+    const QString transcript = meetings + QStringLiteral("/Weekly sync.2024/transcript.txt");
+    ASSERT_NO_FATAL_FAILURE(writeFile(
+        transcript, "Ana: the Orion launch moves to March 3.\nBo: I will book the hall in Lisbon before Friday.\n"));
+    const std::string summary = "# Weekly sync - Zoom Meeting Summary [2026-03-05]\n\n## Main Discussion Topics\n"
+                                "The Orion launch date.\n\n## Action Items\n- Bo books the hall in Lisbon.";
+    // The user's own OpenAI-compatible server is the chat model; it writes the summary.
+    program.server.respond("POST", QStringLiteral("/v1/chat/completions"), [summary](const RecordedRequest& request) {
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            const Json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", summary } } } } } } };
+            return ScriptedResponse::eventStream(
+                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+        }
+        const Json reply = { { "id", "x" }, { "object", "chat.completion" },
+            { "choices",
+                { { { "index", 0 }, { "finish_reason", "stop" },
+                    { "message", { { "role", "assistant" }, { "content", summary } } } } } } };
+        return ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+    });
+    const QUrl server = program.server.baseUrl();
+    ASSERT_NO_FATAL_FAILURE(program.start([server](AppEnvironment::Machine& machine) {
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, machine.platform.secrets.get(), machine.synced.get());
+        ASSERT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage(*machine.synced, machine.defaults.get(), false)
+            .saveSelection({ aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+                QStringLiteral("accuracyZazedEdod"));
+    }));
+    program.doubles.fileChooser->setNextChoice({ meetings });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Zoom")));
+
+    FolderConnectionView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<FolderConnectionView>()); }));
+    program.screenshot(sheet, QStringLiteral("integrations-zoom-sheet.png"));
+    QTest::mouseClick(sheet->selectButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(program.brains->lastReport.get()->indexed, 1);
+    EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
+    EXPECT_TRUE(program.connected(indexing::IntegrationType::Zoom));
+    std::vector<RecordedRequest> asked;
+    for (const RecordedRequest& request : program.server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (request.body.contains("Zoom meeting transcript")) {
+            asked.push_back(request);
+        }
+    }
+    ASSERT_EQ(asked.size(), 1u) << "one summary for the one meeting";
+    EXPECT_EQ(asked.front().body.count("the Orion launch moves to"), 1) << "the transcript is sent once";
+    EXPECT_FALSE(asked.front().body.contains("Ana:")) << "and redacted, as everything the user wrote";
+    const QString kept
+        = generateZoomFilePath(transcript, program.shell->delegate().environment().brainPaths->getBrainsDirectory());
+    QFile saved(kept);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << kept.toStdString();
+    EXPECT_EQ(saved.readAll().toStdString(), summary);
 }
 
 TEST(IntegrationsShellTest, ADevonthinkPathThatDoesNotExistIsSaidOnSaveAndAnExistingDatabaseIsIndexed)

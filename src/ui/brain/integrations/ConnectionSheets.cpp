@@ -513,6 +513,9 @@ QWidget* makeConnectionView(
     case indexing::IntegrationType::Roam:
         return new FolderConnectionView(std::move(services), std::move(record),
             QUrl(QStringLiteral("https://support.corvane.app/articles/connect-roam")), parent);
+    case indexing::IntegrationType::Zoom:
+        return new FolderConnectionView(std::move(services), std::move(record),
+            QUrl(QStringLiteral("https://support.corvane.app/articles/integrate-zoom-meetings")), parent);
     case indexing::IntegrationType::GoogleDrive:
         return new DriveConnectionView(std::move(services), std::move(record), parent);
     default:

@@ -139,9 +139,9 @@ private:
     QLabel* m_error = nullptr;
 };
 
-/// Connects a note app that keeps its notes in a folder (an Obsidian vault, a Logseq graph, a
-/// Roam export): one line on what to choose, a help link and "Select Root Folder", which closes
-/// the sheet and lets the user pick the folder that is added to the brain.
+/// Connects a source that keeps its items in a folder (an Obsidian vault, a Logseq graph, a Roam
+/// export, a folder of meeting recordings): one line on what to choose, a help link and "Select
+/// Root Folder", which closes the sheet and lets the user pick the folder that is added to the brain.
 class FolderConnectionView : public QWidget
 {
     Q_OBJECT
