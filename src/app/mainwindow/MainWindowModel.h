@@ -153,6 +153,8 @@ public:
     Published<bool> isKnowledgeBaseVisible { this, false };
     Published<bool> shouldShowAddSourcesSheet { this, false };
     Published<SourceCategory> initialSourceTab { this, SourceCategory::all };
+    /// The app whose connection page the next add-sources sheet opens at; none: its list.
+    Published<std::optional<indexing::IntegrationType>> initialSourceIntegration { this };
     Published<bool> showWhatsNew { this, false };
     Published<bool> showRoleSheet { this, false };
     Published<bool> isViewReady { this, false };

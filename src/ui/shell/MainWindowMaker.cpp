@@ -415,14 +415,11 @@ QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openA
 }
 
 // The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
-// knowledge-base panel opens. The integrations open their own page.
+// knowledge-base panel opens. The integrations source lists the brain's integrations first.
 void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source,
-    std::function<void()> addSources, QWidget* parent)
+    std::function<void()> addSources, std::function<void(indexing::IntegrationType)> connectIntegration,
+    QWidget* parent)
 {
-    if (source.brainFileType == indexing::BrainFileType::Integrations) {
-        openIntegrationsPage(delegate, std::move(openAudioModelWindow), parent);
-        return;
-    }
     BrainViewModel* brains = delegate->brains();
     if (!brains) {
         return;
@@ -454,6 +451,7 @@ void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModel
         }
     };
     services.addSources = std::move(addSources);
+    services.connectIntegration = std::move(connectIntegration);
     services.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
@@ -552,6 +550,13 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
                 delegate, openAudioModelWindow, source,
                 [window] {
                     if (window) {
+                        window->shouldShowAddSourcesSheet.set(true);
+                    }
+                },
+                [window](indexing::IntegrationType type) {
+                    if (window) {
+                        window->initialSourceTab.set(mainwindow::SourceCategory::apps);
+                        window->initialSourceIntegration.set(type);
                         window->shouldShowAddSourcesSheet.set(true);
                     }
                 },
@@ -726,7 +731,10 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
                 tab = sources::SourceCategory::web;
                 break;
             }
-            auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, std::nullopt, host->window());
+            // The app asked for is taken once: the next sheet opens on its list again.
+            const std::optional<indexing::IntegrationType> app = owner->initialSourceIntegration.get();
+            owner->initialSourceIntegration.set(std::nullopt);
+            auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, app, host->window());
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             *shown = sheet;
             QObject::connect(sheet, &QDialog::finished, host, [owner] {

@@ -24,9 +24,12 @@
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/IntegrationsSheetListView.h"
+#include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -329,6 +332,90 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     EXPECT_EQ(program.doubles.fileChooser->requests().last().kind, FileChoiceKind::Folder);
     EXPECT_TRUE(program.connected(indexing::IntegrationType::Obsidian));
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>()) << "the sheet closed before the chooser";
+}
+
+// The panel's Integrations source opens its detail sheet on the brain's integrations: a connected
+// one leads to its files, an available one's Connect opens the add-sources sheet at its own page.
+TEST(IntegrationsShellTest, TheIntegrationsSourceListsTheBrainsIntegrationsAndConnectOpensTheKindsPage)
+{
+    Program program;
+    const QString vault = program.home.filePath(QStringLiteral("Orion Vault"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/Launch.md"),
+        "# Orion launch\n\nThe Orion launch is on March 3 in Lisbon, with the review a week before.\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    program.doubles.fileChooser->setNextChoice({ vault });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Obsidian")));
+    FolderConnectionView* folder = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (folder = findVisibleAnywhere<FolderConnectionView>()); }));
+    QTest::mouseClick(folder->selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    ASSERT_EQ(program.brains->lastReport.get()->indexed, 1);
+
+    ConnectedSourceRow* integrations = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        integrations = nullptr;
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(program.window);
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            integrations = row->isVisible() && row->source().brainFileType == indexing::BrainFileType::Integrations
+                    && row->source().fileCount == 1
+                ? row
+                : integrations;
+        }
+        return integrations != nullptr;
+    }));
+    QTest::mouseClick(integrations, Qt::LeftButton);
+    sources::SourceDetailSheetView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<sources::SourceDetailSheetView>()); }));
+    sources::IntegrationsSheetListView* list = sheet->integrationsList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return list->connectedRows().size() == 1 && list->connectedRows().first()->subtitle() == u"1 files"; }));
+    EXPECT_EQ(list->connectedRows().first()->title(), QStringLiteral("Obsidian"));
+    EXPECT_EQ(list->availableRows().size(), 6);
+    program.screenshot(sheet, QStringLiteral("integrations-source-list.png"));
+
+    // The connected vault leads to its one file, and Back to the list.
+    QTest::mouseClick(list->connectedRows().first(), Qt::LeftButton);
+    BrainListViewLumeno* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = sheet->fileList() ? qobject_cast<BrainListViewLumeno*>(sheet->fileList()) : nullptr;
+        if (!files && sheet->fileList()) {
+            files = sheet->fileList()->findChild<BrainListViewLumeno*>();
+        }
+        return files && files->isVisible() && files->rows().size() == 1;
+    }));
+    program.screenshot(sheet, QStringLiteral("integrations-source-files.png"));
+    QTest::mouseClick(sheet->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }));
+
+    // Connect on Zoom: the add-sources sheet opens at Zoom's own page.
+    sources::IntegrationSheetRow* zoom = nullptr;
+    for (sources::IntegrationSheetRow* row : list->availableRows()) {
+        zoom = row->title() == u"Zoom" ? row : zoom;
+    }
+    ASSERT_NE(zoom, nullptr);
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    FolderConnectionView* zoomSheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (zoomSheet = findVisibleAnywhere<FolderConnectionView>()); }));
+    auto* offer = findVisibleAnywhere<sources::AddSourcesSheet>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->activeTab(), sources::SourceCategory::apps);
+    EXPECT_EQ(offer->navigationState().integration, std::optional(indexing::IntegrationType::Zoom));
+    EXPECT_TRUE(offer->isAncestorOf(zoomSheet));
+    program.screenshot(offer, QStringLiteral("integrations-source-connect-zoom.png"));
+    // The page's own close closes the sheet.
+    auto* header = zoomSheet->findChild<ConnectionSheetHeader*>();
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
+
+    // The window's next add-sources sheet opens on its list again.
+    EXPECT_FALSE(program.main->model().shouldShowAddSourcesSheet.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program.main->model().shouldShowAddSourcesSheet.set(true);
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    EXPECT_FALSE(offer->navigationState().integration.has_value());
 }
 
 TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedByTheChatModelAndIndexed)

@@ -4,6 +4,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/sources/IntegrationsSheetListView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
@@ -99,9 +100,26 @@ UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, Q
     refresh();
 }
 
+void UnifiedSourceDetailHeader::showIntegration(std::optional<ExternalIntegration> integration, BrainViewModel* brains)
+{
+    m_integration = std::move(integration);
+    m_brains = brains;
+    refresh();
+}
+
 void UnifiedSourceDetailHeader::refresh()
 {
-    m_count->setText(m_model.countLine());
+    if (m_integration && m_brains) {
+        const int total
+            = m_brains->cachedSourceStatistics(BrainFileType::Integrations, m_integration->externalIntergrationID)
+                  .total;
+        m_title->setText(
+            IntegrationsSheetListView::titleOf(*m_integration) + QStringLiteral(" (") + QString::number(total) + u')');
+        m_count->setText(SourceDetailModel::countLine(total, std::nullopt));
+    } else {
+        m_title->setText(SourceDetailModel::title(m_model.kind()));
+        m_count->setText(m_model.countLine());
+    }
     m_sync->setEnabled(m_model.canSync());
     m_sync->setText(m_model.isSyncing.get() ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
 }
@@ -141,6 +159,12 @@ SourceDetailSheetView::SourceDetailSheetView(
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(20, 8, 20, 0);
+    auto* back = new BackButtonLumenoView(this);
+    back->setObjectName(QStringLiteral("sourceDetailBack"));
+    back->hide();
+    connect(back, &QAbstractButton::clicked, this, &SourceDetailSheetView::backToIntegrations);
+    m_back = back;
+    actions->addWidget(back);
     actions->addStretch(1);
     auto* add = textButton(QStringLiteral("plus"), SourceDetailModel::addButtonTitle(source.brainFileType), 12, this);
     add->setObjectName(QStringLiteral("addFilesInline"));
@@ -148,8 +172,18 @@ SourceDetailSheetView::SourceDetailSheetView(
     m_add = add;
     actions->addWidget(add);
     column->addLayout(actions);
-
-    if (m_services.files.brains) {
+    m_column = column;
+    if (source.brainFileType == BrainFileType::Integrations) {
+        // No integration chosen yet: the brain's integrations, each leading to its own files.
+        IntegrationsSheetListServices list;
+        list.brains = m_services.model.brains;
+        list.onIntegrationSelected = [this](const ExternalIntegration& integration) {
+            chooseIntegration(integration);
+        };
+        list.showAddSources = m_services.connectIntegration;
+        m_integrations = new IntegrationsSheetListView(std::move(list), this);
+        column->addWidget(m_integrations, 1);
+    } else if (m_services.files.brains) {
         m_files = makeBrainFileList(
             m_services.files, { source.brainFileType, std::nullopt }, source, m_services.alerts, this);
         column->addWidget(m_files, 1);
@@ -168,6 +202,43 @@ SourceDetailSheetView::~SourceDetailSheetView()
 {
     // The views hold the model: they go first.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void SourceDetailSheetView::chooseIntegration(const ExternalIntegration& integration)
+{
+    // A record without its id has no files of its own to show: the list stays.
+    if (!integration.externalIntergrationID || !m_services.files.brains || m_selected) {
+        return;
+    }
+    m_selected = integration;
+    m_integrations->hide();
+    m_files = makeBrainFileList(m_services.files, { BrainFileType::Integrations, integration.externalIntergrationID },
+        m_model->source(), m_services.alerts, this);
+    m_column->addWidget(m_files, 1);
+    m_back->show();
+    BrainViewModel* brains = m_services.model.brains;
+    m_header->showIntegration(integration, brains);
+    if (brains) {
+        detach(brains->refreshSourceMetadata(BrainFileType::Integrations, integration.externalIntergrationID),
+            QStringLiteral("Statistics of an integration"));
+    }
+}
+
+void SourceDetailSheetView::backToIntegrations()
+{
+    if (!m_selected) {
+        return;
+    }
+    m_selected.reset();
+    if (m_files) {
+        m_files->hide();
+        m_files->deleteLater();
+        m_files = nullptr;
+    }
+    m_back->hide();
+    m_header->showIntegration(std::nullopt, nullptr);
+    m_integrations->rebuild();
+    m_integrations->show();
 }
 
 void SourceDetailSheetView::addTapped()

@@ -12,12 +12,16 @@
 
 class QAbstractButton;
 class QLabel;
+class QVBoxLayout;
 
 namespace corvane {
 class AlertService;
-}
+class BrainViewModel;
+} // namespace corvane
 
 namespace corvane::ui::sources {
+
+class IntegrationsSheetListView;
 
 /// What the detail sheet of one connected source reaches.
 struct SourceDetailSheetServices
@@ -30,6 +34,8 @@ struct SourceDetailSheetServices
     std::function<void()> chooseFiles;
     std::function<void(indexing::BrainFileType kind)> addWebContent;
     std::function<void()> addSources;
+    /// The add-sources sheet on its apps tab, opened at the connection page of the kind.
+    std::function<void(indexing::IntegrationType kind)> connectIntegration;
     /// Opens the help article on auto sync.
     std::function<bool(const QUrl&)> openUrl;
 };
@@ -51,6 +57,9 @@ public:
 
     static const QUrl autoSyncHelp;
 
+    /// The title and count of one chosen integration instead of the source's; none: the source's.
+    void showIntegration(std::optional<ExternalIntegration> integration, BrainViewModel* brains);
+
 Q_SIGNALS:
     void closeRequested();
     void helpRequested();
@@ -60,6 +69,8 @@ public Q_SLOTS:
 
 private:
     SourceDetailModel& m_model;
+    std::optional<ExternalIntegration> m_integration;
+    QPointer<BrainViewModel> m_brains;
     QLabel* m_title;
     QLabel* m_count;
     QToolButton* m_help;
@@ -68,8 +79,9 @@ private:
 };
 
 /// The sheet (960 × 800) with the detail of one connected source of the selected brain: its
-/// header, the add button of its kind and its file list. Closing it leaves the brain controller's
-/// file list as it was.
+/// header, the add button of its kind and its file list. The integrations source lists the
+/// brain's integrations first; choosing one shows its files, and Back returns to the list.
+/// Closing it leaves the brain controller's file list as it was.
 class SourceDetailSheetView : public QDialog
 {
     Q_OBJECT
@@ -81,15 +93,25 @@ public:
     UnifiedSourceDetailHeader* header() const { return m_header; }
     QAbstractButton* addButton() const { return m_add; }
     QWidget* fileList() const { return m_files; }
+    /// The integrations list of the integrations source, while no integration is chosen.
+    IntegrationsSheetListView* integrationsList() const { return m_integrations; }
+    QAbstractButton* backButton() const { return m_back; }
+    const std::optional<ExternalIntegration>& selectedIntegration() const { return m_selected; }
 
 private:
     void addTapped();
+    void chooseIntegration(const ExternalIntegration& integration);
+    void backToIntegrations();
 
     std::unique_ptr<SourceDetailModel> m_model;
     SourceDetailSheetServices m_services;
     UnifiedSourceDetailHeader* m_header;
     QAbstractButton* m_add;
+    QAbstractButton* m_back = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QWidget* m_files = nullptr;
+    IntegrationsSheetListView* m_integrations = nullptr;
+    std::optional<ExternalIntegration> m_selected;
 };
 
 } // namespace corvane::ui::sources
