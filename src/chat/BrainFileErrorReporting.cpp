@@ -1,5 +1,6 @@
 #include "chat/BrainFileErrorReporting.h"
 
+#include "chat/ChatThreadStore.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "store/BrainRecords.h"
@@ -11,17 +12,6 @@
 #include <QThread>
 
 namespace corvane::chat {
-
-namespace brain_file_error_detail {
-
-bool isDefaultBrain(const QString& name)
-{
-    return name.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace brain_file_error_detail
-
-using namespace brain_file_error_detail;
 
 BrainFileErrorReporting::BrainFileErrorReporting(BrainFileErrorReportingServices services, QObject* parent)
     : QObject(parent)
@@ -85,7 +75,14 @@ std::optional<QString> BrainFileErrorReporting::refreshBrain(const QString& brai
 
 std::optional<QString> BrainFileErrorReporting::validateBrainFilesSync(const QString& brainName, bool forceRefresh)
 {
-    if (isDefaultBrain(brainName) || isInstructionOnlyBrain(brainName)) {
+    if (isInstructionOnlyBrain(brainName)) {
+        return std::nullopt;
+    }
+    const std::optional<BrainReadinessRecord> brain
+        = m_services.findBrain ? m_services.findBrain(removeSpecialCharsFromString(brainName)) : std::nullopt;
+    // The general chat has no files and no stored brain; a brain the user called "default" has a
+    // record of its own and is checked like any brain.
+    if (!brain && isGeneralChat(brainName, std::nullopt)) {
         return std::nullopt;
     }
     const QString folder = brainFolder(brainName);
@@ -94,8 +91,6 @@ std::optional<QString> BrainFileErrorReporting::validateBrainFilesSync(const QSt
             return stored->isEmpty() ? std::nullopt : stored;
         }
     }
-    const std::optional<BrainReadinessRecord> brain
-        = m_services.findBrain ? m_services.findBrain(removeSpecialCharsFromString(brainName)) : std::nullopt;
     // A brain that cannot be found is checked as a vector brain.
     std::optional<QString> message;
     if (brain && brain->model == fullTextOnlyBrainModel) {
@@ -178,9 +173,7 @@ void BrainFileErrorReporting::clearCache(const QString& brainName)
 
 bool BrainFileErrorReporting::isInstructionOnlyBrain(const QString& brainName)
 {
-    if (isDefaultBrain(brainName)) {
-        return false;
-    }
+    // No stored brain (the general chat's case) answers no: only a brain's record can say yes.
     const QString safeName = removeSpecialCharsFromString(brainName);
     {
         QMutexLocker lock(&m_mutex);

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 namespace corvane::palette {
 
@@ -21,6 +22,8 @@ struct ThreadOpening
     QUuid threadId;
     QString title;
     QString brainName;
+    /// None for the general chat.
+    std::optional<QUuid> brainId;
     ModelPreference model;
 };
 

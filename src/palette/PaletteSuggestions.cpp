@@ -41,15 +41,28 @@ std::optional<SuperCommandItem> entryFor(
         return std::nullopt;
     }
     const C category = categoryFromRaw(record.superCommandCategory.value_or(QString())).value_or(fallback);
-    const QString brain = record.brainSelected.value_or(QString());
-    if (inBrainCategory(category) && !context.brains.contains(brain)) {
+    const QString name = record.brainSelected.value_or(QString());
+    // A run names its brain by id, under the brain's name of now; runs stored before ids were kept
+    // find theirs by name.
+    std::optional<PaletteBrain> brain;
+    for (const PaletteBrain& candidate : context.brains) {
+        const bool same = record.brainId ? candidate.id == *record.brainId : candidate.name == name;
+        if (same && !brain) {
+            brain = candidate;
+        }
+    }
+    if (inBrainCategory(category) && !brain) {
         return std::nullopt;
     }
     SuperCommandItem item;
     item.name = record.commandName.value_or(QString());
     item.imageName = record.imageName.value_or(QString());
-    item.description = record.brainSelected.value_or(QStringLiteral("default"));
-    item.brainName = record.brainSelected.value_or(QStringLiteral("default"));
+    const QString shownName = brain ? brain->name : record.brainSelected.value_or(QStringLiteral("default"));
+    item.description = shownName;
+    item.brainName = shownName;
+    if (brain && !brain->id.isNull()) {
+        item.brainId = brain->id;
+    }
     item.outPuttype = *output;
     item.superCommandCategory = category;
     return item;

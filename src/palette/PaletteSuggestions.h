@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/PaletteCatalog.h"
 #include "palette/PaletteItems.h"
 #include "store/Entities.h"
 
@@ -47,8 +48,8 @@ struct SuggestionContext
 {
     FrontContext front;
     bool hasSelection = false;
-    /// The brains that exist (names).
-    QStringList brains;
+    /// The brains that exist; the general chat's entry has no id.
+    QList<PaletteBrain> brains;
     /// The palette opened over files.
     bool filesSelected = false;
 };

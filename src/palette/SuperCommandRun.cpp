@@ -137,7 +137,8 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
         trackLog(QStringLiteral("SuperCommand.Chat"), { { QStringLiteral("info"), QStringLiteral("Vadid Aduz") } });
         currentPreviewBrain = brain;
         currentPreviewHintText = userSelectedText.get() + hintText;
-        recordRun(std::nullopt, hintText, brain);
+        const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
+        recordRun(std::nullopt, hintText, brain, chosen ? std::optional(chosen->id) : std::nullopt);
         zazedEdodPreview(hintText, brain, brainId);
         return;
     }
@@ -173,8 +174,8 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
     }
 }
 
-void SuperCommandVM::recordRun(
-    const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain)
+void SuperCommandVM::recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText,
+    const QString& brain, const std::optional<QUuid>& brainId)
 {
     if (!m_services.recents) {
         return;
@@ -190,6 +191,7 @@ void SuperCommandVM::recordRun(
         record.typedMessage = instruction;
         record.superCommandCategory = rawValue(C::customCommand);
         record.brainSelected = brain;
+        record.brainId = brainId;
         record.imageName = QStringLiteral("ellipsis.message");
         record.outPuttype = rawValue(OutputType::showPreview);
     } else {
@@ -197,6 +199,7 @@ void SuperCommandVM::recordRun(
         record.typedMessage = hintText;
         record.superCommandCategory = rawValue(item->superCommandCategory);
         record.brainSelected = item->brainName.value_or(QStringLiteral("default"));
+        record.brainId = item->brainId;
         record.imageName = item->imageName;
         record.outPuttype = rawValue(item->outPuttype);
         record.parentSuperCommandID = item->parentSuperCommandID;

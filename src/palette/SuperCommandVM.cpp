@@ -205,7 +205,9 @@ QList<PaletteBrain> SuperCommandVM::storedBrains() const
     }
     QList<PaletteBrain> brains;
     for (const BrainItemNew& brain : *rows) {
-        brains << PaletteBrain { brain.objectId, brain.name.value_or(QString()) };
+        // The chat keeps a brain's threads under the brain's id; an older record without one is
+        // still told apart from the general chat by its record.
+        brains << PaletteBrain { brain.brainId.value_or(brain.objectId), brain.name.value_or(QString()) };
     }
     return brains;
 }
@@ -214,6 +216,13 @@ std::optional<BrainItemNew> SuperCommandVM::brainById(const std::optional<QUuid>
 {
     if (!id || !m_services.mainStore) {
         return std::nullopt;
+    }
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), *id);
+    byId.limit = 1;
+    const Result<QList<BrainItemNew>> found = m_services.mainStore->viewContext().fetch<BrainItemNew>(byId);
+    if (found && !found->isEmpty()) {
+        return found->first();
     }
     Result<std::optional<BrainItemNew>> row = m_services.mainStore->viewContext().fetchObject<BrainItemNew>(*id);
     return row ? *row : std::nullopt;
@@ -383,11 +392,7 @@ void SuperCommandVM::buildSuggestions()
     const FrontContext front = frontContext(m_services.desk);
     const QList<RecentsSuperCommand> recents
         = m_services.recents ? m_services.recents->fetchRecents() : QList<RecentsSuperCommand>();
-    QStringList brainNames;
-    for (const PaletteBrain& brain : brainArray) {
-        brainNames << brain.name;
-    }
-    SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainNames,
+    SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainArray,
         !userSelectedFileArray.isEmpty() };
     PaletteGroups visible = superCommandAndCategoryModel.get();
     insertSuggestionsAndRecents(visible, recents, context);
@@ -476,7 +481,6 @@ void SuperCommandVM::followInChat(
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
     } else if (const std::optional<PaletteBrain> brain = chosen) {
-        // The palette finds a brain by its record; the chat keeps a thread under the brain's id.
         if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
             brainId = record->brainId;
             if (record->systemHeadline && !record->systemHeadline->isEmpty()) {
@@ -535,7 +539,7 @@ void SuperCommandVM::followInChat(
     }
     closeSuperCommand();
     if (m_services.desk) {
-        m_services.desk->openThread(ThreadOpening { threadId, title, brainName, model });
+        m_services.desk->openThread(ThreadOpening { threadId, title, brainName, brainId, model });
     }
 }
 

@@ -167,7 +167,9 @@ private:
     void runAddToBrain(const SuperCommandItem& item);
     void runPreviewItem(const SuperCommandItem& item, const QString& brain);
     void runWorkflow(const SuperCommandItem& item, const QString& brain);
-    void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain);
+    /// Keeps the run among the recents, with its brain's id when it used a brain.
+    void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain,
+        const std::optional<QUuid>& brainId = std::nullopt);
     void fail(const QString& message);
     std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
     std::optional<PaletteBrain> brainNamed(const QString& name) const;

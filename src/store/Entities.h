@@ -335,6 +335,9 @@ struct RecentsSuperCommand
     std::optional<QString> appName;
     std::optional<QString> appUrl;
     std::optional<QString> brainSelected;
+    /// The id of the brain the run used; none for the general chat (and for runs stored before
+    /// runs kept it).
+    std::optional<QUuid> brainId;
     std::optional<QString> commandName;
     std::optional<QDateTime> createdDate;
     std::optional<QString> imageName;
@@ -349,6 +352,7 @@ struct RecentsSuperCommand
         v("appName", r.appName);
         v("appUrl", r.appUrl);
         v("brainSelected", r.brainSelected);
+        v("brainId", r.brainId);
         v("commandName", r.commandName);
         v("createdDate", r.createdDate);
         v("imageName", r.imageName);

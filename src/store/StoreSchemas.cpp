@@ -184,6 +184,11 @@ CREATE TABLE "RecentsSuperCommand" (
 );
 )sql");
 
+// A run keeps the id of its brain, so a brain called "default" is not taken for the general chat.
+const QString schemaRecentsV2 = QStringLiteral(R"sql(
+ALTER TABLE "RecentsSuperCommand" ADD COLUMN "brainId" TEXT;
+)sql");
+
 const QString schemaChatV1 = QStringLiteral(R"sql(
 CREATE TABLE "BrainMessages" (
   objectId TEXT PRIMARY KEY NOT NULL,
@@ -281,7 +286,7 @@ StoreProfile promptStoreProfile()
 StoreDefinition recentsStoreDefinition()
 {
     return { QStringLiteral("superCommandCoreData"),
-        { SchemaPart { QStringLiteral("recents"), { { schemaRecentsV1 } } } } };
+        { SchemaPart { QStringLiteral("recents"), { { schemaRecentsV1 }, { schemaRecentsV2 } } } } };
 }
 
 StoreProfile recentsStoreProfile()

@@ -73,6 +73,24 @@ TEST_F(BrainFileErrorReportingTest, MissingFilesAreNamedInOrderAndTheDefaultBrai
     }
 }
 
+TEST_F(BrainFileErrorReportingTest, ABrainCalledDefaultIsCheckedLikeAnyBrain)
+{
+    // The user's brain called "default" has a record: its missing index is reported, and with no
+    // file but its own instruction it answers from that instruction.
+    records.insert(
+        QStringLiteral("default"), BrainReadinessRecord { QStringLiteral("embed"), false, std::nullopt, true });
+    EXPECT_EQ(reporting->validateBrainFiles(QStringLiteral("default")),
+        QStringLiteral("Brain directory is missing. Please re-index this brain."));
+    touch(QStringLiteral("default"), QStringLiteral("index.faiss"));
+    touch(QStringLiteral("default"), QStringLiteral("index.json"));
+    EXPECT_FALSE(reporting->validateBrainFiles(QStringLiteral("default")));
+
+    records[QStringLiteral("default")]
+        = BrainReadinessRecord { QStringLiteral("embed"), false, QStringLiteral("Answer from my notes"), false };
+    reporting->invalidateInstructionOnlyCache();
+    EXPECT_TRUE(reporting->isInstructionOnlyBrain(QStringLiteral("default")));
+}
+
 TEST_F(BrainFileErrorReportingTest, AResultIsReusedForThirtySecondsUnlessForced)
 {
     EXPECT_TRUE(reporting->validateBrainFilesSync(QStringLiteral("Work")));

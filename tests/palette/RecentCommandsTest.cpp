@@ -146,7 +146,7 @@ TEST(PaletteSuggestions, TopCommandsAndRecentsFollowTheContext)
     EXPECT_EQ(namesOf(buildSuggestions(rows, nothingSelected)), (QStringList { QStringLiteral("Summarize") }));
     SuggestionContext selected = nothingSelected;
     selected.hasSelection = true;
-    selected.brains = { QStringLiteral("default") };
+    selected.brains = { PaletteBrain { QUuid(), QStringLiteral("default") } };
     // The brain that is gone drops its entry; a replacing command needs the selection.
     EXPECT_EQ(namesOf(buildSuggestions(rows, selected)),
         (QStringList { QStringLiteral("Summarize"), QStringLiteral("Fix Grammar") }));
@@ -169,6 +169,50 @@ TEST(PaletteSuggestions, TopCommandsAndRecentsFollowTheContext)
     PaletteGroups noHistory { { C::command, {} } };
     insertSuggestionsAndRecents(noHistory, {}, nothingSelected);
     EXPECT_EQ(noHistory.size(), 1);
+}
+
+TEST(PaletteSuggestions, ARecentRunOfABrainFindsItByItsIdUnderItsNameOfNow)
+{
+    const QUuid called = QUuid::createUuid();
+    const QUuid gone = QUuid::createUuid();
+    // The general chat's entry, a brain the user called "default", and one renamed since.
+    const PaletteBrain general { QUuid(), QStringLiteral("default") };
+    const PaletteBrain namedDefault { called, QStringLiteral("default") };
+    const PaletteBrain renamed { QUuid::createUuid(), QStringLiteral("Orion") };
+    auto brainRun = [](const char* name, int minute, std::optional<QUuid> id, const char* brain) {
+        RecentsSuperCommand r = run(name, "gedit", "", minute, "showPreview", "Chat with Brain");
+        r.brainSelected = QString::fromUtf8(brain);
+        r.brainId = id;
+        return r;
+    };
+    struct Case
+    {
+        const char* name;
+        RecentsSuperCommand record;
+        bool offered;
+        QString shownBrain;
+        std::optional<QUuid> brainId;
+    };
+    const QList<Case> cases {
+        { "the brain called default, by its id", brainRun("Ask default", 1, called, "default"), true,
+            QStringLiteral("default"), called },
+        { "a renamed brain, by its id", brainRun("Ask Orion", 2, renamed.id, "Old name"), true, QStringLiteral("Orion"),
+            renamed.id },
+        { "a brain that is gone", brainRun("Ask gone", 3, gone, "default"), false, {}, std::nullopt },
+        { "a run kept before ids, by name", brainRun("Ask old", 4, std::nullopt, "Orion"), true,
+            QStringLiteral("Orion"), renamed.id },
+    };
+    SuggestionContext context { FrontContext { QStringLiteral("gedit"), QString(), false }, false,
+        { general, namedDefault, renamed }, false };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SuperCommandItem> built = buildRecents({ c.record }, {}, context);
+        ASSERT_EQ(built.size(), c.offered ? 1 : 0);
+        if (c.offered) {
+            EXPECT_EQ(built.first().brainName, c.shownBrain);
+            EXPECT_EQ(built.first().brainId, c.brainId) << "the run goes to the brain, not to the general chat";
+        }
+    }
 }
 
 TEST(PaletteSuggestions, PageAndMailCommandsOnlyWhereTheirTextCanBeRead)

@@ -379,7 +379,8 @@ TEST_F(PaletteRunTest, BrainGroupsFollowTheStoreAndDeletedBrainsLeaveNothing)
     ASSERT_GE(indexOfCategory(vm.mainSuperCommandAndCategoryModel, C::chatWithbrain), 0);
     const qsizetype at = indexOfCategory(vm.superCommandAndCategoryModel.get(), C::chatWithbrain);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(vm.superCommandAndCategoryModel.get()[at].superCommandItem[0].brainId, work.objectId);
+    EXPECT_EQ(vm.superCommandAndCategoryModel.get()[at].superCommandItem[0].brainId, work.brainId)
+        << "the palette names a brain by the id the chat keeps its threads under";
     removeBrain(work);
     for (C category : { C::duzevArizi, C::chatWithbrain, C::continueWriteWithBrain, C::smartWriteWithBrain }) {
         EXPECT_EQ(indexOfCategory(vm.mainSuperCommandAndCategoryModel, category), -1);
@@ -405,7 +406,7 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     ASSERT_TRUE(stacks->main().viewContext().save());
     ASSERT_TRUE(processEventsUntil([&] { return vm.brainArray.size() == 2; }));
     EXPECT_TRUE(vm.brainArray[0].id.isNull());
-    EXPECT_EQ(vm.brainArray[1].id, mine.objectId);
+    EXPECT_EQ(vm.brainArray[1].id, *mine.brainId);
     EXPECT_EQ(vm.brainArray[1].name, QStringLiteral("default"));
 
     serveAnswer({ QStringLiteral("Plain answer") });
@@ -423,8 +424,8 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
 
     // No brain context is served here, so the brain's run stops where it would ask its brain.
     vm.userSelectedText.set(QStringLiteral("the selection"));
-    vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, mine.objectId);
-    EXPECT_EQ(vm.currentPreviewBrainId, mine.objectId);
+    vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, *mine.brainId);
+    EXPECT_EQ(vm.currentPreviewBrainId, mine.brainId);
     ASSERT_TRUE(processEventsUntil([&] { return vm.statusText.get().contains(QLatin1String("Brains cannot")); }));
     EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1u) << "only the general chat's answer was asked for";
     vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain, vm.currentPreviewBrainId.value_or(QUuid()));

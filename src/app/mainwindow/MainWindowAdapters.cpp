@@ -173,9 +173,15 @@ QString ChatSessionPort::selectedBrainName() const
     return m_threads.session().selectedBrain;
 }
 
-void ChatSessionPort::setSelectedBrainName(const QString& name)
+std::optional<QUuid> ChatSessionPort::selectedBrainId() const
+{
+    return m_threads.session().selectedBrainId;
+}
+
+void ChatSessionPort::setSelectedBrain(const QString& name, const std::optional<QUuid>& brainId)
 {
     m_threads.session().selectedBrain = name;
+    m_threads.session().selectedBrainId = brainId;
     Q_EMIT chatChanged();
 }
 

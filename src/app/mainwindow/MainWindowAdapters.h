@@ -58,7 +58,8 @@ public:
     ChatSessionPort(chat::ViewModel& session, chat::ChatThreads& threads, QObject* parent = nullptr);
 
     QString selectedBrainName() const override;
-    void setSelectedBrainName(const QString& name) override;
+    std::optional<QUuid> selectedBrainId() const override;
+    void setSelectedBrain(const QString& name, const std::optional<QUuid>& brainId) override;
     void updateChatViewModel(const std::optional<BrainItemNew>& brain) override;
     void startFreshThread() override;
     void openThread(const QUuid& thread, const QString& title) override;

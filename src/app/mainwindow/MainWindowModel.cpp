@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindowModel.h"
 
+#include "chat/ChatThreadStore.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/StrictJson.h"
@@ -173,12 +174,18 @@ void MainWindowModel::appear()
 void MainWindowModel::restoreChatBrain()
 {
     auto restore = [this] {
+        // The general chat is the one without a brain id: a brain called "default" is restored. A
+        // thread kept before threads kept their brain's id finds its brain by name.
         const QString name = chat().selectedBrainName();
-        if (name.isEmpty() || name == QLatin1String("default")) {
+        std::optional<QUuid> brainId = chat().selectedBrainId();
+        if (chat::isGeneralChat(name, brainId)) {
             return;
         }
-        const std::optional<BrainItemNew> brain = brains().getBrain(name);
-        if (brain && brain->brainId && brains().selectBrain(*brain->brainId)) {
+        if (!brainId) {
+            const std::optional<BrainItemNew> named = brains().getBrain(name);
+            brainId = named ? named->brainId : std::nullopt;
+        }
+        if (brainId && brains().selectBrain(*brainId)) {
             brains().refreshTotalFilesCount();
         }
     };
@@ -292,9 +299,9 @@ void MainWindowModel::showSources(const QUuid& brainId)
     }
     isKnowledgeBaseVisible.set(true);
     const std::optional<BrainItemNew> brain = brains().selectedBrain();
-    const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : QStringLiteral("default");
+    const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : chat::defaultBrainName;
     brains().refreshTotalFilesCount();
-    chat().setSelectedBrainName(name);
+    chat().setSelectedBrain(name, brain ? brain->brainId : std::nullopt);
     route.set(SegmentIcon::chat);
 }
 
@@ -445,7 +452,8 @@ QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
 
 void MainWindowModel::brainSheetCreated(const QString& name)
 {
-    chat().setSelectedBrainName(name);
+    const std::optional<BrainItemNew> created = brains().selectedBrain();
+    chat().setSelectedBrain(name, created ? created->brainId : std::nullopt);
     chat().startFreshThread();
     updateChartViewModel();
     offerSourcesIfEmpty(false);

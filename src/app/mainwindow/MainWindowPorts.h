@@ -65,9 +65,11 @@ public:
     using QObject::QObject;
     ~MainWindowChat() override;
 
-    /// The brain the chat talks to: a name, "default" for none.
+    /// The brain the chat talks to: a name, "default" for none, and its id (none for the general
+    /// chat, whatever the name: a brain called "default" is a brain).
     virtual QString selectedBrainName() const = 0;
-    virtual void setSelectedBrainName(const QString& name) = 0;
+    virtual std::optional<QUuid> selectedBrainId() const = 0;
+    virtual void setSelectedBrain(const QString& name, const std::optional<QUuid>& brainId) = 0;
     /// Points the session at the brain (its model and instruction), or at none.
     virtual void updateChatViewModel(const std::optional<BrainItemNew>& brain) = 0;
     /// A new, empty thread is in hand: a new id, "No Name", no dropped files, unlimited history,

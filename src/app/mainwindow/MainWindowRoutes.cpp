@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindowRoutes.h"
 
+#include "chat/ChatThreadStore.h"
 #include "text/DisplayFormats.h"
 
 namespace corvane::mainwindow {
@@ -213,8 +214,9 @@ namespace corvane::mainwindow {
 
 bool offlineBadgeShown(SegmentIcon route, const std::optional<BrainItemNew>& selectedBrain, const QString& chatProvider)
 {
+    // The general chat's stand-in has no brain id; a brain called "default" has its own provider.
     const auto brainOnDevice = [&selectedBrain] {
-        return !selectedBrain->name || *selectedBrain->name == QLatin1String("default")
+        return chat::isGeneralChat(selectedBrain->name.value_or(QString()), selectedBrain->brainId)
             || selectedBrain->provider == offlineProviderName;
     };
     if (route == SegmentIcon::chat) {

@@ -18,6 +18,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/BrainFileErrorReporting.h"
+#include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatFileFilterSelection.h"
@@ -949,7 +950,15 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     auto chatPort = std::make_unique<mainwindow::ChatSessionPort>(session, threads);
     // What the request names goes into the chat session before the window reads it.
     if (!request.brainName.isEmpty()) {
-        chatPort->setSelectedBrainName(request.brainName);
+        // A road that knows only the brain's name: the brain of that name, unless the name is the
+        // general chat's.
+        std::optional<QUuid> brainId = request.brainId;
+        if (!brainId && !chat::isGeneralChat(request.brainName, std::nullopt)) {
+            if (const std::optional<BrainItemNew> named = brainPort->getBrain(request.brainName)) {
+                brainId = named->brainId;
+            }
+        }
+        chatPort->setSelectedBrain(request.brainName, brainId);
     }
     if (request.currentID) {
         chatPort->openThread(*request.currentID, request.currentTitle.value_or(QStringLiteral("No Name")));

@@ -115,6 +115,7 @@ public:
         request.model = opening.model.model;
         request.provider = opening.model.provider;
         request.brainName = opening.brainName;
+        request.brainId = opening.brainId;
         request.currentID = opening.threadId;
         request.currentTitle = opening.title;
         request.segmentIcon = QStringLiteral("chat");

@@ -40,6 +40,8 @@ struct MainWindowRequest
     /// Used only together with `provider`.
     QString model;
     QString brainName;
+    /// The brain's id; none for the general chat, whatever `brainName` says.
+    std::optional<QUuid> brainId;
     std::optional<QUuid> currentID;
     std::optional<QString> currentTitle;
     std::optional<QString> provider;

@@ -119,6 +119,7 @@ class FakeChat : public MainWindowChat
 {
 public:
     QString brainName = QStringLiteral("default");
+    std::optional<QUuid> brainId;
     std::optional<BrainItemNew> boundBrain;
     QString title = QStringLiteral("No Name");
     QString input;
@@ -132,11 +133,17 @@ public:
     std::optional<QUuid> openedThread;
 
     QString selectedBrainName() const override { return brainName; }
-    void setSelectedBrainName(const QString& name) override { brainName = name; }
+    std::optional<QUuid> selectedBrainId() const override { return brainId; }
+    void setSelectedBrain(const QString& name, const std::optional<QUuid>& id) override
+    {
+        brainName = name;
+        brainId = id;
+    }
     void updateChatViewModel(const std::optional<BrainItemNew>& brain) override
     {
         boundBrain = brain;
         brainName = brain && brain->name ? *brain->name : QStringLiteral("default");
+        brainId = brain ? brain->brainId : std::nullopt;
     }
     void startFreshThread() override
     {
@@ -153,6 +160,7 @@ public:
     {
         ++resets;
         brainName = QStringLiteral("default");
+        brainId.reset();
         boundBrain.reset();
         startFreshThread();
     }

@@ -460,6 +460,30 @@ TEST_F(MainWindowModelTest, OpeningRestoresTheChatsBrainByName)
     EXPECT_FALSE(brains.selected);
 }
 
+TEST_F(MainWindowModelTest, ABrainCalledDefaultIsABrainAndTheGeneralChatIsTheOneWithoutAnId)
+{
+    const BrainItemNew named = brains.add(QStringLiteral("default"));
+    defaults->setValue(keys::userRole, QStringLiteral("Writer"));
+    // The chat talks to the brain called "default": opening restores that brain.
+    chat.setSelectedBrain(QStringLiteral("default"), named.brainId);
+    auto model = make();
+    model->appear();
+    EXPECT_EQ(brains.selectedBrainId(), named.brainId);
+
+    // The general chat has the same name and no id: no brain is taken for it.
+    brains.clearSelection();
+    chat.setSelectedBrain(QStringLiteral("default"), std::nullopt);
+    auto general = make();
+    general->appear();
+    EXPECT_FALSE(brains.selected);
+
+    // Showing the brain's sources points the chat at it by its id, not only its name.
+    chat.setSelectedBrain(QStringLiteral("default"), std::nullopt);
+    general->showSources(*named.brainId);
+    EXPECT_EQ(chat.brainName, QStringLiteral("default"));
+    EXPECT_EQ(chat.brainId, named.brainId);
+}
+
 TEST_F(MainWindowModelTest, DroppedFilesResetTheFilterAndGoToIndexing)
 {
     auto model = make();

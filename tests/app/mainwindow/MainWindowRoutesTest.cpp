@@ -152,6 +152,11 @@ TEST(OfflineBadge, FollowsTheChatOnTheChatRouteAndTheBrainElsewhere)
         record.defaultChatProvider = std::move(chatProvider);
         return std::optional<BrainItemNew>(record);
     };
+    // A brain of the user's, whatever its name: it has its own id.
+    auto withId = [](std::optional<BrainItemNew> record) {
+        record->brainId = QUuid::createUuid();
+        return record;
+    };
     struct Case
     {
         const char* name;
@@ -168,6 +173,11 @@ TEST(OfflineBadge, FollowsTheChatOnTheChatRouteAndTheBrainElsewhere)
             offline, true },
         { "chat, cloud brain", SegmentIcon::chat, brain(QStringLiteral("Work"), QStringLiteral("OpenAI"), offline),
             offline, false },
+        { "chat, cloud brain called default", SegmentIcon::chat,
+            withId(brain(QStringLiteral("default"), QStringLiteral("OpenAI"), offline)), offline, false },
+        { "dashboard, cloud brain called default, on-device chat", SegmentIcon::dashboard,
+            withId(brain(QStringLiteral("default"), QStringLiteral("OpenAI"), offline)), QStringLiteral("OpenAI"),
+            false },
         { "dashboard, on-device brain", SegmentIcon::dashboard, brain(QStringLiteral("Work"), offline, offline),
             QStringLiteral("OpenAI"), true },
         { "spelling counts", SegmentIcon::chat, std::nullopt, QStringLiteral(" corvane offline"), false },
