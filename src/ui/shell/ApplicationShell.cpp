@@ -153,6 +153,7 @@ ApplicationShell::ApplicationShell(
     m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
     m_quickActions = std::make_unique<ShellQuickActions>(*m_delegate);
     connect(m_quickActions.get(), &ShellQuickActions::chatRequested, this, &ApplicationShell::openChatWith);
+    m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_delegate);
     // The palette's "Smart Reply" entry shows the smart reply inside the palette.
     m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
         QPointer<palette::SuperCommandVM> model = m_palette->model();
@@ -600,6 +601,8 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         Q_EMIT m_delegate->commandPaletteRequested();
     } else if (action == QLatin1String("quickActions")) {
         m_quickActions->open();
+    } else if (action == QLatin1String("findSnippet")) {
+        m_snippetFinder->open();
     } else if (action == QLatin1String("expand")) {
         Q_EMIT m_delegate->writingActionRequested(title);
     } else if (action == QLatin1String("emailTemplate")) {

@@ -42,6 +42,7 @@ class FloaterPanelWindows;
 class OverlayPanels;
 class ShellOverlayRoutes;
 class ShellQuickActions;
+class ShellSnippetFinder;
 class ShellFloaterLists;
 class PaletteOpening;
 class ShellOnboardingHost;
@@ -89,6 +90,8 @@ public:
     /// The quick action bar over the user's snippets and saved instructions (the status menu's
     /// "Quick Actions").
     ShellQuickActions& quickActions() { return *m_quickActions; }
+    /// The status menu's "Find a Snippet": a bar over the snippets alone.
+    ShellSnippetFinder& snippetFinder() { return *m_snippetFinder; }
     /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
     /// desktop's accessibility and input watching are there.
     TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
     std::unique_ptr<PaletteOpening> m_palette;
     std::unique_ptr<ShellQuickActions> m_quickActions;
+    std::unique_ptr<ShellSnippetFinder> m_snippetFinder;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     std::unique_ptr<OverlayPanels> m_overlayPanels;
     std::unique_ptr<ShellOverlayRoutes> m_overlayRoutes;

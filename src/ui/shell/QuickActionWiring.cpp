@@ -14,6 +14,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
+#include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,56 @@ QCoro::Task<void> openInWindow(QPointer<ShellQuickActions> self, std::shared_ptr
     open(std::move(opening));
 }
 
+/// The user's snippets as entries of the bar; none while the store is closed or unreadable.
+QList<inplace::QuickFilter> storedSnippets(AppDelegate& delegate)
+{
+    QList<inplace::QuickFilter> snippets;
+    ObjectStore& store = delegate.stores().main();
+    if (!store.isLoaded()) {
+        return snippets;
+    }
+    Result<QList<SnippetItem>> fetched = store.viewContext().fetch<SnippetItem>();
+    if (!fetched) {
+        print(QStringLiteral("Quick actions: the snippets could not be read"));
+        return snippets;
+    }
+    for (const SnippetItem& snippet : *fetched) {
+        snippets.append(
+            { snippet.title.value_or(QString()), snippet.instruction.value_or(QString()), snippet.newWindow });
+    }
+    return snippets;
+}
+
+/// The window in front now, unless it is one of this program's.
+std::optional<qint64> frontWindow(AppDelegate& delegate)
+{
+    const std::shared_ptr<WindowSystem>& windows = delegate.environment().windowSystem;
+    if (!windows || !windows->isAvailable()) {
+        return std::nullopt;
+    }
+    const std::optional<DesktopWindow> front = windows->activeWindow();
+    if (!front || front->pid == QCoreApplication::applicationPid()) {
+        return std::nullopt;
+    }
+    return front->windowId;
+}
+
+void bringBack(AppDelegate& delegate, const std::optional<qint64>& window)
+{
+    const std::shared_ptr<WindowSystem>& windows = delegate.environment().windowSystem;
+    if (window && windows && windows->isAvailable()) {
+        // One that has gone is not brought back; the command runs on whatever is in front.
+        static_cast<void>(windows->activate(*window));
+    }
+}
+
+void runSnippet(AppDelegate& delegate, const QString& name)
+{
+    if (const std::shared_ptr<AIEntries> entries = delegate.environment().aiEntries) {
+        detach(entries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
+    }
+}
+
 } // namespace quick_actions_detail
 
 ShellQuickActions::ShellQuickActions(AppDelegate& delegate, QObject* parent)
@@ -97,13 +148,7 @@ void ShellQuickActions::open()
         bar.window()->activateWindow();
         return;
     }
-    m_previousWindow.reset();
-    if (const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem) {
-        const std::optional<DesktopWindow> front = windows->isAvailable() ? windows->activeWindow() : std::nullopt;
-        if (front && front->pid != QCoreApplication::applicationPid()) {
-            m_previousWindow = front->windowId;
-        }
-    }
+    m_previousWindow = quick_actions_detail::frontWindow(m_delegate);
     TamselQuickActionBar::Presentation presentation;
     presentation.placeholderText = TamselQuickActionBar::DefaultPlaceholderString;
     bar.present(std::move(presentation));
@@ -118,20 +163,7 @@ bool ShellQuickActions::superCommandOpenWindow() const
 void ShellQuickActions::itemsForSearchTermTask(std::shared_ptr<inplace::SearchTask> task)
 {
     quickActionBar().setCheckBoxSelected(superCommandOpenWindow());
-    QList<inplace::QuickFilter> snippets;
-    ObjectStore& store = m_delegate.stores().main();
-    if (store.isLoaded()) {
-        Result<QList<SnippetItem>> fetched = store.viewContext().fetch<SnippetItem>();
-        if (fetched) {
-            for (const SnippetItem& snippet : *fetched) {
-                snippets.append(
-                    { snippet.title.value_or(QString()), snippet.instruction.value_or(QString()), snippet.newWindow });
-            }
-        } else {
-            // Only the saved instructions then.
-            print(QStringLiteral("Quick actions: the snippets could not be read"));
-        }
-    }
+    const QList<inplace::QuickFilter> snippets = quick_actions_detail::storedSnippets(m_delegate);
     QList<inplace::SearchQuery> saved;
     if (const std::shared_ptr<UserDefaults>& defaults = m_delegate.environment().defaults) {
         saved = inplace::getSearchHistory(*defaults);
@@ -141,11 +173,7 @@ void ShellQuickActions::itemsForSearchTermTask(std::shared_ptr<inplace::SearchTa
 
 void ShellQuickActions::bringBackPreviousWindow()
 {
-    const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem;
-    if (m_previousWindow && windows && windows->isAvailable()) {
-        // One that has gone is not brought back; the command runs on whatever is in front.
-        static_cast<void>(windows->activate(*m_previousWindow));
-    }
+    quick_actions_detail::bringBack(m_delegate, m_previousWindow);
 }
 
 void ShellQuickActions::activated(const inplace::QuickFilter& item, bool)
@@ -157,10 +185,7 @@ void ShellQuickActions::activated(const inplace::QuickFilter& item, bool)
             return;
         }
         if (item.isSnippet()) {
-            const std::shared_ptr<AIEntries> entries = self->m_delegate.environment().aiEntries;
-            if (entries) {
-                detach(entries->snippets().snippetProcess(item.name), QStringLiteral("Quick action snippet"));
-            }
+            quick_actions_detail::runSnippet(self->m_delegate, item.name);
             return;
         }
         // The check box as it reads now: the user may have changed it after choosing the row.
@@ -222,6 +247,47 @@ void ShellQuickActions::callOpenAI(const QString& instruction, bool openWindow)
                    }
                }),
         QStringLiteral("Quick action"));
+}
+
+ShellSnippetFinder::ShellSnippetFinder(AppDelegate& delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+{
+    m_binding = std::make_unique<QuickActionBarBinding>(nullptr, [this](std::shared_ptr<inplace::SearchTask> task) {
+        task->complete(
+            inplace::searchFilters(task->searchTerm(), quick_actions_detail::storedSnippets(m_delegate), {}));
+    });
+    m_binding->location = QuickActionBarLocation::screen;
+    m_binding->placeholderText = QStringLiteral("Find a Snippet");
+    connect(m_binding.get(), &QuickActionBarBinding::selectedItemChanged, this, [this] {
+        if (const std::optional<inplace::QuickFilter>& picked = m_binding->selectedItem()) {
+            run(*picked);
+        }
+    });
+}
+
+ShellSnippetFinder::~ShellSnippetFinder() = default;
+
+void ShellSnippetFinder::open()
+{
+    if (m_binding->isVisible()) {
+        return;
+    }
+    m_previousWindow = quick_actions_detail::frontWindow(m_delegate);
+    m_binding->setCurrentSearchText(QString());
+    m_binding->setVisible(true);
+}
+
+void ShellSnippetFinder::run(const inplace::QuickFilter& snippet)
+{
+    quick_actions_detail::bringBack(m_delegate, m_previousWindow);
+    QPointer<ShellSnippetFinder> self(this);
+    const QString name = snippet.name;
+    QTimer::singleShot(quick_actions_detail::returnDelay, this, [self, name] {
+        if (self) {
+            quick_actions_detail::runSnippet(self->m_delegate, name);
+        }
+    });
 }
 
 } // namespace corvane::ui

@@ -14,6 +14,7 @@ class AppDelegate;
 
 namespace corvane::ui {
 
+class QuickActionBarBinding;
 class TamselQuickActionBar;
 
 /// The quick action bar in the running program: it lists the user's snippets and saved
@@ -53,6 +54,28 @@ private:
     AppDelegate& m_delegate;
     std::unique_ptr<TamselQuickActionBar> m_bar;
     /// The window in front when the bar opened; the command works on its selection.
+    std::optional<qint64> m_previousWindow;
+};
+
+/// "Find a Snippet": a bar bound to a visibility flag over the user's snippets alone; the snippet
+/// picked runs on the selection of the window that was in front before the bar opened. Typed text
+/// without a pick runs nothing. GUI thread.
+class ShellSnippetFinder final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShellSnippetFinder(AppDelegate& delegate, QObject* parent = nullptr);
+    ~ShellSnippetFinder() override;
+
+    /// Opens the bar on the screen (nothing more while it is open).
+    void open();
+    QuickActionBarBinding& binding() { return *m_binding; }
+
+private:
+    void run(const inplace::QuickFilter& snippet);
+
+    AppDelegate& m_delegate;
+    std::unique_ptr<QuickActionBarBinding> m_binding;
     std::optional<qint64> m_previousWindow;
 };
 

@@ -28,6 +28,7 @@
 #include "support/ScriptedServer.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
+#include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/palette/SuperCommandNewView.h"
 
@@ -319,12 +320,58 @@ TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)
     QuickActionBarWindow* bar = openBar();
     ASSERT_NE(bar, nullptr);
     QTest::keyClicks(bar->field(), QStringLiteral("formal"));
-    ASSERT_TRUE(processEventsUntil([&] { return bar->results()->count() == 1 && !bar->isSearching(); }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->currentSearchText() == QStringLiteral("formal") && !bar->isSearching()
+            && bar->results()->count() == 1;
+    }));
     EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Make it formal"));
     QTest::keyClick(bar->field(), Qt::Key_Escape);
     EXPECT_FALSE(shell->quickActions().quickActionBar().isPresenting());
     EXPECT_TRUE(windows->activated.isEmpty());
     EXPECT_TRUE(chatRequests().empty());
+}
+
+// "Find a Snippet" searches the snippets alone; the one picked runs on the selection, typed text
+// without a pick runs nothing.
+TEST_F(QuickActionsRoute, FindASnippetRunsThePickedSnippetOnTheSelection)
+{
+    QuickActionBarBinding& finder = shell->snippetFinder().binding();
+    QAction* entry = nullptr;
+    for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        entry = item->text() == QLatin1String("Find a Snippet") ? item : entry;
+    }
+    ASSERT_NE(entry, nullptr);
+
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 51);
+    entry->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return finder.quickActionBar().window(); }));
+    QuickActionBarWindow* bar = finder.quickActionBar().window();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->results()->count() == 1; }));
+    EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Snippets > Sign-off")) << "no saved instructions here";
+    EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Find a Snippet"));
+    QTest::keyClicks(bar->field(), QStringLiteral("zzz"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_FALSE(finder.isVisible());
+    EXPECT_TRUE(windows->activated.isEmpty());
+
+    selectInFront(selection);
+    entry->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return finder.quickActionBar().window(); }));
+    bar = finder.quickActionBar().window();
+    QTest::keyClicks(bar->field(), QStringLiteral("sign"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->currentSearchText() == QStringLiteral("sign") && !bar->isSearching()
+            && bar->results()->count() == 1;
+    }));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_FALSE(finder.isVisible());
+    ASSERT_TRUE(finder.selectedItem().has_value());
+    EXPECT_EQ(finder.selectedItem()->name, QStringLiteral("Sign-off"));
+    EXPECT_EQ(windows->activated, QList<qint64> { 51 });
+    EXPECT_TRUE(processEventsUntil([&] {
+        return asked({ QStringLiteral("Add my sign-off"), selection });
+    })) << lastAsked();
+    EXPECT_TRUE(chatRequests().size() == 1) << "the typed text ran nothing";
 }
 
 // The overlay's palette commands run in the palette as if the user had chosen them there: a page
