@@ -105,6 +105,23 @@ bool isEditable2(const AccessibleElement* element)
     return role == AXRole::textField || role == AXRole::textArea;
 }
 
+QString pageAddress(const AccessibleElement& element)
+{
+    if (const std::optional<QString> own = element.text(AXAttribute::DocumentAddress); own && !own->isEmpty()) {
+        return *own;
+    }
+    AccessibleElementPtr up = element.parent();
+    // A tree that loops or runs deep gives no address rather than a hang.
+    for (int level = 0; up && level < 64; ++level) {
+        if (const std::optional<QString> address = up->text(AXAttribute::DocumentAddress);
+            address && !address->isEmpty()) {
+            return *address;
+        }
+        up = up->parent();
+    }
+    return QString();
+}
+
 bool isMailComposeWindow(const AccessibleElement& element)
 {
     const QString title = element.text(AXAttribute::Title).value_or(QString());

@@ -38,6 +38,9 @@ bool isMailComposeWindow(const AccessibleElement& element);
 /// The file name of the program that owns the element (from its process); nothing when unknown.
 /// `processRoot` is where process entries live ("/proc").
 std::optional<QString> appName(const AccessibleElement& element, const QString& processRoot = QStringLiteral("/proc"));
+/// The address of the web page that holds the element: the first document address of the
+/// element or of its containers (at most 64 levels up); "" when none says one.
+QString pageAddress(const AccessibleElement& element);
 /// The frame of the character before the cursor (or of the selection when the cursor is at 0).
 std::optional<QRectF> cursorBounds(const AccessibleElement& element);
 /// The bottom-right corner of the frame of the range (0, 0).

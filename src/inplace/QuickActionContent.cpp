@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane::inplace {
 
@@ -133,6 +134,16 @@ std::optional<EnteredInstruction> enteredInstruction(const QVariantMap& data)
     }
     return EnteredInstruction { data.value(QStringLiteral("instruction")).toString(),
         data.value(QStringLiteral("openWindow")).toString() == u"true" };
+}
+
+QPoint quickActionBarOrigin(const QRect& frame, int width)
+{
+    constexpr double rowHeight = 100;
+    // The row's lower edge sits (height - 100) / 1.3 above the frame's lower edge.
+    const double fromBottom = (frame.height() - rowHeight) / 1.3;
+    const double top = frame.y() + frame.height() - fromBottom - rowHeight;
+    const double left = frame.x() + (frame.width() - width) * 0.5;
+    return QPoint(int(std::lround(left)), int(std::lround(top)));
 }
 
 } // namespace corvane::inplace

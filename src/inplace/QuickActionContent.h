@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QVariantMap>
 
@@ -69,5 +70,10 @@ struct EnteredInstruction
     bool openWindow = false;
 };
 std::optional<EnteredInstruction> enteredInstruction(const QVariantMap& data);
+
+/// Where the quick action bar's window of `width` opens over `frame` (a window's or the screen's):
+/// centred across, its 100-point search row with its top edge in the upper part, so that the list
+/// below it has room.
+QPoint quickActionBarOrigin(const QRect& frame, int width);
 
 } // namespace corvane::inplace

@@ -56,8 +56,10 @@ void OverlayTracker::checkEligibility(const QString& appId, const QString& url)
     }
     const QString text = getActiveElementText(*element).value_or(QString()).trimmed();
     const bool editable = isEditable2(element.get());
+    const QString address
+        = url.isEmpty() && overlayAppLists().browsers.contains(appId.toLower()) ? pageAddress(*element) : url;
     const std::optional<QList<OverlayActionType>> actions
-        = getOverlayStrategy(appId, url, text, FieldFacts { editable, false }, m_services.languages);
+        = getOverlayStrategy(appId, address, text, FieldFacts { editable, false }, m_services.languages);
     if (!actions || actions->isEmpty()) {
         return;
     }
@@ -73,7 +75,7 @@ void OverlayTracker::checkEligibility(const QString& appId, const QString& url)
     if (!isPlausibleCorner(corner)) {
         return;
     }
-    const bool documentEditor = url.contains(overlayAppLists().docsHost);
+    const bool documentEditor = address.contains(overlayAppLists().docsHost);
     const int screenHeight = m_services.presenter.screenHeight();
     std::optional<QPoint> windowCorner;
     if (documentEditor || corner.y() >= screenHeight) {
@@ -81,7 +83,7 @@ void OverlayTracker::checkEligibility(const QString& appId, const QString& url)
     }
     print(QStringLiteral("Overlay shown with ") + QString::number(actions->size()) + QStringLiteral(" actions"));
     m_services.presenter.showBadge(OverlayBadgeRequest { badgeFrame(corner, screenHeight, documentEditor, windowCorner),
-        *actions, { appId, url, text, element }, editable });
+        *actions, { appId, address, text, element }, editable });
 }
 
 } // namespace corvane::overlay

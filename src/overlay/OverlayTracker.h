@@ -44,7 +44,9 @@ public:
 /// stayed 2 s in an application, it reads the focused field (never a password field), asks the
 /// strategies which actions fit, leaves out applications the user switched off ("<app>-dynamicFloater")
 /// and places the badge at the field's corner. Every application switch cancels the pending look
-/// and closes the badge. Browser addresses cannot be read here, so pages get no badge. GUI thread.
+/// and closes the badge. In a browser the page's address is read from the field's web document
+/// (AT-SPI tells it for Firefox and Chromium); a page whose address cannot be read gets no badge.
+/// GUI thread.
 class OverlayTracker : public QObject
 {
     Q_OBJECT
@@ -61,7 +63,8 @@ public:
 
     /// `appId` came to the front (its desktop identifier).
     void appChangeTracker(const QString& appId);
-    /// Looks at the focused field of `appId` now.
+    /// Looks at the focused field of `appId` now; without a `url`, a browser's page address is read
+    /// from the field's document.
     void checkEligibility(const QString& appId, const QString& url = QString());
 
     /// The dwell before a look (2 s).

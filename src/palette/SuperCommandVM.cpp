@@ -579,7 +579,9 @@ void SuperCommandVM::showView(const SuperCommandItem& item)
         m_services.preview.synced->setValue(QStringLiteral("isShowViewInvoked"), true);
     }
     if (!item.view) {
-        // The thread-reading entries carry no view of their own; their mail cannot be read here.
+        // The thread-reading entries carry no view of their own; their mail cannot be read here,
+        // and the user is told so rather than left with an empty palette.
+        statusText.set(QStringLiteral("Could not fetch email content."));
         return;
     }
     EmbeddedViewSpec view = *item.view;

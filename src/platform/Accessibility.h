@@ -24,6 +24,8 @@ enum class AXAttribute
     Value,
     Role,
     Title,
+    /// The address of the page a web document shows (read on the document element of a browser).
+    DocumentAddress,
 };
 
 /// Roles, as the program names them whatever the toolkit calls them.

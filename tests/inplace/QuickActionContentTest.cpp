@@ -95,5 +95,26 @@ TEST(SavedQueries, NewestFirstWithoutBlanksOrRepeatsAndAtMostFifty)
     EXPECT_EQ(getSearchHistory(*settings).first().query, QStringLiteral("query 59"));
 }
 
+TEST(QuickActionBarPlacement, CentredAcrossWithTheSearchRowInTheUpperPart)
+{
+    struct Case
+    {
+        QRect frame;
+        int width;
+        QPoint origin;
+    };
+    const QList<Case> cases {
+        // 1080 high: the row's lower edge (1080 - 100) / 1.3 = 754 above the bottom, so its top at 226.
+        { QRect(0, 0, 1920, 1080), 640, QPoint(640, 226) },
+        // A window elsewhere on the desktop: the same, from its own corner.
+        { QRect(300, 200, 800, 600), 640, QPoint(380, 315) },
+        // Wider than the frame: it hangs over both sides alike.
+        { QRect(0, 0, 400, 400), 640, QPoint(-120, 69) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quickActionBarOrigin(c.frame, c.width), c.origin) << c.frame.width() << "x" << c.frame.height();
+    }
+}
+
 } // namespace
 } // namespace corvane::inplace

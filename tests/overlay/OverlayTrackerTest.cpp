@@ -120,6 +120,61 @@ TEST_F(OverlayTrackerTest, APasswordFieldIsNeverRead)
     EXPECT_EQ(children.back()->contentReads, 0) << "not even through its children";
 }
 
+// A browser tells the page's address on the web document that holds the field; the strategies
+// decide by it, and a page whose address cannot be read gets no badge.
+TEST_F(OverlayTrackerTest, ABrowserFieldIsJudgedByTheAddressOfItsPage)
+{
+    const QString article = QString(QStringLiteral("Rivers carry silt to the sea. ")).repeated(10);
+    const QString gmailMessage
+        = QStringLiteral("https://mail.google.com/mail/u/0/#inbox/FMfcgzQXJWDsKqGmSbBHpRHNLvZwrQTx?compose=new");
+    struct Case
+    {
+        const char* name;
+        QString app;
+        QString address;
+        QString role;
+        QString text;
+        std::optional<QList<A>> actions;
+    };
+    const QList<Case> cases {
+        { "an article", QStringLiteral("firefox"), QStringLiteral("https://example.org/rivers"), AXRole::staticText,
+            article, QList<A> { A::summary, A::elif, A::addToBrain, A::qa, A::chat } },
+        { "a login page", QStringLiteral("chromium"), QStringLiteral("https://example.org/account/login"),
+            AXRole::staticText, article, std::nullopt },
+        { "no address told", QStringLiteral("firefox"), QString(), AXRole::staticText, article, std::nullopt },
+        { "a local file", QStringLiteral("google-chrome"), QStringLiteral("file:///tmp/rivers.html"),
+            AXRole::staticText, article, std::nullopt },
+        { "the web-mail inbox", QStringLiteral("firefox"), QStringLiteral("https://mail.google.com/mail/u/0/#inbox"),
+            AXRole::textArea, QStringLiteral("Thanks, see you"), std::nullopt },
+        { "a web-mail reply", QStringLiteral("firefox"), gmailMessage, AXRole::textArea,
+            QStringLiteral("Thanks, see you"), QList<A> { A::replyEmail, A::continueWriting, A::expandEmail } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.visible = false;
+        presenter.shown.clear();
+        auto page = std::make_shared<ScriptedElement>();
+        page->texts.insert(AXAttribute::Role, AXRole::webArea);
+        if (!c.address.isEmpty()) {
+            page->texts.insert(AXAttribute::DocumentAddress, c.address);
+        }
+        auto section = page->addChild();
+        std::shared_ptr<ScriptedElement> field = section->addChild();
+        field->texts.insert(AXAttribute::Role, c.role);
+        field->ownFrame = QRectF(100, 200, 400, 100);
+        field->addChild()->texts.insert(AXAttribute::Value, c.text);
+        desktop.focused = field;
+        tracker.checkEligibility(c.app);
+        if (!c.actions) {
+            EXPECT_TRUE(presenter.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(presenter.shown.size(), 1);
+        EXPECT_EQ(presenter.shown.first().actions, *c.actions);
+        EXPECT_EQ(presenter.shown.first().field.url, c.address) << "the handlers get the page too";
+    }
+}
+
 TEST_F(OverlayTrackerTest, NoBadgeWhileSwitchedOffOrFarOffScreen)
 {
     focus(QStringLiteral("a note long enough"));

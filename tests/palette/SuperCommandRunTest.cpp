@@ -245,6 +245,14 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
     vm.onEnter(QString(), QStringLiteral("default"), suggestionItem(SuperSuggestion::qaEmail));
     EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
     EXPECT_TRUE(vm.previewTextRaw.get().isEmpty());
+
+    // The thread reply shows a view of the thread, which cannot be read here: the palette says so.
+    vm.statusText.set(QString());
+    SuperCommandItem reply = suggestionItem(SuperSuggestion::replyThread);
+    reply.outPuttype = OutputType::showView;
+    vm.onEnter(QString(), QStringLiteral("default"), reply);
+    EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
+    EXPECT_FALSE(vm.diplayView.get().has_value());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 

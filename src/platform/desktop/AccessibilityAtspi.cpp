@@ -164,8 +164,34 @@ public:
             }
             return whole->mid(range->location, range->length);
         }
+        case AXAttribute::DocumentAddress:
+            return documentAddress();
         }
         return std::nullopt;
+    }
+
+    // Firefox names the page's address "DocURL" among its document attributes, Chromium "URI".
+    std::optional<QString> documentAddress() const
+    {
+        AtspiDocument* document = atspi_accessible_get_document_iface(m_accessible);
+        if (!document) {
+            return std::nullopt;
+        }
+        std::optional<QString> address;
+        for (QByteArray name : { QByteArrayLiteral("DocURL"), QByteArrayLiteral("URI") }) {
+            GError* error = nullptr;
+            // The library asks for a mutable name it does not change.
+            gchar* value = atspi_document_get_document_attribute_value(document, name.data(), &error);
+            const bool failed = error != nullptr;
+            clear(error);
+            const QString read = takeText(value);
+            if (!failed && !read.isEmpty()) {
+                address = read;
+                break;
+            }
+        }
+        g_object_unref(document);
+        return address;
     }
 
     std::optional<TextRange> selectedRange() const override

@@ -1,5 +1,6 @@
 #include "ui/kit/ActivityIndicator.h"
 
+#include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QPainter>
@@ -7,15 +8,16 @@
 
 namespace corvane::ui {
 
-ActivityIndicator::ActivityIndicator(QWidget* parent, int size)
+ActivityIndicator::ActivityIndicator(QWidget* parent, int size, ActivityIndicatorStyle style)
     : QWidget(parent)
     , m_size(size)
+    , m_style(style)
     , m_turn(new QVariantAnimation(this))
 {
     setFixedSize(size, size);
     m_turn->setStartValue(0.0);
     m_turn->setEndValue(360.0);
-    m_turn->setDuration(900);
+    m_turn->setDuration(style == ActivityIndicatorStyle::ring ? 1000 : 900);
     m_turn->setLoopCount(-1);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_angle = value.toDouble();
@@ -65,6 +67,14 @@ void ActivityIndicator::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_style == ActivityIndicatorStyle::ring) {
+        QPen pen(CorvaneTheme::Primary::p500().current(), 3);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        // Qt counts sixteenths of a degree, anticlockwise.
+        painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), int(-m_angle * 16), int(-0.7 * 360 * 16));
+        return;
+    }
     const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setPen(QPen(withOpacity(KitColor::primary4().current(), 0.2), 2));
     painter.drawEllipse(ring);

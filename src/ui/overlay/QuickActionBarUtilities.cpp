@@ -1,6 +1,6 @@
 #include "ui/overlay/QuickActionBarUtilities.h"
 
-#include "ui/overlay/SmartReplyWindow.h"
+#include "ui/kit/ActivityIndicator.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -35,11 +35,12 @@ void Debouncer::cancel()
 
 DelayedSpinner::DelayedSpinner(QWidget* parent)
     : QWidget(parent)
-    , m_spinner(new CircleSpinner(20, this))
+    , m_spinner(new ActivityIndicator(this, 20))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_spinner);
+    m_spinner->setAnimating(true);
     m_spinner->hide();
     m_delay.setSingleShot(true);
     m_delay.setInterval(250);

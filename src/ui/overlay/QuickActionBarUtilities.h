@@ -8,7 +8,7 @@
 
 namespace corvane::ui {
 
-class CircleSpinner;
+class ActivityIndicator;
 
 /// Runs the last action handed to it once `interval` has passed without another.
 class Debouncer : public QObject
@@ -36,7 +36,7 @@ public:
 
 private:
     QTimer m_delay;
-    CircleSpinner* m_spinner;
+    ActivityIndicator* m_spinner;
 };
 
 /// A window that closes when it stops being the active one and reports its close exactly once.

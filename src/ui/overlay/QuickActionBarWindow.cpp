@@ -1,13 +1,17 @@
 #include "ui/overlay/QuickActionBarWindow.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/theme/IconTable.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -15,48 +19,115 @@ namespace corvane::ui {
 
 QuickActionContentSource::~QuickActionContentSource() = default;
 
+namespace quick_bar_detail {
+
+QIcon markOf(const QString& symbol)
+{
+    return symbolIcon(symbol, QGuiApplication::palette().color(QPalette::Text), 16);
+}
+
+} // namespace quick_bar_detail
+
+QIcon QuickActionBarWindow::openWindowMark() const
+{
+    return quick_bar_detail::markOf(QStringLiteral("app.badge"));
+}
+
+QIcon QuickActionBarWindow::blankMark() const
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+void QuickActionBarWindow::paintEvent(QPaintEvent*)
+{
+    // A rounded panel on the window's own colour, its edge a shade darker.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
 QuickActionBarWindow::QuickActionBarWindow(QuickActionContentSource& source, QWidget* parent)
-    : QWidget(parent)
+    : EphemeralWindow(parent)
     , m_source(source)
     , m_field(new QLineEdit(this))
+    , m_spinner(new DelayedSpinner(this))
     , m_openWindow(new QCheckBox(this))
     , m_results(new QListWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
     auto* row = new QHBoxLayout;
+    // The magnifier left of the field, in the text's colour.
+    auto* magnifier = new QLabel(this);
+    magnifier->setFixedSize(24, 28);
+    magnifier->setPixmap(symbolPixmap(
+        QStringLiteral("magnifyingglass"), palette().color(QPalette::PlaceholderText), 22, devicePixelRatioF()));
+    row->addWidget(magnifier);
     m_field->setPlaceholderText(QStringLiteral("Quick Actions"));
     m_field->setFont(corvaneFont(TextStyleType::lightText, 24));
     m_field->setFrame(false);
+    m_openWindow->setToolTip(QStringLiteral("Open in window"));
     row->addWidget(m_field, 1);
+    row->addWidget(m_spinner);
     row->addWidget(m_openWindow);
     layout->addLayout(row);
     layout->addWidget(m_results);
+    m_results->setFrameShape(QFrame::NoFrame);
+    m_results->setIconSize(QSize(16, 16));
+    m_results->setSpacing(5);
     m_results->hide();
     m_openWindow->setChecked(true);
+    connect(m_openWindow, &QCheckBox::toggled, this, &QuickActionBarWindow::openWindowToggled);
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(200);
     connect(&m_debounce, &QTimer::timeout, this, &QuickActionBarWindow::search);
     connect(m_field, &QLineEdit::textEdited, this, [this] { m_debounce.start(); });
-    connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const int row = m_results->row(item);
-        if (row >= 0 && row < m_items.size()) {
-            cancelCurrentSearch();
-            m_source.activated(m_items[row], m_openWindow->isChecked());
-            close();
+    connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_singleClick) {
+            runRow(m_results->row(item));
+        }
+    });
+    connect(m_results, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* item) { runRow(m_results->row(item)); });
+    // Every way the bar goes away without a run is one cancel for the source.
+    connect(this, &EphemeralWindow::closedOnce, this, [this] {
+        m_debounce.stop();
+        cancelCurrentSearch();
+        if (!m_ran) {
+            m_source.cancelled();
         }
     });
     m_field->installEventFilter(this);
-    resize(640, 320);
+    resize(640, 100);
 }
 
-void QuickActionBarWindow::present(const QString& placeholder, bool openWindow)
+void QuickActionBarWindow::present(const QString& placeholder, bool openWindow, const QString& initialText)
 {
     if (!placeholder.isEmpty()) {
         m_field->setPlaceholderText(placeholder);
     }
     m_openWindow->setChecked(openWindow);
+    m_field->setText(initialText);
     search();
     show();
+    raise();
+    activateWindow();
+    m_field->setFocus();
+}
+
+void QuickActionBarWindow::setResultArea(int width, int height)
+{
+    setFixedWidth(width);
+    m_results->setFixedHeight(height);
+}
+
+void QuickActionBarWindow::setOpenWindow(bool openWindow)
+{
+    m_openWindow->setChecked(openWindow);
 }
 
 QuickActionBarWindow::~QuickActionBarWindow()
@@ -70,15 +141,17 @@ void QuickActionBarWindow::cancelCurrentSearch()
         m_task->drop();
         m_task.reset();
     }
+    m_spinner->stop();
 }
 
 void QuickActionBarWindow::search()
 {
     m_debounce.stop();
     cancelCurrentSearch();
+    m_currentSearchText = m_field->text();
     QPointer<QuickActionBarWindow> self(this);
     auto task = std::make_shared<inplace::SearchTask>(
-        m_field->text(), [self](std::optional<QList<inplace::QuickFilter>> results) {
+        m_currentSearchText, [self](std::optional<QList<inplace::QuickFilter>> results) {
             // Only passed on here: the list is shown on the bar's own thread.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
@@ -91,21 +164,46 @@ void QuickActionBarWindow::search()
                 Qt::QueuedConnection);
         });
     m_task = task;
+    m_spinner->start();
     m_source.itemsForSearchTermTask(std::move(task));
+}
+
+void QuickActionBarWindow::provideResults(const QList<inplace::QuickFilter>& items)
+{
+    showResults(items);
 }
 
 void QuickActionBarWindow::showResults(const QList<inplace::QuickFilter>& items)
 {
     m_items = items;
     m_results->clear();
-    for (const inplace::QuickFilter& item : m_items) {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
         // Titles and instructions are the user's own: plain text in the rows.
-        m_results->addItem(inplace::quickFilterRowText(item));
+        QString text = inplace::quickFilterRowText(m_items[i]);
+        if (m_shortcuts && i < 9) {
+            text += QStringLiteral("    Ctrl+") + QString::number(i + 1);
+        }
+        // Entries that open the main window carry its mark; the others keep the same room.
+        auto* row = new QListWidgetItem(text, m_results);
+        row->setIcon(m_items[i].openInWindow ? openWindowMark() : blankMark());
     }
     m_results->setVisible(!m_items.isEmpty());
     if (!m_items.isEmpty()) {
         m_results->setCurrentRow(0);
     }
+    adjustSize();
+}
+
+void QuickActionBarWindow::runRow(int row)
+{
+    if (row < 0 || row >= m_items.size()) {
+        return;
+    }
+    m_debounce.stop();
+    cancelCurrentSearch();
+    m_ran = true;
+    m_source.activated(m_items[row], m_openWindow->isChecked());
+    close();
 }
 
 bool QuickActionBarWindow::eventFilter(QObject* watched, QEvent* event)
@@ -114,6 +212,15 @@ bool QuickActionBarWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (m_shortcuts && key->modifiers().testFlag(Qt::ControlModifier) && key->key() >= Qt::Key_1
+        && key->key() <= Qt::Key_9) {
+        const int row = key->key() - Qt::Key_1;
+        if (row < m_items.size()) {
+            runRow(row);
+            return true;
+        }
+        return false;
+    }
     switch (key->key()) {
     case Qt::Key_Down:
     case Qt::Key_Up: {
@@ -131,17 +238,15 @@ bool QuickActionBarWindow::eventFilter(QObject* watched, QEvent* event)
         cancelCurrentSearch();
         const int row = m_results->currentRow();
         if (!typedSinceSearch && row >= 0 && row < m_items.size()) {
-            m_source.activated(m_items[row], m_openWindow->isChecked());
-        } else {
-            m_source.entered(m_field->text(), m_openWindow->isChecked());
+            runRow(row);
+            return true;
         }
+        m_ran = true;
+        m_source.entered(m_field->text(), m_openWindow->isChecked());
         close();
         return true;
     }
     case Qt::Key_Escape:
-        m_debounce.stop();
-        cancelCurrentSearch();
-        m_source.cancelled();
         close();
         return true;
     default:

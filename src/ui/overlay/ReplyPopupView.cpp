@@ -1,6 +1,7 @@
 #include "ui/overlay/ReplyPopupView.h"
 
 #include "foundation/Tasks.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/theme/CorvaneTheme.h"
 
@@ -25,7 +26,7 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     , m_hint(new QPlainTextEdit(this))
     , m_main(new QPushButton(this))
     , m_insert(new QCheckBox(QStringLiteral("Insert by default"), this))
-    , m_spinner(new CircleSpinner(20, this))
+    , m_spinner(new ActivityIndicator(this, 20))
     , m_error(new QLabel(this))
     , m_output(new QWidget(this))
     , m_outputText(new QPlainTextEdit(m_output))
@@ -49,6 +50,8 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     auto* actions = new QHBoxLayout;
     actions->addWidget(m_main);
     actions->addWidget(m_insert);
+    // It turns whenever it is shown, while a reply is written.
+    m_spinner->setAnimating(true);
     actions->addWidget(m_spinner);
     actions->addStretch();
     layout->addLayout(actions);

@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace corvane::ui {
 
-class CircleSpinner;
+class ActivityIndicator;
 
 /// The compact reply form over the smart reply model: the attitude, a tone and a brain, the hint,
 /// the main button ("Smart Fill" while "Insert by default" is on, else "Generate"), the busy mark,
@@ -31,7 +31,7 @@ public:
     QPlainTextEdit* hint() const { return m_hint; }
     QPushButton* mainButton() const { return m_main; }
     QCheckBox* insertSwitch() const { return m_insert; }
-    CircleSpinner* spinner() const { return m_spinner; }
+    ActivityIndicator* spinner() const { return m_spinner; }
     QWidget* outputBlock() const { return m_output; }
     QPlainTextEdit* outputEditor() const { return m_outputText; }
     QLabel* errorLabel() const { return m_error; }
@@ -47,7 +47,7 @@ private:
     QPlainTextEdit* m_hint;
     QPushButton* m_main;
     QCheckBox* m_insert;
-    CircleSpinner* m_spinner;
+    ActivityIndicator* m_spinner;
     QLabel* m_error;
     QWidget* m_output;
     QPlainTextEdit* m_outputText;

@@ -1,6 +1,7 @@
 #include "ui/overlay/SmartReplyWindow.h"
 
 #include "foundation/Tasks.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SeeThroughWindows.h"
@@ -18,54 +19,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace corvane::ui {
-
-CircleSpinner::CircleSpinner(int size, QWidget* parent)
-    : QWidget(parent)
-    , m_size(size)
-    , m_turn(new QVariantAnimation(this))
-{
-    setFixedSize(size, size);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(1000);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_angle = value.toReal();
-        update();
-    });
-}
-
-bool CircleSpinner::isTurning() const
-{
-    return m_turn->state() == QAbstractAnimation::Running;
-}
-
-void CircleSpinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(CorvaneTheme::Primary::p500().current(), 3);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    const QRectF ring = QRectF(rect()).adjusted(3, 3, -3, -3);
-    // Qt counts sixteenths of a degree, anticlockwise.
-    painter.drawArc(ring, int(-m_angle * 16), int(-0.7 * 360 * 16));
-}
-
-void CircleSpinner::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_turn->start();
-}
-
-void CircleSpinner::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_turn->stop();
-}
 
 namespace smart_reply_view_detail {
 
@@ -169,7 +124,9 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     buttons->addWidget(m_smartFill);
     buttons->addWidget(m_generate);
     layout->addWidget(m_buttons);
-    m_spinner = new CircleSpinner(40, this);
+    // The logo's turning ring while a reply is written; it turns while shown.
+    m_spinner = new ActivityIndicator(this, 40, ActivityIndicatorStyle::ring);
+    m_spinner->setAnimating(true);
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     layout->addStretch();
     connect(m_generate, &QPushButton::clicked, this,

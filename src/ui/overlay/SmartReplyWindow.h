@@ -8,29 +8,10 @@ class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QVariantAnimation;
 
 namespace corvane::ui {
 
-/// The turning arc shown while a reply is written: 70 % of a circle, once a second, while shown.
-class CircleSpinner : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CircleSpinner(int size = 40, QWidget* parent = nullptr);
-    bool isTurning() const;
-    QSize sizeHint() const override { return { m_size, m_size }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    int m_size;
-    qreal m_angle = 0;
-    QVariantAnimation* m_turn;
-};
+class ActivityIndicator;
 
 /// The smart reply window's content over its model: "Smart Reply" and a close button, the
 /// "Type", "Tone" and "Duzev Arizi" rows of choices, the hint, the generated reply once there is
@@ -49,7 +30,7 @@ public:
     QPushButton* smartFillButton() const { return m_smartFill; }
     /// Beside the generated reply: generates it again.
     QPushButton* regenerateButton() const { return m_regenerate; }
-    CircleSpinner* spinner() const { return m_spinner; }
+    ActivityIndicator* spinner() const { return m_spinner; }
     QLabel* errorLabel() const { return m_error; }
     /// The choice buttons of a row, in order.
     QList<QAbstractButton*> pills(overlay::SmartReplyOptions option) const;
@@ -75,7 +56,7 @@ private:
     QPushButton* m_generate = nullptr;
     QPushButton* m_smartFill = nullptr;
     QPushButton* m_regenerate = nullptr;
-    CircleSpinner* m_spinner = nullptr;
+    ActivityIndicator* m_spinner = nullptr;
 };
 
 } // namespace corvane::ui

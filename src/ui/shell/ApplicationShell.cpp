@@ -47,6 +47,7 @@
 #include "ui/shell/OverlayWiring.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/PreferencesWiring.h"
+#include "ui/shell/QuickActionWiring.h"
 #include "ui/shell/SmartReplyOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/TranscriptionWindowOpening.h"
@@ -150,6 +151,9 @@ ApplicationShell::ApplicationShell(
         }
     });
     m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
+    m_quickActions = std::make_unique<ShellQuickActions>(*m_delegate);
+    connect(m_quickActions.get(), &ShellQuickActions::chatRequested, this, &ApplicationShell::openChatWith);
+    m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_delegate);
     // The palette's "Smart Reply" entry shows the smart reply inside the palette.
     m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
         QPointer<palette::SuperCommandVM> model = m_palette->model();
@@ -595,6 +599,10 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         openMainWindow(QStringLiteral("workflow"));
     } else if (action == QLatin1String("superCommandCall")) {
         Q_EMIT m_delegate->commandPaletteRequested();
+    } else if (action == QLatin1String("quickActions")) {
+        m_quickActions->open();
+    } else if (action == QLatin1String("findSnippet")) {
+        m_snippetFinder->open();
     } else if (action == QLatin1String("expand")) {
         Q_EMIT m_delegate->writingActionRequested(title);
     } else if (action == QLatin1String("emailTemplate")) {

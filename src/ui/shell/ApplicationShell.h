@@ -41,6 +41,8 @@ class FirstGenerationViews;
 class FloaterPanelWindows;
 class OverlayPanels;
 class ShellOverlayRoutes;
+class ShellQuickActions;
+class ShellSnippetFinder;
 class ShellFloaterLists;
 class PaletteOpening;
 class ShellOnboardingHost;
@@ -85,6 +87,11 @@ public:
     FloaterPanelWindows* floaterPanels() const { return m_floaterPanels.get(); }
     /// The command palette (opened by its hot key, the status menu and the writing features).
     PaletteOpening& palette() { return *m_palette; }
+    /// The quick action bar over the user's snippets and saved instructions (the status menu's
+    /// "Quick Actions").
+    ShellQuickActions& quickActions() { return *m_quickActions; }
+    /// The status menu's "Find a Snippet": a bar over the snippets alone.
+    ShellSnippetFinder& snippetFinder() { return *m_snippetFinder; }
     /// Follows the ends of text selections while "floaterStatus" is on; made at launch when the
     /// desktop's accessibility and input watching are there.
     TextSelectionTracker* selectionTracker() const { return m_selectionTracker.get(); }
@@ -165,6 +172,8 @@ private:
     std::unique_ptr<ExpiringFlags> m_pausedFloaterApps;
     std::unique_ptr<FloaterPanelWindows> m_floaterPanels;
     std::unique_ptr<PaletteOpening> m_palette;
+    std::unique_ptr<ShellQuickActions> m_quickActions;
+    std::unique_ptr<ShellSnippetFinder> m_snippetFinder;
     std::unique_ptr<TextSelectionTracker> m_selectionTracker;
     std::unique_ptr<OverlayPanels> m_overlayPanels;
     std::unique_ptr<ShellOverlayRoutes> m_overlayRoutes;

@@ -7,6 +7,7 @@
 #include "app/DynamicMenus.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "palette/SuperCommandVM.h"
 #include "text/Edition.h"
 #include "ui/shell/PaletteOpening.h"
 
@@ -20,9 +21,20 @@ ShellOverlayRoutes::ShellOverlayRoutes(AppDelegate& delegate, PaletteOpening& pa
 
 void ShellOverlayRoutes::runPaletteCommand(const overlay::OverlayPaletteCommand& command)
 {
-    // The palette opens on the field's text with the command's name typed, its
-    // row first.
-    m_palette.open(command.content.value_or(QString()), command.name);
+    m_palette.open(command.content.value_or(QString()));
+    palette::SuperCommandVM* model = m_palette.model();
+    if (!model) {
+        return;
+    }
+    palette::SuperCommandItem item;
+    item.name = command.name;
+    item.imageName = command.symbol;
+    item.brainName = QString();
+    item.outPuttype = command.showPreview ? palette::OutputType::showPreview : palette::OutputType::showView;
+    item.superCommandCategory = palette::SuperCommandCategory::smartSuggestion;
+    item.content = command.content;
+    // Run as if the user had chosen it: the answer shows in the palette that just opened.
+    model->onEnter(QString(), QStringLiteral("default"), item);
 }
 
 void ShellOverlayRoutes::openPalette(const QString& text, const QString& filter)
@@ -32,7 +44,14 @@ void ShellOverlayRoutes::openPalette(const QString& text, const QString& filter)
 
 void ShellOverlayRoutes::openPaletteAndEnter(const QString& text, const QString& hint)
 {
-    m_palette.open(text, hint);
+    m_palette.open(text);
+    palette::SuperCommandVM* model = m_palette.model();
+    if (!model) {
+        return;
+    }
+    // The hint is the typed request: the highlighted first row must not run in its place.
+    model->selectedId.set(std::nullopt);
+    model->onEnter(hint, QStringLiteral("default"), std::nullopt);
 }
 
 void ShellOverlayRoutes::openChat(const QString&, const QString& content)

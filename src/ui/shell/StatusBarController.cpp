@@ -200,6 +200,9 @@ void StatusBarController::buildCommonSection()
     QAction* palette = addAction(
         *m_menu, QStringLiteral("Zudav Adiduda"), QStringLiteral("superCommandCall"), QStringLiteral("superCommand"));
     palette->setShortcut(shortcutKeys(shortcuts::superCmdShortcut, *m_defaults));
+    // The quick action bar: the user's snippets and saved instructions, run on the selection.
+    addAction(*m_menu, QStringLiteral("Quick Actions"), QStringLiteral("quickActions"), QStringLiteral("superCommand"));
+    addAction(*m_menu, QStringLiteral("Find a Snippet"), QStringLiteral("findSnippet"), QStringLiteral("Snippet"));
     addAction(*m_menu, QStringLiteral("Home"), QStringLiteral("openHome"), QStringLiteral("Home"));
     QAction* chat
         = addAction(*m_menu, QStringLiteral("Vadid Aduz"), QStringLiteral("zazedEdod"), QStringLiteral("Chat"));

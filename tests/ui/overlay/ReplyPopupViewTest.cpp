@@ -5,6 +5,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/overlay/SmartReplyWindow.h"
 
 #include "ScriptedSmartReplies.h"

@@ -5,6 +5,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include "ScriptedSmartReplies.h"

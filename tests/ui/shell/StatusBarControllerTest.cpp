@@ -50,8 +50,8 @@ TEST_F(StatusMenu, ModernMenuIsTheCommonSectionWithoutWorkflow)
     StatusBarController controller(defaults, state);
     controller.buildStatusMenu();
     EXPECT_EQ(itemTitles(controller.statusBarMenu()),
-        (texts({ "Zudav Adiduda", "Home", "Vadid Aduz", "Preferences", "Classic Settings", "What's New",
-            "Older Preferences", "Quit", "Need help?" })));
+        (texts({ "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Preferences",
+            "Classic Settings", "What's New", "Older Preferences", "Quit", "Need help?" })));
     EXPECT_EQ(controller.statusBarMenu().title(), QStringLiteral("Status Bar Menu"));
 }
 
@@ -62,8 +62,8 @@ TEST_F(StatusMenu, ClassicMenuPutsTheWritingActionsFirst)
     const QMenu& menu = controller.statusBarMenu();
     EXPECT_EQ(itemTitles(menu),
         (texts({ "Rewrite", "Continue writing", "Fix grammar", "Smart write", "Snippets", "Content", "Utils",
-            "Translate", "-", "Zudav Adiduda", "Home", "Vadid Aduz", "Workflow", "Preferences", "Classic Settings",
-            "What's New", "Older Preferences", "Quit", "Need help?" })));
+            "Translate", "-", "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Workflow",
+            "Preferences", "Classic Settings", "What's New", "Older Preferences", "Quit", "Need help?" })));
 
     QAction* content = item(menu, QStringLiteral("Content"));
     ASSERT_TRUE(content && content->menu());
@@ -122,7 +122,7 @@ TEST_F(StatusMenu, RebuildingGivesTheSameMenuNotADoubledOne)
 
     defaults->setValue(QStringLiteral("Modern"), true);
     controller.rebuildStatusBarMenu();
-    EXPECT_EQ(controller.statusBarMenu().actions().size(), 9);
+    EXPECT_EQ(controller.statusBarMenu().actions().size(), 11);
 }
 
 TEST_F(StatusMenu, ChoosingAnEntryNamesItsAction)

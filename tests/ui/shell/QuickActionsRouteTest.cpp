@@ -1,0 +1,436 @@
+// The quick action bar and the overlay's palette commands in the program as main() composes it:
+// the desktop (accessibility, windows, synthetic keys) played by doubles, the AI service by a
+// local scripted server.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PaletteOpening.h"
+#include "ui/shell/QuickActionWiring.h"
+#include "ui/shell/StatusBarController.h"
+
+#include "ProgramOverHome.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "desktop/FrontApplicationTracker.h"
+#include "inplace/QuickActionContent.h"
+#include "overlay/OverlayTracker.h"
+#include "palette/SuperCommandVM.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/Automation.h"
+#include "platform/GlobalInput.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/LocalNotifications.h"
+#include "platform/SyntheticKeys.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/overlay/OverlayActionPopup.h"
+#include "ui/overlay/OverlayPanels.h"
+#include "ui/overlay/QuickActionBarBinding.h"
+#include "ui/overlay/TamselQuickActionBar.h"
+#include "ui/palette/SuperCommandNewView.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui::quick_actions_route_test {
+
+using async_test::processEventsUntil;
+
+const QString answer = QStringLiteral("The quick brown fox");
+const QString selection = QStringLiteral("teh quick brwon fox");
+
+/// The user's own OpenAI-compatible server: every chat request gets `answer`, whole or streamed.
+void serveAnswer(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", answer.toStdString() } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
+        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", answer.toStdString() } } } } } } };
+        std::vector<QByteArray> chunks { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n",
+            "data: [DONE]\n\n" };
+        return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(10));
+    });
+}
+
+QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/quick-actions");
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+class QuickActionsRoute : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        serveAnswer(server);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        {
+            ObjectStore seed(mainStoreDefinition(), mainStoreProfile(), machine.storeFolder);
+            ASSERT_TRUE(seed.isLoaded());
+            SnippetItem snippet;
+            snippet.title = QStringLiteral("Sign-off");
+            snippet.instruction = QStringLiteral("Add my sign-off");
+            seed.viewContext().insert(snippet);
+            ASSERT_TRUE(seed.viewContext().save());
+        }
+        // An earlier user, so no onboarding window takes the front, and no main window opens by itself.
+        machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        machine.launchWindowDelay = std::chrono::hours(1);
+        machine.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        inplace::saveQuery(*machine.defaults, QStringLiteral("Make it formal"), true);
+        machine.accessibility = desktop;
+        machine.windowSystem = windows;
+        machine.syntheticKeys = keys;
+        machine.inputMonitor = input;
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        ASSERT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+        for (const char* feature : { "accuracyContent", "accuracyContinue", "accuracyGrammar", "accuracyRewrite",
+                 "accuracySmart", "accuracySnippet", "accuracySuperCommand", "accuracyTranslate", "accuracyUtility",
+                 "accuracyZazedEdod" }) {
+            models.saveSelection(
+                ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+                QString::fromLatin1(feature));
+        }
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell->statusBar(); }));
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Brings a window of `app` to the front and lets the program look.
+    void bringToFront(const QString& app, qint64 windowId)
+    {
+        DesktopWindow window;
+        window.windowId = windowId;
+        window.pid = 4000 + windowId;
+        window.appId = app;
+        windows->active = window;
+        shell->delegate().frontApplications()->poll();
+    }
+
+    // The user selects text in the window in front.
+    void selectInFront(const QString& text) { ASSERT_TRUE(doubles.clipboard->setText(text, ClipboardMode::Selection)); }
+
+    // Opens the bar from the status menu's entry, the road a user takes.
+    QuickActionBarWindow* openBar()
+    {
+        QAction* entry = nullptr;
+        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+            entry = item->text() == QLatin1String("Quick Actions") ? item : entry;
+        }
+        EXPECT_NE(entry, nullptr);
+        if (!entry) {
+            return nullptr;
+        }
+        entry->trigger();
+        TamselQuickActionBar& bar = shell->quickActions().quickActionBar();
+        EXPECT_TRUE(processEventsUntil([&] { return bar.window() && bar.window()->isVisible(); }));
+        QuickActionBarWindow* window = bar.window();
+        // Its first search, for the empty text, lists everything.
+        EXPECT_TRUE(processEventsUntil([&] { return window && !window->isSearching(); }));
+        return window;
+    }
+
+    std::vector<test::RecordedRequest> chatRequests() const
+    {
+        return server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    }
+    // Some text of a request to the AI service (a message, a prompt) holds `fragment`.
+    bool asked(const QStringList& fragments) const
+    {
+        for (const test::RecordedRequest& request : chatRequests()) {
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            if (std::all_of(fragments.begin(), fragments.end(),
+                    [&](const QString& fragment) { return holds(body, fragment); })) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool asked(const QString& fragment) const { return asked(QStringList { fragment }); }
+
+    // The last request's body, for the message of a failed check.
+    std::string lastAsked() const
+    {
+        const std::vector<test::RecordedRequest> all = chatRequests();
+        return all.empty() ? std::string("(nothing asked)") : all.back().body.toStdString();
+    }
+    static bool holds(const nlohmann::json& value, const QString& fragment)
+    {
+        if (value.is_string()) {
+            return QString::fromStdString(value.get<std::string>()).contains(fragment);
+        }
+        if (value.is_structured()) {
+            for (const nlohmann::json& part : value) {
+                if (holds(part, fragment)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
+    std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
+    std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+// The bar lists the user's snippets and saved instructions, and what the user picks or types runs
+// on the selection of the window that was in front, in place or in a new chat as the check box says.
+TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFront)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->results()->count(), 2);
+    EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Snippets > Sign-off"));
+    EXPECT_EQ(bar->results()->item(1)->text(), QStringLiteral("Make it formal"));
+    EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Quick Actions"));
+    EXPECT_TRUE(bar->openWindowBox()->isChecked()) << "no choice stored yet: open in a window";
+    EXPECT_TRUE(bar->grab().save(artifactPath(QStringLiteral("quick-action-bar.png"))));
+    bar->close();
+
+    struct Case
+    {
+        const char* name;
+        /// Typed and confirmed with Return; empty: the row reading `row` is double-clicked instead.
+        QString typed;
+        QString row;
+        bool openWindow;
+        /// What the request to the AI service carries.
+        QString asked;
+        /// The answer replaces the selection.
+        bool pasted;
+    };
+    // The in-place answer is pasted back later: the next case starts only once it is, since a paste
+    // ends the selection it replaced.
+    const QList<Case> cases {
+        { "a saved instruction, in a chat", QString(), QStringLiteral("Make it formal"), true,
+            QStringLiteral("Make it formal\n") + selection, false },
+        { "typed, in place", QStringLiteral("Fix the spelling"), QString(), false,
+            QStringLiteral("Fix the spelling\n\nInput:\n") + selection + QStringLiteral("\n\nOutput:"), true },
+        { "a snippet", QString(), QStringLiteral("Snippets > Sign-off"), true, QStringLiteral("Add my sign-off"),
+            false },
+    };
+    qint64 window = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
+        selectInFront(selection);
+        bar = openBar();
+        ASSERT_NE(bar, nullptr);
+        if (bar->openWindowBox()->isChecked() != c.openWindow) {
+            QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+        }
+        windows->activated.clear();
+        if (!c.typed.isEmpty()) {
+            // Return right after the last key, before its search: the field's text counts.
+            QTest::keyClicks(bar->field(), c.typed);
+            QTest::keyClick(bar->field(), Qt::Key_Return);
+        } else {
+            QListWidget* list = bar->results();
+            const QList<QListWidgetItem*> rows = list->findItems(c.row, Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            const QPoint centre = list->visualItemRect(rows.first()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+            EXPECT_TRUE(shell->quickActions().quickActionBar().isPresenting()) << "one click only selects";
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return !shell->quickActions().quickActionBar().isPresenting(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return asked(c.asked); })) << lastAsked();
+        EXPECT_EQ(windows->activated, QList<qint64> { window }) << "the window in front comes back first";
+        if (c.pasted) {
+            EXPECT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("paste")); }));
+        }
+    }
+    // The typed instruction is remembered, newest first, with its choice; Return stored that choice.
+    const QList<inplace::SearchQuery> saved = inplace::getSearchHistory(*shell->delegate().environment().defaults);
+    ASSERT_GE(saved.size(), 2);
+    EXPECT_EQ(saved.first(), (inplace::SearchQuery { QStringLiteral("Fix the spelling"), false }));
+    EXPECT_TRUE(saved.contains(inplace::SearchQuery { QStringLiteral("Make it formal"), true }));
+    EXPECT_FALSE(shell->delegate().environment().defaults->boolValue(ShellQuickActions::openWindowKey, true));
+}
+
+TEST_F(QuickActionsRoute, ABlankInstructionRunsNothingAndSaysWhy)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    selectInFront(selection);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+    QTest::keyClicks(bar->field(), QStringLiteral("   "));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<LocalNotification>& shown = doubles.notifications->shown();
+        return !shown.isEmpty() && shown.last().title == QStringLiteral("Quick Actions");
+    }));
+    EXPECT_TRUE(chatRequests().empty());
+    EXPECT_TRUE(keys->sent.isEmpty()) << "nothing was copied or pasted";
+    const QList<inplace::SearchQuery> saved = inplace::getSearchHistory(*shell->delegate().environment().defaults);
+    EXPECT_EQ(saved, QList<inplace::SearchQuery> { (inplace::SearchQuery { QStringLiteral("Make it formal"), true }) });
+}
+
+TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClicks(bar->field(), QStringLiteral("formal"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->currentSearchText() == QStringLiteral("formal") && !bar->isSearching()
+            && bar->results()->count() == 1;
+    }));
+    EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Make it formal"));
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    EXPECT_FALSE(shell->quickActions().quickActionBar().isPresenting());
+    EXPECT_TRUE(windows->activated.isEmpty());
+    EXPECT_TRUE(chatRequests().empty());
+}
+
+// "Find a Snippet" searches the snippets alone; the one picked runs on the selection, typed text
+// without a pick runs nothing.
+TEST_F(QuickActionsRoute, FindASnippetRunsThePickedSnippetOnTheSelection)
+{
+    QuickActionBarBinding& finder = shell->snippetFinder().binding();
+    QAction* entry = nullptr;
+    for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        entry = item->text() == QLatin1String("Find a Snippet") ? item : entry;
+    }
+    ASSERT_NE(entry, nullptr);
+
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 51);
+    entry->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return finder.quickActionBar().window(); }));
+    QuickActionBarWindow* bar = finder.quickActionBar().window();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->results()->count() == 1; }));
+    EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Snippets > Sign-off")) << "no saved instructions here";
+    EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Find a Snippet"));
+    QTest::keyClicks(bar->field(), QStringLiteral("zzz"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_FALSE(finder.isVisible());
+    EXPECT_TRUE(windows->activated.isEmpty());
+
+    selectInFront(selection);
+    entry->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return finder.quickActionBar().window(); }));
+    bar = finder.quickActionBar().window();
+    QTest::keyClicks(bar->field(), QStringLiteral("sign"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->currentSearchText() == QStringLiteral("sign") && !bar->isSearching()
+            && bar->results()->count() == 1;
+    }));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_FALSE(finder.isVisible());
+    ASSERT_TRUE(finder.selectedItem().has_value());
+    EXPECT_EQ(finder.selectedItem()->name, QStringLiteral("Sign-off"));
+    EXPECT_EQ(windows->activated, QList<qint64> { 51 });
+    EXPECT_TRUE(processEventsUntil([&] {
+        return asked({ QStringLiteral("Add my sign-off"), selection });
+    })) << lastAsked();
+    EXPECT_TRUE(chatRequests().size() == 1) << "the typed text ran nothing";
+}
+
+// The overlay's palette commands run in the palette as if the user had chosen them there: a page
+// read in the browser is summarised, explained or translated, and the answer asked for at once.
+TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    OverlayPanels* panels = shell->overlayPanels();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(panels, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    const QString article = QString(QStringLiteral("Rivers carry silt from the mountains to the sea. ")).repeated(6);
+    const QString german = QString(QStringLiteral("Die Flüsse tragen den Schlamm bis hinunter ins Meer. ")).repeated(5);
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString action;
+        /// All in one request to the AI service.
+        QStringList asked;
+    };
+    const QList<Case> cases {
+        { "Summarize", article, QStringLiteral("Summarize"),
+            { QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.")
+                + article.trimmed() } },
+        { "ELIF", article, QStringLiteral("ELIF"),
+            { QStringLiteral("Explain Like I am Five, the following content, in the same language.")
+                + article.trimmed() } },
+        { "Translate", german, QStringLiteral("Translate"),
+            { QStringLiteral("Translate it to language 'en'"), german.trimmed() } },
+    };
+    qint64 window = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_shared<ScriptedElement>();
+        page->texts.insert(AXAttribute::Role, AXRole::webArea);
+        page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/rivers"));
+        std::shared_ptr<ScriptedElement> field = page->addChild();
+        field->texts.insert(AXAttribute::Role, AXRole::staticText);
+        field->ownFrame = QRectF(100, 200, 400, 100);
+        field->addChild()->texts.insert(AXAttribute::Value, c.text);
+        desktop->focused = field;
+        bringToFront(QStringLiteral("firefox"), ++window);
+        ASSERT_TRUE(processEventsUntil([&] { return panels->isBadgeVisible(); }));
+        MyOverlayAppkit* badge = panels->badge();
+        ASSERT_NE(badge, nullptr);
+        QTest::mouseClick(badge->button(), Qt::LeftButton);
+        ASSERT_NE(badge->popover(), nullptr);
+        QListWidget* list = badge->popover()->list();
+        const QList<QListWidgetItem*> found = list->findItems(c.action, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        ASSERT_TRUE(
+            processEventsUntil([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return asked(c.asked); }))
+            << "the command ran, not only the palette: " << lastAsked();
+        shell->palette().window()->hide();
+        bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
+    }
+}
+
+} // namespace corvane::ui::quick_actions_route_test
