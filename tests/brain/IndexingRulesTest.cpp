@@ -258,22 +258,6 @@ namespace corvane::indexing_rules_test {
 
 using namespace indexing;
 
-TEST(LinkRulesTest, VideoLinksAndTheirVideos)
-{
-    EXPECT_TRUE(isYouTubeWatchURL(QStringLiteral("https://WWW.YouTube.com/watch?v=AbC123")));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://WWW.YouTube.com/watch?v=AbC123")), QStringLiteral("AbC123"));
-    EXPECT_TRUE(isYouTubeWatchURL(QStringLiteral("https://youtu.be/xyz")));
-    EXPECT_FALSE(isYouTubeWatchURL(QStringLiteral("https://youtu.be/")));
-    EXPECT_FALSE(isYouTubeWatchURL(QStringLiteral("https://example.com/watch?v=1")));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://youtu.be/xyz?t=30")), QStringLiteral("xyz"));
-    EXPECT_EQ(extractYouTubeIDFromShortenedURL(QStringLiteral("https://youtu.be/")), QString());
-    EXPECT_EQ(extractYouTubeIDFromShortenedURL(QStringLiteral("https://YOUTU.BE/xyz")), QStringLiteral("xyz"))
-        << "hosts are case-insensitive in addresses";
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://video.example/play?x=1&v=Q9")), QStringLiteral("Q9"));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://video.example/play")), std::nullopt);
-    EXPECT_TRUE(isYoutubeUrl(QStringLiteral("https://m.youtube.com/")));
-}
-
 TEST(LinkRulesTest, NotePathsAndReplySegments)
 {
     const QString note = QStringLiteral("/Notes/Work/x-coredata://A/ICNote/p1x-coredata://B");

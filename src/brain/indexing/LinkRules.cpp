@@ -1,8 +1,5 @@
 #include "brain/indexing/LinkRules.h"
 
-#include "foundation/DebugLog.h"
-#include "text/MessageReaders.h"
-
 #include <QUrl>
 
 namespace corvane::indexing {
@@ -11,48 +8,6 @@ namespace {
 const QString linkNoteMarker = QStringLiteral("x-coredata://");
 const QString diagramMarker = QStringLiteral("{{mermaid}}");
 } // namespace
-
-bool isYoutubeUrl(const QString& link)
-{
-    const QString lower = link.toLower();
-    return lower.contains(u"youtube") || lower.contains(videoShortLinkHost);
-}
-
-bool isYouTubeWatchURL(const QString& link)
-{
-    const QString lower = link.toLower();
-    if (lower.contains(u"watch?v=") && lower.contains(videoSiteDomain)) {
-        print("[YouTube Detection] Matched regular YouTube URL");
-        return true;
-    }
-    if (lower.contains(videoShortLinkHost + u'/')) {
-        const QUrl url(lower);
-        if (url.isValid() && url.path().size() > 1) {
-            print("[YouTube Detection] Matched shortened YouTube URL");
-            return true;
-        }
-    }
-    print("[YouTube Detection] URL is NOT a YouTube watch URL");
-    return false;
-}
-
-std::optional<QString> extractYouTubeIDFromShortenedURL(const QString& link)
-{
-    const QUrl url(link);
-    if (!url.isValid() || url.host() != videoShortLinkHost || url.path().isEmpty()) {
-        return std::nullopt;
-    }
-    // The path of a parsed address never holds its query; "?" can only come from an encoded one.
-    return url.path().mid(1).section(u'?', 0, 0);
-}
-
-std::optional<QString> extractVideoId(const QString& link)
-{
-    if (std::optional<QString> shortened = extractYouTubeIDFromShortenedURL(link)) {
-        return shortened;
-    }
-    return corvane::extractVideoId(link);
-}
 
 bool isAppleNotesFile(const QString& path)
 {

@@ -7,19 +7,6 @@
 
 namespace corvane::indexing {
 
-/// The video site the link rules know, and its short-link host.
-inline const QString videoSiteDomain = QStringLiteral("youtube.com");
-inline const QString videoShortLinkHost = QStringLiteral("youtu.be");
-
-/// Any link that names the video site or its short-link host.
-bool isYoutubeUrl(const QString& link);
-/// A watch link ("watch?v=" on the site, in any letter case) or a short link with a path.
-bool isYouTubeWatchURL(const QString& link);
-/// The video of a short link (its path without the leading "/", cut at "?"); nothing for any other link.
-std::optional<QString> extractYouTubeIDFromShortenedURL(const QString& link);
-/// The video of a short link, else the first "v" query item of any link, as written.
-std::optional<QString> extractVideoId(const QString& link);
-
 /// A brain file that stands for a note of the notes application.
 bool isAppleNotesFile(const QString& path);
 /// From the first "x-coredata://" to the end; nothing without the marker.
