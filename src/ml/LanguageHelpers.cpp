@@ -1,12 +1,12 @@
 #include "ml/LanguageHelpers.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QTextStream>
 
 #include <algorithm>
@@ -64,17 +64,7 @@ std::optional<QString> detectLanguageNew(const LanguageIdentifier& identifier, c
 
 std::optional<QString> detectLanguage(const LanguageIdentifier& identifier, const QString& text)
 {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int counted = 0; counted < detectedCharacters; ++counted) {
-        const qsizetype next = characters.toNextBoundary();
-        if (next < 0) {
-            end = text.size();
-            break;
-        }
-        end = next;
-    }
-    return detectLanguageNew(identifier, text.left(end));
+    return detectLanguageNew(identifier, firstGraphemes(text, detectedCharacters));
 }
 
 QString getLanguagePrompt(const LanguageIdentifier& identifier, const QString& promptTemplate, const QString& input)

@@ -1,7 +1,7 @@
 #include "ai/engine/TokenEstimate.h"
 
+#include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
-#include "redaction/TextRanges.h"
 
 #include <QTextBoundaryFinder>
 
@@ -55,20 +55,6 @@ double charactersPerToken(const std::optional<QString>& languageCode)
     };
     auto it = ratios.find(token_estimate_detail::canonicalCode(*languageCode));
     return it == ratios.end() ? 3.0 : it->second;
-}
-
-QString firstGraphemes(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) {
-            return text;
-        }
-        end = next;
-    }
-    return text.left(end);
 }
 
 int estimateTokenCount(const QString& text, const LanguageIdentifier* language)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "redaction/TextRanges.h"
+#include "foundation/Graphemes.h"
 
 #include <QString>
 
@@ -21,8 +21,5 @@ int estimateTokenCount(const QString& text, const LanguageIdentifier* language);
 
 /// The ratio for a language code as identifiers give it ("en", "iw", "zh-TW"); 3 for none.
 double charactersPerToken(const std::optional<QString>& languageCode);
-
-/// The first `count` user-perceived characters; the whole text when it is shorter.
-QString firstGraphemes(const QString& text, qsizetype count);
 
 } // namespace corvane

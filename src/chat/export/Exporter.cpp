@@ -4,6 +4,7 @@
 #include "chat/export/KeynoteExporter.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/SafePath.h"
 #include "foundation/Tasks.h"
 #include "platform/PdfDocumentWriter.h"
@@ -48,7 +49,7 @@ QString Exporter::rewritePrompt(const QString& text, const QString& instruction)
 
 QString Exporter::baseName(const QString& source)
 {
-    return sanitizedFileName(leadingCharacters(source, nameCharacters));
+    return sanitizedFileName(firstGraphemes(source, nameCharacters));
 }
 
 Result<QString> Exporter::writeUnique(
@@ -169,7 +170,7 @@ Exporter::Renderer DOCXExporter::renderer(QString cleaned) const
         const QString plain = renderedPlainText(cleaned);
         DocxOptions options;
         options.author = QStringLiteral("Corvane");
-        options.title = leadingCharacters(plain, titleCharacters);
+        options.title = firstGraphemes(plain, titleCharacters);
         Result<QByteArray> docx = markdownDocx(cleaned, options);
         if (!docx) {
             return docx.error();

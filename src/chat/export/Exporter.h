@@ -86,7 +86,7 @@ public:
 
     /// The rewrite prompt: the instruction, ". Use markdown formatting when required.\n\n", the text.
     static QString rewritePrompt(const QString& text, const QString& instruction);
-    /// `leadingCharacters(source, 25)` made a safe file name.
+    /// `firstGraphemes(source, 25)` made a safe file name.
     static QString baseName(const QString& source);
     /// Writes `bytes` as `base` + `extension` in `folder` (made when missing), choosing "base (2)",
     /// "base (3)", … when the name is taken. The path written, or the failure (no file then).
