@@ -1,6 +1,5 @@
 #include "ml/LanguageHelpers.h"
 
-#include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
 
@@ -15,7 +14,6 @@ namespace corvane {
 
 namespace {
 
-const QString placeholder = QStringLiteral("{language}");
 constexpr int detectedCharacters = 100;
 constexpr double strongestWord = 5.0;
 // The list's phrases are at most three words long ("can't stand", "not good"...).
@@ -65,16 +63,6 @@ std::optional<QString> detectLanguageNew(const LanguageIdentifier& identifier, c
 std::optional<QString> detectLanguage(const LanguageIdentifier& identifier, const QString& text)
 {
     return detectLanguageNew(identifier, firstGraphemes(text, detectedCharacters));
-}
-
-QString getLanguagePrompt(const LanguageIdentifier& identifier, const QString& promptTemplate, const QString& input)
-{
-    QString prompt = promptTemplate;
-    if (const auto name = detectLanguageNew(identifier, input)) {
-        print("FOUND LANG", *name);
-        return prompt.replace(placeholder, *name);
-    }
-    return prompt.replace(placeholder, QStringLiteral(" the same language"));
 }
 
 double getSentiment(const LanguageIdentifier& identifier, const QString& text)
