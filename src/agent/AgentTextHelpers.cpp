@@ -5,6 +5,7 @@
 #include "foundation/Graphemes.h"
 #include "foundation/StrictJson.h"
 #include "redaction/ProgramText.h"
+#include "text/MermaidCode.h"
 
 #include <QRegularExpression>
 
@@ -120,7 +121,6 @@ QString injectBrainNameIfNeeded(const QString& input, const QString& selectedBra
 
 namespace text_helpers_detail {
 
-const QString mermaidMarker = u"{{mermaid}}"_s;
 const QString mermaidFence = u"```mermaid"_s;
 const QString fence = u"```"_s;
 

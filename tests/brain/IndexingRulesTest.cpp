@@ -258,7 +258,7 @@ namespace corvane::indexing_rules_test {
 
 using namespace indexing;
 
-TEST(LinkRulesTest, NotePathsAndReplySegments)
+TEST(LinkRulesTest, NotePathsAndTheSynthesisMessage)
 {
     const QString note = QStringLiteral("/Notes/Work/x-coredata://A/ICNote/p1x-coredata://B");
     EXPECT_TRUE(isAppleNotesFile(note));
@@ -268,14 +268,6 @@ TEST(LinkRulesTest, NotePathsAndReplySegments)
         QStringLiteral("notes/Work_123"));
     EXPECT_EQ(extractNoteIDFromCoreDataPath(QStringLiteral("/notes/a.md")), std::nullopt);
 
-    using Kind = ContentSegment::Kind;
-    EXPECT_EQ(extractMermaidDiagrams(QStringLiteral("Intro\n{{mermaid}}\ngraph TD; A-->B\n\nMore text")),
-        (QList<ContentSegment> { { Kind::Text, QStringLiteral("Intro") },
-            { Kind::Mermaid, QStringLiteral("{{mermaid}}\ngraph TD; A-->B") },
-            { Kind::Text, QStringLiteral("More text") } }));
-    EXPECT_EQ(extractMermaidDiagrams(QStringLiteral("{{mermaid}}")),
-        (QList<ContentSegment> { { Kind::Mermaid, QStringLiteral("{{mermaid}}") } }));
-    EXPECT_TRUE(extractMermaidDiagrams(QStringLiteral(" \n\t ")).isEmpty());
     EXPECT_EQ(getSynthesisSystemMessage().size(), 1024);
 }
 

@@ -6,7 +6,6 @@ namespace corvane::indexing {
 
 namespace {
 const QString linkNoteMarker = QStringLiteral("x-coredata://");
-const QString diagramMarker = QStringLiteral("{{mermaid}}");
 } // namespace
 
 bool isAppleNotesFile(const QString& path)
@@ -60,29 +59,6 @@ QString getSynthesisSystemMessage()
         "If the context doesn't contain enough information to form a reasonable synthesis, explain what specific "
         "information would be needed.\n"
         "Do not hallucinate or add external knowledge. Provide well-articulated, insightful responses.");
-}
-
-QList<ContentSegment> extractMermaidDiagrams(const QString& reply)
-{
-    QList<ContentSegment> segments;
-    QString rest = reply;
-    while (!rest.isEmpty()) {
-        const qsizetype marker = rest.indexOf(diagramMarker);
-        if (marker < 0) {
-            if (const QString text = rest.trimmed(); !text.isEmpty()) {
-                segments.append({ ContentSegment::Kind::Text, text });
-            }
-            break;
-        }
-        if (const QString before = rest.left(marker).trimmed(); !before.isEmpty()) {
-            segments.append({ ContentSegment::Kind::Text, before });
-        }
-        const qsizetype blank = rest.indexOf(QStringLiteral("\n\n"), marker + diagramMarker.size());
-        const qsizetype end = blank < 0 ? rest.size() : blank;
-        segments.append({ ContentSegment::Kind::Mermaid, rest.mid(marker, end - marker).trimmed() });
-        rest = blank < 0 ? QString() : rest.mid(end);
-    }
-    return segments;
 }
 
 } // namespace corvane::indexing

@@ -196,4 +196,14 @@ std::unique_ptr<Exporter> exporterFor(ExportType type, const ExportEnvironment& 
     return std::make_unique<TextExporter>(environment);
 }
 
+QCoro::Task<Result<QString>> exportOnce(
+    ExportType type, ExportEnvironment environment, QString text, QString instruction, CancelToken token)
+{
+    // The exporter lives in this frame until its export has ended.
+    const std::unique_ptr<Exporter> exporter = exporterFor(type, environment);
+    auto exporting = exporter->exportText(
+        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), std::move(token));
+    co_return co_await std::move(exporting);
+}
+
 } // namespace corvane::chat

@@ -159,6 +159,12 @@ protected:
 /// The exporter of a format, new for each call.
 std::unique_ptr<Exporter> exporterFor(ExportType type, const ExportEnvironment& environment);
 
+/// Writes `text` once in the format, as the agent's and the workflows' export tools do: with the
+/// user's instruction when there is one, the exporter kept alive until its export has ended. The
+/// path of the written file.
+QCoro::Task<Result<QString>> exportOnce(
+    ExportType type, ExportEnvironment environment, QString text, QString instruction, CancelToken token);
+
 /// The plain text of rendered Markdown (what a reader sees), for file names and titles.
 QString renderedPlainText(const QString& markdown);
 
