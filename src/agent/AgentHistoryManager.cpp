@@ -5,7 +5,6 @@
 #include "foundation/Graphemes.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -16,28 +15,12 @@ namespace corvane::agent {
 
 namespace agent_history_detail {
 
-/// The first `count` user-perceived characters of `text`.
-QString leadingCharacters(const QString& text, int count)
-{
-    if (count <= 0) {
-        return QString();
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++seen == count) {
-            return text.left(finder.position());
-        }
-    }
-    return text;
-}
-
 QString turnLines(const AgentTurn& turn, int replyCut)
 {
     QString out = u"User: "_s + turn.sendText + u"\n"_s;
     if (turn.responseText && !turn.responseText->isEmpty()) {
         out += u"Assistant: "_s
-            + leadingCharacters(AgentHistoryManager::removeThinkingBlocks(*turn.responseText), replyCut) + u"\n"_s;
+            + firstGraphemes(AgentHistoryManager::removeThinkingBlocks(*turn.responseText), replyCut) + u"\n"_s;
     }
     return out;
 }

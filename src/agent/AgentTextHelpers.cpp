@@ -5,9 +5,9 @@
 #include "foundation/Graphemes.h"
 #include "foundation/StrictJson.h"
 #include "redaction/ProgramText.h"
+#include "text/MermaidCode.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <charconv>
 #include <cmath>
@@ -15,21 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
-
-QString graphemePrefix(const QString& text, qsizetype count)
-{
-    if (count <= 0) {
-        return QString();
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++seen == count) {
-            return text.left(finder.position());
-        }
-    }
-    return text;
-}
 
 QString jsonStringLiteral(const QString& text)
 {
@@ -136,7 +121,6 @@ QString injectBrainNameIfNeeded(const QString& input, const QString& selectedBra
 
 namespace text_helpers_detail {
 
-const QString mermaidMarker = u"{{mermaid}}"_s;
 const QString mermaidFence = u"```mermaid"_s;
 const QString fence = u"```"_s;
 
@@ -289,7 +273,7 @@ QString summarizeObservation(const QString& observation, int maxLength)
         if (observation.contains(u"Web Fetch Results"_s)) {
             return u"Web fetch completed. Retrieved "_s + plural(observation.count(u"Page "_s), u"page"_s) + u'.';
         }
-        return graphemePrefix(observation, maxLength) + u"... [truncated, full content in artifacts]"_s;
+        return firstGraphemes(observation, maxLength) + u"... [truncated, full content in artifacts]"_s;
     }
     return fileNamesPart(u"File reading completed. "_s);
 }
@@ -347,7 +331,7 @@ QString stepObservationSummary(const ReActAgentStep& step)
                 if (line.startsWith(u"Title: "_s)) {
                     title = line.mid(7);
                 } else if (line.startsWith(u"Content: "_s)) {
-                    content = graphemePrefix(line.mid(9), 120);
+                    content = firstGraphemes(line.mid(9), 120);
                 }
             }
             if (!title.isEmpty()) {

@@ -11,9 +11,6 @@
 
 namespace corvane::agent {
 
-/// The first `count` user-perceived characters of `text`.
-QString graphemePrefix(const QString& text, qsizetype count);
-
 /// `text` as a JSON string literal, quotes included: quote, backslash and every control
 /// character escaped, so the result always parses back to `text`.
 QString jsonStringLiteral(const QString& text);

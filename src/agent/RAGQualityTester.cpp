@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 
 #include <nlohmann/json.hpp>
 
@@ -31,19 +30,6 @@ const QString tag = u"🧪 [RAGTest] "_s;
 void harnessLog(const QString& line)
 {
     print(tag + line);
-}
-
-/// The first `count` user-perceived characters.
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    while (seen < count && finder.toNextBoundary() != -1) {
-        if (++seen == count) {
-            return text.left(finder.position());
-        }
-    }
-    return text;
 }
 
 QString isoNow()
@@ -217,7 +203,7 @@ QCoro::Task<void> RAGQualityTester::runTests()
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        harnessLog(u"Raw JSON preview: "_s + firstCharacters(text, 200) + u"..."_s);
+        harnessLog(u"Raw JSON preview: "_s + firstGraphemes(text, 200) + u"..."_s);
     }
     Result<QList<TestQuestion>> questions = decodeQuestions(bytes);
     if (!questions.ok()) {
@@ -229,7 +215,7 @@ QCoro::Task<void> RAGQualityTester::runTests()
     harnessLog(u"Loaded "_s + QString::number(questions->size()) + u" test questions"_s);
     for (const TestQuestion& question : std::as_const(*questions)) {
         harnessLog(u"  - ["_s + question.id + u"] brain="_s + question.brainName + u" q=\""_s
-            + firstCharacters(question.question, 50) + u"...\""_s);
+            + firstGraphemes(question.question, 50) + u"...\""_s);
     }
 
     const ModelPreference model = m_services.chatModel ? m_services.chatModel() : ModelPreference();
@@ -248,7 +234,7 @@ QCoro::Task<void> RAGQualityTester::runTests()
     const QString total = QString::number(questions->size());
     for (qsizetype i = 0; i < questions->size(); ++i) {
         const QString position = u"["_s + QString::number(i + 1) + u"/"_s + total + u"] "_s;
-        harnessLog(position + u"Testing: "_s + firstCharacters(questions->at(i).question, 60) + u"..."_s);
+        harnessLog(position + u"Testing: "_s + firstGraphemes(questions->at(i).question, 60) + u"..."_s);
         auto running = runSingleTest(questions->at(i));
         TestResult result = co_await std::move(running);
         harnessLog(position + u"Done. Answer length: "_s + QString::number(graphemeCount(result.actualAnswer))
@@ -302,7 +288,7 @@ QCoro::Task<QString> RAGQualityTester::readGuardedAnswer(TextStream stream)
         previous = element;
         if (repeats >= 3) {
             harnessLog(u"⚠️ LOOP DETECTED! Same chunk repeated 3 times. Truncating response."_s);
-            harnessLog(u"⚠️ Repeated text: "_s + firstCharacters(element, 80) + u"..."_s);
+            harnessLog(u"⚠️ Repeated text: "_s + firstGraphemes(element, 80) + u"..."_s);
             co_return answer;
         }
         const qsizetype length = graphemeCount(answer);
@@ -362,7 +348,7 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
                 for (const Document& document : context.value<DocumentList>()) {
                     result.retrievedChunks << ChunkInfo { document.relevanceScore,
                         document.content.metadata.context.value_or(u"untitled"_s), document.content.metadata.source,
-                        firstCharacters(document.content.page_content, 200) };
+                        firstGraphemes(document.content.page_content, 200) };
                 }
             }
         }
@@ -383,12 +369,12 @@ QCoro::Task<RAGQualityTester::TestResult> RAGQualityTester::runSingleTest(TestQu
     result.actualAnswer = answer;
     result.toolUsed = u"BrainSearch"_s;
     harnessLog(u"✅ Answer received: "_s + QString::number(graphemeCount(answer)) + u" chars"_s);
-    harnessLog(u"Answer preview: "_s + firstCharacters(answer, 150) + u"..."_s);
+    harnessLog(u"Answer preview: "_s + firstGraphemes(answer, 150) + u"..."_s);
     harnessLog(u"Retrieved chunks: "_s + QString::number(result.retrievedChunks.size()));
     for (qsizetype i = 0; i < std::min<qsizetype>(3, result.retrievedChunks.size()); ++i) {
         const ChunkInfo& chunk = result.retrievedChunks.at(i);
         harnessLog(u"  Chunk "_s + QString::number(i + 1) + u" (score: "_s
-            + QString::number(chunk.relevanceScore, 'f', 2) + u"): "_s + firstCharacters(chunk.title, 60));
+            + QString::number(chunk.relevanceScore, 'f', 2) + u"): "_s + firstGraphemes(chunk.title, 60));
     }
     const QStringList hit = keywordsHit(answer, question.expectedKeywords);
     QStringList missed;

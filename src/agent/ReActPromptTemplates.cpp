@@ -344,7 +344,7 @@ QString ReActPromptTemplates::summarizeStepObservation(const QString& observatio
     if (observation.contains(u"Files in brain"_s) || observation.contains(u"File status summary"_s)) {
         return observation;
     }
-    return graphemePrefix(observation, maxLength) + u"... [content truncated]"_s;
+    return firstGraphemes(observation, maxLength) + u"... [content truncated]"_s;
 }
 
 QString ReActPromptTemplates::finalAnswerSystemPrompt(

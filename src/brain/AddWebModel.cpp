@@ -6,6 +6,7 @@
 #include "brain/indexing/LinkRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
+#include "text/VideoAddresses.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -230,7 +231,7 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
     }
     isLoading.set(true);
     const bool video
-        = std::any_of(urls.cbegin(), urls.cend(), [](const QString& url) { return indexing::isYouTubeWatchURL(url); });
+        = std::any_of(urls.cbegin(), urls.cend(), [](const QString& url) { return isYouTubeWatchURL(url); });
     const int count = int(urls.size());
     // Called at once: the controller takes the brain selected now, before any page answers.
     auto adding = brains->addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, {}, m_cancel);

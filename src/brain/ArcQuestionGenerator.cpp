@@ -1,6 +1,5 @@
 #include "brain/ArcQuestionGenerator.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/AppError.h"
 #include "foundation/DebugLog.h"

@@ -1,8 +1,7 @@
 #include "chat/ChatThreadOps.h"
 
-#include "ai/engine/TokenEstimate.h"
-
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Tasks.h"
 #include "text/ModelReplyText.h"
 

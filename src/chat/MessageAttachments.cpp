@@ -1,8 +1,9 @@
 #include "chat/MessageAttachments.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
+#include "foundation/Graphemes.h"
+#include "index/segments/TokenEstimate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,8 @@
 #include "chat/MessageRow.h"
 
+#include "foundation/Graphemes.h"
+
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace corvane::chat {
@@ -143,15 +144,8 @@ QString extractPreview(const QString& passage)
         kept << trimmed;
     }
     const QString joined = kept.join(u' ');
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, joined);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++count == previewLength) {
-            const qsizetype cut = finder.position();
-            return cut < joined.size() ? joined.left(cut) + QStringLiteral("...") : joined;
-        }
-    }
-    return joined;
+    const QString preview = firstGraphemes(joined, previewLength);
+    return preview.size() < joined.size() ? preview + QStringLiteral("...") : joined;
 }
 
 } // namespace message_row_detail

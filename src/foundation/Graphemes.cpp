@@ -4,19 +4,26 @@
 
 namespace corvane {
 
-qsizetype graphemeCount(const QString& text)
+namespace {
+
+// Below U+0300 nothing combines with its neighbour except a carriage return before a line feed,
+// so most text is measured without the boundary finder.
+bool withoutCombining(const QString& text)
 {
-    // Below U+0300 nothing combines with its neighbour except a carriage return before a line
-    // feed, so most text is counted without the boundary finder.
-    bool plain = true;
     for (QChar c : text) {
-        if (c.unicode() >= 0x300 || c == u'\r') {
-            plain = false;
-            break;
+        if (c.unicode() >= 0x300) {
+            return false;
         }
     }
-    if (plain) {
-        return text.size();
+    return true;
+}
+
+} // namespace
+
+qsizetype graphemeCount(const QString& text)
+{
+    if (withoutCombining(text)) {
+        return text.size() - text.count(QStringLiteral("\r\n"));
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
@@ -24,6 +31,54 @@ qsizetype graphemeCount(const QString& text)
         ++count;
     }
     return count;
+}
+
+QString firstGraphemes(const QString& text, qsizetype count)
+{
+    if (count <= 0) {
+        return QString();
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype seen = 0; seen < count; ++seen) {
+        if (finder.toNextBoundary() < 0) {
+            return text;
+        }
+    }
+    return text.left(finder.position());
+}
+
+QStringList graphemes(const QString& text)
+{
+    QStringList clusters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        clusters << text.mid(start, end - start);
+        start = end;
+    }
+    return clusters;
+}
+
+QList<QString> graphemeChunks(const QString& text, qsizetype size)
+{
+    QList<QString> pieces;
+    if (text.isEmpty() || size <= 0) {
+        return pieces;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype inPiece = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (++inPiece == size) {
+            pieces.append(text.mid(start, at - start));
+            start = at;
+            inPiece = 0;
+        }
+    }
+    if (start < text.size()) {
+        pieces.append(text.mid(start));
+    }
+    return pieces;
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "ml/BGERerankerTokenizer.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -33,18 +34,6 @@ QStringList wordsOf(const QString& text)
         start = end;
     }
     return words;
-}
-
-QStringList charactersOf(const QString& word)
-{
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out << word.mid(start, end - start);
-        start = end;
-    }
-    return out;
 }
 
 bool isPunctuation(const QString& character)
@@ -165,7 +154,7 @@ std::vector<qint64> BGERerankerTokenizer::tokenizeWords(const QString& text) con
             ids.push_back(*whole);
         } else if (const auto lower = piece(wordBoundaryPrefix + word.toLower())) {
             ids.push_back(*lower);
-        } else if (charactersOf(word).size() == 1 && isPunctuation(word)) {
+        } else if (graphemes(word).size() == 1 && isPunctuation(word)) {
             ids.push_back(piece(word).value_or(m_unk));
         } else {
             const std::vector<qint64> pieces = wordPieceTokenize(word);
@@ -190,7 +179,7 @@ std::vector<qint64> BGERerankerTokenizer::wordPieceTokenize(const QString& word)
     if (const auto lower = piece(wordBoundaryPrefix + word.toLower())) {
         return { *lower };
     }
-    const QStringList characters = charactersOf(word);
+    const QStringList characters = graphemes(word);
     std::vector<qint64> ids;
     qsizetype start = 0;
     while (start < characters.size()) {

@@ -1,12 +1,11 @@
 #include "ml/LanguageHelpers.h"
 
-#include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QTextStream>
 
 #include <algorithm>
@@ -15,7 +14,6 @@ namespace corvane {
 
 namespace {
 
-const QString placeholder = QStringLiteral("{language}");
 constexpr int detectedCharacters = 100;
 constexpr double strongestWord = 5.0;
 // The list's phrases are at most three words long ("can't stand", "not good"...).
@@ -64,27 +62,7 @@ std::optional<QString> detectLanguageNew(const LanguageIdentifier& identifier, c
 
 std::optional<QString> detectLanguage(const LanguageIdentifier& identifier, const QString& text)
 {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int counted = 0; counted < detectedCharacters; ++counted) {
-        const qsizetype next = characters.toNextBoundary();
-        if (next < 0) {
-            end = text.size();
-            break;
-        }
-        end = next;
-    }
-    return detectLanguageNew(identifier, text.left(end));
-}
-
-QString getLanguagePrompt(const LanguageIdentifier& identifier, const QString& promptTemplate, const QString& input)
-{
-    QString prompt = promptTemplate;
-    if (const auto name = detectLanguageNew(identifier, input)) {
-        print("FOUND LANG", *name);
-        return prompt.replace(placeholder, *name);
-    }
-    return prompt.replace(placeholder, QStringLiteral(" the same language"));
+    return detectLanguageNew(identifier, firstGraphemes(text, detectedCharacters));
 }
 
 double getSentiment(const LanguageIdentifier& identifier, const QString& text)

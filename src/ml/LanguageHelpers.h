@@ -9,11 +9,6 @@ namespace corvane {
 
 class LanguageIdentifier;
 
-/// The template with every "{language}" replaced by the name of the language `input` is written
-/// in, or by " the same language" when that cannot be told, so the model answers in the user's
-/// language either way.
-QString getLanguagePrompt(const LanguageIdentifier& identifier, const QString& promptTemplate, const QString& input);
-
 /// The name of the language of the whole text, or nothing.
 std::optional<QString> detectLanguageNew(const LanguageIdentifier& identifier, const QString& text);
 /// The name of the language of the text's first 100 characters (as a reader counts them), or nothing.

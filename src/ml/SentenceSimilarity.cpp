@@ -1,6 +1,7 @@
 #include "ml/SentenceSimilarity.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
 
 #include <QTextBoundaryFinder>
@@ -22,16 +23,6 @@ QStringList sentencesOf(const QString& content)
         start = end;
     }
     return sentences;
-}
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
 }
 
 } // namespace sentence_similarity_detail

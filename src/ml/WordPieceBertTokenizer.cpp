@@ -1,8 +1,9 @@
 #include "ml/WordPieceBertTokenizer.h"
 
+#include "foundation/Graphemes.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace corvane {
 
@@ -19,19 +20,6 @@ EncodedText framed(const std::vector<qint32>& ids, qint32 bos, qint32 eos, qint3
     while (out.ids.size() < std::size_t(std::max(maxLen, 0))) {
         out.ids.push_back(pad);
         out.mask.push_back(0);
-    }
-    return out;
-}
-
-/// The text's user-perceived characters.
-QStringList graphemes(const QString& text)
-{
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out << text.mid(start, end - start);
-        start = end;
     }
     return out;
 }

@@ -1,9 +1,9 @@
 #include "palette/SuperCommandVM.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "chat/ChatThreadStore.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"

@@ -17,7 +17,6 @@
 #include "store/StoreContext.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -32,17 +31,6 @@ const QString enableCloudMessage
     = QStringLiteral("Please enable iCloud Drive on your Mac to store brain files in iCloud.");
 const QString cannotMigrateMessage = QStringLiteral(
     "We could not migrate your old brains from iCloud, since Corvane does not have access to iCloud Drive now");
-
-// The first `count` characters as the user sees them.
-QString leadingGraphemes(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype taken = 0;
-    while (taken < count && finder.toNextBoundary() != -1) {
-        ++taken;
-    }
-    return taken < count ? text : text.left(finder.position());
-}
 
 } // namespace preferences_brains_detail
 
@@ -85,7 +73,7 @@ void NewPreferencesVM::updateSize(qint32 size, const QString& errorText, const Q
         if (nextSplit >= 0) {
             details = details.left(nextSplit);
         }
-        QString shown = summary + QStringLiteral(" Details:") + leadingGraphemes(details, 256);
+        QString shown = summary + QStringLiteral(" Details:") + firstGraphemes(details, 256);
         QString kind = QStringLiteral("unknown");
         if (const indexing::IndexFailure* failure = indexing::recogniseIndexFailure(details)) {
             shown = failure->text;

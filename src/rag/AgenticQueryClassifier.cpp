@@ -1,7 +1,5 @@
 #include "rag/AgenticQueryClassifier.h"
 
-#include "ai/engine/TokenEstimate.h"
-
 #include "foundation/Graphemes.h"
 #include "index/fulltext/WordTagger.h"
 #include "platform/LanguageIdCld2.h"

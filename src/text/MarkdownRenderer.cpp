@@ -1,8 +1,6 @@
 #include "text/MarkdownRenderer.h"
 
-#include <md4c.h>
-
-#include <QByteArray>
+#include "text/MarkdownWalker.h"
 
 #include <vector>
 
@@ -37,7 +35,7 @@ QString schemeOf(const QString& target)
     return head.toLower();
 }
 
-struct RenderState
+struct RenderState : MarkdownWalker
 {
     const MarkdownStyle* style = nullptr;
     AttributedText out;
@@ -54,6 +52,12 @@ struct RenderState
         unsigned next = 1;
     };
     std::vector<List> lists;
+
+    void enterBlock(MD_BLOCKTYPE type, void* detail) override;
+    void leaveBlock(MD_BLOCKTYPE type, void* detail) override;
+    void enterSpan(MD_SPANTYPE type, void* detail) override;
+    void leaveSpan(MD_SPANTYPE type, void* detail) override;
+    void text(MD_TEXTTYPE type, const QString& piece) override;
 
     void startBlock()
     {
@@ -99,44 +103,9 @@ struct RenderState
     }
 };
 
-QString attributeText(const MD_ATTRIBUTE& attribute)
+void RenderState::enterBlock(MD_BLOCKTYPE type, void* detail)
 {
-    return QString::fromUtf8(attribute.text, attribute.size);
-}
-
-QString decodeEntity(const QString& entity)
-{
-    static const QHash<QString, QString> named {
-        { QStringLiteral("&amp;"), QStringLiteral("&") },
-        { QStringLiteral("&lt;"), QStringLiteral("<") },
-        { QStringLiteral("&gt;"), QStringLiteral(">") },
-        { QStringLiteral("&quot;"), QStringLiteral("\"") },
-        { QStringLiteral("&apos;"), QStringLiteral("'") },
-        { QStringLiteral("&nbsp;"), QString(QChar(0xA0)) },
-        { QStringLiteral("&copy;"), QStringLiteral("©") },
-        { QStringLiteral("&mdash;"), QStringLiteral("—") },
-        { QStringLiteral("&ndash;"), QStringLiteral("–") },
-        { QStringLiteral("&hellip;"), QStringLiteral("…") },
-    };
-    if (auto it = named.constFind(entity); it != named.constEnd()) {
-        return *it;
-    }
-    if (entity.startsWith(u"&#")) {
-        bool ok = false;
-        const bool hex = entity.size() > 3 && (entity[2] == u'x' || entity[2] == u'X');
-        const uint code = entity.mid(hex ? 3 : 2, entity.size() - (hex ? 4 : 3)).toUInt(&ok, hex ? 16 : 10);
-        if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-            const char32_t c = code;
-            return QString::fromUcs4(&c, 1);
-        }
-        return QString(QChar(0xFFFD));
-    }
-    return entity;
-}
-
-int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
-{
-    auto* s = static_cast<RenderState*>(userdata);
+    RenderState* s = this;
     switch (type) {
     case MD_BLOCK_UL:
         s->lists.push_back({ false, 1 });
@@ -182,12 +151,11 @@ int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int leaveBlock(MD_BLOCKTYPE type, void*, void* userdata)
+void RenderState::leaveBlock(MD_BLOCKTYPE type, void*)
 {
-    auto* s = static_cast<RenderState*>(userdata);
+    RenderState* s = this;
     switch (type) {
     case MD_BLOCK_UL:
     case MD_BLOCK_OL:
@@ -203,12 +171,11 @@ int leaveBlock(MD_BLOCKTYPE type, void*, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
+void RenderState::enterSpan(MD_SPANTYPE type, void* detail)
 {
-    auto* s = static_cast<RenderState*>(userdata);
+    RenderState* s = this;
     switch (type) {
     case MD_SPAN_EM:
         ++s->italic;
@@ -223,7 +190,7 @@ int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
         ++s->strike;
         break;
     case MD_SPAN_A: {
-        const QString href = attributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href);
+        const QString href = markdownAttributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href);
         s->links.push_back(isSafeLinkTarget(href) ? href : QString());
         break;
     }
@@ -233,12 +200,11 @@ int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int leaveSpan(MD_SPANTYPE type, void*, void* userdata)
+void RenderState::leaveSpan(MD_SPANTYPE type, void*)
 {
-    auto* s = static_cast<RenderState*>(userdata);
+    RenderState* s = this;
     switch (type) {
     case MD_SPAN_EM:
         --s->italic;
@@ -261,31 +227,22 @@ int leaveSpan(MD_SPANTYPE type, void*, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
+void RenderState::text(MD_TEXTTYPE type, const QString& piece)
 {
-    auto* s = static_cast<RenderState*>(userdata);
-    const QString piece = QString::fromUtf8(text, size);
+    RenderState* s = this;
     switch (type) {
-    case MD_TEXT_NULLCHAR:
-        s->out.append(QString(QChar(0xFFFD)), s->attributes());
-        break;
     case MD_TEXT_BR:
         s->out.append(QStringLiteral("\n"), s->attributes());
         break;
     case MD_TEXT_SOFTBR:
         s->out.append(s->style->softBreaksAsLines ? QStringLiteral("\n") : QStringLiteral(" "), s->attributes());
         break;
-    case MD_TEXT_ENTITY:
-        s->out.append(decodeEntity(piece), s->attributes());
-        break;
     default:
         s->out.append(piece, s->attributes());
         break;
     }
-    return 0;
 }
 
 } // namespace markdown_detail
@@ -307,16 +264,7 @@ AttributedText renderMarkdown(const QString& markdown, const MarkdownStyle& styl
     using namespace markdown_detail;
     RenderState state;
     state.style = &style;
-    MD_PARSER parser {};
-    parser.abi_version = 0;
-    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
-    parser.enter_block = enterBlock;
-    parser.leave_block = leaveBlock;
-    parser.enter_span = enterSpan;
-    parser.leave_span = leaveSpan;
-    parser.text = onText;
-    const QByteArray utf8 = markdown.toUtf8();
-    if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &state) != 0) {
+    if (!state.walk(markdown)) {
         return AttributedText(markdown);
     }
     // Code blocks end with their own line break; the text itself does not end with one.

@@ -6,34 +6,10 @@
 #include "platform/SecretStore.h"
 
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
 namespace corvane {
-
-std::optional<QString> extractVideoId(const QString& address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) {
-        print("Invalid URL string");
-        return std::nullopt;
-    }
-    if (!url.hasQuery()) {
-        print("Couldn't create URLComponents from the URL");
-        return std::nullopt;
-    }
-    const QUrlQuery query(url);
-    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (name == u"v") {
-            if (value.isEmpty()) {
-                return std::nullopt;
-            }
-            return value;
-        }
-    }
-    return std::nullopt;
-}
 
 namespace readers_detail {
 

@@ -14,9 +14,6 @@ namespace corvane {
 class HttpClient;
 class SecretStore;
 
-/// The "v" query parameter of a video address; nothing for anything else.
-std::optional<QString> extractVideoId(const QString& address);
-
 /// Error codes of the "transcript" domain.
 enum class TranscriptError
 {

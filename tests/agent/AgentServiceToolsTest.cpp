@@ -59,22 +59,8 @@ const QByteArray helpList = R"([
 
 // ---- DiagramGenerator ----
 
-TEST(DiagramTool, ExtractsTheLastClosedMermaidBlock)
+TEST(DiagramTool, ThePromptAsksForTheKindsCodeOnly)
 {
-    struct Case
-    {
-        QString reply;
-        QString code;
-    };
-    const Case cases[] = {
-        { u"mindmap\n  root"_s, u"mindmap\n  root"_s },
-        { u"Here it is:\n```mermaid\n  pie\n \"A\": 1\n```\nEnjoy"_s, u"pie\n \"A\": 1"_s },
-        { u"```mermaid\ngraph A\n```\n```mermaid\ngraph B\n```"_s, u"graph B"_s },
-        { u"```mermaid\ngraph TD\nA-->B"_s, u"```mermaid\ngraph TD\nA-->B"_s },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ReActDiagramTool::extractMermaidCode(c.reply), c.code) << c.reply.toStdString();
-    }
     EXPECT_EQ(ReActDiagramTool::diagramPrompt(u"A, B"_s, u"mindmap\n"_s),
         u"Create a mindmap code exactly following mermaid diagram syntax for:\n\nA, B\n\nmindmap\n\n\nIMPORTANT: Respond ONLY with the Mermaid diagram code.\nUse only the provided information to generate the diagram.\nDo not include any explanations, prefix, or suffix.\nStart directly with the diagram type."_s);
     // Every instruction's example starts with the kind's header.

@@ -95,7 +95,7 @@ TEST_F(AzureOpenAIProviderTest, ChatUsesTheDeploymentOfThePreferenceAndTheApiKey
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("api-key"), "secret-key");
     EXPECT_EQ(sent[0].header("authorization"), "");
-    expectGolden(describeRequest(sent[0], { "content-type" }), QStringLiteral("azure_stream_request.txt"));
+    expectGoldenRequest(sent[0], "azure-stream-request.json", { "content-type" });
 
     // Without an address nothing is sent, and the send says why.
     auto unaddressed = azure(QString());

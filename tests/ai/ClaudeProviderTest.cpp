@@ -44,8 +44,7 @@ TEST_F(ClaudeProviderTest, StreamedSendCarriesTheSystemPromptApartAndReadsTheEve
     ASSERT_EQ(sent.size(), 1u);
     // The key leaves trimmed, and only in its own header.
     EXPECT_EQ(sent[0].header("x-api-key"), "secret-key");
-    expectGolden(
-        describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_stream_request.txt"));
+    expectGoldenRequest(sent[0], "claude-stream-request.json", { "content-type", "anthropic-version" });
     EXPECT_EQ(provider->history().size(), 4u);
 }
 
@@ -211,10 +210,8 @@ TEST_F(ClaudeProviderTest, ToolCallAndResultTravelAsWholeRedactedTurns)
 
     const std::vector<RecordedRequest> sent = server.requestsTo("POST", QStringLiteral("/v1/messages"));
     ASSERT_EQ(sent.size(), 2u);
-    expectGolden(
-        describeRequest(sent[0], { "content-type", "anthropic-version" }), QStringLiteral("claude_tool_request.txt"));
-    expectGolden(describeRequest(sent[1], { "content-type", "anthropic-version" }),
-        QStringLiteral("claude_tool_result_request.txt"));
+    expectGoldenRequest(sent[0], "claude-tool-request.json", { "content-type", "anthropic-version" });
+    expectGoldenRequest(sent[1], "claude-tool-result-request.json", { "content-type", "anthropic-version" });
     EXPECT_FALSE(sent[0].body.contains("Alice"));
     EXPECT_FALSE(sent[1].body.contains("Alice"));
 

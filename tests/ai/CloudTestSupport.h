@@ -3,57 +3,15 @@
 #include "ai/cloud/CloudProvider.h"
 #include "ai/factory/DynamicAIVM.h"
 
+#include "GoldenRequests.h"
 #include "ProviderTestSupport.h"
 #include "support/AsyncTestSupport.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 namespace corvane::test {
-
-/// A request as the golden files show it: method, path and query, the named headers (secrets are
-/// never named; tests check those apart), then the body as indented JSON (or as it is when it is
-/// not JSON).
-inline QByteArray describeRequest(const RecordedRequest& request, std::initializer_list<const char*> headers)
-{
-    QByteArray out = request.method + ' ' + request.path.toUtf8();
-    if (!request.query.isEmpty()) {
-        out += '?' + request.query.toUtf8();
-    }
-    out += '\n';
-    for (const char* name : headers) {
-        out += QByteArray(name) + ": " + request.header(name) + '\n';
-    }
-    out += '\n';
-    if (request.body.isEmpty()) {
-        return out;
-    }
-    const nlohmann::json body = nlohmann::json::parse(
-        request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
-    out += body.is_discarded() ? request.body : QByteArray::fromStdString(body.dump(2));
-    return out + '\n';
-}
-
-/// Compares with tests/data/ai/cloud/<name>; with CORVANE_UPDATE_GOLDEN=1 in the environment the
-/// file is written instead (review the change before committing it).
-inline void expectGolden(const QByteArray& actual, const QString& name)
-{
-    const QString path = QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/cloud/") + name;
-    if (qEnvironmentVariableIntValue("CORVANE_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(actual);
-        return;
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no golden file " << path.toStdString();
-    EXPECT_EQ(actual.toStdString(), file.readAll().toStdString()) << "golden file " << path.toStdString();
-}
 
 /// The response of a server made for one case of a table: the connection closes after it, so the
 /// server stops at once instead of waiting out the client's keep-alive.

@@ -94,8 +94,7 @@ TEST_F(CorvaneProviderTest, EveryStreamedSendIsSignedOverTheBodyItCarries)
     EXPECT_EQ(sent[0].header("authorization"), "Bearer secret-key");
     EXPECT_EQ(sent[0].header("x-api-key"), "secret-key");
     EXPECT_EQ(sent[0].header("x-signature"), signatureOf(sent[0]));
-    expectGolden(describeRequest(sent[0], { "content-type", "x-timestamp", "x-unique-key" }),
-        QStringLiteral("corvane_stream_request.txt"));
+    expectGoldenRequest(sent[0], "corvane-stream-request.json", { "content-type", "x-timestamp", "x-unique-key" });
     EXPECT_EQ(log.text().find(signingKey.toStdString()), std::string::npos);
     EXPECT_EQ(log.text().find("secret-key"), std::string::npos);
 }
@@ -218,8 +217,8 @@ TEST_F(CorvaneProviderTest, ToolResultFollowsItsCallWithTheCallsId)
 
     const std::vector<RecordedRequest> sent = server.requests();
     ASSERT_EQ(sent.size(), 2u);
-    expectGolden(describeRequest(sent[0], { "content-type" }), QStringLiteral("corvane_tool_request.txt"));
-    expectGolden(describeRequest(sent[1], { "content-type" }), QStringLiteral("corvane_tool_result_request.txt"));
+    expectGoldenRequest(sent[0], "corvane-tool-request.json", { "content-type" });
+    expectGoldenRequest(sent[1], "corvane-tool-result-request.json", { "content-type" });
     const nlohmann::json messages = bodyOf(sent[1])["messages"];
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[2]["tool_calls"][0]["id"], "call_1");

@@ -29,7 +29,7 @@ TEST_F(DeepSeekProviderTest, ChatGoesToItsEndpointWithTheBearerKey)
     const std::vector<RecordedRequest> sent = server.requests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("authorization"), "Bearer secret-key");
-    expectGolden(describeRequest(sent[0], { "content-type", "accept" }), QStringLiteral("deepseek_stream_request.txt"));
+    expectGoldenRequest(sent[0], "deepseek-stream-request.json", { "content-type", "accept" });
     EXPECT_EQ(provider->getModelPreference(),
         (ModelPreference { QStringLiteral("deepseek"), QStringLiteral("deepseek-chat") }));
 }

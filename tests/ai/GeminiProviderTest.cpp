@@ -51,7 +51,7 @@ TEST_F(GeminiProviderTest, StreamedSendKeepsTheKeyOutOfTheAddressAndReadsEveryEv
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("x-goog-api-key"), "secret-key");
     EXPECT_FALSE(sent[0].query.contains(u"key"));
-    expectGolden(describeRequest(sent[0], { "content-type" }), QStringLiteral("gemini_stream_request.txt"));
+    expectGoldenRequest(sent[0], "gemini-stream-request.json", { "content-type" });
     EXPECT_EQ(log.text().find("secret-key"), std::string::npos);
 }
 
@@ -186,8 +186,8 @@ TEST_F(GeminiProviderTest, ToolCallAndResultTravelAsFunctionCallAndResponse)
 
     const std::vector<RecordedRequest> sent = server.requestsTo("POST", wholePath);
     ASSERT_EQ(sent.size(), 2u);
-    expectGolden(describeRequest(sent[0], { "content-type" }), QStringLiteral("gemini_tool_request.txt"));
-    expectGolden(describeRequest(sent[1], { "content-type" }), QStringLiteral("gemini_tool_result_request.txt"));
+    expectGoldenRequest(sent[0], "gemini-tool-request.json", { "content-type" });
+    expectGoldenRequest(sent[1], "gemini-tool-result-request.json", { "content-type" });
     EXPECT_EQ(sent[1].header("x-goog-api-key"), "secret-key");
     EXPECT_EQ(provider->history().size(), 6u);
 }

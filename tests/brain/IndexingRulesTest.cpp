@@ -258,23 +258,7 @@ namespace corvane::indexing_rules_test {
 
 using namespace indexing;
 
-TEST(LinkRulesTest, VideoLinksAndTheirVideos)
-{
-    EXPECT_TRUE(isYouTubeWatchURL(QStringLiteral("https://WWW.YouTube.com/watch?v=AbC123")));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://WWW.YouTube.com/watch?v=AbC123")), QStringLiteral("AbC123"));
-    EXPECT_TRUE(isYouTubeWatchURL(QStringLiteral("https://youtu.be/xyz")));
-    EXPECT_FALSE(isYouTubeWatchURL(QStringLiteral("https://youtu.be/")));
-    EXPECT_FALSE(isYouTubeWatchURL(QStringLiteral("https://example.com/watch?v=1")));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://youtu.be/xyz?t=30")), QStringLiteral("xyz"));
-    EXPECT_EQ(extractYouTubeIDFromShortenedURL(QStringLiteral("https://youtu.be/")), QString());
-    EXPECT_EQ(extractYouTubeIDFromShortenedURL(QStringLiteral("https://YOUTU.BE/xyz")), QStringLiteral("xyz"))
-        << "hosts are case-insensitive in addresses";
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://video.example/play?x=1&v=Q9")), QStringLiteral("Q9"));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://video.example/play")), std::nullopt);
-    EXPECT_TRUE(isYoutubeUrl(QStringLiteral("https://m.youtube.com/")));
-}
-
-TEST(LinkRulesTest, NotePathsAndReplySegments)
+TEST(LinkRulesTest, NotePathsAndTheSynthesisMessage)
 {
     const QString note = QStringLiteral("/Notes/Work/x-coredata://A/ICNote/p1x-coredata://B");
     EXPECT_TRUE(isAppleNotesFile(note));
@@ -284,14 +268,6 @@ TEST(LinkRulesTest, NotePathsAndReplySegments)
         QStringLiteral("notes/Work_123"));
     EXPECT_EQ(extractNoteIDFromCoreDataPath(QStringLiteral("/notes/a.md")), std::nullopt);
 
-    using Kind = ContentSegment::Kind;
-    EXPECT_EQ(extractMermaidDiagrams(QStringLiteral("Intro\n{{mermaid}}\ngraph TD; A-->B\n\nMore text")),
-        (QList<ContentSegment> { { Kind::Text, QStringLiteral("Intro") },
-            { Kind::Mermaid, QStringLiteral("{{mermaid}}\ngraph TD; A-->B") },
-            { Kind::Text, QStringLiteral("More text") } }));
-    EXPECT_EQ(extractMermaidDiagrams(QStringLiteral("{{mermaid}}")),
-        (QList<ContentSegment> { { Kind::Mermaid, QStringLiteral("{{mermaid}}") } }));
-    EXPECT_TRUE(extractMermaidDiagrams(QStringLiteral(" \n\t ")).isEmpty());
     EXPECT_EQ(getSynthesisSystemMessage().size(), 1024);
 }
 

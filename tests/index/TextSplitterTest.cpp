@@ -1,6 +1,5 @@
 #include "index/split/TextSplitter.h"
 #include "IndexTestSupport.h"
-#include "index/split/Graphemes.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +63,6 @@ TEST(RecursiveCharacterTextSplitter, CountsGraphemesNotCodeUnits)
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut[0].size(), 60000);
     EXPECT_EQ(cut[1], QStringLiteral("a\u0301"));
-
-    EXPECT_EQ(graphemes::count(QStringLiteral("ab\r\ncd")), 5);
-    EXPECT_EQ(graphemes::count(QStringLiteral("\U0001F44D\U0001F3FD!")), 2);
 }
 
 TEST(TextSplitter, MergeKeepsOverlapFromThePreviousChunk)

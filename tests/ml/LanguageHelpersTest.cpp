@@ -11,18 +11,6 @@ const QString french
 const QString german = QStringLiteral(
     "Guten Morgen, ich möchte heute Abend einen Tisch für vier Personen in Ihrem Restaurant reservieren.");
 
-TEST(LanguagePrompt, FillsEveryPlaceholderWithTheLanguageOfTheText)
-{
-    const Cld2LanguageIdentifier identifier;
-    EXPECT_EQ(getLanguagePrompt(identifier, QStringLiteral("Reply in {language}. Only {language}."), french),
-        QStringLiteral("Reply in French. Only French."));
-    EXPECT_EQ(getLanguagePrompt(identifier, QStringLiteral("Write it in {language}."), QString()),
-        QStringLiteral("Write it in  the same language."))
-        << "the fallback keeps its leading blank";
-    EXPECT_EQ(
-        getLanguagePrompt(identifier, QStringLiteral("No placeholder."), french), QStringLiteral("No placeholder."));
-}
-
 TEST(LanguageDetection, TheShortDetectorReadsOnlyTheFirstHundredCharacters)
 {
     const Cld2LanguageIdentifier identifier;

@@ -15,14 +15,6 @@
 namespace corvane {
 namespace {
 
-TEST(MessageReadersTest, VideoIdentifiers)
-{
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://www.youtube.com/watch?v=abc123&t=10")), QStringLiteral("abc123"));
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://youtu.be/abc123")), std::nullopt);
-    EXPECT_EQ(extractVideoId(QStringLiteral("not a url")), std::nullopt);
-    EXPECT_EQ(extractVideoId(QStringLiteral("https://www.youtube.com/watch?v=")), std::nullopt);
-}
-
 class TranscriptTest : public ::testing::Test
 {
 protected:

@@ -27,17 +27,8 @@ QCoro::Task<Result<std::optional<QString>>> ChatContentExporter::exportContent(
     if (!type) {
         co_return AppError(u"ExportError"_s, 1, u"This format cannot be exported here."_s);
     }
-    auto running = run(chat::exporterFor(*type, m_environment), std::move(text), std::move(instruction));
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<Result<std::optional<QString>>> ChatContentExporter::run(
-    std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction)
-{
-    // The exporter lives in this frame until its export has ended.
-    auto exporting = exporter->exportText(
-        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), CancelToken());
-    Result<QString> written = co_await std::move(exporting);
+    auto running = chat::exportOnce(*type, m_environment, std::move(text), std::move(instruction), CancelToken());
+    Result<QString> written = co_await std::move(running);
     if (!written) {
         co_return written.error();
     }

@@ -18,9 +18,6 @@ public:
         QString format, QString text, QString instruction) override;
 
 private:
-    static QCoro::Task<Result<std::optional<QString>>> run(
-        std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction);
-
     chat::ExportEnvironment m_environment;
 };
 

@@ -3,6 +3,7 @@
 #include "agent/tools/AgentToolSupport.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "text/MermaidCode.h"
 
 using namespace Qt::StringLiterals;
 
@@ -182,20 +183,6 @@ QString ReActDiagramTool::diagramPrompt(const QString& content, const QString& p
         + u"\n\nIMPORTANT: Respond ONLY with the Mermaid diagram code.\nUse only the provided information to generate the diagram.\nDo not include any explanations, prefix, or suffix.\nStart directly with the diagram type."_s;
 }
 
-QString ReActDiagramTool::extractMermaidCode(const QString& reply)
-{
-    const QString open = u"```mermaid"_s;
-    const qsizetype start = reply.lastIndexOf(open);
-    if (start >= 0) {
-        const qsizetype codeStart = start + open.size();
-        const qsizetype end = reply.indexOf(u"```"_s, codeStart);
-        if (end >= 0) {
-            return reply.mid(codeStart, end - codeStart).trimmed();
-        }
-    }
-    return reply;
-}
-
 QCoro::Task<Result<ReActToolResult>> ReActDiagramTool::execute(DiagramInput input, StatusSink* status)
 {
     const QString type = input.diagramType.toLower();
@@ -220,7 +207,7 @@ QCoro::Task<Result<ReActToolResult>> ReActDiagramTool::execute(DiagramInput inpu
         const QString reply = co_await provider->sendMessage(diagramPrompt(input.content, instructions->second));
         const QString code = extractMermaidCode(reply);
         print(u"DiagramGenerator: "_s + type + u", "_s + QString::number(code.size()) + u" characters"_s);
-        co_return ReActToolResult { code.contains(u"{{mermaid}}"_s) ? code : u"{{mermaid}}"_s + code, std::nullopt };
+        co_return ReActToolResult { code.contains(mermaidMarker) ? code : mermaidMarker + code, std::nullopt };
     } catch (const AppException& e) {
         co_return ReActToolResult { u"Error generating diagram: "_s + e.error().message(), std::nullopt };
     }

@@ -35,8 +35,6 @@ public:
     /// The instructions and the prompt suffix of a lower-cased kind; nothing for an unknown kind.
     static std::optional<std::pair<QString, QString>> getDiagramInstructions(const QString& type);
     static QString diagramPrompt(const QString& content, const QString& promptSuffix);
-    /// The code of the last "```mermaid" block, trimmed; the whole reply when there is no closed one.
-    static QString extractMermaidCode(const QString& reply);
 
 protected:
     QCoro::Task<Result<ReActToolResult>> execute(DiagramInput input, StatusSink* status) override;

@@ -5,10 +5,10 @@
 #include "brain/indexing/DocumentParsers.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -47,19 +47,6 @@ Result<QStringList> requiredStringList(const Json& object, const char* key)
     return list;
 }
 
-QStringList graphemes(const QString& text)
-{
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        out << text.mid(start, end - start);
-        start = end;
-    }
-    return out;
-}
-
 bool isWhiteGrapheme(const QString& grapheme)
 {
     return !grapheme.isEmpty() && std::all_of(grapheme.begin(), grapheme.end(), [](QChar c) { return c.isSpace(); });
@@ -79,7 +66,7 @@ QStringList splitAtEachSpace(const QStringList& characters)
     return pieces;
 }
 
-QString firstGraphemes(const QStringList& characters, qint64 count)
+QString joinedFirst(const QStringList& characters, qint64 count)
 {
     QString out;
     for (qsizetype i = 0; i < characters.size() && i < count; ++i) {
@@ -210,7 +197,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         if (outcome.parsed() && !outcome.text.isEmpty()) {
             QString text = outcome.text;
             if (text.size() > m_policy.maxTextCharacters) {
-                text = graphemePrefix(text, m_policy.maxTextCharacters) + u"... [content truncated, showing first "_s
+                text = firstGraphemes(text, m_policy.maxTextCharacters) + u"... [content truncated, showing first "_s
                     + QString::number(m_policy.maxTextCharacters) + u" characters]"_s;
             }
             entries << u"Content from "_s + path + u":\n\n"_s + text;
@@ -294,7 +281,7 @@ QString ReActTextSummarizerTool::summarize(const QString& text, qint64 maxLength
     sentences << current.trimmed();
     sentences.removeAll(QString());
     if (sentences.isEmpty()) {
-        return u"Summary: "_s + firstGraphemes(characters, limit) + u"..."_s;
+        return u"Summary: "_s + joinedFirst(characters, limit) + u"..."_s;
     }
     QHash<QString, int> frequencies;
     for (const QString& word : splitAtEachSpace(characters)) {
@@ -321,7 +308,7 @@ QString ReActTextSummarizerTool::summarize(const QString& text, qint64 maxLength
     }
     const QStringList joined = graphemes(chosen.join(u". "_s));
     if (joined.size() > limit) {
-        return u"Summary: "_s + firstGraphemes(joined, limit) + u"..."_s;
+        return u"Summary: "_s + joinedFirst(joined, limit) + u"..."_s;
     }
     return u"Summary: "_s + joined.join(QString());
 }

@@ -3,6 +3,7 @@
 #include "agent/AgentTextHelpers.h"
 #include "agent/ReActStreamFormatter.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "index/document/Document.h"
 
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ QString hostLabel(const QString& address)
 QString cut(const QString& text, qint64 limit)
 {
     const qint64 bounded = std::max<qint64>(0, limit);
-    const QString head = graphemePrefix(text, bounded);
+    const QString head = firstGraphemes(text, bounded);
     if (head.size() == text.size()) {
         return text;
     }
@@ -319,7 +320,7 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
         searchText += u" site:"_s + *input.siteFilter;
     }
     co_await sendAction(
-        status, std::nullopt, 0, wanted, u"Searching web for '"_s + graphemePrefix(query, 30) + u"...'"_s);
+        status, std::nullopt, 0, wanted, u"Searching web for '"_s + firstGraphemes(query, 30) + u"...'"_s);
     Result<QList<SearchHit>> hits = co_await m_access.search(searchText);
     if (!hits.ok()) {
         co_return ReActToolResult { u"Error performing web search: "_s + hits.error().message(), std::nullopt };

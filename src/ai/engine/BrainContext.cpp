@@ -1,10 +1,10 @@
 #include "ai/engine/BrainContext.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WebContext.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "foundation/DebugLog.h"
+#include "index/segments/TokenEstimate.h"
 #include "store/BrainRecords.h"
 #include "text/StringHelpers.h"
 

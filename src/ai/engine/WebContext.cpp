@@ -1,7 +1,7 @@
 #include "ai/engine/WebContext.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "foundation/DebugLog.h"
+#include "index/segments/TokenEstimate.h"
 
 #include <QTextBoundaryFinder>
 

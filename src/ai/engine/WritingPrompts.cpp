@@ -98,6 +98,7 @@ QString languagePrompt(
                 if (locale.language() == spoken.language()) {
                     name = spoken.nativeLanguageName();
                 }
+                print("FOUND LANG", name);
             }
         }
     }

@@ -1,12 +1,12 @@
 #include "ai/offline/LocalChatEngine.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <QCoro/QCoroTimer>
 
@@ -27,16 +27,6 @@ quint64 stableHash(const QByteArray& bytes)
         hash *= 1099511628211ULL;
     }
     return hash;
-}
-
-qint64 characters(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qint64 count = 0;
-    while (finder.toNextBoundary() >= 0) {
-        ++count;
-    }
-    return count;
 }
 
 bool looksLikeStaleCache(const QString& description)
@@ -578,7 +568,7 @@ std::vector<wire::Message> LocalChatEngine::history() const
 
 qint64 LocalChatEngine::estimateTokenCount(const QString& text)
 {
-    return characters(text) / 4;
+    return graphemeCount(text) / 4;
 }
 
 std::vector<wire::Message> LocalChatEngine::truncateHistory(
@@ -587,7 +577,7 @@ std::vector<wire::Message> LocalChatEngine::truncateHistory(
     std::vector<wire::Message> kept;
     qint64 total = 0;
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        total += characters(it->role + QStringLiteral(": ") + it->content) / 4;
+        total += graphemeCount(it->role + QStringLiteral(": ") + it->content) / 4;
         if (total > targetTokens) {
             break;
         }
@@ -603,7 +593,7 @@ QString LocalChatEngine::preparePromptWithHistory(const QString& prompt)
         lines << message.role + QStringLiteral(": ") + message.content;
     }
     const qint64 historyTokens = estimateTokenCount(lines.join(u'\n'));
-    const qint64 budget = m_contextWindow - characters(prompt) / 4 - m_maxTokens;
+    const qint64 budget = m_contextWindow - graphemeCount(prompt) / 4 - m_maxTokens;
     if (budget < historyTokens) {
         m_history = truncateHistory(m_history, budget);
     }

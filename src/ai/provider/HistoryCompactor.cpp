@@ -1,11 +1,10 @@
 #include "ai/provider/HistoryCompactor.h"
 
-#include "ai/engine/TokenEstimate.h"
-
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Result.h"
 #include "foundation/UsageLog.h"
+#include "index/segments/TokenEstimate.h"
 #include "platform/LanguageId.h"
 
 #include <QRegularExpression>

@@ -2,10 +2,9 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Regex.h"
 #include "text/ModelReplyText.h"
-
-#include <QTextBoundaryFinder>
 
 #include <nlohmann/json.hpp>
 
@@ -225,21 +224,6 @@ bool isBlank(const std::optional<QString>& text)
     return !text || text->trimmed().isEmpty();
 }
 
-QString leadingGraphemes(const QString& text, qsizetype count, bool* cut)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++seen == count) {
-            const qsizetype end = finder.position();
-            *cut = end < text.size();
-            return text.left(end);
-        }
-    }
-    *cut = false;
-    return text;
-}
-
 /// One plain request on a fresh copy of the caller's provider; redaction applies as to any
 /// prompt (the copy keeps the caller's brain for its policy).
 QCoro::Task<QString> ask(std::shared_ptr<BaseAIProvider> provider, QString system, QString user)
@@ -398,9 +382,9 @@ QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& 
         const MessageRow& row = history[i];
         turns += QStringLiteral("User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
         if (row.responseText && !row.responseText->isEmpty()) {
-            bool cut = false;
-            QString reply = classifier_detail::leadingGraphemes(stripThinkingTags(*row.responseText), 2500, &cut);
-            if (cut) {
+            const QString whole = stripThinkingTags(*row.responseText);
+            QString reply = firstGraphemes(whole, 2500);
+            if (reply.size() < whole.size()) {
                 reply += QStringLiteral("...");
             }
             turns += QStringLiteral("Assistant: ") + reply + u'\n';

@@ -1,6 +1,5 @@
 #include "assistant/actions/BrainActions.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "assistant/queries/BrainLookup.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"

@@ -1,7 +1,7 @@
 #include "assistant/actions/SupportActions.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "assistant/actions/SupportClient.h"
+#include "foundation/Graphemes.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/UsageLog.h"
 

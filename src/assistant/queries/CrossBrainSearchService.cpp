@@ -1,11 +1,11 @@
 #include "assistant/queries/CrossBrainSearchService.h"
 
-#include "ai/engine/TokenEstimate.h"
 #include "brain/BrainItemHub.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "index/fulltext/BM25.h"
+#include "index/segments/TokenEstimate.h"
 #include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"

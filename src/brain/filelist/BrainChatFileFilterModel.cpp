@@ -4,6 +4,7 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
 
@@ -75,7 +76,7 @@ using namespace file_filter_detail;
 QString filterTileName(const QString& pathOrTitle)
 {
     const QString last = pathOrTitle.section(u'/', -1);
-    const QStringList characters = graphemesOf(last);
+    const QStringList characters = graphemes(last);
     if (characters.size() < 25) {
         return last;
     }

@@ -2,11 +2,11 @@
 
 #include "brain/BrainFileGraph.h"
 #include "brain/indexing/FileTypeRules.h"
+#include "foundation/Graphemes.h"
 #include "text/StringHelpers.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace corvane::filelist {
@@ -19,19 +19,6 @@ QString pluralS(qint64 n)
 }
 
 } // namespace filelist_rules_detail
-
-QStringList graphemesOf(const QString& text)
-{
-    QStringList pieces;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        pieces.append(text.mid(start, end - start));
-        start = end;
-    }
-    return pieces;
-}
 
 QString tabLabel(FilterBrainFileStatus status)
 {
@@ -179,7 +166,7 @@ QString shortError(const QString& errorMsg)
 {
     const QStringList words = errorMsg.split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 2) {
-        const QStringList characters = graphemesOf(errorMsg);
+        const QStringList characters = graphemes(errorMsg);
         QString head = characters.mid(0, 10).join(QString());
         if (characters.size() > 10) {
             head += QStringLiteral("...");
@@ -227,7 +214,7 @@ QString displayNameOf(const QString& pathOrAddress)
         }
         name = trimmed.section(u'/', -1);
     }
-    const QStringList characters = graphemesOf(name);
+    const QStringList characters = graphemes(name);
     if (characters.size() >= 30) {
         return characters.mid(0, 13).join(QString()) + QStringLiteral("......")
             + characters.mid(characters.size() - 13).join(QString());

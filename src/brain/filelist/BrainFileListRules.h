@@ -93,9 +93,6 @@ QString shortError(const QString& errorMsg);
 /// "5 minutes ago", "1 hour ago", "3 days ago": truncated to whole units.
 QString timeAgoString(const QDateTime& from, const QDateTime& now);
 
-/// The text split into user-perceived characters (grapheme clusters).
-QStringList graphemesOf(const QString& text);
-
 /// A display name of a stored path or address: host and path for a web address, the last path
 /// component otherwise; 30 characters or more keep the first and last 13 around "......".
 QString displayNameOf(const QString& pathOrAddress);

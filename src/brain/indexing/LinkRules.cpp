@@ -1,58 +1,12 @@
 #include "brain/indexing/LinkRules.h"
 
-#include "foundation/DebugLog.h"
-#include "text/MessageReaders.h"
-
 #include <QUrl>
 
 namespace corvane::indexing {
 
 namespace {
 const QString linkNoteMarker = QStringLiteral("x-coredata://");
-const QString diagramMarker = QStringLiteral("{{mermaid}}");
 } // namespace
-
-bool isYoutubeUrl(const QString& link)
-{
-    const QString lower = link.toLower();
-    return lower.contains(u"youtube") || lower.contains(videoShortLinkHost);
-}
-
-bool isYouTubeWatchURL(const QString& link)
-{
-    const QString lower = link.toLower();
-    if (lower.contains(u"watch?v=") && lower.contains(videoSiteDomain)) {
-        print("[YouTube Detection] Matched regular YouTube URL");
-        return true;
-    }
-    if (lower.contains(videoShortLinkHost + u'/')) {
-        const QUrl url(lower);
-        if (url.isValid() && url.path().size() > 1) {
-            print("[YouTube Detection] Matched shortened YouTube URL");
-            return true;
-        }
-    }
-    print("[YouTube Detection] URL is NOT a YouTube watch URL");
-    return false;
-}
-
-std::optional<QString> extractYouTubeIDFromShortenedURL(const QString& link)
-{
-    const QUrl url(link);
-    if (!url.isValid() || url.host() != videoShortLinkHost || url.path().isEmpty()) {
-        return std::nullopt;
-    }
-    // The path of a parsed address never holds its query; "?" can only come from an encoded one.
-    return url.path().mid(1).section(u'?', 0, 0);
-}
-
-std::optional<QString> extractVideoId(const QString& link)
-{
-    if (std::optional<QString> shortened = extractYouTubeIDFromShortenedURL(link)) {
-        return shortened;
-    }
-    return corvane::extractVideoId(link);
-}
 
 bool isAppleNotesFile(const QString& path)
 {
@@ -105,29 +59,6 @@ QString getSynthesisSystemMessage()
         "If the context doesn't contain enough information to form a reasonable synthesis, explain what specific "
         "information would be needed.\n"
         "Do not hallucinate or add external knowledge. Provide well-articulated, insightful responses.");
-}
-
-QList<ContentSegment> extractMermaidDiagrams(const QString& reply)
-{
-    QList<ContentSegment> segments;
-    QString rest = reply;
-    while (!rest.isEmpty()) {
-        const qsizetype marker = rest.indexOf(diagramMarker);
-        if (marker < 0) {
-            if (const QString text = rest.trimmed(); !text.isEmpty()) {
-                segments.append({ ContentSegment::Kind::Text, text });
-            }
-            break;
-        }
-        if (const QString before = rest.left(marker).trimmed(); !before.isEmpty()) {
-            segments.append({ ContentSegment::Kind::Text, before });
-        }
-        const qsizetype blank = rest.indexOf(QStringLiteral("\n\n"), marker + diagramMarker.size());
-        const qsizetype end = blank < 0 ? rest.size() : blank;
-        segments.append({ ContentSegment::Kind::Mermaid, rest.mid(marker, end - marker).trimmed() });
-        rest = blank < 0 ? QString() : rest.mid(end);
-    }
-    return segments;
 }
 
 } // namespace corvane::indexing

@@ -7,19 +7,6 @@
 
 namespace corvane::indexing {
 
-/// The video site the link rules know, and its short-link host.
-inline const QString videoSiteDomain = QStringLiteral("youtube.com");
-inline const QString videoShortLinkHost = QStringLiteral("youtu.be");
-
-/// Any link that names the video site or its short-link host.
-bool isYoutubeUrl(const QString& link);
-/// A watch link ("watch?v=" on the site, in any letter case) or a short link with a path.
-bool isYouTubeWatchURL(const QString& link);
-/// The video of a short link (its path without the leading "/", cut at "?"); nothing for any other link.
-std::optional<QString> extractYouTubeIDFromShortenedURL(const QString& link);
-/// The video of a short link, else the first "v" query item of any link, as written.
-std::optional<QString> extractVideoId(const QString& link);
-
 /// A brain file that stands for a note of the notes application.
 bool isAppleNotesFile(const QString& path);
 /// From the first "x-coredata://" to the end; nothing without the marker.
@@ -30,21 +17,5 @@ QString extractDirectoryPathFromAppleNotesPath(const QString& path);
 
 /// The fixed instructions of a brain chat for questions about themes and insights.
 QString getSynthesisSystemMessage();
-
-/// One piece of a reply prepared for display: ordinary text, or one diagram from its "{{mermaid}}"
-/// marker to the next blank line.
-struct ContentSegment
-{
-    enum class Kind
-    {
-        Text,
-        Mermaid,
-    };
-    Kind kind = Kind::Text;
-    QString text;
-    bool operator==(const ContentSegment&) const = default;
-};
-/// The reply cut into text and diagram segments, in order; trimmed, never an empty text segment.
-QList<ContentSegment> extractMermaidDiagrams(const QString& reply);
 
 } // namespace corvane::indexing

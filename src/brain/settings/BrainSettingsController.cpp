@@ -6,6 +6,7 @@
 #include "brain/settings/BrainSettingsRules.h"
 #include "brain/settings/OfflineModelReadiness.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
@@ -148,7 +149,7 @@ QString BrainSettingsController::setName(const QString& name)
     if (!m_creating) {
         return draft.get().name;
     }
-    const QString kept = brainsettings::truncateGraphemes(name, brainsettings::maxNameLength);
+    const QString kept = firstGraphemes(name, brainsettings::maxNameLength);
     draft.update([&kept](BrainDraft& d) { d.name = kept; });
     return kept;
 }

@@ -1,6 +1,6 @@
 #include "brain/settings/BrainSettingsRules.h"
 
-#include <QTextBoundaryFinder>
+#include "foundation/Graphemes.h"
 
 #include <algorithm>
 
@@ -26,22 +26,6 @@ QStringList cleanIgnoreList(const QString& text)
         }
     }
     return entries;
-}
-
-QString truncateGraphemes(const QString& text, int maxCharacters)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype position = 0;
-    while (count < maxCharacters) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) {
-            return text;
-        }
-        position = next;
-        ++count;
-    }
-    return text.left(position);
 }
 
 bool hasLetterOrDigit(const QString& name)

@@ -17,10 +17,6 @@ inline constexpr int maxNameLength = 30;
 /// from both ends, empty lines dropped, order and duplicates kept.
 QStringList cleanIgnoreList(const QString& text);
 
-/// The first `maxCharacters` grapheme clusters of `text`, so a cut never splits an accent from its
-/// letter or an emoji sequence.
-QString truncateGraphemes(const QString& text, int maxCharacters);
-
 /// Whether a name holds at least one letter or digit, in any script.
 bool hasLetterOrDigit(const QString& name);
 

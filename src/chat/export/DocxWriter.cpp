@@ -2,12 +2,12 @@
 
 #include "chat/export/Exporter.h"
 #include "text/MarkdownRenderer.h"
+#include "text/MarkdownWalker.h"
 
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
-#include <md4c.h>
 #include <zip.h>
 
 namespace corvane::chat {
@@ -44,60 +44,19 @@ QString xmlEscaped(QStringView text)
     return out;
 }
 
-QString entityText(const QString& entity)
-{
-    static const QList<std::pair<QString, QString>> named { { QStringLiteral("&amp;"), QStringLiteral("&") },
-        { QStringLiteral("&lt;"), QStringLiteral("<") }, { QStringLiteral("&gt;"), QStringLiteral(">") },
-        { QStringLiteral("&quot;"), QStringLiteral("\"") }, { QStringLiteral("&nbsp;"), QString(QChar(0xA0)) } };
-    for (const auto& [name, value] : named) {
-        if (entity == name) {
-            return value;
-        }
-    }
-    if (entity.startsWith(QStringLiteral("&#"))) {
-        bool ok = false;
-        const QStringView digits = QStringView(entity).mid(2, entity.size() - 3);
-        const uint code = digits.startsWith(u'x') || digits.startsWith(u'X') ? digits.mid(1).toUInt(&ok, 16)
-                                                                             : digits.toUInt(&ok, 10);
-        if (ok && code > 0 && code <= 0x10FFFF) {
-            return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-        }
-    }
-    return entity;
-}
-
 /// Builds document.xml's body from md4c's events.
-class BodyBuilder
+class BodyBuilder : public MarkdownWalker
 {
 public:
     QString body;
     QStringList links;
 
-    static int enterBlock(MD_BLOCKTYPE type, void* detail, void* self)
-    {
-        static_cast<BodyBuilder*>(self)->enter(type, detail);
-        return 0;
-    }
-    static int leaveBlock(MD_BLOCKTYPE type, void*, void* self)
-    {
-        static_cast<BodyBuilder*>(self)->leave(type);
-        return 0;
-    }
-    static int enterSpan(MD_SPANTYPE type, void* detail, void* self)
-    {
-        static_cast<BodyBuilder*>(self)->span(type, detail, true);
-        return 0;
-    }
-    static int leaveSpan(MD_SPANTYPE type, void* detail, void* self)
-    {
-        static_cast<BodyBuilder*>(self)->span(type, detail, false);
-        return 0;
-    }
-    static int text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self)
-    {
-        static_cast<BodyBuilder*>(self)->addText(type, QString::fromUtf8(text, qsizetype(size)));
-        return 0;
-    }
+protected:
+    void enterBlock(MD_BLOCKTYPE type, void* detail) override { enter(type, detail); }
+    void leaveBlock(MD_BLOCKTYPE type, void*) override { leave(type); }
+    void enterSpan(MD_SPANTYPE type, void* detail) override { span(type, detail, true); }
+    void leaveSpan(MD_SPANTYPE type, void* detail) override { span(type, detail, false); }
+    void text(MD_TEXTTYPE type, const QString& text) override { addText(type, text); }
 
 private:
     struct ListLevel
@@ -230,7 +189,7 @@ private:
         case MD_SPAN_A:
             if (entering) {
                 const auto* a = static_cast<MD_SPAN_A_DETAIL*>(detail);
-                const QString target = QString::fromUtf8(a->href.text, qsizetype(a->href.size));
+                const QString target = markdownAttributeText(a->href);
                 openParagraph();
                 if (isSafeLinkTarget(target)) {
                     links.append(target);
@@ -256,9 +215,6 @@ private:
             return;
         case MD_TEXT_SOFTBR:
             run(QStringLiteral(" "));
-            return;
-        case MD_TEXT_ENTITY:
-            run(entityText(text));
             return;
         case MD_TEXT_NULLCHAR:
             return;
@@ -436,16 +392,7 @@ Result<QByteArray> zipParts(const QList<std::pair<QString, QByteArray>>& parts)
 Result<QByteArray> markdownDocx(const QString& markdown, const DocxOptions& options)
 {
     BodyBuilder builder;
-    MD_PARSER parser {};
-    parser.abi_version = 0;
-    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
-    parser.enter_block = &BodyBuilder::enterBlock;
-    parser.leave_block = &BodyBuilder::leaveBlock;
-    parser.enter_span = &BodyBuilder::enterSpan;
-    parser.leave_span = &BodyBuilder::leaveSpan;
-    parser.text = &BodyBuilder::text;
-    const QByteArray source = markdown.toUtf8();
-    if (md_parse(source.constData(), MD_SIZE(source.size()), &parser, &builder) != 0) {
+    if (!builder.walk(markdown)) {
         return AppError(
             exportErrorDomain, int(ExportError::RenderFailed), QStringLiteral("The text could not be read."));
     }

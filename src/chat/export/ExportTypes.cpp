@@ -1,8 +1,7 @@
 #include "chat/export/ExportTypes.h"
 
 #include "chat/render/ReplySegments.h"
-
-#include <QTextBoundaryFinder>
+#include "foundation/Graphemes.h"
 
 namespace corvane::chat {
 
@@ -95,16 +94,6 @@ QString fileExtension(ExportType type)
 QString removeThinkingBlocks(const QString& text)
 {
     return cleanedReplyText(text).trimmed();
-}
-
-QString leadingCharacters(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype taken = 0;
-    while (taken < count && finder.toNextBoundary() != -1) {
-        ++taken;
-    }
-    return taken < count ? text : text.left(finder.position());
 }
 
 } // namespace corvane::chat

@@ -33,7 +33,4 @@ QString fileExtension(ExportType type);
 /// each ending at the first closing tag), trimmed; an opening tag without a closing one stays.
 QString removeThinkingBlocks(const QString& text);
 
-/// The first `count` user-perceived characters of the text.
-QString leadingCharacters(const QString& text, qsizetype count);
-
 } // namespace corvane::chat

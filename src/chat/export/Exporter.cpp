@@ -4,6 +4,7 @@
 #include "chat/export/KeynoteExporter.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/SafePath.h"
 #include "foundation/Tasks.h"
 #include "platform/PdfDocumentWriter.h"
@@ -48,7 +49,7 @@ QString Exporter::rewritePrompt(const QString& text, const QString& instruction)
 
 QString Exporter::baseName(const QString& source)
 {
-    return sanitizedFileName(leadingCharacters(source, nameCharacters));
+    return sanitizedFileName(firstGraphemes(source, nameCharacters));
 }
 
 Result<QString> Exporter::writeUnique(
@@ -169,7 +170,7 @@ Exporter::Renderer DOCXExporter::renderer(QString cleaned) const
         const QString plain = renderedPlainText(cleaned);
         DocxOptions options;
         options.author = QStringLiteral("Corvane");
-        options.title = leadingCharacters(plain, titleCharacters);
+        options.title = firstGraphemes(plain, titleCharacters);
         Result<QByteArray> docx = markdownDocx(cleaned, options);
         if (!docx) {
             return docx.error();
@@ -193,6 +194,16 @@ std::unique_ptr<Exporter> exporterFor(ExportType type, const ExportEnvironment& 
         return std::make_unique<KeynoteExporter>(environment);
     }
     return std::make_unique<TextExporter>(environment);
+}
+
+QCoro::Task<Result<QString>> exportOnce(
+    ExportType type, ExportEnvironment environment, QString text, QString instruction, CancelToken token)
+{
+    // The exporter lives in this frame until its export has ended.
+    const std::unique_ptr<Exporter> exporter = exporterFor(type, environment);
+    auto exporting = exporter->exportText(
+        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), std::move(token));
+    co_return co_await std::move(exporting);
 }
 
 } // namespace corvane::chat

@@ -86,7 +86,7 @@ public:
 
     /// The rewrite prompt: the instruction, ". Use markdown formatting when required.\n\n", the text.
     static QString rewritePrompt(const QString& text, const QString& instruction);
-    /// `leadingCharacters(source, 25)` made a safe file name.
+    /// `firstGraphemes(source, 25)` made a safe file name.
     static QString baseName(const QString& source);
     /// Writes `bytes` as `base` + `extension` in `folder` (made when missing), choosing "base (2)",
     /// "base (3)", … when the name is taken. The path written, or the failure (no file then).
@@ -158,6 +158,12 @@ protected:
 
 /// The exporter of a format, new for each call.
 std::unique_ptr<Exporter> exporterFor(ExportType type, const ExportEnvironment& environment);
+
+/// Writes `text` once in the format, as the agent's and the workflows' export tools do: with the
+/// user's instruction when there is one, the exporter kept alive until its export has ended. The
+/// path of the written file.
+QCoro::Task<Result<QString>> exportOnce(
+    ExportType type, ExportEnvironment environment, QString text, QString instruction, CancelToken token);
 
 /// The plain text of rendered Markdown (what a reader sees), for file names and titles.
 QString renderedPlainText(const QString& markdown);

@@ -1,6 +1,7 @@
 #include "chat/export/KeynoteExporter.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 #include "platform/LanguageId.h"
@@ -81,7 +82,7 @@ QString KeynoteExporter::languageName(const QString& text) const
     if (!m_environment.language) {
         return {};
     }
-    const std::optional<QString> code = m_environment.language->dominantLanguage(leadingCharacters(text, 100));
+    const std::optional<QString> code = m_environment.language->dominantLanguage(firstGraphemes(text, 100));
     if (!code) {
         return {};
     }

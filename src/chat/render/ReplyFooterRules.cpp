@@ -13,17 +13,6 @@ namespace corvane::chat {
 
 namespace footer_detail {
 
-/// The first `count` grapheme clusters of the text.
-QString leadingGraphemes(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype taken = 0;
-    while (taken < count && finder.toNextBoundary() >= 0) {
-        ++taken;
-    }
-    return taken < count ? text : text.left(finder.position());
-}
-
 QString trailingGraphemes(const QString& text, qsizetype count)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -92,7 +81,7 @@ QString contextCardTitle(const QString& title)
     if (graphemeCount(title) <= 25) {
         return title;
     }
-    return footer_detail::leadingGraphemes(title, 22) + QStringLiteral("...");
+    return firstGraphemes(title, 22) + QStringLiteral("...");
 }
 
 QString shortenFilename(const QString& fileName)
@@ -103,8 +92,7 @@ QString shortenFilename(const QString& fileName)
     if (graphemeCount(base) <= 25) {
         return base;
     }
-    return footer_detail::leadingGraphemes(base, 10) + QStringLiteral("...")
-        + footer_detail::trailingGraphemes(base, 12);
+    return firstGraphemes(base, 10) + QStringLiteral("...") + footer_detail::trailingGraphemes(base, 12);
 }
 
 FileBadgeColor fileBadgeColor(const QString& path)

@@ -8,33 +8,6 @@
 
 namespace corvane::chat {
 
-QList<ContentSegment> extractMermaidDiagrams(const QString& text)
-{
-    QList<ContentSegment> pieces;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype marker = text.indexOf(mermaidMarker, at);
-        if (marker < 0) {
-            const QString rest = text.mid(at).trimmed();
-            if (!rest.isEmpty()) {
-                pieces.append({ false, rest });
-            }
-            break;
-        }
-        const QString before = text.mid(at, marker - at).trimmed();
-        if (!before.isEmpty()) {
-            pieces.append({ false, before });
-        }
-        qsizetype end = text.indexOf(QStringLiteral("\n\n"), marker + mermaidMarker.size());
-        if (end < 0) {
-            end = text.size();
-        }
-        pieces.append({ true, text.mid(marker, end - marker).trimmed() });
-        at = end;
-    }
-    return pieces;
-}
-
 namespace segments_detail {
 
 /// Takes complete blocks between the markers out of `text` in one pass, collecting their inner

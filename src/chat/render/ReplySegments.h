@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/MessageRow.h"
+#include "text/MermaidCode.h"
 #include "text/ModelReplyText.h"
 
 #include <QList>
@@ -42,21 +43,6 @@ struct MessageSegmentMD
         return { QUuid::createUuid(), { kind, {} }, std::move(content) };
     }
 };
-
-/// A piece of text around diagram markers: prose, or a diagram with its "{{mermaid}}" marker.
-struct ContentSegment
-{
-    bool isMermaid = false;
-    QString text;
-
-    bool operator==(const ContentSegment&) const = default;
-};
-
-inline const QString mermaidMarker = QStringLiteral("{{mermaid}}");
-
-/// The text cut at diagram markers, in order of appearance; a diagram runs from its marker to the
-/// next blank line (or the end). Pieces are trimmed; empty prose is left out.
-QList<ContentSegment> extractMermaidDiagrams(const QString& text);
 
 /// The thinking blocks of a reply and what is left: first the inner texts of the
 /// "<Thinking>" blocks, then the "<ThinkingJSON>" blocks whole (markers included, so the thinking

@@ -1,7 +1,7 @@
 #include "index/split/TextSplitter.h"
 
 #include "foundation/DebugLog.h"
-#include "index/split/Graphemes.h"
+#include "foundation/Graphemes.h"
 
 #include <QUuid>
 
@@ -34,7 +34,7 @@ QStringList TextSplitter::_merge_splits(const QStringList& pieces, const QString
     QList<qsizetype> lengths;
     lengths.reserve(pieces.size());
     for (const QString& piece : pieces) {
-        lengths.append(graphemes::count(piece));
+        lengths.append(graphemeCount(piece));
     }
     return mergeCounted(pieces, lengths, separator);
 }
@@ -42,7 +42,7 @@ QStringList TextSplitter::_merge_splits(const QStringList& pieces, const QString
 QStringList TextSplitter::mergeCounted(
     const QStringList& pieces, const QList<qsizetype>& lengths, const QString& separator) const
 {
-    const qsizetype sepLen = graphemes::count(separator);
+    const qsizetype sepLen = graphemeCount(separator);
     QStringList chunks;
     // The current chunk is the window [first, end) of `pieces`; `total` is its joined length.
     qsizetype first = 0;
@@ -136,7 +136,7 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
         if (text.contains(candidate)) {
             chosen = candidate;
             finer = separators.mid(i + 1);
-            print("text contains", graphemes::count(candidate), "new_separators", finer);
+            print("text contains", graphemeCount(candidate), "new_separators", finer);
             break;
         }
     }
@@ -154,7 +154,7 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
         goodLengths.clear();
     };
     for (const QString& piece : pieces) {
-        const qsizetype length = graphemes::count(piece);
+        const qsizetype length = graphemeCount(piece);
         if (length < _chunk_size) {
             good.append(piece);
             goodLengths.append(length);
@@ -171,7 +171,7 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
             print(QStringLiteral("Warning: String of length ") + QString::number(length)
                 + QStringLiteral(" exceeds character limit of ") + QString::number(maxCharacterLimit)
                 + QStringLiteral(". Force splitting into chunks."));
-            const QStringList cut = graphemes::cut(piece, maxCharacterLimit);
+            const QStringList cut = graphemeChunks(piece, maxCharacterLimit);
             final.append(cut);
             print(QStringLiteral("Split into ") + QString::number(cut.size()) + QStringLiteral(" chunks"));
         }

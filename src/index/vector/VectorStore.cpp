@@ -1,12 +1,12 @@
 #include "index/vector/VectorStore.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/BM25.h"
-#include "index/split/Graphemes.h"
 
 #include <QScopeGuard>
 
@@ -260,9 +260,9 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
 QString embeddingTextFor(const Document& chunk)
 {
     QString text = chunk.contextText().isEmpty() ? chunk.text() : chunk.contextText() + u'\n' + chunk.text();
-    if (graphemes::count(text) > charCap) {
+    if (graphemeCount(text) > charCap) {
         print("Text is too long, protecting it to 1.5k chars");
-        text = graphemes::cut(text, charCap).first() + QStringLiteral("...");
+        text = graphemeChunks(text, charCap).first() + QStringLiteral("...");
     }
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);

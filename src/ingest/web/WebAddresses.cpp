@@ -1,8 +1,5 @@
 #include "ingest/web/WebAddresses.h"
 
-#include "foundation/DebugLog.h"
-#include "text/MessageReaders.h"
-
 #include <QHostAddress>
 
 namespace corvane {
@@ -106,30 +103,6 @@ QStringList deduplicatedAddresses(const QStringList& addresses, const QSet<QStri
         result.append(trimmed);
     }
     return result;
-}
-
-bool isVideoWatchAddress(const QString& address)
-{
-    const QString lower = address.toLower();
-    bool watch = lower.contains(QStringLiteral("watch?v=")) && lower.contains(QStringLiteral("youtube.com"));
-    if (!watch && lower.contains(QStringLiteral("youtu.be/"))) {
-        watch = QUrl(address).path().size() > 1;
-    }
-    print("isYouTubeWatchURL ", watch);
-    return watch;
-}
-
-std::optional<QString> videoIdOf(const QString& address)
-{
-    const QUrl url(address);
-    if (url.isValid() && url.host().toLower() == u"youtu.be") {
-        QString id = url.path().mid(1);
-        if (const qsizetype query = id.indexOf(u'?'); query >= 0) {
-            id.truncate(query);
-        }
-        return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-    }
-    return extractVideoId(address);
 }
 
 } // namespace corvane

@@ -37,10 +37,4 @@ QString pageKey(const QString& address);
 /// without those whose key is in `seen`.
 QStringList deduplicatedAddresses(const QStringList& addresses, const QSet<QString>& seen);
 
-/// A video watch address: "watch?v=" on the video service's main domain, or its short-link host
-/// followed by a path of at least one character.
-bool isVideoWatchAddress(const QString& address);
-/// The video id: the path of a short link (up to "?"), else the first "v" query item.
-std::optional<QString> videoIdOf(const QString& address);
-
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include "platform/AlertService.h"
 #include "platform/HeadlessPageFetcher.h"
 #include "text/MessageReaders.h"
+#include "text/VideoAddresses.h"
 
 namespace corvane {
 
@@ -43,7 +44,7 @@ QCoro::Task<QList<ParsedFile>> WebParser::parseAddresses(QStringList addresses)
 QCoro::Task<ParseOutcome> WebParser::parseAddress(QString address)
 {
     print("[WebParser] Processing url: ", address.size());
-    const bool watch = isVideoWatchAddress(address);
+    const bool watch = isYouTubeWatchURL(address);
     const std::optional<QString> videoId = videoIdOf(address);
     if (watch && videoId) {
         auto reading = videoText(address, *videoId);

@@ -1,5 +1,6 @@
 #include "ui/chat/CompactThreadList.h"
 
+#include "foundation/Graphemes.h"
 #include "ui/chat/ChatViewsCommon.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/NamedColors.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,16 +76,7 @@ std::optional<QString> ChatListItemView::getDescription(const QString& systemMsg
         return std::nullopt;
     }
     // 100 characters as the reader counts them: a letter with its accents or an emoji is one.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, systemMsg);
-    int count = 0;
-    qsizetype end = systemMsg.size();
-    while (graphemes.toNextBoundary() >= 0) {
-        if (++count == 100) {
-            end = graphemes.position();
-            break;
-        }
-    }
-    return systemMsg.left(end).trimmed();
+    return firstGraphemes(systemMsg, 100).trimmed();
 }
 
 bool ChatListItemView::isSelected() const

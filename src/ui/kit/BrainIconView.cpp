@@ -1,29 +1,16 @@
 #include "ui/kit/BrainIconView.h"
 
+#include "foundation/Graphemes.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 
 namespace corvane::ui {
 
 namespace {
-QStringList graphemes(const QString& text)
-{
-    QStringList clusters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        clusters << text.mid(start, end - start);
-        start = end;
-    }
-    return clusters;
-}
-
 const QString defaultIcon = QStringLiteral("folder");
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "workflow/tools/AgentDiagramTool.h"
 
+#include "text/MermaidCode.h"
+
 namespace corvane {
 
 namespace diagram_tool_detail {
@@ -107,22 +109,6 @@ std::optional<QString> AgentDiagramTool::systemPrompt(ActionType type)
         + QString::fromUtf8(kind->example);
 }
 
-QString AgentDiagramTool::extractCode(const QString& reply)
-{
-    static const QString opening = QStringLiteral("```mermaid");
-    static const QString closing = QStringLiteral("```");
-    const qsizetype open = reply.lastIndexOf(opening);
-    if (open < 0) {
-        return reply;
-    }
-    const qsizetype start = open + opening.size();
-    const qsizetype close = reply.indexOf(closing, start);
-    if (close < 0) {
-        return reply;
-    }
-    return reply.mid(start, close - start).trimmed();
-}
-
 QCoro::Task<Result<ToolResult>> AgentDiagramTool::execute(ToolCall call)
 {
     if (call.agent.actions.isEmpty()) {
@@ -155,7 +141,7 @@ QCoro::Task<Result<ToolResult>> AgentDiagramTool::execute(ToolCall call)
     if (!reply) {
         co_return reply.error();
     }
-    co_return ToolResult { marker + extractCode(reply->content), reply->tokenUsage, {} };
+    co_return ToolResult { mermaidMarker + extractMermaidCode(reply->content), reply->tokenUsage, {} };
 }
 
 } // namespace corvane

@@ -14,10 +14,7 @@ public:
 
     /// The system prompt of a diagram kind, with its example; none for other action kinds.
     static std::optional<QString> systemPrompt(ActionType type);
-    /// The code inside the last Mermaid fence of a reply, or the whole reply when there is none.
-    static QString extractCode(const QString& reply);
 
-    static inline const QString marker = QStringLiteral("{{mermaid}}");
     static inline const QString closingInstruction = QStringLiteral(
         "IMPORTANT: Respond ONLY with the Mermaid diagram code. \nUse only the provided information to generate "
         "the diagram.\nDo not include any explanations, prefix, or suffix.\nStart directly with the diagram type.");

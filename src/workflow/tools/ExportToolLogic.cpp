@@ -20,15 +20,6 @@ std::optional<std::pair<chat::ExportType, QString>> ExportToolLogic::exportForma
     }
 }
 
-QCoro::Task<Result<QString>> ExportToolLogic::exportOnce(
-    std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction, CancelToken token)
-{
-    // The exporter lives in this frame until its export has ended.
-    auto exporting = exporter->exportText(
-        std::move(text), instruction.isEmpty() ? std::nullopt : std::optional(instruction), std::move(token));
-    co_return co_await std::move(exporting);
-}
-
 QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
 {
     QStringList failures;
@@ -43,7 +34,7 @@ QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
         }
         const QString instruction
             = configString(action.configuration, QStringLiteral("instruction")).value_or(QString());
-        auto exporting = exportOnce(chat::exporterFor(format->first, exports), call.input, instruction, call.token);
+        auto exporting = chat::exportOnce(format->first, exports, call.input, instruction, call.token);
         const Result<QString> written = co_await std::move(exporting);
         if (written) {
             metadata.fileArtifacts.append(QUrl::fromLocalFile(*written));

@@ -16,10 +16,6 @@ public:
     /// The export format of an action kind and the name failure lines give it; none for kinds that
     /// are no export.
     static std::optional<std::pair<chat::ExportType, QString>> exportFormat(ActionType type);
-
-private:
-    static QCoro::Task<Result<QString>> exportOnce(
-        std::unique_ptr<chat::Exporter> exporter, QString text, QString instruction, CancelToken token);
 };
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #include "ai/engine/WebSearch.h"
-#include "ai/engine/TokenEstimate.h"
 #include "ai/engine/WebContext.h"
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
+#include "index/segments/TokenEstimate.h"
 #include "platform/LanguageIdDouble.h"
 
 #include "support/AsyncTestSupport.h"

@@ -1,5 +1,6 @@
 #include "ai/engine/WritingPrompts.h"
 #include "foundation/StrictJson.h"
+#include "platform/LanguageIdCld2.h"
 
 #include "EngineTestSupport.h"
 
@@ -67,6 +68,23 @@ TEST(WritingPromptTest, RewritesNameTheLanguageOfTheText)
     other.parent.clear();
     EXPECT_EQ(composeWritingPrompt(other, QStringLiteral("Guten Tag"), std::nullopt, &german).prompt,
         QStringLiteral("Answer in {language}: Guten Tag"));
+}
+
+TEST(WritingPromptTest, EveryPlaceholderNamesTheLanguageTheProgramRecognises)
+{
+    const Cld2LanguageIdentifier identifier;
+    const QString french
+        = QStringLiteral("Bonjour à tous, je voudrais réserver une table pour quatre personnes ce soir au restaurant.");
+    EXPECT_EQ(languagePrompt(QStringLiteral("Reply in {language}. Only {language}."), french, &identifier,
+                  QLocale(QLocale::English)),
+        QStringLiteral("Reply in French. Only French."));
+    EXPECT_EQ(languagePrompt(QStringLiteral("Write it in {language}."), QString(), &identifier),
+        QStringLiteral("Write it in  the same language."))
+        << "the fallback keeps its leading blank";
+    EXPECT_EQ(
+        languagePrompt(QStringLiteral("No placeholder."), french, &identifier), QStringLiteral("No placeholder."));
+    EXPECT_EQ(
+        languagePrompt(QStringLiteral("In {language}"), french, nullptr), QStringLiteral("In  the same language"));
 }
 
 TEST(AnswerPlacementTest, AnswersAreJoinedTrimmedAndSpacedAsTheCommandWants)

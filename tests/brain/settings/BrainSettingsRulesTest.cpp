@@ -28,29 +28,6 @@ TEST(BrainSettingsRules, IgnoreListKeepsTrimmedNonEmptyLinesInOrder)
     }
 }
 
-TEST(BrainSettingsRules, NamesAreCutOnWholeCharacters)
-{
-    const QString accented = QStringLiteral("e\u0301");
-    const QString family = QStringLiteral("👩‍👩‍👧");
-    struct Case
-    {
-        const char* name;
-        QString text;
-        QString kept;
-    };
-    const Case cases[] = {
-        { "ascii", QString(31, u'a'), QString(30, u'a') },
-        { "exactly thirty", QString(30, u'b'), QString(30, u'b') },
-        { "combining accents", accented.repeated(31), accented.repeated(30) },
-        { "emoji sequences", family.repeated(31), family.repeated(30) },
-        { "short", QStringLiteral("Research"), QStringLiteral("Research") },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(truncateGraphemes(c.text, maxNameLength), c.kept);
-    }
-}
-
 TEST(BrainSettingsRules, NamesNeedALetterOrDigitInAnyScript)
 {
     EXPECT_TRUE(hasLetterOrDigit(QStringLiteral("Исследование")));

@@ -295,13 +295,13 @@ TEST_F(ExportersTest, AFolderThatCannotBeMadeFailsTheExport)
 
 TEST_F(ExportersTest, TheWordDocumentHoldsTheMarkdownsStructure)
 {
-    const QString reply
-        = QStringLiteral("# Quarterly **Budget** 2025 and what it means for the whole team this year\n\n"
-                         "Plain *soft* text with `inline()` code and a [link](https://example.com/a?b=1&c=2) "
-                         "and an [unsafe one](javascript:alert(1)).\n\n"
-                         "- first item\n- second item\n\n1. one\n2. two\n\n"
-                         "| Name | Amount |\n|---|---|\n| Rent | 1 & 2 |\n\n"
-                         "```\nint main() {\n  return 0;\n}\n```\n\n<b>raw</b>");
+    const QString reply = QStringLiteral(
+        "# Quarterly **Budget** 2025 and what it means for the whole team this year\n\n"
+        "Plain *soft* text with `inline()` code and a [link](https://example.com/a?b=1&c=2) "
+        "and an [unsafe one](javascript:alert(1)) and a [coded one](https://example.com/e?f=1&amp;g=2).\n\n"
+        "- first item\n- second item\n\n1. one\n2. two\n\n"
+        "| Name | Amount |\n|---|---|\n| Rent | 1 & 2 |\n\n"
+        "```\nint main() {\n  return 0;\n}\n```\n\n<b>raw</b>");
     Result<QString> path = run(ExportType::docx, reply);
     ASSERT_TRUE(path.ok());
     const QString document = QString::fromUtf8(zipEntry(*path, "word/document.xml"));
@@ -322,6 +322,9 @@ TEST_F(ExportersTest, TheWordDocumentHoldsTheMarkdownsStructure)
                                                  "w:left=\"1440\" w:header=\"0\" w:footer=\"0\"")));
     const QString relationships = QString::fromUtf8(zipEntry(*path, "word/_rels/document.xml.rels"));
     EXPECT_TRUE(relationships.contains(QStringLiteral("https://example.com/a?b=1&amp;c=2")));
+    // A target written with an entity opens the address it names, escaped once in the package.
+    EXPECT_TRUE(relationships.contains(QStringLiteral("https://example.com/e?f=1&amp;g=2")));
+    EXPECT_FALSE(relationships.contains(QStringLiteral("&amp;amp;")));
     EXPECT_FALSE(relationships.contains(QStringLiteral("javascript"))) << "an unsafe target is no link";
     const QString core = QString::fromUtf8(zipEntry(*path, "docProps/core.xml"));
     EXPECT_TRUE(core.contains(QStringLiteral("<dc:creator>Corvane</dc:creator>")));

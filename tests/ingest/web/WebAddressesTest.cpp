@@ -56,17 +56,6 @@ TEST(WebAddressesTest, DeduplicationTrimsSlashesAndFragments)
     EXPECT_EQ(kept, QStringList({ QStringLiteral("https://s.test/a") }));
 }
 
-TEST(WebAddressesTest, VideoAddresses)
-{
-    EXPECT_TRUE(isVideoWatchAddress(QStringLiteral("https://www.youtube.com/watch?v=abc")));
-    EXPECT_TRUE(isVideoWatchAddress(QStringLiteral("https://youtu.be/abc?t=3")));
-    EXPECT_FALSE(isVideoWatchAddress(QStringLiteral("https://youtu.be/")));
-    EXPECT_FALSE(isVideoWatchAddress(QStringLiteral("https://vimeo.com/watch?v=abc")));
-    EXPECT_EQ(videoIdOf(QStringLiteral("https://youtu.be/abc?t=3")), QStringLiteral("abc"));
-    EXPECT_EQ(videoIdOf(QStringLiteral("https://www.youtube.com/watch?x=1&v=xyz")), QStringLiteral("xyz"));
-    EXPECT_EQ(videoIdOf(QStringLiteral("https://www.youtube.com/watch")), std::nullopt);
-}
-
 TEST(PageDatesTest, ChangeDatesKeepTheirZoneWhateverTheLanguage)
 {
     // The user's language must not decide how an English date header reads.

@@ -30,7 +30,7 @@ QWidget* SourceDiagramRenderer::createDiagramView(
 
 QString diagramSource(const QString& segmentContent)
 {
-    return segmentContent.mid(chat::mermaidMarker.size());
+    return segmentContent.mid(mermaidMarker.size());
 }
 
 bool saveDiagram(const QByteArray& svg, const RenderServices& services)

@@ -1,8 +1,7 @@
 #include "ui/chat/render/ReplyDocument.h"
 
 #include "chat/render/ReplySegments.h"
-
-#include <md4c.h>
+#include "text/MarkdownWalker.h"
 
 #include <QFontDatabase>
 #include <QPointer>
@@ -57,49 +56,7 @@ int ReplyTheme::headingSpacing(int level) const
 
 namespace reply_document_detail {
 
-QString decodeEntity(const QString& entity)
-{
-    static const QHash<QString, QString> named {
-        { QStringLiteral("&amp;"), QStringLiteral("&") },
-        { QStringLiteral("&lt;"), QStringLiteral("<") },
-        { QStringLiteral("&gt;"), QStringLiteral(">") },
-        { QStringLiteral("&quot;"), QStringLiteral("\"") },
-        { QStringLiteral("&apos;"), QStringLiteral("'") },
-        { QStringLiteral("&nbsp;"), QString(QChar(0xA0)) },
-        { QStringLiteral("&copy;"), QString(QChar(0xA9)) },
-        { QStringLiteral("&mdash;"), QString(QChar(0x2014)) },
-        { QStringLiteral("&ndash;"), QString(QChar(0x2013)) },
-        { QStringLiteral("&hellip;"), QString(QChar(0x2026)) },
-    };
-    if (const auto it = named.constFind(entity); it != named.constEnd()) {
-        return *it;
-    }
-    if (entity.startsWith(u"&#")) {
-        bool ok = false;
-        const QString digits = entity.mid(2, entity.size() - 3);
-        const uint code = digits.startsWith(u'x') || digits.startsWith(u'X') ? digits.mid(1).toUInt(&ok, 16)
-                                                                             : digits.toUInt(&ok, 10);
-        if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-            const char32_t c = code;
-            return QString::fromUcs4(&c, 1);
-        }
-    }
-    return entity;
-}
-
-QString attributeText(const MD_ATTRIBUTE& attribute)
-{
-    QString text;
-    for (unsigned i = 0; attribute.substr_offsets && attribute.substr_offsets[i] < attribute.size; ++i) {
-        const MD_OFFSET begin = attribute.substr_offsets[i];
-        const MD_OFFSET end = attribute.substr_offsets[i + 1];
-        const QString piece = QString::fromUtf8(attribute.text + begin, end - begin);
-        text += attribute.substr_types[i] == MD_TEXT_ENTITY ? decodeEntity(piece) : piece;
-    }
-    return text;
-}
-
-struct Builder
+struct Builder : MarkdownWalker
 {
     const ReplyTheme* theme = nullptr;
     QList<ReplyBlock> blocks;
@@ -239,11 +196,17 @@ struct Builder
         format.setBackground(theme->dark ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 18));
         insertText(text, format);
     }
+
+    void enterBlock(MD_BLOCKTYPE type, void* detail) override;
+    void leaveBlock(MD_BLOCKTYPE type, void* detail) override;
+    void enterSpan(MD_SPANTYPE type, void* detail) override;
+    void leaveSpan(MD_SPANTYPE type, void* detail) override;
+    void text(MD_TEXTTYPE type, const QString& piece) override;
 };
 
-int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
+void Builder::enterBlock(MD_BLOCKTYPE type, void* detail)
 {
-    auto& b = *static_cast<Builder*>(userdata);
+    Builder& b = *this;
     switch (type) {
     case MD_BLOCK_DOC:
         break;
@@ -315,9 +278,9 @@ int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
             b.finishDocument();
             b.inCodeFence = true;
             b.fenceText.clear();
-            const QString info = attributeText(code->info).trimmed();
+            const QString info = markdownAttributeText(code->info).trimmed();
             // A fence without any info string has no language; an info string names one.
-            b.fenceLanguage = info.isEmpty() ? std::nullopt : std::optional(attributeText(code->lang));
+            b.fenceLanguage = info.isEmpty() ? std::nullopt : std::optional(markdownAttributeText(code->lang));
         } else {
             b.inIndentedCode = true;
             QTextBlockFormat format;
@@ -382,12 +345,11 @@ int enterBlock(MD_BLOCKTYPE type, void* detail, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int leaveBlock(MD_BLOCKTYPE type, void*, void* userdata)
+void Builder::leaveBlock(MD_BLOCKTYPE type, void*)
 {
-    auto& b = *static_cast<Builder*>(userdata);
+    Builder& b = *this;
     switch (type) {
     case MD_BLOCK_QUOTE:
         --b.quoteDepth;
@@ -428,12 +390,11 @@ int leaveBlock(MD_BLOCKTYPE type, void*, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
+void Builder::enterSpan(MD_SPANTYPE type, void* detail)
 {
-    auto& b = *static_cast<Builder*>(userdata);
+    Builder& b = *this;
     switch (type) {
     case MD_SPAN_EM:
         ++b.italic;
@@ -445,7 +406,7 @@ int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
         ++b.strike;
         break;
     case MD_SPAN_A: {
-        const QUrl url(attributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href), QUrl::StrictMode);
+        const QUrl url(markdownAttributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href), QUrl::StrictMode);
         b.links.push_back(chat::isOpenableWebLink(url) ? std::optional(url.toString()) : std::nullopt);
         break;
     }
@@ -455,12 +416,11 @@ int enterSpan(MD_SPANTYPE type, void* detail, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int leaveSpan(MD_SPANTYPE type, void*, void* userdata)
+void Builder::leaveSpan(MD_SPANTYPE type, void*)
 {
-    auto& b = *static_cast<Builder*>(userdata);
+    Builder& b = *this;
     switch (type) {
     case MD_SPAN_EM:
         --b.italic;
@@ -482,28 +442,20 @@ int leaveSpan(MD_SPANTYPE type, void*, void* userdata)
     default:
         break;
     }
-    return 0;
 }
 
-int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
+void Builder::text(MD_TEXTTYPE type, const QString& piece)
 {
-    auto& b = *static_cast<Builder*>(userdata);
-    const QString piece = QString::fromUtf8(text, size);
+    Builder& b = *this;
     if (b.inCodeFence) {
         b.fenceText += piece;
-        return 0;
+        return;
     }
     switch (type) {
-    case MD_TEXT_NULLCHAR:
-        b.insertText(QString(QChar(0xFFFD)), b.charFormat());
-        break;
     case MD_TEXT_BR:
     case MD_TEXT_SOFTBR:
         // Soft breaks are drawn as line breaks, as the model wrote them.
         b.insertText(QString(QChar::LineSeparator), b.charFormat());
-        break;
-    case MD_TEXT_ENTITY:
-        b.insertText(decodeEntity(piece), b.charFormat());
         break;
     case MD_TEXT_CODE:
         if (b.inIndentedCode) {
@@ -522,7 +474,6 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
         b.insertText(piece, b.charFormat());
         break;
     }
-    return 0;
 }
 
 bool sameRuns(const QTextBlock& a, const QTextBlock& b)
@@ -699,19 +650,6 @@ void keepBlocks(QTextDocument& document, int count)
     restore.setBlockCharFormat(charFormat);
 }
 
-MD_PARSER replyParser()
-{
-    MD_PARSER parser {};
-    parser.abi_version = 0;
-    parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
-    parser.enter_block = enterBlock;
-    parser.leave_block = leaveBlock;
-    parser.enter_span = enterSpan;
-    parser.leave_span = leaveSpan;
-    parser.text = onText;
-    return parser;
-}
-
 } // namespace reply_document_detail
 
 ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocument& fresh)
@@ -761,9 +699,7 @@ QList<ReplyBlock> buildReplyBlocks(const QString& markdown, const ReplyTheme& th
     using namespace reply_document_detail;
     Builder builder;
     builder.theme = &theme;
-    const MD_PARSER parser = replyParser();
-    const QByteArray utf8 = markdown.toUtf8();
-    if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0) {
+    if (!builder.walk(markdown)) {
         // The parser only fails when out of memory; the text is still shown, unformatted.
         ReplyBlock block;
         block.document = std::make_shared<QTextDocument>();
@@ -811,13 +747,11 @@ qsizetype GrowingReply::update(const QString& markdown)
         }
     }
     const qsizetype firstChanged = builder.blocks.size();
-    const MD_PARSER parser = replyParser();
     std::vector<qsizetype> ends = stableBlockStarts(markdown, from);
     ends.push_back(markdown.size());
     bool parsed = true;
     for (const qsizetype end : ends) {
-        const QByteArray utf8 = QStringView(markdown).sliced(from, end - from).toUtf8();
-        if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0) {
+        if (!builder.walk(QStringView(markdown).sliced(from, end - from))) {
             parsed = false;
             break;
         }

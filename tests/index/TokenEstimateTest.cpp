@@ -1,4 +1,4 @@
-#include "ai/engine/TokenEstimate.h"
+#include "index/segments/TokenEstimate.h"
 #include "platform/LanguageIdCld2.h"
 #include "platform/LanguageIdDouble.h"
 
@@ -7,9 +7,7 @@
 #include <cmath>
 #include <mutex>
 
-using namespace corvane;
-
-namespace {
+namespace corvane::token_estimate_test {
 
 /// Answers a scripted language and remembers how much text it was shown.
 class WindowRecorder : public LanguageIdentifier
@@ -30,8 +28,6 @@ private:
     mutable std::mutex m_mutex;
     std::optional<QString> m_answer;
 };
-
-} // namespace
 
 TEST(TokenEstimateTest, CharactersPerTokenFollowTheDominantLanguage)
 {
@@ -101,3 +97,35 @@ TEST(TokenEstimateTest, TheProgramsIdentifierTellsTheLanguagesApart)
         = QStringLiteral("今日はとても良い天気ですね。明日も晴れるといいのですが、天気予報によると雨が降るそうです。");
     EXPECT_EQ(estimateTokenCount(japanese, &cld2), int(std::ceil(japanese.size() / 1.5)));
 }
+
+TEST(TokenEstimateTest, WithoutAnIdentifierTheScriptStandsForTheLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        qint64 tokens;
+    };
+    const Case cases[] = {
+        { "latin letters", QString(8, u'a'), 2 },
+        { "han", QString(3, QChar(0x65E5)), 2 },
+        { "hangul", QString(3, QChar(0xD55C)), 2 },
+        { "arabic", QString(9, QChar(0x0628)), 5 },
+        { "devanagari", QString(5, QChar(0x0915)), 3 },
+        { "cyrillic is any other script", QString(10, QChar(0x0414)), 4 },
+        { "digits and punctuation only", QStringLiteral("12345.789"), 3 },
+        { "most letters decide", QString(6, u'a') + QString(2, QChar(0x65E5)), 2 },
+        // Characters as the reader sees them: a letter with its accent is one.
+        { "combining accents", QStringLiteral("e\u0301").repeated(8), 2 },
+        { "empty", QString(), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scriptTokenEstimate(c.text), c.tokens);
+        EXPECT_EQ(estimateTokenCount(c.text, nullptr), c.tokens);
+    }
+    // Only the first 500 characters decide: Latin first, Japanese after.
+    EXPECT_EQ(scriptTokenEstimate(QString(500, u'e') + QString(700, QChar(0x65E5))), 300);
+}
+
+} // namespace corvane::token_estimate_test
