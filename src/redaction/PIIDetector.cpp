@@ -98,7 +98,8 @@ const std::vector<PiiPatternRow>& piiPatternRows()
         add(uR"(\b\d{1,2}:\d{2}-[a-z]{2}-\d{4,6}\b)", true, K::caseNumber, 0.9, Test::legalPrefix, R::clockColons);
         add(uR"(\b\d{2}-\d{7}\b)", false, K::taxId, 0.85, Test::legalPrefix, R::numbers);
         add(uR"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", false, K::ipAddress, 0.95, Test::ipAddress, R::numbers);
-        add(uR"((?<![A-Fa-f0-9:])(?:[A-Fa-f0-9]{0,4}:){2,7}[A-Fa-f0-9]{0,4}(?![A-Fa-f0-9:]))", false, K::ipAddress,
+        // An address stands alone and holds a digit: "std::" and a bare "::" also parse as IPv6.
+        add(uR"((?<![\w:])(?=[A-Fa-f0-9:]*\d)(?:[A-Fa-f0-9]{0,4}:){2,7}[A-Fa-f0-9]{0,4}(?![\w:]))", false, K::ipAddress,
             0.95, Test::ipAddress, R::hexColonRuns);
         add(uR"(\b(?:\d[ -]?){12,18}\d\b)", false, K::creditCard, 0.95, Test::creditCard, R::numbers);
         add(uR"(\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,30}\b)", true, K::iban, 0.95, Test::iban, R::codes);

@@ -85,6 +85,11 @@ const PatternCase patternCases[] = {
     { "ipv4 out of range", "version 999.1.1.1", {} },
     { "ipv6", "host fe80::1ff:fe23:4567:890a up", { "ipAddress:fe80::1ff:fe23:4567:890a" } },
     { "clock time is not an address", "meet at 10:30:45", {} },
+    { "ipv6 loopback", "listening on ::1 only", { "ipAddress:::1" } },
+    // Colons in code and prompts parse as IPv6 ("d::" after "std", a bare "::") but are no address.
+    { "scope operator is no address", "use std::string and Foo::bar here", {} },
+    { "bare double colon is no address", "Translate it to language 'en'::\nBonjour", {} },
+    { "hex word before a scope is no address", "call cafe::bed() now", {} },
     { "uk mobile", "mobile 07700 900 123", { "phone:07700 900 123" } },
     { "german number", "Tel. +49 30 1234567", { "phone:+49 30 1234567" } },
     { "npi", "NPI: 1234567893", { "npi:1234567893" } },
