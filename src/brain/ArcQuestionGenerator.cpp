@@ -485,3 +485,5 @@ QList<std::pair<BrainItemNew, GeneratedQuestion>> ArcQuestionGenerator::getLates
 }
 
 } // namespace corvane
+
+#include "moc_ArcQuestionGenerator.cpp"

@@ -613,3 +613,5 @@ void SuperCommandVM::fail(const QString& message)
 }
 
 } // namespace corvane::palette
+
+#include "moc_SuperCommandVM.cpp"

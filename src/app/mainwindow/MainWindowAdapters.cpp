@@ -279,3 +279,5 @@ bool ChatSessionPort::hasSelectedThread() const
 }
 
 } // namespace corvane::mainwindow
+
+#include "moc_MainWindowAdapters.cpp"

@@ -625,3 +625,5 @@ void MainWindowModel::maybeAutoStartSpotlightTour()
 } // namespace corvane::mainwindow
 
 namespace corvane::mainwindow { } // namespace corvane::mainwindow
+
+#include "moc_MainWindowModel.cpp"

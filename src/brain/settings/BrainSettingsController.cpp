@@ -597,3 +597,5 @@ Result<void> BrainSettingsController::deleteBrain()
 }
 
 } // namespace corvane
+
+#include "moc_BrainSettingsController.cpp"

@@ -73,3 +73,5 @@ void ActivityIndicator::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ActivityIndicator.cpp"
