@@ -67,6 +67,14 @@ function(corvane_glob_sources out root folder)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# Every class with signals has its moc output included by its own source file, which leaves AutoMoc's
+# per-target collection file empty; compiling that empty file with the precompiled header cost about two
+# CPU-seconds a target for nothing.
+function(corvane_skip_pch_for_mocs target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # corvane_domain(<name> [UI|GUI] [FOLDER <path under src>] [EXCLUDE <subfolders>...]
 #                [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # UI: views (Qt Widgets). GUI: the desktop layer that needs Qt Gui but no widgets (clipboard,
@@ -100,6 +108,7 @@ function(corvane_domain name)
   else()
     target_precompile_headers(${target} REUSE_FROM corvane_pch)
   endif()
+  corvane_skip_pch_for_mocs(${target})
   if(CORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
@@ -128,6 +137,7 @@ function(corvane_tests name)
     target_precompile_headers(${target} REUSE_FROM corvane_test_main)
   endif()
   target_link_libraries(${target} PRIVATE ${deps})
+  corvane_skip_pch_for_mocs(${target})
   target_compile_definitions(${target} PRIVATE CORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   corvane_sanitizer_defaults(${target})
   if(CORVANE_UNITY)

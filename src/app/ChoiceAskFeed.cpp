@@ -78,3 +78,5 @@ void ChoiceAskFeed::update()
 }
 
 } // namespace corvane
+
+#include "moc_ChoiceAskFeed.cpp"

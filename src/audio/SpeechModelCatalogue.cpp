@@ -270,3 +270,5 @@ void SpeechModelCatalogue::deleteRepeatedLargeModel()
 }
 
 } // namespace corvane
+
+#include "moc_SpeechModelCatalogue.cpp"

@@ -219,3 +219,5 @@ void TranscriptActions::saveStatusMessage()
 }
 
 } // namespace corvane
+
+#include "moc_TranscriptActions.cpp"

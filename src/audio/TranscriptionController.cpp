@@ -169,3 +169,5 @@ void TranscriptionController::deleteRecording()
 }
 
 } // namespace corvane
+
+#include "moc_TranscriptionController.cpp"

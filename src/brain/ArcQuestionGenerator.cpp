@@ -484,3 +484,5 @@ QList<std::pair<BrainItemNew, GeneratedQuestion>> ArcQuestionGenerator::getLates
 }
 
 } // namespace corvane
+
+#include "moc_ArcQuestionGenerator.cpp"

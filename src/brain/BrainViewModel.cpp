@@ -1730,3 +1730,5 @@ void BrainViewModel::askForSuggestedQuestions(const BrainItemNew& brain)
 }
 
 } // namespace corvane
+
+#include "moc_BrainViewModel.cpp"

@@ -490,3 +490,5 @@ QCoro::Task<void> HomeDashboardViewModel::loadDailyActivity(int cycle)
 }
 
 } // namespace corvane::dashboard
+
+#include "moc_HomeDashboardViewModel.cpp"

@@ -169,3 +169,5 @@ void OnboardingDemoChat::clearDemoChat()
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_DemoChat.cpp"

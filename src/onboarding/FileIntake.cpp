@@ -100,3 +100,5 @@ void FileIntake::batchEnded(const IntakeRunOutcome& outcome)
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_FileIntake.cpp"

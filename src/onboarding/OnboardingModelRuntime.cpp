@@ -59,3 +59,5 @@ void OfflineOnboardingModelRuntime::loadModel(const OfflineModel& model)
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingModelRuntime.cpp"

@@ -75,3 +75,5 @@ bool OnboardingState::reduceMotion() const
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_OnboardingState.cpp"

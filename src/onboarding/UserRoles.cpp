@@ -108,3 +108,5 @@ void UserRolesViewModel::saveUserRole(const QString& role, const QString& kind)
 }
 
 } // namespace corvane::onboarding
+
+#include "moc_UserRoles.cpp"

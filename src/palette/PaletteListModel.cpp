@@ -109,3 +109,5 @@ QString PaletteListModel::countText(qsizetype count)
 }
 
 } // namespace corvane::palette
+
+#include "moc_PaletteListModel.cpp"

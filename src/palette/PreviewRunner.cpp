@@ -175,3 +175,5 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
 }
 
 } // namespace corvane::palette
+
+#include "moc_PreviewRunner.cpp"

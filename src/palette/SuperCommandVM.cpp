@@ -619,3 +619,5 @@ void SuperCommandVM::fail(const QString& message)
 }
 
 } // namespace corvane::palette
+
+#include "moc_SuperCommandVM.cpp"

@@ -45,3 +45,5 @@ void ScriptedFileChooser::setNextChoice(QStringList paths)
 }
 
 } // namespace corvane
+
+#include "moc_FileChooser.cpp"

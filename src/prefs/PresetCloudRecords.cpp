@@ -108,3 +108,5 @@ QCoro::Task<void> OnboardingViewModel::fetchAccountStatus()
 }
 
 } // namespace corvane
+
+#include "moc_PresetCloudRecords.cpp"

@@ -398,3 +398,5 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
 }
 
 } // namespace corvane
+
+#include "moc_AIEngine.cpp"

@@ -204,3 +204,5 @@ QCoro::Task<Result<QString>> BrainNotes::brainUpdateData(QString name)
 }
 
 } // namespace corvane
+
+#include "moc_BrainNotes.cpp"

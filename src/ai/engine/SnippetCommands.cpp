@@ -294,3 +294,5 @@ QCoro::Task<bool> SnippetCommands::findTopicSimilarity(QString first, QString se
 }
 
 } // namespace corvane
+
+#include "moc_SnippetCommands.cpp"

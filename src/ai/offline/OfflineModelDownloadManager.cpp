@@ -352,3 +352,5 @@ void OfflineModelDownloadManager::deleteModel(const OfflineModel& model)
 }
 
 } // namespace corvane
+
+#include "moc_OfflineModelDownloadManager.cpp"

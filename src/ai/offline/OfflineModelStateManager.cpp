@@ -732,3 +732,5 @@ void OfflineModelStateManager::performIdleUnloadPass()
 }
 
 } // namespace corvane
+
+#include "moc_OfflineModelStateManager.cpp"

@@ -176,3 +176,5 @@ void OfflineRecoveryCoordinator::resetOfflineAI()
 }
 
 } // namespace corvane
+
+#include "moc_OfflineRecovery.cpp"

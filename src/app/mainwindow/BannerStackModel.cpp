@@ -68,3 +68,5 @@ QUrl supportMailUrl(const QString& errorMessage, const SupportMailContext& conte
 }
 
 } // namespace corvane::mainwindow
+
+#include "moc_BannerStackModel.cpp"

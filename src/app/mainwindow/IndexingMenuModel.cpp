@@ -151,3 +151,5 @@ QString IndexingMenuModel::headerText() const
 }
 
 } // namespace corvane::mainwindow
+
+#include "moc_IndexingMenuModel.cpp"

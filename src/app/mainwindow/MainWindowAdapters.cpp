@@ -285,3 +285,5 @@ bool ChatSessionPort::hasSelectedThread() const
 }
 
 } // namespace corvane::mainwindow
+
+#include "moc_MainWindowAdapters.cpp"

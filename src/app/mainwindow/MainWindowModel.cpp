@@ -633,3 +633,5 @@ void MainWindowModel::maybeAutoStartSpotlightTour()
 } // namespace corvane::mainwindow
 
 namespace corvane::mainwindow { } // namespace corvane::mainwindow
+
+#include "moc_MainWindowModel.cpp"

@@ -138,3 +138,5 @@ void AssistantLiveIndexingModel::lockReleased()
 }
 
 } // namespace corvane::assistant
+
+#include "moc_AssistantLiveIndexingModel.cpp"

@@ -752,3 +752,5 @@ BrainFileHub::FileCounts BrainFileListController::getFileCounts(const BrainFiles
 }
 
 } // namespace corvane::filelist
+
+#include "moc_BrainFileListController.cpp"

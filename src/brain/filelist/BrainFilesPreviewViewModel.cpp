@@ -56,3 +56,5 @@ void BrainFilesPreviewViewModel::applyFolderCounts(FolderProgress counts)
 }
 
 } // namespace corvane::filelist
+
+#include "moc_BrainFilesPreviewViewModel.cpp"

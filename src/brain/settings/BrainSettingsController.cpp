@@ -598,3 +598,5 @@ Result<void> BrainSettingsController::deleteBrain()
 }
 
 } // namespace corvane
+
+#include "moc_BrainSettingsController.cpp"

@@ -323,3 +323,5 @@ QCoro::Task<void> ChatInputModel::callSend(QString text, QList<TaggedName> names
 }
 
 } // namespace corvane::chat
+
+#include "moc_ChatInputModel.cpp"

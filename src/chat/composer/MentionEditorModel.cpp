@@ -115,3 +115,5 @@ ComposerSessionState::ComposerSessionState(QObject* parent)
 { }
 
 } // namespace corvane::chat
+
+#include "moc_MentionEditorModel.cpp"

@@ -36,3 +36,5 @@ void TextHeightCalculator::calculateHeight(bool empty, qreal fontLineHeight, qre
 }
 
 } // namespace corvane::chat
+
+#include "moc_TextHeightCalculator.cpp"

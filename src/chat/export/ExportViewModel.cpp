@@ -96,3 +96,5 @@ void ExportViewModel::pasteData(const QString& message)
 }
 
 } // namespace corvane::chat
+
+#include "moc_ExportViewModel.cpp"

@@ -274,3 +274,5 @@ void PromptLibraryViewModel::selectCategory(bool onLeft)
 }
 
 } // namespace corvane::chat
+
+#include "moc_PromptLibraryViewModel.cpp"

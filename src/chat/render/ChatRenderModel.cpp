@@ -129,3 +129,5 @@ void ChatRenderModel::openContextSidebar(const QUuid& messageId, int contextInde
 }
 
 } // namespace corvane::chat
+
+#include "moc_ChatRenderModel.cpp"

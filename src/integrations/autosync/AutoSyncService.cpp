@@ -192,3 +192,5 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
 }
 
 } // namespace corvane
+
+#include "moc_AutoSyncService.cpp"

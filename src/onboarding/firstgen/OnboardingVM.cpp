@@ -206,3 +206,5 @@ DemoVideoLabels demoVideoLabels(int index, const QList<videos::OnboardingModel>&
 }
 
 } // namespace corvane::onboarding::firstgen
+
+#include "moc_OnboardingVM.cpp"

@@ -74,3 +74,5 @@ Result<void> VideoService::setPlayer(const std::optional<QUrl>& url)
 }
 
 } // namespace corvane::onboarding::videos
+
+#include "moc_VideoService.cpp"

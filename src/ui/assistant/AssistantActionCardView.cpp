@@ -507,3 +507,5 @@ QStringList AssistantActionCardView::shownKeyValueRows() const
 }
 
 } // namespace corvane::ui
+
+#include "moc_AssistantActionCardView.cpp"

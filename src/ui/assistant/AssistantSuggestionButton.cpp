@@ -165,3 +165,5 @@ void AssistantSuggestionButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_AssistantSuggestionButton.cpp"

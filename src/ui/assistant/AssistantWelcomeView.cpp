@@ -61,3 +61,5 @@ void AssistantWelcomeView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_AssistantWelcomeView.cpp"

@@ -134,3 +134,5 @@ void ChipFlowLayout::setGeometry(const QRect& rect)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ChipFlowLayout.cpp"

@@ -250,3 +250,5 @@ void ChoiceDockView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ChoiceDockView.cpp"

@@ -185,3 +185,5 @@ QCoro::Task<void> SpeechModelListView::confirmDelete(QString name)
 }
 
 } // namespace corvane
+
+#include "moc_SpeechModelListView.cpp"

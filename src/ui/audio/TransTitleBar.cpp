@@ -131,3 +131,5 @@ void TransTitleBar::fillMenu(Menu which)
 }
 
 } // namespace corvane
+
+#include "moc_TransTitleBar.cpp"

@@ -263,3 +263,5 @@ void TranscriptionWindow::dropEvent(QDropEvent* event)
 }
 
 } // namespace corvane
+
+#include "moc_TranscriptionWindow.cpp"

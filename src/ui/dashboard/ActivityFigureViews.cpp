@@ -450,3 +450,5 @@ void DayCountsRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_ActivityFigureViews.cpp"

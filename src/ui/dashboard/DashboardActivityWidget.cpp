@@ -379,3 +379,5 @@ void DashboardActivityWidget::refresh()
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardActivityWidget.cpp"

@@ -723,3 +723,5 @@ void DashboardSuggestionsWidget::refresh()
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardHomeWidgets.cpp"

@@ -59,3 +59,5 @@ void DashboardInsightsWidget::refresh()
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardInsightsWidget.cpp"

@@ -218,3 +218,5 @@ QString shortened(const QString& text)
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardPainting.cpp"

@@ -225,3 +225,5 @@ void DashboardIOSQRWidget::showImage(QImage image)
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardQRWidget.cpp"

@@ -448,3 +448,5 @@ void DashboardProtectionActivityWidget::refresh()
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_DashboardStatsWidgets.cpp"

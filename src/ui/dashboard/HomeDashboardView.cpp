@@ -173,3 +173,5 @@ void HomeDashboardView::askSuggestion(const SuggestionItem& suggestion)
 }
 
 } // namespace corvane::ui::dashboard_view
+
+#include "moc_HomeDashboardView.cpp"

@@ -131,3 +131,5 @@ void CorvaneTryView::openMailSample()
 }
 
 } // namespace corvane::ui
+
+#include "moc_CorvaneTryView.cpp"

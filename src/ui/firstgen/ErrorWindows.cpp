@@ -231,3 +231,5 @@ void ExplainView::tellMeMore()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ErrorWindows.cpp"

@@ -226,3 +226,5 @@ void HotKeysManagement::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_HotKeysManagement.cpp"

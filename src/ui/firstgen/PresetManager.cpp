@@ -434,3 +434,5 @@ void PresetManager::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_PresetManager.cpp"

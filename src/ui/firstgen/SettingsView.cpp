@@ -441,3 +441,5 @@ BrainsSettingsView::BrainsSettingsView(std::function<void()> openBrains, QWidget
 }
 
 } // namespace corvane::ui
+
+#include "moc_SettingsView.cpp"

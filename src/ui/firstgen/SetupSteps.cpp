@@ -128,3 +128,5 @@ AccessCheck::AccessCheck(Accessibility& accessibility, QWidget* parent)
 }
 
 } // namespace corvane::ui
+
+#include "moc_SetupSteps.cpp"

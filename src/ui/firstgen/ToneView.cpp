@@ -362,3 +362,5 @@ void ToneView::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ToneView.cpp"

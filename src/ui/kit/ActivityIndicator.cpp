@@ -83,3 +83,5 @@ void ActivityIndicator::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ActivityIndicator.cpp"

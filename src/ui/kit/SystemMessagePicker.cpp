@@ -282,3 +282,5 @@ void SystemMessagePickerView::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_SystemMessagePicker.cpp"

@@ -350,3 +350,5 @@ void BrainSidebarLumenoView::showEvent(QShowEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainSidebarLumenoView.cpp"

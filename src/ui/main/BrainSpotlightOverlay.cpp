@@ -198,3 +198,5 @@ void BrainSpotlightOverlay::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainSpotlightOverlay.cpp"

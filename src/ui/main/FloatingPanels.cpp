@@ -244,3 +244,5 @@ void CustomPopover::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_FloatingPanels.cpp"

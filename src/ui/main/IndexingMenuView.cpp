@@ -283,3 +283,5 @@ void IndexingCardSlot::reevaluate()
 }
 
 } // namespace corvane::ui
+
+#include "moc_IndexingMenuView.cpp"

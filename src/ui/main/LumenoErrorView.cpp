@@ -142,3 +142,5 @@ void LumenoErrorView::refresh()
 }
 
 } // namespace corvane::ui
+
+#include "moc_LumenoErrorView.cpp"

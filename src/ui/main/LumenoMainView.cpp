@@ -520,3 +520,5 @@ bool LumenoMainView::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_LumenoMainView.cpp"

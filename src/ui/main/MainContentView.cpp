@@ -199,3 +199,5 @@ void MainContentView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_MainContentView.cpp"

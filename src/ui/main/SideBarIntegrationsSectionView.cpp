@@ -314,3 +314,5 @@ void SideBarIntegrationsSectionView::chooseMore()
 }
 
 } // namespace corvane::ui
+
+#include "moc_SideBarIntegrationsSectionView.cpp"

@@ -294,3 +294,5 @@ void PlusIconLumenoView::leaveEvent(QEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_SidebarItemView.cpp"

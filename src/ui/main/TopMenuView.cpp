@@ -90,3 +90,5 @@ void OfflineModeBadgeView::refresh()
 }
 
 } // namespace corvane::ui
+
+#include "moc_TopMenuView.cpp"

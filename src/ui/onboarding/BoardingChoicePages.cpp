@@ -523,3 +523,5 @@ void BoardingICloudStorageNF::refresh()
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingChoicePages.cpp"

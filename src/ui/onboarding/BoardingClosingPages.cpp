@@ -655,3 +655,5 @@ void BoardingCompletionNF::showEvent(QShowEvent* event)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingClosingPages.cpp"

@@ -536,3 +536,5 @@ void BoardingLocalModelDownloadNF::refresh()
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingModelPages.cpp"

@@ -174,3 +174,5 @@ void BoardingNewDesignNF::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingNewDesignNF.cpp"

@@ -82,3 +82,5 @@ void BoardingUserRoleNF::refresh()
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingUserRoleNF.cpp"

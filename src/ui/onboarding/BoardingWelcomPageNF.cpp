@@ -429,3 +429,5 @@ void BoardingWelcomPageNF::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingWelcomPageNF.cpp"

@@ -313,3 +313,5 @@ void OnboardingUsageView::showSeries(int index)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_OnboardingVideoViews.cpp"

@@ -67,3 +67,5 @@ void UserRoleSelectionView::refresh()
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_UserRoleSelectionView.cpp"

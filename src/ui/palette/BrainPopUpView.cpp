@@ -166,3 +166,5 @@ void BrainPopUpView::refreshLabel()
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainPopUpView.cpp"

@@ -113,3 +113,5 @@ bool PaletteRowDelegate::editorEvent(
 }
 
 } // namespace corvane::ui
+
+#include "moc_PaletteRowDelegate.cpp"

@@ -179,3 +179,5 @@ void SuperCommandMarkdownPreview::styleChip()
 }
 
 } // namespace corvane::ui
+
+#include "moc_SuperCommandMarkdownPreview.cpp"

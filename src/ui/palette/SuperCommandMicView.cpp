@@ -127,3 +127,5 @@ void SuperCommandMicView::follow()
 }
 
 } // namespace corvane::ui
+
+#include "moc_SuperCommandMicView.cpp"

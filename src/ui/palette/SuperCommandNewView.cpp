@@ -613,3 +613,5 @@ void SuperCommandNewView::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_SuperCommandNewView.cpp"

@@ -85,3 +85,5 @@ QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
 } // namespace corvane::ui
 
 #include "DialogFileChooser.moc"
+
+#include "moc_DialogFileChooser.cpp"

@@ -303,3 +303,5 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
 }
 
 } // namespace corvane::ui
+
+#include "moc_PaletteOpening.cpp"

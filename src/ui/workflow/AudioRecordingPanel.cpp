@@ -113,3 +113,5 @@ void AudioRecordingPanel::closeEvent(QCloseEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_AudioRecordingPanel.cpp"

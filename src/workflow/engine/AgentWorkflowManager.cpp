@@ -344,3 +344,5 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
 }
 
 } // namespace corvane
+
+#include "moc_AgentWorkflowManager.cpp"

@@ -370,3 +370,5 @@ QCoro::Task<bool> loadDefaultWorkflows(std::shared_ptr<WorkflowStorage> storage,
 }
 
 } // namespace corvane
+
+#include "moc_WorkflowViewModel.cpp"

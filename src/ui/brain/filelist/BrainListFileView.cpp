@@ -422,3 +422,5 @@ void BrainListFileView::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainListFileView.cpp"

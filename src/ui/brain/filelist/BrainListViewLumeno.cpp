@@ -426,3 +426,5 @@ QWidget* makeBrainFileList(filelist::BrainFileListServices services, filelist::S
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainListViewLumeno.cpp"

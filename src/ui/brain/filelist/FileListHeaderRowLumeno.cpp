@@ -293,3 +293,5 @@ void EnhancedFilterTabs::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_FileListHeaderRowLumeno.cpp"

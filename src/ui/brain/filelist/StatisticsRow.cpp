@@ -198,3 +198,5 @@ void DisconnectSourceButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_StatisticsRow.cpp"

@@ -543,3 +543,5 @@ connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<Integratio
 }
 
 } // namespace corvane::ui
+
+#include "moc_ConnectionSheets.cpp"

@@ -586,3 +586,5 @@ QCoro::Task<void> DriveConnectionView::fetchAndAdd(QStringList ids)
 }
 
 } // namespace corvane::ui
+
+#include "moc_DriveConnectionSheet.cpp"

@@ -301,3 +301,5 @@ void IntegrationsPage::refresh()
 }
 
 } // namespace corvane::ui
+
+#include "moc_IntegrationsPage.cpp"

@@ -509,3 +509,5 @@ void ConnectedSourcesView::addContent(BrainFileType kind)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ConnectedSourcesView.cpp"

@@ -366,3 +366,5 @@ bool KnowledgeBaseLumenoView::dropItems(const QList<QUrl>& urls)
 }
 
 } // namespace corvane::ui
+
+#include "moc_KnowledgeBaseLumenoView.cpp"

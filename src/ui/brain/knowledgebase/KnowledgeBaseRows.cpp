@@ -349,3 +349,5 @@ void KnowledgeBaseSystemInstructionCard::refreshPreviewText()
 }
 
 } // namespace corvane::ui
+
+#include "moc_KnowledgeBaseRows.cpp"

@@ -370,3 +370,5 @@ BrainSettingsLumenoView* openBrainSettingsSheet(
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainSettingsLumenoView.cpp"

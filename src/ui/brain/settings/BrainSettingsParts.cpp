@@ -304,3 +304,5 @@ QWidget* guidedBlock(QWidget* content, QWidget* parent)
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainSettingsParts.cpp"

@@ -739,3 +739,5 @@ BrainAdvancedSettingsContentView::BrainAdvancedSettingsContentView(
 }
 
 } // namespace corvane::ui
+
+#include "moc_BrainSettingsSections.cpp"

@@ -258,3 +258,5 @@ QStringList ModelDropDown::sections() const
 } // namespace corvane::ui
 
 #include "ModelDropDown.moc"
+
+#include "moc_ModelDropDown.cpp"

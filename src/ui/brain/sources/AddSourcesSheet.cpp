@@ -774,3 +774,5 @@ void AddSourcesSheet::handleSourceSelection(const SourceOption& option)
 }
 
 } // namespace corvane::ui::sources
+
+#include "moc_AddSourcesSheet.cpp"

@@ -291,3 +291,5 @@ bool ChatInputView::handleKey(QKeyEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ChatInputView.cpp"

@@ -176,3 +176,5 @@ void ComposerToolbar::refresh()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ComposerToolbar.cpp"

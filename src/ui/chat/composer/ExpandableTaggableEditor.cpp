@@ -157,3 +157,5 @@ void ExpandableTaggableEditor::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ExpandableTaggableEditor.cpp"

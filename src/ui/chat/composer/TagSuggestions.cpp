@@ -194,3 +194,5 @@ void FloatingPanelSuggestions::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_TagSuggestions.cpp"

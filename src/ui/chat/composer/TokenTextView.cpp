@@ -298,3 +298,5 @@ void TokenTextView::paintEvent(QPaintEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_TokenTextView.cpp"

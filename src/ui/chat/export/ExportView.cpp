@@ -262,3 +262,5 @@ void ExportView::refresh()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ExportView.cpp"

@@ -370,3 +370,5 @@ PromptLibraryLeftView::PromptLibraryLeftView(chat::PromptLibraryViewModel& model
 }
 
 } // namespace corvane::ui
+
+#include "moc_PromptLibraryLists.cpp"

@@ -366,3 +366,5 @@ PromptLibraryMainView* presentPromptLibrary(PromptLibraryServices services, QWid
 }
 
 } // namespace corvane::ui
+
+#include "moc_PromptLibraryWindow.cpp"

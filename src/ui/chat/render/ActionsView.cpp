@@ -170,3 +170,5 @@ void ActionsView::closePopover()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ActionsView.cpp"

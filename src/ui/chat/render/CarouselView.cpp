@@ -203,3 +203,5 @@ QList<QRectF> CarouselView::dotRects() const
 }
 
 } // namespace corvane::ui
+
+#include "moc_CarouselView.cpp"

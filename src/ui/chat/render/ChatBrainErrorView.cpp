@@ -156,3 +156,5 @@ void ChatBrainErrorView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ChatBrainErrorView.cpp"

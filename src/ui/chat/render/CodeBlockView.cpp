@@ -185,3 +185,5 @@ void CodeBlockView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_CodeBlockView.cpp"

@@ -191,3 +191,5 @@ QList<ClickableFrame*> ContextCardsView::tiles() const
 }
 
 } // namespace corvane::ui
+
+#include "moc_ContextCardsView.cpp"

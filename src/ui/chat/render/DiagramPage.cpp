@@ -71,3 +71,5 @@ void DiagramRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
 }
 
 } // namespace corvane::ui
+
+#include "moc_DiagramPage.cpp"

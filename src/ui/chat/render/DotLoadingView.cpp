@@ -113,3 +113,5 @@ void DotLoadingView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_DotLoadingView.cpp"

@@ -253,3 +253,5 @@ void FileArtifactsView::download(const QString& path)
 }
 
 } // namespace corvane::ui
+
+#include "moc_FileArtifactsView.cpp"

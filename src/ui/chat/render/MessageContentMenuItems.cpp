@@ -101,3 +101,5 @@ void MessageContentMenuItems::savePrompt()
 }
 
 } // namespace corvane::ui
+
+#include "moc_MessageContentMenuItems.cpp"

@@ -156,3 +156,5 @@ void MessageListView::syncRows()
 }
 
 } // namespace corvane::ui
+
+#include "moc_MessageListView.cpp"

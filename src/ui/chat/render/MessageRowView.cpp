@@ -1005,3 +1005,5 @@ void MessageRowView::leaveEvent(QEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_MessageRowView.cpp"

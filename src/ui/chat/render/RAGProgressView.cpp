@@ -185,3 +185,5 @@ QStringList RAGProgressView::stepTexts() const
 }
 
 } // namespace corvane::ui
+
+#include "moc_RAGProgressView.cpp"

@@ -306,3 +306,5 @@ void StatusMark::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui
+
+#include "moc_RenderCommon.cpp"

@@ -76,3 +76,5 @@ void ResponseMessageActions::copy()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ResponseMessageActions.cpp"

@@ -356,3 +356,5 @@ void SmartRedactionBadge::showPopover()
 }
 
 } // namespace corvane::ui
+
+#include "moc_SmartRedactionBadge.cpp"

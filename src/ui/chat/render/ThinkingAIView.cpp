@@ -637,3 +637,5 @@ void ThinkingAIView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_ThinkingAIView.cpp"

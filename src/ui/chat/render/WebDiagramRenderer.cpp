@@ -206,3 +206,5 @@ void WebDiagramView::showSource()
 }
 
 } // namespace corvane::ui
+
+#include "moc_WebDiagramRenderer.cpp"

@@ -310,3 +310,5 @@ void BoardingAskBrainNF::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingAskBrainNF.cpp"

@@ -180,3 +180,5 @@ void BoardingSeeInActionNF::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingSeeInActionNF.cpp"

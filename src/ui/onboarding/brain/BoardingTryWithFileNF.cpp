@@ -446,3 +446,5 @@ void BoardingTryWithFileNF::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingTryWithFileNF.cpp"

@@ -820,3 +820,5 @@ void BoardingcreateBrainView::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingcreateBrainView.cpp"

@@ -579,3 +579,5 @@ void OnboardingChatPanel::refresh()
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BrainDemoParts.cpp"

@@ -921,3 +921,5 @@ void OnboardingVideoView::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui::onboarding::firstgen
+
+#include "moc_FirstGenOnboardingViews.cpp"

@@ -175,3 +175,5 @@ void OnboardingCardPage::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_BoardingButtons.cpp"

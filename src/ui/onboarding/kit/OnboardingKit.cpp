@@ -368,3 +368,5 @@ void OnboardingSecondaryCTA::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_OnboardingKit.cpp"

@@ -84,3 +84,5 @@ void SymbolView::paintEvent(QPaintEvent*)
 }
 
 } // namespace corvane::ui::onboarding
+
+#include "moc_RoundedFrame.cpp"
