@@ -167,6 +167,7 @@ void EngagementNotifications::triggerNotification(const ZariDeruzNotificationCon
     notification.title = content.title;
     notification.body = content.body;
     notification.categoryId = zariDeruz::rawValue(content.type);
+    notification.userInfo = content.userInfo();
     m_notifications->post(notification);
     m_defaults->setValue(sentKey(content.type, content.brainId), m_clock->now());
     print(u"ZariDeruzNotify: Sent "_s + zariDeruz::rawValue(content.type) + u" notification"_s);
@@ -260,8 +261,17 @@ bool EngagementNotifications::handleResponse(const QString& requestId, const QSt
     if (!requestId.startsWith(prefix)) {
         return false;
     }
-    const QUuid brainId = QUuid::fromString(requestId.right(36));
-    if (brainId.isNull() || requestId.size() < 37 || requestId.at(requestId.size() - 37) != u'-') {
+    // The payload names the brain (one posted without a brain has none, whatever its id ends in);
+    // a notification of an earlier run has no payload here, and its request id ends in the brain's id.
+    const QVariantMap payload = m_notifications->payloadOf(requestId);
+    QUuid brainId;
+    if (!payload.isEmpty()) {
+        const QVariant payloadId = payload.value(u"brainId"_s);
+        brainId = payloadId.typeId() == QMetaType::QString ? QUuid::fromString(payloadId.toString()) : QUuid();
+    } else if (requestId.size() >= 37 && requestId.at(requestId.size() - 37) == u'-') {
+        brainId = QUuid::fromString(requestId.right(36));
+    }
+    if (brainId.isNull()) {
         return true;
     }
     if (actionId == zariDeruz::openBrainAction || actionId == zariDeruz::chatNowAction

@@ -209,5 +209,28 @@ TEST(BrainNotices, AClickOpensTheBrainByItsId)
     }
 }
 
+TEST(BrainNotices, AClickOnAPostedNoticeIsReadFromItsPayload)
+{
+    Notices n;
+    QSignalSpy opened(n.notices.get(), &EngagementNotifications::brainChatRequested);
+    n.notices->notifyIndexingComplete(acme, u"Acme"_s, 3);
+    ASSERT_EQ(n.shown->shown().size(), 1);
+    const QString ready = n.shown->shown().first().requestId;
+    const QVariantMap payload = n.shown->payloadOf(ready);
+    EXPECT_EQ(payload.value(u"type"_s), u"zarideruz-indexing-complete"_s);
+    EXPECT_EQ(QUuid::fromString(payload.value(u"brainId"_s).toString()), acme);
+    EXPECT_TRUE(n.notices->handleResponse(ready, zariDeruz::openBrainAction));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().value<QUuid>(), acme);
+
+    // Posted without a brain: its request id ends in a random id, which names no brain.
+    n.notices->triggerNotification(
+        ZariDeruzNotificationContent::make(Type::engagementReminder, std::nullopt, u"Come back"_s, {}, {}));
+    ASSERT_EQ(n.shown->shown().size(), 2);
+    const QString anonymous = n.shown->shown().last().requestId;
+    EXPECT_TRUE(n.notices->handleResponse(anonymous, LocalNotifications::defaultAction));
+    EXPECT_EQ(opened.count(), 1) << "nothing opens";
+}
+
 } // namespace
 } // namespace corvane::engagement
