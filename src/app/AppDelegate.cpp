@@ -964,6 +964,12 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     }
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
+    QPointer<AppDelegate> self(this);
+    services.filesUploadStarted = [self] {
+        if (self && self->m_brainNotices) {
+            detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
+        }
+    };
     services.indexing = m_environment.indexing;
     if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
         services.forgetEntityMap = [redactor](const QString& brainId) {
@@ -1755,6 +1761,7 @@ void AppDelegate::makeBrainNotices()
         std::make_shared<StoreBrainEngagementLookup>(
             [this] { return &m_stores->main(); }, [this] { return &m_stores->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
+    notices->setAlerts(m_environment.platform.alerts.get());
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });

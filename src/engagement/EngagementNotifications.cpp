@@ -4,6 +4,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
 
@@ -154,6 +155,56 @@ bool EngagementNotifications::shouldTrigger(Type type, std::optional<QUuid> brai
         return true;
     }
     return last.secsTo(m_clock->now()) >= reminderCooldownSeconds;
+}
+
+void EngagementNotifications::setAlerts(AlertService* alerts)
+{
+    m_alerts = alerts;
+}
+
+QCoro::Task<bool> EngagementNotifications::requestPermission()
+{
+    // Held here: the answer is only logged, so it may come after this object has gone.
+    std::shared_ptr<LocalNotifications> notifications = m_notifications;
+    auto asking = notifications->requestAuthorization();
+    const bool granted = co_await std::move(asking);
+    print(granted ? u"ZariDeruzNotify: Permission granted"_s : u"ZariDeruzNotify: Permission denied"_s);
+    trackLog(granted ? u"ZariDeruzNotify.Permission.Granted"_s : u"ZariDeruzNotify.Permission.Denied"_s, {});
+    co_return granted;
+}
+
+QCoro::Task<void> EngagementNotifications::requestPermissionOnFirstUpload()
+{
+    if (m_defaults->boolValue(zariDeruz::askedPermissionKey)) {
+        co_return;
+    }
+    m_defaults->setValue(zariDeruz::askedPermissionKey, true);
+    if (m_notifications->authorization() != NotificationAuthorization::notDetermined || !m_alerts) {
+        co_return;
+    }
+    QPointer<EngagementNotifications> self(this);
+    trackLog(u"ZariDeruzNotify.Alert.Shown"_s, {});
+    AlertQuestion question;
+    question.title = u"Enable Notifications"_s;
+    question.message = u"Please enable notifications so that we can notify you once the indexing completes."_s;
+    question.buttons = { u"Enable"_s, u"Not Now"_s };
+    question.style = AlertStyle::Informational;
+    auto asking = m_alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self) {
+        co_return;
+    }
+    if (answer.index != 0) {
+        trackLog(u"ZariDeruzNotify.Choice.NotNow"_s, {});
+        co_return;
+    }
+    trackLog(u"ZariDeruzNotify.Choice.Enable"_s, {});
+    auto requesting = requestPermission();
+    const bool granted = co_await std::move(requesting);
+    if (!self) {
+        co_return;
+    }
+    print(u"ZariDeruzNotify: Permission from alert - granted: "_s + (granted ? u"true"_s : u"false"_s));
 }
 
 void EngagementNotifications::triggerNotification(const ZariDeruzNotificationContent& content)

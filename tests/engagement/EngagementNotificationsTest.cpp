@@ -2,7 +2,9 @@
 // the daily reminder, the checks' decisions and persistence, and what a click opens.
 #include "engagement/EngagementNotifications.h"
 
+#include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
 #include "support/AsyncTestSupport.h"
@@ -230,6 +232,64 @@ TEST(BrainNotices, AClickOnAPostedNoticeIsReadFromItsPayload)
     const QString anonymous = n.shown->shown().last().requestId;
     EXPECT_TRUE(n.notices->handleResponse(anonymous, LocalNotifications::defaultAction));
     EXPECT_EQ(opened.count(), 1) << "nothing opens";
+}
+
+TEST(BrainNotices, TheFirstUploadAsksOnceWhetherItMayNotify)
+{
+    struct Case
+    {
+        const char* name;
+        bool decidedBefore;
+        int answer;
+        bool grants;
+        bool asked;
+        NotificationAuthorization after;
+        QStringList events;
+    };
+    const Case cases[] {
+        { "Enable, granted", false, 0, true, true, NotificationAuthorization::authorized,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.Enable"_s,
+                u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "Enable, no server", false, 0, false, true, NotificationAuthorization::denied,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.Enable"_s,
+                u"ZariDeruzNotify.Permission.Denied"_s } },
+        { "Not Now", false, 1, true, true, NotificationAuthorization::notDetermined,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.NotNow"_s } },
+        { "closed", false, AlertAnswer::dismissed, true, true, NotificationAuthorization::notDetermined,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.NotNow"_s } },
+        { "already decided", true, 0, true, false, NotificationAuthorization::authorized, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        ScriptedAlertService alerts;
+        n.notices->setAlerts(&alerts);
+        n.shown->setGrants(test.grants);
+        if (test.decidedBefore) {
+            ASSERT_TRUE(async_test::awaitResult(n.shown->requestAuthorization()));
+        }
+        QStringList events;
+        installUsageLog(std::make_shared<UsageLog>(
+            [] { return true; }, [&events](const QString& name, const UsageProperties&) { events.append(name); }));
+        alerts.setNextAnswer(test.answer);
+        waitForOutcome(n.notices->requestPermissionOnFirstUpload());
+        EXPECT_TRUE(n.defaults->boolValue(zariDeruz::askedPermissionKey));
+        ASSERT_EQ(alerts.questions().size(), test.asked ? 1 : 0);
+        if (test.asked) {
+            const AlertQuestion& question = alerts.questions().first();
+            EXPECT_EQ(question.title, u"Enable Notifications");
+            EXPECT_EQ(question.message,
+                u"Please enable notifications so that we can notify you once the indexing completes.");
+            EXPECT_EQ(question.buttons, (QStringList { u"Enable"_s, u"Not Now"_s }));
+        }
+        EXPECT_EQ(n.shown->authorization(), test.after);
+        EXPECT_EQ(events, test.events);
+        // Never again, whatever the first answer was.
+        alerts.setNextAnswer(0);
+        waitForOutcome(n.notices->requestPermissionOnFirstUpload());
+        EXPECT_EQ(alerts.questions().size(), test.asked ? 1 : 0);
+        installUsageLog(nullptr);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
+#include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -42,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include <condition_variable>
 #include <mutex>
@@ -307,6 +309,14 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     }
     chooseProjectFiles();
     expectIndexedWithProgress(session);
+    // The first files added ask, once, whether the program may notify when indexing ends.
+    const QList<AlertQuestion>& questions = doubles.alerts->questions();
+    EXPECT_EQ(
+        std::count_if(questions.begin(), questions.end(),
+            [](const AlertQuestion& question) { return question.title == QStringLiteral("Enable Notifications"); }),
+        1);
+    EXPECT_TRUE(
+        shell.delegate().environment().defaults->boolValue(QStringLiteral("zariDeruzHasAskedNotificationPermission")));
     if (HasFatalFailure() || GetParam().route != Route::KnowledgeBasePlus) {
         return;
     }
