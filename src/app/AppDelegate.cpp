@@ -1227,6 +1227,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
                 analytics->send(name, properties);
             }
         }));
+    identifyInstallation();
     ObjectStore& main = m_stores->main();
     if (m_environment.redactionBrains) {
         m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
@@ -1473,8 +1474,23 @@ void AppDelegate::saveUserProfile()
     const UsageProperties profile = analyticsProfile::userProfile(inputs, *m_environment.defaults, models);
     // The switch is read at every call: a profile built while analytics is off is dropped.
     if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+        identifyInstallation(profile);
         m_environment.platform.analytics->send(QStringLiteral("$set"), profile);
     }
+}
+
+void AppDelegate::identifyInstallation(const UsageProperties& userProperties)
+{
+    if (m_identified || !m_environment.defaults || !m_environment.platform.analytics
+        || !launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+        return;
+    }
+    const QString anonymousId = m_environment.defaults->stringValue(anonymousIdKey);
+    if (anonymousId.isEmpty()) {
+        return;
+    }
+    m_identified = true;
+    m_environment.platform.analytics->identify(anonymousId, userProperties);
 }
 
 void AppDelegate::jobFinished()
