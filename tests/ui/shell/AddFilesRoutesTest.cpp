@@ -23,6 +23,7 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/engagement/TipBubble.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
@@ -342,6 +343,12 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->header()->countLabel()->text(), QStringLiteral("3 files total"));
+    // The detail's "Sync Now" explains itself with its tip.
+    ASSERT_TRUE(processEventsUntil([&] {
+        TipAnchor* anchor = TipPresenter::anchorOf(sheet->header()->syncButton());
+        return anchor && anchor->bubble() && anchor->bubble()->isVisible()
+            && anchor->bubble()->tip() == chat::InAppTip::ReSyncBrainFilesViewTip;
+    }));
     EXPECT_EQ(list->controller()->statistics.get().total, 3);
     EXPECT_EQ(list->controller()->statistics.get().indexed, 3);
     QTest::mouseClick(list->layoutToggle(), Qt::LeftButton);

@@ -58,6 +58,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     SourceDetailModel& m_model;
     QLabel* m_title;
