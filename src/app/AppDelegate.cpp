@@ -1479,6 +1479,13 @@ void AppDelegate::saveUserProfile()
     }
 }
 
+void AppDelegate::askNotificationPermissionFromPreferences()
+{
+    if (m_brainNotices) {
+        detach(m_brainNotices->requestPermissionFromPreferences(), QStringLiteral("Notification permission"));
+    }
+}
+
 void AppDelegate::identifyInstallation(const UsageProperties& userProperties)
 {
     if (m_identified || !m_environment.defaults || !m_environment.platform.analytics

@@ -189,6 +189,8 @@ public:
     /// Names the installation to the analytics by its anonymous id, once per run while the user
     /// allows analytics.
     void identifyInstallation(const UsageProperties& userProperties = {});
+    /// The Preferences switch turned notifications on: asks the desktop when it was not asked yet.
+    void askNotificationPermissionFromPreferences();
     /// Once per synced account: the local crash reports carry the analytics identity.
     void setCrashReportUser();
     static inline const QString crashReportUserKey = QStringLiteral("setCrashReportUser");

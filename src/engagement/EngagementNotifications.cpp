@@ -207,6 +207,23 @@ QCoro::Task<void> EngagementNotifications::requestPermissionOnFirstUpload()
     print(u"ZariDeruzNotify: Permission from alert - granted: "_s + (granted ? u"true"_s : u"false"_s));
 }
 
+QCoro::Task<bool> EngagementNotifications::requestPermissionFromPreferences()
+{
+    switch (m_notifications->authorization()) {
+    case NotificationAuthorization::authorized:
+        co_return true;
+    case NotificationAuthorization::denied:
+        // A "no" here only means no notification server answered; one may run by now, so the
+        // desktop is asked again rather than sent to a settings page it does not have.
+        trackLog(u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, {});
+        break;
+    case NotificationAuthorization::notDetermined:
+        break;
+    }
+    auto requesting = requestPermission();
+    co_return co_await std::move(requesting);
+}
+
 void EngagementNotifications::triggerNotification(const ZariDeruzNotificationContent& content)
 {
     if (!notificationsEnabled()) {

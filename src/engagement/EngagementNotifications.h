@@ -107,6 +107,9 @@ public:
     /// desktop's answer is not known, "Enable Notifications" asks, and "Enable" asks the desktop.
     /// The question is marked asked before anything else, so it never returns.
     QCoro::Task<void> requestPermissionOnFirstUpload();
+    /// The Preferences switch was turned on: true when notifications are shown. Unless they are
+    /// known to be, the desktop is asked (again after an earlier "no": a server may run by now).
+    QCoro::Task<bool> requestPermissionFromPreferences();
 
     bool shouldTrigger(ZariDeruzNotificationType type, std::optional<QUuid> brainId) const;
     /// Posts the notification and records when; nothing while the switch is off.

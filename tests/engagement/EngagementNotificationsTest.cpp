@@ -292,5 +292,40 @@ TEST(BrainNotices, TheFirstUploadAsksOnceWhetherItMayNotify)
     }
 }
 
+TEST(BrainNotices, ThePreferencesSwitchAsksTheDesktopUnlessItAlreadyShowsThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<bool> askedBefore;
+        bool grantsNow;
+        bool answer;
+        QStringList events;
+    };
+    const Case cases[] {
+        { "never asked", std::nullopt, true, true, { u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "shown already", true, true, true, {} },
+        { "no server before, one now", false, true, true,
+            { u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "still no server", false, false, false,
+            { u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, u"ZariDeruzNotify.Permission.Denied"_s } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        if (test.askedBefore) {
+            n.shown->setGrants(*test.askedBefore);
+            async_test::awaitResult(n.shown->requestAuthorization());
+        }
+        n.shown->setGrants(test.grantsNow);
+        QStringList events;
+        installUsageLog(std::make_shared<UsageLog>(
+            [] { return true; }, [&events](const QString& name, const UsageProperties&) { events.append(name); }));
+        EXPECT_EQ(async_test::awaitResult(n.notices->requestPermissionFromPreferences()), test.answer);
+        EXPECT_EQ(events, test.events);
+        installUsageLog(nullptr);
+    }
+}
+
 } // namespace
 } // namespace corvane::engagement
