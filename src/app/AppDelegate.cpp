@@ -964,6 +964,12 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     }
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
+    QPointer<AppDelegate> self(this);
+    services.filesUploadStarted = [self] {
+        if (self && self->m_brainNotices) {
+            detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
+        }
+    };
     services.indexing = m_environment.indexing;
     if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
         services.forgetEntityMap = [redactor](const QString& brainId) {
@@ -1221,6 +1227,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
                 analytics->send(name, properties);
             }
         }));
+    identifyInstallation();
     ObjectStore& main = m_stores->main();
     if (m_environment.redactionBrains) {
         m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
@@ -1467,8 +1474,30 @@ void AppDelegate::saveUserProfile()
     const UsageProperties profile = analyticsProfile::userProfile(inputs, *m_environment.defaults, models);
     // The switch is read at every call: a profile built while analytics is off is dropped.
     if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+        identifyInstallation(profile);
         m_environment.platform.analytics->send(QStringLiteral("$set"), profile);
     }
+}
+
+void AppDelegate::askNotificationPermissionFromPreferences()
+{
+    if (m_brainNotices) {
+        detach(m_brainNotices->requestPermissionFromPreferences(), QStringLiteral("Notification permission"));
+    }
+}
+
+void AppDelegate::identifyInstallation(const UsageProperties& userProperties)
+{
+    if (m_identified || !m_environment.defaults || !m_environment.platform.analytics
+        || !launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+        return;
+    }
+    const QString anonymousId = m_environment.defaults->stringValue(anonymousIdKey);
+    if (anonymousId.isEmpty()) {
+        return;
+    }
+    m_identified = true;
+    m_environment.platform.analytics->identify(anonymousId, userProperties);
 }
 
 void AppDelegate::jobFinished()
@@ -1755,6 +1784,7 @@ void AppDelegate::makeBrainNotices()
         std::make_shared<StoreBrainEngagementLookup>(
             [this] { return &m_stores->main(); }, [this] { return &m_stores->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
+    notices->setAlerts(m_environment.platform.alerts.get());
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });

@@ -5,6 +5,7 @@
 #include "app/AppEnvironment.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
+#include "foundation/UsageLog.h"
 
 #include <QObject>
 #include <QTimer>
@@ -185,6 +186,11 @@ public:
     void checkIcloudSaveoption();
     /// Tells the analytics service the user's profile, when the user allows analytics.
     void saveUserProfile();
+    /// Names the installation to the analytics by its anonymous id, once per run while the user
+    /// allows analytics.
+    void identifyInstallation(const UsageProperties& userProperties = {});
+    /// The Preferences switch turned notifications on: asks the desktop when it was not asked yet.
+    void askNotificationPermissionFromPreferences();
     /// Once per synced account: the local crash reports carry the analytics identity.
     void setCrashReportUser();
     static inline const QString crashReportUserKey = QStringLiteral("setCrashReportUser");
@@ -342,6 +348,7 @@ private:
     std::unique_ptr<UpdateChecks> m_updates;
     std::unique_ptr<NotificationResponder> m_notificationResponder;
     bool m_launched = false;
+    bool m_identified = false;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<DynamicMenus> m_menus;

@@ -5,6 +5,7 @@
 #include "ai/settings/LaunchSettings.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "onboarding/OnboardingState.h"
 
 #include <algorithm>
 
@@ -96,13 +97,18 @@ QString selectedAiEngineName(const KeyValueStore& defaults, bool tovaloEdition)
 
 UsageProperties userProfile(const ProfileInputs& inputs, const KeyValueStore& defaults, FeatureModelStorage& models)
 {
-    print("VVV", inputs.appVersion);
+    // A role the user typed is words of theirs: the profile names it only as "Other".
+    QString role = defaults.read<QString>(QStringLiteral("userRole")).valueOr(QString());
+    if (!role.isEmpty() && role != QStringLiteral("No")
+        && onboarding::OnboardingState::mapRoleTitleToId(role) == QStringLiteral("other")) {
+        role = QStringLiteral("Other");
+    }
     UsageProperties properties {
         { QStringLiteral("AppVersion"), inputs.appVersion },
         { QStringLiteral("AiEngine"), inputs.aiEngine },
         { QStringLiteral("Provider"), inputs.tovaloEdition ? QStringLiteral("Tovalo") : QStringLiteral("Corvane") },
         { QStringLiteral("userICloudID"), inputs.cloudUserId },
-        { QStringLiteral("UserRole"), defaults.read<QString>(QStringLiteral("userRole")).valueOr(QString()) },
+        { QStringLiteral("UserRole"), role },
         { QStringLiteral("StorageType"),
             defaults.read<bool>(delegateServices::brainStorageKey).valueOr(false) ? QStringLiteral("iCloud Storage")
                                                                                   : QStringLiteral("Local Storage") },

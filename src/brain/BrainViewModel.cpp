@@ -634,6 +634,9 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
 QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
 {
+    if (m_services.filesUploadStarted) {
+        m_services.filesUploadStarted();
+    }
     const int passed = int(paths.size());
     AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         const QStringList ignored = target.ignoreFileArray.value_or(QStringList());

@@ -115,6 +115,9 @@ struct BrainViewModelServices
     std::function<void()> buildBrains;
     /// Where connected sources' tokens are kept; without it no source that needs one connects.
     QPointer<SecretStore> secrets;
+    /// Told each time the user starts adding files to a brain (the first time, the program asks
+    /// whether it may notify when indexing ends).
+    std::function<void()> filesUploadStarted;
 };
 
 /// The brain controller: the brain list and the selected brain, the checks and saves of brain

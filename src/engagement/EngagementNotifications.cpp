@@ -4,6 +4,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
 
@@ -156,6 +157,73 @@ bool EngagementNotifications::shouldTrigger(Type type, std::optional<QUuid> brai
     return last.secsTo(m_clock->now()) >= reminderCooldownSeconds;
 }
 
+void EngagementNotifications::setAlerts(AlertService* alerts)
+{
+    m_alerts = alerts;
+}
+
+QCoro::Task<bool> EngagementNotifications::requestPermission()
+{
+    // Held here: the answer is only logged, so it may come after this object has gone.
+    std::shared_ptr<LocalNotifications> notifications = m_notifications;
+    auto asking = notifications->requestAuthorization();
+    const bool granted = co_await std::move(asking);
+    print(granted ? u"ZariDeruzNotify: Permission granted"_s : u"ZariDeruzNotify: Permission denied"_s);
+    trackLog(granted ? u"ZariDeruzNotify.Permission.Granted"_s : u"ZariDeruzNotify.Permission.Denied"_s, {});
+    co_return granted;
+}
+
+QCoro::Task<void> EngagementNotifications::requestPermissionOnFirstUpload()
+{
+    if (m_defaults->boolValue(zariDeruz::askedPermissionKey)) {
+        co_return;
+    }
+    m_defaults->setValue(zariDeruz::askedPermissionKey, true);
+    if (m_notifications->authorization() != NotificationAuthorization::notDetermined || !m_alerts) {
+        co_return;
+    }
+    QPointer<EngagementNotifications> self(this);
+    trackLog(u"ZariDeruzNotify.Alert.Shown"_s, {});
+    AlertQuestion question;
+    question.title = u"Enable Notifications"_s;
+    question.message = u"Please enable notifications so that we can notify you once the indexing completes."_s;
+    question.buttons = { u"Enable"_s, u"Not Now"_s };
+    question.style = AlertStyle::Informational;
+    auto asking = m_alerts->ask(question);
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self) {
+        co_return;
+    }
+    if (answer.index != 0) {
+        trackLog(u"ZariDeruzNotify.Choice.NotNow"_s, {});
+        co_return;
+    }
+    trackLog(u"ZariDeruzNotify.Choice.Enable"_s, {});
+    auto requesting = requestPermission();
+    const bool granted = co_await std::move(requesting);
+    if (!self) {
+        co_return;
+    }
+    print(u"ZariDeruzNotify: Permission from alert - granted: "_s + (granted ? u"true"_s : u"false"_s));
+}
+
+QCoro::Task<bool> EngagementNotifications::requestPermissionFromPreferences()
+{
+    switch (m_notifications->authorization()) {
+    case NotificationAuthorization::authorized:
+        co_return true;
+    case NotificationAuthorization::denied:
+        // A "no" here only means no notification server answered; one may run by now, so the
+        // desktop is asked again rather than sent to a settings page it does not have.
+        trackLog(u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, {});
+        break;
+    case NotificationAuthorization::notDetermined:
+        break;
+    }
+    auto requesting = requestPermission();
+    co_return co_await std::move(requesting);
+}
+
 void EngagementNotifications::triggerNotification(const ZariDeruzNotificationContent& content)
 {
     if (!notificationsEnabled()) {
@@ -167,6 +235,7 @@ void EngagementNotifications::triggerNotification(const ZariDeruzNotificationCon
     notification.title = content.title;
     notification.body = content.body;
     notification.categoryId = zariDeruz::rawValue(content.type);
+    notification.userInfo = content.userInfo();
     m_notifications->post(notification);
     m_defaults->setValue(sentKey(content.type, content.brainId), m_clock->now());
     print(u"ZariDeruzNotify: Sent "_s + zariDeruz::rawValue(content.type) + u" notification"_s);
@@ -260,8 +329,17 @@ bool EngagementNotifications::handleResponse(const QString& requestId, const QSt
     if (!requestId.startsWith(prefix)) {
         return false;
     }
-    const QUuid brainId = QUuid::fromString(requestId.right(36));
-    if (brainId.isNull() || requestId.size() < 37 || requestId.at(requestId.size() - 37) != u'-') {
+    // The payload names the brain (one posted without a brain has none, whatever its id ends in);
+    // a notification of an earlier run has no payload here, and its request id ends in the brain's id.
+    const QVariantMap payload = m_notifications->payloadOf(requestId);
+    QUuid brainId;
+    if (!payload.isEmpty()) {
+        const QVariant payloadId = payload.value(u"brainId"_s);
+        brainId = payloadId.typeId() == QMetaType::QString ? QUuid::fromString(payloadId.toString()) : QUuid();
+    } else if (requestId.size() >= 37 && requestId.at(requestId.size() - 37) == u'-') {
+        brainId = QUuid::fromString(requestId.right(36));
+    }
+    if (brainId.isNull()) {
         return true;
     }
     if (actionId == zariDeruz::openBrainAction || actionId == zariDeruz::chatNowAction

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
@@ -16,6 +17,7 @@
 class QTimer;
 
 namespace corvane {
+class AlertService;
 class Clock;
 class KeyValueStore;
 class LocalNotifications;
@@ -42,6 +44,7 @@ inline const QString openBrainAction = QStringLiteral("zarideruz-open-brain");
 inline const QString chatNowAction = QStringLiteral("zarideruz-chat-now");
 inline const QString enabledKey = QStringLiteral("zariDeruzNotificationsEnabled");
 inline const QString pendingChecksKey = QStringLiteral("zariDeruzPendingEngagementChecks");
+inline const QString askedPermissionKey = QStringLiteral("zariDeruzHasAskedNotificationPermission");
 /// "1.5K", "999", "2M": the compact count of the brain-ready text.
 QString compactCount(qint64 count);
 } // namespace zariDeruz
@@ -96,6 +99,18 @@ public:
     bool notificationsEnabled() const;
     void setNotificationsEnabled(bool enabled);
 
+    /// Where the permission question is asked; without one it is never shown.
+    void setAlerts(AlertService* alerts);
+    /// Asks the desktop whether notifications are shown; the answer is logged and recorded.
+    QCoro::Task<bool> requestPermission();
+    /// Once in the life of the installation, when the user first adds files to a brain: while the
+    /// desktop's answer is not known, "Enable Notifications" asks, and "Enable" asks the desktop.
+    /// The question is marked asked before anything else, so it never returns.
+    QCoro::Task<void> requestPermissionOnFirstUpload();
+    /// The Preferences switch was turned on: true when notifications are shown. Unless they are
+    /// known to be, the desktop is asked (again after an earlier "no": a server may run by now).
+    QCoro::Task<bool> requestPermissionFromPreferences();
+
     bool shouldTrigger(ZariDeruzNotificationType type, std::optional<QUuid> brainId) const;
     /// Posts the notification and records when; nothing while the switch is off.
     void triggerNotification(const ZariDeruzNotificationContent& content);
@@ -132,6 +147,7 @@ private:
     std::shared_ptr<LocalNotifications> m_notifications;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<BrainEngagementLookup> m_brains;
+    QPointer<AlertService> m_alerts;
     QHash<QUuid, PendingCheck> m_pending;
     QTimer* m_hourly = nullptr;
     bool m_processing = false;

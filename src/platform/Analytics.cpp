@@ -48,9 +48,19 @@ FileAnalytics::FileAnalytics(QString filePath, std::shared_ptr<const Clock> cloc
 
 void FileAnalytics::send(const QString& eventName, const UsageProperties& properties)
 {
+    append("event", eventName, properties);
+}
+
+void FileAnalytics::identify(const QString& distinctId, const UsageProperties& userProperties)
+{
+    append("identify", distinctId, userProperties);
+}
+
+void FileAnalytics::append(const std::string& key, const QString& value, const UsageProperties& properties)
+{
     nlohmann::json record;
     record["time"] = analyticsUtf8(m_clock->now().toString(Qt::ISODateWithMs));
-    record["event"] = analyticsUtf8(eventName);
+    record[key] = analyticsUtf8(value);
     nlohmann::json props = nlohmann::json::object();
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         props[analyticsUtf8(it.key())] = analyticsJson(it.value());
@@ -79,6 +89,18 @@ void RecordingAnalytics::send(const QString& eventName, const UsageProperties& p
     m_events.append({ eventName, properties });
 }
 
+void RecordingAnalytics::identify(const QString& distinctId, const UsageProperties& userProperties)
+{
+    std::lock_guard lock(m_mutex);
+    m_identities.append({ distinctId, userProperties });
+}
+
+QList<RecordingAnalytics::Identity> RecordingAnalytics::identities() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_identities;
+}
+
 QList<RecordingAnalytics::Event> RecordingAnalytics::events() const
 {
     std::lock_guard lock(m_mutex);
@@ -99,6 +121,7 @@ void RecordingAnalytics::clear()
 {
     std::lock_guard lock(m_mutex);
     m_events.clear();
+    m_identities.clear();
 }
 
 } // namespace corvane

@@ -19,6 +19,10 @@ class Analytics
 public:
     virtual ~Analytics();
     virtual void send(const QString& eventName, const UsageProperties& properties) = 0;
+    /// Names the installation to the analytics service by its anonymous id, with person
+    /// properties when given (an empty set sends none). Callers never put an e-mail address or
+    /// words the user typed in them.
+    virtual void identify(const QString& distinctId, const UsageProperties& userProperties) = 0;
 };
 
 /// Sends nothing: used where events must not leave the process, such as under the test runner.
@@ -26,6 +30,7 @@ class NullAnalytics final : public Analytics
 {
 public:
     void send(const QString&, const UsageProperties&) override { }
+    void identify(const QString&, const UsageProperties&) override { }
 };
 
 /// The Linux sink. There is no product-analytics service to send to, so events are appended to a
@@ -38,9 +43,13 @@ public:
     FileAnalytics(QString filePath, std::shared_ptr<const Clock> clock, qint64 maxBytes = 1024 * 1024);
 
     void send(const QString& eventName, const UsageProperties& properties) override;
+    /// A line {"time", "identify": the id, "properties"}.
+    void identify(const QString& distinctId, const UsageProperties& userProperties) override;
     const QString& filePath() const { return m_filePath; }
 
 private:
+    void append(const std::string& key, const QString& value, const UsageProperties& properties);
+
     QString m_filePath;
     std::shared_ptr<const Clock> m_clock;
     qint64 m_maxBytes;
@@ -58,14 +67,24 @@ public:
         bool operator==(const Event& other) const = default;
     };
 
+    struct Identity
+    {
+        QString distinctId;
+        UsageProperties properties;
+        bool operator==(const Identity& other) const = default;
+    };
+
     void send(const QString& eventName, const UsageProperties& properties) override;
+    void identify(const QString& distinctId, const UsageProperties& userProperties) override;
     QList<Event> events() const;
     QStringList eventNames() const;
+    QList<Identity> identities() const;
     void clear();
 
 private:
     mutable std::mutex m_mutex;
     QList<Event> m_events;
+    QList<Identity> m_identities;
 };
 
 } // namespace corvane

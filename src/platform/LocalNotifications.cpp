@@ -6,7 +6,11 @@
 #include <QDBusInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
+
+#include <QCoro/QCoroSignal>
 
 namespace corvane {
 
@@ -16,6 +20,58 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
 LocalNotifications::~LocalNotifications() = default;
+
+void LocalNotifications::post(LocalNotification notification)
+{
+    removePending(notification.requestId);
+    m_payloads.insert(notification.requestId, notification.userInfo);
+    deliver(notification);
+}
+
+void LocalNotifications::schedule(LocalNotification notification, std::chrono::milliseconds delay)
+{
+    removePending(notification.requestId);
+    // Bound to this object: nothing is delivered once the program has let the service go.
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(delay);
+    const QString requestId = notification.requestId;
+    connect(timer, &QTimer::timeout, this, [this, timer, notification = std::move(notification)] {
+        const QString id = notification.requestId;
+        if (m_pending.value(id) != timer) {
+            return;
+        }
+        m_pending.remove(id);
+        timer->deleteLater();
+        post(notification);
+    });
+    m_pending.insert(requestId, timer);
+    timer->start();
+}
+
+void LocalNotifications::removePending(const QString& requestId)
+{
+    if (QTimer* timer = m_pending.take(requestId)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+QStringList LocalNotifications::pendingRequests() const
+{
+    return m_pending.keys();
+}
+
+QVariantMap LocalNotifications::payloadOf(const QString& requestId) const
+{
+    return m_payloads.value(requestId);
+}
+
+QCoro::Task<bool> LocalNotifications::requestAuthorization()
+{
+    m_authorization = NotificationAuthorization::authorized;
+    co_return true;
+}
 
 void LocalNotifications::registerCategory(NotificationCategory category)
 {
@@ -28,15 +84,21 @@ QList<NotificationAction> LocalNotifications::actionsFor(const QString& category
     return found == m_categories.constEnd() ? QList<NotificationAction>() : found->actions;
 }
 
-void RecordingNotifications::post(LocalNotification notification)
+QCoro::Task<bool> RecordingNotifications::requestAuthorization()
+{
+    setAuthorization(m_grants ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+    co_return m_grants;
+}
+
+void RecordingNotifications::deliver(const LocalNotification& notification)
 {
     for (LocalNotification& shown : m_shown) {
         if (shown.requestId == notification.requestId) {
-            shown = std::move(notification);
+            shown = notification;
             return;
         }
     }
-    m_shown.append(std::move(notification));
+    m_shown.append(notification);
 }
 
 QList<NotificationAction> RecordingNotifications::buttonsOf(const QString& requestId) const
@@ -69,7 +131,33 @@ FreedesktopNotifications::FreedesktopNotifications(QString appName, QObject* par
 
 FreedesktopNotifications::~FreedesktopNotifications() = default;
 
-void FreedesktopNotifications::post(LocalNotification notification)
+QCoro::Task<bool> FreedesktopNotifications::requestAuthorization()
+{
+    // The desktop has no permission of its own to ask for: notifications are shown when a
+    // notification server answers on the session bus.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        setAuthorization(NotificationAuthorization::denied);
+        co_return false;
+    }
+    QPointer<FreedesktopNotifications> self(this);
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetServerInformation"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
+    auto finished = qCoro(watcher, &QDBusPendingCallWatcher::finished);
+    co_await std::move(finished);
+    if (!self) {
+        co_return false;
+    }
+    const bool answered = !watcher->isError();
+    if (!answered) {
+        print("Notifications unavailable: ", watcher->error().name());
+    }
+    watcher->deleteLater();
+    setAuthorization(answered ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+    co_return answered;
+}
+
+void FreedesktopNotifications::deliver(const LocalNotification& notification)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

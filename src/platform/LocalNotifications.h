@@ -4,6 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+
+class QTimer;
 
 namespace corvane {
 
@@ -31,11 +38,22 @@ struct LocalNotification
     /// Its buttons come from the category of this id, when one is registered.
     QString categoryId;
     bool sound = true;
+    /// Handed back with the user's response (`payloadOf`); never shown.
+    QVariantMap userInfo;
     bool operator==(const LocalNotification&) const = default;
 };
 
-/// Notifications the program posts itself, delivered at once, and the user's clicks on them.
-/// GUI thread only.
+/// Whether the desktop shows the program's notifications.
+enum class NotificationAuthorization
+{
+    /// Not asked yet in this run.
+    notDetermined,
+    denied,
+    authorized,
+};
+
+/// Notifications the program posts itself, at once or later while it runs, and the user's clicks
+/// on them. GUI thread only.
 class LocalNotifications : public QObject
 {
     Q_OBJECT
@@ -50,17 +68,37 @@ public:
     void registerCategory(NotificationCategory category);
     const QHash<QString, NotificationCategory>& categories() const { return m_categories; }
 
-    virtual void post(LocalNotification notification) = 0;
+    /// Shows the notification now, in place of a shown or pending one of the same request id.
+    void post(LocalNotification notification);
+    /// Shows the notification after `delay` if the program still runs then; a post or another
+    /// schedule of the same request id replaces it.
+    void schedule(LocalNotification notification, std::chrono::milliseconds delay);
+    /// Drops the pending notification of this id; a shown one stays.
+    void removePending(const QString& requestId);
+    QStringList pendingRequests() const;
+    /// The payload the notification of this id was last posted with; empty for an unknown id.
+    QVariantMap payloadOf(const QString& requestId) const;
+
+    NotificationAuthorization authorization() const { return m_authorization; }
+    /// Asks whether notifications are shown; true when they are. The answer is kept in
+    /// `authorization`. The base answers yes.
+    virtual QCoro::Task<bool> requestAuthorization();
 
 Q_SIGNALS:
     /// The user clicked a notification (`defaultAction`) or one of its buttons.
     void responded(const QString& requestId, const QString& actionId);
 
 protected:
+    /// Shows one notification; the base has kept its payload and dropped a pending twin.
+    virtual void deliver(const LocalNotification& notification) = 0;
     QList<NotificationAction> actionsFor(const QString& categoryId) const;
+    void setAuthorization(NotificationAuthorization authorization) { m_authorization = authorization; }
 
 private:
     QHash<QString, NotificationCategory> m_categories;
+    QHash<QString, QVariantMap> m_payloads;
+    QHash<QString, QTimer*> m_pending;
+    NotificationAuthorization m_authorization = NotificationAuthorization::notDetermined;
 };
 
 /// Test double: keeps what is shown, one per request id, and lets a test click.
@@ -69,27 +107,39 @@ class RecordingNotifications : public LocalNotifications
     Q_OBJECT
 public:
     using LocalNotifications::LocalNotifications;
-    void post(LocalNotification notification) override;
 
     /// Shown notifications in the order first posted; a replaced one keeps its place.
     const QList<LocalNotification>& shown() const { return m_shown; }
     /// The buttons the shown notification of that id carries.
     QList<NotificationAction> buttonsOf(const QString& requestId) const;
     void click(const QString& requestId, const QString& actionId = defaultAction);
+    /// What `requestAuthorization` answers (and keeps); yes unless set.
+    void setGrants(bool grants) { m_grants = grants; }
+
+    QCoro::Task<bool> requestAuthorization() override;
+
+protected:
+    void deliver(const LocalNotification& notification) override;
 
 private:
     QList<LocalNotification> m_shown;
+    bool m_grants = true;
 };
 
-/// The desktop's notification service (org.freedesktop.Notifications on the session bus). Without
-/// a session bus or the service, posts are dropped with a debug-log line.
+/// The desktop's notification service (org.freedesktop.Notifications on the session bus). It is
+/// authorized when the service answers; without a session bus or the service, posts are dropped
+/// with a debug-log line.
 class FreedesktopNotifications : public LocalNotifications
 {
     Q_OBJECT
 public:
     explicit FreedesktopNotifications(QString appName, QObject* parent = nullptr);
     ~FreedesktopNotifications() override;
-    void post(LocalNotification notification) override;
+
+    QCoro::Task<bool> requestAuthorization() override;
+
+protected:
+    void deliver(const LocalNotification& notification) override;
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& actionKey);

@@ -314,8 +314,13 @@ void NewPreferencesVM::update(bool value, GeneralPreferncesLumenoEnum row)
         break;
     case Row::browserURLReading:
     case Row::showSourceButtonInChat:
+        writeBool(generalRowKey(row), value);
+        break;
     case Row::enableNotifications:
         writeBool(generalRowKey(row), value);
+        if (value) {
+            m_services.shell.notificationsSwitchedOn();
+        }
         break;
     case Row::diffViewerIcon:
     case Row::audioLanguage:

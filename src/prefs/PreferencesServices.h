@@ -51,6 +51,8 @@ public:
     virtual void rebuildSnippets() = 0;
     /// Refreshes the analytics profile (chosen engine and provider among it).
     virtual void saveUserProfile() = 0;
+    /// The user turned notifications on: the program asks whether the desktop shows them.
+    virtual void notificationsSwitchedOn() = 0;
     /// Keeps `key` as the OpenAI key of the older entry points (in the secret store only) and
     /// makes it the key in use.
     virtual void saveOpenAIKey(const QString& key) = 0;

@@ -2,7 +2,9 @@
 // the daily reminder, the checks' decisions and persistence, and what a click opens.
 #include "engagement/EngagementNotifications.h"
 
+#include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotifications.h"
 #include "support/AsyncTestSupport.h"
@@ -206,6 +208,122 @@ TEST(BrainNotices, AClickOpensTheBrainByItsId)
         if (test.opens) {
             EXPECT_EQ(opened.first().first().value<QUuid>(), acme);
         }
+    }
+}
+
+TEST(BrainNotices, AClickOnAPostedNoticeIsReadFromItsPayload)
+{
+    Notices n;
+    QSignalSpy opened(n.notices.get(), &EngagementNotifications::brainChatRequested);
+    n.notices->notifyIndexingComplete(acme, u"Acme"_s, 3);
+    ASSERT_EQ(n.shown->shown().size(), 1);
+    const QString ready = n.shown->shown().first().requestId;
+    const QVariantMap payload = n.shown->payloadOf(ready);
+    EXPECT_EQ(payload.value(u"type"_s), u"zarideruz-indexing-complete"_s);
+    EXPECT_EQ(QUuid::fromString(payload.value(u"brainId"_s).toString()), acme);
+    EXPECT_TRUE(n.notices->handleResponse(ready, zariDeruz::openBrainAction));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().value<QUuid>(), acme);
+
+    // Posted without a brain: its request id ends in a random id, which names no brain.
+    n.notices->triggerNotification(
+        ZariDeruzNotificationContent::make(Type::engagementReminder, std::nullopt, u"Come back"_s, {}, {}));
+    ASSERT_EQ(n.shown->shown().size(), 2);
+    const QString anonymous = n.shown->shown().last().requestId;
+    EXPECT_TRUE(n.notices->handleResponse(anonymous, LocalNotifications::defaultAction));
+    EXPECT_EQ(opened.count(), 1) << "nothing opens";
+}
+
+TEST(BrainNotices, TheFirstUploadAsksOnceWhetherItMayNotify)
+{
+    struct Case
+    {
+        const char* name;
+        bool decidedBefore;
+        int answer;
+        bool grants;
+        bool asked;
+        NotificationAuthorization after;
+        QStringList events;
+    };
+    const Case cases[] {
+        { "Enable, granted", false, 0, true, true, NotificationAuthorization::authorized,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.Enable"_s,
+                u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "Enable, no server", false, 0, false, true, NotificationAuthorization::denied,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.Enable"_s,
+                u"ZariDeruzNotify.Permission.Denied"_s } },
+        { "Not Now", false, 1, true, true, NotificationAuthorization::notDetermined,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.NotNow"_s } },
+        { "closed", false, AlertAnswer::dismissed, true, true, NotificationAuthorization::notDetermined,
+            { u"ZariDeruzNotify.Alert.Shown"_s, u"ZariDeruzNotify.Choice.NotNow"_s } },
+        { "already decided", true, 0, true, false, NotificationAuthorization::authorized, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        ScriptedAlertService alerts;
+        n.notices->setAlerts(&alerts);
+        n.shown->setGrants(test.grants);
+        if (test.decidedBefore) {
+            ASSERT_TRUE(async_test::awaitResult(n.shown->requestAuthorization()));
+        }
+        QStringList events;
+        installUsageLog(std::make_shared<UsageLog>(
+            [] { return true; }, [&events](const QString& name, const UsageProperties&) { events.append(name); }));
+        alerts.setNextAnswer(test.answer);
+        waitForOutcome(n.notices->requestPermissionOnFirstUpload());
+        EXPECT_TRUE(n.defaults->boolValue(zariDeruz::askedPermissionKey));
+        ASSERT_EQ(alerts.questions().size(), test.asked ? 1 : 0);
+        if (test.asked) {
+            const AlertQuestion& question = alerts.questions().first();
+            EXPECT_EQ(question.title, u"Enable Notifications");
+            EXPECT_EQ(question.message,
+                u"Please enable notifications so that we can notify you once the indexing completes.");
+            EXPECT_EQ(question.buttons, (QStringList { u"Enable"_s, u"Not Now"_s }));
+        }
+        EXPECT_EQ(n.shown->authorization(), test.after);
+        EXPECT_EQ(events, test.events);
+        // Never again, whatever the first answer was.
+        alerts.setNextAnswer(0);
+        waitForOutcome(n.notices->requestPermissionOnFirstUpload());
+        EXPECT_EQ(alerts.questions().size(), test.asked ? 1 : 0);
+        installUsageLog(nullptr);
+    }
+}
+
+TEST(BrainNotices, ThePreferencesSwitchAsksTheDesktopUnlessItAlreadyShowsThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<bool> askedBefore;
+        bool grantsNow;
+        bool answer;
+        QStringList events;
+    };
+    const Case cases[] {
+        { "never asked", std::nullopt, true, true, { u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "shown already", true, true, true, {} },
+        { "no server before, one now", false, true, true,
+            { u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, u"ZariDeruzNotify.Permission.Granted"_s } },
+        { "still no server", false, false, false,
+            { u"ZariDeruzNotify.OpenSystemSettings.Notifications"_s, u"ZariDeruzNotify.Permission.Denied"_s } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Notices n;
+        if (test.askedBefore) {
+            n.shown->setGrants(*test.askedBefore);
+            async_test::awaitResult(n.shown->requestAuthorization());
+        }
+        n.shown->setGrants(test.grantsNow);
+        QStringList events;
+        installUsageLog(std::make_shared<UsageLog>(
+            [] { return true; }, [&events](const QString& name, const UsageProperties&) { events.append(name); }));
+        EXPECT_EQ(async_test::awaitResult(n.notices->requestPermissionFromPreferences()), test.answer);
+        EXPECT_EQ(events, test.events);
+        installUsageLog(nullptr);
     }
 }
 

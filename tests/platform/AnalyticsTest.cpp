@@ -56,6 +56,20 @@ TEST_F(FileAnalyticsTest, AppendsOneJsonLinePerEventKeepingEachValuesKind)
     EXPECT_TRUE(lines[1]["properties"].is_object());
 }
 
+TEST_F(FileAnalyticsTest, AnIdentityIsALineOfItsOwnBesideTheEvents)
+{
+    FileAnalytics sink(path, clock);
+    sink.identify(QStringLiteral("5C1D0E7A-ANON"), { { QStringLiteral("UserRole"), QStringLiteral("Writer") } });
+    sink.send(QStringLiteral("Chat.Error"), {});
+    const auto lines = readJsonLines(path);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]["identify"], "5C1D0E7A-ANON");
+    EXPECT_FALSE(lines[0].contains("event"));
+    EXPECT_EQ(lines[0]["properties"], nlohmann::json::parse(R"({"UserRole":"Writer"})"));
+    EXPECT_EQ(lines[1]["event"], "Chat.Error");
+    EXPECT_FALSE(lines[1].contains("identify"));
+}
+
 TEST_F(FileAnalyticsTest, StartsAFreshFileWhenFullKeepingOnePrevious)
 {
     FileAnalytics sink(path, clock, 300);

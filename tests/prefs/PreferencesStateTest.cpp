@@ -136,7 +136,7 @@ TEST_F(PreferencesStateTest, GeneralRowsWriteTheirKeyAndTellTheirService)
         { Row::Modern, "Modern", "statusMenu" },
         { Row::agenticModeByDefault, "agenticModeByDefault", "" },
         { Row::showSourceButtonInChat, "showSourceButtonInChat", "" },
-        { Row::enableNotifications, "zariDeruzNotificationsEnabled", "" },
+        { Row::enableNotifications, "zariDeruzNotificationsEnabled", "notifications" },
     };
     std::unique_ptr<NewPreferencesVM> vm = makeVM();
     for (const Case& c : cases) {
@@ -154,6 +154,10 @@ TEST_F(PreferencesStateTest, GeneralRowsWriteTheirKeyAndTellTheirService)
     EXPECT_TRUE(vm->floaterIconEnabled.get());
     vm->saveFloaterIcon(false);
     EXPECT_EQ(shell.calls.last(), QStringLiteral("untrack"));
+    // Turning notifications off asks nothing.
+    shell.calls.clear();
+    vm->update(false, Row::enableNotifications);
+    EXPECT_TRUE(shell.calls.isEmpty());
 }
 
 TEST_F(PreferencesStateTest, ColourCodesPaneSizesAndLinks)

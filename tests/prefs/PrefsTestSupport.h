@@ -55,6 +55,7 @@ public:
     void rebuildTones() override { calls << QStringLiteral("tones"); }
     void rebuildSnippets() override { calls << QStringLiteral("snippets"); }
     void saveUserProfile() override { calls << QStringLiteral("profile"); }
+    void notificationsSwitchedOn() override { calls << QStringLiteral("notifications"); }
     void saveOpenAIKey(const QString& key) override { openAIKeys << key; }
     QStringList activeApps() const override { return apps; }
     void refreshBrainShare(const BrainItemNew& brain) override { shared.push_back(brain.objectId); }

@@ -5,6 +5,7 @@
 #include "brain/BrainViewModel.h"
 #include "text/DisplayFormats.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/BrainIconView.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/ShortcutGlassButton.h"
@@ -230,6 +231,10 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     m_create = new PrimaryPurpleButton(QStringLiteral("Create Brain"), QStringLiteral("plus"), std::nullopt, this);
     buttons->addWidget(m_create);
     row->addLayout(buttons);
+    // The guided sequence goes on from the dashboard's welcome to these two buttons; while the
+    // palette button gives way to "Enable Accessibility", its tip waits with it.
+    attachTip(m_palette, chat::InAppTip::SuperCommandTip);
+    attachTip(m_create, chat::InAppTip::DashboardNewBrainTip);
 
     connect(m_pill, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onOpenPrivacySettings) {

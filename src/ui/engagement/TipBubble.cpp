@@ -61,13 +61,7 @@ TipBubble::TipBubble(const engagement::TipSpec& tip, TipArrowEdge edge, QWidget*
     m_action->setFont(corvaneFont(TextStyleType::mediumText, 13));
     row->addWidget(m_action);
     column->addLayout(row);
-    const bool isDark = dark();
-    QColor accent = CorvaneTheme::Primary::p500().resolve(isDark);
-    accent.setAlphaF(0.9);
-    setStyleSheet(
-        u"QLabel#tipTitle, QLabel#tipMessage { color: %1; background: transparent; }"
-        "QPushButton#tipAction { color: white; background: %2; border: none; border-radius: 6px; padding: 5px 14px; }"_s
-            .arg(CorvaneTheme::Text::primary().resolve(isDark).name(), accent.name(QColor::HexArgb)));
+    applyStyle();
     connect(m_action, &QPushButton::clicked, this, &TipBubble::actionPressed);
     const bool sideways = edge == TipArrowEdge::leading || edge == TipArrowEdge::trailing;
     const int width = cardWidth + (sideways ? a : 0);
@@ -114,6 +108,29 @@ void TipBubble::placeBeside(const QRect& target)
     move(origin);
     raise();
     update();
+}
+
+void TipBubble::applyStyle()
+{
+    const bool isDark = dark();
+    QColor accent = CorvaneTheme::Primary::p500().resolve(isDark);
+    accent.setAlphaF(0.9);
+    setStyleSheet(
+        u"QLabel#tipTitle, QLabel#tipMessage { color: %1; background: transparent; }"
+        "QPushButton#tipAction { color: white; background: %2; border: none; border-radius: 6px; padding: 5px 14px; }"_s
+            .arg(CorvaneTheme::Text::primary().resolve(isDark).name(), accent.name(QColor::HexArgb)));
+}
+
+void TipBubble::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A card shown while the appearance changes takes the new text colours. Setting the style
+    // sheet may itself announce a palette change, which must not restyle again.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        m_restyling = true;
+        applyStyle();
+        m_restyling = false;
+    }
 }
 
 void TipBubble::paintEvent(QPaintEvent*)

@@ -37,8 +37,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyStyle();
+    bool m_restyling = false;
     QRect cardRect() const;
 
     chat::InAppTip m_tip;

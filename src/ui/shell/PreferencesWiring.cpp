@@ -95,6 +95,7 @@ public:
     }
     void rebuildSnippets() override { m_shell->delegate().refreshSnippets(); }
     void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
+    void notificationsSwitchedOn() override { m_shell->delegate().askNotificationPermissionFromPreferences(); }
     void saveOpenAIKey(const QString& key) override
     {
         const AppEnvironment& environment = m_shell->delegate().environment();

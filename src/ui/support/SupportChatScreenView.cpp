@@ -2,6 +2,7 @@
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/support/CreateTicketView.h"
+#include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportRows.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -164,13 +165,15 @@ QWidget* SupportChatScreenView::makeToolbar()
     m_docs = toolbarLink(u"doc.text"_s, u"Support Docs"_s, bar);
     m_videos = toolbarLink(u"play.rectangle.fill"_s, u"Video Tutorials"_s, bar);
     m_clear = toolbarLink(u"trash"_s, u"Clear Chat"_s, bar);
+    m_window = toolbarLink(u"bubble.left.and.bubble.right"_s, u"Open in Window"_s, bar);
+    connect(m_window, &QToolButton::clicked, this, &SupportChatScreenView::openSupportWindow);
     connect(m_faq, &QToolButton::clicked, this, [this] { m_manager.clearMessages(); });
     connect(m_docs, &QToolButton::clicked, this, [this] { openWebAddress(m_services.docsUrl, m_services.openUrl); });
     connect(
         m_videos, &QToolButton::clicked, this, [this] { openWebAddress(m_services.videosUrl, m_services.openUrl); });
     connect(m_clear, &QToolButton::clicked, this, [this] { m_manager.startNewSession(); });
     row->addWidget(m_faq);
-    for (QToolButton* link : { m_docs, m_videos, m_clear }) {
+    for (QToolButton* link : { m_docs, m_videos, m_clear, m_window }) {
         auto* divider = new QFrame(bar);
         divider->setObjectName(u"supportDivider"_s);
         divider->setFixedSize(1, 14);
@@ -330,10 +333,23 @@ void SupportChatScreenView::openTicketSheet()
     m_ticket->open();
 }
 
+void SupportChatScreenView::openSupportWindow()
+{
+    // One window per main window, kept by it: the pane is made anew on every visit.
+    QWidget* host = window();
+    auto* floating = host->findChild<SupportChatWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!floating) {
+        floating = new SupportChatWindow(m_manager, m_context, m_services, host);
+    }
+    floating->showWindow();
+}
+
 void SupportChatScreenView::rebuildRows()
 {
     for (SupportMessageRow* row : std::as_const(m_rows)) {
         m_rowsColumn->removeWidget(row);
+        // Hidden at once: the deletion waits for the event loop, and it must not show till then.
+        row->hide();
         row->deleteLater();
     }
     m_rows.clear();
@@ -358,6 +374,7 @@ void SupportChatScreenView::refreshState()
     styleLink(m_docs, false, std::nullopt);
     styleLink(m_videos, false, QColor(0xFF, 0, 0));
     styleLink(m_clear, false, std::nullopt);
+    styleLink(m_window, false, std::nullopt);
     m_clear->setEnabled(!empty);
     const bool hasText = !m_input->toPlainText().trimmed().isEmpty();
     m_send->setEnabled(hasText && !loading);

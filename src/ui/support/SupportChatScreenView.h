@@ -76,6 +76,8 @@ public:
     QToolButton* docsLink() const { return m_docs; }
     QToolButton* videosLink() const { return m_videos; }
     QToolButton* clearLink() const { return m_clear; }
+    /// "Open in Window": the same conversation in the small support window.
+    QToolButton* windowLink() const { return m_window; }
     QList<FAQCardView*> faqCards() const { return m_cards; }
     QList<SupportMessageRow*> rows() const { return m_rows; }
     /// The typing row; shown while a reply is pending.
@@ -87,6 +89,8 @@ public:
     /// Sends the input's text when the manager takes it; the text is cleared only then.
     void sendMessage();
     void openTicketSheet();
+    /// Shows the main window's one support window, made on first use; it outlives the pane.
+    void openSupportWindow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +121,7 @@ private:
     QToolButton* m_docs = nullptr;
     QToolButton* m_videos = nullptr;
     QToolButton* m_clear = nullptr;
+    QToolButton* m_window = nullptr;
     QList<FAQCardView*> m_cards;
     QList<SupportMessageRow*> m_rows;
     QPointer<CreateTicketView> m_ticket;

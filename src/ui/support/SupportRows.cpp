@@ -3,6 +3,7 @@
 #include "text/MarkdownRenderer.h"
 #include "ui/kit/AttributedTextDocument.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/support/SupportMarkdown.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -143,10 +144,11 @@ void TypingIndicatorView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-SupportReplyText::SupportReplyText(const QString& markdown, UrlOpener opener, QWidget* parent)
+SupportReplyText::SupportReplyText(const QString& markdown, UrlOpener opener, QWidget* parent, Theme theme)
     : QTextBrowser(parent)
     , m_markdown(markdown)
     , m_opener(std::move(opener))
+    , m_theme(theme)
 {
     setObjectName(u"supportReply"_s);
     setFrameShape(QFrame::NoFrame);
@@ -173,6 +175,11 @@ SupportReplyText::SupportReplyText(const QString& markdown, UrlOpener opener, QW
 
 void SupportReplyText::render()
 {
+    if (m_theme) {
+        setSupportMarkdown(*document(), m_markdown, m_theme(dark()));
+        updateGeometry();
+        return;
+    }
     MarkdownStyle style;
     style.bodyFamily = corvaneFont(TextStyleType::regularText, 14).family();
     style.bodySize = 14;
@@ -181,6 +188,12 @@ void SupportReplyText::render()
     style.linkColor = markdownColor(CorvaneTheme::Text::link().resolve(isDark));
     setAttributedText(*document(), renderMarkdown(m_markdown, style));
     updateGeometry();
+}
+
+QVariant SupportReplyText::loadResource(int, const QUrl&)
+{
+    // A reply never reads files or the network, whatever its text names.
+    return {};
 }
 
 int SupportReplyText::heightForWidth(int width) const

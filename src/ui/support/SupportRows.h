@@ -69,7 +69,11 @@ class SupportReplyText : public QTextBrowser
 {
     Q_OBJECT
 public:
-    SupportReplyText(const QString& markdown, UrlOpener opener, QWidget* parent = nullptr);
+    /// A named Markdown theme for the appearance of the moment (see `markdown_theme`).
+    using Theme = const QString& (*)(bool dark);
+
+    /// Without a theme the reply is drawn in the pane's 14-point body look.
+    SupportReplyText(const QString& markdown, UrlOpener opener, QWidget* parent = nullptr, Theme theme = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -82,8 +86,11 @@ protected:
 private:
     void render();
 
+    QVariant loadResource(int type, const QUrl& name) override;
+
     QString m_markdown;
     UrlOpener m_opener;
+    Theme m_theme = nullptr;
 };
 
 /// One line of the support conversation: the user's text as typed in a bubble on the right, or a

@@ -283,7 +283,7 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
         { Row::floaterIcon, u"floaterStatus", { u"track"_s } },
         { Row::Modern, u"Modern", { u"statusMenu"_s } },
         { Row::showRawData, u"showRawData", {} },
-        { Row::enableNotifications, u"zariDeruzNotificationsEnabled", {} },
+        { Row::enableNotifications, u"zariDeruzNotificationsEnabled", { u"notifications"_s } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.key).toStdString());

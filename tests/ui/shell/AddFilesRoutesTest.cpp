@@ -7,6 +7,7 @@
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
+#include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -22,6 +23,7 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/engagement/TipBubble.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include <condition_variable>
 #include <mutex>
@@ -307,6 +310,14 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     }
     chooseProjectFiles();
     expectIndexedWithProgress(session);
+    // The first files added ask, once, whether the program may notify when indexing ends.
+    const QList<AlertQuestion>& questions = doubles.alerts->questions();
+    EXPECT_EQ(
+        std::count_if(questions.begin(), questions.end(),
+            [](const AlertQuestion& question) { return question.title == QStringLiteral("Enable Notifications"); }),
+        1);
+    EXPECT_TRUE(
+        shell.delegate().environment().defaults->boolValue(QStringLiteral("zariDeruzHasAskedNotificationPermission")));
     if (HasFatalFailure() || GetParam().route != Route::KnowledgeBasePlus) {
         return;
     }
@@ -332,6 +343,12 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->header()->countLabel()->text(), QStringLiteral("3 files total"));
+    // The detail's "Sync Now" explains itself with its tip.
+    ASSERT_TRUE(processEventsUntil([&] {
+        TipAnchor* anchor = TipPresenter::anchorOf(sheet->header()->syncButton());
+        return anchor && anchor->bubble() && anchor->bubble()->isVisible()
+            && anchor->bubble()->tip() == chat::InAppTip::ReSyncBrainFilesViewTip;
+    }));
     EXPECT_EQ(list->controller()->statistics.get().total, 3);
     EXPECT_EQ(list->controller()->statistics.get().indexed, 3);
     QTest::mouseClick(list->layoutToggle(), Qt::LeftButton);

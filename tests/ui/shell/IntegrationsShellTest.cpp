@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
+#include "engagement/TipEngine.h"
 #include "foundation/StrictJson.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
@@ -30,6 +31,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/IntegrationsSheetListView.h"
 #include "ui/brain/sources/SourceDetailSheetView.h"
+#include "ui/engagement/TipBubble.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -308,6 +310,19 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     IntegrationsPage* page = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (page = findVisibleAnywhere<IntegrationsPage>()); }));
     EXPECT_FALSE(page->cards().isEmpty());
+
+    // The page starts the integrations' guided sequence on its "Add Integration" button.
+    TipBubble* tip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        TipAnchor* anchor = TipPresenter::anchorOf(page->addButton());
+        tip = anchor ? anchor->bubble() : nullptr;
+        return tip && tip->isVisible();
+    }));
+    EXPECT_EQ(tip->tip(), chat::InAppTip::IntegrationViewTip);
+    EXPECT_TRUE(page->window()->grab().save(folder + QStringLiteral("/integrations-page-tip.png")));
+    QTest::mouseClick(tip->actionButton(), Qt::LeftButton);
+    ASSERT_NE(shell.tips(), nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return shell.tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));
 }
 
 TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughTheIntegration)

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "foundation/UserDefaults.h"
+#include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -93,6 +94,36 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
         return shown && qobject_cast<PreferenceLumenoAudioView*>(shown->pane());
     }));
     // The launch's provider set-up reads keys in its last turns; it ends before the program goes.
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// Turning "Enable Notifications" on asks the desktop whether it shows them; turning it off asks
+// nothing.
+TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr);
+    auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
+    ASSERT_NE(general, nullptr);
+    ToggleSwitch* notifications = general->row(GeneralPreferncesLumenoEnum::enableNotifications)->toggle();
+    if (notifications->isChecked()) {
+        QTest::mouseClick(notifications, Qt::LeftButton);
+    }
+    ASSERT_FALSE(notifications->isChecked());
+    EXPECT_EQ(doubles.notifications->authorization(), NotificationAuthorization::notDetermined);
+    QTest::mouseClick(notifications, Qt::LeftButton);
+    EXPECT_TRUE(shell.delegate().environment().defaults->boolValue(u"zariDeruzNotificationsEnabled"_s));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return doubles.notifications->authorization() == NotificationAuthorization::authorized; }));
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

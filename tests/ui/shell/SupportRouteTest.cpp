@@ -17,6 +17,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatScreenView.h"
+#include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportRows.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -105,6 +106,71 @@ TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseRep
     EXPECT_TRUE(sheet->descriptionField()->toPlainText().contains(u"] User: Why is my PDF not indexed?"_s));
     EXPECT_TRUE(sheet->privacyNote()->isVisible());
     sheet->reject();
+}
+
+TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.on(
+        "POST", u"/support/chat"_s, test::ScriptedResponse::json(R"({"threadId":"T-1","output":"Try **Sync**."})"));
+    server.on("POST", u"/support/chat"_s, test::ScriptedResponse::json(R"({"threadId":"T-1","output":"Done."})"));
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
+    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
+    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
+    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+
+    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
+    SupportChatScreenView* screen = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); }));
+    QTest::keyClicks(screen->input(), u"How do I sync?"_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));
+
+    QTest::mouseClick(screen->windowLink(), Qt::LeftButton);
+    SupportChatWindow* floating = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (floating = program_over_home::findVisibleAnywhere<SupportChatWindow>());
+    })) << "Open in Window shows no support window";
+    EXPECT_TRUE(floating->isWindow());
+    SupportChatContentView* panel = floating->content();
+    ASSERT_EQ(panel->bubbles().size(), 2) << "the pane's conversation";
+    EXPECT_EQ(panel->bubbles()[0]->userText()->text(), u"How do I sync?");
+    EXPECT_EQ(panel->paneLabel()->text(), u"Support:");
+
+    // A question from the window continues the same thread and shows in the pane as well.
+    QTest::keyClicks(panel->input(), u"And then?"_s);
+    QTest::keyClick(panel->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 4; }));
+    EXPECT_EQ(panel->bubbles().size(), 4);
+    const auto requests = server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].body.contains("\"threadId\":\"T-1\"")) << requests[1].body.toStdString();
+
+    // The button shows the one window again rather than a second.
+    floating->toggleWindow();
+    EXPECT_FALSE(floating->isVisible());
+    QTest::mouseClick(screen->windowLink(), Qt::LeftButton);
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(main->window()->findChildren<SupportChatWindow*>().size(), 1);
+
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    for (const bool dark : { false, true }) {
+        applyCorvaneTheme(*application, dark);
+        QApplication::processEvents();
+        EXPECT_TRUE(floating->grab().save(
+            folder + (dark ? u"/support-window-route-dark.png"_s : u"/support-window-route-light.png"_s)));
+    }
+    applyCorvaneTheme(*application, false);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/brain/integrations/IntegrationsPage.h"
 
+#include "ui/engagement/TipAttachment.h"
+
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -229,6 +231,7 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
         [this, menu] { menu->popup(m_add->mapToGlobal(QPoint(0, m_add->height()))); });
     header->addWidget(m_add, 0, Qt::AlignTop);
     column->addLayout(header);
+    attachTip(m_add, chat::InAppTip::IntegrationViewTip);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -274,6 +277,13 @@ void IntegrationsPage::refreshSoon()
         m_pending = false;
         refresh();
     });
+}
+
+void IntegrationsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page is where the integrations' guided sequence starts.
+    chat::tipParameters::setCanShow(chat::InAppTip::IntegrationViewTip, true);
 }
 
 void IntegrationsPage::refresh()

@@ -101,6 +101,9 @@ public:
     void addIntegration(indexing::IntegrationType type);
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refreshSoon();
 

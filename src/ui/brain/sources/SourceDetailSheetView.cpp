@@ -1,5 +1,7 @@
 #include "ui/brain/sources/SourceDetailSheetView.h"
 
+#include "ui/engagement/TipAttachment.h"
+
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -90,6 +92,7 @@ UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, Q
     connect(m_sync, &QToolButton::clicked, this,
         [this] { detach(m_model.syncNow(), QStringLiteral("Sync Now of a source")); });
     row->addWidget(m_sync);
+    attachTip(m_sync, chat::InAppTip::ReSyncBrainFilesViewTip);
     m_close = IconButtonLumenoView::closeButton(15, this);
     m_close->setObjectName(QStringLiteral("sourceDetailClose"));
     m_close->setToolTip(QStringLiteral("Close"));
@@ -105,6 +108,13 @@ void UnifiedSourceDetailHeader::showIntegration(std::optional<ExternalIntegratio
     m_integration = std::move(integration);
     m_brains = brains;
     refresh();
+}
+
+void UnifiedSourceDetailHeader::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // "Sync Now" explains itself the first times a source's detail is open.
+    chat::tipParameters::setCanShow(chat::InAppTip::ReSyncBrainFilesViewTip, true);
 }
 
 void UnifiedSourceDetailHeader::refresh()

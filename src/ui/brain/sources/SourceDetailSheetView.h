@@ -67,6 +67,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     SourceDetailModel& m_model;
     std::optional<ExternalIntegration> m_integration;
