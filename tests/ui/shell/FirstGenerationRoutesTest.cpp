@@ -14,12 +14,14 @@
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "platform/AlertService.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
 #include "ui/kit/CorvaneText.h"
@@ -49,6 +51,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -493,6 +496,75 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     QWidget* series = shell->windows().window(QStringLiteral("onboardingVideosWindow"));
     ASSERT_NE(series, nullptr) << "the onboarding videos did not open";
     EXPECT_TRUE(series->isVisible());
+}
+
+// The keys recorded in the classic settings' hot-keys tab are the keys the program takes: each new
+// combination reaches its handler, the one it replaced runs nothing, and a cleared or switched-off
+// shortcut is given back to the other applications.
+TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    QTabBar* bar = settings->tabBar();
+    int hotKeysTab = -1;
+    for (int index = 0; index < bar->count(); ++index) {
+        hotKeysTab = bar->tabText(index) == u"Hotkeys && Floater" ? index : hotKeysTab;
+    }
+    ASSERT_NE(hotKeysTab, -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(hotKeysTab).center());
+    ASSERT_EQ(settings->tabSelection(), 5);
+    auto* tab = settings->findChild<HotKeysManagement*>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->isVisible());
+
+    RecordingHotKeys& keys = *doubles.hotKeys;
+    QSignalSpy palette(&shell->delegate(), &AppDelegate::commandPaletteRequested);
+    QSignalSpy main(&shell->delegate(), &AppDelegate::mainWindowRequested);
+    struct Case
+    {
+        QString name;
+        QKeyCombination old;
+        Qt::Key key;
+        QSignalSpy* reached;
+    };
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
+    const QList<Case> cases {
+        { QStringLiteral("floaterCmdShortcut"), QKeyCombination(Qt::ControlModifier, Qt::Key_Slash), Qt::Key_J,
+            &palette },
+        { QStringLiteral("superCmdShortcut"), QKeyCombination(chord, Qt::Key_Space), Qt::Key_K, &palette },
+        { QStringLiteral("zazedEdodShortcut"), QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T),
+            Qt::Key_L, &main },
+    };
+    for (const Case& shortcut : cases) {
+        SCOPED_TRACE(shortcut.name.toStdString());
+        NamedShortcutRecorder* recorder = tab->recorder(shortcut.name);
+        ASSERT_NE(recorder, nullptr);
+        ASSERT_EQ(keys.grabs().value(shortcut.name), shortcut.old) << "the default is taken at launch";
+        recorder->editor()->setFocus();
+        QTest::keyClick(recorder->editor(), shortcut.key, chord);
+        const QKeyCombination typed(chord, shortcut.key);
+        // The editor takes the combination when the keys have been let go a moment.
+        ASSERT_TRUE(processEventsUntil([&] { return keys.grabs().value(shortcut.name) == typed; }));
+        const qsizetype before = shortcut.reached->size();
+        EXPECT_FALSE(keys.press(shortcut.old)) << "the replaced keys run nothing";
+        EXPECT_TRUE(keys.press(typed));
+        EXPECT_EQ(shortcut.reached->size(), before + 1);
+    }
+    ASSERT_EQ(main.size(), 1);
+    EXPECT_EQ(main.front().at(0).toString(), QStringLiteral("chat"));
+
+    QTest::mouseClick(tab->recorder(QStringLiteral("superCmdShortcut"))->clearButton(), Qt::LeftButton);
+    EXPECT_FALSE(keys.isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_FALSE(keys.press(QKeyCombination(chord, Qt::Key_K)));
+    tab->floaterHotkey()->click();
+    EXPECT_FALSE(keys.isGrabbed(QStringLiteral("floaterCmdShortcut"))) << "the floater hotkey is switched off";
+    EXPECT_FALSE(tab->recorder(QStringLiteral("floaterCmdShortcut"))->isEnabled());
+    tab->floaterHotkey()->click();
+    EXPECT_EQ(keys.grabs().value(QStringLiteral("floaterCmdShortcut")), QKeyCombination(chord, Qt::Key_J));
 }
 
 } // namespace corvane::ui::first_generation_routes_test
