@@ -24,6 +24,8 @@
 #include "ui/firstgen/SettingsView.h"
 #include "ui/firstgen/SetupSteps.h"
 #include "ui/firstgen/ToneView.h"
+#include "ui/firstgen/Tutorial.h"
+#include "ui/onboarding/OnboardingVideoViews.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -225,7 +227,13 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
                 m_openUrl));
     }
     pages.insert(7, new AdvancedView(defaults));
-    pages.insert(3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos));
+    UrlOpener openUrl = m_openUrl;
+    pages.insert(
+        3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos, [&defaults, openUrl]() -> Tutorial* {
+            std::unique_ptr<corvane::onboarding::videos::MediaPlayer> player = onboarding::makeQtMediaPlayer();
+            QWidget* surface = onboarding::makeVideoSurface(*player);
+            return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), openUrl);
+        }));
     pages.insert(4, new PrivacySettingsView(defaults, m_openUrl));
     return new SettingsView(tabParent, pages);
 }

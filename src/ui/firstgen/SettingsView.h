@@ -2,6 +2,7 @@
 
 #include "ui/kit/WebPageSheet.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QTabWidget>
@@ -26,6 +27,7 @@ namespace corvane::ui {
 
 class SubmitButtonView;
 class TickView;
+class Tutorial;
 
 /// The tabs of the classic settings window, by tag.
 namespace settingsTabs {
@@ -154,11 +156,21 @@ class SupportSettingsView : public QWidget
 {
     Q_OBJECT
 public:
+    /// `makeTutorial` builds the tutorial the "2 mins tutorial" link shows in a dialog over the
+    /// window; without it the link is not offered.
     SupportSettingsView(KeyValueStore& defaults, UrlOpener openUrl, std::function<void()> openOnboardingVideos,
-        QWidget* parent = nullptr);
+        std::function<Tutorial*()> makeTutorial = {}, QWidget* parent = nullptr);
 
     QString versionLine() const;
     QAbstractButton* button(const QString& objectName) const;
+    /// The open tutorial dialog, or null.
+    QDialog* tutorialDialog() const { return m_tutorial; }
+
+private:
+    void openTutorial();
+
+    std::function<Tutorial*()> m_makeTutorial;
+    QPointer<QDialog> m_tutorial;
 };
 
 /// The "Privacy" tab: the statement and the anonymous-events switch shared with the preferences.

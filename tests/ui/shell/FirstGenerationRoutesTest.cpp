@@ -13,6 +13,7 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
+#include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemorySecretStore.h"
@@ -24,6 +25,7 @@
 #include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
@@ -41,9 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -565,6 +569,60 @@ TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHand
     EXPECT_FALSE(tab->recorder(QStringLiteral("floaterCmdShortcut"))->isEnabled());
     tab->floaterHotkey()->click();
     EXPECT_EQ(keys.grabs().value(QStringLiteral("floaterCmdShortcut")), QKeyCombination(chord, Qt::Key_J));
+}
+
+// The classic settings' support tab shows the tutorial in a dialog over the window: the video loops
+// while the dialog is open and stops when it closes.
+TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    QTabBar* bar = settings->tabBar();
+    int supportTab = -1;
+    for (int index = 0; index < bar->count(); ++index) {
+        supportTab = bar->tabText(index) == u"Support" ? index : supportTab;
+    }
+    ASSERT_NE(supportTab, -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(supportTab).center());
+    auto* support = settings->findChild<SupportSettingsView*>();
+    ASSERT_NE(support, nullptr);
+    ASSERT_TRUE(support->isVisible());
+    QAbstractButton* link = support->button(QStringLiteral("tutorial"));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QPointer<QDialog> dialog = support->tutorialDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    QPointer<Tutorial> tutorial = dialog->findChild<Tutorial*>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->title(), u"2 Mins Tutorial");
+    EXPECT_TRUE(tutorial->isLooping());
+    EXPECT_EQ(tutorial->player().source().path(), u"/Onboard-latest.mp4");
+    // The program's player plays here or offers the video as a link: one of the two is shown.
+    EXPECT_NE(tutorial->playButton() != nullptr, tutorial->watchLink() != nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(support->tutorialDialog(), dialog.data()) << "a second click raises the open dialog";
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(
+            folder + (dark ? QStringLiteral("/tutorial-dark.png") : QStringLiteral("/tutorial-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    dialog->reject();
+    ASSERT_FALSE(tutorial.isNull());
+    EXPECT_FALSE(tutorial->isLooping());
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
 }
 
 } // namespace corvane::ui::first_generation_routes_test
