@@ -177,15 +177,18 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
     KeyValueStore& defaults = *environment.defaults;
     QPointer<AppDelegate> delegate = &m_delegate;
     QHash<int, QWidget*> pages;
+    const auto changeOpenAIKey = [delegate](const QString& key) {
+        if (delegate) {
+            delegate->changeOpenAIKey(key);
+        }
+    };
+    std::shared_ptr<SecretStore> secrets = environment.platform.secrets;
+    UrlOpener opener = m_openUrl;
     pages.insert(1,
         new ProfileSettingsView(
-            m_delegate.state(), environment.platform.secrets,
-            [delegate](const QString& key) {
-                if (delegate) {
-                    delegate->changeOpenAIKey(key);
-                }
-            },
-            m_openUrl));
+            m_delegate.state(), secrets, changeOpenAIKey, m_openUrl, [secrets, changeOpenAIKey, opener]() -> QWidget* {
+                return new OpenAIKeys(secrets, changeOpenAIKey, opener);
+            }));
     if (BrainViewModel* brains = m_delegate.brains(); brains && environment.platform.alerts) {
         // One road for every settings window: the controller outlives them all.
         if (!m_brainController) {

@@ -134,11 +134,13 @@ void SettingsView::showEvent(QShowEvent* event)
 // ---- Keys ----
 
 ProfileSettingsView::ProfileSettingsView(AppState& state, std::shared_ptr<SecretStore> secrets,
-    std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, QWidget* parent)
+    std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, std::function<QWidget*()> makeKeyStep,
+    QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_secrets(std::move(secrets))
     , m_changeOpenAIKey(std::move(changeOpenAIKey))
+    , m_makeKeyStep(std::move(makeKeyStep))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
@@ -154,6 +156,13 @@ ProfileSettingsView::ProfileSettingsView(AppState& state, std::shared_ptr<Secret
     QPushButton* page = firstgen::linkButton(QStringLiteral("the page"), this);
     CorvaneText* account = makeKitText(KitTextStyle::light, QStringLiteral(". Requires an OpenAI account."), this);
     column->addWidget(row(this, { help, page, account }));
+    if (m_makeKeyStep) {
+        QPushButton* step = firstgen::linkButton(QStringLiteral("Enter it step by step"), this);
+        step->setObjectName(QStringLiteral("keyStep"));
+        m_keyStepLink = step;
+        column->addWidget(row(this, { step }));
+        connect(step, &QPushButton::clicked, this, &ProfileSettingsView::openKeyStep);
+    }
     column->addSpacing(20);
     m_save = new SubmitButtonView(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("saveKey"));
@@ -193,6 +202,29 @@ void ProfileSettingsView::save()
 {
     print("save save");
     firstgen::saveOpenAIKey(this, m_secrets, m_key->text(), m_changeOpenAIKey);
+}
+
+void ProfileSettingsView::openKeyStep()
+{
+    if (m_keyStep) {
+        m_keyStep->raise();
+        return;
+    }
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("keyStepDialog"));
+    dialog->setWindowTitle(QStringLiteral("Enter Your OpenAI Key"));
+    dialog->setWindowModality(Qt::WindowModal);
+    // The step's help text runs 600 wide.
+    dialog->setMinimumWidth(640);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(m_makeKeyStep());
+    // The step stores the key itself: this tab shows what it stored, so a later "Save" here does
+    // not put back the key the step replaced.
+    connect(dialog, &QDialog::finished, this,
+        [this] { firstgen::readOpenAIKey(this, m_secrets, [this](const QString& key) { m_key->setText(key); }); });
+    m_keyStep = dialog;
+    dialog->open();
 }
 
 // ---- Advanced ----

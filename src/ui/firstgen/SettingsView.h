@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,11 +70,18 @@ class ProfileSettingsView : public QWidget
 {
     Q_OBJECT
 public:
+    /// `makeKeyStep` builds the key step that "Enter it step by step" shows in a dialog over the
+    /// window; without it the link is not offered.
     ProfileSettingsView(AppState& state, std::shared_ptr<SecretStore> secrets,
-        std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, QWidget* parent = nullptr);
+        std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl,
+        std::function<QWidget*()> makeKeyStep = {}, QWidget* parent = nullptr);
 
     QLineEdit* keyField() const { return m_key; }
     SubmitButtonView* saveButton() const { return m_save; }
+    /// Null without a key step.
+    QAbstractButton* keyStepLink() const { return m_keyStepLink; }
+    /// The open key-step dialog, or null.
+    QDialog* keyStepDialog() const { return m_keyStep; }
     /// "accepted" or "rejected": the verdict the border and the tick show.
     QString verdict() const;
     bool isLoaded() const { return m_loaded; }
@@ -83,13 +91,17 @@ public:
 private:
     void showVerdict();
     void save();
+    void openKeyStep();
 
     AppState& m_state;
     std::shared_ptr<SecretStore> m_secrets;
     std::function<void(const QString&)> m_changeOpenAIKey;
+    std::function<QWidget*()> m_makeKeyStep;
     QLineEdit* m_key;
     TickView* m_tick;
     SubmitButtonView* m_save;
+    QAbstractButton* m_keyStepLink = nullptr;
+    QPointer<QDialog> m_keyStep;
     bool m_loaded = false;
 };
 

@@ -6,6 +6,7 @@
 #include "StatusMenuSteps.h"
 
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
@@ -25,6 +26,7 @@
 #include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/firstgen/SetupSteps.h"
 #include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -623,6 +625,53 @@ TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClo
     ASSERT_FALSE(tutorial.isNull());
     EXPECT_FALSE(tutorial->isLooping());
     ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
+}
+
+// The keys tab offers the key step in a dialog over the window: the key typed there is the one the
+// secret store keeps, and the tab shows it once the dialog closes, so its "Save" keeps it too.
+TEST_F(FirstGenerationRoutesTest, TheKeysTabOffersTheKeyStepWhoseKeyTheTabThenShows)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* keys = window->findChild<ProfileSettingsView*>();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return keys->isLoaded(); }));
+    ASSERT_NE(keys->keyStepLink(), nullptr);
+    QTest::mouseClick(keys->keyStepLink(), Qt::LeftButton);
+    QPointer<QDialog> dialog = keys->keyStepDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    auto* step = dialog->findChild<OpenAIKeys*>();
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return step->isLoaded(); }));
+    QTest::keyClicks(step->keyField(), QStringLiteral("sk-typed-in-the-step"));
+    const auto stored = [&]() -> QString {
+        const std::optional<SecretString> key
+            = doubles.secrets->storedValue(LegacyKeyMigration::secretService, QStringLiteral("openAIKey"));
+        return key ? key->reveal() : QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == u"sk-typed-in-the-step"; }));
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(
+            folder + (dark ? QStringLiteral("/key-step-dark.png") : QStringLiteral("/key-step-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    dialog->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return keys->keyField()->text() == u"sk-typed-in-the-step"; }));
+    QTest::mouseClick(keys->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(stored(), u"sk-typed-in-the-step");
 }
 
 } // namespace corvane::ui::first_generation_routes_test
