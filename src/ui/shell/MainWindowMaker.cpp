@@ -63,6 +63,8 @@
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/engagement/SurveyOverlay.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
@@ -1112,6 +1114,41 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);
+    return view;
+}
+
+QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnMore)
+{
+    const AppEnvironment& environment = delegate.environment();
+    AppDelegate* app = &delegate;
+    ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
+        ChatInputViewOptions options;
+        options.makeChoiceDock = assistantChoiceDock();
+        main_window_maker_detail::offerPromptLibrary(options, app);
+        main_window_maker_detail::offerFileFilter(options, app);
+        return new ChatInputView(
+            app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
+    };
+    RenderServices render
+        = mainWindowRenderServices(delegate, environment.platform.clipboard.get(), environment.platform.alerts.get());
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("classicChat"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ChatMessageLumenoView* host
+        = makeMainWindowChatHost(chatScreenServices(delegate), std::move(composer), std::move(render), view);
+    auto* popover = new PopoverState(view);
+    QPointer<AppDelegate> owner(app);
+    auto* bar = new ChatTitleBar(
+        host->model(), *popover, [owner] { return owner ? owner->systemMessageList() : QStringList(); },
+        std::move(learnMore), view);
+    // The title bar is this window's header: the main window's own is not shown twice.
+    if (auto* header = host->findChild<UnifiedChatHeaderView*>()) {
+        header->hide();
+    }
+    column->addWidget(bar);
+    column->addWidget(host, 1);
     return view;
 }
 

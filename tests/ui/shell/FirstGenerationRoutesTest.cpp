@@ -14,12 +14,16 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
+#include "chat/ViewModel.h"
+#include "chat/screen/ChatScreenModel.h"
 #include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -672,6 +676,133 @@ TEST_F(FirstGenerationRoutesTest, TheKeysTabOffersTheKeyStepWhoseKeyTheTabThenSh
     QTest::mouseClick(keys->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(stored(), u"sk-typed-in-the-step");
+}
+
+TEST(ChatTitleBarBadgeTest, TheModelIsCutToThirtyCharactersAndTheProviderNever)
+{
+    struct Case
+    {
+        QString provider;
+        QString model;
+        QString badge;
+    };
+    const QList<Case> cases {
+        { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o"), QStringLiteral("OpenAI - gpt-4o") },
+        { QStringLiteral("Offline AI with a long provider name"),
+            QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"),
+            QStringLiteral("Offline AI with a long provider name - abcdefghijklmnopqrstuvwxyz0123") },
+        { QStringLiteral("Custom AI"), QStringLiteral("model-") + QString(24, u'x') + QStringLiteral("👍🏽tail"),
+            QStringLiteral("Custom AI - model-") + QString(24, u'x') },
+        { QStringLiteral("Custom AI"), QStringLiteral("model-") + QString(23, u'x') + QStringLiteral("👍🏽tail"),
+            QStringLiteral("Custom AI - model-") + QString(23, u'x') + QStringLiteral("👍🏽") },
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(ChatTitleBar::badgeText(row.provider, row.model), row.badge) << row.model.toStdString();
+    }
+}
+
+// The classic chat window, from the status menu: the session's chat under the first-generation
+// title bar. Its popup applies a system message to the thread, the provider and the saved list
+// without touching the title; the picker it leads to sets the system message too; the font menu
+// uses the size picked.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFontSize)
+{
+    ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* host = window->findChild<ChatMessageLumenoView*>();
+    ASSERT_NE(host, nullptr);
+    chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    const QString title = session.currentTitle;
+    EXPECT_EQ(bar->titleText(), title);
+    EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(session.currentModel.provider, session.currentModel.model));
+
+    // Save applies the typed message; the title stays.
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    QPointer<SystemMessagePopup> popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_EQ(popup->editor()->string(), session.currentSystemMessage);
+    EXPECT_LE(popup->recentRows().size(), ChatTitleBar::recentCount);
+    const QString typed = QStringLiteral("Answer as a <b>ship's</b> & [captain](https://x.example).");
+    popup->editor()->setString(typed);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(popup->grab().save(folder
+            + (dark ? QStringLiteral("/system-message-popup-dark.png")
+                    : QStringLiteral("/system-message-popup-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    QTest::mouseClick(popup->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    EXPECT_EQ(session.currentSystemMessage, typed);
+    EXPECT_EQ(session.currentTitle, title);
+    ASSERT_TRUE(processEventsUntil([&] { return shell->delegate().systemMessageList().contains(typed); }))
+        << "the stored thread carries it, so the saved list does";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->systemMessageText().startsWith(u"Answer as a <b>ship's</b> & [");
+    })) << "shown as plain text";
+
+    // Edits closed without Save change nothing.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return bar->popup() != nullptr; }));
+    popup = bar->popup();
+    ASSERT_FALSE(popup->recentRows().isEmpty());
+    popup->editor()->setString(QStringLiteral("discarded"));
+    QTest::mouseClick(popup->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    EXPECT_EQ(session.currentSystemMessage, typed);
+
+    // "Pick existing" closes the popup and opens the picker; the entry used is the system message.
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup->pickExistingButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull() && bar->picker() != nullptr; }));
+    SystemMessagePickerView* picker = bar->picker();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    const QStringList saved = shell->delegate().systemMessageList();
+    const qsizetype other = saved.indexOf(typed) == 0 ? 1 : 0;
+    ASSERT_GT(saved.size(), other);
+    for (qsizetype step = 0; step < other; ++step) {
+        QTest::keyClick(picker->listView(), Qt::Key_Down);
+    }
+    ASSERT_EQ(picker->listView()->selectedString(), saved[other]);
+    picker->use();
+    EXPECT_EQ(session.currentSystemMessage, saved[other]);
+    EXPECT_EQ(session.currentTitle, title) << "the picker sets the system message, not the title";
+
+    // The font menu's "12 pt" is the size used and stored.
+    bar->settingsMenu()->aboutToShow();
+    QMenu* fonts = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("fontMenu"));
+    ASSERT_NE(fonts, nullptr);
+    QAction* twelve = nullptr;
+    for (QAction* entry : fonts->actions()) {
+        twelve = entry->text() == u"12 pt" ? entry : twelve;
+    }
+    ASSERT_NE(twelve, nullptr);
+    twelve->trigger();
+    EXPECT_EQ(host->model().fontSize.get(), 12);
+    EXPECT_EQ(shell->delegate().environment().defaults->value(QStringLiteral("fontSizeKey")), QVariant(12));
+
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(
+            folder + (dark ? QStringLiteral("/classic-chat-dark.png") : QStringLiteral("/classic-chat-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
 }
 
 } // namespace corvane::ui::first_generation_routes_test

@@ -50,7 +50,7 @@ TEST_F(StatusMenu, ModernMenuIsTheCommonSectionWithoutWorkflow)
     StatusBarController controller(defaults, state);
     controller.buildStatusMenu();
     EXPECT_EQ(itemTitles(controller.statusBarMenu()),
-        (texts({ "Zudav Adiduda", "Home", "Vadid Aduz", "Preferences", "Classic Settings", "What's New",
+        (texts({ "Zudav Adiduda", "Home", "Vadid Aduz", "Preferences", "Classic Settings", "Classic Chat", "What's New",
             "Older Preferences", "Quit", "Need help?" })));
     EXPECT_EQ(controller.statusBarMenu().title(), QStringLiteral("Status Bar Menu"));
 }
@@ -63,7 +63,7 @@ TEST_F(StatusMenu, ClassicMenuPutsTheWritingActionsFirst)
     EXPECT_EQ(itemTitles(menu),
         (texts({ "Rewrite", "Continue writing", "Fix grammar", "Smart write", "Snippets", "Content", "Utils",
             "Translate", "-", "Zudav Adiduda", "Home", "Vadid Aduz", "Workflow", "Preferences", "Classic Settings",
-            "What's New", "Older Preferences", "Quit", "Need help?" })));
+            "Classic Chat", "What's New", "Older Preferences", "Quit", "Need help?" })));
 
     QAction* content = item(menu, QStringLiteral("Content"));
     ASSERT_TRUE(content && content->menu());
@@ -122,7 +122,7 @@ TEST_F(StatusMenu, RebuildingGivesTheSameMenuNotADoubledOne)
 
     defaults->setValue(QStringLiteral("Modern"), true);
     controller.rebuildStatusBarMenu();
-    EXPECT_EQ(controller.statusBarMenu().actions().size(), 9);
+    EXPECT_EQ(controller.statusBarMenu().actions().size(), 10);
 }
 
 TEST_F(StatusMenu, ChoosingAnEntryNamesItsAction)
