@@ -805,6 +805,44 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     applyCorvaneTheme(application, false);
 }
 
+// The popup lists the six newest saved messages; a click on one applies it at once, over what was
+// typed, and a message already saved keeps its place in the list.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnce)
+{
+    chat::ChatThreadOps& ops = shell->delegate().chatThreads().ops();
+    for (int thread = 1; thread <= 7; ++thread) {
+        ASSERT_TRUE(ops.startNewChat().ok());
+        const std::optional<QUuid> current = ops.session().currentUUID;
+        ASSERT_TRUE(current.has_value());
+        ops.updateSystemMsg(*current, QStringLiteral("Saved message %1").arg(thread));
+    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        shell->delegate().fetchSystemMessages();
+        return shell->delegate().systemMessageList().contains(QStringLiteral("Saved message 7"));
+    }));
+    const QStringList saved = shell->delegate().systemMessageList();
+    ASSERT_GT(saved.size(), ChatTitleBar::recentCount);
+
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    QPointer<SystemMessagePopup> popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ASSERT_EQ(popup->recentRows().size(), ChatTitleBar::recentCount);
+    popup->editor()->setString(QStringLiteral("typed, then replaced"));
+    QTest::mouseClick(popup->recentRows()[2], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    EXPECT_EQ(session.currentSystemMessage, saved[2]);
+    shell->delegate().fetchSystemMessages();
+    EXPECT_EQ(shell->delegate().systemMessageList().indexOf(saved[2]), 2) << "a saved message keeps its place";
+}
+
 } // namespace corvane::ui::first_generation_routes_test
 
 #include "FirstGenerationRoutesTest.moc"
