@@ -13,6 +13,7 @@
 #include "app/ShellWritingHost.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
+#include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatScreenModel.h"
@@ -784,7 +785,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     EXPECT_EQ(session.currentTitle, title) << "the picker sets the system message, not the title";
 
     // The font menu's "12 pt" is the size used and stored.
-    bar->settingsMenu()->aboutToShow();
+    Q_EMIT bar->settingsMenu()->aboutToShow();
     QMenu* fonts = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("fontMenu"));
     ASSERT_NE(fonts, nullptr);
     QAction* twelve = nullptr;
@@ -841,6 +842,53 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
     EXPECT_EQ(session.currentSystemMessage, saved[2]);
     shell->delegate().fetchSystemMessages();
     EXPECT_EQ(shell->delegate().systemMessageList().indexOf(saved[2]), 2) << "a saved message keeps its place";
+}
+
+// "Clear All" empties the open thread's conversation and its stored turns; the thread stays.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeepsIt)
+{
+    chat::ChatThreads& threads = shell->delegate().chatThreads();
+    ASSERT_TRUE(threads.ops().startNewChat().ok());
+    const std::optional<QUuid> current = threads.ops().session().currentUUID;
+    ASSERT_TRUE(current.has_value());
+    const auto storedThread = [&]() -> std::optional<BrainMessages> {
+        Result<QList<BrainMessages>> listed = threads.store().threadsOfBrain(QStringLiteral("default"), std::nullopt);
+        if (listed.ok()) {
+            for (const BrainMessages& thread : *listed) {
+                if (thread.id == current) {
+                    return thread;
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const auto storedTurns = [&]() -> qsizetype {
+        const std::optional<BrainMessages> thread = storedThread();
+        if (!thread) {
+            return -1;
+        }
+        Result<QList<MessageRowCD>> turns = threads.store().messages(*thread);
+        return turns.ok() ? turns->size() : -1;
+    };
+    chat::MessageRow turn;
+    turn.sendText = QStringLiteral("Where do tides come from?");
+    turn.responseText = QStringLiteral("The moon.");
+    threads.ops().updateTheard(turn, *current, threads.ops().session().currentModel, false);
+    ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 1; }));
+
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QAction* clear = bar->settingsMenu()->findChild<QAction*>(QStringLiteral("clearAll"));
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 0; }));
+    EXPECT_TRUE(storedThread().has_value());
+    EXPECT_TRUE(shell->delegate().chatSession().messages().isEmpty());
+    EXPECT_EQ(threads.ops().session().currentUUID, current);
 }
 
 } // namespace corvane::ui::first_generation_routes_test
