@@ -16,6 +16,7 @@
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
@@ -784,6 +785,16 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     EXPECT_EQ(session.currentSystemMessage, saved[other]);
     EXPECT_EQ(session.currentTitle, title) << "the picker sets the system message, not the title";
 
+    // The references button shows and hides the side bar; its badge counts the reply's passages.
+    EXPECT_EQ(bar->referencesCount(), 0);
+    host->model().renderModel().contentList = { QStringLiteral("First passage"), QStringLiteral("Second passage") };
+    host->model().setChatHistoryLimit(session.chatHistoryLimit);
+    ASSERT_TRUE(processEventsUntil([&] { return bar->referencesCount() == 2; }));
+    QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() != nullptr; }));
+    QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+
     // The font menu's "12 pt" is the size used and stored.
     Q_EMIT bar->settingsMenu()->aboutToShow();
     QMenu* fonts = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("fontMenu"));
@@ -807,7 +818,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
 }
 
 // The popup lists the six newest saved messages; a click on one applies it at once, over what was
-// typed, and a message already saved keeps its place in the list.
+// typed, and a message already saved is not saved a second time.
 TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnce)
 {
     chat::ChatThreadOps& ops = shell->delegate().chatThreads().ops();
@@ -841,7 +852,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
     chat::ChatSessionState& session = shell->delegate().chatSession().session();
     EXPECT_EQ(session.currentSystemMessage, saved[2]);
     shell->delegate().fetchSystemMessages();
-    EXPECT_EQ(shell->delegate().systemMessageList().indexOf(saved[2]), 2) << "a saved message keeps its place";
+    EXPECT_EQ(shell->delegate().systemMessageList().count(saved[2]), 1) << "a saved message is not listed twice";
 }
 
 // "Clear All" empties the open thread's conversation and its stored turns; the thread stays.

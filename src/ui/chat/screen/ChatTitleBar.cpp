@@ -1,11 +1,13 @@
 #include "ui/chat/screen/ChatTitleBar.h"
 
+#include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "foundation/DebugLog.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/kit/IconButtons.h"
+#include "ui/kit/SmallViews.h"
 #include "ui/kit/SystemMessagePicker.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/IconTable.h"
@@ -257,6 +259,22 @@ ChatTitleBar::ChatTitleBar(chat::ChatScreenModel& model, PopoverState& popover,
     titleBlock->addLayout(second);
     row->addLayout(titleBlock, 1);
 
+    auto* references = new QToolButton(this);
+    references->setObjectName(QStringLiteral("referencesToggle"));
+    references->setAutoRaise(true);
+    references->setCursor(Qt::PointingHandCursor);
+    references->setToolTip(QStringLiteral("References"));
+    references->setIconSize(QSize(22, 18));
+    references->setFixedSize(44, 34);
+    m_references = references;
+    m_referencesBadge = new NotificationCountView(Qt::white, QColor(0, 122, 255, 204), references);
+    m_referencesBadge->setGeometry(12, 0, 32, 12);
+    m_referencesBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addSpacing(10);
+    row->addWidget(m_references);
+    connect(m_references, &QAbstractButton::clicked, this,
+        [this] { m_model.showContextView.set(!m_model.showContextView.get()); });
+
     connect(systemMessage, &QAbstractButton::clicked, this, [this] { m_popover.setEditingSystemMSG(true); });
     // A shortcut of its own: a button's text replaces the button's shortcut.
     auto* editKey = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_E), this);
@@ -305,6 +323,8 @@ void ChatTitleBar::applyColors()
     m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), icon, 24));
     m_systemMessage->setIcon(symbolIcon(QStringLiteral("pencil"), icon, 14));
     m_picker->setIcon(symbolIcon(QStringLiteral("text.book.closed"), icon, 16));
+    // The nearest shape of the set for the references: the side bar's own mark is the settings gear.
+    m_references->setIcon(symbolIcon(QStringLiteral("list.bullet.clipboard"), icon, 22));
     QColor badgeBackground = KitColor::secondaryFlush_2().current();
     badgeBackground.setAlphaF(0.5);
     m_badge->setStyleSheet(
@@ -316,6 +336,11 @@ void ChatTitleBar::applyColors()
 QString ChatTitleBar::badgeText(const QString& provider, const QString& model)
 {
     return provider + QStringLiteral(" - ") + firstCharacters(model, 30);
+}
+
+int ChatTitleBar::referencesCount() const
+{
+    return m_referencesBadge->value();
 }
 
 QString ChatTitleBar::titleText() const
@@ -338,6 +363,7 @@ void ChatTitleBar::refresh()
     m_title->setText(m_model.currentTitle());
     const ModelPreference model = m_model.currentModel();
     m_badge->setText(badgeText(model.provider, model.model));
+    m_referencesBadge->setValue(int(m_model.renderModel().contentList.size()));
     const QString message = QString(m_model.currentSystemMessage()).replace(u'\n', u' ');
     // A button's text is never markup; the message is cut to the bar.
     m_systemMessage->setText(

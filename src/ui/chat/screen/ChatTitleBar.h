@@ -20,6 +20,7 @@ class ChatScreenModel;
 namespace corvane::ui {
 
 class CorvaneText;
+class NotificationCountView;
 class TextEditorView;
 
 /// Whether the system message popup is shown; the window that places a title bar owns it, so it
@@ -101,6 +102,9 @@ public:
     /// The system message as the control shows it (plain text, cut to the bar).
     QString systemMessageText() const;
     QAbstractButton* pickerButton() const { return m_picker; }
+    /// Shows or hides the references side bar; its badge counts the latest reply's passages.
+    QAbstractButton* referencesButton() const { return m_references; }
+    int referencesCount() const;
     SystemMessagePopup* popup() const { return m_popup; }
     SystemMessagePickerView* picker() const { return m_pickerView; }
 
@@ -125,6 +129,8 @@ private:
     CorvaneText* m_badge;
     QAbstractButton* m_systemMessage;
     QAbstractButton* m_picker;
+    QAbstractButton* m_references;
+    NotificationCountView* m_referencesBadge;
     QPointer<SystemMessagePopup> m_popup;
     QPointer<SystemMessagePickerView> m_pickerView;
 };
