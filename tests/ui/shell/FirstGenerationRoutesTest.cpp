@@ -806,6 +806,15 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     ASSERT_NE(twelve, nullptr);
     twelve->trigger();
     EXPECT_EQ(host->model().fontSize.get(), 12);
+    // The tone menu offers "default" and the user's tones; a pick is the session's tone.
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QMenu* tones = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("toneMenu"));
+    ASSERT_NE(tones, nullptr);
+    ASSERT_FALSE(tones->actions().isEmpty());
+    EXPECT_EQ(tones->actions().first()->text(), u"default");
+    QAction* lastTone = tones->actions().last();
+    lastTone->trigger();
+    EXPECT_EQ(session.currentTone, lastTone->text());
     EXPECT_EQ(shell->delegate().environment().defaults->value(QStringLiteral("fontSizeKey")), QVariant(12));
 
     for (bool dark : { false, true }) {
