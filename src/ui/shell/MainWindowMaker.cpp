@@ -55,6 +55,7 @@
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/export/ExportView.h"
 #include "ui/chat/prompts/PromptLibraryWindow.h"
@@ -80,6 +81,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -1149,7 +1151,58 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     }
     column->addWidget(bar);
     column->addWidget(host, 1);
-    return view;
+
+    // The first-generation thread list beside the chat: the brain menu, "New Chat" and the threads
+    // of the session's brain, opened in the chat on the right.
+    chat::ChatThreadOps& ops = delegate.chatThreads().ops();
+    FirstGenerationHooks hooks;
+    QPointer<BrainViewModel> brains = delegate.brains();
+    hooks.loadBrainItem = [brains](const QString& name) {
+        if (!brains) {
+            return;
+        }
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name == name) {
+                brains->selectBrain(brain.objectId);
+                return;
+            }
+        }
+    };
+    hooks.clearSelectedBrain = [brains] {
+        if (brains) {
+            brains->selectBrain(QUuid());
+        }
+    };
+    AlertService* alerts = environment.platform.alerts.get();
+    auto* threads = new QWidget;
+    threads->setObjectName(QStringLiteral("classicChatThreads"));
+    threads->setFixedWidth(240);
+    auto* threadColumn = new QVBoxLayout(threads);
+    threadColumn->setContentsMargins(8, 8, 8, 8);
+    auto* header = new ThreadHeaderView(ops, alerts, hooks, threads);
+    if (brains) {
+        QStringList names;
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name && !brain.name->isEmpty()) {
+                names << *brain.name;
+            }
+        }
+        header->setBrains(names);
+    }
+    threadColumn->addWidget(header);
+    auto* scroll = new QScrollArea(threads);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(new LeftSidebarChatTitles(ops, alerts, hooks));
+    threadColumn->addWidget(scroll, 1);
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("classicChatWindowContent"));
+    auto* row = new QHBoxLayout(window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(threads);
+    row->addWidget(view, 1);
+    return window;
 }
 
 } // namespace corvane::ui

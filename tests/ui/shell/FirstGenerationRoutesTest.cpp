@@ -24,6 +24,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/firstgen/BrainFilesView.h"
@@ -719,6 +720,11 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     auto* host = window->findChild<ChatMessageLumenoView*>();
     ASSERT_NE(host, nullptr);
     chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    // The thread list beside the chat lists the session's thread.
+    auto* threadList = window->findChild<LeftSidebarChatTitles*>();
+    ASSERT_NE(threadList, nullptr);
+    ASSERT_NE(window->findChild<ThreadHeaderView*>(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return threadList->rows().size() == 1; }));
     const QString title = session.currentTitle;
     EXPECT_EQ(bar->titleText(), title);
     EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(session.currentModel.provider, session.currentModel.model));
@@ -909,6 +915,22 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeep
     EXPECT_TRUE(storedThread().has_value());
     EXPECT_TRUE(shell->delegate().chatSession().messages().isEmpty());
     EXPECT_EQ(threads.ops().session().currentUUID, current);
+
+    // The thread list beside it starts another chat and opens the first one again.
+    auto* header = window->findChild<ThreadHeaderView*>();
+    auto* list = window->findChild<LeftSidebarChatTitles*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(header->newChatButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return threads.ops().session().currentUUID != current; }));
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2; }));
+    ThreadView* first = nullptr;
+    for (ThreadView* row : list->rows()) {
+        first = row->row().origID == current ? row : first;
+    }
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return threads.ops().session().currentUUID == current; }));
 }
 
 } // namespace corvane::ui::first_generation_routes_test
