@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -83,6 +85,31 @@ TEST(VideoServiceTest, TheCatalogueHasSevenVideosOnTheHost)
     EXPECT_EQ(videos.first().name, u"Basic Features"_qs);
     EXPECT_EQ(videos.first().herf, u"http://127.0.0.1:9/onboarding-part1-basics.mp4"_qs);
     EXPECT_EQ(videos.last().name, u"Duzev Arizi"_qs);
+}
+
+// Each end of the model's own player pulses the flag once; another player ending does not.
+TEST(PlayerViewModelTest, OnlyItsOwnPlayersEndPulsesVideoDone)
+{
+    auto owned = std::make_unique<ScriptedPlayer>();
+    ScriptedPlayer& player = *owned;
+    PlayerViewModel model(std::move(owned), QUrl(u"https://videos.example/sample.mp4"_qs));
+    EXPECT_EQ(player.current, QUrl(u"https://videos.example/sample.mp4"_qs));
+    EXPECT_FALSE(player.playing) << "the model never starts its player";
+    QList<bool> seen;
+    model.videoDone.subscribe(&model, [&seen](bool done) { seen.append(done); });
+
+    ScriptedPlayer other;
+    Q_EMIT other.playedToEnd();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty()) << "another video's end is not this one's";
+
+    for (int end = 1; end <= 2; ++end) {
+        Q_EMIT player.playedToEnd();
+        EXPECT_TRUE(model.videoDone.get());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model.videoDone.get());
+    }
+    EXPECT_EQ(seen, (QList<bool> { true, false, true, false }));
 }
 
 } // namespace

@@ -487,6 +487,51 @@ void ChatScreenModel::setChatHistoryLimit(int limit)
     scheduleSync();
 }
 
+void ChatScreenModel::setFontSize(int size)
+{
+    if (m_services.defaults) {
+        m_services.defaults->setValue(fontSizeSettingKey, size);
+    }
+    fontSize.set(size);
+    Q_EMIT sessionChanged();
+}
+
+void ChatScreenModel::applySystemMessage(const QString& message)
+{
+    if (const std::optional<QUuid> thread = currentUUID(); thread && m_services.threads) {
+        m_services.threads->ops().updateSystemMsg(*thread, message);
+    }
+    if (ConversationProvider* provider = session().conversation()) {
+        provider->updateSystemMsg(message);
+    }
+    session().sendWillChange();
+    session().session().currentSystemMessage = message;
+    // The message is the user's own text: only its length is logged.
+    print("SystemMessage getting updated, length ", message.size());
+    if (!message.isEmpty() && m_services.savedSystemMessages && m_services.setSavedSystemMessages) {
+        QStringList saved = m_services.savedSystemMessages();
+        if (!saved.contains(message)) {
+            saved.prepend(message);
+            m_services.setSavedSystemMessages(saved);
+        }
+    }
+    scheduleSync();
+}
+
+void ChatScreenModel::clearAllMessages()
+{
+    const std::optional<QUuid> thread = currentUUID();
+    if (!thread) {
+        return;
+    }
+    print("DELETE UUID CLEAR");
+    session().clearMessages();
+    if (m_services.threads) {
+        m_services.threads->ops().clearAllMessages(*thread);
+    }
+    scheduleSync();
+}
+
 void ChatScreenModel::chooseModel(const ModelPreference& model)
 {
     if (m_services.applyModel) {

@@ -151,6 +151,15 @@ public:
     QString typeTemperature(const QString& typed);
     /// Sets the history limit directly (the first-generation picker).
     void setChatHistoryLimit(int limit);
+    /// The first-generation font picker: `size` is the size used and stored, as picked.
+    void setFontSize(int size);
+    /// The first-generation system-message popup's Save or recent row: the message goes on the
+    /// current thread (none: no thread is written), to the provider and the session, and to the
+    /// front of the saved messages when it is new and not empty.
+    void applySystemMessage(const QString& message);
+    /// "Clear All": the conversation on screen and the current thread's stored messages go; the
+    /// thread stays. Nothing without a current thread.
+    void clearAllMessages();
 
 Q_SIGNALS:
     /// Something the views read of the session changed (coalesced; after the change).

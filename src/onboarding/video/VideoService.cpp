@@ -1,5 +1,7 @@
 #include "onboarding/video/VideoService.h"
 
+#include "foundation/DebugLog.h"
+
 #include <QTimer>
 
 #include <cmath>
@@ -72,6 +74,21 @@ Result<void> VideoService::setPlayer(const std::optional<QUrl>& url)
     m_player->play();
     return {};
 }
+
+PlayerViewModel::PlayerViewModel(std::unique_ptr<MediaPlayer> player, const QUrl& source, QObject* parent)
+    : ObservableObject(parent)
+    , m_player(std::move(player))
+{
+    m_player->setSource(source);
+    // Only this model's own player: another video ending elsewhere in the program is not ours.
+    connect(m_player.get(), &MediaPlayer::playedToEnd, this, [this] {
+        videoDone.set(true);
+        print("Video done");
+        QTimer::singleShot(0, this, [this] { videoDone.set(false); });
+    });
+}
+
+PlayerViewModel::~PlayerViewModel() = default;
 
 } // namespace corvane::onboarding::videos
 

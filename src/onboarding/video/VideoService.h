@@ -49,6 +49,30 @@ public:
     virtual double positionSeconds() const = 0;
     /// Not a number while the duration is unknown.
     virtual double durationSeconds() const = 0;
+    /// Moves the current video to `seconds` from its start; a player that cannot seek ignores it.
+    virtual void seek(double seconds) { Q_UNUSED(seconds); }
+
+Q_SIGNALS:
+    /// The current video played to its end.
+    void playedToEnd();
+};
+
+/// Owns one player and pulses `videoDone` (true, then false on the next turn of the event loop)
+/// each time that player, and no other, plays to its end. It never starts, pauses or seeks the
+/// player. GUI thread.
+class PlayerViewModel : public ObservableObject
+{
+    Q_OBJECT
+public:
+    /// The player is given `source` at once.
+    PlayerViewModel(std::unique_ptr<MediaPlayer> player, const QUrl& source, QObject* parent = nullptr);
+    ~PlayerViewModel() override;
+
+    MediaPlayer& player() const { return *m_player; }
+    Published<bool> videoDone { this, false };
+
+private:
+    std::unique_ptr<MediaPlayer> m_player;
 };
 
 /// Plays one video of the series at a time and reports how far it has played: the time is read

@@ -24,6 +24,8 @@
 #include "ui/firstgen/SettingsView.h"
 #include "ui/firstgen/SetupSteps.h"
 #include "ui/firstgen/ToneView.h"
+#include "ui/firstgen/Tutorial.h"
+#include "ui/onboarding/OnboardingVideoViews.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -175,15 +177,18 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
     KeyValueStore& defaults = *environment.defaults;
     QPointer<AppDelegate> delegate = &m_delegate;
     QHash<int, QWidget*> pages;
+    const auto changeOpenAIKey = [delegate](const QString& key) {
+        if (delegate) {
+            delegate->changeOpenAIKey(key);
+        }
+    };
+    std::shared_ptr<SecretStore> secrets = environment.platform.secrets;
+    UrlOpener opener = m_openUrl;
     pages.insert(1,
         new ProfileSettingsView(
-            m_delegate.state(), environment.platform.secrets,
-            [delegate](const QString& key) {
-                if (delegate) {
-                    delegate->changeOpenAIKey(key);
-                }
-            },
-            m_openUrl));
+            m_delegate.state(), secrets, changeOpenAIKey, m_openUrl, [secrets, changeOpenAIKey, opener]() -> QWidget* {
+                return new OpenAIKeys(secrets, changeOpenAIKey, opener);
+            }));
     if (BrainViewModel* brains = m_delegate.brains(); brains && environment.platform.alerts) {
         // One road for every settings window: the controller outlives them all.
         if (!m_brainController) {
@@ -225,7 +230,13 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
                 m_openUrl));
     }
     pages.insert(7, new AdvancedView(defaults));
-    pages.insert(3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos));
+    UrlOpener openUrl = m_openUrl;
+    pages.insert(
+        3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos, [&defaults, openUrl]() -> Tutorial* {
+            std::unique_ptr<corvane::onboarding::videos::MediaPlayer> player = onboarding::makeQtMediaPlayer();
+            QWidget* surface = onboarding::makeVideoSurface(*player);
+            return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), openUrl);
+        }));
     pages.insert(4, new PrivacySettingsView(defaults, m_openUrl));
     return new SettingsView(tabParent, pages);
 }

@@ -1,5 +1,7 @@
 #include "ui/firstgen/SettingsView.h"
 
+#include "ui/firstgen/Tutorial.h"
+
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppState.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +45,7 @@ QString setting(const KeyValueStore& defaults, const QString& key, const QString
     return value.isEmpty() ? fallback : value;
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretchLast = true)
+QWidget* row(QWidget* parent, const QList<QWidget*>& widgets, bool stretchLast = true)
 {
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
@@ -131,11 +134,13 @@ void SettingsView::showEvent(QShowEvent* event)
 // ---- Keys ----
 
 ProfileSettingsView::ProfileSettingsView(AppState& state, std::shared_ptr<SecretStore> secrets,
-    std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, QWidget* parent)
+    std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, std::function<QWidget*()> makeKeyStep,
+    QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_secrets(std::move(secrets))
     , m_changeOpenAIKey(std::move(changeOpenAIKey))
+    , m_makeKeyStep(std::move(makeKeyStep))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
@@ -151,6 +156,13 @@ ProfileSettingsView::ProfileSettingsView(AppState& state, std::shared_ptr<Secret
     QPushButton* page = firstgen::linkButton(QStringLiteral("the page"), this);
     CorvaneText* account = makeKitText(KitTextStyle::light, QStringLiteral(". Requires an OpenAI account."), this);
     column->addWidget(row(this, { help, page, account }));
+    if (m_makeKeyStep) {
+        QPushButton* step = firstgen::linkButton(QStringLiteral("Enter it step by step"), this);
+        step->setObjectName(QStringLiteral("keyStep"));
+        m_keyStepLink = step;
+        column->addWidget(row(this, { step }));
+        connect(step, &QPushButton::clicked, this, &ProfileSettingsView::openKeyStep);
+    }
     column->addSpacing(20);
     m_save = new SubmitButtonView(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("saveKey"));
@@ -190,6 +202,29 @@ void ProfileSettingsView::save()
 {
     print("save save");
     firstgen::saveOpenAIKey(this, m_secrets, m_key->text(), m_changeOpenAIKey);
+}
+
+void ProfileSettingsView::openKeyStep()
+{
+    if (m_keyStep) {
+        m_keyStep->raise();
+        return;
+    }
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("keyStepDialog"));
+    dialog->setWindowTitle(QStringLiteral("Enter Your OpenAI Key"));
+    dialog->setWindowModality(Qt::WindowModal);
+    // The step's help text runs 600 wide.
+    dialog->setMinimumWidth(640);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(m_makeKeyStep());
+    // The step stores the key itself: this tab shows what it stored, so a later "Save" here does
+    // not put back the key the step replaced.
+    connect(dialog, &QDialog::finished, this,
+        [this] { firstgen::readOpenAIKey(this, m_secrets, [this](const QString& key) { m_key->setText(key); }); });
+    m_keyStep = dialog;
+    dialog->open();
 }
 
 // ---- Advanced ----
@@ -319,9 +354,10 @@ void CostView::showEvent(QShowEvent* event)
 
 // ---- Support ----
 
-SupportSettingsView::SupportSettingsView(
-    KeyValueStore& defaults, UrlOpener openUrl, std::function<void()> openOnboardingVideos, QWidget* parent)
+SupportSettingsView::SupportSettingsView(KeyValueStore& defaults, UrlOpener openUrl,
+    std::function<void()> openOnboardingVideos, std::function<Tutorial*()> makeTutorial, QWidget* parent)
     : QWidget(parent)
+    , m_makeTutorial(std::move(makeTutorial))
 {
     const QString site = setting(defaults, QStringLiteral("supportSiteURL"), QString::fromUtf16(AppURLs::supportSite));
     const QString twitter
@@ -343,9 +379,15 @@ SupportSettingsView::SupportSettingsView(
     supportPage->setObjectName(QStringLiteral("supportPage"));
     QPushButton* videos = firstgen::linkButton(QStringLiteral("onboarding videos"), this);
     videos->setObjectName(QStringLiteral("onboardingVideos"));
-    column->addWidget(row(this,
-        { makeKitText(KitTextStyle::regular, QStringLiteral("Check out"), this), supportPage, new QWidget(this),
-            makeKitText(KitTextStyle::regular, QStringLiteral("Watch the"), this), videos }));
+    QList<QWidget*> watchRow { makeKitText(KitTextStyle::regular, QStringLiteral("Check out"), this), supportPage,
+        new QWidget(this), makeKitText(KitTextStyle::regular, QStringLiteral("Watch the"), this), videos };
+    if (m_makeTutorial) {
+        QPushButton* tutorial = firstgen::linkButton(QStringLiteral("2 mins tutorial"), this);
+        tutorial->setObjectName(QStringLiteral("tutorial"));
+        watchRow << makeKitText(KitTextStyle::regular, QStringLiteral("or the"), this) << tutorial;
+        connect(tutorial, &QPushButton::clicked, this, &SupportSettingsView::openTutorial);
+    }
+    column->addWidget(row(this, watchRow));
     QPushButton* twitterLink = firstgen::linkButton(handle, this);
     twitterLink->setObjectName(QStringLiteral("twitter"));
     QPushButton* mailLink = firstgen::linkButton(mail, this);
@@ -371,6 +413,27 @@ SupportSettingsView::SupportSettingsView(
             openOnboardingVideos();
         }
     });
+}
+
+void SupportSettingsView::openTutorial()
+{
+    if (m_tutorial) {
+        m_tutorial->raise();
+        return;
+    }
+    Tutorial* tutorial = m_makeTutorial();
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("tutorialDialog"));
+    dialog->setWindowTitle(QStringLiteral("2 Mins Tutorial"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(tutorial);
+    // The video starts over each time it ends while the dialog is open; closing it stops the video.
+    tutorial->addObserver();
+    connect(dialog, &QDialog::finished, tutorial, &Tutorial::removeObserver);
+    m_tutorial = dialog;
+    dialog->open();
 }
 
 QString SupportSettingsView::versionLine() const

@@ -2,6 +2,7 @@
 
 #include "ui/kit/WebPageSheet.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,6 +28,7 @@ namespace corvane::ui {
 
 class SubmitButtonView;
 class TickView;
+class Tutorial;
 
 /// The tabs of the classic settings window, by tag.
 namespace settingsTabs {
@@ -67,11 +70,18 @@ class ProfileSettingsView : public QWidget
 {
     Q_OBJECT
 public:
+    /// `makeKeyStep` builds the key step that "Enter it step by step" shows in a dialog over the
+    /// window; without it the link is not offered.
     ProfileSettingsView(AppState& state, std::shared_ptr<SecretStore> secrets,
-        std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl, QWidget* parent = nullptr);
+        std::function<void(const QString&)> changeOpenAIKey, UrlOpener openUrl,
+        std::function<QWidget*()> makeKeyStep = {}, QWidget* parent = nullptr);
 
     QLineEdit* keyField() const { return m_key; }
     SubmitButtonView* saveButton() const { return m_save; }
+    /// Null without a key step.
+    QAbstractButton* keyStepLink() const { return m_keyStepLink; }
+    /// The open key-step dialog, or null.
+    QDialog* keyStepDialog() const { return m_keyStep; }
     /// "accepted" or "rejected": the verdict the border and the tick show.
     QString verdict() const;
     bool isLoaded() const { return m_loaded; }
@@ -81,13 +91,17 @@ public:
 private:
     void showVerdict();
     void save();
+    void openKeyStep();
 
     AppState& m_state;
     std::shared_ptr<SecretStore> m_secrets;
     std::function<void(const QString&)> m_changeOpenAIKey;
+    std::function<QWidget*()> m_makeKeyStep;
     QLineEdit* m_key;
     TickView* m_tick;
     SubmitButtonView* m_save;
+    QAbstractButton* m_keyStepLink = nullptr;
+    QPointer<QDialog> m_keyStep;
     bool m_loaded = false;
 };
 
@@ -154,11 +168,21 @@ class SupportSettingsView : public QWidget
 {
     Q_OBJECT
 public:
+    /// `makeTutorial` builds the tutorial the "2 mins tutorial" link shows in a dialog over the
+    /// window; without it the link is not offered.
     SupportSettingsView(KeyValueStore& defaults, UrlOpener openUrl, std::function<void()> openOnboardingVideos,
-        QWidget* parent = nullptr);
+        std::function<Tutorial*()> makeTutorial = {}, QWidget* parent = nullptr);
 
     QString versionLine() const;
     QAbstractButton* button(const QString& objectName) const;
+    /// The open tutorial dialog, or null.
+    QDialog* tutorialDialog() const { return m_tutorial; }
+
+private:
+    void openTutorial();
+
+    std::function<Tutorial*()> m_makeTutorial;
+    QPointer<QDialog> m_tutorial;
 };
 
 /// The "Privacy" tab: the statement and the anonymous-events switch shared with the preferences.

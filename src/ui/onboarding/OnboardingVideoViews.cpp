@@ -26,7 +26,15 @@ namespace {
 class QtMediaPlayer : public MediaPlayer
 {
 public:
-    QtMediaPlayer() { m_player.setAudioOutput(&m_audio); }
+    QtMediaPlayer()
+    {
+        m_player.setAudioOutput(&m_audio);
+        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia) {
+                Q_EMIT playedToEnd();
+            }
+        });
+    }
     bool isAvailable() const override { return m_player.isAvailable(); }
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
@@ -38,6 +46,7 @@ public:
         const qint64 duration = m_player.duration();
         return duration > 0 ? double(duration) / 1000.0 : std::numeric_limits<double>::quiet_NaN();
     }
+    void seek(double seconds) override { m_player.setPosition(qint64(seconds * 1000)); }
     QMediaPlayer& qt() { return m_player; }
 
 private:

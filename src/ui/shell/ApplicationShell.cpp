@@ -581,6 +581,8 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         m_openers->openHelpArticle(helpArticles::presentation);
     } else if (action == QLatin1String("classicSettings")) {
         m_openers->openSettingsWindow();
+    } else if (action == QLatin1String("classicChat")) {
+        openClassicChat();
     } else if (action == QLatin1String("showWhatsNew")) {
         // The notes go over the main window, which the menu opens when it is not up.
         showMainWindow();
@@ -644,6 +646,24 @@ QWidget* ApplicationShell::openOlderPreferences(int tab)
     opening.size = QSize(960, 640);
     opening.content = [preferences, tab] {
         return preferences->makeOlderPreferences(tab, nullptr);
+    };
+    return m_windows->open(opening);
+}
+
+QWidget* ApplicationShell::openClassicChat()
+{
+    QPointer<WindowOpeners> openers = m_openers.get();
+    AppDelegate* delegate = m_delegate.get();
+    WindowSlots::Opening opening;
+    opening.slot = QStringLiteral("classicChatWindow");
+    opening.title = QStringLiteral("Corvane Chat");
+    opening.size = QSize(900, 680);
+    opening.content = [delegate, openers] {
+        return makeClassicChatView(*delegate, [openers] {
+            if (openers) {
+                openers->openHelpArticle(helpArticles::customInstructions);
+            }
+        });
     };
     return m_windows->open(opening);
 }

@@ -122,6 +122,8 @@ public:
     /// The older preferences window on the tab tagged `tab` (0: General); an open one comes
     /// forward as it is.
     QWidget* openOlderPreferences(int tab = 0);
+    /// The classic chat window: the session's chat under the first-generation title bar.
+    QWidget* openClassicChat();
 
     /// Quits after the delegate agrees; only the quit key asks the user first.
     void requestQuit(bool fromQuitKey);

@@ -56,6 +56,7 @@
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/export/ExportView.h"
 #include "ui/chat/prompts/PromptLibraryWindow.h"
@@ -64,6 +65,8 @@
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/engagement/SurveyOverlay.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
@@ -79,6 +82,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -1130,6 +1134,92 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);
     return view;
+}
+
+QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnMore)
+{
+    const AppEnvironment& environment = delegate.environment();
+    AppDelegate* app = &delegate;
+    ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
+        ChatInputViewOptions options;
+        options.makeChoiceDock = assistantChoiceDock();
+        main_window_maker_detail::offerPromptLibrary(options, app);
+        main_window_maker_detail::offerFileFilter(options, app);
+        return new ChatInputView(
+            app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
+    };
+    RenderServices render
+        = mainWindowRenderServices(delegate, environment.platform.clipboard.get(), environment.platform.alerts.get());
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("classicChat"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ChatMessageLumenoView* host
+        = makeMainWindowChatHost(chatScreenServices(delegate), std::move(composer), std::move(render), view);
+    auto* popover = new PopoverState(view);
+    QPointer<AppDelegate> owner(app);
+    auto* bar = new ChatTitleBar(
+        host->model(), *popover, [owner] { return owner ? owner->systemMessageList() : QStringList(); },
+        std::move(learnMore), view);
+    // The title bar is this window's header: the main window's own is not shown twice.
+    if (auto* header = host->findChild<UnifiedChatHeaderView*>()) {
+        header->hide();
+    }
+    column->addWidget(bar);
+    column->addWidget(host, 1);
+
+    // The first-generation thread list beside the chat: the brain menu, "New Chat" and the threads
+    // of the session's brain, opened in the chat on the right.
+    chat::ChatThreadOps& ops = delegate.chatThreads().ops();
+    FirstGenerationHooks hooks;
+    QPointer<BrainViewModel> brains = delegate.brains();
+    hooks.loadBrainItem = [brains](const QString& name) {
+        if (!brains) {
+            return;
+        }
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name == name) {
+                brains->selectBrain(brain.objectId);
+                return;
+            }
+        }
+    };
+    hooks.clearSelectedBrain = [brains] {
+        if (brains) {
+            brains->selectBrain(QUuid());
+        }
+    };
+    AlertService* alerts = environment.platform.alerts.get();
+    auto* threads = new QWidget;
+    threads->setObjectName(QStringLiteral("classicChatThreads"));
+    threads->setFixedWidth(240);
+    auto* threadColumn = new QVBoxLayout(threads);
+    threadColumn->setContentsMargins(8, 8, 8, 8);
+    auto* header = new ThreadHeaderView(ops, alerts, hooks, threads);
+    if (brains) {
+        QStringList names;
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            if (brain.name && !brain.name->isEmpty()) {
+                names << *brain.name;
+            }
+        }
+        header->setBrains(names);
+    }
+    threadColumn->addWidget(header);
+    auto* scroll = new QScrollArea(threads);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(new LeftSidebarChatTitles(ops, alerts, hooks));
+    threadColumn->addWidget(scroll, 1);
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("classicChatWindowContent"));
+    auto* row = new QHBoxLayout(window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(threads);
+    row->addWidget(view, 1);
+    return window;
 }
 
 } // namespace corvane::ui

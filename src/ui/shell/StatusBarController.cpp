@@ -216,6 +216,8 @@ void StatusBarController::buildCommonSection()
     // The first-generation settings (keys, accuracy, hot keys, tones, support, privacy) in one window.
     addAction(
         *m_menu, QStringLiteral("Classic Settings"), QStringLiteral("classicSettings"), QStringLiteral("Preference"));
+    // The session's chat under the first-generation title bar, with its system-message popup.
+    addAction(*m_menu, QStringLiteral("Classic Chat"), QStringLiteral("classicChat"), QStringLiteral("Chat"));
     addAction(*m_menu, QStringLiteral("What's New"), QStringLiteral("showWhatsNew"), QStringLiteral("KB"));
     // The older preferences window: its tab bar over the older general, hot-key, privacy, about and
     // mobile panes, and the current provider, tone and snippet panes.

@@ -75,6 +75,7 @@ inline const QString presets
     = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/adding-custom-preset/wAU6FZoNW8gCKMB4zgagvK");
 inline const QString content
     = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/writing-headlines/azeZY9W8y2S7EcCtzroHXd");
+inline const QString customInstructions = QStringLiteral("/chat/custom-instructions");
 inline const QString presentation
     = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/create-keynote-presentation/1jNfMkuuvFDn5anKJGP7i6");
 } // namespace helpArticles

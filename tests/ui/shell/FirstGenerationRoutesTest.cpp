@@ -6,22 +6,35 @@
 #include "StatusMenuSteps.h"
 
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/ShellWritingHost.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
+#include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
+#include "chat/ViewModel.h"
+#include "chat/render/ChatRenderModel.h"
+#include "chat/screen/ChatScreenModel.h"
+#include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/FirstGenerationThreadViews.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
+#include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/firstgen/SetupSteps.h"
+#include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
@@ -39,9 +52,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -49,6 +64,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -493,6 +509,428 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     QWidget* series = shell->windows().window(QStringLiteral("onboardingVideosWindow"));
     ASSERT_NE(series, nullptr) << "the onboarding videos did not open";
     EXPECT_TRUE(series->isVisible());
+}
+
+// The keys recorded in the classic settings' hot-keys tab are the keys the program takes: each new
+// combination reaches its handler, the one it replaced runs nothing, and a cleared or switched-off
+// shortcut is given back to the other applications.
+TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    QTabBar* bar = settings->tabBar();
+    int hotKeysTab = -1;
+    for (int index = 0; index < bar->count(); ++index) {
+        hotKeysTab = bar->tabText(index) == u"Hotkeys && Floater" ? index : hotKeysTab;
+    }
+    ASSERT_NE(hotKeysTab, -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(hotKeysTab).center());
+    ASSERT_EQ(settings->tabSelection(), 5);
+    auto* tab = settings->findChild<HotKeysManagement*>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->isVisible());
+
+    RecordingHotKeys& keys = *doubles.hotKeys;
+    QSignalSpy palette(&shell->delegate(), &AppDelegate::commandPaletteRequested);
+    QSignalSpy main(&shell->delegate(), &AppDelegate::mainWindowRequested);
+    struct Case
+    {
+        QString name;
+        QKeyCombination old;
+        Qt::Key key;
+        QSignalSpy* reached;
+    };
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
+    const QList<Case> cases {
+        { QStringLiteral("floaterCmdShortcut"), QKeyCombination(Qt::ControlModifier, Qt::Key_Slash), Qt::Key_J,
+            &palette },
+        { QStringLiteral("superCmdShortcut"), QKeyCombination(chord, Qt::Key_Space), Qt::Key_K, &palette },
+        { QStringLiteral("zazedEdodShortcut"), QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T),
+            Qt::Key_L, &main },
+    };
+    for (const Case& shortcut : cases) {
+        SCOPED_TRACE(shortcut.name.toStdString());
+        NamedShortcutRecorder* recorder = tab->recorder(shortcut.name);
+        ASSERT_NE(recorder, nullptr);
+        ASSERT_EQ(keys.grabs().value(shortcut.name), shortcut.old) << "the default is taken at launch";
+        recorder->editor()->setFocus();
+        QTest::keyClick(recorder->editor(), shortcut.key, chord);
+        const QKeyCombination typed(chord, shortcut.key);
+        // The editor takes the combination when the keys have been let go a moment.
+        ASSERT_TRUE(processEventsUntil([&] { return keys.grabs().value(shortcut.name) == typed; }));
+        const qsizetype before = shortcut.reached->size();
+        EXPECT_FALSE(keys.press(shortcut.old)) << "the replaced keys run nothing";
+        EXPECT_TRUE(keys.press(typed));
+        EXPECT_EQ(shortcut.reached->size(), before + 1);
+    }
+    ASSERT_EQ(main.size(), 1);
+    EXPECT_EQ(main.front().at(0).toString(), QStringLiteral("chat"));
+
+    QTest::mouseClick(tab->recorder(QStringLiteral("superCmdShortcut"))->clearButton(), Qt::LeftButton);
+    EXPECT_FALSE(keys.isGrabbed(QStringLiteral("superCmdShortcut")));
+    EXPECT_FALSE(keys.press(QKeyCombination(chord, Qt::Key_K)));
+    tab->floaterHotkey()->click();
+    EXPECT_FALSE(keys.isGrabbed(QStringLiteral("floaterCmdShortcut"))) << "the floater hotkey is switched off";
+    EXPECT_FALSE(tab->recorder(QStringLiteral("floaterCmdShortcut"))->isEnabled());
+    tab->floaterHotkey()->click();
+    EXPECT_EQ(keys.grabs().value(QStringLiteral("floaterCmdShortcut")), QKeyCombination(chord, Qt::Key_J));
+}
+
+// The classic settings' support tab shows the tutorial in a dialog over the window: the video loops
+// while the dialog is open and stops when it closes.
+TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    QTabBar* bar = settings->tabBar();
+    int supportTab = -1;
+    for (int index = 0; index < bar->count(); ++index) {
+        supportTab = bar->tabText(index) == u"Support" ? index : supportTab;
+    }
+    ASSERT_NE(supportTab, -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(supportTab).center());
+    auto* support = settings->findChild<SupportSettingsView*>();
+    ASSERT_NE(support, nullptr);
+    ASSERT_TRUE(support->isVisible());
+    QAbstractButton* link = support->button(QStringLiteral("tutorial"));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QPointer<QDialog> dialog = support->tutorialDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    QPointer<Tutorial> tutorial = dialog->findChild<Tutorial*>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->title(), u"2 Mins Tutorial");
+    EXPECT_TRUE(tutorial->isLooping());
+    EXPECT_EQ(tutorial->player().source().path(), u"/Onboard-latest.mp4");
+    // The program's player plays here or offers the video as a link: one of the two is shown.
+    EXPECT_NE(tutorial->playButton() != nullptr, tutorial->watchLink() != nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(support->tutorialDialog(), dialog.data()) << "a second click raises the open dialog";
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(
+            folder + (dark ? QStringLiteral("/tutorial-dark.png") : QStringLiteral("/tutorial-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    dialog->reject();
+    ASSERT_FALSE(tutorial.isNull());
+    EXPECT_FALSE(tutorial->isLooping());
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
+}
+
+// The keys tab offers the key step in a dialog over the window: the key typed there is the one the
+// secret store keeps, and the tab shows it once the dialog closes, so its "Save" keeps it too.
+TEST_F(FirstGenerationRoutesTest, TheKeysTabOffersTheKeyStepWhoseKeyTheTabThenShows)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* keys = window->findChild<ProfileSettingsView*>();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return keys->isLoaded(); }));
+    ASSERT_NE(keys->keyStepLink(), nullptr);
+    QTest::mouseClick(keys->keyStepLink(), Qt::LeftButton);
+    QPointer<QDialog> dialog = keys->keyStepDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    auto* step = dialog->findChild<OpenAIKeys*>();
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return step->isLoaded(); }));
+    QTest::keyClicks(step->keyField(), QStringLiteral("sk-typed-in-the-step"));
+    const auto stored = [&]() -> QString {
+        const std::optional<SecretString> key
+            = doubles.secrets->storedValue(LegacyKeyMigration::secretService, QStringLiteral("openAIKey"));
+        return key ? key->reveal() : QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return stored() == u"sk-typed-in-the-step"; }));
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(
+            folder + (dark ? QStringLiteral("/key-step-dark.png") : QStringLiteral("/key-step-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+
+    dialog->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return keys->keyField()->text() == u"sk-typed-in-the-step"; }));
+    QTest::mouseClick(keys->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(stored(), u"sk-typed-in-the-step");
+}
+
+TEST(ChatTitleBarBadgeTest, TheModelIsCutToThirtyCharactersAndTheProviderNever)
+{
+    struct Case
+    {
+        QString provider;
+        QString model;
+        QString badge;
+    };
+    const QList<Case> cases {
+        { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o"), QStringLiteral("OpenAI - gpt-4o") },
+        { QStringLiteral("Offline AI with a long provider name"),
+            QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"),
+            QStringLiteral("Offline AI with a long provider name - abcdefghijklmnopqrstuvwxyz0123") },
+        { QStringLiteral("Custom AI"), QStringLiteral("model-") + QString(24, u'x') + QStringLiteral("👍🏽tail"),
+            QStringLiteral("Custom AI - model-") + QString(24, u'x') },
+        { QStringLiteral("Custom AI"), QStringLiteral("model-") + QString(23, u'x') + QStringLiteral("👍🏽tail"),
+            QStringLiteral("Custom AI - model-") + QString(23, u'x') + QStringLiteral("👍🏽") },
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(ChatTitleBar::badgeText(row.provider, row.model), row.badge) << row.model.toStdString();
+    }
+}
+
+// The classic chat window, from the status menu: the session's chat under the first-generation
+// title bar. Its popup applies a system message to the thread, the provider and the saved list
+// without touching the title; the picker it leads to sets the system message too; the font menu
+// uses the size picked.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFontSize)
+{
+    ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* host = window->findChild<ChatMessageLumenoView*>();
+    ASSERT_NE(host, nullptr);
+    chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    // The thread list beside the chat lists the session's thread.
+    auto* threadList = window->findChild<LeftSidebarChatTitles*>();
+    ASSERT_NE(threadList, nullptr);
+    ASSERT_NE(window->findChild<ThreadHeaderView*>(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return threadList->rows().size() == 1; }));
+    const QString title = session.currentTitle;
+    EXPECT_EQ(bar->titleText(), title);
+    EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(session.currentModel.provider, session.currentModel.model));
+
+    // Save applies the typed message; the title stays.
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    QPointer<SystemMessagePopup> popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_EQ(popup->editor()->string(), session.currentSystemMessage);
+    EXPECT_LE(popup->recentRows().size(), ChatTitleBar::recentCount);
+    const QString typed = QStringLiteral("Answer as a <b>ship's</b> & [captain](https://x.example).");
+    popup->editor()->setString(typed);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(popup->grab().save(folder
+            + (dark ? QStringLiteral("/system-message-popup-dark.png")
+                    : QStringLiteral("/system-message-popup-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+    QTest::mouseClick(popup->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    EXPECT_EQ(session.currentSystemMessage, typed);
+    EXPECT_EQ(session.currentTitle, title);
+    ASSERT_TRUE(processEventsUntil([&] { return shell->delegate().systemMessageList().contains(typed); }))
+        << "the stored thread carries it, so the saved list does";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bar->systemMessageText().startsWith(u"Answer as a <b>ship's</b> & [");
+    })) << "shown as plain text";
+
+    // Edits closed without Save change nothing.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return bar->popup() != nullptr; }));
+    popup = bar->popup();
+    ASSERT_FALSE(popup->recentRows().isEmpty());
+    popup->editor()->setString(QStringLiteral("discarded"));
+    QTest::mouseClick(popup->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    EXPECT_EQ(session.currentSystemMessage, typed);
+
+    // "Pick existing" closes the popup and opens the picker; the entry used is the system message.
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup->pickExistingButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull() && bar->picker() != nullptr; }));
+    SystemMessagePickerView* picker = bar->picker();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    const QStringList saved = shell->delegate().systemMessageList();
+    const qsizetype other = saved.indexOf(typed) == 0 ? 1 : 0;
+    ASSERT_GT(saved.size(), other);
+    for (qsizetype step = 0; step < other; ++step) {
+        QTest::keyClick(picker->listView(), Qt::Key_Down);
+    }
+    ASSERT_EQ(picker->listView()->selectedString(), saved[other]);
+    picker->use();
+    EXPECT_EQ(session.currentSystemMessage, saved[other]);
+    EXPECT_EQ(session.currentTitle, title) << "the picker sets the system message, not the title";
+
+    // The references button shows and hides the side bar; its badge counts the reply's passages.
+    EXPECT_EQ(bar->referencesCount(), 0);
+    host->model().renderModel().contentList = { QStringLiteral("First passage"), QStringLiteral("Second passage") };
+    host->model().setChatHistoryLimit(session.chatHistoryLimit);
+    ASSERT_TRUE(processEventsUntil([&] { return bar->referencesCount() == 2; }));
+    QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() != nullptr; }));
+    QTest::mouseClick(bar->referencesButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
+
+    // The font menu's "12 pt" is the size used and stored.
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QMenu* fonts = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("fontMenu"));
+    ASSERT_NE(fonts, nullptr);
+    QAction* twelve = nullptr;
+    for (QAction* entry : fonts->actions()) {
+        twelve = entry->text() == u"12 pt" ? entry : twelve;
+    }
+    ASSERT_NE(twelve, nullptr);
+    twelve->trigger();
+    EXPECT_EQ(host->model().fontSize.get(), 12);
+    // The tone menu offers "default" and the user's tones; a pick is the session's tone.
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QMenu* tones = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("toneMenu"));
+    ASSERT_NE(tones, nullptr);
+    ASSERT_FALSE(tones->actions().isEmpty());
+    EXPECT_EQ(tones->actions().first()->text(), u"default");
+    QAction* lastTone = tones->actions().last();
+    lastTone->trigger();
+    EXPECT_EQ(session.currentTone, lastTone->text());
+    EXPECT_EQ(shell->delegate().environment().defaults->value(QStringLiteral("fontSizeKey")), QVariant(12));
+
+    for (bool dark : { false, true }) {
+        applyCorvaneTheme(application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(
+            folder + (dark ? QStringLiteral("/classic-chat-dark.png") : QStringLiteral("/classic-chat-light.png"))));
+    }
+    applyCorvaneTheme(application, false);
+}
+
+// The popup lists the six newest saved messages; a click on one applies it at once, over what was
+// typed, and a message already saved is not saved a second time.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnce)
+{
+    chat::ChatThreadOps& ops = shell->delegate().chatThreads().ops();
+    for (int thread = 1; thread <= 7; ++thread) {
+        ASSERT_TRUE(ops.startNewChat().ok());
+        const std::optional<QUuid> current = ops.session().currentUUID;
+        ASSERT_TRUE(current.has_value());
+        ops.updateSystemMsg(*current, QStringLiteral("Saved message %1").arg(thread));
+    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        shell->delegate().fetchSystemMessages();
+        return shell->delegate().systemMessageList().contains(QStringLiteral("Saved message 7"));
+    }));
+    const QStringList saved = shell->delegate().systemMessageList();
+    ASSERT_GT(saved.size(), ChatTitleBar::recentCount);
+
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    QPointer<SystemMessagePopup> popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ASSERT_EQ(popup->recentRows().size(), ChatTitleBar::recentCount);
+    popup->editor()->setString(QStringLiteral("typed, then replaced"));
+    QTest::mouseClick(popup->recentRows()[2], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    EXPECT_EQ(session.currentSystemMessage, saved[2]);
+    shell->delegate().fetchSystemMessages();
+    EXPECT_EQ(shell->delegate().systemMessageList().count(saved[2]), 1) << "a saved message is not listed twice";
+}
+
+// "Clear All" empties the open thread's conversation and its stored turns; the thread stays.
+TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeepsIt)
+{
+    chat::ChatThreads& threads = shell->delegate().chatThreads();
+    ASSERT_TRUE(threads.ops().startNewChat().ok());
+    const std::optional<QUuid> current = threads.ops().session().currentUUID;
+    ASSERT_TRUE(current.has_value());
+    const auto storedThread = [&]() -> std::optional<BrainMessages> {
+        Result<QList<BrainMessages>> listed = threads.store().threadsOfBrain(QStringLiteral("default"), std::nullopt);
+        if (listed.ok()) {
+            for (const BrainMessages& thread : *listed) {
+                if (thread.id == current) {
+                    return thread;
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const auto storedTurns = [&]() -> qsizetype {
+        const std::optional<BrainMessages> thread = storedThread();
+        if (!thread) {
+            return -1;
+        }
+        Result<QList<MessageRowCD>> turns = threads.store().messages(*thread);
+        return turns.ok() ? turns->size() : -1;
+    };
+    chat::MessageRow turn;
+    turn.sendText = QStringLiteral("Where do tides come from?");
+    turn.responseText = QStringLiteral("The moon.");
+    threads.ops().updateTheard(turn, *current, threads.ops().session().currentModel, false);
+    ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 1; }));
+
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QAction* clear = bar->settingsMenu()->findChild<QAction*>(QStringLiteral("clearAll"));
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 0; }));
+    EXPECT_TRUE(storedThread().has_value());
+    EXPECT_TRUE(shell->delegate().chatSession().messages().isEmpty());
+    EXPECT_EQ(threads.ops().session().currentUUID, current);
+
+    // The thread list beside it starts another chat and opens the first one again.
+    auto* header = window->findChild<ThreadHeaderView*>();
+    auto* list = window->findChild<LeftSidebarChatTitles*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(header->newChatButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return threads.ops().session().currentUUID != current; }));
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2; }));
+    ThreadView* first = nullptr;
+    for (ThreadView* row : list->rows()) {
+        first = row->row().origID == current ? row : first;
+    }
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return threads.ops().session().currentUUID == current; }));
 }
 
 } // namespace corvane::ui::first_generation_routes_test

@@ -51,7 +51,7 @@ TEST_F(StatusMenu, ModernMenuIsTheCommonSectionWithoutWorkflow)
     controller.buildStatusMenu();
     EXPECT_EQ(itemTitles(controller.statusBarMenu()),
         (texts({ "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Preferences",
-            "Classic Settings", "What's New", "Older Preferences", "Quit", "Need help?" })));
+            "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Quit", "Need help?" })));
     EXPECT_EQ(controller.statusBarMenu().title(), QStringLiteral("Status Bar Menu"));
 }
 
@@ -63,7 +63,8 @@ TEST_F(StatusMenu, ClassicMenuPutsTheWritingActionsFirst)
     EXPECT_EQ(itemTitles(menu),
         (texts({ "Rewrite", "Continue writing", "Fix grammar", "Smart write", "Snippets", "Content", "Utils",
             "Translate", "-", "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Workflow",
-            "Preferences", "Classic Settings", "What's New", "Older Preferences", "Quit", "Need help?" })));
+            "Preferences", "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Quit",
+            "Need help?" })));
 
     QAction* content = item(menu, QStringLiteral("Content"));
     ASSERT_TRUE(content && content->menu());
@@ -122,7 +123,7 @@ TEST_F(StatusMenu, RebuildingGivesTheSameMenuNotADoubledOne)
 
     defaults->setValue(QStringLiteral("Modern"), true);
     controller.rebuildStatusBarMenu();
-    EXPECT_EQ(controller.statusBarMenu().actions().size(), 11);
+    EXPECT_EQ(controller.statusBarMenu().actions().size(), 12);
 }
 
 TEST_F(StatusMenu, ChoosingAnEntryNamesItsAction)
