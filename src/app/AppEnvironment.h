@@ -2,7 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "ai/provider/ProviderHealth.h"
-#include "app/ShellWritingHost.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "index/embeddings/OpenAIAPI.h"
