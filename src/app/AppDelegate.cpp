@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
-#include "app/ChatReadinessCheckers.h"
 #include "app/EngagementNotifyWiring.h"
 #include "app/ExportWiring.h"
 #include "app/SupportWiring.h"
+#include "chat/screen/ChatReadinessCheckers.h"
 #include "engagement/EngagementNotifications.h"
 #include "engagement/Survey.h"
 

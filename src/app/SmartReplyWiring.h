@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlay/SmartReplyViewModel.h"
+#include "vocabulary/ModelPreference.h"
 
 namespace corvane {
 
