@@ -1,7 +1,6 @@
 #include "app/AppEnvironment.h"
 
 #include "ai/factory/SavedConnectionEmbedder.h"
-#include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
@@ -12,6 +11,7 @@
 #include "ingest/ParseScheduler.h"
 #include "integrations/IntegrationChangeChecks.h"
 #include "integrations/IntegrationSources.h"
+#include "mainwindow/IndexingMenuModel.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
 
