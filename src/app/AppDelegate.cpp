@@ -224,9 +224,6 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
         std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
 }
 
-QCoro::Task<chat::ContextFetchResult> chatBrainContext(
-    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
-
 // A follow-up on the same topic reuses the thread's context; anything the classifier cannot
 // settle searches again.
 QCoro::Task<bool> followUpNeedsSearch(QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider)
@@ -626,14 +623,11 @@ chat::ViewModel& AppDelegate::chatSession()
             return shared->chatCopy(preference);
         };
     }
-    if (std::shared_ptr<BrainContextService> brainContext = m_environment.brainContext) {
-        services.brainContext.useEnhancedRAG = [] {
-            return true;
-        };
-        services.brainContext.enhanced = [brainContext, stores](chat::BrainContextRequest asked) {
-            return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
-        };
-    }
+    services.brainContext = m_environment.brainContext;
+    services.brainRecord = [stores](const QString& brainName) -> std::optional<BrainItemNew> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
+        return brain ? *brain : std::nullopt;
+    };
     services.followUpNeedsSearch = [](QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider) {
         return app_delegate_detail::followUpNeedsSearch(std::move(query), std::move(recent), std::move(provider));
     };
@@ -1480,28 +1474,6 @@ void AppDelegate::jobFinished()
 }
 
 namespace app_delegate_detail {
-
-QCoro::Task<chat::ContextFetchResult> chatBrainContext(
-    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked)
-{
-    BrainContextRequest request;
-    request.brainName = asked.brainName;
-    request.fileName = asked.fileFilter;
-    request.textSelected = asked.question;
-    request.modelPref = asked.model;
-    request.recentUserQuestions = asked.recentUserQuestions;
-    request.progressDelegate = asked.progressDelegate;
-    if (Result<std::optional<BrainItemNew>> brain = getBrainObject(asked.brainName, stores->main().viewContext());
-        brain.ok()) {
-        request.brainItem = *brain;
-    }
-    auto fetching = brainContext->getBrainContextEnhancedWithMetadata(std::move(request));
-    BrainContextResult result = co_await std::move(fetching);
-    // The fetcher turns "Error" into a failure of the turn, so a brain that could not be asked is
-    // never answered as if it had nothing to say.
-    co_return chat::ContextFetchResult { result.error ? QStringLiteral("Error") : result.context,
-        result.isSynthesisQuery };
-}
 
 // A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
 template<typename T> QList<T> rowsOf(ObjectStore* store)

@@ -331,6 +331,11 @@ void AppEnvironment::composeRetrieval(
         };
     }
     brainContext = std::make_shared<BrainContextService>(std::move(services));
+    // The writing commands, the palette and the smart reply ask the brains through the same service
+    // as the chat.
+    if (aiEntries) {
+        aiEntries->retrieval = brainContext.get();
+    }
 }
 
 AppEnvironment::Machine AppEnvironment::thisMachine()

@@ -570,5 +570,84 @@ TEST(AppEnvironment, TheServicesOwnRateLimitPacesTheProgramsEmbeddings)
         << "the pacer of every brain's batches heard the service's limit";
 }
 
+// A snippet that names a brain, run by the program as it is composed: the brains' context service
+// finds the brain's passage and the snippet's request to the model carries it.
+TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(
+            R"({"choices":[{"message":{"role":"assistant","content":"{\"queryType\":\"factual\",\"expandedQueries\":[]}"}}]})");
+    });
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = makeTestPlatformServices().services;
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.brainPaths = std::make_shared<FilePathHub>(
+        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    machine.embeddingEndpoints.openAIBase = server.baseUrl();
+    machine.rerankGateway = server.baseUrl();
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+
+    BrainItemNew garden;
+    garden.brainId = QUuid::createUuid();
+    garden.name = QStringLiteral("Garden");
+    garden.safeName = QStringLiteral("garden");
+    garden.provider = QStringLiteral("Corvane");
+    garden.model = QStringLiteral("bm25-full-text-search");
+    const std::optional<QString> folder
+        = BrainContextService::indexFolderOf(garden, environment.brainPaths->getBrainsDirectory());
+    ASSERT_TRUE(folder && QDir().mkpath(*folder));
+    {
+        BM25 fullText;
+        ASSERT_TRUE(fullText.initialize(*folder).ok());
+        Document passage;
+        passage.id = QStringLiteral("roses");
+        passage.content.page_content = QStringLiteral("Prune the roses in early spring before new growth starts.");
+        passage.content.metadata.source = QStringLiteral("/docs/garden.md");
+        Document other = passage;
+        other.id = QStringLiteral("taxes");
+        other.content.page_content = QStringLiteral("The tax return form is due in April.");
+        other.content.metadata.source = QStringLiteral("/docs/taxes.md");
+        ASSERT_TRUE(fullText.insertDocuments({ passage, other }).ok());
+    }
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    StoreContext& context = delegate.stores().main().viewContext();
+    context.insert(garden);
+    SnippetItem ask;
+    ask.title = QStringLiteral("Ask the garden");
+    ask.instruction = QStringLiteral("Answer from the notes");
+    ask.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    ask.brain = garden.brainId->toString(QUuid::WithoutBraces);
+    context.insert(ask);
+    ASSERT_TRUE(context.save());
+
+    const std::shared_ptr<AIEntries> entries = delegate.environment().aiEntries;
+    ASSERT_TRUE(entries);
+    const Result<QString> answer = awaitResult(entries->snippets().snippetCompletionProcess(
+        QStringLiteral("Ask the garden"), QStringLiteral("when do I prune the roses")));
+    ASSERT_TRUE(answer) << answer.error().message().toStdString();
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_FALSE(sent.empty());
+    const QByteArray& snippetRequest = sent.back().body;
+    EXPECT_TRUE(snippetRequest.contains("Answer from the notes")) << snippetRequest.toStdString();
+    EXPECT_TRUE(snippetRequest.contains("Prune the roses in early spring")) << snippetRequest.toStdString();
+    EXPECT_TRUE(snippetRequest.contains("Source: /docs/garden.md")) << snippetRequest.toStdString();
+}
+
 } // namespace
 } // namespace corvane
