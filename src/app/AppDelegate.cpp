@@ -444,6 +444,16 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         m_services.registerService<support::SupportChatManager>(m_supportChat);
     }
     m_exports = std::make_unique<ExportWiring>(*this);
+    // The chat that started an indexing run, and the brain's notice, hear when it ends.
+    if (std::shared_ptr<NotificationCenter> notices = m_environment.notifications) {
+        notices->observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
+            const QString name = brain.toString();
+            if (m_indexingNotifier) {
+                m_indexingNotifier->indexingRunEnded(name);
+            }
+            noticeIndexingEnded(name);
+        });
+    }
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -803,15 +813,7 @@ chat::ViewModel& AppDelegate::chatSession()
     auto notifier = std::make_shared<assistant::AssistantIndexingNotifier>(
         stores ? &stores->main() : nullptr, m_environment.notifications);
     assistantRoute->setIndexingNotifier(notifier);
-    if (m_environment.indexingRunEnded) {
-        QPointer<AppDelegate> self(this);
-        *m_environment.indexingRunEnded = [notifier, self](const QString& brain) {
-            notifier->indexingRunEnded(brain);
-            if (self) {
-                self->noticeIndexingEnded(brain);
-            }
-        };
-    }
+    m_indexingNotifier = notifier;
     services.assistantActions = assistantRoute;
     m_assistantRoute = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
@@ -1743,14 +1745,6 @@ void AppDelegate::makeBrainNotices()
             Q_EMIT brainChatRequested(name);
         }
     });
-    if (m_environment.indexingRunEnded && !*m_environment.indexingRunEnded) {
-        QPointer<AppDelegate> self(this);
-        *m_environment.indexingRunEnded = [self](const QString& brain) {
-            if (self) {
-                self->noticeIndexingEnded(brain);
-            }
-        };
-    }
 }
 
 void AppDelegate::noticeIndexingEnded(const QString& brainName)

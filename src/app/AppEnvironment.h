@@ -113,9 +113,8 @@ struct AppEnvironment
     /// The Drive API's address and Google's token endpoint; empty: the public ones.
     QUrl driveApiBase;
     QUrl driveTokenUrl;
-    /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
-    std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
-        = std::make_shared<std::function<void(const QString&)>>();
+    /// The name every indexing run posts to `notifications` when it ends, with the brain's name.
+    static inline const QString indexingRunEndedNotice = QStringLiteral("indexingRunEnded");
     /// The files the indexing run in progress has taken up, for every view that shows its
     /// progress; emptied when a run ends. Made by `composeIndexing`.
     std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress;

@@ -21,6 +21,7 @@
 #include "index/fulltext/ChunkReranker.h"
 #include "index/vector/HybridRetrieval.h"
 #include "platform/AlertService.h"
+#include "platform/LocalNotifications.h"
 #include "platform/desktop/TextRecognition.h"
 #include "rag/BrainContext.h"
 #include "rag/RagCalls.h"
@@ -647,6 +648,48 @@ TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
     EXPECT_TRUE(snippetRequest.contains("Answer from the notes")) << snippetRequest.toStdString();
     EXPECT_TRUE(snippetRequest.contains("Prune the roses in early spring")) << snippetRequest.toStdString();
     EXPECT_TRUE(snippetRequest.contains("Source: /docs/garden.md")) << snippetRequest.toStdString();
+}
+
+// The end of an indexing run reaches what the delegate built after the pipeline: the brain's
+// "ready" notice is shown once the run lets go of its lock.
+TEST(AppEnvironment, TheEndOfAnIndexingRunReachesTheBrainsNotice)
+{
+    QTemporaryDir home;
+    TestPlatformServices platform = makeTestPlatformServices();
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = platform.services;
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.brainPaths = std::make_shared<FilePathHub>(
+        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    AppDelegate delegate(AppEnvironment::compose(std::move(machine)));
+    delegate.applicationDidFinishLaunching();
+    BrainItemNew orion;
+    orion.brainId = QUuid::createUuid();
+    orion.name = QStringLiteral("Orion");
+    orion.safeName = QStringLiteral("orion");
+    orion.provider = QStringLiteral("OpenAI");
+    orion.model = QStringLiteral("text-embedding-3-small");
+    StoreContext& context = delegate.stores().main().viewContext();
+    context.insert(orion);
+    ASSERT_TRUE(context.save());
+
+    const std::shared_ptr<IndexingHub> hub = delegate.environment().indexing->hub;
+    Result<IndexingLease> lease
+        = hub->acquireLock(storecodec::uuidText(*orion.brainId), *orion.name, *orion.model, *orion.provider);
+    ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
+    EXPECT_TRUE(platform.notifications->shown().isEmpty());
+    ASSERT_TRUE(lease->release().ok());
+
+    const QList<LocalNotification>& shown = platform.notifications->shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].body, u"Orion is ready. Start chatting now!");
 }
 
 } // namespace
