@@ -390,6 +390,12 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
 {
+    // Every writing command, the front-application tracker and the windows go through the one host:
+    // a program composed without it does not start.
+    if (!m_environment.writingHost) {
+        throw AppException(AppError(
+            QStringLiteral("Launch"), 1, QStringLiteral("The program was composed without its writing host.")));
+    }
     StoreStacks::Options options;
     if (!m_environment.storeFolder.isEmpty()) {
         options.folder = m_environment.storeFolder;
@@ -418,13 +424,6 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         });
     }
 
-    // Environments built without the desktop's writing side (tests of other parts) get one over
-    // their platform, which takes no selection and pastes nothing.
-    if (!m_environment.writingHost) {
-        m_environment.writingHost = std::make_shared<ShellWritingHost>(m_environment.platform,
-            SelectionCapture::Services { m_environment.platform.clipboard, m_environment.syntheticKeys,
-                m_environment.accessibility, m_environment.platform.alerts });
-    }
     m_state = std::make_unique<AppState>();
     m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
     std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;

@@ -159,11 +159,16 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
 
 } // namespace app_environment_detail
 
-void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+void AppEnvironment::composeWritingHost()
 {
     // Where the desktop has no synthetic keys, a capture says so and an answer stays on the clipboard.
     writingHost = std::make_shared<ShellWritingHost>(
         platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
+}
+
+void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+{
+    composeWritingHost();
     AIEntriesServices services;
     services.providers = providerFactory;
     services.synced = synced.get();

@@ -170,6 +170,8 @@ struct AppEnvironment
     /// The desktop's side of the writing features: the front application, its selection and the
     /// paste back into it, the busy indicators and the windows.
     std::shared_ptr<ShellWritingHost> writingHost;
+    /// The writing host over the platform and the desktop's layers; part of `composeAIServices`.
+    void composeWritingHost();
     /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
     /// delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;

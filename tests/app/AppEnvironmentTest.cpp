@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryDir>
 
@@ -323,6 +324,18 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     EXPECT_TRUE(withBrain[2].body.contains("Answer as the notes say.")) << withBrain[2].body.toStdString();
 }
 
+// The one writing host is required: a program composed without it stops before it opens anything.
+TEST(AppEnvironment, AProgramComposedWithoutItsWritingHostDoesNotStart)
+{
+    QTemporaryDir folder;
+    AppEnvironment bare;
+    bare.defaults = UserDefaults::createTemporary();
+    bare.platform = makeTestPlatformServices().services;
+    bare.storeFolder = folder.filePath(QStringLiteral("stores"));
+    EXPECT_THROW(AppDelegate delegate(std::move(bare)), AppException);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores")))) << "no store was opened";
+}
+
 TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
 {
     QTemporaryDir folder;
@@ -336,6 +349,7 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
         = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
     environment.parsers = AppEnvironment::makeParsers(environment.platform, nullptr);
     environment.composeIndexing();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
     Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
@@ -349,6 +363,7 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
     TestPlatformServices barePlatform = makeTestPlatformServices();
     bare.platform = barePlatform.services;
     bare.storeFolder = folder.filePath(QStringLiteral("bare"));
+    bare.composeWritingHost();
     AppDelegate incomplete(std::move(bare));
     incomplete.applicationDidFinishLaunching();
     ASSERT_EQ(barePlatform.alerts->banners().size(), 1);

@@ -181,6 +181,7 @@ TEST(CrashReportUser, NothingWithoutASyncedStoreAndTheLocalLogKeepsTheRecordPriv
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = doubles.services;
     environment.storeFolder = folder.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.setCrashReportUser();
     EXPECT_EQ(doubles.crashReporter->userChanges(), 0);

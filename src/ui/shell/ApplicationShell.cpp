@@ -119,11 +119,9 @@ ApplicationShell::ApplicationShell(
     openers.windows = m_windows.get();
     openers.state = &m_delegate->state();
     openers.defaults = m_delegate->environment().defaults;
-    if (std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost) {
-        openers.activeApp = [host] {
-            return host->activeApp();
-        };
-    }
+    openers.activeApp = [host = std::shared_ptr<WritingHost>(m_delegate->environment().writingHost)] {
+        return host->activeApp();
+    };
     openers.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };

@@ -160,6 +160,7 @@ protected:
             environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
             environment.composeIndexing();
         }
+        environment.composeWritingHost();
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
