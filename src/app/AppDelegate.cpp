@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
-#include "app/ChatReadinessCheckers.h"
 #include "app/EngagementNotifyWiring.h"
 #include "app/ExportWiring.h"
 #include "app/SupportWiring.h"
+#include "chat/screen/ChatReadinessCheckers.h"
 #include "engagement/EngagementNotifications.h"
 #include "engagement/Survey.h"
 
@@ -57,7 +57,6 @@
 #include "app/MessageFetches.h"
 #include "app/Notifications.h"
 #include "app/Presets.h"
-#include "app/ShellWritingHost.h"
 #include "app/StoreBrainFileRecords.h"
 #include "app/UpdateChecks.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
@@ -77,6 +76,7 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "desktop/SelectionCapture.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
@@ -223,9 +223,6 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
     co_return co_await UnifiedQueryClassifier::classifyFollowUp(
         std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
 }
-
-QCoro::Task<chat::ContextFetchResult> chatBrainContext(
-    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked);
 
 // A follow-up on the same topic reuses the thread's context; anything the classifier cannot
 // settle searches again.
@@ -393,6 +390,12 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
 {
+    // Every writing command, the front-application tracker and the windows go through the one host:
+    // a program composed without it does not start.
+    if (!m_environment.writingHost) {
+        throw AppException(AppError(
+            QStringLiteral("Launch"), 1, QStringLiteral("The program was composed without its writing host.")));
+    }
     StoreStacks::Options options;
     if (!m_environment.storeFolder.isEmpty()) {
         options.folder = m_environment.storeFolder;
@@ -421,13 +424,6 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         });
     }
 
-    // Environments built without the desktop's writing side (tests of other parts) get one over
-    // their platform, which takes no selection and pastes nothing.
-    if (!m_environment.writingHost) {
-        m_environment.writingHost = std::make_shared<ShellWritingHost>(m_environment.platform,
-            SelectionCapture::Services { m_environment.platform.clipboard, m_environment.syntheticKeys,
-                m_environment.accessibility, m_environment.platform.alerts });
-    }
     m_state = std::make_unique<AppState>();
     m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
     std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;
@@ -447,6 +443,16 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         m_services.registerService<support::SupportChatManager>(m_supportChat);
     }
     m_exports = std::make_unique<ExportWiring>(*this);
+    // The chat that started an indexing run, and the brain's notice, hear when it ends.
+    if (std::shared_ptr<NotificationCenter> notices = m_environment.notifications) {
+        notices->observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
+            const QString name = brain.toString();
+            if (m_indexingNotifier) {
+                m_indexingNotifier->indexingRunEnded(name);
+            }
+            noticeIndexingEnded(name);
+        });
+    }
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -626,14 +632,11 @@ chat::ViewModel& AppDelegate::chatSession()
             return shared->chatCopy(preference);
         };
     }
-    if (std::shared_ptr<BrainContextService> brainContext = m_environment.brainContext) {
-        services.brainContext.useEnhancedRAG = [] {
-            return true;
-        };
-        services.brainContext.enhanced = [brainContext, stores](chat::BrainContextRequest asked) {
-            return app_delegate_detail::chatBrainContext(brainContext, stores, std::move(asked));
-        };
-    }
+    services.brainContext = m_environment.brainContext;
+    services.brainRecord = [stores](const QString& brainName) -> std::optional<BrainItemNew> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
+        return brain ? *brain : std::nullopt;
+    };
     services.followUpNeedsSearch = [](QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider) {
         return app_delegate_detail::followUpNeedsSearch(std::move(query), std::move(recent), std::move(provider));
     };
@@ -809,15 +812,7 @@ chat::ViewModel& AppDelegate::chatSession()
     auto notifier = std::make_shared<assistant::AssistantIndexingNotifier>(
         stores ? &stores->main() : nullptr, m_environment.notifications);
     assistantRoute->setIndexingNotifier(notifier);
-    if (m_environment.indexingRunEnded) {
-        QPointer<AppDelegate> self(this);
-        *m_environment.indexingRunEnded = [notifier, self](const QString& brain) {
-            notifier->indexingRunEnded(brain);
-            if (self) {
-                self->noticeIndexingEnded(brain);
-            }
-        };
-    }
+    m_indexingNotifier = notifier;
     services.assistantActions = assistantRoute;
     m_assistantRoute = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
@@ -1510,28 +1505,6 @@ void AppDelegate::jobFinished()
 
 namespace app_delegate_detail {
 
-QCoro::Task<chat::ContextFetchResult> chatBrainContext(
-    std::shared_ptr<BrainContextService> brainContext, StoreStacks* stores, chat::BrainContextRequest asked)
-{
-    BrainContextRequest request;
-    request.brainName = asked.brainName;
-    request.fileName = asked.fileFilter;
-    request.textSelected = asked.question;
-    request.modelPref = asked.model;
-    request.recentUserQuestions = asked.recentUserQuestions;
-    request.progressDelegate = asked.progressDelegate;
-    if (Result<std::optional<BrainItemNew>> brain = getBrainObject(asked.brainName, stores->main().viewContext());
-        brain.ok()) {
-        request.brainItem = *brain;
-    }
-    auto fetching = brainContext->getBrainContextEnhancedWithMetadata(std::move(request));
-    BrainContextResult result = co_await std::move(fetching);
-    // The fetcher turns "Error" into a failure of the turn, so a brain that could not be asked is
-    // never answered as if it had nothing to say.
-    co_return chat::ContextFetchResult { result.error ? QStringLiteral("Error") : result.context,
-        result.isSynthesisQuery };
-}
-
 // A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
 template<typename T> QList<T> rowsOf(ObjectStore* store)
 {
@@ -1801,14 +1774,6 @@ void AppDelegate::makeBrainNotices()
             Q_EMIT brainChatRequested(name);
         }
     });
-    if (m_environment.indexingRunEnded && !*m_environment.indexingRunEnded) {
-        QPointer<AppDelegate> self(this);
-        *m_environment.indexingRunEnded = [self](const QString& brain) {
-            if (self) {
-                self->noticeIndexingEnded(brain);
-            }
-        };
-    }
 }
 
 void AppDelegate::noticeIndexingEnded(const QString& brainName)

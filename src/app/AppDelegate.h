@@ -58,6 +58,7 @@ class AudioRecorder;
 struct TranscriptionServices;
 namespace assistant {
 class AssistantChatRoute;
+class AssistantIndexingNotifier;
 } // namespace assistant
 class ChoiceAskFeed;
 class DataSensitivityStore;
@@ -336,6 +337,8 @@ private:
     std::unique_ptr<chat::ComposerSessionState> m_composerState;
     /// The assistant's route of the chat session: where the composer learns which slot it waits for.
     std::weak_ptr<assistant::AssistantChatRoute> m_assistantRoute;
+    /// Made with the chat session's assistant route.
+    std::shared_ptr<assistant::AssistantIndexingNotifier> m_indexingNotifier;
     std::unique_ptr<ChoiceAskFeed> m_choiceAskFeed;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;

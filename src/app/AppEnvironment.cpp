@@ -13,12 +13,12 @@
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderTimeouts.h"
-#include "app/ShellWritingHost.h"
 #include "audio/FileTranscriber.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
@@ -159,11 +159,16 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
 
 } // namespace app_environment_detail
 
-void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+void AppEnvironment::composeWritingHost()
 {
     // Where the desktop has no synthetic keys, a capture says so and an answer stays on the clipboard.
     writingHost = std::make_shared<ShellWritingHost>(
         platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
+}
+
+void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+{
+    composeWritingHost();
     AIEntriesServices services;
     services.providers = providerFactory;
     services.synced = synced.get();
@@ -331,6 +336,11 @@ void AppEnvironment::composeRetrieval(
         };
     }
     brainContext = std::make_shared<BrainContextService>(std::move(services));
+    // The writing commands, the palette and the smart reply ask the brains through the same service
+    // as the chat.
+    if (aiEntries) {
+        aiEntries->retrieval = brainContext.get();
+    }
 }
 
 AppEnvironment::Machine AppEnvironment::thisMachine()

@@ -2,7 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "ai/provider/ProviderHealth.h"
-#include "app/ShellWritingHost.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "index/embeddings/OpenAIAPI.h"
@@ -113,9 +113,8 @@ struct AppEnvironment
     /// The Drive API's address and Google's token endpoint; empty: the public ones.
     QUrl driveApiBase;
     QUrl driveTokenUrl;
-    /// Told the brain name when an indexing run ends; set once the chat that waits for runs exists.
-    std::shared_ptr<std::function<void(const QString& brainName)>> indexingRunEnded
-        = std::make_shared<std::function<void(const QString&)>>();
+    /// The name every indexing run posts to `notifications` when it ends, with the brain's name.
+    static inline const QString indexingRunEndedNotice = QStringLiteral("indexingRunEnded");
     /// The files the indexing run in progress has taken up, for every view that shows its
     /// progress; emptied when a run ends. Made by `composeIndexing`.
     std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress;
@@ -171,6 +170,8 @@ struct AppEnvironment
     /// The desktop's side of the writing features: the front application, its selection and the
     /// paste back into it, the busy indicators and the windows.
     std::shared_ptr<ShellWritingHost> writingHost;
+    /// The writing host over the platform and the desktop's layers; part of `composeAIServices`.
+    void composeWritingHost();
     /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
     /// delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;

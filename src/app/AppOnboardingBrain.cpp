@@ -4,7 +4,6 @@
 #include "brain/indexing/BrainPaths.h"
 #include "store/StoreStacks.h"
 
-#include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileQueries.h"
@@ -15,6 +14,7 @@
 #include "foundation/Tasks.h"
 #include "index/fulltext/BM25.h"
 #include "ingest/PdfReader.h"
+#include "mainwindow/IndexingMenuModel.h"
 #include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/StoreValue.h"

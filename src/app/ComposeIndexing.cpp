@@ -4,17 +4,18 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
-#include "app/mainwindow/IndexingMenuModel.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
 #include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NotificationCenter.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "ingest/ParseScheduler.h"
 #include "integrations/IntegrationChangeChecks.h"
 #include "integrations/IntegrationSources.h"
+#include "mainwindow/IndexingMenuModel.h"
 #include "platform/desktop/Thumbnail.h"
 #include "store/IntegrationTokens.h"
 #include "text/Edition.h"
@@ -119,14 +120,17 @@ void AppEnvironment::composeIndexing()
         = [progress](const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage) {
               progress->updateFileIndexingStatus(path, displayName, indexing_compose_detail::menuStatus(stage));
           };
-    std::shared_ptr<std::function<void(const QString&)>> runEnded = indexingRunEnded;
+    // The end of a run is announced: whoever waits for it (the chat that started it, the brain's
+    // notice) observes it, so nothing built later has to be written back into the pipeline.
+    if (!notifications) {
+        notifications = std::make_shared<NotificationCenter>();
+    }
+    std::shared_ptr<NotificationCenter> notices = notifications;
     indexing->hub = std::make_shared<IndexingHub>(
-        IndexingHubServices { sessions, synced, [runEnded, progress](const QString& brain) {
+        IndexingHubServices { sessions, synced, [notices, progress](const QString& brain) {
                                  // The next run starts with a fresh card.
                                  progress->endRun();
-                                 if (runEnded && *runEnded) {
-                                     (*runEnded)(brain);
-                                 }
+                                 notices->post(indexingRunEndedNotice, brain);
                              } });
     if (parsers) {
         indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow/BannerStackModel.h"
+#include "mainwindow/BannerStackModel.h"
 
 namespace corvane {
 

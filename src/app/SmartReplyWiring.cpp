@@ -28,7 +28,7 @@ ModelPreference ProgramSmartReplyServices::contentModel() const
     return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
-QCoro::Task<QString> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
+QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
     if (!entries || !entries->brainSource) {
@@ -44,7 +44,7 @@ QCoro::Task<QString> ProgramSmartReplyServices::brainContext(QUuid brain, QStrin
     if (!found) {
         co_return QString();
     }
-    BrainContextEntryRequest request;
+    BrainContextRequest request;
     request.brainName = found->safeName.value_or(removeSpecialCharsFromString(found->name.value_or(QString())));
     request.textSelected = std::move(text);
     request.modelPref = contentModel();

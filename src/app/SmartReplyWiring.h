@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlay/SmartReplyViewModel.h"
+#include "vocabulary/ModelPreference.h"
 
 namespace corvane {
 
@@ -16,7 +17,7 @@ class ProgramSmartReplyServices final : public overlay::SmartReplyServices
 public:
     explicit ProgramSmartReplyServices(AppDelegate& delegate);
 
-    QCoro::Task<QString> brainContext(QUuid brain, QString text) override;
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) override;
     QCoro::Task<Result<QString>> complete(QString prompt) override;
     QString toneExamples(const QString& tone) override;
     QString languagePrompt(const QString& text) override;

@@ -17,7 +17,7 @@ ProgramTemplateServices::ProgramTemplateServices(AppDelegate& delegate)
 {
     const AppEnvironment& environment = delegate.environment();
     // Decks are exports of the program: they go beside the chats' and workflows' exports.
-    if (environment.writingHost && environment.brainPaths) {
+    if (environment.brainPaths) {
         environment.writingHost->setPresentationFolder(
             QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")));
     }
@@ -45,11 +45,7 @@ QCoro::Task<Result<QString>> ProgramTemplateServices::complete(templates::Templa
 
 Result<QString> ProgramTemplateServices::writeDeck(const QString& reply, const QString& title)
 {
-    const std::shared_ptr<ShellWritingHost> host = m_delegate.environment().writingHost;
-    if (!host) {
-        return Failure(QStringLiteral("templates"), 2, QStringLiteral("Presentations cannot be written here."));
-    }
-    return host->writePresentation(reply, title);
+    return m_delegate.environment().writingHost->writePresentation(reply, title);
 }
 
 void ProgramTemplateServices::copyText(const QString& text)
@@ -61,9 +57,7 @@ void ProgramTemplateServices::copyText(const QString& text)
 
 void ProgramTemplateServices::insertIntoSource(const QString& text)
 {
-    if (const std::shared_ptr<ShellWritingHost> host = m_delegate.environment().writingHost) {
-        host->pasteIntoSource(text);
-    }
+    m_delegate.environment().writingHost->pasteIntoSource(text);
 }
 
 KeyValueStore& ProgramTemplateServices::settings()

@@ -51,41 +51,27 @@ QStringList recentUserQuestions(const QList<MessageRow>& messages, const QString
     return cleaned;
 }
 
-BrainContextRequest BrainContextFetcher::requestFor(const QString& brainName, const QList<MessageRow>& messages,
-    QString query, QStringList fileFilter, ModelPreference model, int tokenSize)
+BrainContextRequest brainContextRequestFor(const QString& brainName, std::optional<BrainItemNew> brain,
+    const QList<MessageRow>& messages, QString query, QStringList fileFilter, ModelPreference model)
 {
     BrainContextRequest request;
     request.brainName = brainName;
-    request.fileFilter = std::move(fileFilter);
+    request.brainItem = std::move(brain);
+    request.fileName = std::move(fileFilter);
     request.recentUserQuestions = recentUserQuestions(messages, query);
-    request.question = std::move(query);
-    request.model = std::move(model);
-    request.contextTokenSize = tokenSize;
+    request.textSelected = std::move(query);
+    request.modelPref = std::move(model);
     return request;
 }
 
-QCoro::Task<Result<ContextFetchResult>> BrainContextFetcher::fetchSingleContext(BrainContextRequest request) const
+QCoro::Task<Result<BrainContextResult>> fetchSingleContext(
+    std::shared_ptr<BrainContextSource> source, BrainContextRequest request)
 {
-    print(QStringLiteral("Fetch single context for query of length"), request.question.size());
-    const bool enhancedRoute = useEnhancedRAG && useEnhancedRAG();
-    const Entry entry = enhancedRoute ? enhanced : older;
-    if (!entry) {
-        co_return AppError(enhancedRoute ? QStringLiteral("EnhancedRAG") : QStringLiteral("AdaptiveRAG"), -1,
-            QStringLiteral("No retrieval is available"));
-    }
-    if (!enhancedRoute) {
-        request.recentUserQuestions.clear();
-    }
-    auto asking = entry(std::move(request));
-    ContextFetchResult result = co_await std::move(asking);
-    if (result.context == QStringLiteral("Error")) {
-        if (enhancedRoute) {
-            co_return AppError(QStringLiteral("EnhancedRAG"), -1, QStringLiteral("getBrainContextEnhanced failed"));
-        }
-        co_return AppError(QStringLiteral("AdaptiveRAG"), -1, QStringLiteral("getBrainContext failed"));
-    }
-    if (!enhancedRoute) {
-        result.isSynthesisQuery = false;
+    print(QStringLiteral("Fetch single context for query of length"), request.textSelected.size());
+    auto asking = source->getBrainContextEnhancedWithMetadata(std::move(request));
+    BrainContextResult result = co_await std::move(asking);
+    if (result.error) {
+        co_return Failure(*result.error);
     }
     co_return result;
 }

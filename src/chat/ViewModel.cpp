@@ -1031,15 +1031,19 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
     } else if (needsNewSearch && brainChat && m_services.checkBrainHasFiles
         && m_services.checkBrainHasFiles(run->brainKey)) {
-        BrainContextRequest request = BrainContextFetcher::requestFor(
-            run->brainKey, run->history, run->toSendText, run->fileFilter, run->model, session().tokenSize);
-        if (m_services.brainContext.useEnhancedRAG && m_services.brainContext.useEnhancedRAG()) {
-            auto progress = std::make_shared<RAGProgressState>();
-            m_ragProgressStates.insert(run->threadId, progress);
-            request.progressDelegate = progress;
+        // A brain with files is never answered as if it had none.
+        if (!m_services.brainContext) {
+            throw AppException(
+                AppError(QStringLiteral("EnhancedRAG"), -1, QStringLiteral("No retrieval is available")));
         }
-        auto fetching = m_services.brainContext.fetchSingleContext(request);
-        Result<ContextFetchResult> fetched = co_await std::move(fetching);
+        BrainContextRequest request = brainContextRequestFor(run->brainKey,
+            m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
+            run->toSendText, run->fileFilter, run->model);
+        auto progress = std::make_shared<RAGProgressState>();
+        m_ragProgressStates.insert(run->threadId, progress);
+        request.progressDelegate = progress;
+        auto fetching = fetchSingleContext(m_services.brainContext, std::move(request));
+        Result<BrainContextResult> fetched = co_await std::move(fetching);
         if (!self || run->cancel.isCancelled()) {
             co_return emptyAnswer();
         }

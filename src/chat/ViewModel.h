@@ -65,8 +65,11 @@ struct ViewModelServices
     ChatThreads* threads = nullptr;
     /// The session's provider for a model, when the session has none yet (made at the first send).
     std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> providerFor;
-    /// The brain context of one question (the brain route).
-    BrainContextFetcher brainContext;
+    /// The brains' context service (the brain route); absent: a question to a brain with files fails.
+    std::shared_ptr<BrainContextSource> brainContext;
+    /// The record of the brain a chat names, as stored now; absent or none: the service is asked
+    /// without one (and says the brain is missing).
+    std::function<std::optional<BrainItemNew>(const QString& brainName)> brainRecord;
     /// Whether a brain has files to search; brains without are answered from their instructions.
     std::function<bool(const QString& brainName)> checkBrainHasFiles;
     /// A brain with instructions and no files: agent mode is never used for it.

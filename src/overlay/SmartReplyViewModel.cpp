@@ -191,10 +191,19 @@ QCoro::Task<void> SmartReplyViewModel::generate(bool insert)
     QString context;
     if (choices.brain) {
         auto asking = services.brainContext(*choices.brain, choices.inputText + choices.threadText);
-        context = co_await std::move(asking);
+        const Result<QString> found = co_await std::move(asking);
         if (!self) {
             co_return;
         }
+        // A reply written without the brain it was asked from would pass for one drawn from it.
+        if (!found) {
+            templateLoading.set(false);
+            errorText.set(found.error().message());
+            m_running = false;
+            Q_EMIT notice(found.error().message());
+            co_return;
+        }
+        context = *found;
     }
     const QString toneBlock = services.toneExamples(choices.tone);
     m_environment.settings.setValue(QStringLiteral("replyTone-") + choices.replyType, choices.tone);

@@ -41,8 +41,8 @@ class SmartReplyServices
 {
 public:
     virtual ~SmartReplyServices();
-    /// The context the brain holds for `text` ("" when none).
-    virtual QCoro::Task<QString> brainContext(QUuid brain, QString text) = 0;
+    /// The context the brain holds for `text` ("" when none), or why the brain could not be asked.
+    virtual QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) = 0;
     /// One answer of the content model to `prompt` at temperature 0.2, 1000 tokens; the prompt
     /// passes the redaction like every request. The answer or the error, never an error as text.
     virtual QCoro::Task<Result<QString>> complete(QString prompt) = 0;

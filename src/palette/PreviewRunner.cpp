@@ -97,15 +97,19 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
                 throw AppException(
                     AppError(QStringLiteral("palette"), 2, QStringLiteral("Brains cannot be asked here.")));
             }
-            BrainContextEntryRequest request;
+            BrainContextRequest request;
             request.brainName = run.brainName;
             request.textSelected = run.hint + run.selectedText;
             request.brainItem = run.brain;
             auto asking = services.brainContext->getBrainContext(request);
-            const QString context = co_await std::move(asking);
+            const Result<QString> found = co_await std::move(asking);
             if (!current()) {
                 co_return;
             }
+            if (!found) {
+                throw AppException(found.error());
+            }
+            const QString context = *found;
             question = brainQuestion(context, run.selectedText, run.hint);
             self->m_brainQuestion = question;
             systemPrompt = run.brain && run.brain->systemHeadline && !run.brain->systemHeadline->isEmpty()

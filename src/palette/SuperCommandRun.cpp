@@ -6,6 +6,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
+#include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -48,12 +49,21 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
 {
     QString context;
     if (brainContext) {
-        BrainContextEntryRequest request;
+        BrainContextRequest request;
         request.brainName = brainName;
         request.textSelected = text;
         request.brainItem = brain;
         auto asking = brainContext->getBrainContext(request);
-        context = co_await std::move(asking);
+        const Result<QString> found = co_await std::move(asking);
+        if (!engine) {
+            co_return;
+        }
+        // Written without the brain it names, the answer would pass for one drawn from it.
+        if (!found) {
+            engine->services().host->openErrorWindow(title, found.error().message(), QString());
+            co_return;
+        }
+        context = *found;
     }
     if (!engine) {
         co_return;

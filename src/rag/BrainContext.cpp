@@ -162,7 +162,10 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
 
     auto window = contextWindowOf(services, request.modelPref);
     const int contextWindow = co_await std::move(window);
-    const qint64 allowedTokens = BrainContextService::allowedTokensFor(contextWindow);
+    qint64 allowedTokens = BrainContextService::allowedTokensFor(contextWindow);
+    if (request.contextTokenSize > 0) {
+        allowedTokens = std::min<qint64>(allowedTokens, request.contextTokenSize);
+    }
     print(QStringLiteral("Enhanced RAG - allowedTokens: ") + QString::number(allowedTokens));
     const ModelPreference brainModel { brain.provider.value_or(QString()), brain.model.value_or(QString()) };
     if (modelPreference::isCorvaneOffline(request.modelPref) || modelPreference::isOfflineAI(request.modelPref)) {
@@ -193,7 +196,6 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
         RAGResult found = co_await std::move(bounded);
         result.documents = std::move(found.documents);
         result.isSynthesisQuery = found.isSynthesisQuery();
-        result.times = found.times;
     } catch (const AppException& e) {
         runFailure = e.error();
     }

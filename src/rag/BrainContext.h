@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/engine/BrainContext.h"
 #include "foundation/AppError.h"
 #include "foundation/CancelToken.h"
 #include "index/segments/TokenEstimate.h"
@@ -14,37 +15,6 @@
 #include <optional>
 
 namespace corvane {
-
-/// The context of one brain question, formatted for the answer prompt.
-struct BrainContextResult
-{
-    /// Numbered context blocks; empty when nothing was retrieved.
-    QString context;
-    bool isSynthesisQuery = false;
-    /// Why there is no context when the brain could not be asked (missing, being indexed,
-    /// cancelled): for the user, never in place of context text.
-    std::optional<AppError> error;
-    /// The chunks the context was made from, in order.
-    DocumentList documents;
-    RAGStageTimes times;
-};
-
-/// One request of the brain-context entry, captured when it starts.
-struct BrainContextRequest
-{
-    /// The brain as the caller names it: "websearch" asks the web, "none" or blank asks nothing.
-    QString brainName;
-    /// Paths the question is restricted to; empty = the whole brain.
-    QStringList fileName;
-    QString textSelected;
-    /// The chat model: sets the token budget.
-    ModelPreference modelPref;
-    /// The brain's record: its index folder, embedding model and settings come from it alone.
-    std::optional<BrainItemNew> brainItem;
-    std::shared_ptr<RAGProgressDelegate> progressDelegate;
-    QStringList recentUserQuestions;
-    bool skipEntityDetection = false;
-};
 
 struct BrainContextServices
 {
@@ -69,7 +39,7 @@ struct BrainContextServices
 /// Runs on the GUI thread; every request is one coroutine with its own cancel token and bound.
 /// A brain that cannot be asked is reported through `BrainContextResult::error`, never answered
 /// from an empty context without saying so.
-class BrainContextService
+class BrainContextService : public BrainContextSource
 {
 public:
     static constexpr qint64 maxAllowedTokens = 8000000;
@@ -77,8 +47,9 @@ public:
 
     explicit BrainContextService(BrainContextServices services);
 
+    /// The request's own token limit, when set, lowers the model's budget.
     QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
-        BrainContextRequest request, CancelToken token = CancelToken());
+        BrainContextRequest request, CancelToken token = CancelToken()) override;
 
     /// At most `maxContexts` chunks of the pipeline's answer for `query`, with the defaults and
     /// full-text search on, for callers that format their own context (the agent's search).

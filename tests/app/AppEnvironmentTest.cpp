@@ -21,6 +21,7 @@
 #include "index/fulltext/ChunkReranker.h"
 #include "index/vector/HybridRetrieval.h"
 #include "platform/AlertService.h"
+#include "platform/LocalNotifications.h"
 #include "platform/desktop/TextRecognition.h"
 #include "rag/BrainContext.h"
 #include "rag/RagCalls.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryDir>
 
@@ -322,6 +324,18 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     EXPECT_TRUE(withBrain[2].body.contains("Answer as the notes say.")) << withBrain[2].body.toStdString();
 }
 
+// The one writing host is required: a program composed without it stops before it opens anything.
+TEST(AppEnvironment, AProgramComposedWithoutItsWritingHostDoesNotStart)
+{
+    QTemporaryDir folder;
+    AppEnvironment bare;
+    bare.defaults = UserDefaults::createTemporary();
+    bare.platform = makeTestPlatformServices().services;
+    bare.storeFolder = folder.filePath(QStringLiteral("stores"));
+    EXPECT_THROW(AppDelegate delegate(std::move(bare)), AppException);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores")))) << "no store was opened";
+}
+
 TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
 {
     QTemporaryDir folder;
@@ -335,6 +349,7 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
         = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
     environment.parsers = AppEnvironment::makeParsers(environment.platform, nullptr);
     environment.composeIndexing();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
     Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
@@ -348,6 +363,7 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
     TestPlatformServices barePlatform = makeTestPlatformServices();
     bare.platform = barePlatform.services;
     bare.storeFolder = folder.filePath(QStringLiteral("bare"));
+    bare.composeWritingHost();
     AppDelegate incomplete(std::move(bare));
     incomplete.applicationDidFinishLaunching();
     ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
@@ -568,6 +584,127 @@ TEST(AppEnvironment, TheServicesOwnRateLimitPacesTheProgramsEmbeddings)
         awaitResult(environment.savedConnectionEmbedder()->embedBatch({ QStringLiteral("a chunk") }, model, 2)));
     EXPECT_EQ(environment.embeddingPacer->limitFor(model), std::optional<int>(3000))
         << "the pacer of every brain's batches heard the service's limit";
+}
+
+// A snippet that names a brain, run by the program as it is composed: the brains' context service
+// finds the brain's passage and the snippet's request to the model carries it.
+TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(
+            R"({"choices":[{"message":{"role":"assistant","content":"{\"queryType\":\"factual\",\"expandedQueries\":[]}"}}]})");
+    });
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = makeTestPlatformServices().services;
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.brainPaths = std::make_shared<FilePathHub>(
+        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    machine.embeddingEndpoints.openAIBase = server.baseUrl();
+    machine.rerankGateway = server.baseUrl();
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+
+    BrainItemNew garden;
+    garden.brainId = QUuid::createUuid();
+    garden.name = QStringLiteral("Garden");
+    garden.safeName = QStringLiteral("garden");
+    garden.provider = QStringLiteral("Corvane");
+    garden.model = QStringLiteral("bm25-full-text-search");
+    const std::optional<QString> folder
+        = BrainContextService::indexFolderOf(garden, environment.brainPaths->getBrainsDirectory());
+    ASSERT_TRUE(folder && QDir().mkpath(*folder));
+    {
+        BM25 fullText;
+        ASSERT_TRUE(fullText.initialize(*folder).ok());
+        Document passage;
+        passage.id = QStringLiteral("roses");
+        passage.content.page_content = QStringLiteral("Prune the roses in early spring before new growth starts.");
+        passage.content.metadata.source = QStringLiteral("/docs/garden.md");
+        Document other = passage;
+        other.id = QStringLiteral("taxes");
+        other.content.page_content = QStringLiteral("The tax return form is due in April.");
+        other.content.metadata.source = QStringLiteral("/docs/taxes.md");
+        ASSERT_TRUE(fullText.insertDocuments({ passage, other }).ok());
+    }
+
+    AppDelegate delegate(std::move(environment));
+    delegate.applicationDidFinishLaunching();
+    StoreContext& context = delegate.stores().main().viewContext();
+    context.insert(garden);
+    SnippetItem ask;
+    ask.title = QStringLiteral("Ask the garden");
+    ask.instruction = QStringLiteral("Answer from the notes");
+    ask.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    ask.brain = garden.brainId->toString(QUuid::WithoutBraces);
+    context.insert(ask);
+    ASSERT_TRUE(context.save());
+
+    const std::shared_ptr<AIEntries> entries = delegate.environment().aiEntries;
+    ASSERT_TRUE(entries);
+    const Result<QString> answer = awaitResult(entries->snippets().snippetCompletionProcess(
+        QStringLiteral("Ask the garden"), QStringLiteral("when do I prune the roses")));
+    ASSERT_TRUE(answer) << answer.error().message().toStdString();
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_FALSE(sent.empty());
+    const QByteArray& snippetRequest = sent.back().body;
+    EXPECT_TRUE(snippetRequest.contains("Answer from the notes")) << snippetRequest.toStdString();
+    EXPECT_TRUE(snippetRequest.contains("Prune the roses in early spring")) << snippetRequest.toStdString();
+    EXPECT_TRUE(snippetRequest.contains("Source: /docs/garden.md")) << snippetRequest.toStdString();
+}
+
+// The end of an indexing run reaches what the delegate built after the pipeline: the brain's
+// "ready" notice is shown once the run lets go of its lock.
+TEST(AppEnvironment, TheEndOfAnIndexingRunReachesTheBrainsNotice)
+{
+    QTemporaryDir home;
+    TestPlatformServices platform = makeTestPlatformServices();
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = platform.services;
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.brainPaths = std::make_shared<FilePathHub>(
+        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+            [] {
+                return false;
+            } });
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    AppDelegate delegate(AppEnvironment::compose(std::move(machine)));
+    delegate.applicationDidFinishLaunching();
+    BrainItemNew orion;
+    orion.brainId = QUuid::createUuid();
+    orion.name = QStringLiteral("Orion");
+    orion.safeName = QStringLiteral("orion");
+    orion.provider = QStringLiteral("OpenAI");
+    orion.model = QStringLiteral("text-embedding-3-small");
+    StoreContext& context = delegate.stores().main().viewContext();
+    context.insert(orion);
+    ASSERT_TRUE(context.save());
+
+    const std::shared_ptr<IndexingHub> hub = delegate.environment().indexing->hub;
+    Result<IndexingLease> lease
+        = hub->acquireLock(storecodec::uuidText(*orion.brainId), *orion.name, *orion.model, *orion.provider);
+    ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
+    EXPECT_TRUE(platform.notifications->shown().isEmpty());
+    ASSERT_TRUE(lease->release().ok());
+
+    const QList<LocalNotification>& shown = platform.notifications->shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].body, u"Orion is ready. Start chatting now!");
 }
 
 } // namespace

@@ -24,6 +24,7 @@ struct LaunchedApp
         environment.platform = makeTestPlatformServices().services;
         environment.storeFolder = dir.path();
         defaults = environment.defaults;
+        environment.composeWritingHost();
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         delegate->applicationDidFinishLaunching();
     }

@@ -31,6 +31,7 @@ TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralC
     environment.synced = synced;
     environment.platform = makeTestPlatformServices().services;
     environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
 
     // Names in scripts that keep no letter of a file-safe name, which once made them one brain.

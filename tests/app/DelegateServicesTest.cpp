@@ -124,6 +124,7 @@ TEST_F(AnalyticsProfileTest, TheProfileIsSentOnlyWhileAnalyticsIsAllowed)
     environment.synced = synced;
     environment.platform = doubles.services;
     environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
 
     delegate.saveUserProfile();
@@ -143,6 +144,7 @@ TEST(DelegateAutoSyncTest, TheScheduleFollowsTheGlobalSwitch)
     environment.defaults = defaults;
     environment.platform = makeTestPlatformServices().services;
     environment.storeFolder = folder.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     defaults->setValue(delegateServices::autoSyncDisableKey, true);
     delegate.scheduleAutoSync();

@@ -1,8 +1,8 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
-#include "app/ShellWritingHost.h"
 #include "desktop/HotKeys.h"
+#include "desktop/ShellWritingHost.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"
@@ -181,6 +181,7 @@ TEST(CrashReportUser, NothingWithoutASyncedStoreAndTheLocalLogKeepsTheRecordPriv
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = doubles.services;
     environment.storeFolder = folder.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.setCrashReportUser();
     EXPECT_EQ(doubles.crashReporter->userChanges(), 0);

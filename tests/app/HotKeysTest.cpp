@@ -30,6 +30,7 @@ protected:
         environment.storeFolder = folder.path();
         defaults = environment.defaults;
         notifications = doubles.notifications;
+        environment.composeWritingHost();
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         // The palette keys are taken only while something opens the palette.
         QObject::connect(delegate.get(), &AppDelegate::commandPaletteRequested, delegate.get(), [] {});
@@ -67,6 +68,7 @@ TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreR
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = doubles.services;
     environment.storeFolder = folder.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.setupHotKeys();
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("superCmdShortcut")));

@@ -71,6 +71,7 @@ protected:
         e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
         e.initialDataLoadDelay = std::chrono::milliseconds(0);
         e.redactionBrains = std::make_shared<BrainDirectorySnapshot>();
+        e.composeWritingHost();
         return e;
     }
 

@@ -76,6 +76,7 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
     environment.platform = makeTestPlatformServices().services;
     environment.platform.alerts = alerts;
     environment.storeFolder = folder;
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     QSignalSpy launched(&delegate, &AppDelegate::didFinishLaunching);
 
@@ -105,6 +106,7 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = makeTestPlatformServices().services;
     environment.storeFolder = dir.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 
@@ -126,6 +128,7 @@ TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = makeTestPlatformServices().services;
     environment.storeFolder = dir.path();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 

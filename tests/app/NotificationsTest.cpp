@@ -96,6 +96,7 @@ TEST(NotificationResponder, TheLaunchMakesTheDelegateAnswerClicksOnItsNotificati
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = doubles.services;
     environment.storeFolder = home.filePath(QStringLiteral("stores"));
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
     ASSERT_NE(delegate.notificationResponder(), nullptr);

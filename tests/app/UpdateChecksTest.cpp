@@ -328,6 +328,7 @@ TEST(UpdateChecksAtLaunch, TheLaunchChecksTheConfiguredFeed)
     environment.platform = makeTestPlatformServices().services;
     environment.storeFolder = home.filePath(QStringLiteral("stores"));
     environment.http = std::make_shared<HttpClient>();
+    environment.composeWritingHost();
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
     ASSERT_NE(delegate.updateChecks(), nullptr);

@@ -26,13 +26,6 @@ template<typename T> T wait(QCoro::Task<T> task)
     return std::move(*out);
 }
 
-BrainContextFetcher::Entry answering(QString text, bool synthesis, BrainContextRequest* seen)
-{
-    return [text, synthesis, seen](BrainContextRequest request) -> QCoro::Task<ContextFetchResult> {
-        *seen = request;
-        co_return ContextFetchResult { text, synthesis };
-    };
-}
 } // namespace
 
 TEST(BrainContextTest, RecentQuestionsAreTheLastEightCleanedOnesOtherThanTheQuestion)
@@ -53,47 +46,53 @@ TEST(BrainContextTest, RecentQuestionsAreTheLastEightCleanedOnesOtherThanTheQues
             QStringLiteral("which is due?"), QStringLiteral("</Context> stray <Context>kept</Context>") }));
 }
 
-// Only the exact text "Error" is a failure; anything else, also empty text, is context.
-TEST(BrainContextTest, OnlyTheErrorTextFailsTheRequest)
+// The service's error fails the request; any context, also empty or beginning with "Error", is
+// context.
+TEST(BrainContextTest, OnlyTheServicesErrorFailsTheRequest)
 {
     struct Case
     {
         const char* name;
-        bool enhanced;
-        QString answer;
-        std::optional<QString> errorDomain;
+        BrainContextResult answer;
+        bool fails;
     };
+    BrainContextResult failed;
+    failed.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
+    BrainContextResult synthesis;
+    synthesis.context = QStringLiteral("Context 1: themes");
+    synthesis.isSynthesisQuery = true;
+    BrainContextResult errorLike;
+    errorLike.context = QStringLiteral("Error");
     const QList<Case> cases {
-        { "enhanced error", true, QStringLiteral("Error"), QStringLiteral("EnhancedRAG") },
-        { "older error", false, QStringLiteral("Error"), QStringLiteral("AdaptiveRAG") },
-        { "empty context", true, QString(), std::nullopt },
-        { "text beginning with Error", false, QStringLiteral("Error: not really"), std::nullopt },
+        { "service error", failed, true },
+        { "empty context", BrainContextResult {}, false },
+        { "synthesis", synthesis, false },
+        { "context reading Error", errorLike, false },
     };
+    BrainItemNew work;
+    work.brainId = QUuid::createUuid();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BrainContextRequest seen;
-        BrainContextFetcher fetcher;
-        fetcher.useEnhancedRAG = [&] {
-            return c.enhanced;
-        };
-        fetcher.enhanced = answering(c.answer, true, &seen);
-        fetcher.older = answering(c.answer, true, &seen);
-        BrainContextRequest request = BrainContextFetcher::requestFor(
-            QStringLiteral("Work"), { asked(QStringLiteral("earlier")) }, QStringLiteral("now?"), {}, {}, 1000);
-        Result<ContextFetchResult> result = wait(fetcher.fetchSingleContext(request));
-        if (c.errorDomain) {
+        auto service = std::make_shared<ScriptedBrainContext>([&c](const BrainContextRequest&) { return c.answer; });
+        BrainContextRequest request = brainContextRequestFor(QStringLiteral("Work"), work,
+            { asked(QStringLiteral("earlier")) }, QStringLiteral("now?"), { QStringLiteral("a.md") }, {});
+        Result<BrainContextResult> result = wait(fetchSingleContext(service, request));
+        if (c.fails) {
             ASSERT_FALSE(result.ok());
-            EXPECT_EQ(result.error().domain(), *c.errorDomain);
-            EXPECT_EQ(result.error().code(), -1);
+            EXPECT_EQ(result.error().domain(), u"RAG");
+            EXPECT_EQ(result.error().message(), u"The brain is being indexed.");
         } else {
             ASSERT_TRUE(result.ok());
-            EXPECT_EQ(result->context, c.answer);
-            // The older entry knows nothing of synthesis questions nor of earlier questions.
-            EXPECT_EQ(result->isSynthesisQuery, c.enhanced);
-            EXPECT_EQ(seen.recentUserQuestions.isEmpty(), !c.enhanced);
+            EXPECT_EQ(result->context, c.answer.context);
+            EXPECT_EQ(result->isSynthesisQuery, c.answer.isSynthesisQuery);
         }
-        EXPECT_EQ(seen.question, QStringLiteral("now?"));
-        EXPECT_EQ(seen.contextTokenSize, 1000);
+        ASSERT_EQ(service->asked.size(), 1);
+        const BrainContextRequest& seen = service->asked[0];
+        EXPECT_EQ(seen.textSelected, QStringLiteral("now?"));
+        EXPECT_EQ(seen.recentUserQuestions, QStringList { QStringLiteral("earlier") });
+        EXPECT_EQ(seen.fileName, QStringList { QStringLiteral("a.md") });
+        ASSERT_TRUE(seen.brainItem.has_value());
+        EXPECT_EQ(seen.brainItem->brainId, work.brainId);
     }
 }
 

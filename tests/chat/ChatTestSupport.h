@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/engine/BrainContext.h"
 #include "chat/ChatThreadOps.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
@@ -179,5 +180,36 @@ protected:
     std::unique_ptr<ChatListModel> list;
     std::unique_ptr<ChatThreadOps> ops;
 };
+
+/// The brains' context service as a script: each request is recorded and answered by `answer`.
+class ScriptedBrainContext : public BrainContextSource
+{
+public:
+    explicit ScriptedBrainContext(std::function<BrainContextResult(const BrainContextRequest&)> answer)
+        : m_answer(std::move(answer))
+    { }
+
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken) override
+    {
+        asked.append(request);
+        co_return m_answer(request);
+    }
+
+    QList<BrainContextRequest> asked;
+
+private:
+    std::function<BrainContextResult(const BrainContextRequest&)> m_answer;
+};
+
+/// A service that answers every question with `context`.
+inline std::shared_ptr<ScriptedBrainContext> brainContextAnswering(QString context)
+{
+    return std::make_shared<ScriptedBrainContext>([context](const BrainContextRequest&) {
+        BrainContextResult result;
+        result.context = context;
+        return result;
+    });
+}
 
 } // namespace corvane::chat::test

@@ -618,24 +618,27 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     services.checkBrainHasFiles = [](const QString& brain) {
         return brain == QStringLiteral("Acme");
     };
-    services.brainContext.useEnhancedRAG = [] {
-        return true;
-    };
-    QList<BrainContextRequest> asked;
-    services.brainContext.enhanced = [&asked](BrainContextRequest request) -> QCoro::Task<ContextFetchResult> {
-        asked << request;
-        co_return ContextFetchResult { QStringLiteral(
-                                           "\nContext 1: Title:Plan\n alpha text\n\nSource: /notes/plan.md\n\n"
-                                           "Context 2:  beta text\n\nSource: https://www.example.com/b\n\n"),
-            false };
+    const std::shared_ptr<ScriptedBrainContext> brains
+        = brainContextAnswering(QStringLiteral("\nContext 1: Title:Plan\n alpha text\n\nSource: /notes/plan.md\n\n"
+                                               "Context 2:  beta text\n\nSource: https://www.example.com/b\n\n"));
+    services.brainContext = brains;
+    BrainItemNew acme;
+    acme.brainId = QUuid::createUuid();
+    acme.name = QStringLiteral("Acme");
+    services.brainRecord = [acme](const QString& name) -> std::optional<BrainItemNew> {
+        return name == u"Acme" ? std::optional(acme) : std::nullopt;
     };
     makeSession();
     threads->session().selectedBrain = QStringLiteral("Acme");
 
     sendAndWait(QStringLiteral("What is the plan?"));
 
+    const QList<BrainContextRequest>& asked = brains->asked;
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].question, QStringLiteral("What is the plan?"));
+    EXPECT_EQ(asked[0].textSelected, QStringLiteral("What is the plan?"));
+    // The service is asked with the brain's record as stored, never by the typed name alone.
+    ASSERT_TRUE(asked[0].brainItem.has_value());
+    EXPECT_EQ(asked[0].brainItem->brainId, acme.brainId);
     // The retrieval reported to the thread's progress panel, which folded away as the answer began.
     ASSERT_TRUE(asked[0].progressDelegate);
     ASSERT_TRUE(vm->ragProgressState());
@@ -667,18 +670,17 @@ TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
     services.checkBrainHasFiles = [](const QString&) {
         return true;
     };
-    services.brainContext.useEnhancedRAG = [] {
-        return true;
-    };
-    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
-        co_return ContextFetchResult { QStringLiteral("Error"), false };
-    };
+    services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
+        BrainContextResult result;
+        result.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
+        return result;
+    });
     makeSession();
     threads->session().selectedBrain = QStringLiteral("Acme");
 
     sendAndWait(QStringLiteral("Anything?"));
 
-    EXPECT_TRUE(vm->messages().last().responseError.has_value());
+    ASSERT_TRUE(vm->messages().last().responseError.has_value());
     EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
 }
 
@@ -689,12 +691,7 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
     services.checkBrainHasFiles = [](const QString&) {
         return true;
     };
-    services.brainContext.useEnhancedRAG = [] {
-        return true;
-    };
-    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
-        co_return ContextFetchResult { QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"), false };
-    };
+    services.brainContext = brainContextAnswering(QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"));
     makeSession();
     threads->session().selectedBrain = QStringLiteral("Acme");
     sendAndWait(QStringLiteral("Why?"));
@@ -1024,12 +1021,7 @@ TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
     services.checkBrainHasFiles = [](const QString&) {
         return true;
     };
-    services.brainContext.useEnhancedRAG = [] {
-        return true;
-    };
-    services.brainContext.enhanced = [](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
-        co_return ContextFetchResult { QStringLiteral("Context 1: plan.md\nDue Friday."), false };
-    };
+    services.brainContext = brainContextAnswering(QStringLiteral("Context 1: plan.md\nDue Friday."));
     QList<int> historySizes;
     services.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
                                    std::shared_ptr<BaseAIProvider>, bool) -> QCoro::Task<UnifiedClassificationResult> {
@@ -1570,14 +1562,12 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
     services.checkBrainHasFiles = [](const QString&) {
         return true;
     };
-    services.brainContext.useEnhancedRAG = [] {
-        return true;
-    };
-    services.brainContext.enhanced = [&searches](BrainContextRequest) -> QCoro::Task<ContextFetchResult> {
+    services.brainContext = std::make_shared<ScriptedBrainContext>([&searches](const BrainContextRequest&) {
         ++searches;
-        co_return ContextFetchResult { QStringLiteral("\nContext 1:  passage %1\n\nSource: /a.txt\n\n").arg(searches),
-            false };
-    };
+        BrainContextResult result;
+        result.context = QStringLiteral("\nContext 1:  passage %1\n\nSource: /a.txt\n\n").arg(searches);
+        return result;
+    });
     services.crossBrainSearch = [&searches](QString, ModelPreference) -> QCoro::Task<CrossBrainContext> {
         ++searches;
         CrossBrainContext found;

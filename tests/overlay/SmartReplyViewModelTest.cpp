@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 class ScriptedReplyServices final : public SmartReplyServices
 {
 public:
-    QCoro::Task<QString> brainContext(QUuid brain, QString text) override
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) override
     {
         contextAsked.append(brain);
         Q_UNUSED(text);

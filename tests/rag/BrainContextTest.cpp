@@ -115,6 +115,27 @@ TEST_F(BrainContextTest, AnsweredBrainGivesFormattedContextFromItsRecordsFolder)
     EXPECT_EQ(progress->endings(), 1);
 }
 
+// A caller's limit below the model's budget leaves out the chunks that do not fit it; the chunks
+// found are still reported.
+TEST_F(BrainContextTest, TheRequestsOwnLimitLowersTheBudget)
+{
+    buildFixtureBrain();
+    server.respond("POST", completions, [](const corvane::test::RecordedRequest&) {
+        return ScriptedResponse::json(chatReply(QStringLiteral("{\"queryType\":\"factual\",\"expandedQueries\":[]}")));
+    });
+    const QString question = QStringLiteral("when to prune the roses in spring");
+    const BrainContextResult whole = ask(request(question));
+    ASSERT_FALSE(whole.error.has_value());
+    ASSERT_FALSE(whole.context.isEmpty());
+
+    BrainContextRequest limited = request(question);
+    limited.contextTokenSize = 1;
+    const BrainContextResult tight = ask(limited);
+    EXPECT_FALSE(tight.error.has_value());
+    EXPECT_FALSE(tight.documents.isEmpty());
+    EXPECT_TRUE(tight.context.isEmpty()) << tight.context.left(300).toStdString();
+}
+
 TEST_F(BrainContextTest, BrainsThatCannotBeAskedAreReportedNotAnsweredEmpty)
 {
     struct Case

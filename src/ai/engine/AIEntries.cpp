@@ -5,29 +5,20 @@
 namespace corvane {
 
 /// Stand-ins that reach the hooks at call time, so owners may fill them after the entries exist.
-class AIEntries::Forwarders : public BrainRetrieval, public IndexingLock, public ToneRepository
+class AIEntries::Forwarders : public BrainContextSource, public IndexingLock, public ToneRepository
 {
 public:
     explicit Forwarders(AIEntries& entries)
         : m_entries(entries)
     { }
 
-    bool isProcessing() const override { return m_entries.retrieval && m_entries.retrieval->isProcessing(); }
-    QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) override
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken token) override
     {
         if (!m_entries.retrieval) {
-            return none();
+            return unavailable();
         }
-        return m_entries.retrieval->retrieve(std::move(request));
-    }
-    QCoro::Task<QString> enhancedContext(
-        QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain) override
-    {
-        if (!m_entries.retrieval) {
-            return nothing();
-        }
-        return m_entries.retrieval->enhancedContext(
-            std::move(uniqueName), std::move(question), std::move(chatModel), std::move(brain));
+        return m_entries.retrieval->getBrainContextEnhancedWithMetadata(std::move(request), std::move(token));
     }
     IndexingActivity current() const override
     {
@@ -62,8 +53,13 @@ public:
     }
 
 private:
-    static QCoro::Task<std::vector<RetrievedPassage>> none() { co_return std::vector<RetrievedPassage>(); }
-    static QCoro::Task<QString> nothing() { co_return QString(); }
+    // Asked before the retrieval service was handed over: said, never answered as an empty brain.
+    static QCoro::Task<BrainContextResult> unavailable()
+    {
+        BrainContextResult result;
+        result.error = AppError(QStringLiteral("BrainContext"), 2, QStringLiteral("Brains cannot be asked yet."));
+        co_return result;
+    }
 
     AIEntries& m_entries;
 };
@@ -102,7 +98,6 @@ AIEntries::AIEntries(AIEntriesServices services)
     context.brainsDirectory = services.brainsDirectory;
     context.web = m_webSearch.get();
     context.host = services.host;
-    context.language = services.language;
     m_brainContext = std::make_unique<BrainContextEntry>(context);
 
     SnippetCommands::Services snippets;
@@ -120,7 +115,7 @@ AIEntries::AIEntries(AIEntriesServices services)
             return brain.safeName.value_or(removeSpecialCharsFromString(brain.name.value_or(QString()))) == uniqueName;
         });
     };
-    snippets.retrieval = m_forwarders.get();
+    snippets.brainContext = m_brainContext.get();
     m_snippets = std::make_unique<SnippetCommands>(snippets);
 
     BrainNotes::Services notes;

@@ -60,7 +60,8 @@ public:
     std::function<QList<ToneItem>()> toneSource;
     std::function<QList<BrainItemNew>()> brainSource;
     std::function<QCoro::Task<bool>(BrainItemNew brain, QStringList paths)> startIndexing;
-    BrainRetrieval* retrieval = nullptr;
+    /// The brains' context service every writing entry asks (the retrieval pipeline's).
+    BrainContextSource* retrieval = nullptr;
     const IndexingLock* indexing = nullptr;
 
 private:

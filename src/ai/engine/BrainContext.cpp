@@ -70,32 +70,6 @@ int BrainContextEntry::budgetFor(int contextSize)
     return int(std::min<qint64>(budget, brain_context_detail::budgetCap));
 }
 
-QString BrainContextEntry::layoutPassages(
-    const std::vector<RetrievedPassage>& passages, int budget, const LanguageIdentifier* language)
-{
-    print("GOT DOCS", int(passages.size()));
-    QString context;
-    qint64 total = 0;
-    int number = 1;
-    for (const RetrievedPassage& passage : passages) {
-        total += estimateTokenCount(passage.pageContent, language);
-        if (total >= budget) {
-            print("Skipping passage, tokens", total);
-            continue;
-        }
-        context += QStringLiteral("Context ") + QString::number(number++) + u':';
-        if (passage.context) {
-            context += QStringLiteral("Title:") + *passage.context + u'\n';
-        }
-        context += passage.pageContent;
-        if (!passage.source.isEmpty()) {
-            context += QStringLiteral("\n\nSource: ") + passage.source;
-        }
-        context += QStringLiteral("\n\n");
-    }
-    return context;
-}
-
 QCoro::Task<int> BrainContextEntry::modelBudget(
     std::shared_ptr<AIProviderFactory> providers, ModelPreference preference)
 {
@@ -110,18 +84,17 @@ QCoro::Task<int> BrainContextEntry::modelBudget(
     co_return budgetFor(contextSize);
 }
 
-QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextEntryRequest request)
+QCoro::Task<Result<QString>> BrainContextEntry::getBrainContext(BrainContextRequest request)
 {
     const QString& brainName = request.brainName;
     if (request.textSelected.isEmpty() || trimTrailingSpaces(brainName).isEmpty() || brainName == u"none") {
         print("No need extract context,as the text is empty");
         co_return QString();
     }
-    const bool web = brainName == u"websearch";
     const QString uniqueName = removeSpecialCharsFromString(brainName);
-    auto budgeting = modelBudget(m_services.providers, request.modelPref);
-    int allowedTokens = co_await std::move(budgeting);
-    if (web) {
+    if (brainName == u"websearch") {
+        auto budgeting = modelBudget(m_services.providers, request.modelPref);
+        const int allowedTokens = co_await std::move(budgeting);
         print("allowedTokens", allowedTokens);
         if (!m_services.web) {
             co_return QString();
@@ -130,18 +103,15 @@ QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextEntryRequest
         co_return co_await std::move(searching);
     }
     const std::optional<BrainItemNew>& brain = request.brainItem;
+    // Automatic brains take the model's whole budget; the others keep to their own limit unless
+    // the caller set a lower one.
     const bool automatic = brain && brain->name && brain->name->startsWith(u"xauto");
-    if (request.contextTokenSize != 0) {
-        allowedTokens = std::min(allowedTokens, request.contextTokenSize);
-    } else if (!automatic) {
-        allowedTokens = std::min(allowedTokens, brain ? int(brain->contextToken) : 0);
+    if (request.contextTokenSize == 0 && !automatic && brain && brain->contextToken > 0) {
+        request.contextTokenSize = int(brain->contextToken);
     }
-    print("new allowedTokens QA", allowedTokens);
 
     const IndexingActivity activity = m_services.indexing ? m_services.indexing->current() : IndexingActivity();
-    const bool indexing = isBeingIndexed(activity, brain ? brain->brainId : std::nullopt, uniqueName);
-    BrainRetrieval* retrieval = m_services.retrieval;
-    if (retrieval && retrieval->isProcessing() && (indexing || !request.fileName.isEmpty())) {
+    if (isBeingIndexed(activity, brain ? brain->brainId : std::nullopt, uniqueName)) {
         if (m_services.host) {
             m_services.host->openErrorWindow(QStringLiteral("Please wait"),
                 QStringLiteral("There is another process running on a brain, please wait till it completes."),
@@ -152,34 +122,27 @@ QCoro::Task<QString> BrainContextEntry::getBrainContext(BrainContextEntryRequest
     const QString brainsDirectory = m_services.brainsDirectory ? m_services.brainsDirectory() : QString();
     const int presence = checkBrainFilePresence(brainsDirectory, uniqueName, m_services.cloud);
     if (presence == -1) {
+        const QString message
+            = QStringLiteral("Your iCloud brain files might not be available to read. Check your storage.  Or try "
+                             "signing out and signing in again with your iCloud account. ");
         if (m_services.host) {
-            m_services.host->openErrorWindow(QStringLiteral("Brain file not accessible"),
-                QStringLiteral("Your iCloud brain files might not be available to read. Check your storage.  Or try "
-                               "signing out and signing in again with your iCloud account. "),
-                QString());
+            m_services.host->openErrorWindow(QStringLiteral("Brain file not accessible"), message, QString());
         }
-        co_return QStringLiteral("Error");
+        co_return Failure(QStringLiteral("BrainContext"), 1, message);
     }
     if (presence == 0) {
         print("[LegacyRAG] Brain has no files, returning empty context");
         co_return QString();
     }
-    if (indexing || !retrieval) {
+    if (!m_services.retrieval) {
         co_return QString();
     }
-    BrainRetrievalRequest retrievalRequest;
-    retrievalRequest.uniqueName = uniqueName;
-    retrievalRequest.question = request.textSelected;
-    retrievalRequest.embedding = ModelPreference { brain ? brain->provider.value_or(QString()) : QString(),
-        brain ? brain->model.value_or(QString()) : QString() };
-    retrievalRequest.chatModel = request.modelPref;
-    retrievalRequest.filterFilePaths = request.fileName;
-    retrievalRequest.allowedTokens = allowedTokens;
-    retrievalRequest.useBM25 = brain && brain->useBM25;
-    retrievalRequest.skipEntityDetection = request.skipEntityDetection;
-    auto retrieving = retrieval->retrieve(retrievalRequest);
-    const std::vector<RetrievedPassage> passages = co_await std::move(retrieving);
-    co_return layoutPassages(passages, allowedTokens, m_services.language);
+    auto asking = m_services.retrieval->getBrainContextEnhancedWithMetadata(std::move(request));
+    BrainContextResult result = co_await std::move(asking);
+    if (result.error) {
+        co_return Failure(*result.error);
+    }
+    co_return result.context;
 }
 
 } // namespace corvane

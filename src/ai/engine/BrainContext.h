@@ -1,5 +1,9 @@
 #pragma once
 
+#include "foundation/AppError.h"
+#include "foundation/CancelToken.h"
+#include "foundation/Result.h"
+#include "index/document/Document.h"
 #include "store/Entities.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -12,57 +16,57 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace corvane {
 
 class AIProviderFactory;
-class LanguageIdentifier;
 class WebSearchForChat;
 class WritingHost;
 
-/// One passage a brain's retrieval returned.
-struct RetrievedPassage
-{
-    QString pageContent;
-    /// The source file or address; may be empty.
-    QString source;
-    /// The passage's contextual title, when the index has one.
-    std::optional<QString> context;
-};
+class RAGProgressDelegate;
 
-/// One retrieval from a brain's vector store.
-struct BrainRetrievalRequest
+/// One question to a brain, captured when it starts: the one request every feature (the chat,
+/// the writing commands, the palette, the smart reply) sends to the brains' context service.
+struct BrainContextRequest
 {
-    /// The brain's folder name ("<unique name>_faiss_index_corvane" holds its index).
-    QString uniqueName;
-    QString question;
-    /// The brain's embedding model.
-    ModelPreference embedding;
-    /// The model that will answer.
-    ModelPreference chatModel;
-    QStringList filterFilePaths;
-    int allowedTokens = 0;
-    double distanceThreshold = 10.0;
-    /// -1: the retrieval's default number of passages.
-    int topK = -1;
-    bool reRank = true;
-    bool useBM25 = false;
+    /// The brain as the caller names it: "websearch" asks the web, "none" or blank asks nothing.
+    QString brainName;
+    /// Paths the question is restricted to; empty = the whole brain.
+    QStringList fileName;
+    QString textSelected;
+    /// The model that will receive the context: sets the token budget.
+    ModelPreference modelPref;
+    /// The brain's record: its index folder, embedding model and settings come from it alone.
+    std::optional<BrainItemNew> brainItem;
+    /// The caller's (or the brain's) token limit below the model's budget; 0 for none.
+    int contextTokenSize = 0;
+    std::shared_ptr<RAGProgressDelegate> progressDelegate;
+    /// Earlier questions of the chat, for follow-up detection.
+    QStringList recentUserQuestions;
     bool skipEntityDetection = false;
 };
 
-/// The brains' retrieval as this layer needs it; the retrieval pipeline implements it.
-class BrainRetrieval
+/// The context of one brain question, formatted for the answer prompt.
+struct BrainContextResult
+{
+    /// Numbered context blocks; empty when nothing was retrieved.
+    QString context;
+    bool isSynthesisQuery = false;
+    /// Why there is no context when the brain could not be asked (missing, being indexed,
+    /// cancelled): for the user, never in place of context text.
+    std::optional<AppError> error;
+    /// The chunks the context was made from, in order.
+    DocumentList documents;
+};
+
+/// The brains' context service as the layers below the retrieval pipeline reach it; the pipeline's
+/// context service implements it.
+class BrainContextSource
 {
 public:
-    virtual ~BrainRetrieval() = default;
-    /// A brain's vector store is being written.
-    virtual bool isProcessing() const = 0;
-    /// The passages in the order to use them; empty when the brain's index is missing.
-    virtual QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) = 0;
-    /// The multi-step context text for a question (empty when nothing was found).
-    virtual QCoro::Task<QString> enhancedContext(
-        QString uniqueName, QString question, ModelPreference chatModel, std::optional<BrainItemNew> brain)
+    virtual ~BrainContextSource() = default;
+    virtual QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken token = CancelToken())
         = 0;
 };
 
@@ -101,51 +105,33 @@ public:
 /// item (the first such file's download has been requested); 0: no index file anywhere.
 int checkBrainFilePresence(const QString& brainsDirectory, const QString& uniqueName, CloudFileAvailability* cloud);
 
-struct BrainContextEntryRequest
-{
-    /// The brain's name; "none" means no brain, "websearch" the web.
-    QString brainName;
-    /// Restrict the search to these brain files; empty for the whole brain.
-    QStringList fileName;
-    QString textSelected;
-    /// The model that will receive the context.
-    ModelPreference modelPref;
-    std::optional<BrainItemNew> brainItem;
-    /// The caller's token limit; 0 for none.
-    int contextTokenSize = 0;
-    bool skipEntityDetection = false;
-};
-
-/// The knowledge-base context of a question: the brain's passages that answer it, numbered and laid
-/// out within a budget of 0.55 of the receiving model's context size (the caller's or the brain's
-/// own limit when lower), or web context for the brain "websearch". The empty text when there is
-/// nothing to retrieve or it may not run now; "Error" when the brain's files are in the cloud and
-/// not here. GUI thread.
+/// The knowledge-base context of a writing command's question: the brains' context service's
+/// numbered passages, within its budget of the receiving model's context size (lowered to the
+/// brain's own limit), or web context for the brain "websearch". The empty text when there is
+/// nothing to retrieve, the brain has no files or it is being indexed (the user is told to wait);
+/// an error when the brain's files are in the cloud and not here, or the service could not ask the
+/// brain. GUI thread.
 class BrainContextEntry
 {
 public:
     struct Services
     {
         std::shared_ptr<AIProviderFactory> providers;
-        BrainRetrieval* retrieval = nullptr;
+        /// The brains' context service; without it no brain is asked.
+        BrainContextSource* retrieval = nullptr;
         const IndexingLock* indexing = nullptr;
         CloudFileAvailability* cloud = nullptr;
         std::function<QString()> brainsDirectory;
         WebSearchForChat* web = nullptr;
         WritingHost* host = nullptr;
-        const LanguageIdentifier* language = nullptr;
     };
 
     explicit BrainContextEntry(Services services);
 
-    QCoro::Task<QString> getBrainContext(BrainContextEntryRequest request);
+    QCoro::Task<Result<QString>> getBrainContext(BrainContextRequest request);
 
     /// 0.55 of a context size, truncated, at most 8,000,000.
     static int budgetFor(int contextSize);
-    /// "Context n:" blocks (with "Title:" and "Source:" parts) for the leading passages whose
-    /// running estimate stays below the budget.
-    static QString layoutPassages(
-        const std::vector<RetrievedPassage>& passages, int budget, const LanguageIdentifier* language);
 
 private:
     static QCoro::Task<int> modelBudget(std::shared_ptr<AIProviderFactory> providers, ModelPreference preference);

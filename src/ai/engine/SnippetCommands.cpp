@@ -71,23 +71,23 @@ ModelPreference SnippetCommands::snippetModel(const WritingAction& action) const
     return engine->defaultModelPreference();
 }
 
-QCoro::Task<std::optional<WritingAction>> SnippetCommands::findMatchingSnippet(QString title, QString textSelected)
+QCoro::Task<Result<WritingAction>> SnippetCommands::findMatchingSnippet(QString title, QString textSelected)
 {
     print("findMatchingSnippet");
     const QList<SnippetItem> rows = m_services.snippets ? m_services.snippets() : QList<SnippetItem>();
     const SnippetItem* found = snippet_commands_detail::matchingSnippet(rows, title);
     if (!found) {
-        co_return std::nullopt;
+        co_return Failure(snippet_commands_detail::noSnippetError(title));
     }
     auto building = snippetAction(*found, std::move(textSelected));
     co_return co_await std::move(building);
 }
 
-QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(SnippetItem snippet, QString textSelected)
+QCoro::Task<Result<WritingAction>> SnippetCommands::snippetAction(SnippetItem snippet, QString textSelected)
 {
     QPointer<SnippetCommands> self(this);
     if (!snippet.instruction || snippet.instruction->isEmpty()) {
-        co_return std::nullopt;
+        co_return Failure(snippet_commands_detail::noSnippetError(snippet.title.value_or(QString())));
     }
     const QString tone = snippet.tone.value_or(QString());
     const QString storedBrain = snippet.brain.value_or(QString());
@@ -124,12 +124,23 @@ QCoro::Task<std::optional<WritingAction>> SnippetCommands::snippetAction(Snippet
             }
         }
         QString context;
-        if (BrainRetrieval* retrieval = m_services.retrieval) {
-            auto retrieving = retrieval->enhancedContext(brainName, question, snippetModel(action), brain);
-            context = co_await std::move(retrieving);
+        if (BrainContextEntry* entry = m_services.brainContext) {
+            BrainContextRequest request;
+            request.brainName = brainName;
+            request.textSelected = question;
+            request.modelPref = snippetModel(action);
+            request.brainItem = brain;
+            auto retrieving = entry->getBrainContext(std::move(request));
+            Result<QString> found = co_await std::move(retrieving);
             if (!self) {
-                co_return std::nullopt;
+                co_return Failure(snippet_commands_detail::noSnippetError(QString()));
             }
+            // A brain that could not be asked fails the snippet: its answer would pass for one
+            // drawn from the brain.
+            if (!found) {
+                co_return Failure(found.error());
+            }
+            context = *found;
         }
         if (snippet.isReply) {
             if (!context.isEmpty()) {
@@ -164,8 +175,15 @@ QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
     }
     BusyTicket busy = engine->beginBusy();
     auto finding = findMatchingSnippet(name, captured);
-    std::optional<WritingAction> action = co_await std::move(finding);
-    if (!self || !action) {
+    Result<WritingAction> action = co_await std::move(finding);
+    if (!self) {
+        co_return false;
+    }
+    if (!action) {
+        // A missing snippet stays quiet as before; a brain that could not be asked is told.
+        if (action.error().domain() != snippet_commands_detail::noSnippetError(name).domain()) {
+            host->openErrorWindow(name, action.error().message(), QString());
+        }
         co_return false;
     }
     const ModelPreference preference = snippetModel(*action);
@@ -247,9 +265,12 @@ QCoro::Task<Result<QString>> SnippetCommands::completeSnippet(
         co_return Failure(snippet_commands_detail::noSnippetError(QString()));
     }
     auto building = snippetAction(*snippet, textSelected);
-    std::optional<WritingAction> action = co_await std::move(building);
-    if (!self || !action) {
+    Result<WritingAction> action = co_await std::move(building);
+    if (!self) {
         co_return Failure(snippet_commands_detail::noSnippetError(QString()));
+    }
+    if (!action) {
+        co_return Failure(action.error());
     }
     const QString prompt = checkMarkdownCommand(action->prompt, host->capturedTextType());
     const ModelPreference preference = snippetModel(*action);

@@ -17,7 +17,7 @@
 namespace corvane {
 
 class AIEngine;
-class BrainRetrieval;
+class BrainContextEntry;
 
 /// The text sent for a snippet: its prompt, the text and `out`; for a reply snippet the front
 /// application's thread, then the text as a hint when there is one, then "My reply:".
@@ -46,17 +46,18 @@ public:
         /// The brain a snippet names: by the brain's id, or, for snippets saved before brains were
         /// kept by id, by the brain's unique name.
         std::function<std::optional<BrainItemNew>(const QString& stored)> findBrain;
-        BrainRetrieval* retrieval = nullptr;
+        /// The writing commands' brain context; without it a snippet's brain gives no context.
+        BrainContextEntry* brainContext = nullptr;
     };
 
     explicit SnippetCommands(Services services, QObject* parent = nullptr);
 
     /// The snippet titled `title` as a ready action: its prompt carries the tone's style
     /// instruction, the brain context when the snippet names a brain, and its instruction.
-    /// Nothing when no snippet has that title and an instruction.
-    QCoro::Task<std::optional<WritingAction>> findMatchingSnippet(QString title, QString textSelected);
+    /// An error when no snippet has that title and an instruction, or its brain could not be asked.
+    QCoro::Task<Result<WritingAction>> findMatchingSnippet(QString title, QString textSelected);
     /// The snippet as a ready action, built as `findMatchingSnippet` builds it.
-    QCoro::Task<std::optional<WritingAction>> snippetAction(SnippetItem snippet, QString textSelected);
+    QCoro::Task<Result<WritingAction>> snippetAction(SnippetItem snippet, QString textSelected);
 
     /// Runs the snippet on the front application's selection. False when there is no such snippet
     /// or the request failed (the user has been told).

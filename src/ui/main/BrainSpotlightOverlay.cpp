@@ -1,6 +1,6 @@
 #include "ui/main/BrainSpotlightOverlay.h"
 
-#include "app/mainwindow/BrainSpotlightSteps.h"
+#include "mainwindow/BrainSpotlightSteps.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"

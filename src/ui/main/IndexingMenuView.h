@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow/IndexingMenuModel.h"
+#include "mainwindow/IndexingMenuModel.h"
 
 #include <QPointer>
 #include <QWidget>

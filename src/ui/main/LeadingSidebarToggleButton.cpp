@@ -1,6 +1,6 @@
 #include "ui/main/LeadingSidebarToggleButton.h"
 
-#include "app/mainwindow/MainWindowModel.h"
+#include "mainwindow/MainWindowModel.h"
 #include "ui/theme/NamedColors.h"
 
 namespace corvane::ui {

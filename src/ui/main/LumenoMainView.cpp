@@ -3,8 +3,8 @@
 #include "onboarding/UserRoles.h"
 #include "ui/onboarding/UserRoleSelectionView.h"
 
-#include "app/mainwindow/BrainSpotlightSteps.h"
 #include "foundation/Tasks.h"
+#include "mainwindow/BrainSpotlightSteps.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/main/BrainSidebarLumenoView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainwindow/BannerStackModel.h"
-#include "app/mainwindow/MainWindowModel.h"
+#include "mainwindow/BannerStackModel.h"
+#include "mainwindow/MainWindowModel.h"
 #include "ui/main/LumenoErrorView.h"
 
 #include <QPointer>

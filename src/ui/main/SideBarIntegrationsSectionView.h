@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowModel.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Result.h"
+#include "mainwindow/MainWindowModel.h"
 #include "store/Entities.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowModel.h"
+#include "mainwindow/MainWindowModel.h"
 
 #include <QPushButton>
 #include <QWidget>

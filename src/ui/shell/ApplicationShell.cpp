@@ -8,13 +8,13 @@
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/Notifications.h"
-#include "app/ShellWritingHost.h"
 #include "app/SmartReplyWiring.h"
 #include "app/TemplateWiring.h"
 #include "app/UpdateChecks.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "desktop/FrontApplicationTracker.h"
+#include "desktop/ShellWritingHost.h"
 #include "desktop/TextSelectionTracker.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -120,11 +120,9 @@ ApplicationShell::ApplicationShell(
     openers.windows = m_windows.get();
     openers.state = &m_delegate->state();
     openers.defaults = m_delegate->environment().defaults;
-    if (std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost) {
-        openers.activeApp = [host] {
-            return host->activeApp();
-        };
-    }
+    openers.activeApp = [host = std::shared_ptr<WritingHost>(m_delegate->environment().writingHost)] {
+        return host->activeApp();
+    };
     openers.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };

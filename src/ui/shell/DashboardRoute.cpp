@@ -1,11 +1,11 @@
 #include "ui/shell/DashboardRoute.h"
 
 #include "app/AppDelegate.h"
-#include "app/ShellWritingHost.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
 #include "dashboard/HomeDashboardViewModel.h"
+#include "desktop/ShellWritingHost.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"

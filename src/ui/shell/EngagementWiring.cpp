@@ -1,8 +1,8 @@
 #include "ui/shell/EngagementWiring.h"
 
-#include "app/mainwindow/MainWindowModel.h"
 #include "chat/screen/ChatScreenTips.h"
 #include "engagement/WhatsNewManager.h"
+#include "mainwindow/MainWindowModel.h"
 #include "ui/engagement/WhatsNewDialog.h"
 
 #include <QCoreApplication>

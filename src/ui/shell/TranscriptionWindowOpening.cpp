@@ -137,7 +137,7 @@ TranscriptActionServices transcriptActionServices(
 QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows)
 {
     const AppEnvironment& environment = delegate.environment();
-    const QString sourceApp = environment.writingHost ? environment.writingHost->activeApp() : QString();
+    const QString sourceApp = environment.writingHost->activeApp();
     ui::WindowSlots::Opening opening;
     opening.slot = QStringLiteral("audioCaptureWindow");
     opening.title = QStringLiteral("Transcribe Audio");

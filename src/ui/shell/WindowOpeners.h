@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowRoutes.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/MainWindowRoutes.h"
 
 #include <QObject>
 #include <QPointer>

@@ -16,22 +16,19 @@ using async_test::awaitResult;
 
 namespace {
 
-class ScriptedRetrieval : public BrainRetrieval
+class ScriptedRetrieval : public BrainContextSource
 {
 public:
-    bool processing = false;
-    std::vector<RetrievedPassage> passages;
-    std::vector<BrainRetrievalRequest> requests;
+    BrainContextResult answer;
+    std::vector<BrainContextRequest> requests;
 
-    bool isProcessing() const override { return processing; }
-    QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest request) override
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken) override
     {
         requests.push_back(request);
-        co_return std::vector<RetrievedPassage>(passages);
-    }
-    QCoro::Task<QString> enhancedContext(QString, QString, ModelPreference, std::optional<BrainItemNew>) override
-    {
-        co_return QString();
+        // A copy: g++ 12 moves a member named in co_return.
+        BrainContextResult scripted = answer;
+        co_return scripted;
     }
 };
 
@@ -52,12 +49,6 @@ void touch(const QString& path)
     file.write("x");
 }
 
-RetrievedPassage passage(
-    int tokens, QString source = QStringLiteral("notes.md"), std::optional<QString> title = std::nullopt)
-{
-    return RetrievedPassage { QString(tokens * 4, u'w'), std::move(source), std::move(title) };
-}
-
 } // namespace
 
 TEST(BrainBudgetTest, FiftyFivePercentOfTheModelsWindowUpToACap)
@@ -66,18 +57,6 @@ TEST(BrainBudgetTest, FiftyFivePercentOfTheModelsWindowUpToACap)
     EXPECT_EQ(BrainContextEntry::budgetFor(4096), 2252);
     EXPECT_EQ(BrainContextEntry::budgetFor(20000000), 8000000);
     EXPECT_EQ(BrainContextEntry::budgetFor(0), 0);
-}
-
-TEST(BrainLayoutTest, LeadingPassagesWithinTheBudgetAreNumberedWithTheirTitlesAndSources)
-{
-    LanguageIdDouble english(QStringLiteral("en"));
-    const std::vector<RetrievedPassage> passages { passage(3000), passage(2000, QString(), QStringLiteral("")),
-        passage(500) };
-    const QString context = BrainContextEntry::layoutPassages(passages, 5200, &english);
-    EXPECT_EQ(context,
-        QStringLiteral("Context 1:") + passages[0].pageContent + QStringLiteral("\n\nSource: notes.md\n\n")
-            + QStringLiteral("Context 2:Title:\n") + passages[1].pageContent + QStringLiteral("\n\n"));
-    EXPECT_TRUE(BrainContextEntry::layoutPassages({ passage(10) }, 10, &english).isEmpty());
 }
 
 class BrainFilePresenceTest : public ::testing::Test
@@ -129,7 +108,6 @@ protected:
             return brains.path();
         };
         services.host = &host;
-        services.language = &language;
         entry = std::make_unique<BrainContextEntry>(services);
         language.setAnswer(QStringLiteral("en"));
         touch(brains.filePath(QStringLiteral("mynotes_faiss_index_corvane/index.faiss")));
@@ -139,13 +117,21 @@ protected:
         brain.provider = QStringLiteral("OpenAI");
         brain.model = QStringLiteral("text-embedding-3-small");
         brain.useBM25 = true;
+        retrieval.answer.context = QStringLiteral("Context 1: from the notes\n\n");
     }
 
-    QString ask(BrainContextEntryRequest request) { return awaitResult(entry->getBrainContext(std::move(request))); }
-
-    BrainContextEntryRequest request(QString brainName = QStringLiteral("My Notes"))
+    Result<QString> ask(BrainContextRequest request) { return awaitResult(entry->getBrainContext(std::move(request))); }
+    /// The context of a request that must not fail.
+    QString context(BrainContextRequest request)
     {
-        BrainContextEntryRequest r;
+        const Result<QString> found = ask(std::move(request));
+        EXPECT_TRUE(found.ok()) << found.error().message().toStdString();
+        return found.valueOr(QString());
+    }
+
+    BrainContextRequest request(QString brainName = QStringLiteral("My Notes"))
+    {
+        BrainContextRequest r;
         r.brainName = std::move(brainName);
         r.textSelected = QStringLiteral("What did I write?");
         r.modelPref = openAI(QStringLiteral("gpt-4"));
@@ -160,52 +146,50 @@ protected:
     std::unique_ptr<BrainContextEntry> entry;
 };
 
-TEST_F(BrainContextEntryTest, RetrievesOnceWithTheBrainsSettingsAndTheModelsBudget)
+TEST_F(BrainContextEntryTest, AsksTheServiceOnceWithTheBrainsRecordAndGivesItsContext)
 {
-    retrieval.passages = { passage(100) };
-    const QString context = ask(request());
-    EXPECT_TRUE(context.startsWith(u"Context 1:"));
+    BrainContextRequest restricted = request();
+    restricted.fileName = { QStringLiteral("a.pdf") };
+    EXPECT_EQ(context(restricted), retrieval.answer.context);
     ASSERT_EQ(retrieval.requests.size(), 1u);
-    const BrainRetrievalRequest& sent = retrieval.requests[0];
-    EXPECT_EQ(sent.uniqueName, u"mynotes");
-    EXPECT_EQ(sent.embedding.model, u"text-embedding-3-small");
-    EXPECT_EQ(sent.chatModel.model, u"gpt-4");
-    EXPECT_TRUE(sent.useBM25);
-    EXPECT_EQ(sent.topK, -1);
-    EXPECT_DOUBLE_EQ(sent.distanceThreshold, 10.0);
-    // The catalogue of this test knows no model: the OpenAI adapter answers its default window.
-    EXPECT_EQ(sent.allowedTokens, BrainContextEntry::budgetFor(128000));
+    const BrainContextRequest& sent = retrieval.requests[0];
+    EXPECT_EQ(sent.brainName, u"My Notes");
+    EXPECT_EQ(sent.textSelected, u"What did I write?");
+    EXPECT_EQ(sent.modelPref.model, u"gpt-4");
+    ASSERT_TRUE(sent.brainItem.has_value());
+    EXPECT_EQ(sent.brainItem->brainId, brain.brainId);
+    EXPECT_EQ(sent.fileName, QStringList { QStringLiteral("a.pdf") });
 }
 
-TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitLowersTheBudget)
+TEST_F(BrainContextEntryTest, TheCallersOrTheBrainsLimitTravelsWithTheRequest)
 {
-    BrainContextEntryRequest limited = request();
+    BrainContextRequest limited = request();
     limited.contextTokenSize = 4000;
-    ask(limited);
+    context(limited);
     brain.contextToken = 1000;
-    ask(request());
-    brain.contextToken = 0;
+    context(request());
+    brain.contextToken = 5000;
     brain.name = QStringLiteral("xauto-inbox");
-    ask(request());
-    BrainContextEntryRequest noRecord = request();
+    context(request());
+    BrainContextRequest noRecord = request();
     noRecord.brainItem.reset();
-    retrieval.passages = { passage(1) };
-    EXPECT_TRUE(ask(noRecord).isEmpty());
+    context(noRecord);
     ASSERT_EQ(retrieval.requests.size(), 4u);
-    EXPECT_EQ(retrieval.requests[0].allowedTokens, 4000);
-    EXPECT_EQ(retrieval.requests[1].allowedTokens, 1000);
-    EXPECT_EQ(retrieval.requests[2].allowedTokens, BrainContextEntry::budgetFor(128000));
-    EXPECT_EQ(retrieval.requests[3].allowedTokens, 0);
+    EXPECT_EQ(retrieval.requests[0].contextTokenSize, 4000);
+    EXPECT_EQ(retrieval.requests[1].contextTokenSize, 1000);
+    EXPECT_EQ(retrieval.requests[2].contextTokenSize, 0) << "an automatic brain takes the model's whole budget";
+    EXPECT_EQ(retrieval.requests[3].contextTokenSize, 0);
+    EXPECT_FALSE(retrieval.requests[3].brainItem.has_value()) << "the service says the brain is missing";
 }
 
 TEST_F(BrainContextEntryTest, NoTextOrNoBrainAsksNothing)
 {
     for (const QString& name : { QStringLiteral("none"), QStringLiteral("   "), QString() }) {
-        EXPECT_TRUE(ask(request(name)).isEmpty());
+        EXPECT_TRUE(context(request(name)).isEmpty());
     }
-    BrainContextEntryRequest empty = request();
+    BrainContextRequest empty = request();
     empty.textSelected.clear();
-    EXPECT_TRUE(ask(empty).isEmpty());
+    EXPECT_TRUE(context(empty).isEmpty());
     EXPECT_TRUE(retrieval.requests.empty());
 }
 
@@ -225,29 +209,28 @@ TEST_F(BrainContextEntryTest, ABrainBeingIndexedIsNotReadWhateverFormItsNameTake
         { "another brain", { true, std::nullopt, QStringLiteral("work") }, false },
         { "lock free", { false, brain.brainId, QStringLiteral("mynotes") }, false },
     };
-    retrieval.passages = { passage(10) };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         indexing.activity = c.activity;
         retrieval.requests.clear();
-        const QString context = ask(request());
-        EXPECT_EQ(context.isEmpty(), c.indexed);
+        host.errors.clear();
+        EXPECT_EQ(context(request()).isEmpty(), c.indexed);
         EXPECT_EQ(retrieval.requests.empty(), c.indexed);
+        // The user is told to wait rather than given an answer without the brain.
+        EXPECT_EQ(host.errors.size(), c.indexed ? 1u : 0u);
     }
 }
 
-TEST_F(BrainContextEntryTest, ABusyStoreOrMissingFilesAreToldApart)
+TEST_F(BrainContextEntryTest, TheServicesFailureIsAnErrorAndABrainWithoutFilesIsNothing)
 {
-    retrieval.processing = true;
-    BrainContextEntryRequest restricted = request();
-    restricted.fileName = { QStringLiteral("a.pdf") };
-    EXPECT_TRUE(ask(restricted).isEmpty());
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0].title, u"Please wait");
+    retrieval.answer.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
+    const Result<QString> failed = ask(request());
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().domain(), u"RAG");
+    EXPECT_EQ(failed.error().message(), u"The brain is being indexed.");
 
-    retrieval.processing = false;
-    EXPECT_TRUE(ask(request(QStringLiteral("Elsewhere"))).isEmpty());
-    EXPECT_EQ(host.errors.size(), 1u);
+    retrieval.requests.clear();
+    EXPECT_TRUE(context(request(QStringLiteral("Elsewhere"))).isEmpty());
     EXPECT_TRUE(retrieval.requests.empty());
 }
 
@@ -264,7 +247,9 @@ TEST_F(BrainContextEntryTest, BrainFilesStillInTheCloudAreReportedAsAnError)
     };
     services.host = &host;
     BrainContextEntry cloudy(services);
-    EXPECT_EQ(awaitResult(cloudy.getBrainContext(request(QStringLiteral("Remote")))), u"Error");
+    const Result<QString> found = awaitResult(cloudy.getBrainContext(request(QStringLiteral("Remote"))));
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.error().domain(), u"BrainContext");
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0].title, u"Brain file not accessible");
     EXPECT_TRUE(retrieval.requests.empty());
@@ -289,14 +274,14 @@ TEST_F(BrainContextEntryTest, TheWebSearchBrainAsksTheWebWithTheModelsWholeBudge
     services.providers = factory;
     services.retrieval = &retrieval;
     services.web = &web;
-    services.language = &language;
     BrainContextEntry entry(services);
 
-    BrainContextEntryRequest question = request(QStringLiteral("websearch"));
+    BrainContextRequest question = request(QStringLiteral("websearch"));
     question.contextTokenSize = 1; // ignored for the web
     question.textSelected = QStringLiteral("zzz facts");
-    const QString context = awaitResult(entry.getBrainContext(question));
-    EXPECT_EQ(context,
+    const Result<QString> context = awaitResult(entry.getBrainContext(question));
+    ASSERT_TRUE(context.ok());
+    EXPECT_EQ(*context,
         QStringLiteral("Context 1: ") + QString(200, u'z') + QStringLiteral("\n\nSource: ")
             + server.url(QStringLiteral("/page")).toString() + QStringLiteral("\n\n"));
     EXPECT_TRUE(retrieval.requests.empty());

@@ -4,6 +4,10 @@
 
 #include "EngineTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -20,22 +24,32 @@ SnippetItem snippet(QString title, std::optional<QString> instruction)
     return item;
 }
 
-class ContextRetrieval : public BrainRetrieval
+class ContextRetrieval : public BrainContextSource
 {
 public:
     QString context;
+    std::optional<AppError> error;
     QStringList questions;
     QStringList brains;
-    bool isProcessing() const override { return false; }
-    QCoro::Task<std::vector<RetrievedPassage>> retrieve(BrainRetrievalRequest) override { co_return {}; }
-    QCoro::Task<QString> enhancedContext(
-        QString uniqueName, QString question, ModelPreference, std::optional<BrainItemNew>) override
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
+        BrainContextRequest request, CancelToken) override
     {
-        brains << uniqueName;
-        questions << question;
-        co_return QString(context);
+        brains << request.brainName;
+        questions << request.textSelected;
+        BrainContextResult result;
+        result.context = context;
+        result.error = error;
+        co_return result;
     }
 };
+
+void touchIndexFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
 
 } // namespace
 
@@ -87,19 +101,35 @@ protected:
             }
             return std::nullopt;
         };
-        services.retrieval = &retrieval;
+        // The brains these snippets name have their index here, so the entry asks the service.
+        for (const char* name : { "mynotes", "renamednotes", "work" }) {
+            touchIndexFile(
+                brainFolders.filePath(QString::fromLatin1(name) + QStringLiteral("_faiss_index_corvane/index.faiss")));
+        }
+        BrainContextEntry::Services context;
+        context.providers = factory;
+        context.retrieval = &retrieval;
+        context.brainsDirectory = [this] {
+            return brainFolders.path();
+        };
+        context.host = &host;
+        brainContext = std::make_unique<BrainContextEntry>(context);
+        services.brainContext = brainContext.get();
         commands = std::make_unique<SnippetCommands>(services);
         host.selection = QStringLiteral("Dear Alice, see you.");
     }
 
     std::optional<WritingAction> find(const QString& title, const QString& text = QStringLiteral("question"))
     {
-        return awaitResult(commands->findMatchingSnippet(title, text));
+        Result<WritingAction> found = awaitResult(commands->findMatchingSnippet(title, text));
+        return found ? std::optional<WritingAction>(*found) : std::nullopt;
     }
 
     QList<SnippetItem> rows;
     std::optional<BrainItemNew> brain;
+    QTemporaryDir brainFolders;
     ContextRetrieval retrieval;
+    std::unique_ptr<BrainContextEntry> brainContext;
     std::unique_ptr<SnippetCommands> commands;
 };
 
@@ -138,6 +168,13 @@ TEST_F(SnippetCommandsTest, ABrainSnippetCarriesTheBrainsInstructionAroundItsCon
     brain->systemHeadline = QStringLiteral("Be brief.");
     retrieval.context = QStringLiteral("CTX");
     EXPECT_TRUE(find(QStringLiteral("Ask"))->prompt.startsWith(u"Be brief.\n <Context>CTX</Context>\n\nNow, "));
+
+    // A brain the service could not ask fails the snippet with the service's own error.
+    retrieval.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
+    const Result<WritingAction> failed
+        = awaitResult(commands->findMatchingSnippet(QStringLiteral("Ask"), QStringLiteral("q")));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message(), u"The brain is being indexed.");
 }
 
 TEST_F(SnippetCommandsTest, ASnippetKeepingTheBrainsIdFollowsTheBrainThroughARename)

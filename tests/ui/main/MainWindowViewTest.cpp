@@ -1,10 +1,10 @@
 // The main window driven through its model and its own controls, offscreen; screenshots of the
 // window in the light and the dark look are kept under the build folder ("artifacts/main-window-*.png").
 
-#include "../../app/mainwindow/MainWindowFakes.h"
+#include "../../mainwindow/MainWindowFakes.h"
 
-#include "app/mainwindow/IndexingMenuModel.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/IndexingMenuModel.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/main/BrainSidebarLumenoView.h"

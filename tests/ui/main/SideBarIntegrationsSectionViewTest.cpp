@@ -1,7 +1,7 @@
 // The integrations section over a scripted source: rows, counts, choosing, the shared-brain refusal
 // and the delete question; screenshots in the light and the dark look under "artifacts/".
 
-#include "../../app/mainwindow/MainWindowFakes.h"
+#include "../../mainwindow/MainWindowFakes.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"

@@ -8,7 +8,7 @@ namespace corvane::ui {
 class ScriptedSmartReplies final : public overlay::SmartReplyServices
 {
 public:
-    QCoro::Task<QString> brainContext(QUuid brain, QString) override
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString) override
     {
         asked.append(brain);
         co_return context;

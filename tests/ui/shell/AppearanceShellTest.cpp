@@ -29,6 +29,7 @@ TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
     auto source = std::make_unique<AppearanceSourceDouble>();
     AppearanceSourceDouble* desktop = source.get();
     auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
+    environment.composeWritingHost();
     ApplicationShell shell(*application, std::move(environment), std::move(appearance));
 
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));

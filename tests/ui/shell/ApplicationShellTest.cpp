@@ -23,6 +23,7 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     environment.defaults = UserDefaults::createTemporary();
     environment.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("on"));
     environment.platform = makeTestPlatformServices().services;
+    environment.composeWritingHost();
     ApplicationShell shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] {
@@ -49,6 +50,7 @@ TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
     AppEnvironment environment;
     environment.defaults = UserDefaults::createTemporary();
     environment.platform = makeTestPlatformServices().services;
+    environment.composeWritingHost();
     ApplicationShell shell(*application, std::move(environment));
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application,
         [application] { QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); }); });

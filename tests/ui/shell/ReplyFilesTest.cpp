@@ -35,6 +35,7 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
         [] {
             return false;
         } });
+    environment.composeWritingHost();
     ApplicationShell shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] { launched = true; });

@@ -5,11 +5,11 @@
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/Presets.h"
-#include "app/ShellWritingHost.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/FrontApplicationTracker.h"
+#include "desktop/ShellWritingHost.h"
 #include "desktop/TextSelectionTracker.h"
 #include "overlay/OverlayTracker.h"
 #include "platform/AccessibilityDouble.h"
@@ -160,6 +160,7 @@ protected:
             environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
             environment.composeIndexing();
         }
+        environment.composeWritingHost();
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();

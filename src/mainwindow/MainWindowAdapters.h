@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowPorts.h"
+#include "mainwindow/MainWindowPorts.h"
 
 #include <QPointer>
 

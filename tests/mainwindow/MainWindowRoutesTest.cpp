@@ -1,4 +1,4 @@
-#include "app/mainwindow/MainWindowRoutes.h"
+#include "mainwindow/MainWindowRoutes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ShellWritingHost.h"
+#include "desktop/ShellWritingHost.h"
 
 #include "ai/engine/Presentation.h"
 #include "foundation/DebugLog.h"

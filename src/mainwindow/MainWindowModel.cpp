@@ -1,4 +1,4 @@
-#include "app/mainwindow/MainWindowModel.h"
+#include "mainwindow/MainWindowModel.h"
 
 #include "chat/ChatThreadStore.h"
 #include "foundation/DebugLog.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow/BrainSpotlightSteps.h"
+#include "mainwindow/BrainSpotlightSteps.h"
 
 namespace corvane::mainwindow {
 

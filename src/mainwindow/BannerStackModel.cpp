@@ -1,4 +1,4 @@
-#include "app/mainwindow/BannerStackModel.h"
+#include "mainwindow/BannerStackModel.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "app/ChatReadinessCheckers.h"
+#include "chat/screen/ChatReadinessCheckers.h"
 
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/HttpClient.h"

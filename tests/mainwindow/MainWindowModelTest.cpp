@@ -1,10 +1,10 @@
 #include "MainWindowFakes.h"
 
-#include "app/mainwindow/BrainSpotlightSteps.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/BrainSpotlightSteps.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 

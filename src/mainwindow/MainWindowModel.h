@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowPorts.h"
-#include "app/mainwindow/MainWindowRoutes.h"
 #include "foundation/Observable.h"
+#include "mainwindow/MainWindowPorts.h"
+#include "mainwindow/MainWindowRoutes.h"
 #include "onboarding/UserRoles.h"
 #include "vocabulary/PreferencePane.h"
 

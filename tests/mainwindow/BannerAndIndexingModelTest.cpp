@@ -1,7 +1,7 @@
 #include "MainWindowFakes.h"
 
-#include "app/mainwindow/BannerStackModel.h"
-#include "app/mainwindow/IndexingMenuModel.h"
+#include "mainwindow/BannerStackModel.h"
+#include "mainwindow/IndexingMenuModel.h"
 
 #include "support/AsyncTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/mainwindow/IndexingMenuModel.h"
+#include "mainwindow/IndexingMenuModel.h"
 
 #include <QTimer>
 

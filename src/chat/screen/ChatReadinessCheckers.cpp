@@ -1,8 +1,9 @@
-#include "app/ChatReadinessCheckers.h"
+#include "chat/screen/ChatReadinessCheckers.h"
 
 #include "ai/offline/OfflineRuntime.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "platform/AlertService.h"
 #include "store/BrainRecords.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/ShellWritingHost.h"
+#include "desktop/ShellWritingHost.h"
 
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"

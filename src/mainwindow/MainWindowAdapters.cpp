@@ -1,4 +1,4 @@
-#include "app/mainwindow/MainWindowAdapters.h"
+#include "mainwindow/MainWindowAdapters.h"
 
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/mainwindow/MainWindowRoutes.h"
 #include "brain/LumenoErrorItem.h"
 #include "foundation/Result.h"
+#include "mainwindow/MainWindowRoutes.h"
 #include "store/Entities.h"
 
 #include <QObject>
