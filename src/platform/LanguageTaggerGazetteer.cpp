@@ -739,6 +739,24 @@ private:
                 }
             }
         }
+        // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
+        // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !isKnown(phrase(from, j)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j)) {
+            const bool afterTownPreposition
+                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
+            for (qsizetype k = j - 1; k > from; --k) {
+                const Word& after = m_words[k];
+                if (isKnown(lower(after))) {
+                    continue;
+                }
+                const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                if (l.places.contains(phrase(from, k))
+                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from))) {
+                    j = k;
+                }
+            }
+        }
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
@@ -793,6 +811,11 @@ private:
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
             // letter's dateline says a town follows, though a colon or the line's start hides the capital.
+            hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
+            // "an 27404 Zeven", "à 75011 Paris": a postal code says a town follows.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
@@ -972,7 +995,8 @@ private:
         static const QSet<QString> labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
                                                     u"ausstellungsort heimatort standort sitz stadt ville lieu "
                                                     u"naissance commune ciudad localidad municipio población "
-                                                    u"nacimiento residencia birth residence");
+                                                    u"nacimiento residencia birth residence ziel zielort reiseziel "
+                                                    u"abfahrtsort ankunftsort destination destino");
         if (from == 0) {
             return false;
         }
@@ -986,6 +1010,31 @@ private:
         return from == 0
             || m_text.mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
                    .contains(u'\n');
+    }
+
+    /// Whether word `from` follows a postal code of four or five digits, itself after a preposition or a
+    /// comma ("an 27404 Zeven", ", 8001 Zürich"), so that counts such as "12000 Besucher" stay apart.
+    bool afterPostalCode(qsizetype from) const
+    {
+        if (from < 2) {
+            return false;
+        }
+        const Word& code = m_words[from - 1];
+        const qsizetype digits = code.writtenEnd - code.start;
+        if (digits < 4 || digits > 5 || m_words[from].start - code.writtenEnd != 1) {
+            return false;
+        }
+        for (qsizetype k = code.start; k < code.writtenEnd; ++k) {
+            if (!m_text[k].isDigit()) {
+                return false;
+            }
+        }
+        static const QSet<QString> prepositions = wordSet(u"in an aus nach von bei to in à a en de");
+        const Word& before = m_words[from - 2];
+        const QString gap = m_text.mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
+        // Four digits after a preposition are more often a year ("en 2019 Pedro").
+        return gap == u","
+            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
@@ -1062,7 +1111,7 @@ private:
                 return false;
             }
         }
-        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe bis über ab");
+        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe bis über ab durch um");
         const QString& before = lower(m_words[from - 1]);
         if (prepositions.contains(before)) {
             return true;
@@ -1071,10 +1120,18 @@ private:
             // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
             static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in");
             static const QSet<QString> whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
-                                                             u"umgebung umland stadtrand ortsrand rand ostwärts");
+                                                             u"umgebung umland stadtrand ortsrand rand ostwärts "
+                                                             u"bürgermeister bürgermeisterin einwohner einwohnerin "
+                                                             u"innenstadt altstadt zentrum rathaus hafen bahnhof");
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
         }
         if (before == u"bei") {
+            // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
+            static const QSet<QString> lying
+                = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
+                return true;
+            }
             return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
                 && !germanTimeNouns().contains(lower(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from));
         }
