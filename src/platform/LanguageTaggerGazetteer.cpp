@@ -891,7 +891,9 @@ private:
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && lowerAfter(from) == u"liegt"))) {
+                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || countsResidents(from)))
+                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
+                    && afterTravelVerb(from)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1012,6 +1014,30 @@ private:
                    .contains(u'\n');
     }
 
+    /// "Zeven hat 14.000 Einwohner": a sentence that counts the residents of what opens it.
+    bool countsResidents(qsizetype from) const
+    {
+        const qsizetype start = m_words[from].writtenEnd;
+        const qsizetype sentenceEnd = m_text.indexOf(u". "_qs, start);
+        const qsizetype residents = m_text.indexOf(u" Einwohner"_qs, start);
+        return residents >= 0 && residents - start < 40 && (sentenceEnd < 0 || residents < sentenceEnd);
+    }
+
+    /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one
+    /// word between it and the town.
+    bool afterTravelVerb(qsizetype from) const
+    {
+        static const QSet<QString> verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
+                                                   u"verließen erreichen erreicht erreichte erreichten durchqueren "
+                                                   u"durchquert durchquerte passieren passierte passierten");
+        for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
+            if (!m_words[k].capitalised && verbs.contains(lower(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `from` follows a postal code of four or five digits, itself after a preposition or a
     /// comma ("an 27404 Zeven", ", 8001 Zürich"), so that counts such as "12000 Besucher" stay apart.
     bool afterPostalCode(qsizetype from) const
@@ -1101,7 +1127,8 @@ private:
     /// ("das Lager bei Lohne"), as both also take people and firms.
     bool germanTownAfterPreposition(qsizetype from, qsizetype to) const
     {
-        if (from == 0 || m_words[from - 1].capitalised) {
+        // The preposition may open the sentence ("Von Weener aus").
+        if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return false;
         }
         // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
@@ -1118,7 +1145,7 @@ private:
         }
         if (before == u"von") {
             // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in");
+            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus");
             static const QSet<QString> whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
                                                              u"umgebung umland stadtrand ortsrand rand ostwärts "
                                                              u"bürgermeister bürgermeisterin einwohner einwohnerin "
