@@ -840,7 +840,7 @@ private:
             // a firm, though the preposition also takes towns.
             hypotheses = { { NameTag::organizationName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && !m_words[from - 1].capitalised && wordSet(u"in nach aus").contains(lower(m_words[from - 1]))
+            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(lower(m_words[from - 1]))
             && l.given.contains(lower(first)) && !l.givenWords.contains(lower(first)) && !first.possessive
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
@@ -916,8 +916,11 @@ private:
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
                 static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
-                if (const auto m = bracketed.match(m_text, last.writtenEnd); m.hasMatch()) {
-                    end = m.capturedEnd();
+                const qsizetype after = last.writtenEnd;
+                if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
+                    if (const auto m = bracketed.match(m_text, after); m.hasMatch()) {
+                        end = m.capturedEnd();
+                    }
                 }
             }
             out.append({ first.start, end, hypotheses });
@@ -1003,14 +1006,16 @@ private:
             return false;
         }
         const Word& label = m_words[from - 1];
-        const QString gap = m_text.mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
+        const QStringView gap
+            = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
         return gap == u":" && labels.contains(lower(label));
     }
 
     bool opensLine(qsizetype from) const
     {
         return from == 0
-            || m_text.mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
+            || QStringView(m_text)
+                   .mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
                    .contains(u'\n');
     }
 
@@ -1018,9 +1023,10 @@ private:
     bool countsResidents(qsizetype from) const
     {
         const qsizetype start = m_words[from].writtenEnd;
-        const qsizetype sentenceEnd = m_text.indexOf(u". "_qs, start);
-        const qsizetype residents = m_text.indexOf(u" Einwohner"_qs, start);
-        return residents >= 0 && residents - start < 40 && (sentenceEnd < 0 || residents < sentenceEnd);
+        const QStringView soon = QStringView(m_text).mid(start, 50);
+        const qsizetype residents = soon.indexOf(u" Einwohner");
+        const qsizetype sentenceEnd = soon.indexOf(u". ");
+        return residents >= 0 && (sentenceEnd < 0 || residents < sentenceEnd);
     }
 
     /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one
@@ -1057,7 +1063,7 @@ private:
         }
         static const QSet<QString> prepositions = wordSet(u"in an aus nach von bei to in à a en de");
         const Word& before = m_words[from - 2];
-        const QString gap = m_text.mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
+        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
         return gap == u","
             || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
@@ -1068,6 +1074,13 @@ private:
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));
         return date.match(m_text, m_words[k].writtenEnd, QRegularExpression::NormalMatch).hasMatch();
+    }
+
+    /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
+    static const QSet<QString>& germanTownOnlyPrepositions()
+    {
+        static const QSet<QString> set = wordSet(u"in nach aus");
+        return set;
     }
 
     static const QSet<QString>& germanArticleParticles()
