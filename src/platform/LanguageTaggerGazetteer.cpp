@@ -789,9 +789,14 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
-        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from.
+        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
+        // when what follows belongs only to towns ("Uslars Bürgermeister").
+        static const QSet<QString> townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
+                                                       u"einwohner einwohnerinnen stadtrat ortskern stadtteile");
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
-            && l.places.contains(lower(first).chopped(1))) {
+            && (l.places.contains(lower(first).chopped(1))
+                || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
+                    && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
@@ -1001,7 +1006,7 @@ private:
                                                     u"ausstellungsort heimatort standort sitz stadt ville lieu "
                                                     u"naissance commune ciudad localidad municipio población "
                                                     u"nacimiento residencia birth residence ziel zielort reiseziel "
-                                                    u"abfahrtsort ankunftsort destination destino");
+                                                    u"abfahrtsort ankunftsort destination destino in aus");
         if (from == 0) {
             return false;
         }
@@ -1065,7 +1070,7 @@ private:
         const Word& before = m_words[from - 2];
         const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
-        return gap == u","
+        return gap == u"," || gap == u":"
             || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
     }
 
@@ -1156,6 +1161,20 @@ private:
         if (prepositions.contains(before)) {
             return true;
         }
+        // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
+        static const QSet<QString> praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
+                                                    u"verschlafenen nahen benachbarten nahegelegenen");
+        if (from >= 2 && praise.contains(before) && !m_words[from - 2].capitalised) {
+            static const QSet<QString> joined = wordSet(u"im vom beim");
+            static const QSet<QString> articles = wordSet(u"dem der");
+            static const QSet<QString> ahead = wordSet(u"in aus nach von bei");
+            const QString& article = lower(m_words[from - 2]);
+            if (joined.contains(article)
+                || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
+                    && ahead.contains(lower(m_words[from - 3])))) {
+                return true;
+            }
+        }
         if (before == u"von") {
             // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
             static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus");
@@ -1170,6 +1189,12 @@ private:
             static const QSet<QString> lying
                 = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
             if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
+                return true;
+            }
+            // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
+            if (from >= 2 && !m_words[from - 2].capitalised
+                && std::any_of(m_text.begin() + m_words[from - 2].start, m_text.begin() + m_words[from - 2].writtenEnd,
+                    [](QChar c) { return c.isDigit(); })) {
                 return true;
             }
             return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
