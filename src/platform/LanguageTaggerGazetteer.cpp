@@ -896,7 +896,7 @@ private:
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || countsResidents(from)))
+                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
                     && afterTravelVerb(from)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
@@ -1024,14 +1024,26 @@ private:
                    .contains(u'\n');
     }
 
-    /// "Zeven hat 14.000 Einwohner": a sentence that counts the residents of what opens it.
-    bool countsResidents(qsizetype from) const
+    /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
+    /// a name, goes on with "hat" or "ist" and soon says what only towns have or are.
+    bool describesTown(qsizetype from) const
     {
-        const qsizetype start = m_words[from].writtenEnd;
-        const QStringView soon = QStringView(m_text).mid(start, 50);
-        const qsizetype residents = soon.indexOf(u" Einwohner");
-        const qsizetype sentenceEnd = soon.indexOf(u". ");
-        return residents >= 0 && (sentenceEnd < 0 || residents < sentenceEnd);
+        if (m_words[from].possessive) {
+            return false;
+        }
+        const QStringView soon = QStringView(m_text).mid(m_words[from].writtenEnd, 60);
+        const qsizetype end = soon.indexOf(u". ");
+        const QStringView sentence = end < 0 ? soon : soon.left(end + 1);
+        if (sentence.contains(u" Einwohner")) {
+            return true;
+        }
+        static const QSet<QString> verbs = wordSet(u"hat ist war hatte zählt gehört");
+        if (!verbs.contains(lowerAfter(from))) {
+            return false;
+        }
+        static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Gemeinde"_qs, u" Dorf"_qs, u" Landkreis"_qs,
+            u" Bahnhof"_qs, u" Rathaus"_qs, u" Bürgermeister"_qs, u" Altstadt"_qs, u" Ortsteil"_qs };
+        return std::any_of(marks.begin(), marks.end(), [&sentence](const QString& m) { return sentence.contains(m); });
     }
 
     /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one
