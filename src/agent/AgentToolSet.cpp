@@ -38,9 +38,12 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
             return std::make_shared<ReActWebFetchTool>(
                 WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel));
         }
-        if (name == u"WebSearch") {
-            return std::make_shared<ReActWebSearchTool>(
-                WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel));
+        // The search engine is no service of the conversation's: the query goes with its placeholders,
+        // so without a conversation nothing is searched.
+        if (name == u"WebSearch" && provider) {
+            WebToolAccess access = WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel);
+            access.redaction = serviceRedactionOf(*provider);
+            return std::make_shared<ReActWebSearchTool>(std::move(access));
         }
         if (name == u"DiagramGenerator") {
             return provider ? std::make_shared<ReActDiagramTool>(provider) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <array>
@@ -111,12 +112,14 @@ const std::array<Profile, languageCount>& profiles()
         p[german] = {
             wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
             wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
-            wordSet(u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
-                    u"ihre dein deine kein keine"),
+            wordSet(
+                u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
+                u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
+                u"unseren"),
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
-            wordSet(u"der des und für am im an"),
+            wordSet(u"der des und für am im an ob unter"),
             wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
                     u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                     u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
@@ -126,7 +129,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
-            wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde"),
+            wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
+                    u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
+                    u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
+                    u"bezirk kanton metropole"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -143,7 +149,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"société réunion rendez-vous envoyez appelez merci français anglais allemand espagnol rue "
                     u"numéro dossier"),
             true,
-            wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne"),
+            wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
+                    u"start-up startup association"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -193,7 +200,13 @@ const QSet<QString>& organizationSuffixes()
         u"S.A.U. SAU S.L.L. S.A.L. S.C.P. SCOP SCA SELARL SELAS e.K. Frères Fils Hermanos Hnos. Sons Brothers Bros. "
         u"Solicitors Accountants Architects Engineering Construction Contractors Builders Publishing Publishers "
         u"Properties Estates Biotech Therapeutics Networks Communications Robotics Aerospace Manufacturing Supplies "
-        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery Partner Kollegen");
+        u"Dental Pharmacy Bakery Farms Productions Haulage Removals Vineyards Winery Distillery Partner Kollegen "
+        // Trades that close a French, Spanish or German firm's name ("Vauclair Informatique", "Rabier Ingénierie").
+        u"Cie Cie. Informatique Ingénierie Télécom Télécoms Distribution Immobilier Environnement Bâtiment "
+        u"Développement Emballages Industrie Avocats Conseil Expertise Nettoyage Sécurité Électricité Chauffage "
+        u"Paysages Travaux Rénovation Automobiles Transports Logistique Informática Ingeniería Inmobiliaria Abogados "
+        u"Consultores Distribución Reformas Informatik Haustechnik Gebäudetechnik Elektrotechnik Medientechnik "
+        u"Beratung Immobilien Gastronomie");
     return set;
 }
 
@@ -222,6 +235,8 @@ const QSet<QString>& organizationHeads()
         u"elektro sanitär optik reisebüro fahrschule gasthof gasthaus weingut zimmerei dachdeckerei malerbetrieb "
         u"steinmetz cabinet assurances fromagerie menuiserie charcuterie plomberie quincaillerie épicerie brasserie "
         u"domaine "
+        // French legal forms written before the name ("SARL Dumoulin Bâtiment", "SCI Les Tilleuls").
+        u"sarl sas sasu eurl sci snc scop selarl ets ets. "
         u"carpintería fontanería pastelería carnicería peluquería joyería zapatería óptica inmobiliaria "
         u"autoescuela "
         // Public bodies, schools, courts and inns that open a name in French and Spanish.
@@ -258,6 +273,8 @@ struct Lexicon
     /// Towns whose names are also words: places only right after a place preposition.
     QSet<QString> placeWords = readList(u"places-words.txt"_qs);
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
+    /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
+    QSet<QString> bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
 };
 
 const Lexicon& lexicon()
@@ -342,7 +359,7 @@ QList<Word> words(const QString& text, const Profile& profile)
                     }
                     return qsizetype(-1);
                 }();
-            apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isUpper()
+            apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
             Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
             elided.lower = elided.text.toLower();
@@ -646,9 +663,15 @@ private:
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
             const QString before = phrase(i, extended);
+            // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
+            // noun is a firm's kind ("Universität der Künste").
+            bool articlesOnly = !m_profile->capitalsMarkNames;
+            for (qsizetype c = extended; c < k; ++c) {
+                articlesOnly = articlesOnly && germanArticleParticles().contains(lower(m_words[c]));
+            }
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
-                || (endsWithSuffix(i, end) && !looksLikePerson(i, extended) && !l.places.contains(before)
-                    && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
+                || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
+                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
                     && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
@@ -716,6 +739,24 @@ private:
                 }
             }
         }
+        // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
+        // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !isKnown(phrase(from, j)) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j)) {
+            const bool afterTownPreposition
+                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
+            for (qsizetype k = j - 1; k > from; --k) {
+                const Word& after = m_words[k];
+                if (isKnown(lower(after))) {
+                    continue;
+                }
+                const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                if (l.places.contains(phrase(from, k))
+                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from))) {
+                    j = k;
+                }
+            }
+        }
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }
@@ -748,9 +789,14 @@ private:
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
-        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from.
+        // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
+        // when what follows belongs only to towns ("Uslars Bürgermeister").
+        static const QSet<QString> townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
+                                                       u"einwohner einwohnerinnen stadtrat ortskern stadtteile");
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
-            && l.places.contains(lower(first).chopped(1))) {
+            && (l.places.contains(lower(first).chopped(1))
+                || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
+                    && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
@@ -764,6 +810,18 @@ private:
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
+        } else if (n <= 3
+            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(lower(first))))
+            && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
+            // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
+            // letter's dateline says a town follows, though a colon or the line's start hides the capital.
+            hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
+            // "an 27404 Zeven", "à 75011 Paris": a postal code says a town follows.
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
@@ -786,6 +844,12 @@ private:
             // "travaille pour Velorix", "trabaja en Tecnoval", "works for Quorvane": where someone works is
             // a firm, though the preposition also takes towns.
             hypotheses = { { NameTag::organizationName, 0.85 } };
+        } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
+            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(lower(m_words[from - 1]))
+            && l.given.contains(lower(first)) && !l.givenWords.contains(lower(first)) && !first.possessive
+            && !nextIsNumber(from)) {
+            // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
+            hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
@@ -829,6 +893,19 @@ private:
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
+        } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
+            && ((!sentenceStart && germanTownAfterPreposition(from, j))
+                || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
+                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
+                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
+                    && afterTravelVerb(from)))) {
+            // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
+            // without an article, so a capitalised word there that is none of them is a town.
+            hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (!m_profile->capitalsMarkNames && n <= 2 && !sentenceStart && unknownWords
+            && germanFirmAfterBei(from, j)) {
+            // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
@@ -840,7 +917,18 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
         if (!hypotheses.isEmpty()) {
-            out.append({ first.start, last.end, hypotheses });
+            qsizetype end = last.end;
+            if (hypotheses.first().tag == NameTag::placeName) {
+                // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
+                static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
+                const qsizetype after = last.writtenEnd;
+                if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
+                    if (const auto m = bracketed.match(m_text, after); m.hasMatch()) {
+                        end = m.capturedEnd();
+                    }
+                }
+            }
+            out.append({ first.start, end, hypotheses });
         }
         return j;
     }
@@ -909,6 +997,248 @@ private:
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs };
         const QString& word = lower(w);
         return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+    }
+
+    /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
+    bool afterPlaceLabel(qsizetype from) const
+    {
+        static const QSet<QString> labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
+                                                    u"ausstellungsort heimatort standort sitz stadt ville lieu "
+                                                    u"naissance commune ciudad localidad municipio población "
+                                                    u"nacimiento residencia birth residence ziel zielort reiseziel "
+                                                    u"abfahrtsort ankunftsort destination destino in aus");
+        if (from == 0) {
+            return false;
+        }
+        const Word& label = m_words[from - 1];
+        const QStringView gap
+            = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
+        return gap == u":" && labels.contains(lower(label));
+    }
+
+    bool opensLine(qsizetype from) const
+    {
+        return from == 0
+            || QStringView(m_text)
+                   .mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
+                   .contains(u'\n');
+    }
+
+    /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
+    /// a name, goes on with "hat" or "ist" and soon says what only towns have or are.
+    bool describesTown(qsizetype from) const
+    {
+        if (m_words[from].possessive) {
+            return false;
+        }
+        const QStringView soon = QStringView(m_text).mid(m_words[from].writtenEnd, 60);
+        const qsizetype end = soon.indexOf(u". ");
+        const QStringView sentence = end < 0 ? soon : soon.left(end + 1);
+        if (sentence.contains(u" Einwohner")) {
+            return true;
+        }
+        static const QSet<QString> verbs = wordSet(u"hat ist war hatte zählt gehört");
+        if (!verbs.contains(lowerAfter(from))) {
+            return false;
+        }
+        static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Gemeinde"_qs, u" Dorf"_qs, u" Landkreis"_qs,
+            u" Bahnhof"_qs, u" Rathaus"_qs, u" Bürgermeister"_qs, u" Altstadt"_qs, u" Ortsteil"_qs };
+        return std::any_of(marks.begin(), marks.end(), [&sentence](const QString& m) { return sentence.contains(m); });
+    }
+
+    /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one
+    /// word between it and the town.
+    bool afterTravelVerb(qsizetype from) const
+    {
+        static const QSet<QString> verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
+                                                   u"verließen erreichen erreicht erreichte erreichten durchqueren "
+                                                   u"durchquert durchquerte passieren passierte passierten");
+        for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
+            if (!m_words[k].capitalised && verbs.contains(lower(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `from` follows a postal code of four or five digits, itself after a preposition or a
+    /// comma ("an 27404 Zeven", ", 8001 Zürich"), so that counts such as "12000 Besucher" stay apart.
+    bool afterPostalCode(qsizetype from) const
+    {
+        if (from < 2) {
+            return false;
+        }
+        const Word& code = m_words[from - 1];
+        const qsizetype digits = code.writtenEnd - code.start;
+        if (digits < 4 || digits > 5 || m_words[from].start - code.writtenEnd != 1) {
+            return false;
+        }
+        for (qsizetype k = code.start; k < code.writtenEnd; ++k) {
+            if (!m_text[k].isDigit()) {
+                return false;
+            }
+        }
+        static const QSet<QString> prepositions = wordSet(u"in an aus nach von bei to in à a en de");
+        const Word& before = m_words[from - 2];
+        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
+        // Four digits after a preposition are more often a year ("en 2019 Pedro").
+        return gap == u"," || gap == u":"
+            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
+    }
+
+    /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
+    bool opensDateline(qsizetype k) const
+    {
+        static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));
+        return date.match(m_text, m_words[k].writtenEnd, QRegularExpression::NormalMatch).hasMatch();
+    }
+
+    /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
+    static const QSet<QString>& germanTownOnlyPrepositions()
+    {
+        static const QSet<QString> set = wordSet(u"in nach aus");
+        return set;
+    }
+
+    static const QSet<QString>& germanArticleParticles()
+    {
+        static const QSet<QString> set = wordSet(u"der des dem am im an");
+        return set;
+    }
+
+    /// Whether the capitalised word `k` could be a German town's name rather than a noun used without
+    /// an article.
+    bool mayBeGermanTown(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        return word.size() >= 3 && !w.possessive && !looksLikeNoun(w) && !isBareGermanNoun(word) && !nextIsNumber(k)
+            && !isStop(w) && !lexicon().given.contains(word) && !lexicon().organizations.contains(word);
+    }
+
+    /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
+    static bool isBareGermanNoun(const QString& word)
+    {
+        const QSet<QString>& nouns = lexicon().bareNounsGerman;
+        if (nouns.contains(word)) {
+            return true;
+        }
+        for (qsizetype cut = 3; word.size() - cut >= 5; ++cut) {
+            if (nouns.contains(word.mid(cut))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The lower-case word after word `k`, if any.
+    QString lowerAfter(qsizetype k) const
+    {
+        return k + 1 < m_words.size() && !m_words[k + 1].capitalised ? lower(m_words[k + 1]) : QString();
+    }
+
+    /// "gearbeitet", "gekauft", "angefangen": German past participles.
+    static bool looksLikeParticiple(const QString& word)
+    {
+        const qsizetype ge = word.indexOf(u"ge"_qs);
+        return word.size() >= 6 && ge >= 0 && ge <= 4 && (word.endsWith(u't') || word.endsWith(u"en"_qs));
+    }
+
+    /// Capitalised German words for stretches of time: "drei Jahre bei Quandtwerk" is where, not near what.
+    static const QSet<QString>& germanTimeNouns()
+    {
+        static const QSet<QString> set
+            = wordSet(u"jahr jahre jahren monat monate monaten woche wochen tag tage tagen stunde stunden zeit");
+        return set;
+    }
+
+    /// A town after a German preposition that takes one without an article: "in", "nach", "aus"…;
+    /// "von" only where a way leads on ("von Springe nach Rahden"), "bei" only after the name of a thing
+    /// ("das Lager bei Lohne"), as both also take people and firms.
+    bool germanTownAfterPreposition(qsizetype from, qsizetype to) const
+    {
+        // The preposition may open the sentence ("Von Weener aus").
+        if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
+            return false;
+        }
+        // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
+        // double name ("in Schwäbisch Hall") only when neither is a noun.
+        for (qsizetype k = from; k < to; ++k) {
+            if (!mayBeGermanTown(k) || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
+                return false;
+            }
+        }
+        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe bis über ab durch um");
+        const QString& before = lower(m_words[from - 1]);
+        if (prepositions.contains(before)) {
+            return true;
+        }
+        // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
+        static const QSet<QString> praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
+                                                    u"verschlafenen nahen benachbarten nahegelegenen");
+        if (from >= 2 && praise.contains(before) && !m_words[from - 2].capitalised) {
+            static const QSet<QString> joined = wordSet(u"im vom beim");
+            static const QSet<QString> articles = wordSet(u"dem der");
+            static const QSet<QString> ahead = wordSet(u"in aus nach von bei");
+            const QString& article = lower(m_words[from - 2]);
+            if (joined.contains(article)
+                || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
+                    && ahead.contains(lower(m_words[from - 3])))) {
+                return true;
+            }
+        }
+        if (before == u"von") {
+            // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
+            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus");
+            static const QSet<QString> whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
+                                                             u"umgebung umland stadtrand ortsrand rand ostwärts "
+                                                             u"bürgermeister bürgermeisterin einwohner einwohnerin "
+                                                             u"innenstadt altstadt zentrum rathaus hafen bahnhof");
+            return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
+        }
+        if (before == u"bei") {
+            // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
+            static const QSet<QString> lying
+                = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
+            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
+                return true;
+            }
+            // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
+            if (from >= 2 && !m_words[from - 2].capitalised
+                && std::any_of(m_text.begin() + m_words[from - 2].start, m_text.begin() + m_words[from - 2].writtenEnd,
+                    [](QChar c) { return c.isDigit(); })) {
+                return true;
+            }
+            return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
+                && !germanTimeNouns().contains(lower(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from));
+        }
+        return false;
+    }
+
+    /// A firm after "bei" (words `from` to `to`): "arbeitet bei Velorix", "bei Elbtronik gekauft".
+    bool germanFirmAfterBei(qsizetype from, qsizetype to) const
+    {
+        if (from == 0 || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"bei") {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            if (!mayBeGermanTown(k) || isKnown(lower(m_words[k]))) {
+                return false;
+            }
+        }
+        if (germanTownAfterPreposition(from, to)) {
+            return false;
+        }
+        // "bei" also says when ("bei Regen", "bei Pech"): a firm needs someone working, being or buying there.
+        static const QSet<QString> cues = wordSet(u"arbeitet arbeite arbeiten arbeitete arbeiteten ist bin sind war "
+                                                  u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
+                                                  u"bestellen bestellt jahre jahren monate monaten seit");
+        for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
+            if (cues.contains(lower(m_words[k]))) {
+                return true;
+            }
+        }
+        return looksLikeParticiple(lowerAfter(to - 1));
     }
 
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).

@@ -183,3 +183,48 @@ TEST_F(AgentChatRouteTest, ADroppedFileWithSpacesAndAccentsIsReadAndAttached)
     EXPECT_TRUE(sent.contains(u"Les ventes ont doublé en été."_s)) << sent.toStdString();
     EXPECT_EQ(reply.fileArtifacts, QStringList { dropped });
 }
+
+TEST_F(AgentChatRouteTest, TheAgentsWebSearchSendsTheSearchEngineNoName)
+{
+    redactor.names = { u"Alice Moreau"_s };
+    ScriptedResponse results;
+    results.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    // The hit leads to this computer, which the user never typed: it is not fetched, and nothing
+    // leaves for a host elsewhere.
+    const QByteArray hit = server.url(u"/page"_s).toString().toUtf8();
+    results.body = "<html><body><div class=\"result results_links\"><h2><a href=\"" + hit
+        + "\">PERSON_1 joins Hooli</a></h2><a class=\"result__snippet\" href=\"" + hit
+        + "\">PERSON_1 was named director.</a></div></body></html>";
+    server.on("GET", u"/html"_s, results);
+    const QUrl resultsPage = server.url(u"/html"_s);
+    AgentChatRoute searching(
+        std::make_shared<HttpClient>(),
+        [resultsPage] {
+            WebSearchSettings settings;
+            settings.resultsPage = resultsPage;
+            return settings;
+        },
+        nullptr);
+    script({ selects("WebSearch"), chatReply(u"{\"query\": \"Alice Moreau new job\", \"maxResults\": 1}"_s),
+        chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
+        chatReply(u"PERSON_1 now works at Hooli."_s) });
+    chat::AgentTurnRequest request;
+    request.question = u"Search the web: where does Alice Moreau work now?"_s;
+    request.typedTexts = { request.question };
+    request.selectedBrain = u"default"_s;
+    request.provider = provider();
+
+    chat::AgentTurnReply reply = async_test::awaitResult(searching.processQueryWithHistory(std::move(request)));
+    const QStringList answer = async_test::awaitResult(readAll(std::move(reply.stream)));
+
+    const auto searches = server.requestsTo("GET", u"/html"_s);
+    ASSERT_EQ(searches.size(), 1u) << sentMessages().join(u"\n---\n"_s).toStdString();
+    EXPECT_TRUE(QUrl::fromPercentEncoding(searches.front().query.toUtf8()).contains(u"PERSON_1 new job"_s))
+        << searches.front().query.toStdString();
+    for (const RecordedRequest& recorded : server.requests()) {
+        const QString everything
+            = recorded.path + QUrl::fromPercentEncoding(recorded.query.toUtf8()) + QString::fromUtf8(recorded.body);
+        EXPECT_FALSE(everything.contains(u"Alice"_s) || everything.contains(u"Moreau"_s)) << everything.toStdString();
+    }
+    EXPECT_EQ(answer.join(QString()), u"Alice Moreau now works at Hooli."_s);
+}

@@ -152,6 +152,7 @@ TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)
         fetched->append(url);
         co_return u"page text of "_s + url;
     };
+    access.redaction = std::make_shared<ConversationRedaction>(&redactor);
     ReActWebSearchTool tool(access);
     auto result = async_test::awaitResult(tool.run(u"{\"query\": \"  tides  \", \"maxResults\": -3}"_s));
     ASSERT_TRUE(result.ok());
@@ -166,4 +167,53 @@ TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)
     const DocumentList documents = second->artifacts->value(brainContextArtifact).value<DocumentList>();
     ASSERT_EQ(documents.size(), 2);
     EXPECT_EQ(documents[1].text(), u"second snippet"_s);
+}
+
+// A search query is the user's words, and the search engine is none of their providers: it gets the
+// conversation's placeholders, and the names come back into what the user and the model read.
+TEST_F(ReActWebTools, TheSearchEngineGetsPlaceholdersNeverTheNames)
+{
+    redactor.names = { u"Alice Moreau"_s };
+    const QString pageAddress = server.url(u"/page"_s).toString();
+    ScriptedResponse results;
+    results.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    results.body = "<html><body><div class=\"result results_links\"><h2><a href=\"" + pageAddress.toUtf8()
+        + "\">PERSON_1 joins Hooli</a></h2><a class=\"result__snippet\" href=\"" + pageAddress.toUtf8()
+        + "\">PERSON_1 was named director of research.</a></div></body></html>";
+    server.on("GET", u"/html"_s, results);
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    const AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} }, provider());
+    const std::shared_ptr<ReActTool> search = maker(u"WebSearch"_s, CancelToken());
+    ASSERT_NE(search, nullptr);
+
+    auto result = async_test::awaitResult(search->run(u"{\"query\": \"Where does Alice Moreau work now?\"}"_s));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result->content.contains(u"Title: Alice Moreau joins Hooli"_s)) << result->content.toStdString();
+    EXPECT_FALSE(result->content.contains(u"PERSON_1"_s)) << result->content.toStdString();
+
+    const auto searches = server.requestsTo("GET", u"/html"_s);
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8());
+    EXPECT_TRUE(sent.contains(u"PERSON_1"_s)) << sent.toStdString();
+    for (const RecordedRequest& request : server.requests()) {
+        const QString everything
+            = request.path + QUrl::fromPercentEncoding(request.query.toUtf8()) + QString::fromUtf8(request.body);
+        EXPECT_FALSE(everything.contains(u"Alice"_s) || everything.contains(u"Moreau"_s)) << everything.toStdString();
+    }
+}
+
+TEST_F(ReActWebTools, WithoutAConversationToRedactInNothingIsSearched)
+{
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    const AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} });
+    EXPECT_EQ(maker(u"WebSearch"_s, CancelToken()), nullptr);
+
+    ReActWebSearchTool tool(
+        WebToolAccess::forChat(http, settings, QString(), std::make_shared<WebPageBudget>(), CancelToken()));
+    auto result = async_test::awaitResult(tool.run(u"{\"query\": \"Where does Alice Moreau work now?\"}"_s));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->content, u"Error: The search can't be sent without redaction."_s);
+    EXPECT_TRUE(server.requests().empty());
 }

@@ -247,7 +247,7 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
 
     // Floors a little under the measured figures, so a regression shows; the aims are F2 0.97 and a
     // recall of 0.9 for every kind in every language.
-    EXPECT_GE(m.overall().f2(), 0.965);
+    EXPECT_GE(m.overall().f2(), 0.97);
     EXPECT_LE(m.lookalikeRate(), 0.03);
     for (const QString& language : languages) {
         SCOPED_TRACE(qPrintable(language));
@@ -256,7 +256,7 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
         }
         EXPECT_GE(m.kindIn(u"address"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"phone"_qs, language).recall(), 0.9);
-        EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.85);
+        EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.7);
     }

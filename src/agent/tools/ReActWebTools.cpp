@@ -2,6 +2,7 @@
 
 #include "agent/AgentTextHelpers.h"
 #include "agent/ReActStreamFormatter.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "index/document/Document.h"
@@ -315,7 +316,13 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
     }
     // A model may ask for any count; the run reads a handful of pages at most.
     const int wanted = int(std::clamp<qint64>(input.maxResults.value_or(2), 1, maxFetchedPages));
-    QString searchText = query;
+    if (!m_access.redaction) {
+        co_return ReActToolResult { u"Error: The search can't be sent without redaction."_s, std::nullopt };
+    }
+    // The engine gets the conversation's placeholders; the status line the user reads keeps their words.
+    // A search engine on this computer still forwards the query, so it is redacted all the same.
+    const std::shared_ptr<ConversationRedaction> redaction = m_access.redaction;
+    QString searchText = redaction->redactForToolCalling(query, false);
     if (input.siteFilter && !input.siteFilter->isEmpty()) {
         searchText += u" site:"_s + *input.siteFilter;
     }
@@ -324,6 +331,11 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
     Result<QList<SearchHit>> hits = co_await m_access.search(searchText);
     if (!hits.ok()) {
         co_return ReActToolResult { u"Error performing web search: "_s + hits.error().message(), std::nullopt };
+    }
+    // Titles and snippets may echo the placeholders of the query: the user reads the names.
+    for (SearchHit& hit : *hits) {
+        hit.title = redaction->restore(hit.title, u"web search"_s);
+        hit.desc = redaction->restore(hit.desc, u"web search"_s);
     }
     print(u"web search react: "_s + QString::number(hits->size()) + u" hits"_s);
     if (hits->isEmpty()) {

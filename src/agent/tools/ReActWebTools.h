@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace corvane {
+class ConversationRedaction;
+}
+
 namespace corvane::agent {
 
 /// Pages one run may fetch at most; addresses beyond are left out.
@@ -35,6 +39,10 @@ struct WebToolAccess
     CancelToken cancel;
     /// Never null; shared by the tools of one run.
     std::shared_ptr<WebPageBudget> pages = std::make_shared<WebPageBudget>();
+    /// The conversation's redaction: a search query is the user's words sent to a search engine,
+    /// which is no provider of theirs, so it leaves with the conversation's placeholders. Without
+    /// one nothing is searched.
+    std::shared_ptr<ConversationRedaction> redaction;
 
     /// The program's fetcher and search engine; `typedText` is what the user typed in this chat,
     /// whose hosts are the only local ones that may be fetched.

@@ -1,4 +1,5 @@
 #include "ai/engine/AIEntries.h"
+#include "ai/factory/AIProviderFactory.h"
 
 #include "store/BrainRecords.h"
 
@@ -88,8 +89,8 @@ AIEntries::AIEntries(AIEntriesServices services)
     engine.generationTimeout = services.generationTimeout;
     m_engine = std::make_unique<AIEngine>(engine);
 
-    m_webSearch
-        = std::make_unique<WebSearchForChat>(*services.http, services.webSearch, services.language, services.pdfText);
+    m_webSearch = std::make_unique<WebSearchForChat>(
+        *services.http, services.providers->redactor(), services.webSearch, services.language, services.pdfText);
 
     BrainContextEntry::Services context;
     context.providers = services.providers;

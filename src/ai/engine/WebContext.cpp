@@ -1,5 +1,6 @@
 #include "ai/engine/WebContext.h"
 
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "index/segments/TokenEstimate.h"
 
@@ -107,9 +108,10 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
     return result;
 }
 
-WebSearchForChat::WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
-    PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver)
+WebSearchForChat::WebSearchForChat(HttpClient& http, ProviderRedactor& redactor, WebSearchSettings settings,
+    const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver)
     : m_http(&http)
+    , m_redactor(&redactor)
     , m_settings(std::move(settings))
     , m_language(language)
     , m_pdfText(std::move(pdfText))
@@ -118,16 +120,20 @@ WebSearchForChat::WebSearchForChat(HttpClient& http, WebSearchSettings settings,
 
 QCoro::Task<QString> WebSearchForChat::getWebSearch(QString question, int allowedTokens) const
 {
-    return run(m_http, m_settings, m_language, m_pdfText, m_resolver, std::move(question), allowedTokens);
+    return run(m_http, m_redactor, m_settings, m_language, m_pdfText, m_resolver, std::move(question), allowedTokens);
 }
 
-QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, WebSearchSettings settings,
+QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* redactor, WebSearchSettings settings,
     const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver, QString question,
     int allowedTokens)
 {
     SearchEngineParser parser(*http, settings, std::move(pdfText), std::move(resolver));
     print("allowedTokens", allowedTokens);
-    auto searching = parser.searchDuckDuckGo(question);
+    // The pages that come back are read here, so nothing needs the names put back; a search engine
+    // on this computer still forwards the query, so it is redacted all the same.
+    ConversationRedaction redaction(redactor);
+    const QString query = redaction.redactForToolCalling(question, false);
+    auto searching = parser.searchDuckDuckGo(query);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         print("Error: ", hits.error().message());

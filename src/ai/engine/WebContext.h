@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/engine/WebSearch.h"
+#include "ai/provider/ProviderRedactor.h"
 
 #include <QString>
 
@@ -31,12 +32,14 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
 QString leadingSentencesWithin(const QString& text, int allowedTokens, const LanguageIdentifier* language);
 
 /// The web context of a chat question: a search, the first three hits fetched and read, laid out
-/// by `layoutWebContext`. A failed search gives the empty text. GUI thread.
+/// by `layoutWebContext`. A failed search gives the empty text. The search engine is none of the
+/// user's providers, so the question reaches it redacted through `redactor`, in a scope of its
+/// own; none can be built without one. GUI thread.
 class WebSearchForChat
 {
 public:
-    WebSearchForChat(HttpClient& http, WebSearchSettings settings, const LanguageIdentifier* language,
-        PdfTextReader pdfText = {}, OutsideAddressGuard::Resolver resolver = {});
+    WebSearchForChat(HttpClient& http, ProviderRedactor& redactor, WebSearchSettings settings,
+        const LanguageIdentifier* language, PdfTextReader pdfText = {}, OutsideAddressGuard::Resolver resolver = {});
 
     QCoro::Task<QString> getWebSearch(QString question, int allowedTokens) const;
 
@@ -44,10 +47,12 @@ public:
     void setSettings(WebSearchSettings settings) { m_settings = std::move(settings); }
 
 private:
-    static QCoro::Task<QString> run(HttpClient* http, WebSearchSettings settings, const LanguageIdentifier* language,
-        PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver, QString question, int allowedTokens);
+    static QCoro::Task<QString> run(HttpClient* http, ProviderRedactor* redactor, WebSearchSettings settings,
+        const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver,
+        QString question, int allowedTokens);
 
     HttpClient* m_http;
+    ProviderRedactor* m_redactor;
     WebSearchSettings m_settings;
     const LanguageIdentifier* m_language;
     PdfTextReader m_pdfText;

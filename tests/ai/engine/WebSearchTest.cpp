@@ -1,4 +1,5 @@
 #include "ai/engine/WebSearch.h"
+#include "../ProviderTestSupport.h"
 #include "ai/engine/WebContext.h"
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
@@ -81,6 +82,7 @@ protected:
 
     ScriptedServer server;
     HttpClient http;
+    FakeRedactor redactor;
 };
 
 TEST_F(WebSearchTest, TheRecordedResultsPageGivesItsHitsWithoutAdsOrHeadlessContainers)
@@ -329,7 +331,7 @@ TEST_F(WebSearchTest, AChatQuestionGetsNumberedContextsFromTheFirstThreeHits)
     server.on("GET", QStringLiteral("/pages/three"), html(pageWithParagraph(QStringLiteral("too short"))));
     server.on("GET", QStringLiteral("/pages/four"), html(pageWithParagraph(QString(300, u'd'))));
     LanguageIdDouble english(QStringLiteral("en"));
-    WebSearchForChat web(http, settings(), &english);
+    WebSearchForChat web(http, redactor, settings(), &english);
 
     const QString context = awaitResult(web.getWebSearch(QStringLiteral("How often to water?"), 100000));
     EXPECT_EQ(context,
@@ -340,12 +342,30 @@ TEST_F(WebSearchTest, AChatQuestionGetsNumberedContextsFromTheFirstThreeHits)
     EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pages/four")).empty());
 }
 
+// The search engine is none of the user's providers: it gets the question's placeholders.
+TEST_F(WebSearchTest, AChatQuestionReachesTheSearchEngineRedacted)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("<html><body></body></html>")));
+    LanguageIdDouble english(QStringLiteral("en"));
+    WebSearchForChat web(http, redactor, settings(), &english);
+
+    EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("Where does Alice Moreau work now?"), 1000)).isEmpty());
+
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8());
+    EXPECT_TRUE(sent.contains(QStringLiteral("PERSON_1"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Alice")) || sent.contains(QStringLiteral("Moreau")))
+        << sent.toStdString();
+}
+
 TEST_F(WebSearchTest, AFailedSearchGivesAnEmptyContext)
 {
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("busy"), 503));
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("\xff")));
     LanguageIdDouble english(QStringLiteral("en"));
-    WebSearchForChat web(http, settings(), &english);
+    WebSearchForChat web(http, redactor, settings(), &english);
     EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("q"), 1000)).isEmpty());
     EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("q"), 1000)).isEmpty());
 }
