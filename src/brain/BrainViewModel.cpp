@@ -635,15 +635,30 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
 {
     const int passed = int(paths.size());
-    AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        const QStringList ignored = target.ignoreFileArray.value_or(QStringList());
+    const std::optional<BrainItemNew>& selected = selectedBrain.get();
+    const QStringList ignored = selected ? selected->ignoreFileArray.value_or(QStringList()) : QStringList();
+    // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
+    // files would hold the window for as long.
+    using Entries = std::vector<Result<std::optional<BrainFileHub::LocalEntry>>>;
+    auto walking = offload([paths, ignored] {
+        auto entries = std::make_shared<Entries>();
+        for (const QString& path : paths) {
+            entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
+        }
+        return entries;
+    });
+    QPointer<BrainViewModel> self(this);
+    std::shared_ptr<const Entries> walked = co_await std::move(walking);
+    if (!self) {
+        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    }
+    AddRows addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         // What is added follows the brain's auto-sync as it is now.
         BrainFileHub::LocalRowOptions options;
         options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
-        for (const QString& path : paths) {
-            Result<std::optional<BrainFileHub::LocalEntry>> entry = BrainFileHub::getAllLocalFiles(path, ignored);
+        for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : *walked) {
             if (!entry) {
                 return IndexingStartOutcome::nothingIndexable(entry.error().message());
             }
@@ -653,7 +668,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
             ++added;
         }
-        return (added > 0 || (paths.isEmpty() && rootsBefore))
+        return (added > 0 || (passed == 0 && rootsBefore))
             ? IndexingStartOutcome::started(passed)
             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
     };
