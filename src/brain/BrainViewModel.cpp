@@ -638,19 +638,23 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const std::optional<BrainItemNew>& selected = selectedBrain.get();
     const QStringList ignored = selected ? selected->ignoreFileArray.value_or(QStringList()) : QStringList();
     // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
-    // files would hold the window for as long.
+    // files would hold the window for as long. With nothing chosen (the rows to index are marked
+    // already) the run starts at once.
     using Entries = std::vector<Result<std::optional<BrainFileHub::LocalEntry>>>;
-    auto walking = offload([paths, ignored] {
-        auto entries = std::make_shared<Entries>();
-        for (const QString& path : paths) {
-            entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
-        }
-        return entries;
-    });
     QPointer<BrainViewModel> self(this);
-    std::shared_ptr<const Entries> walked = co_await std::move(walking);
-    if (!self) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+    std::shared_ptr<const Entries> walked = std::make_shared<Entries>();
+    if (!paths.isEmpty()) {
+        auto walking = offload([paths, ignored] {
+            auto entries = std::make_shared<Entries>();
+            for (const QString& path : paths) {
+                entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
+            }
+            return entries;
+        });
+        walked = co_await std::move(walking);
+        if (!self) {
+            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        }
     }
     AddRows addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         // What is added follows the brain's auto-sync as it is now.
