@@ -3,7 +3,8 @@
 // - one file added, as "add file" runs it: `indexBrain` takes the lock and opens the brain, indexes
 //   the file, then saves the brain's three files and lets go;
 // - one file removed through the brain controller, as the file list's "Delete" runs it: the
-//   records leave in one save, then the brain is opened, its chunks taken out and saved.
+//   records leave in one save, then the brain is opened, its chunks taken out and saved;
+// - a folder of 5,000 notes added through the brain controller, as "add folder" runs it.
 // The brain is read and written on workers; what the GUI thread feels is measured with a 1 ms
 // timer on it: its longest stretch between two ticks is how long the window could not answer
 // (on a loaded machine that includes waiting for a core), and the GUI thread's own processor time
@@ -159,6 +160,21 @@ QCoro::Task<void> keepResult(QCoro::Task<Result<IndexingReport>> task, std::opti
     out->emplace(co_await std::move(task));
 }
 
+/// The indexing services over the brains folder.
+IndexingRunServices brainServices(const QString& brains)
+{
+    auto embedder = std::make_shared<InstantEmbedder>();
+    auto sessions = std::make_shared<IndexingSessions>(brains, [embedder](const ModelPreference&) { return embedder; });
+    auto scheduler = std::make_shared<ParseScheduler>();
+    indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());
+    ParserServices parserServices;
+    parserServices.scheduler = scheduler;
+    IndexingRunServices services;
+    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    return services;
+}
+
 /// The indexing services over the brains folder, with the large brain already stamped.
 IndexingRunServices largeBrainServices(const QString& brains, const ModelPreference& model)
 {
@@ -294,6 +310,71 @@ void RemoveOneFileFromALargeBrain(benchmark::State& state)
     report(state, watch, runSeconds);
 }
 BENCHMARK(RemoveOneFileFromALargeBrain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// A folder of 5,000 notes chosen in the brain window, as "add folder" runs it through the brain
+/// controller: the folder is walked, the brain's rows read, every file checked on disk, parsed and
+/// embedded, the brain saved and the rows written. The first iteration indexes every note; the
+/// later ones find them all unchanged (the rows, the disk checks and the hashes only).
+void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString brains = root.filePath(QStringLiteral("brains"));
+    const QString folder = root.filePath(QStringLiteral("notes"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 5000; ++i) {
+        QFile note(QStringLiteral("%1/note%2.txt").arg(folder).arg(i));
+        (void)note.open(QIODevice::WriteOnly);
+        note.write(QStringLiteral("Note %1 about the roadmap, the search project and its access code %2.\n")
+                       .arg(i)
+                       .arg(i * 7919 % 100000)
+                       .toUtf8());
+    }
+    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
+    auto services = std::make_shared<IndexingRunServices>(brainServices(brains));
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), root.path() };
+    ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
+        StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, root.path() };
+    BrainViewModelServices controllerServices;
+    controllerServices.store = &main;
+    controllerServices.chatStore = &chat;
+    controllerServices.brainsDirectory = brains;
+    controllerServices.embeddingModel = model;
+    controllerServices.indexing = services;
+    BrainViewModel controller(controllerServices);
+    controller.addNewBrain();
+    BrainItemNew record = *controller.selectedBrain.get();
+    record.name = QStringLiteral("notes");
+    record.safeName = QStringLiteral("notes");
+    if (!controller.saveBrain(record).ok()) {
+        state.SkipWithError("the brain could not be saved");
+        return;
+    }
+
+    GuiWatch first;
+    GuiWatch again;
+    double runSeconds = 0;
+    int iteration = 0;
+    for (auto _ : state) {
+        GuiWatch& watch = iteration++ == 0 ? first : again;
+        QElapsedTimer clock;
+        clock.start();
+        watch.start();
+        const IndexingStartOutcome outcome = QCoro::waitFor(controller.startIndexing({ folder }));
+        watch.stop();
+        runSeconds += double(clock.nsecsElapsed()) / 1e9;
+        const std::optional<IndexingReport>& last = controller.lastReport.get();
+        if (outcome.kind != IndexingStartOutcome::Kind::Started || !last || last->indexed + last->skipped < 5000) {
+            state.SkipWithError("the folder was not indexed");
+        }
+    }
+    state.counters["run_s"] = runSeconds / double(state.iterations());
+    state.counters["first_gui_longest_busy_ms"] = first.longestGapMs;
+    state.counters["first_gui_longest_cpu_ms"] = first.longestCpuMs;
+    state.counters["again_gui_longest_busy_ms"] = again.longestGapMs;
+    state.counters["again_gui_longest_cpu_ms"] = again.longestCpuMs;
+    state.counters["gui_longest_idle_gap_ms"] = idleGapMs(1000);
+}
+BENCHMARK(IndexAFolderOf5000NotesFromTheBrainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -2,7 +2,11 @@
 
 #include "store/BrainFileOperations.h"
 
+#include <QHash>
+#include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace corvane::BrainFileHub {
 
@@ -11,15 +15,6 @@ namespace merge_detail {
 QString hostOf(const QString& path)
 {
     return QUrl(path).host();
-}
-
-bool matches(const QString& incomingPath, const QString& currentPath)
-{
-    if (incomingPath == currentPath) {
-        return true;
-    }
-    const QString host = hostOf(incomingPath);
-    return !host.isEmpty() && host == currentPath;
 }
 
 /// Sets the folder's children and makes each name the folder as its parent, so the set and the
@@ -72,6 +67,22 @@ QList<QUuid> mergeBrainFiles(
     BrainFileGraph& graph, const QList<QUuid>& current, const QList<QUuid>& incoming, QSet<QString>& processedPaths)
 {
     using namespace merge_detail;
+    // A folder of thousands of files is merged into one of as many: the incoming rows are found
+    // by their path or their host through tables, where a search of them for each current row
+    // (and a web address parsed for each pair) held the window for seconds. The first incoming
+    // row that matches wins, as in the order of `incoming`.
+    QHash<QString, qsizetype> firstByPath;
+    QHash<QString, qsizetype> firstByHost;
+    QList<QString> incomingHosts;
+    incomingHosts.reserve(incoming.size());
+    for (qsizetype index = 0; index < incoming.size(); ++index) {
+        const QString path = graph.path(incoming[index]);
+        firstByPath.insert(path, std::min(firstByPath.value(path, index), index));
+        incomingHosts.append(hostOf(path));
+        if (!incomingHosts.back().isEmpty()) {
+            firstByHost.insert(incomingHosts.back(), std::min(firstByHost.value(incomingHosts.back(), index), index));
+        }
+    }
     QList<QUuid> result;
     for (const QUuid& c : current) {
         const QString currentPath = graph.path(c);
@@ -80,18 +91,14 @@ QList<QUuid> mergeBrainFiles(
             continue;
         }
         processedPaths.insert(currentPath);
-        const QUuid* match = nullptr;
-        for (const QUuid& i : incoming) {
-            if (matches(graph.path(i), currentPath)) {
-                match = &i;
-                break;
-            }
-        }
-        if (!match) {
+        const qsizetype byPath = firstByPath.value(currentPath, -1);
+        const qsizetype byHost = firstByHost.value(currentPath, -1);
+        const qsizetype found = byPath < 0 ? byHost : byHost < 0 ? byPath : std::min(byPath, byHost);
+        if (found < 0) {
             result.append(c);
             continue;
         }
-        const QUuid m = *match;
+        const QUuid m = incoming[found];
         const QString matchPath = graph.path(m);
         const bool webPage = graph.row(m).type.value_or(QString()) == brainfile::typeWebURL;
         if (webPage && matchPath != currentPath) {
@@ -145,25 +152,23 @@ QList<QUuid> mergeBrainFiles(
             result.append(mergeSingleBrainFile(graph, c, m, processedPaths));
         }
     }
-    for (const QUuid& i : incoming) {
+    QSet<QString> resultPaths;
+    for (const QUuid& r : std::as_const(result)) {
+        resultPaths.insert(graph.path(r));
+    }
+    for (qsizetype index = 0; index < incoming.size(); ++index) {
+        const QUuid& i = incoming[index];
         const QString incomingPath = graph.path(i);
         if (processedPaths.contains(incomingPath)) {
             continue;
         }
-        const QString host = hostOf(incomingPath);
-        bool taken = false;
-        for (const QUuid& r : std::as_const(result)) {
-            const QString resultPath = graph.path(r);
-            if (resultPath == incomingPath || (!host.isEmpty() && resultPath == host)) {
-                taken = true;
-                break;
-            }
-        }
-        if (taken) {
+        const QString& host = incomingHosts[index];
+        if (resultPaths.contains(incomingPath) || (!host.isEmpty() && resultPaths.contains(host))) {
             continue;
         }
         processedPaths.insert(incomingPath);
         result.append(i);
+        resultPaths.insert(incomingPath);
     }
     return result;
 }

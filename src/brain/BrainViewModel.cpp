@@ -638,15 +638,34 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
         m_services.filesUploadStarted();
     }
     const int passed = int(paths.size());
-    AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        const QStringList ignored = target.ignoreFileArray.value_or(QStringList());
+    const std::optional<BrainItemNew>& selected = selectedBrain.get();
+    const QStringList ignored = selected ? selected->ignoreFileArray.value_or(QStringList()) : QStringList();
+    // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
+    // files would hold the window for as long. With nothing chosen (the rows to index are marked
+    // already) the run starts at once.
+    using Entries = std::vector<Result<std::optional<BrainFileHub::LocalEntry>>>;
+    QPointer<BrainViewModel> self(this);
+    std::shared_ptr<const Entries> walked = std::make_shared<Entries>();
+    if (!paths.isEmpty()) {
+        auto walking = offload([paths, ignored] {
+            auto entries = std::make_shared<Entries>();
+            for (const QString& path : paths) {
+                entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
+            }
+            return entries;
+        });
+        walked = co_await std::move(walking);
+        if (!self) {
+            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
+        }
+    }
+    AddRows addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
         // What is added follows the brain's auto-sync as it is now.
         BrainFileHub::LocalRowOptions options;
         options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
-        for (const QString& path : paths) {
-            Result<std::optional<BrainFileHub::LocalEntry>> entry = BrainFileHub::getAllLocalFiles(path, ignored);
+        for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : *walked) {
             if (!entry) {
                 return IndexingStartOutcome::nothingIndexable(entry.error().message());
             }
@@ -656,7 +675,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
             ++added;
         }
-        return (added > 0 || (paths.isEmpty() && rootsBefore))
+        return (added > 0 || (passed == 0 && rootsBefore))
             ? IndexingStartOutcome::started(passed)
             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
     };

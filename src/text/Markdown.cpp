@@ -176,6 +176,17 @@ public:
         m_copied = to;
     }
 
+    /// What is written so far, the input up to `at` included; a pass that looks back at its own
+    /// output (not at its input) reads it here.
+    QStringView writtenUpTo(qsizetype at)
+    {
+        replace(at, at);
+        return QStringView(m_out.data(), m_write - m_out.data());
+    }
+
+    /// Takes back the last `count` characters written.
+    void unwrite(qsizetype count) { m_write -= count; }
+
     /// Whether the pass changed anything; its output is then in the buffer.
     bool finish()
     {
@@ -596,57 +607,20 @@ bool reduceBlankRuns(const QString& input, QString& output)
     return out.finish();
 }
 
-/// QString::replace's result (every occurrence, left to right, none overlapping, the output never
-/// searched again) in one pass over the text.
-bool replaceAll(const QString& input, QString& output, QStringView before, QStringView after)
+/// The pasted form's rewrites after the inline rules, in one pass over their output (whose "<" all
+/// start tags those rules made, and whose line breaks are all "\n"). It gives what this series gave:
+///   1. "  \n" → "<br><br>\n", then "\n" → "<br>\n" (the hard breaks);
+///   2. "<em>" → "<span style='font-style:italic'>", "</li><br>" → "</li>", "\n<ul>" → "<ul>",
+///      "<ul>" → "<ul style='margin:0;'>", "</em>" → "</span>";
+///   3. line breaks at both ends trimmed, then every "\n" → "<br>";
+///   4. (<ul style='margin:0;'>|</li>)(?:<br>)+(?=<li>|</ul>) → $1.
+/// A line break thus becomes two breaks: one from step 1 (none right after "</li>", which step 2
+/// takes it from) and one from step 3 (none at the very end, which step 3 trims; nothing else can be
+/// trimmed, as every line break follows a "<br>" or a "</li>" after step 2). Step 4 looks back at
+/// what was written whenever "<li>" or "</ul>" comes, as no other step makes or takes either.
+bool pastedBreaksAndTags(const QString& input, QString& output)
 {
-    const QStringView text(input);
-    PassOutput out(input, output);
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = before.size() == 1 ? text.indexOf(before[0], from) : find(text, before, from);
-        if (at < 0) {
-            break;
-        }
-        out.replace(at, at + before.size(), after);
-        from = at + before.size();
-    }
-    return out.finish();
-}
-
-/// Line breaks between the items of a list are not content: a "<br>" there is invalid markup.
-/// (<ul style='margin:0;'>|</li>)(?:<br>)+(?=<li>|</ul>)  → $1
-/// A match is a whole run of "<br>" between such a start and end: the run is dropped.
-bool removeBreaksInLists(const QString& input, QString& output)
-{
-    static const QString listOpen = QStringLiteral("<ul style='margin:0;'>");
-    const QStringView text(input);
-    PassOutput out(input, output);
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype start = find(text, u"<br>", from);
-        if (start < 0) {
-            break;
-        }
-        qsizetype end = start + 4;
-        while (startsWithAt(text, end, u"<br>")) {
-            end += 4;
-        }
-        if ((startsWithAt(text, start - 5, u"</li>") || startsWithAt(text, start - listOpen.size(), listOpen))
-            && (startsWithAt(text, end, u"<li>") || startsWithAt(text, end, u"</ul>"))) {
-            out.replace(start, end);
-        }
-        from = end;
-    }
-    return out.finish();
-}
-
-/// The pasted form's tag rewrites, in this order: "<em>" → "<span style='font-style:italic'>",
-/// "</li><br>" → "</li>", "\n<ul>" → "<ul>", "<ul>" → "<ul style='margin:0;'>", "</em>" → "</span>".
-/// One pass does all five: no rewrite makes or breaks another's pattern, and the only patterns that
-/// overlap ("\n<ul>" holds "<ul>") give "<ul style='margin:0;'>" either way.
-bool restyleTags(const QString& input, QString& output)
-{
+    static constexpr QStringView listOpen = u"<ul style='margin:0;'>";
     const QStringView text(input);
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();
@@ -670,31 +644,48 @@ bool restyleTags(const QString& input, QString& output)
         if (at == size) {
             break;
         }
-        // The character after the "<" tells the patterns apart.
+        if (data[at] == u'\n') {
+            const bool twoSpaces = at >= 2 && data[at - 1] == u' ' && data[at - 2] == u' ';
+            const qsizetype lineEnd = twoSpaces ? at - 2 : at;
+            const bool afterItem = startsWithAt(text, lineEnd - 5, u"</li>");
+            const QStringView hardBreaks
+                = twoSpaces ? (afterItem ? u"<br>" : u"<br><br>") : (afterItem ? u"" : u"<br>");
+            if (startsWithAt(text, at + 1, u"<ul>")) {
+                out.replace(lineEnd, at + 5, hardBreaks, listOpen);
+                at += 5;
+            } else {
+                out.replace(lineEnd, at + 1, hardBreaks, at + 1 == size ? u"" : u"<br>");
+                ++at;
+            }
+            continue;
+        }
         const char16_t next = at + 1 < size ? data[at + 1] : 0;
         const char16_t third = at + 2 < size ? data[at + 2] : 0;
-        if (data[at] == u'\n') {
-            if (startsWithAt(text, at, u"\n<ul>")) {
-                out.replace(at, at + 5, u"<ul style='margin:0;'>");
-                at += 5;
-                continue;
-            }
-        } else if (next == u'u' && startsWithAt(text, at, u"<ul>")) {
-            out.replace(at, at + 4, u"<ul style='margin:0;'>");
+        if (next == u'u' && startsWithAt(text, at, u"<ul>")) {
+            out.replace(at, at + 4, listOpen);
             at += 4;
             continue;
-        } else if (next == u'e' && startsWithAt(text, at, u"<em>")) {
+        }
+        if (next == u'e' && startsWithAt(text, at, u"<em>")) {
             out.replace(at, at + 4, u"<span style='font-style:italic'>");
             at += 4;
             continue;
-        } else if (next == u'/' && third == u'l' && startsWithAt(text, at, u"</li><br>")) {
-            out.replace(at, at + 9, u"</li>");
-            at += 9;
-            continue;
-        } else if (next == u'/' && third == u'e' && startsWithAt(text, at, u"</em>")) {
+        }
+        if (next == u'/' && third == u'e' && startsWithAt(text, at, u"</em>")) {
             out.replace(at, at + 5, u"</span>");
             at += 5;
             continue;
+        }
+        if ((next == u'l' && startsWithAt(text, at, u"<li>")) || (next == u'/' && startsWithAt(text, at, u"</ul>"))) {
+            const QStringView written = out.writtenUpTo(at);
+            qsizetype run = written.size();
+            while (run >= 4 && written.sliced(run - 4, 4) == u"<br>") {
+                run -= 4;
+            }
+            if (run < written.size()
+                && (written.first(run).endsWith(u"</li>") || written.first(run).endsWith(listOpen))) {
+                out.unwrite(written.size() - run);
+            }
         }
         ++at;
     }
@@ -735,21 +726,6 @@ inline bool isLineBreakChar(QChar c)
         return false;
     }
     return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-/// Removes line breaks at both ends, in place.
-void trimLineBreaks(QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isLineBreakChar(text[start])) {
-        ++start;
-    }
-    while (end > start && isLineBreakChar(text[end - 1])) {
-        --end;
-    }
-    text.truncate(end);
-    text.remove(0, start);
 }
 
 } // namespace markdown_detail
@@ -914,15 +890,11 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     }
     Passes passes(markdown.size());
     convertLinesAndInlines(markdown, passes);
-    addHardBreaks(passes);
     // The pasted form also rewrote "</p><br>", "<p>", "</li>\n" (twice) and "<ul>\n"; none can
     // occur here, so those passes are left out: the hard breaks put "<br>" before every line break
     // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
     // tags: with hard breaks there are none, and the writer's own "<" is escaped.
-    passes.run(restyleTags);
-    trimLineBreaks(passes.current);
-    passes.run(replaceAll, QStringView(u"\n"), QStringView(u"<br>"));
-    passes.run(removeBreaksInLists);
+    passes.run(pastedBreaksAndTags);
     QString html = std::move(passes.current);
     if (html.startsWith(u"<br>")) {
         html.remove(0, 4);

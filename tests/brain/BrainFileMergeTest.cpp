@@ -127,6 +127,36 @@ TEST(BrainFileMerge, FoldersMergeLevelByLevelAndChildrenNameTheFolderTheyAreIn)
     EXPECT_EQ(g.row(current).fileCount, 3);
 }
 
+TEST(BrainFileMerge, ALargeFolderAddedAgainKeepsEveryRowWhereItWasAndTakesOnlyTheNewFiles)
+{
+    // Thousands of files on both sides, in another order, with a site row among the current ones
+    // that one incoming page belongs to by its host.
+    BrainFileGraph g;
+    QList<QUuid> oldFiles;
+    for (int i = 0; i < 3000; ++i) {
+        oldFiles.append(leaf(g, QStringLiteral("/big/%1.txt").arg(i), brainfile::indexed));
+    }
+    const QUuid current = folder(g, QStringLiteral("/big"), oldFiles);
+    const QUuid site = folder(g, QStringLiteral("site.com"), {});
+    QList<QUuid> scanned;
+    for (int i = 3001; i >= 0; --i) {
+        scanned.append(leaf(g, QStringLiteral("/big/%1.txt").arg(i)));
+    }
+    const QUuid scan = folder(g, QStringLiteral("/big"), scanned);
+    const QUuid page = leaf(g, QStringLiteral("https://site.com/p"), brainfile::notIndexed, brainfile::typeWebURL);
+    const QUuid fresh = leaf(g, QStringLiteral("/other.txt"));
+
+    QSet<QString> processed;
+    EXPECT_EQ(mergeBrainFiles(g, { current, site }, { scan, page, fresh }, processed),
+        (QList<QUuid> { current, site, fresh }));
+    const QList<QUuid> children = g.children(current).value_or(QList<QUuid>());
+    ASSERT_EQ(children.size(), 3002);
+    EXPECT_EQ(children.first(3000), oldFiles);
+    EXPECT_EQ(pathsOf(g, children.last(2)), texts({ "/big/3001.txt", "/big/3000.txt" }));
+    EXPECT_EQ(g.row(oldFiles[1234]).isLoaded, brainfile::indexed);
+    EXPECT_EQ(g.children(site), QList<QUuid> { page });
+}
+
 TEST(BrainFileMerge, APathMetAgainDeeperInTheTreeIsMergedOnlyWhereFirstMet)
 {
     BrainFileGraph g;

@@ -70,6 +70,8 @@ struct Walk
     QList<QUuid> files;
     QSet<QString> processed;
     QStringList updated;
+    /// The top-level paths that are on disk, looked up on a worker before the walk.
+    QSet<QString> existing;
 };
 
 void visit(BrainFileGraph& graph, Walk& walk, const QUuid& key, bool topLevel)
@@ -81,13 +83,13 @@ void visit(BrainFileGraph& graph, Walk& walk, const QUuid& key, bool topLevel)
     }
     walk.processed.insert(path);
     if (walk.updated.contains(path)) {
-        if (!topLevel || checkFileOrFolderExists(path)) {
+        if (!topLevel || walk.existing.contains(path)) {
             return;
         }
     }
     const BrainFiles& row = graph.row(key);
     const bool admitted
-        = !topLevel || checkFileOrFolderExists(path) || isAlwaysAdmitted(row, graph.integrationType(key));
+        = !topLevel || walk.existing.contains(path) || isAlwaysAdmitted(row, graph.integrationType(key));
     if (admitted && !isWebURL(path) && row.bookMarkData && !BookMarkHub::getBookMark(*row.bookMarkData)) {
         // The walk goes on: the examination and the parsing find what the file system allows.
         print("Permission Issue");
@@ -137,7 +139,13 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
         graph.edit(key).progressStatus = 1.0;
         co_return false;
     }
-    if (!remoteItem && !checkFileOrFolderExists(path)) {
+    bool exists = remoteItem;
+    if (!remoteItem) {
+        // The disk is asked on a worker: thousands of files would hold the window otherwise.
+        auto checking = offload([path] { return checkFileOrFolderExists(path); });
+        exists = co_await std::move(checking);
+    }
+    if (!exists) {
         if (isRemovedAlready(row)) {
             co_return false;
         }
@@ -258,6 +266,22 @@ QCoro::Task<IndexingRun::Collection> IndexingRun::getAllValidFiles(
     }
     Walk walk;
     walk.updated = updatedFilePath;
+    QStringList rootPaths;
+    for (const QUuid& root : std::as_const(roots)) {
+        if (state->graph->contains(root)) {
+            rootPaths.append(state->graph->path(root));
+        }
+    }
+    auto looking = offload([rootPaths] {
+        QSet<QString> existing;
+        for (const QString& path : rootPaths) {
+            if (checkFileOrFolderExists(path)) {
+                existing.insert(path);
+            }
+        }
+        return existing;
+    });
+    walk.existing = co_await std::move(looking);
     for (const QUuid& root : std::as_const(roots)) {
         if (cancelled && cancelled()) {
             print("Operation cancelled during the walk");

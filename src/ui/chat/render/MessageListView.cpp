@@ -41,12 +41,16 @@ MessageListView::MessageListView(
     });
     // Earlier turns get their rows when the reader scrolls up to them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        keepAnchor();
         if (value == verticalScrollBar()->minimum()) {
             showEarlierTurns();
         }
         schedulePlacement();
     });
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &MessageListView::schedulePlacement);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        keepAnchor();
+        schedulePlacement();
+    });
     syncRows();
 }
 
@@ -55,11 +59,42 @@ void MessageListView::showEarlierTurns()
     if (m_firstShown <= 0) {
         return;
     }
-    const int before = m_column->sizeHint().height();
+    // The turn the reader was looking at stays where it was once the new rows are laid out above it.
     m_firstShown = std::max(0, m_firstShown - rowBatch);
     syncRows();
-    // The turn the reader was looking at stays where it was.
-    verticalScrollBar()->setValue(m_column->sizeHint().height() - before);
+}
+
+void MessageListView::keepAnchor()
+{
+    if (m_restoringAnchor) {
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    if (m_anchor && m_anchor->y() != m_anchorTop) {
+        m_restoringAnchor = true;
+        bar->setValue(m_anchorAtEnd ? bar->maximum() : m_anchor->y() - m_anchorOffset);
+        m_restoringAnchor = false;
+    }
+    takeAnchor();
+}
+
+void MessageListView::takeAnchor()
+{
+    const QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    m_anchor = nullptr;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        auto* row = qobject_cast<MessageRowView*>(m_layout->itemAt(i)->widget());
+        if (row && row->geometry().bottom() >= top) {
+            m_anchor = row;
+            break;
+        }
+    }
+    if (m_anchor) {
+        m_anchorTop = m_anchor->y();
+        m_anchorOffset = m_anchorTop - top;
+        m_anchorAtEnd = bar->maximum() > 0 && top == bar->maximum();
+    }
 }
 
 void MessageListView::resizeEvent(QResizeEvent* event)
@@ -75,6 +110,10 @@ bool MessageListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_column && event->type() == QEvent::LayoutRequest) {
         schedulePlacement();
+    }
+    if (watched == m_column && event->type() == QEvent::Resize) {
+        // After the scroll area has taken the column's new size into its range.
+        QTimer::singleShot(0, this, &MessageListView::keepAnchor);
     }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "ui/chat/render/RenderCommon.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -38,6 +39,11 @@ protected:
 private:
     void syncRows();
     void schedulePlacement();
+    /// Puts the row the reader is looking at back where it was on screen when the rows above it
+    /// changed height (another width, rows coming back from parking, earlier turns added), then
+    /// takes it again from where the list now is.
+    void keepAnchor();
+    void takeAnchor();
 
     chat::ChatRenderModel* m_model;
     RenderServices m_services;
@@ -50,6 +56,13 @@ private:
     bool m_placementPending = false;
     /// The width rows were parked at: their parked heights hold for it only.
     int m_placedWidth = -1;
+    /// The first row reaching into the shown part, its top in the column when taken, and how far
+    /// above the shown part's top that was; a list scrolled to its end stays at its end.
+    QPointer<MessageRowView> m_anchor;
+    int m_anchorTop = 0;
+    int m_anchorOffset = 0;
+    bool m_anchorAtEnd = false;
+    bool m_restoringAnchor = false;
     static constexpr int rowBatch = 40;
 };
 

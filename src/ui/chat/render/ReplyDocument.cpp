@@ -56,6 +56,9 @@ int ReplyTheme::headingSpacing(int level) const
 
 namespace reply_document_detail {
 
+/// Past this many, a list that starts at a later number is numbered from 1: each step is a block.
+constexpr unsigned maxHiddenListItems = 1000;
+
 struct Builder : MarkdownWalker
 {
     const ReplyTheme* theme = nullptr;
@@ -77,6 +80,9 @@ struct Builder : MarkdownWalker
     {
         bool ordered = false;
         unsigned start = 1;
+        char delimiter = '.';
+        /// Items of this list so far, in every document it spans.
+        unsigned items = 0;
         QTextList* list = nullptr;
     };
     std::vector<ListLevel> lists;
@@ -218,7 +224,9 @@ void Builder::enterBlock(MD_BLOCKTYPE type, void* detail)
         Builder::ListLevel level;
         level.ordered = type == MD_BLOCK_OL;
         if (level.ordered) {
-            level.start = static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start;
+            const auto* ordered = static_cast<MD_BLOCK_OL_DETAIL*>(detail);
+            level.start = ordered->start;
+            level.delimiter = ordered->mark_delimiter;
         }
         b.lists.push_back(level);
         break;
@@ -245,10 +253,40 @@ void Builder::enterBlock(MD_BLOCKTYPE type, void* detail)
                     : depth == 1              ? QTextListFormat::ListCircle
                                               : QTextListFormat::ListSquare);
             listFormat.setIndent(static_cast<int>(b.lists.size()) + b.quoteDepth);
+            if (level.ordered && level.delimiter == ')') {
+                listFormat.setNumberSuffix(QStringLiteral(")"));
+            }
             level.list = b.cursor.createList(listFormat);
+            // This Qt numbers a list from 1 at its first block: a list that starts at another
+            // number, or goes on after a code card cut it, is led by hidden items up to its number.
+            const unsigned number = level.ordered ? level.start + level.items : 1;
+            if (number > 1 && number <= maxHiddenListItems + 1) {
+                // Margins of hidden blocks still count, and a text's first block drops its top
+                // margin: the first shown item takes that place.
+                QTextBlockFormat shown = format;
+                if (b.cursor.block().blockNumber() == 0) {
+                    shown.setTopMargin(0);
+                }
+                QTextBlockFormat none;
+                none.setTopMargin(0);
+                none.setBottomMargin(0);
+                b.cursor.mergeBlockFormat(none);
+                QTextBlock hidden = b.cursor.block();
+                hidden.setVisible(false);
+                for (unsigned i = 2; i < number; ++i) {
+                    b.cursor.insertBlock(none, chars);
+                    level.list->add(b.cursor.block());
+                    b.cursor.block().setVisible(false);
+                }
+                b.cursor.insertBlock(shown, chars);
+                level.list->add(b.cursor.block());
+                b.cursor.block().setVisible(true);
+                b.document->markContentsDirty(hidden.position(), b.cursor.position() - hidden.position());
+            }
         } else {
             level.list->add(b.cursor.block());
         }
+        ++level.items;
         b.pendingItem = true;
         break;
     }
@@ -521,7 +559,8 @@ std::array<int, 4> tablePlace(const QTextBlock& block)
 
 bool sameBlock(const QTextBlock& a, const QTextBlock& b)
 {
-    return a.text() == b.text() && withoutObject(a.blockFormat()) == withoutObject(b.blockFormat())
+    return a.text() == b.text() && a.isVisible() == b.isVisible()
+        && withoutObject(a.blockFormat()) == withoutObject(b.blockFormat())
         && withoutObject(a.charFormat()) == withoutObject(b.charFormat()) && sameListPlace(a, b) && sameRuns(a, b)
         && tablePlace(a) == tablePlace(b);
 }
@@ -631,6 +670,7 @@ void keepBlocks(QTextDocument& document, int count)
     const QTextBlockFormat format = last.blockFormat();
     const QTextCharFormat charFormat = last.charFormat();
     const QPointer<QTextList> list = last.textList();
+    const bool visible = last.isVisible();
     QTextCursor cut(&document);
     cut.setPosition(last.position() + last.length() - 1);
     cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -648,6 +688,7 @@ void keepBlocks(QTextDocument& document, int count)
     QTextCursor restore(kept);
     restore.setBlockFormat(format);
     restore.setBlockCharFormat(charFormat);
+    document.lastBlock().setVisible(visible);
 }
 
 } // namespace reply_document_detail
@@ -690,6 +731,11 @@ ReplyDocumentUpdate updateReplyDocument(QTextDocument& shown, const QTextDocumen
     source.setPosition(keptTheirs.position() + keptTheirs.length() - 1);
     source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cut.insertFragment(QTextDocumentFragment(source));
+    // A fragment carries no block's visibility: the hidden items that lead a list come back shown.
+    for (QTextBlock block = shown.findBlockByNumber(first), other = fresh.findBlockByNumber(first);
+         block.isValid() && other.isValid(); block = block.next(), other = other.next()) {
+        block.setVisible(other.isVisible());
+    }
     cut.endEditBlock();
     return ReplyDocumentUpdate::updatedInPlace;
 }

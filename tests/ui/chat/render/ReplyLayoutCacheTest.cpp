@@ -1,9 +1,14 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +182,18 @@ const char* const replies[] = {
     "*not a list*\n\n**bold start** of a paragraph\n\n+plus word\n\n2024 was a year.\n\nDone.",
 };
 
+/// The list items a reader sees in a document, each with the marker drawn before it.
+std::vector<std::string> shownItems(const QTextDocument& document)
+{
+    std::vector<std::string> items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList(); list && block.isVisible()) {
+            items.push_back(QString(list->itemText(block) + u' ' + block.text()).trimmed().toStdString());
+        }
+    }
+    return items;
+}
+
 /// Two builds read alike: the same blocks, the same code, documents that give the same HTML.
 void expectSame(const QList<ReplyBlock>& growing, const QList<ReplyBlock>& fresh, const QString& text)
 {
@@ -190,6 +207,8 @@ void expectSame(const QList<ReplyBlock>& growing, const QList<ReplyBlock>& fresh
             ASSERT_EQ(growing[i].document->toHtml().toStdString(), fresh[i].document->toHtml().toStdString())
                 << "block " << i << " of\n"
                 << text.toStdString();
+            ASSERT_EQ(shownItems(*growing[i].document), shownItems(*fresh[i].document)) << "block " << i << " of\n"
+                                                                                        << text.toStdString();
         }
     }
 }
@@ -247,6 +266,95 @@ TEST(GrowingReplyChangesTest, AnEarlierChangeOrAShorterTextIsBuiltAgainFromBefor
     // A change in the first line leaves nothing to keep.
     EXPECT_NE(growing.blocks().first().document.get(), firstDocument);
     EXPECT_EQ(growing.update(QStringLiteral("Omega.\n\nBeta.")), growing.blocks().size());
+}
+
+struct Numbering
+{
+    const char* markdown;
+    std::vector<std::string> items;
+};
+
+const Numbering numberings[] = {
+    { "Steps:\n\n1. first step\n\n   ```sh\n   make\n   ```\n\n2. second step\n3. third step",
+        { "1. first step", "2. second step", "3. third step" } },
+    { "1. a\n\n   ```\n   x\n   ```\n2. b\n\n   ```\n   y\n   ```\n3. c\n4. d", { "1. a", "2. b", "3. c", "4. d" } },
+    { "7) seven\n8) eight", { "7) seven", "8) eight" } },
+    { "3. three\n\n   ```\n   code\n   ```\n\n4. four", { "3. three", "4. four" } },
+    { "1. outer\n\n   ```\n   code\n   ```\n\n   1. inner one\n   2. inner two\n2. outer two",
+        { "1. outer", "1. inner one", "2. inner two", "2. outer two" } },
+};
+
+TEST(ReplyListNumberingTest, AnOrderedListGoesOnFromItsNumberAcrossCodeCardsWholeAndWhileGrowing)
+{
+    ReplyTheme theme;
+    for (const Numbering& numbering : numberings) {
+        const QString full = QString::fromUtf8(numbering.markdown);
+        SCOPED_TRACE(numbering.markdown);
+        const auto itemsOf = [](const QList<ReplyBlock>& blocks) {
+            std::vector<std::string> items;
+            for (const ReplyBlock& block : blocks) {
+                if (block.document) {
+                    const std::vector<std::string> more = shownItems(*block.document);
+                    items.insert(items.end(), more.begin(), more.end());
+                }
+            }
+            return items;
+        };
+        EXPECT_EQ(itemsOf(buildReplyBlocks(full, theme)), numbering.items);
+
+        GrowingReply growing(theme);
+        for (qsizetype length = 1; length <= full.size(); ++length) {
+            const QString text = full.first(length);
+            growing.update(text);
+            expectSame(growing.blocks(), buildReplyBlocks(text, theme), text);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        EXPECT_EQ(itemsOf(growing.blocks()), numbering.items);
+
+        // A finished reply that goes on after the list is taken into the shown text in place: the
+        // numbers stay.
+        const QList<ReplyBlock> streamed = buildReplyBlocks(full, theme);
+        const QList<ReplyBlock> finished = buildReplyBlocks(full + QStringLiteral("\n\nThe end."), theme);
+        ASSERT_EQ(streamed.size(), finished.size());
+        const std::shared_ptr<QTextDocument> shown = streamed.last().document;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(updateReplyDocument(*shown, *finished.last().document), ReplyDocumentUpdate::updatedInPlace);
+        EXPECT_EQ(shownItems(*shown), shownItems(*finished.last().document));
+        EXPECT_EQ(shown->toPlainText(), finished.last().document->toPlainText());
+    }
+
+    // The hidden items take no room: the list after the code card starts at the top of its text.
+    for (const char* markdown : { numberings[0].markdown, numberings[2].markdown }) {
+        const std::shared_ptr<QTextDocument> document
+            = buildReplyBlocks(QString::fromUtf8(markdown), theme).last().document;
+        document->setTextWidth(400);
+        QTextBlock first = document->begin();
+        while (!first.isVisible()) {
+            first = first.next();
+        }
+        EXPECT_EQ(document->documentLayout()->blockBoundingRect(first).top(), 0) << markdown;
+    }
+
+    // As the reply shows them: the text views the rows use, one for each text around the code.
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    for (const ReplyBlock& block : buildReplyBlocks(QString::fromUtf8(numberings[1].markdown), theme)) {
+        if (block.isCode) {
+            layout->addWidget(new QLabel(block.code));
+        } else {
+            auto* view = new AutoHeightTextView;
+            view->setSharedDocument(block.document);
+            layout->addWidget(view);
+        }
+    }
+    column.resize(360, 400);
+    column.show();
+    QApplication::processEvents();
+    const QString shots = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
+    QDir().mkpath(shots);
+    EXPECT_TRUE(column.grab().save(QDir(shots).filePath(QStringLiteral("list-numbering-across-code.png"))));
 }
 
 } // namespace growing_reply_test

@@ -865,6 +865,70 @@ TEST_F(ReplyViewsTest, RowsOutOfSightAreParkedAtTheirHeightAndComeBackWhenScroll
     EXPECT_EQ(rows.last()->height(), grown);
 }
 
+TEST_F(ReplyViewsTest, TheRowBeingReadStaysInPlaceWhenRowsAboveItChangeHeight)
+{
+    QList<chat::MessageRow> turns;
+    for (int i = 0; i < 60; ++i) {
+        chat::MessageRow turn;
+        turn.sendText = QStringLiteral("Question %1").arg(i);
+        turn.responseText = QStringLiteral("Answer %1 with a paragraph long enough to wrap over a few lines when "
+                                           "the list is narrow, and then some more words. ")
+                                .arg(i)
+                                .repeated(3 + i % 4);
+        turns.append(turn);
+    }
+    model.setMessages(turns);
+    MessageListView list(&model, recorder.services(), &diagrams);
+    list.resize(900, 600);
+    list.show();
+    settle();
+    QScrollBar* bar = list.verticalScrollBar();
+    // The rows for the newest turns are made first; the reader is in the middle of them.
+    ASSERT_TRUE(processEventsUntil([&] { return list.rows().last()->isParked() || list.rows().first()->isParked(); }));
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    const auto reading = [&] {
+        for (MessageRowView* row : list.rows()) {
+            if (row->geometry().bottom() >= bar->value()) {
+                return std::pair(row->messageId(), row->y() - bar->value());
+            }
+        }
+        return std::pair(QUuid(), 0);
+    };
+    const auto settled = [&] {
+        // Every row near the shown part is drawn at its height for the list's width.
+        for (MessageRowView* row : list.rows()) {
+            if (!row->isParked() && row->height() != row->heightForWidth(row->width())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto [readRow, readOffset] = reading();
+    ASSERT_FALSE(readRow.isNull());
+    ASSERT_GT(bar->value(), 2000) << "rows above the one being read";
+
+    for (const int width : { 520, 1100, 700 }) {
+        SCOPED_TRACE(width);
+        const int columnBefore = list.widget()->height();
+        list.resize(width, 600);
+        // The rows above take other heights.
+        ASSERT_TRUE(processEventsUntil([&] { return list.widget()->height() != columnBefore && settled(); }));
+        settle();
+        EXPECT_EQ(reading(), std::pair(readRow, readOffset));
+    }
+
+    // Scrolled to the top: earlier turns get rows above, and the row that was first stays where
+    // it was shown.
+    MessageRowView* wasFirst = list.rows().first();
+    const int spot = wasFirst->y();
+    bar->setValue(0);
+    ASSERT_TRUE(processEventsUntil([&] { return list.rows().size() == 60 && settled(); }));
+    settle();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(wasFirst->y() - bar->value(), spot);
+}
+
 TEST_F(ReplyViewsTest, WhatTheScreenShowsOfAGrowingReplyIsWhatAFreshPaintDraws)
 {
     // Only the new part of a growing reply is painted: the screen must still read as the whole.
