@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "ai/engine/BrainNotes.h"
+#include "ai/engine/WebContext.h"
 #include "ai/engine/WebSearch.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/BaseAIProvider.h"
@@ -53,26 +54,6 @@ QCoro::Task<Result<QString>> readPageForWorkflow(std::shared_ptr<ParserDispatch>
     co_return read.first().outcome.text;
 }
 
-QCoro::Task<Result<QStringList>> searchForWorkflow(
-    std::shared_ptr<HttpClient> http, WebSearchSettings settings, QString query)
-{
-    SearchEngineParser parser(*http, settings);
-    auto searching = parser.searchDuckDuckGo(std::move(query));
-    Result<QList<SearchHit>> hits = co_await std::move(searching);
-    if (!hits) {
-        co_return hits.error();
-    }
-    QStringList links;
-    for (const SearchHit& hit : *hits) {
-        // The engine's redirect links are followed to the page they stand for.
-        const QUrl target = hit.target(settings.resultsPage);
-        if (target.isValid()) {
-            links.append(target.toString());
-        }
-    }
-    co_return links;
-}
-
 } // namespace app_workflows_detail
 
 void AppDelegate::makeWorkflows()
@@ -114,9 +95,10 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     }
     if (std::shared_ptr<HttpClient> http = m_environment.http) {
         std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-        tools.searchWeb = [http, defaults](QString query, CancelToken) {
-            return app_workflows_detail::searchForWorkflow(
-                http, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
+        std::shared_ptr<ProviderRedactor> redactor = m_environment.redactor;
+        tools.searchWeb = [http, defaults, redactor](QString query, CancelToken) {
+            return searchLinksRedacted(
+                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
         };
     }
     tools.typedHosts = WebSearchSettings::fromSettings(m_environment.defaults.get()).userTypedHosts;

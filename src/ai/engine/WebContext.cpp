@@ -155,4 +155,29 @@ QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* r
     co_return context;
 }
 
+QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query)
+{
+    if (!http || !redactor) {
+        co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
+    }
+    ConversationRedaction redaction(redactor.get());
+    const QString sent = redaction.redactForToolCalling(query, false);
+    SearchEngineParser parser(*http, settings);
+    auto searching = parser.searchDuckDuckGo(sent);
+    Result<QList<SearchHit>> hits = co_await std::move(searching);
+    if (!hits) {
+        co_return hits.error();
+    }
+    QStringList links;
+    for (const SearchHit& hit : *hits) {
+        // The engine's redirect links are followed to the page they stand for.
+        const QUrl target = hit.target(settings.resultsPage);
+        if (target.isValid()) {
+            links.append(target.toString());
+        }
+    }
+    co_return links;
+}
+
 } // namespace corvane

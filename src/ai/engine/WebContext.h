@@ -31,6 +31,12 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
 /// estimates together stay within `allowedTokens`; the result trimmed of spaces and tabs.
 QString leadingSentencesWithin(const QString& text, int allowedTokens, const LanguageIdentifier* language);
 
+/// The pages a search engine gives for `query`, as links: the query leaves redacted through
+/// `redactor` in a scope of its own (a workflow step searches with what the user wrote). An error
+/// without a redactor, before anything is sent.
+QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query);
+
 /// The web context of a chat question: a search, the first three hits fetched and read, laid out
 /// by `layoutWebContext`. A failed search gives the empty text. The search engine is none of the
 /// user's providers, so the question reaches it redacted through `redactor`, in a scope of its

@@ -360,6 +360,28 @@ TEST_F(WebSearchTest, AChatQuestionReachesTheSearchEngineRedacted)
         << sent.toStdString();
 }
 
+TEST_F(WebSearchTest, AWorkflowSearchSendsPlaceholdersAndNeedsTheRedaction)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
+    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
+    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), &redactor);
+
+    const Result<QStringList> links
+        = awaitResult(searchLinksRedacted(client, redaction, settings(), QStringLiteral("Alice Moreau new job")));
+    ASSERT_TRUE(links.ok()) << links.error().message().toStdString();
+    EXPECT_FALSE(links->isEmpty());
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8());
+    EXPECT_TRUE(sent.contains(QStringLiteral("PERSON_1"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Alice")) || sent.contains(QStringLiteral("Moreau")))
+        << sent.toStdString();
+
+    EXPECT_FALSE(awaitResult(searchLinksRedacted(client, nullptr, settings(), QStringLiteral("Alice"))).ok());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/html")).size(), 1u) << "nothing sent without the redaction";
+}
+
 TEST_F(WebSearchTest, AFailedSearchGivesAnEmptyContext)
 {
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("busy"), 503));
