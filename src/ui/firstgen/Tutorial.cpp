@@ -132,3 +132,5 @@ void Tutorial::hideEvent(QHideEvent* event)
 }
 
 } // namespace corvane::ui
+
+#include "moc_Tutorial.cpp"

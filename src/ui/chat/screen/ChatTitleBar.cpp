@@ -481,3 +481,5 @@ void ChatTitleBar::openPicker()
 }
 
 } // namespace corvane::ui
+
+#include "moc_ChatTitleBar.cpp"
