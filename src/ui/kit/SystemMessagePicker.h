@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QStringList>
 
+class QAbstractButton;
 class QStringListModel;
 
 namespace corvane::ui {
