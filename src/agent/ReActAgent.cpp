@@ -261,7 +261,8 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
     recordExecution(std::nullopt, false);
 
     const QString& brain = m_options.selectedBrain;
-    if (!brain.isEmpty() && brain != u"default") {
+    const ActiveBrain active = activeBrain();
+    if (!brain.isEmpty() && !active.isNone()) {
         {
             const QString statusText = ReActStreamFormatter::formatJSON(update::HeaderInfo { brain, 0, u"Working"_s });
             co_await sendStatus(statusText);
@@ -297,11 +298,11 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
             + u"]"_s);
         QString systemPrompt;
         if (native) {
-            systemPrompt = ReActPromptTemplates::nativeToolCallingSystemPrompt(brain, m_options.prevQuestion);
+            systemPrompt = ReActPromptTemplates::nativeToolCallingSystemPrompt(active, m_options.prevQuestion);
         } else if (m_options.isOfflineProvider) {
-            systemPrompt = ReActPromptTemplates::offlineToolSelectionSystemPrompt(brain, m_toolsList);
+            systemPrompt = ReActPromptTemplates::offlineToolSelectionSystemPrompt(active, m_toolsList);
         } else {
-            systemPrompt = ReActPromptTemplates::toolSelectionSystemPrompt(brain, m_options.prevQuestion, QString());
+            systemPrompt = ReActPromptTemplates::toolSelectionSystemPrompt(active, m_options.prevQuestion, QString());
         }
         clearReActInternalMessages();
         m_provider->updateSystemMsg(systemPrompt);
@@ -391,7 +392,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::nativeIteration(QString systemPrompt, 
         const bool contentHeavy = std::any_of(m_scratchpad.begin(), m_scratchpad.end(),
             [](const ReActAgentStep& step) { return contentHeavyTools.contains(step.action); });
         const bool forced = iteration == 0 && m_run->forceFirst;
-        if (forced && m_scratchpad.isEmpty() && m_options.selectedBrain != u"default") {
+        if (forced && m_scratchpad.isEmpty() && !activeBrain().isNone()) {
             print(
                 u"⚠️ Native tool calling: Direct response available but classifier requires tools, forcing BrainSearch"_s);
             toolName = u"BrainSearch"_s;
@@ -441,8 +442,8 @@ QCoro::Task<ReActAgent::Next> ReActAgent::nativeIteration(QString systemPrompt, 
         }
         clearReActInternalMessages();
         m_provider->updateSystemMsg(ReActPromptTemplates::parameterGenerationSystemPrompt());
-        const QString paramPrompt = ReActPromptTemplates::parameterGenerationPrompt(m_run->query, toolName,
-            tool->inputSchema(), thought, m_options.selectedBrain, QString(), m_scratchpad, false);
+        const QString paramPrompt = ReActPromptTemplates::parameterGenerationPrompt(
+            m_run->query, toolName, tool->inputSchema(), thought, activeBrain(), QString(), m_scratchpad, false);
         const QString reply = co_await sendMessageWithTimeout(paramPrompt);
         parameters = ReActResponseParser().parseParameters(reply).parameters;
         print(u"✅ Successfully regenerated parameters with full content"_s);
@@ -539,7 +540,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::textIteration(int iteration)
     clearReActInternalMessages();
     m_provider->updateSystemMsg(ReActPromptTemplates::parameterGenerationSystemPrompt());
     const QString paramPrompt = ReActPromptTemplates::parameterGenerationPrompt(m_run->query, selection->tool,
-        tool->inputSchema(), selection->thought, m_options.selectedBrain, QString(), m_scratchpad,
+        tool->inputSchema(), selection->thought, activeBrain(), QString(), m_scratchpad,
         !contentConsumingTools.contains(selection->tool));
     print(u"paramPrompt: "_s + QString::number(paramPrompt.size()) + u" characters"_s);
     const QString paramReply = co_await sendMessageWithTimeout(paramPrompt);
@@ -561,8 +562,8 @@ QCoro::Task<ReActAgent::Next> ReActAgent::textIteration(int iteration)
 
 QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
 {
-    const OfflineToolSelection selection = OfflineToolSelector::selectTool(
-        m_run->query, toolNames(), m_options.selectedBrain, offlineSteps(m_scratchpad));
+    const OfflineToolSelection selection
+        = OfflineToolSelector::selectTool(m_run->query, toolNames(), activeBrain(), offlineSteps(m_scratchpad));
     print(u"📴 [ReActAgent] Rule-based: tool="_s + selection.tool);
     if (selection.tool == u"none" || selection.needsFinalAnswer) {
         print(u"📴 [ReActAgent] Rule-based: no tool needed, generating final answer"_s);
@@ -803,7 +804,7 @@ QCoro::Task<Result<ReActToolResult>> ReActAgent::executeTool(std::shared_ptr<ReA
 std::optional<QString> ReActAgent::resolveBrainCustomInstructions() const
 {
     const QString name = m_options.selectedBrain.trimmed();
-    if (name.isEmpty() || name == u"default" || !m_services.customInstructions) {
+    if (name.isEmpty() || activeBrain().isNone() || !m_services.customInstructions) {
         return std::nullopt;
     }
     return m_services.customInstructions(removeSpecialCharsFromString(name));

@@ -2,6 +2,7 @@
 
 #include "agent/AgentTypes.h"
 #include "agent/ReActTool.h"
+#include "ai/tools/ActiveBrain.h"
 #include "foundation/CancelToken.h"
 
 #include <QHash>
@@ -65,6 +66,8 @@ public:
     {
         int maxIterations = 10;
         QString selectedBrain;
+        /// Absent for the chat without a brain; a brain the user named "default" comes with its id.
+        std::optional<QUuid> selectedBrainId;
         QString prevQuestion;
         bool useTwoStepApproach = true;
         bool useNativeToolCalling = true;
@@ -130,6 +133,7 @@ private:
     void withdrawBrainFileReader();
     void recordExecution(std::optional<QString> finalAnswer, bool ended);
     std::optional<QString> resolveBrainCustomInstructions() const;
+    ActiveBrain activeBrain() const { return { m_options.selectedBrain, m_options.selectedBrainId }; }
     QString stepId() const;
 
     QList<std::shared_ptr<ReActTool>> m_toolsList;

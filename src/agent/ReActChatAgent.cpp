@@ -67,8 +67,9 @@ bool ReActChatAgent::isOfflineProvider() const
 
 QList<std::shared_ptr<ReActTool>> ReActChatAgent::getToolsForQuery(const QString& query, CancelToken cancel) const
 {
-    const QStringList names = m_useSmartToolFiltering ? ToolIntentMatcher::filteredToolNames(query, m_selectedBrain)
-                                                      : ToolIntentMatcher::allToolNames(m_selectedBrain);
+    const QStringList names = m_useSmartToolFiltering
+        ? ToolIntentMatcher::filteredToolNames(query, { m_selectedBrain, m_selectedBrainId })
+        : ToolIntentMatcher::allToolNames({ m_selectedBrain, m_selectedBrainId });
     const bool offline = isOfflineProvider();
     QList<std::shared_ptr<ReActTool>> tools;
     int removed = 0;
@@ -129,7 +130,7 @@ QCoro::Task<std::optional<FollowUpDecision>> ReActChatAgent::classifyAndAnswerFo
     QString reply;
     try {
         reply = co_await classifier->sendMessage(
-            ReActPromptTemplates::followUpClassifierPrompt(query, rows, selectedBrain));
+            ReActPromptTemplates::followUpClassifierPrompt(query, rows, { selectedBrain, m_selectedBrainId }));
     } catch (const AppException& e) {
         print(u"Error running classifier: "_s + e.error().message() + u", falling back to full agent"_s);
         co_return std::nullopt;
@@ -172,7 +173,7 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
     } else if (!conversationHistory.empty()) {
         print(u"📴 [ReActChatAgent] Skipping follow-up classifier for offline model, always using tools"_s);
         force = true;
-    } else if (!brain.isEmpty() && brain != u"default") {
+    } else if (!brain.isEmpty() && !ActiveBrain(brain, m_selectedBrainId).isNone()) {
         print(u"🧠 First message on a brain — forcing BrainSearch"_s);
         force = true;
     }
@@ -194,6 +195,7 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
     ReActAgent::Options options;
     options.maxIterations = m_maxIterations;
     options.selectedBrain = brain;
+    options.selectedBrainId = m_selectedBrainId;
     options.prevQuestion = prevQuestion;
     options.isOfflineProvider = offline;
     m_currentAgent = std::make_unique<ReActAgent>(tools, agentProvider, options, *m_services);

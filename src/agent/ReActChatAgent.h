@@ -63,6 +63,9 @@ public:
     QCoro::Task<ReActChatResponse> processQueryWithHistory(QString query, QString selectedBrain,
         std::vector<AgentTurn> conversationHistory, std::shared_ptr<StatusSink> statusUpdate);
     void stop();
+    /// The brain's id when the chat knows it: a brain named "default" is then a brain, not the
+    /// chat without one.
+    void setSelectedBrainId(std::optional<QUuid> brainId) { m_selectedBrainId = brainId; }
 
     bool isOfflineProvider() const;
     /// The tools offered for `query`, in the matcher's order; internet tools left out offline.
@@ -80,6 +83,7 @@ private:
 
     std::shared_ptr<BaseAIProvider> m_aiProvider;
     QString m_selectedBrain;
+    std::optional<QUuid> m_selectedBrainId;
     AgentToolMaker m_makeTool;
     std::shared_ptr<const ReActAgentServices> m_services;
     int m_maxIterations;

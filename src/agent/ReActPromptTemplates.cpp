@@ -31,9 +31,9 @@ QString joined(std::initializer_list<QString> parts)
 }
 
 /// A brain's name is the user's; "default" is the program's word for no brain.
-QString activeBrainName(const QString& brain)
+QString activeBrainName(const ActiveBrain& brain)
 {
-    return brain == u"default" ? ours(brain) : brain;
+    return brain.isNone() ? ours(brain.name) : brain.name;
 }
 
 int occurrences(const QString& text, const QString& needle)
@@ -58,21 +58,22 @@ QString ReActPromptTemplates::toolList(const ToolList& tools)
 }
 
 QString ReActPromptTemplates::toolSelectionSystemPrompt(
-    const QString& activeBrain, const QString& prevQuestion, const QString& conversationContext)
+    const ActiveBrain& brain, const QString& prevQuestion, const QString& conversationContext)
 {
+    const QString& activeBrain = brain.name;
     QString out = joined({
         u"You are Corvane, an intelligent AI assistant with access to tools for finding information when needed. In this mode, you are selecting appropriate tools step-by-step to answer the user's question. \n\n"_s,
         u"Current context:\n"_s,
         u"- Active brain: "_s,
     });
-    out += activeBrainName(activeBrain);
+    out += activeBrainName(brain);
     if (!prevQuestion.isEmpty()) {
         out += ours(u"\n- Previous question: "_s) + prevQuestion;
     }
     if (!conversationContext.isEmpty()) {
         out += ours(u"\n\nConversation context:\n"_s) + conversationContext;
     }
-    if (activeBrain == u"default") {
+    if (brain.isNone()) {
         out += joined({
             u"\n\nBrain Mode: Default — choose approach by question type:\n"_s,
             u"- General knowledge/creative tasks → Answer directly without tools\n"_s,
@@ -139,14 +140,15 @@ QString ReActPromptTemplates::toolSelectionSystemPrompt(
     return out;
 }
 
-QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const QString& activeBrain, const QString& prevQuestion)
+QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const ActiveBrain& brain, const QString& prevQuestion)
 {
+    const QString& activeBrain = brain.name;
     QString out = ours(u"You are Corvane, an intelligent AI assistant.\n\nContext:\n- Active brain: "_s)
-        + activeBrainName(activeBrain);
+        + activeBrainName(brain);
     if (!prevQuestion.isEmpty()) {
         out += ours(u"\n- Previous question: "_s) + prevQuestion;
     }
-    if (activeBrain == u"default") {
+    if (brain.isNone()) {
         out += joined({
             u"\n\nIMPORTANT: Choose your approach based on the question type:\n"_s,
             u"- General knowledge, writing, advice, analysis, coding → Answer directly without any tools\n"_s,
@@ -177,12 +179,13 @@ QString ReActPromptTemplates::nativeToolCallingSystemPrompt(const QString& activ
     return out;
 }
 
-QString ReActPromptTemplates::offlineToolSelectionSystemPrompt(const QString& activeBrain, const ToolList& tools)
+QString ReActPromptTemplates::offlineToolSelectionSystemPrompt(const ActiveBrain& brain, const ToolList& tools)
 {
+    const QString& activeBrain = brain.name;
     QString out
         = ours(u"You are a tool-selecting assistant. Pick the best tool for the user's query.\n\nAvailable tools:\n"_s)
         + toolList(tools);
-    if (activeBrain != u"default") {
+    if (!brain.isNone()) {
         out += ours(u"\n\nActive brain: \""_s) + activeBrain
             + ours(u"\" — use BrainSearch for questions about this brain's content."_s);
     }
@@ -240,7 +243,7 @@ QString ReActPromptTemplates::parameterGenerationSystemPrompt()
 }
 
 QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, const QString& toolName,
-    const QString& toolSchema, const QString& thought, const std::optional<QString>& activeBrain,
+    const QString& toolSchema, const QString& thought, const std::optional<ActiveBrain>& activeBrain,
     const QString& conversationContext, const QList<ReActAgentStep>& previousSteps, bool summarizeObservations)
 {
     QString out = ours(u"Generate JSON parameters for the "_s + toolName + u" tool.\n\nContext:\n- User Question: "_s)
@@ -269,10 +272,10 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
             });
     }
     if (toolName == u"BrainSearch" || toolName == u"BrainFileReader") {
-        if (activeBrain && *activeBrain == u"default") {
+        if (activeBrain && activeBrain->isNone()) {
             out += ours(u"\n\nIMPORTANT: brainName is REQUIRED. Use exact 'safeName' from BrainList results."_s);
         } else {
-            out += ours(u"\n\nNote: Active brain is \""_s) + activeBrain.value_or(QString())
+            out += ours(u"\n\nNote: Active brain is \""_s) + (activeBrain ? activeBrain->name : QString())
                 + ours(u"\" - this will be used unless you specify a different brain."_s);
         }
     }
@@ -465,7 +468,7 @@ QString ReActPromptTemplates::followUpClassifierSystemPrompt()
 }
 
 QString ReActPromptTemplates::followUpClassifierPrompt(
-    const QString& query, const std::vector<MessageRow>& conversationHistory, const QString& selectedBrain)
+    const QString& query, const std::vector<MessageRow>& conversationHistory, const ActiveBrain& selectedBrain)
 {
     static const QRegularExpression statusBlocks(
         u"<Thinking(JSON)?>.*?</Thinking(JSON)?>"_s, QRegularExpression::DotMatchesEverythingOption);

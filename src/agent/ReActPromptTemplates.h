@@ -2,6 +2,7 @@
 
 #include "agent/AgentTypes.h"
 #include "agent/ReActTool.h"
+#include "ai/tools/ActiveBrain.h"
 
 #include <QList>
 #include <QString>
@@ -25,14 +26,15 @@ public:
     using ToolList = QList<std::shared_ptr<ReActTool>>;
 
     static QString toolSelectionSystemPrompt(
-        const QString& activeBrain, const QString& prevQuestion, const QString& conversationContext = QString());
-    static QString nativeToolCallingSystemPrompt(const QString& activeBrain, const QString& prevQuestion = QString());
-    static QString offlineToolSelectionSystemPrompt(const QString& activeBrain, const ToolList& tools);
+        const ActiveBrain& activeBrain, const QString& prevQuestion, const QString& conversationContext = QString());
+    static QString nativeToolCallingSystemPrompt(
+        const ActiveBrain& activeBrain, const QString& prevQuestion = QString());
+    static QString offlineToolSelectionSystemPrompt(const ActiveBrain& activeBrain, const ToolList& tools);
     static QString toolSelectionPrompt(const QString& query, const ToolList& tools, int iterationLeft);
     static const QString& offlineToolSelectionRetryPrompt();
     static QString parameterGenerationSystemPrompt();
     static QString parameterGenerationPrompt(const QString& query, const QString& toolName, const QString& toolSchema,
-        const QString& thought, const std::optional<QString>& activeBrain,
+        const QString& thought, const std::optional<ActiveBrain>& activeBrain,
         const QString& conversationContext = QString(), const QList<ReActAgentStep>& previousSteps = {},
         bool summarizeObservations = true);
 
@@ -42,7 +44,7 @@ public:
         const QString& query, const QList<ReActAgentStep>& steps, const QString& conversationContext = QString());
     static QString followUpClassifierSystemPrompt();
     static QString followUpClassifierPrompt(
-        const QString& query, const std::vector<MessageRow>& conversationHistory, const QString& selectedBrain);
+        const QString& query, const std::vector<MessageRow>& conversationHistory, const ActiveBrain& selectedBrain);
 
     /// Shortens an observation for a prompt by the headings the tools write; the step keeps its
     /// whole observation.

@@ -25,6 +25,8 @@ struct AgentTurnRequest
     /// The agent's input: the typed text with the program's notes and attachment list around it.
     QString question;
     QString selectedBrain;
+    /// The brain's id; absent for the chat without a brain (a brain may be named "default").
+    std::optional<QUuid> selectedBrainId;
     /// The thread's earlier turns, oldest first (the turn being answered left out).
     QList<MessageRow> history;
     /// What the user typed in this thread, this question first, without the context blocks,

@@ -223,9 +223,8 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
         co_return;
     }
     std::optional<BrainMessages> record = anyThread(thread);
-    const QString brainKey = record && record->selectedBrain && !record->selectedBrain->isEmpty()
-        ? *record->selectedBrain
-        : defaultBrainName;
+    const QString brainKey = redactionScopeOf(
+        record && record->selectedBrain ? *record->selectedBrain : QString(), record ? record->brainId : std::nullopt);
     auto asking = titles->generateThreadTitleInScope(text, modelPref, titleMaxLength, brainKey, thread);
     Result<QString> title = co_await std::move(asking);
     if (!self) {

@@ -490,7 +490,7 @@ std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bo
     std::shared_ptr<BaseAIProvider> copy = freshHistory ? m_api->copyWithFreshHistory() : m_api->copy();
     // A copy carries the scope of the conversation it was copied from; an answer must redact and
     // restore in its own thread's scope, or one thread's values could surface in another.
-    copy->setRedactionBrainId(run.brainKey);
+    copy->setRedactionBrainId(run.redactionKey);
     copy->setRedactionContextId(run.threadId.toString(QUuid::WithoutBraces));
     copy->setTemperature(std::clamp(m_temperature, 0.0, 2.0));
     return copy;
@@ -603,6 +603,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->threadId = threadId;
     run->brainKey = state.selectedBrain.isEmpty() ? defaultBrainName : state.selectedBrain;
     run->brainChat = !isGeneralChat(state.selectedBrain, state.selectedBrainId);
+    run->brainId = state.selectedBrainId;
+    run->redactionKey = redactionScopeOf(run->brainKey, run->brainId);
     run->model = model;
     run->question = text;
     run->names = names;
@@ -628,7 +630,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         // The session's own conversation is this thread's: what it sends itself (the summary of
         // older turns) is redacted in the thread's scope, so its placeholders name the thread's
         // people.
-        m_api->setRedactionBrainId(run->brainKey);
+        m_api->setRedactionBrainId(run->redactionKey);
         m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
         // Taken now, before any wait: the copy holds this thread's conversation.
         run->provider = turnProvider(*run, useAgenticMode);
@@ -951,6 +953,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         AgentTurnRequest request;
         request.question = run->agentPrompt.isEmpty() ? run->question : run->agentPrompt;
         request.selectedBrain = run->brainKey;
+        request.selectedBrainId = run->brainId;
         request.history = run->history;
         request.typedTexts << run->question;
         for (const MessageRow& earlier : std::as_const(run->history)) {

@@ -136,6 +136,11 @@ struct AnswerRun
     QString brainKey;
     /// Whether the answer is a brain's: told by the brain's id, so a brain called "default" is one.
     bool brainChat = false;
+    /// The brain's id when the chat knows it, so the agent and the redaction policy never take a
+    /// brain's name for the chat without one.
+    std::optional<QUuid> brainId;
+    /// The redaction scope: the brain's id when known, its name otherwise.
+    QString redactionKey;
     ModelPreference model;
     /// The user's text as typed.
     QString question;

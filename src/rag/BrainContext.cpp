@@ -175,6 +175,7 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
 
     RAGRunRequest run;
     run.uniqueName = uniqueName;
+    run.brainId = brain.brainId;
     run.indexFolder = *folder;
     run.question = request.textSelected;
     run.modelPreference = brainModel;

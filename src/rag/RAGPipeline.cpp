@@ -188,7 +188,9 @@ QCoro::Task<RAGResult> runPipeline(
                 if (made) {
                     provider = *made;
                     // The question leaves with placeholders when the brain's redaction policy is on.
-                    provider->setRedactionBrainId(request.uniqueName);
+                    provider->setRedactionBrainId(request.brainId && !request.brainId->isNull()
+                            ? request.brainId->toString(QUuid::WithoutBraces)
+                            : request.uniqueName);
                     provider->setSkipRedaction(false);
                 } else {
                     print(QStringLiteral("Query analysis has no provider: ") + made.error().describe());

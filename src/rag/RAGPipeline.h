@@ -34,8 +34,10 @@ public:
 /// One question put to one brain, with everything the run needs captured when it starts.
 struct RAGRunRequest
 {
-    /// The brain's safe name: the progress panel's brain and the redaction scope.
+    /// The brain's safe name: the progress panel's brain, and the redaction scope when no id is known.
     QString uniqueName;
+    /// The brain's id: the redaction scope, so a brain named "default" follows its own policy.
+    std::optional<QUuid> brainId;
     /// The brain's index folder, from its record.
     QString indexFolder;
     QString question;

@@ -93,6 +93,35 @@ TEST_F(AgentChatRouteTest, TheChatsTurnsReachTheAgentAndItsAnswerAndStatusesCome
     EXPECT_TRUE(sentMessages()[0].contains(u"User: What colour?\nAssistant: Blue.\n"_s));
 }
 
+TEST_F(AgentChatRouteTest, ABrainNamedDefaultReachesTheAgentAsABrainByItsId)
+{
+    for (const std::optional<QUuid>& brainId : { std::optional<QUuid>(),
+             std::optional<QUuid>(QUuid::fromString(u"{3c0f6d2a-91b4-4a8e-b7f1-5e2d8c4a9b10}"_s)) }) {
+        SCOPED_TRACE(brainId ? "brain named default" : "general chat");
+        ScriptedServer local;
+        local.on("POST", completions,
+            ScriptedResponse::json(
+                chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s)));
+        local.on("POST", completions, ScriptedResponse::json(chatReply(u"Nothing to add."_s)));
+        BaseAIProvider::Options options;
+        options.apiKey = u"sk-test"_s;
+        options.model = u"gpt-4o"_s;
+        options.modelPreference = ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), options.model };
+        chat::AgentTurnRequest request;
+        request.question = u"What is in it?"_s;
+        request.selectedBrain = u"default"_s;
+        request.selectedBrainId = brainId;
+        request.provider
+            = std::make_shared<TestProvider>(environment, options, AIProviderEnum::openAI, local.url(completions));
+        chat::AgentTurnReply reply = async_test::awaitResult(route.processQueryWithHistory(std::move(request)));
+        async_test::awaitResult(readAll(std::move(reply.stream)));
+        ASSERT_FALSE(local.requests().empty());
+        const QString system = QString::fromUtf8(local.requests().front().body);
+        EXPECT_EQ(system.contains(u"Brain Mode: Default"_s), !brainId);
+        EXPECT_EQ(system.contains(u"Brain Mode: Active brain is"_s), brainId.has_value());
+    }
+}
+
 TEST_F(AgentChatRouteTest, ATurnWithoutAProviderIsRefusedWithAReadableError)
 {
     chat::AgentTurnRequest request;

@@ -143,6 +143,81 @@ TEST_F(ReActChatAgentTest, TheToolSetOffersOnlyToolsThisProgramHas)
     EXPECT_TRUE(names.contains(u"Calculator"_s));
 }
 
+// The chat without a brain is told by the missing brain id, never by the name: a brain the user
+// named "default" gets a brain's tools, the chat without one the tools that look across brains.
+TEST_F(ReActChatAgentTest, ABrainNamedDefaultIsOfferedABrainsTools)
+{
+    const AgentToolMaker everyTool = [](const QString& name, CancelToken) -> std::shared_ptr<ReActTool> {
+        return std::make_shared<FakeTool>(name, answers(u"ok"_s));
+    };
+    const QUuid id = QUuid::fromString(u"{0f5e2a41-7b7c-4f0e-8a51-3c9d2e6b1a77}"_s);
+    const struct
+    {
+        const char* brain;
+        std::optional<QUuid> id;
+        bool generalChat;
+    } cases[] = {
+        { "default", std::nullopt, true },
+        { "default", id, false },
+        { "Work", id, false },
+    };
+    for (const bool smart : { true, false }) {
+        for (const auto& c : cases) {
+            ReActChatAgent agent(provider(), QString::fromUtf8(c.brain), everyTool, nullptr, 10, smart);
+            agent.setSelectedBrainId(c.id);
+            QStringList names;
+            for (const auto& tool : agent.getToolsForQuery(u"what does it say about apples"_s, CancelToken())) {
+                names << tool->name();
+            }
+            const std::string where = std::string(c.brain) + (c.id ? " with id" : "") + (smart ? " smart" : " all");
+            EXPECT_EQ(names.contains(u"BrainList"_s), c.generalChat) << where;
+            EXPECT_EQ(names.contains(u"FileReader"_s), c.generalChat) << where;
+            EXPECT_TRUE(names.contains(u"BrainSearch"_s)) << where;
+        }
+    }
+}
+
+// A run in a brain named "default" is told it works in that brain and answers under the brain's
+// own instructions; the chat without a brain is told to choose by the question and has none.
+TEST_F(ReActChatAgentTest, ARunInABrainNamedDefaultUsesThatBrainsGuidanceAndInstructions)
+{
+    auto services = std::make_shared<ReActAgentServices>();
+    QStringList asked;
+    services->customInstructions = [&asked](const QString& safeName) -> std::optional<QString> {
+        asked << safeName;
+        return u"Always answer in French."_s;
+    };
+    const QUuid id = QUuid::fromString(u"{0f5e2a41-7b7c-4f0e-8a51-3c9d2e6b1a77}"_s);
+    for (const std::optional<QUuid>& brainId : { std::optional<QUuid>(), std::optional<QUuid>(id) }) {
+        SCOPED_TRACE(brainId ? "brain named default" : "general chat");
+        ScriptedServer local;
+        for (int i = 0; i < 4; ++i) {
+            local.on("POST", completions,
+                ScriptedResponse::json(
+                    chatReply(i == 0 ? u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s
+                                     : u"Nothing to add."_s)));
+        }
+        BaseAIProvider::Options options;
+        options.apiKey = u"sk-test"_s;
+        options.model = u"gpt-4o"_s;
+        options.modelPreference = ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), options.model };
+        auto textProvider
+            = std::make_shared<TestProvider>(environment, options, AIProviderEnum::openAI, local.url(completions));
+        asked.clear();
+        ReActChatAgent agent(textProvider, u"default"_s, onlyCalculator(), services);
+        agent.setSelectedBrainId(brainId);
+        const Collected answer = ask(agent, u"What is in it?"_s, u"default"_s, {}, std::make_shared<StatusRecorder>());
+        ASSERT_FALSE(answer.error) << answer.error->describe().toStdString();
+        QString sent;
+        for (const RecordedRequest& request : local.requests()) {
+            sent += QString::fromUtf8(request.body);
+        }
+        EXPECT_EQ(sent.contains(u"Brain Mode: Default"_s), !brainId);
+        EXPECT_EQ(sent.contains(u"Always answer in French."_s), brainId.has_value());
+        EXPECT_EQ(asked, brainId ? QStringList { u"default"_s } : QStringList {});
+    }
+}
+
 TEST_F(ReActChatAgentTest, TheDebugLogNeverNamesTheBrain)
 {
     DebugLogRecorder recorder;

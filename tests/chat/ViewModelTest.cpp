@@ -127,6 +127,9 @@ public:
         lastQuestion = request.question;
         lastTypedTexts = request.typedTexts;
         lastDroppedFiles = request.droppedFiles;
+        lastBrain = request.selectedBrain;
+        lastBrainId = request.selectedBrainId;
+        lastRedactionScope = request.provider ? request.provider->redactionBrainId() : std::nullopt;
         providerHistorySize = request.provider ? int(request.provider->history().size()) : -1;
         request.statusUpdate(thinkingJsonBlock(ThinkingUpdate::status(QStringLiteral("Searching </ThinkingJSON>"))));
         AgentTurnReply reply;
@@ -139,6 +142,9 @@ public:
     QString lastQuestion;
     QStringList lastTypedTexts;
     QStringList lastDroppedFiles;
+    QString lastBrain;
+    std::optional<QUuid> lastBrainId;
+    std::optional<QString> lastRedactionScope;
     int providerHistorySize = -2;
 };
 
@@ -944,6 +950,38 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("too.")));
     ASSERT_TRUE(row.fileArtifacts.has_value());
     EXPECT_EQ(row.fileArtifacts->size(), 1);
+}
+
+TEST_F(ViewModelTest, TheAgentAndTheRedactionScopeTellABrainNamedDefaultByItsId)
+{
+    server.on("POST", completionsPath, streamOf({ "warm-up" }));
+    auto agent = std::make_shared<FakeAgent>();
+    services.agent = agent;
+    makeSession();
+    const QUuid brainId = QUuid::fromString(QStringLiteral("{6b1f0c1e-2a7d-4c4e-9d55-0e2f6b7a9c01}"));
+    const struct
+    {
+        const char* brain;
+        std::optional<QUuid> id;
+        QString scope;
+    } cases[] = {
+        // The chat without a brain keeps the program's own scope.
+        { "default", std::nullopt, QStringLiteral("default") },
+        { "", std::nullopt, QStringLiteral("default") },
+        // A brain the user named "default" is a brain: its id reaches the agent and the policy.
+        { "default", brainId, brainId.toString(QUuid::WithoutBraces) },
+        { "Work", brainId, brainId.toString(QUuid::WithoutBraces) },
+    };
+    for (const auto& c : cases) {
+        vm->session().currentUUID.reset();
+        vm->session().messages.clear();
+        vm->session().selectedBrain = QString::fromUtf8(c.brain);
+        vm->session().selectedBrainId = c.id;
+        agent->lastRedactionScope.reset();
+        sendAndWait(QStringLiteral("Summarise this"), true);
+        EXPECT_EQ(agent->lastBrainId, c.id) << c.brain;
+        EXPECT_EQ(agent->lastRedactionScope, c.scope) << c.brain;
+    }
 }
 
 TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)

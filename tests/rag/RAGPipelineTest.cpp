@@ -32,6 +32,40 @@ protected:
     }
 };
 
+QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> keptProvider(
+    QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> making, std::shared_ptr<std::shared_ptr<BaseAIProvider>> kept)
+{
+    Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+    if (made) {
+        *kept = *made;
+    }
+    co_return made;
+}
+
+// The question leaves under the brain's own redaction policy: a brain named "default" is found by
+// its id, never read as the chat without a brain.
+TEST_F(RAGPipelineTest, TheQuestionIsRedactedInTheScopeOfTheBrainsId)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("{7d2c1b9e-4f3a-4e8b-a6d5-2c1e9f0b3a44}"));
+    for (const std::optional<QUuid>& brainId : { std::optional<QUuid>(id), std::optional<QUuid>() }) {
+        server.on("POST", completions, ScriptedResponse::json(chatReply(analysis("factual", {}))));
+        server.on("POST", rerankPath, ScriptedResponse::json(rerankReply({ 0, 1 })));
+        RAGPipelineServices services = pipelineServices();
+        auto kept = std::make_shared<std::shared_ptr<BaseAIProvider>>();
+        services.providers = [this, kept](ModelPreference preference, QString systemPrompt, double) {
+            return keptProvider(
+                scriptedProvider(this, std::move(preference), std::move(systemPrompt), &askedModels), kept);
+        };
+        RAGRunRequest request = runRequest(QStringLiteral("How much revenue did we make last quarter?"));
+        request.uniqueName = QStringLiteral("default");
+        request.brainId = brainId;
+        RAGPipeline pipeline(RAGConfig(), std::move(services));
+        ASSERT_FALSE(waitForOutcome(pipeline.executeWithMetadata(std::move(request), CancelToken())).failed());
+        ASSERT_TRUE(*kept);
+        EXPECT_EQ((*kept)->redactionBrainId(), brainId ? id.toString(QUuid::WithoutBraces) : QStringLiteral("default"));
+    }
+}
+
 TEST_F(RAGPipelineTest, AnalysedQuestionIsSearchedOncePerQueryRerankedAndReportedInStepOrder)
 {
     server.on("POST", completions,

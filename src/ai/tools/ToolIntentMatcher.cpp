@@ -76,6 +76,11 @@ bool hasAny(const QString& lowered, std::initializer_list<const char*> words)
 
 } // namespace
 
+bool ActiveBrain::isNone() const
+{
+    return !(id && !id->isNull()) && name == u"default";
+}
+
 namespace ToolIntentMatcher {
 
 bool matchesIntent(const QString& query, Intent intent)
@@ -117,8 +122,9 @@ bool isDemoSupportBrain(const QString& brain)
             || removeSpecialCharsFromString(brain) == removeSpecialCharsFromString(demo));
 }
 
-QStringList allToolNames(const QString& brain)
+QStringList allToolNames(const ActiveBrain& active)
 {
+    const QString& brain = active.name;
     QStringList names { QStringLiteral("BrainSearch"), QStringLiteral("BrainFileReader"), QStringLiteral("WebSearch"),
         QStringLiteral("WebFetch"), QStringLiteral("Calculator"), QStringLiteral("DateTime"),
         QStringLiteral("CoreDataQuery"), QStringLiteral("Export"), QStringLiteral("DiagramGenerator"),
@@ -126,17 +132,18 @@ QStringList allToolNames(const QString& brain)
     if (!isDemoSupportBrain(brain)) {
         names << QStringLiteral("SupportChat");
     }
-    if (isDefaultBrain(brain)) {
+    if (!active.id && isDefaultBrain(brain)) {
         names << QStringLiteral("FileReader") << QStringLiteral("BrainList");
     }
     return names;
 }
 
-QStringList filteredToolNames(const QString& query, const QString& brain)
+QStringList filteredToolNames(const QString& query, const ActiveBrain& active)
 {
+    const QString& brain = active.name;
     QStringList names { QStringLiteral("BrainSearch"), QStringLiteral("Calculator"), QStringLiteral("DateTime"),
         QStringLiteral("CoreDataQuery") };
-    const bool general = isDefaultBrain(brain);
+    const bool general = !active.id && isDefaultBrain(brain);
     if (general) {
         names << QStringLiteral("FileReader") << QStringLiteral("BrainList");
         if (matchesIntent(query, Intent::webSearch)) {
@@ -232,7 +239,7 @@ OfflineToolSelection choose(const char* tool, const QString& thought)
 
 } // namespace
 
-OfflineToolSelection selectTool(const QString& query, const QStringList& availableTools, const QString& activeBrain,
+OfflineToolSelection selectTool(const QString& query, const QStringList& availableTools, const ActiveBrain& activeBrain,
     const QList<ReActAgentStep>& scratchpad)
 {
     const QString q = query.toLower();
@@ -248,7 +255,7 @@ OfflineToolSelection selectTool(const QString& query, const QStringList& availab
         static const Result<Regex> yearRange = Regex::compile(QStringLiteral("\\b\\d{4}\\s*-\\s*\\d{2,4}\\b"));
         const bool explicitWord
             = hasAny(q, { "calculate", "math", "compute", "sum of", "average of", "multiply", "divide", "percentage" });
-        const bool noBrain = activeBrain == u"default" || activeBrain.isEmpty();
+        const bool noBrain = activeBrain.isNone() || activeBrain.name.isEmpty();
         if (noBrain || (explicitWord && !(yearRange && yearRange->contains(q)))) {
             return choose("Calculator", QStringLiteral("Math calculation detected"));
         }
@@ -271,9 +278,10 @@ OfflineToolSelection selectTool(const QString& query, const QStringList& availab
         return choose(
             "BrainFileReader", QStringLiteral("User requested full file content, paths available from previous step"));
     }
-    if (available("BrainSearch") && activeBrain != u"default" && !last) {
+    if (available("BrainSearch") && !activeBrain.isNone() && !last) {
         return choose("BrainSearch",
-            QStringLiteral("Brain '") + activeBrain + QStringLiteral("' selected, searching for relevant content"));
+            QStringLiteral("Brain '") + activeBrain.name
+                + QStringLiteral("' selected, searching for relevant content"));
     }
     if (last && last->action == u"CoreDataQuery" && available("BrainSearch")
         && hasAny(last->observation, { "Status: Indexed", ".epub", ".pdf" }) && !containsFileListKeyword(q)) {

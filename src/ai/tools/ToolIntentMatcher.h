@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +35,9 @@ bool isDefaultBrain(const QString& brain);
 bool isDemoSupportBrain(const QString& brain);
 
 /// Every tool: 10 to 13 names.
-QStringList allToolNames(const QString& brain);
+QStringList allToolNames(const ActiveBrain& brain);
 /// A small base set plus the tools whose intents the query shows.
-QStringList filteredToolNames(const QString& query, const QString& brain);
+QStringList filteredToolNames(const QString& query, const ActiveBrain& brain);
 
 } // namespace ToolIntentMatcher
 
@@ -56,7 +58,7 @@ struct OfflineToolSelection
 /// The next tool of an agent run on an offline model, by fixed keyword rules over the question and
 /// the last step. Never names a tool that is not available ("none" aside).
 namespace OfflineToolSelector {
-OfflineToolSelection selectTool(const QString& query, const QStringList& availableTools, const QString& activeBrain,
+OfflineToolSelection selectTool(const QString& query, const QStringList& availableTools, const ActiveBrain& activeBrain,
     const QList<ReActAgentStep>& scratchpad);
 } // namespace OfflineToolSelector
 

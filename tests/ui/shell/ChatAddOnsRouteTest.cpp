@@ -6,12 +6,17 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "brain/StorageFolders.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/FileChooser.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
@@ -23,6 +28,8 @@
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -41,6 +48,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace corvane::ui::chat_add_ons_route_test {
 
@@ -253,6 +261,106 @@ TEST_F(ChatAddOnsRouteTest, ABrainNamedDefaultListsItsOwnThreadsAndTheGeneralCha
         EXPECT_NE(thread.id, started->id) << "the brain's thread is not the general chat's";
     }
     EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("general-chat-after-brain-default.png"))));
+}
+
+QByteArray completion(const std::string& content)
+{
+    const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+        { "choices",
+            { { { "index", 0 }, { "finish_reason", "stop" },
+                { "message", { { "role", "assistant" }, { "content", content } } } } } } };
+    return QByteArray::fromStdString(reply.dump());
+}
+
+// The question of a brain called "default" goes to the agent as that brain's: the agent is guided
+// as in a brain, never as in the chat without one.
+TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBrain)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QString completions = QStringLiteral("/v1/chat/completions");
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", completions, [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            if (request.body.contains("needsAgenticMode")) {
+                return test::ScriptedResponse::json(
+                    completion(R"({"needsAgenticMode": true, "reasoning": "the brain's files"})"));
+            }
+            return test::ScriptedResponse::json(
+                completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
+        }
+        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "Nothing to add." } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
+            std::chrono::milliseconds(10));
+    });
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") };
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        models.saveSelection(custom, feature);
+    }
+    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    openNewBrain(QStringLiteral("default"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_TRUE(session.session().selectedBrainId.has_value());
+    session.onTapModelSettings(custom);
+    // A brain with no files and only its instructions answers without the agent; this one is a
+    // brain of notes still to come.
+    StoreContext& context = shell->delegate().stores().main().viewContext();
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(QStringLiteral("default"), context);
+    ASSERT_TRUE(brain && brain->has_value());
+    (*brain)->systemHeadline.reset();
+    context.update(**brain);
+    ASSERT_TRUE(context.save());
+    shell->delegate().brainFileErrorReporting().clearCache(QStringLiteral("default"));
+
+    QWidget* window = main->window();
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
+    TokenTextView* text = composer->editor()->textView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (!composer->model().agenticChatMode.get()) {
+        QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
+    QTest::keyClicks(text, QStringLiteral("What is in my notes?"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().responseText.isEmpty();
+    })) << "no answer came back";
+    EXPECT_TRUE(session.messages().last().isAgenticMode);
+
+    QString sent;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", completions)) {
+        sent += QString::fromUtf8(request.body);
+    }
+    EXPECT_TRUE(sent.contains(QStringLiteral("Brain Mode: Active brain is \\\"default\\\""))
+        || sent.contains(QStringLiteral("Tool guidance for brain \\\"default\\\"")))
+        << sent.left(4000).toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Brain Mode: Default")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("IMPORTANT: Choose your approach")));
 }
 
 } // namespace corvane::ui::chat_add_ons_route_test
