@@ -10,6 +10,7 @@
 #include "index/fulltext/BM25.h"
 #include "platform/Analytics.h"
 #include "store/BrainRecords.h"
+#include "store/StoreValue.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -351,8 +352,9 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateFromContent(
     }
     std::shared_ptr<BaseAIProvider> provider = *made;
     // The prompt leaves redacted under the brain's policy, and the reply is restored in the same
-    // scope before it is parsed.
-    provider->setRedactionBrainId(brainName);
+    // scope before it is parsed. The policy is the brain's by its id: a brain may be named "default",
+    // the name redaction reads as no brain.
+    provider->setRedactionBrainId(brainId.isNull() ? brainName : storecodec::uuidText(brainId));
     provider->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QString reply;
     try {

@@ -66,6 +66,7 @@ protected:
     {
         test->asked.append(preference);
         std::shared_ptr<corvane::test::TestProvider> made = test->provider(AIProviderEnum::openAI, preference.model);
+        test->made.append(made);
         made->updateSystemMsg(systemPrompt);
         made->setTemperature(temperature);
         co_return std::shared_ptr<BaseAIProvider>(made);
@@ -97,6 +98,7 @@ protected:
     QTemporaryDir brains;
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
     QList<ModelPreference> asked;
+    QList<std::shared_ptr<corvane::test::TestProvider>> made;
     std::unique_ptr<ArcQuestionGenerator> generator;
 };
 
@@ -125,6 +127,18 @@ TEST_F(ArcQuestionGeneratorTest, SamplesTheIndexRedactsAndCachesTheFirstFour)
     EXPECT_EQ(generator->getCachedQuestions(brainId, QStringLiteral("Projects")), questions);
     QCoreApplication::processEvents();
     EXPECT_GE(updated.count(), 1) << "observers hear of the write";
+}
+
+// Redaction reads the name "default" as no brain, so the brain's own policy is asked for by its id.
+TEST_F(ArcQuestionGeneratorTest, ABrainNamedDefaultIsRedactedUnderItsOwnId)
+{
+    writeChunkStore(QStringLiteral("default"),
+        { { QStringLiteral("/notes/plan.txt"), QStringLiteral("Alice leads the Falcon launch.") } });
+    server.on("POST", chatPath, ScriptedResponse::json(replyWith(questionsJson(4, QStringLiteral("it")))));
+
+    ASSERT_EQ(generate(QStringLiteral("default")).size(), 4);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.front()->redactionBrainId(), std::optional<QString>(brainId.toString(QUuid::WithoutBraces)));
 }
 
 // Every unusable reply ends in the general questions, which are cached; a failed call keeps the old
