@@ -5,6 +5,7 @@
 
 #include "onboarding/OnboardingBrainBackend.h"
 #include "platform/FileChooser.h"
+#include "support/TestGate.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -28,7 +29,7 @@ public:
         OnboardingBrainRecord brain;
         QStringList paths;
         IntakeRunOutcome outcome;
-        std::unique_ptr<QTimer> gate = std::make_unique<QTimer>();
+        std::unique_ptr<test::TestGate> gate = std::make_unique<test::TestGate>();
     };
 
     /// Other brains' names: a new or renamed brain may not take them (in any case).
@@ -95,9 +96,8 @@ public:
         auto run = std::make_shared<Run>();
         run->brain = brain;
         run->paths = paths;
-        run->gate->setSingleShot(true);
         runs.push_back(run);
-        co_await qCoro(run->gate.get(), &QTimer::timeout);
+        co_await run->gate->wait();
         co_return IntakeRunOutcome(run->outcome);
     }
 
@@ -113,7 +113,7 @@ public:
         }
         progress.clear();
         documents = documentsAfter;
-        run.gate->start(0);
+        run.gate->open();
     }
 
     QList<OnboardingBrainFile> brainFiles(const OnboardingBrainRecord&) const override { return files; }

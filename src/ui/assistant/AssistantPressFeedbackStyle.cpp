@@ -9,6 +9,7 @@ namespace corvane::ui {
 AssistantPressFeedbackStyle::AssistantPressFeedbackStyle(QAbstractButton* button)
     : QObject(button)
     , m_button(button)
+    , m_watched(button)
 {
     m_motion.setDuration(durationMs);
     m_motion.setEasingCurve(QEasingCurve::OutCubic);
@@ -66,7 +67,9 @@ void AssistantPressFeedbackStyle::apply(QPainter& painter, const QRectF& bounds)
 
 bool AssistantPressFeedbackStyle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_button && event->type() == QEvent::Hide) {
+    // Compared as objects: a button being destroyed is no longer a button, and the hide it sends
+    // on the way must not be cast to one.
+    if (event->type() == QEvent::Hide && watched == m_watched) {
         m_motion.stop();
         m_pressed = false;
     }

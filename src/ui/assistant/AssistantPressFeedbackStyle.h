@@ -40,6 +40,7 @@ private:
     void follow(bool pressed);
 
     QPointer<QAbstractButton> m_button;
+    QPointer<QObject> m_watched;
     QVariantAnimation m_motion;
     bool m_pressed = false;
 };
