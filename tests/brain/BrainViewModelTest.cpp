@@ -1030,14 +1030,15 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
     // The figures are worked out on the pool; with every pool thread held they cannot be ready
     // before the selection moves (a worker that finished first would rightly file them under the
     // brain still selected, and the case would not be the one meant here).
-    QSemaphore go;
+    // Shared with the holders: on a busy machine some of them start only after this test has ended.
+    const auto go = std::make_shared<QSemaphore>();
     const int held = QThreadPool::globalInstance()->maxThreadCount();
     for (int i = 0; i < held; ++i) {
-        QThreadPool::globalInstance()->start([&go] { go.acquire(); });
+        QThreadPool::globalInstance()->start([go] { go->acquire(); });
     }
     auto late = vm->refreshSourceMetadata(Kind::File);
     const BrainItemNew other = created(QStringLiteral("Sources 2"));
-    go.release(held);
+    go->release(held);
     awaitDone(std::move(late));
     EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a result for a brain no longer selected is dropped";
     EXPECT_NE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt), firstKey);
