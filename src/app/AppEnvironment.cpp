@@ -55,7 +55,9 @@
 #include "platform/AccessKeys.h"
 #include "text/Edition.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <QStandardPaths>
@@ -354,7 +356,15 @@ AppEnvironment::Machine AppEnvironment::thisMachine()
     machine.accessibility = createDesktopAccessibility(machine.platform.clipboard.get());
     machine.windowSystem = createWindowSystem();
     machine.inputMonitor = createGlobalInputMonitor();
+    // The page-reading helper is installed beside the program.
+    machine.pdfPageReader = pdfPageReaderIn(QCoreApplication::applicationDirPath());
     return machine;
+}
+
+QString AppEnvironment::pdfPageReaderIn(const QString& folder)
+{
+    const QFileInfo helper(QDir(folder).filePath(QStringLiteral("corvane-pdf-text")));
+    return helper.isFile() && helper.isExecutable() ? helper.filePath() : QString();
 }
 
 AppEnvironment AppEnvironment::compose(Machine machine)
@@ -369,7 +379,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
     environment.launchWindowDelay = machine.launchWindowDelay;
-    environment.parsers = makeParsers(environment.platform, environment.defaults.get());
+    environment.parsers = makeParsers(environment.platform, environment.defaults.get(), machine.pdfPageReader);
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
@@ -431,12 +441,13 @@ void AppEnvironment::composeSpeech(QString modelFolder)
 }
 
 std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(
-    const PlatformServices& platform, const UserDefaults* defaults)
+    const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader)
 {
     ParserServices services;
     services.recognizer = platform.textRecognizer;
     services.speech = platform.speech;
     services.alerts = platform.alerts.get();
+    services.pdfPageReader = std::move(pdfPageReader);
     services.web.http = std::make_shared<HttpClient>();
     services.web.pages = std::make_shared<DirectPageFetcher>();
     services.web.secrets = platform.secrets;

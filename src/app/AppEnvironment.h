@@ -92,8 +92,10 @@ struct AppEnvironment
     /// that do not follow selections.
     std::shared_ptr<GlobalInputMonitor> inputMonitor;
 
-    /// The parsers over the platform's text recognition, speech and alerts.
-    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform, const UserDefaults* defaults);
+    /// The parsers over the platform's text recognition, speech and alerts; long PDFs are read with
+    /// the help of `pdfPageReader` when it is given.
+    static std::shared_ptr<ParserDispatch> makeParsers(
+        const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader = QString());
 
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.
@@ -249,6 +251,9 @@ struct AppEnvironment
         QStringList offlinePluginPaths;
         /// The processor and memory facts the on-device runtime decides by; absent: this machine's.
         std::function<DeviceFacts()> deviceFacts;
+        /// The PDF page-reading helper program (`PdfReadOptions::pageReader`); empty: every page of a
+        /// PDF is read in the program's own process.
+        QString pdfPageReader;
     };
 
     /// The program: every service built in its fixed order over `machine`. `main()` and the
@@ -258,6 +263,10 @@ struct AppEnvironment
     /// This machine: settings and the synced store in the user's configuration folder, the Linux
     /// platform layers, the public services.
     static Machine thisMachine();
+
+    /// The PDF page-reading helper ("corvane-pdf-text") in `folder`, or empty when it is not there or
+    /// may not be run.
+    static QString pdfPageReaderIn(const QString& folder);
 
     /// `compose(thisMachine())`.
     static AppEnvironment makeDefault();

@@ -210,6 +210,7 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
         PdfReadOptions options;
         options.password = std::move(pdfPassword);
         options.recognizer = m_services.recognizer.get();
+        options.pageReader = m_services.pdfPageReader;
         return readPdf(path, options);
     }
     case FileFormat::Audio:

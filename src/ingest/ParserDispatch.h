@@ -75,6 +75,8 @@ struct ParserServices
     /// one argument and writes the text to its standard output. No shell is involved.
     QString docConverter = QStringLiteral("antiword");
     std::chrono::milliseconds converterTimeout { 30000 };
+    /// The PDF page-reading helper (`PdfReadOptions::pageReader`); empty reads every page here.
+    QString pdfPageReader;
     ArchiveCaps archiveCaps;
     /// Files of text formats (plain, Markdown, CSV, JSON, RTF, e-mail) larger than this are refused.
     qint64 maxTextFileBytes = 64LL * 1024 * 1024;

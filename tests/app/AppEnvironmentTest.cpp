@@ -501,9 +501,10 @@ namespace corvane {
 namespace {
 
 /// The program as `main()` composes it, over a temporary home and the platform doubles.
-AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl())
+AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl(), QString pdfPageReader = QString())
 {
     AppEnvironment::Machine machine;
+    machine.pdfPageReader = std::move(pdfPageReader);
     if (servicesBase.isValid()) {
         machine.embeddingEndpoints.openAIBase = servicesBase;
     }
@@ -519,6 +520,23 @@ AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl())
             } });
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return AppEnvironment::compose(std::move(machine));
+}
+
+TEST(AppEnvironment, TheProgramsParsersReadLongPdfsWithTheHelperBesideTheProgram)
+{
+    const QString built = QStringLiteral(CORVANE_PDF_PAGE_READER);
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(QFileInfo(built).path()), built);
+    QTemporaryDir folder;
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(folder.path()), QString()) << "no helper there";
+    QFile notRunnable(folder.filePath(QStringLiteral("corvane-pdf-text")));
+    ASSERT_TRUE(notRunnable.open(QIODevice::WriteOnly));
+    notRunnable.close();
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(folder.path()), QString()) << "a helper that may not be run";
+
+    QTemporaryDir home;
+    const AppEnvironment environment = composedAt(home, QUrl(), built);
+    ASSERT_TRUE(environment.parsers);
+    EXPECT_EQ(environment.parsers->services().pdfPageReader, built);
 }
 
 TEST(AppEnvironment, TheComposedBrainContextWaitsOnlyForTheBrainWhoseIndexARunIsRewriting)
