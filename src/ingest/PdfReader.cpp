@@ -125,26 +125,31 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     // Each reader writes its own pages through this one pointer; the list is not touched meanwhile.
     PdfPageText* out = pages.data();
     // Pages are read in ranges side by side, each range through a document of its own (a document
-    // is not shared between threads); the first range is read here. Poppler looks fonts up and
-    // converts each word's text under locks its whole process shares, so threads of one process
-    // stop gaining past two; the helper reads the other ranges in processes of their own.
+    // is not shared between threads). Poppler looks fonts up and converts each word's text under
+    // locks its whole process shares, so threads of one process stop gaining past two: with the
+    // helper, every range of a long document is read in a process of its own, and this thread
+    // only waits for the first.
     const int ranges
         = std::clamp(count / pagesPerRange, 1, options.pageRanges > 0 ? options.pageRanges : rangeThreads());
     const int span = (count + ranges - 1) / std::max(1, ranges);
+    const bool elsewhere = ranges > 1 && !options.pageReader.isEmpty();
     std::vector<std::thread> readers;
     for (int r = 1; r < ranges; ++r) {
-        readers.emplace_back([&path, &options, out, first = r * span, last = std::min(count, (r + 1) * span)] {
-            if (!options.pageReader.isEmpty()
-                && readPagesElsewhere(options.pageReader, path, options.password, first, last, out)) {
-                return;
-            }
-            std::unique_ptr<poppler::document> own = openPdfDocument(path);
-            if (own && unlockPdf(*own, options.password)) {
-                readPdfPageBlocks(*own, first, last, out);
-            }
-        });
+        readers.emplace_back(
+            [&path, &options, elsewhere, out, first = r * span, last = std::min(count, (r + 1) * span)] {
+                if (elsewhere && readPagesElsewhere(options.pageReader, path, options.password, first, last, out)) {
+                    return;
+                }
+                std::unique_ptr<poppler::document> own = openPdfDocument(path);
+                if (own && unlockPdf(*own, options.password)) {
+                    readPdfPageBlocks(*own, first, last, out);
+                }
+            });
     }
-    readPdfPageBlocks(*document, 0, std::min(count, span), out);
+    const int firstEnd = std::min(count, span);
+    if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options.password, 0, firstEnd, out)) {
+        readPdfPageBlocks(*document, 0, firstEnd, out);
+    }
     for (std::thread& reader : readers) {
         reader.join();
     }

@@ -90,14 +90,14 @@ TEST_F(PdfPageReaderTest, ALongDocumentReadsTheSameWhateverTheHelperDoes)
     };
     const QList<Case> cases {
         { "the helper",
-            script(QStringLiteral("reader.sh"), helper + QStringLiteral("\necho exit $? >> '%1'").arg(logPath())), 2 },
+            script(QStringLiteral("reader.sh"), helper + QStringLiteral("\necho exit $? >> '%1'").arg(logPath())), 3 },
         { "no helper there", dir.filePath(QStringLiteral("absent/corvane-pdf-text")), 0 },
-        { "a helper that fails", script(QStringLiteral("fails.sh"), QStringLiteral("cat > /dev/null\nexit 1")), 2 },
+        { "a helper that fails", script(QStringLiteral("fails.sh"), QStringLiteral("cat > /dev/null\nexit 1")), 3 },
         { "a helper that crashes",
-            script(QStringLiteral("crashes.sh"), QStringLiteral("cat > /dev/null\nkill -SEGV $$")), 2 },
-        { "a helper that echoes its request", script(QStringLiteral("echoes.sh"), QStringLiteral("exec cat")), 2 },
+            script(QStringLiteral("crashes.sh"), QStringLiteral("cat > /dev/null\nkill -SEGV $$")), 3 },
+        { "a helper that echoes its request", script(QStringLiteral("echoes.sh"), QStringLiteral("exec cat")), 3 },
         { "a helper that stops halfway", script(QStringLiteral("cut.sh"), helper + QStringLiteral(" | head -c 3000")),
-            2 },
+            3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,12 +115,13 @@ TEST_F(PdfPageReaderTest, ALongDocumentReadsTheSameWhateverTheHelperDoes)
     options.pageRanges = 3;
     options.pageReader = cases[0].program;
     EXPECT_EQ(readPdf(longPath(), options).text.toStdString(), reference.text.toStdString());
-    EXPECT_EQ(logged("exit 0"), 2) << "the helper itself read its ranges";
+    EXPECT_EQ(logged("exit 0"), 3) << "the helper itself read every range";
 }
 
 TEST_F(PdfPageReaderTest, TheHelpersPagesTakeTheirPlacesInTheDocument)
 {
-    // Two ranges of 75 pages: this process reads pages 1–38, the helper 39–75.
+    // Two ranges of 75 pages, both asked of the helper; it answers only for pages 39–75, so pages
+    // 1–38 are read here.
     QList<PdfPageText> served(75);
     for (int i = 38; i < 75; ++i) {
         served[i].blocks.append(
@@ -137,7 +138,7 @@ TEST_F(PdfPageReaderTest, TheHelpersPagesTakeTheirPlacesInTheDocument)
     const ParseOutcome outcome = readPdf(longPath(), options);
     ASSERT_TRUE(outcome.parsed());
     const QString& text = outcome.text;
-    EXPECT_EQ(logged("run"), 1);
+    EXPECT_EQ(logged("run"), 2);
     EXPECT_TRUE(text.contains(u"# Chapter 38\n"));
     EXPECT_FALSE(text.contains(u"# Chapter 39\n"));
     EXPECT_LT(text.indexOf(u"# Chapter 38\n"), text.indexOf(u"Served page 39\n"));
