@@ -79,7 +79,9 @@ TEST_F(PdfPageReaderTest, ALongDocumentReadsTheSameWhateverTheHelperDoes)
     ASSERT_TRUE(text.contains(u"# Chapter 1\n") && text.contains(u"# Chapter 75\n"));
     EXPECT_LT(text.indexOf(u"# Chapter 30\n"), text.indexOf(u"# Chapter 60\n"));
     EXPECT_TRUE(text.contains(u"## 75.1 Costs\n")) << "numbered bold headings are kept";
-    EXPECT_TRUE(text.contains(u"\n75\t4.5\n")) << "table cells stay apart";
+    EXPECT_TRUE(text.contains(u"\nOslo\t75\n")) << "table cells stay apart";
+    EXPECT_TRUE(text.contains(u"\n### Notes in a font the file does not carry, page 75"))
+        << "a font the file names but does not carry still reads as bold";
 
     const QString helper = QStringLiteral("'%1'").arg(helperProgram);
     struct Case

@@ -34,6 +34,7 @@ QByteArray pageContent(int page)
         { "F1", 10, 212, 600, n },
         { "F1", 10, 352, 600, QStringLiteral("4.5") },
         { "F1", 10, 72, 574, QStringLiteral("- Fuel rose on page ") + n },
+        { "F4", 12, 72, 540, QStringLiteral("Notes in a font the file does not carry, page ") + n },
     };
     QByteArray content;
     for (const Line& line : lines) {
@@ -48,19 +49,21 @@ QByteArray pageContent(int page)
 
 QByteArray longPdf(int pages)
 {
-    // Objects: 1 catalog, 2 page tree, 3–5 fonts, then a content stream and a page per page.
-    QList<QByteArray> objects(5);
+    // Objects: 1 catalog, 2 page tree, 3–6 fonts, then a content stream and a page per page.
+    QList<QByteArray> objects(6);
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     objects[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
     objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>";
     objects[4] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /Encoding /WinAnsiEncoding >>";
+    // A TrueType font named but not embedded, as office programs often leave them.
+    objects[5] = "<< /Type /Font /Subtype /TrueType /BaseFont /Georgia,Bold /Encoding /WinAnsiEncoding >>";
     QByteArray kids;
     for (int p = 0; p < pages; ++p) {
         const QByteArray content = pageContent(p);
         objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
         const qsizetype stream = objects.size();
         objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R /F2 4 "
-                       "0 R /F3 5 0 R >> >> /Contents "
+                       "0 R /F3 5 0 R /F4 6 0 R >> >> /Contents "
             + QByteArray::number(stream) + " 0 R >>");
         kids += QByteArray::number(objects.size()) + " 0 R ";
     }
