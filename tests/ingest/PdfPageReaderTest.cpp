@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <poppler-document.h>
@@ -177,6 +178,30 @@ TEST_F(PdfPageReaderTest, TheHelperUnlocksWithThePasswordItIsGivenAndNothingElse
         }
         QList<PdfPageText> there(1);
         ASSERT_TRUE(decodePdfPageReply(reply, 0, 1, there.data()));
+        EXPECT_EQ(describe(there[0].blocks).toStdString(), describe(here[0].blocks).toStdString());
+    }
+}
+
+// The helper reads with no system fonts; the documents the parser's golden texts come from read
+// there block for block, font for font, as they do here.
+TEST_F(PdfPageReaderTest, TheHelperProgramReadsTheGoldenDocumentsAsTheyReadHere)
+{
+    for (const char* name : { "report.pdf", "table.pdf", "scanned.pdf" }) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<poppler::document> document = openPdfDocument(fixture(name));
+        ASSERT_TRUE(document);
+        QList<PdfPageText> here(1);
+        readPdfPageBlocks(*document, 0, 1, here.data());
+
+        QProcess helper;
+        helper.start(helperProgram, QStringList());
+        ASSERT_TRUE(helper.waitForStarted(5000));
+        helper.write(encodePdfPageRequest({ fixture(name), std::nullopt, 0, 1 }));
+        helper.closeWriteChannel();
+        ASSERT_TRUE(helper.waitForFinished(30000));
+        EXPECT_EQ(helper.exitCode(), 0);
+        QList<PdfPageText> there(1);
+        ASSERT_TRUE(decodePdfPageReply(helper.readAllStandardOutput(), 0, 1, there.data()));
         EXPECT_EQ(describe(there[0].blocks).toStdString(), describe(here[0].blocks).toStdString());
     }
 }
