@@ -1,5 +1,6 @@
 #include "workflow/tools/WebSearchLogic.h"
 
+#include "ai/engine/WebSearch.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -60,7 +61,7 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
     }
     QList<std::pair<QString, QString>> pages;
     for (const QString& link : links) {
-        const std::optional<QUrl> url = WebToolLogic::webAddress(link);
+        const std::optional<QUrl> url = webPageAddress(link);
         if (!url) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "workflow/tools/YouTubeToolLogic.h"
 
+#include "ai/engine/WebSearch.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -33,7 +34,7 @@ QCoro::Task<QString> YouTubeToolLogic::readVideos(QString input, qint64 maxRows,
     QList<std::pair<QString, QString>> videos;
     for (const QString& line : WebToolLogic::getURLSAsArray(input, maxRows)) {
         // The lines may come from another agent: only web addresses are read.
-        const std::optional<QUrl> url = WebToolLogic::webAddress(line);
+        const std::optional<QUrl> url = webPageAddress(line);
         if (!url) {
             videos.append({ line, WebToolLogic::fetchError });
             continue;
