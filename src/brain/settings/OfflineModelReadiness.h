@@ -93,7 +93,6 @@ public:
     /// Only the three passing states reach this text.
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
-    const OfflineReadinessTexts& texts() const { return m_texts; }
 
     static const QString runtimeUnavailableText;
     /// The brain-screen check of a brain indexed by the on-device model `brainModel` (its id).
