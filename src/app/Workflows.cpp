@@ -85,9 +85,9 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     if (std::shared_ptr<HttpClient> http = m_environment.http) {
         std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
         std::shared_ptr<ProviderRedactor> redactor = m_environment.redactor;
-        tools.searchWeb = [http, defaults, redactor](QString query, CancelToken) {
+        tools.searchWeb = [http, defaults, redactor](QString query, QString site, CancelToken) {
             return searchLinksRedacted(
-                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
+                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query), std::move(site));
         };
     }
     if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {

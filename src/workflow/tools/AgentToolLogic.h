@@ -92,8 +92,9 @@ struct ToolServices
     /// Reads a document into text through the program's parsers (an empty text: nothing found);
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
-    /// The links of the web search engine's hits for `query`, in the order of its results page.
-    std::function<QCoro::Task<Result<QStringList>>(QString query, CancelToken)> searchWeb;
+    /// The links of the web search engine's hits for `query`, in the order of its results page;
+    /// `site`, when not empty, restricts the search to one site and is sent as given.
+    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, CancelToken)> searchWeb;
     /// What the export tool's exporters are made with (the chat export's; its folder empty: no
     /// export can be written).
     chat::ExportEnvironment exports;

@@ -47,7 +47,8 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
     const qint64 wanted
         = std::clamp<qint64>(configInt(configuration, QStringLiteral("maxArticles")).value_or(3), 0, maxArticlesCap);
 
-    auto searching = m_services.searchWeb(searchQuery(call.input, site), call.token);
+    // The site goes as configured: only the input is the user's words, which leave redacted.
+    auto searching = m_services.searchWeb(searchQuery(call.input, QString()), site, call.token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

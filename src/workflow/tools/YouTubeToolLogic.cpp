@@ -15,13 +15,13 @@ QString YouTubeToolLogic::getVideoData(const QList<std::pair<QString, QString>>&
     return content;
 }
 
-QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(QString query, CancelToken token)
+QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(QString query, QString site, CancelToken token)
 {
     if (!m_services.searchWeb) {
         co_return agentToolError(
             AgentToolErrorKind::toolUnavailable, QStringLiteral("Web search is not available in this version."));
     }
-    auto searching = m_services.searchWeb(std::move(query), token);
+    auto searching = m_services.searchWeb(std::move(query), std::move(site), token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
@@ -51,8 +51,7 @@ QCoro::Task<Result<ToolResult>> YouTubeToolLogic::execute(ToolCall call)
     QStringList texts;
     for (const AgentAction& action : call.agent.actions) {
         if (action.type == ActionType::search) {
-            auto searching = searchVideos(
-                call.input + QStringLiteral(" site:") + m_services.videoHost + QStringLiteral("/watch"), call.token);
+            auto searching = searchVideos(call.input, m_services.videoHost + QStringLiteral("/watch"), call.token);
             Result<QString> links = co_await std::move(searching);
             if (!links) {
                 co_return links.error();

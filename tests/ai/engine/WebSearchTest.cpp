@@ -1,10 +1,12 @@
 #include "ai/engine/WebSearch.h"
+#include "../ProgramRedaction.h"
 #include "../ProviderTestSupport.h"
 #include "ai/engine/WebContext.h"
 #include "ai/provider/ConversationRedaction.h"
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
 #include "index/segments/TokenEstimate.h"
+#include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdDouble.h"
 
 #include "support/AsyncTestSupport.h"
@@ -418,6 +420,26 @@ TEST_F(WebSearchTest, TheToolsSearchLeadsToThePagesAndGivesTheNamesBack)
 
     EXPECT_FALSE(awaitResult(searchWebRedacted(&http, settings(), nullptr, QStringLiteral("Alice"))).ok());
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/html")).size(), 1u) << "nothing sent without the redaction";
+}
+
+// With the program's own redaction, which takes a site for a link: a workflow's video search and its
+// site restriction reach the engine as written, the user's words with their placeholders.
+TEST_F(WebSearchTest, AWorkflowsSiteRestrictionReachesTheEngineAsWritten)
+{
+    QTemporaryDir maps;
+    ProgramRedaction program(maps.path(), 16, std::make_shared<PatternDataDetector>());
+    server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
+    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
+    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), program.redactor.get());
+
+    const Result<QStringList> links = awaitResult(searchLinksRedacted(
+        client, redaction, settings(), QStringLiteral("talks by Alice"), QStringLiteral("www.youtube.com/watch")));
+    ASSERT_TRUE(links.ok()) << links.error().message().toStdString();
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(sent.contains(QStringLiteral("talks by PERSON_1 site:www.youtube.com/watch"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Alice"))) << sent.toStdString();
 }
 
 TEST_F(WebSearchTest, AFailedSearchGivesAnEmptyContext)
