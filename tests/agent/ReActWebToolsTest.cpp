@@ -131,6 +131,22 @@ TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
     EXPECT_EQ(pageRequests(), 0);
 }
 
+// The settings are read at each turn: a host typed there after launch is read, though the reader was
+// made before.
+TEST_F(ReActWebTools, AHostTypedInTheSettingsIsRead)
+{
+    server.on("GET", u"/page"_s, page("The library opens at nine and closes at five on weekdays."));
+    const QString local = server.url(u"/page"_s).toString();
+    WebSearchSettings settings;
+    settings.userTypedHosts = { server.baseUrl().host() };
+    ReActWebFetchTool tool(WebToolAccess::forChat(
+        http, settings, u"When does the library open?"_s, std::make_shared<WebPageBudget>(), CancelToken(), reader()));
+    auto result = async_test::awaitResult(tool.run(u"{\"urls\": [\""_s + local + u"\"]}"_s));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result->content.contains(u"The library opens at nine"_s)) << result->content.toStdString();
+    EXPECT_EQ(pageRequests(), 1);
+}
+
 TEST_F(ReActWebTools, ReadsTenPagesAtMost)
 {
     server.on("GET", u"/page"_s, page("Some readable text for the page, long enough to count as content here."));

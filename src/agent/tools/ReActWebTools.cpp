@@ -70,8 +70,8 @@ QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringLis
     if (!reader || !address) {
         co_return QString();
     }
-    // An address whose host the user typed in this chat may be on this computer; where it
-    // redirects, and every other address, passes the guard as outside text.
+    // An address whose host the user typed (in this chat or in the settings) may be on this
+    // computer; where it redirects, and every other address, passes the guard as outside text.
     const WebAddressOrigin origin
         = typedHosts.contains(address->host().toLower()) ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
     auto reading = readWebPage(std::move(reader), *address, origin);
@@ -117,7 +117,13 @@ WebToolAccess WebToolAccess::forChat(HttpClient& http, WebSearchSettings setting
     if (pages) {
         access.pages = std::move(pages);
     }
-    const QStringList typed = typedHosts(typedText);
+    // The settings are read at each turn, so a host typed there since launch counts too.
+    QStringList typed = typedHosts(typedText);
+    for (const QString& host : std::as_const(settings.userTypedHosts)) {
+        if (!typed.contains(host.toLower())) {
+            typed << host.toLower();
+        }
+    }
     access.fetchPage = [reader, typed](QString url) {
         return readPage(reader, typed, std::move(url));
     };
