@@ -788,8 +788,8 @@ chat::ViewModel& AppDelegate::chatSession()
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
     if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
-        services.offlineReadiness = std::make_shared<chat::ChatOfflineReadiness>(
-            offlineReadinessServices(offline, m_environment.platform.alerts.get()));
+        services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
+            offlineReadinessServices(offline, m_environment.platform.alerts.get()), OfflineReadinessTexts::chat());
     }
     if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
         services.defaultChatModel = [synced, defaults = m_environment.defaults] {

@@ -275,7 +275,7 @@ void ViewModel::onTapModelSettings(const ModelPreference& value)
 void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineChatModelReadiness(modelName),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(modelName, OfflineModelType::chat),
             QStringLiteral("Offline chat model check"));
     }
 }
@@ -283,7 +283,7 @@ void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineEmbeddingModelReadiness(modelName),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(modelName, OfflineModelType::embedding),
             QStringLiteral("Offline embedding model check"));
     }
 }

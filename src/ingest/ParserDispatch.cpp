@@ -338,6 +338,24 @@ ParseOutcome ParserDispatch::parseAudio(const QString& path) const
     return ParseOutcome::fromText(transcript.text);
 }
 
+QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin)
+{
+    const auto failure = [] {
+        return AppError(webParserErrorDomain, 1, errorFetchingContent);
+    };
+    // Only a web address: any other text would be read as a file on this computer.
+    const QString text = address.toString();
+    if (!parsers || !isWebAddress(text)) {
+        co_return failure();
+    }
+    auto reading = parsers->parseFiles({ text }, ParseMode::Background, origin);
+    const QList<ParsedFile> read = co_await std::move(reading);
+    if (read.isEmpty() || !read.first().outcome.parsed()) {
+        co_return failure();
+    }
+    co_return read.first().outcome.text;
+}
+
 QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode, WebAddressOrigin origin)
 {
     std::shared_ptr<ParseScheduler> scheduler = m_services.scheduler;

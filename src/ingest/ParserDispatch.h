@@ -134,4 +134,11 @@ private:
     ParserServices m_services;
 };
 
+/// One web address's text through the web reader, as the agent's and the workflows' web tools read
+/// a page: a video's transcript, a document's text or a page's readable text. Every fetch passes
+/// the outside-address guard of `origin`. Fails with "Error fetching content" when no road gave
+/// text. GUI thread.
+QCoro::Task<Result<QString>> readWebPage(
+    std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin = WebAddressOrigin::outside);
+
 } // namespace corvane

@@ -17,14 +17,88 @@ AlertQuestion informational(QString title, QString message, QStringList buttons)
     return AlertQuestion { std::move(title), std::move(message), std::move(buttons), AlertStyle::Informational };
 }
 
+QString chatDownloadText(const OfflineModel& model, OfflineModelType type)
+{
+    return QStringLiteral("The ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ") + quote
+        + model.name + quote + QStringLiteral(" needs to be downloaded and started.\n\nThis model is approximately ")
+        + OfflineModelReadiness::sizeText(model.fileSizeBytes)
+        + QStringLiteral(" and will be downloaded to your local machine.\n\nYou can monitor the progress in "
+                         "Preferences → Offline tab.");
+}
+
+QString chatInProgressText(const QString& name, OfflineModelType type, OfflineModelState state)
+{
+    // The chat keeps the label's three dots, so its full stop makes a fourth.
+    const QString waitFor = type == OfflineModelType::chat ? QStringLiteral("starting a chat.")
+                                                           : QStringLiteral("using this brain for search.");
+    return QStringLiteral("The ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ") + quote + name
+        + quote + QStringLiteral(" is currently ") + offlineModelState::displayName(state).toLower()
+        + QStringLiteral(".\n\nYou can check the progress in Preferences → Offline tab.\n\nPlease wait for the "
+                         "process to complete before ")
+        + waitFor;
+}
+
+QString chatLoadFailedText(const QString& name, OfflineModelType type)
+{
+    return QStringLiteral("Failed to load the ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ")
+        + quote + name + quote
+        + QStringLiteral(".\n\nFailed to load the embedding model. Please try again or check Preferences → Offline "
+                         "tab.");
+}
+
+QString byKind(OfflineModelType type, const char* chat, const char* embedding)
+{
+    return QString::fromUtf8(type == OfflineModelType::chat ? chat : embedding);
+}
+
 } // namespace offline_readiness_detail
 
 using namespace offline_readiness_detail;
 
+OfflineReadinessTexts OfflineReadinessTexts::brainSettings()
+{
+    OfflineReadinessTexts texts;
+    texts.downloadTitle = [](OfflineModelType) {
+        return QStringLiteral("Offline Model Required");
+    };
+    texts.downloadText = &OfflineModelReadiness::downloadAlertText;
+    texts.inProgressTitle = [](OfflineModelType) {
+        return QStringLiteral("Model In Progress");
+    };
+    texts.inProgressText = &OfflineModelReadiness::inProgressText;
+    texts.loadFailedTitle = [](OfflineModelType) {
+        return QStringLiteral("Model Loading Failed");
+    };
+    texts.loadFailedText = &OfflineModelReadiness::loadFailedText;
+    return texts;
+}
+
+OfflineReadinessTexts OfflineReadinessTexts::chat()
+{
+    OfflineReadinessTexts texts;
+    texts.downloadTitle = [](OfflineModelType type) {
+        return byKind(type, "Offline Model Required", "Offline Embedding Model Required");
+    };
+    texts.downloadText = &chatDownloadText;
+    texts.inProgressTitle = [](OfflineModelType type) {
+        return byKind(type, "Model In Progress", "Embedding Model In Progress");
+    };
+    texts.inProgressText = &chatInProgressText;
+    texts.loadFailedTitle = [](OfflineModelType type) {
+        return byKind(type, "Model Loading Failed", "Embedding Model Loading Failed");
+    };
+    texts.loadFailedText = &chatLoadFailedText;
+    texts.namesTheEntry = false;
+    texts.loadsAfterDownload = true;
+    texts.loadsDownloadedChatModel = false;
+    return texts;
+}
+
 const QString OfflineModelReadiness::downloadButton = QStringLiteral("Download & Start");
 
-OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services)
+OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services, OfflineReadinessTexts texts)
     : m_services(std::move(services))
+    , m_texts(std::move(texts))
 { }
 
 QString OfflineModelReadiness::kindWord(OfflineModelType type)
@@ -177,6 +251,7 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
         print(QStringLiteral("Model ") + modelName + QStringLiteral(" not found in offline model configuration"));
         co_return;
     }
+    const QString shownName = m_texts.namesTheEntry ? modelName : found->name;
     const OfflineModelState state
         = m_services.getState ? m_services.getState(found->id) : OfflineModelState::notDownloaded;
     switch (state) {
@@ -188,13 +263,13 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
         co_return;
     }
     case OfflineModelState::downloaded: {
-        if (!m_services.loadModel) {
+        if (!m_services.loadModel || (modelType == OfflineModelType::chat && !m_texts.loadsDownloadedChatModel)) {
             co_return;
         }
         auto loading = m_services.loadModel(*found);
         const bool loaded = co_await std::move(loading);
         if (!loaded) {
-            auto telling = showModelLoadingAlert(modelName, modelType, true);
+            auto telling = showModelLoadingAlert(shownName, modelType, true);
             co_await std::move(telling);
         }
         co_return;
@@ -205,7 +280,7 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
     case OfflineModelState::downloading:
     case OfflineModelState::compiling:
     case OfflineModelState::loading: {
-        auto telling = showModelInProgressAlert(modelName, modelType, state);
+        auto telling = showModelInProgressAlert(shownName, modelType, state);
         co_await std::move(telling);
         co_return;
     }
@@ -217,14 +292,18 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(OfflineModel mod
     if (!m_services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(informational(QStringLiteral("Offline Model Required"),
-        downloadAlertText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
+    auto asking = m_services.alerts->ask(informational(m_texts.downloadTitle(modelType),
+        m_texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
     if (m_services.downloadModel) {
         m_services.downloadModel(model);
+    }
+    if (m_texts.loadsAfterDownload && m_services.loadModel) {
+        auto loading = m_services.loadModel(model);
+        co_await std::move(loading);
     }
     auto telling = showModelDownloadInProgressAlert(model.name, modelType);
     co_await std::move(telling);
@@ -246,8 +325,8 @@ QCoro::Task<void> OfflineModelReadiness::showModelInProgressAlert(
     if (!m_services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(informational(
-        QStringLiteral("Model In Progress"), inProgressText(modelName, modelType, state), { QStringLiteral("OK") }));
+    auto asking = m_services.alerts->ask(informational(m_texts.inProgressTitle(modelType),
+        m_texts.inProgressText(modelName, modelType, state), { QStringLiteral("OK") }));
     co_await std::move(asking);
 }
 
@@ -258,8 +337,8 @@ QCoro::Task<void> OfflineModelReadiness::showModelLoadingAlert(
     if (!m_services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(AlertQuestion { QStringLiteral("Model Loading Failed"),
-        loadFailedText(modelName, modelType), { QStringLiteral("OK") }, AlertStyle::Critical });
+    auto asking = m_services.alerts->ask(AlertQuestion { m_texts.loadFailedTitle(modelType),
+        m_texts.loadFailedText(modelName, modelType), { QStringLiteral("OK") }, AlertStyle::Critical });
     co_await std::move(asking);
 }
 

@@ -46,14 +46,41 @@ struct EmbeddingReadiness
     std::optional<OfflineModel> model;
 };
 
-/// Makes an on-device model chosen for a brain usable: a model that is not on this computer, or
-/// whose preparation failed, is offered for download with its size; a downloaded one is loaded;
-/// one still downloading, compiling or loading is explained. The choice itself never waits for
-/// any of it. GUI thread.
+/// What one screen's readiness alerts say. The brain screens and the chat word their alerts
+/// differently, and differ in three steps, so each hands its own to the one readiness check.
+struct OfflineReadinessTexts
+{
+    std::function<QString(OfflineModelType)> downloadTitle;
+    std::function<QString(const OfflineModel&, OfflineModelType)> downloadText;
+    std::function<QString(OfflineModelType)> inProgressTitle;
+    /// Only the three passing states reach this text.
+    std::function<QString(const QString& name, OfflineModelType, OfflineModelState)> inProgressText;
+    std::function<QString(OfflineModelType)> loadFailedTitle;
+    std::function<QString(const QString& name, OfflineModelType)> loadFailedText;
+    /// The in-progress and load-failure alerts name the model as the caller wrote it (id or name);
+    /// otherwise by its catalogue name.
+    bool namesTheEntry = true;
+    /// An accepted download also loads the model before the download-started alert.
+    bool loadsAfterDownload = false;
+    /// A downloaded chat model is loaded by the check (a downloaded indexing model always is).
+    bool loadsDownloadedChatModel = true;
+
+    /// The brain screens' model pickers.
+    static OfflineReadinessTexts brainSettings();
+    /// The chat, before it talks to an on-device chat model or searches a brain indexed by one; a
+    /// downloaded chat model is left for the chat to load when it first answers.
+    static OfflineReadinessTexts chat();
+};
+
+/// Makes an on-device model chosen for a brain or a chat usable: a model that is not on this
+/// computer, or whose preparation failed, is offered for download with its size; a downloaded one
+/// is loaded; one still downloading, compiling or loading is explained, in the words of the screen
+/// that asks. The choice itself never waits for any of it. GUI thread.
 class OfflineModelReadiness
 {
 public:
-    explicit OfflineModelReadiness(OfflineModelReadinessServices services);
+    explicit OfflineModelReadiness(
+        OfflineModelReadinessServices services, OfflineReadinessTexts texts = OfflineReadinessTexts::brainSettings());
 
     static const QString downloadButton;
 
@@ -90,6 +117,7 @@ public:
 
 private:
     OfflineModelReadinessServices m_services;
+    OfflineReadinessTexts m_texts;
     QSet<QString> m_offered;
 };
 
