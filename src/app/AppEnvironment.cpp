@@ -346,6 +346,48 @@ void AppEnvironment::composeRetrieval(
     brainContext = std::make_shared<BrainContextService>(std::move(services));
 }
 
+QStringList AppEnvironment::missingServices() const
+{
+    const std::pair<bool, const char*> required[] = {
+        { bool(defaults), "user defaults" },
+        { bool(synced), "synced store" },
+        { bool(notifications), "notification centre" },
+        { bool(fileModifications), "file-modification list" },
+        { bool(parsers), "document parsers" },
+        { bool(http), "HTTP client" },
+        { bool(redactor) && bool(piiRedactor) && bool(redactionSettings) && bool(redactionBrains)
+                && bool(redactionStats),
+            "redaction" },
+        { bool(providers) && bool(providerFactory), "AI providers" },
+        { bool(providerHealth), "provider checks" },
+        { bool(sharedProviders), "shared providers" },
+        { bool(modelCatalogue), "model catalogue" },
+        { bool(offline), "on-device runtime" },
+        { bool(writingHost), "writing host" },
+        { bool(webSearch), "web search" },
+        { bool(brainPaths), "brain folders" },
+        { indexing && indexing->hub && indexing->parsers, "indexing pipeline" },
+        { bool(integrationSources), "connected sources" },
+        { bool(brainContext) && bool(retrieval) && bool(queryClassifier), "brain context" },
+        { bool(aiEntries), "writing entries" },
+        { bool(platform.secrets), "secret store" },
+        { bool(platform.clipboard), "clipboard" },
+        { bool(platform.alerts), "alerts" },
+        { bool(platform.clock), "clock" },
+        { bool(platform.analytics), "analytics" },
+        { bool(platform.notifications), "desktop notifications" },
+        { bool(platform.loginItem), "login item" },
+        { bool(platform.crashReporter), "crash reports" },
+    };
+    QStringList missing;
+    for (const auto& [present, name] : required) {
+        if (!present) {
+            missing.append(QString::fromLatin1(name));
+        }
+    }
+    return missing;
+}
+
 AppEnvironment::Machine AppEnvironment::thisMachine()
 {
     Machine machine;

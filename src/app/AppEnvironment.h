@@ -256,6 +256,13 @@ struct AppEnvironment
         std::function<DeviceFacts()> deviceFacts;
     };
 
+    /// The services the program cannot run without that this environment lacks, by name ("HTTP
+    /// client", "brain context", ...). `compose` leaves none out. Absent by design, and so not
+    /// listed: the system-wide shortcuts (Wayland), the window system, the synthetic keys, the
+    /// accessibility layer and the pointer monitor (desktops that offer none), the file chooser
+    /// (set by the window layer) and the brain folders of an earlier version.
+    QStringList missingServices() const;
+
     /// The program: every service built in its fixed order over `machine`. `main()` and the
     /// end-to-end tests both build it here.
     static AppEnvironment compose(Machine machine);

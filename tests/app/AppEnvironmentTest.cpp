@@ -85,16 +85,14 @@ TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEditio
         test::ScriptedResponse::json(R"([{"providerName":"Claude","providerEndPointURL":"","models":[
             {"modelName":"claude-haiku","modelID":"h","modelMaxToken":1,"contextToken":2,"isChatModel":true}]}])"));
 
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
-    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
+    AppEnvironment::Machine machine
+        = test::machineOverHome(folder, makeTestPlatformServices().services, server.baseUrl());
+    machine.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
+    machine.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
         ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-5-mini") }.toJson());
-    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
+    machine.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
         ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }.toJson());
-    environment.platform = makeTestPlatformServices().services;
-    environment.composeAIServices();
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     const std::shared_ptr<DynamicAIVM> catalogue = environment.modelCatalogue;
     const std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
 
@@ -322,50 +320,81 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     EXPECT_TRUE(withBrain[2].body.contains("Answer as the notes say.")) << withBrain[2].body.toStdString();
 }
 
-// The one writing host is required: a program composed without it stops before it opens anything.
-TEST(AppEnvironment, AProgramComposedWithoutItsWritingHostDoesNotStart)
+// Every service the program needs is required: a program composed without one says which and
+// stops before it opens anything.
+TEST(AppEnvironment, AProgramComposedWithoutARequiredServiceDoesNotStart)
 {
-    QTemporaryDir folder;
-    AppEnvironment bare;
-    bare.defaults = UserDefaults::createTemporary();
-    bare.platform = makeTestPlatformServices().services;
-    bare.storeFolder = folder.filePath(QStringLiteral("stores"));
-    EXPECT_THROW(AppDelegate delegate(std::move(bare)), AppException);
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores")))) << "no store was opened";
+    struct Case
+    {
+        const char* missing;
+        std::function<void(AppEnvironment&)> leaveOut;
+    };
+    const Case cases[] = {
+        { "writing host",
+            [](AppEnvironment& e) {
+                e.writingHost.reset();
+            } },
+        { "synced store",
+            [](AppEnvironment& e) {
+                e.synced.reset();
+            } },
+        { "HTTP client",
+            [](AppEnvironment& e) {
+                e.http.reset();
+            } },
+        { "indexing pipeline",
+            [](AppEnvironment& e) {
+                e.indexing->hub.reset();
+            } },
+        { "brain context",
+            [](AppEnvironment& e) {
+                e.brainContext.reset();
+            } },
+        { "writing entries",
+            [](AppEnvironment& e) {
+                e.aiEntries.reset();
+            } },
+        { "on-device runtime",
+            [](AppEnvironment& e) {
+                e.offline.reset();
+            } },
+        { "desktop notifications",
+            [](AppEnvironment& e) {
+                e.platform.notifications.reset();
+            } },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        AppEnvironment environment
+            = test::composeOffline(test::machineOverHome(folder, makeTestPlatformServices().services));
+        ASSERT_TRUE(environment.missingServices().isEmpty()) << environment.missingServices().join(u',').toStdString();
+        c.leaveOut(environment);
+        try {
+            AppDelegate delegate(std::move(environment));
+            ADD_FAILURE() << "started without the " << c.missing;
+        } catch (const AppException& refused) {
+            EXPECT_EQ(refused.error().message(),
+                QStringLiteral("The program was composed without: %1.").arg(QString::fromUtf8(c.missing)));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores/BrainMessages.sqlite"))))
+            << "no store was opened without the " << c.missing;
+    }
 }
 
-TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
+// The launch registers the indexing hub and the brain folders, so every caller that resolves them
+// reaches the program's own.
+TEST(AppEnvironment, LaunchRegistersTheIndexingServices)
 {
     QTemporaryDir folder;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
     TestPlatformServices platform = makeTestPlatformServices();
-    environment.platform = platform.services;
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.brainPaths
-        = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
-    environment.parsers = AppEnvironment::makeParsers(environment.platform, nullptr);
-    environment.composeIndexing();
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppDelegate delegate(test::composeOffline(test::machineOverHome(folder, platform.services)));
     delegate.applicationDidFinishLaunching();
     Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
     ASSERT_TRUE(hub.ok());
     EXPECT_EQ(hub->get(), delegate.environment().indexing->hub.get()) << "every caller reaches the one lock";
-    EXPECT_TRUE(delegate.services().require<FilePathHub>().ok());
-    EXPECT_TRUE(platform.alerts->banners().isEmpty());
-
-    AppEnvironment bare;
-    bare.defaults = UserDefaults::createTemporary();
-    TestPlatformServices barePlatform = makeTestPlatformServices();
-    bare.platform = barePlatform.services;
-    bare.storeFolder = folder.filePath(QStringLiteral("bare"));
-    bare.composeWritingHost();
-    AppDelegate incomplete(std::move(bare));
-    incomplete.applicationDidFinishLaunching();
-    ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
-    EXPECT_EQ(barePlatform.alerts->banners().front().message, QStringLiteral("Dependency not registered: IndexingHub"));
+    Result<std::shared_ptr<FilePathHub>> paths = delegate.services().require<FilePathHub>();
+    ASSERT_TRUE(paths.ok());
+    EXPECT_EQ(paths->get(), delegate.environment().brainPaths.get());
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "store/Entities.h"
 #include "store/StoreStacks.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -46,8 +48,9 @@ public:
     }
 };
 
-// A main store that cannot be opened does not stop the launch: the user is told, the store stays
-// closed with nothing moved, and "Try Again" opens it once the cause is gone.
+// A main store that cannot be opened does not stop the launch: the user is told once for the stores
+// of that folder, they stay closed with nothing moved, and "Try Again" opens them once the cause
+// is gone.
 TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
 {
     QTemporaryDir dir;
@@ -71,13 +74,11 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
         QFile::remove(folder);
         return 0; // and again once it is gone
     };
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.platform.alerts = alerts;
-    environment.storeFolder = folder;
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    PlatformServices platform = makeTestPlatformServices().services;
+    platform.alerts = alerts;
+    AppEnvironment::Machine machine = test::machineOverHome(dir, std::move(platform));
+    machine.storeFolder = folder;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
     QSignalSpy launched(&delegate, &AppDelegate::didFinishLaunching);
 
     delegate.applicationDidFinishLaunching();
@@ -95,6 +96,7 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
     EXPECT_EQ(alerts->questions.at(0).buttons, (QStringList { QStringLiteral("Try Again"), QStringLiteral("OK") }));
     EXPECT_EQ(blockerWhileAsked, QByteArray("mine")) << "nothing was moved or removed while the store was closed";
     EXPECT_EQ(main.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+    EXPECT_TRUE(delegate.stores().chat().isLoaded()) << "the chat store, closed by the same cause, opened with it";
 }
 
 // The launch opens the chat store beside the main one; threads written through the session's
@@ -102,11 +104,9 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
 TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
 {
     QTemporaryDir dir;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = dir.path();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
+    machine.storeFolder = dir.path();
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 
@@ -124,11 +124,9 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
 TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
 {
     QTemporaryDir dir;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = dir.path();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
+    machine.storeFolder = dir.path();
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/factory/DynamicAIVM.h"
 #include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -42,6 +43,20 @@ inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, Platfo
     machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return machine;
+}
+
+/// As above for a test that serves nothing: every service's address is a local port that refuses.
+inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform)
+{
+    return machineOverHome(home, std::move(platform), QUrl(QStringLiteral("http://127.0.0.1:9")));
+}
+
+/// The program over `machine` with its model catalogue asked at a local port that refuses too (the
+/// catalogue's address is a setting), so a launch never reaches out of the machine.
+inline AppEnvironment composeOffline(AppEnvironment::Machine machine)
+{
+    machine.defaults->setValue(DynamicAIVM::addressKey, QStringLiteral("http://127.0.0.1:9/catalogue.json"));
+    return AppEnvironment::compose(std::move(machine));
 }
 
 /// The program as `main()` composes it over that machine.
