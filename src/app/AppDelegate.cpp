@@ -404,6 +404,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         makeWorkflows();
     }
     makeExports();
+    makeWriting();
     makeChat();
     makeOfflineOffers();
     makeDataSensitivity();
@@ -1384,7 +1385,6 @@ void AppDelegate::jobFinished()
     if (--m_pendingJobs == 0) {
         Q_EMIT launchJobsFinished();
     }
-    connectAIEntriesToStore();
 }
 
 namespace app_delegate_detail {
@@ -1398,12 +1398,10 @@ template<typename T> QList<T> rowsOf(ObjectStore* store)
 
 } // namespace app_delegate_detail
 
-void AppDelegate::connectAIEntriesToStore()
+void AppDelegate::makeWriting()
 {
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
-    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
-    entries.engine().setFindAlgo([](const QString& title) { return findAlgo(title); });
     entries.snippetSource = [main] {
         return app_delegate_detail::rowsOf<SnippetItem>(main);
     };

@@ -78,8 +78,9 @@ enum class ChatInputMode;
 /// event loop is up. Lives on the GUI thread for the whole process.
 ///
 /// It is built in one fixed order over a composed environment (see the constructor): the stores,
-/// the interface state, support, the stores' opening, workflows, exports, the chat, the offers of
-/// on-device models and the data sensitivity. What needs a main store that opened (snippets, the
+/// the interface state, support, the stores' opening, workflows, exports, the writing entries'
+/// store hooks, the chat, the offers of on-device models, the data sensitivity and the update
+/// checks. What needs a main store that opened (snippets, the
 /// brain controller, the menus) and the periodic work is made by the launch.
 class AppDelegate : public QObject
 {
@@ -320,6 +321,9 @@ private:
     /// Opens the main and chat stores; a store that cannot open has told the user.
     void openStores();
     void makeExports();
+    /// The writing and snippet entries read snippets, tones and brains from the main store (none
+    /// while it is closed).
+    void makeWriting();
     /// The chat's threads, its session and the composer's shared state, over the open stores.
     void makeChat();
     std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting();
@@ -346,8 +350,6 @@ private:
     /// What a brain controller is built over (the program's one, and the example brain's own).
     BrainViewModelServices brainControllerServices();
     std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator() const;
-    /// The writing and snippet entries read snippets, tones and brains from the main store.
-    void connectAIEntriesToStore();
     void startPeriodicWork();
     void makeDynamicMenus();
     /// Fills the known applications and starts following the front one.

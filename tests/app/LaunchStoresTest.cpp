@@ -2,6 +2,7 @@
 #include "chat/ViewModel.h"
 
 #include "chat/ChatThreads.h"
+#include "chat/composer/ChatInputModel.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "store/Entities.h"
@@ -117,6 +118,22 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
     ASSERT_TRUE(threads.ops().createTheards(QStringLiteral("No Name"), id, {}, {}).ok());
     EXPECT_EQ(threads.list().savedTheardCount(), 1);
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
+}
+
+// The chat is made with the program, before its launch and before anything asks for it: the stores
+// are open, the session works over the one set of threads, and the composer shares its state.
+TEST(LaunchStoresTest, TheChatIsMadeWithTheProgramOverItsOpenStores)
+{
+    QTemporaryDir dir;
+    AppDelegate delegate(test::composeOffline(test::machineOverHome(dir, makeTestPlatformServices().services)));
+    EXPECT_FALSE(delegate.hasFinishedLaunching());
+    EXPECT_TRUE(delegate.stores().main().isLoaded());
+    EXPECT_TRUE(delegate.stores().chat().isLoaded());
+    chat::ViewModel& session = delegate.chatSession();
+    EXPECT_EQ(&session.session(), &delegate.chatThreads().session());
+    EXPECT_EQ(&delegate.chatSession(), &session) << "one session for the program's life";
+    EXPECT_EQ(delegate.composerServices(chat::ChatInputMode::chatListNewConversation).session, &session);
+    ASSERT_NE(delegate.workflowStorage(), nullptr) << "the workflows of the open main store";
 }
 
 // The launch makes the chat session over those threads. Without any AI service set up a message

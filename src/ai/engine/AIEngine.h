@@ -127,11 +127,6 @@ public:
     ModelPreference defaultModelPreference() const;
 
     const AIEngineServices& services() const { return m_services; }
-    /// The table writing commands known only by their title are looked up in; the shell owns it.
-    void setFindAlgo(std::function<WritingAction(const QString& title)> findAlgo)
-    {
-        m_services.findAlgo = std::move(findAlgo);
-    }
     /// The text the last writing command worked on; the result windows' follow-ups start from it.
     const QString& currentPrompt() const { return m_currentPrompt; }
 

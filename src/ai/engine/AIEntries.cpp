@@ -1,4 +1,5 @@
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/WritingActions.h"
 #include "ai/factory/AIProviderFactory.h"
 
 #include "store/BrainRecords.h"
@@ -63,12 +64,9 @@ AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline)
     engine.tones = m_forwarders.get();
     engine.language = services.language;
     engine.host = services.host;
-    // The writing-action table belongs to the shell; until it supplies one, a command runs with
-    // its title alone.
+    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
     engine.findAlgo = [](const QString& title) {
-        WritingAction action;
-        action.title = title;
-        return action;
+        return findAlgo(title);
     };
     engine.completionEndpoints = services.completionEndpoints;
     engine.secrets = services.secrets;
