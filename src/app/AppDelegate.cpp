@@ -398,10 +398,11 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     makeInterfaceState();
     makeSupport();
     openStores();
-    // Workflows live in the main store's file: over a store that did not open they are not read
-    // or written (`workflowStorage` is null until the next launch).
+    // Workflows, snippets and the brain controller live in the main store: over a store that did
+    // not open they are not read or written, and stay absent until the next launch.
     if (m_stores->main().isLoaded()) {
         makeWorkflows();
+        makeBrains();
     }
     makeExports();
     makeWriting();
@@ -887,6 +888,14 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
 
 } // namespace app_delegate_detail
 
+void AppDelegate::makeBrains()
+{
+    m_snippets = std::make_unique<SnippetsManager>(m_stores->main());
+    m_snippets->snippetsFetch();
+    makeBrainController();
+    makeDynamicMenus();
+}
+
 void AppDelegate::makeBrainController()
 {
     BrainViewModelServices services = brainControllerServices();
@@ -1156,10 +1165,6 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         Q_EMIT launchJobsFinished();
         return;
     }
-    m_snippets = std::make_unique<SnippetsManager>(main);
-    m_snippets->snippetsFetch();
-    makeBrainController();
-    makeDynamicMenus();
 
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);

@@ -78,10 +78,10 @@ enum class ChatInputMode;
 /// event loop is up. Lives on the GUI thread for the whole process.
 ///
 /// It is built in one fixed order over a composed environment (see the constructor): the stores,
-/// the interface state, support, the stores' opening, workflows, exports, the writing entries'
-/// store hooks, the chat, the offers of on-device models, the data sensitivity and the update
-/// checks. What needs a main store that opened (snippets, the
-/// brain controller, the menus) and the periodic work is made by the launch.
+/// the interface state, support, the stores' opening, over a main store that opened the workflows
+/// and the brains (snippets, brain controller, menus), exports, the writing entries' store hooks,
+/// the chat, the offers of on-device models, the data sensitivity and the update checks. The
+/// launch runs the launch jobs and starts the periodic work.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -321,6 +321,9 @@ private:
     /// Opens the main and chat stores; a store that cannot open has told the user.
     void openStores();
     void makeExports();
+    /// Over a main store that opened: the snippets, the brain controller and the status menu's
+    /// tone, snippet, preset and brain lists.
+    void makeBrains();
     /// The writing and snippet entries read snippets, tones and brains from the main store (none
     /// while it is closed).
     void makeWriting();
