@@ -42,6 +42,7 @@ class QueryEmbedder;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
+class WebSearchForChat;
 class ChunkReranker;
 class FileTranscriber;
 class SerialLane;
@@ -174,15 +175,19 @@ struct AppEnvironment
     std::shared_ptr<ShellWritingHost> writingHost;
     /// The writing host over the platform and the desktop's layers; part of `composeAIServices`.
     void composeWritingHost();
-    /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
-    /// delegate fills their store hooks once the main store is open.
+    /// The web's results for a question, redacted before they leave: the "websearch" brain of the
+    /// brains' context service and of the writing entries. Part of `composeAIServices`.
+    std::shared_ptr<WebSearchForChat> webSearch;
+    /// The writing, snippet, web-search, brain-context and note entries over the AI layer and the
+    /// retrieval pipeline; the delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;
 
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
-    /// The entries over the AI layer; part of `composeAIServices`.
-    void composeAIEntries(std::chrono::milliseconds generationTimeout);
+    /// The entries over the AI layer, the brains' context service and the indexing hub: call after
+    /// `composeIndexing` and `composeRetrieval` (throws `AppException` when either is missing).
+    void composeAIEntries();
     /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
     void composeOfflineRuntime();
 
@@ -255,6 +260,13 @@ struct AppEnvironment
         /// PDF is read in the program's own process.
         QString pdfPageReader;
     };
+
+    /// The services the program cannot run without that this environment lacks, by name ("HTTP
+    /// client", "brain context", ...). `compose` leaves none out. Absent by design, and so not
+    /// listed: the system-wide shortcuts (Wayland), the window system, the synthetic keys, the
+    /// accessibility layer and the pointer monitor (desktops that offer none), the file chooser
+    /// (set by the window layer) and the brain folders of an earlier version.
+    QStringList missingServices() const;
 
     /// The program: every service built in its fixed order over `machine`. `main()` and the
     /// end-to-end tests both build it here.

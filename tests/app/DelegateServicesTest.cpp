@@ -8,6 +8,8 @@
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -119,13 +121,10 @@ TEST_F(AnalyticsProfileTest, SixBaseKeysAndOneKeyPerChosenFeatureModel)
 TEST_F(AnalyticsProfileTest, TheProfileIsSentOnlyWhileAnalyticsIsAllowed)
 {
     TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = defaults;
-    environment.synced = synced;
-    environment.platform = doubles.services;
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppEnvironment::Machine machine = test::machineOverHome(folder, doubles.services);
+    machine.defaults = defaults;
+    machine.synced = synced;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
 
     delegate.saveUserProfile();
     ASSERT_EQ(doubles.analytics->eventNames(), QStringList { QStringLiteral("$set") });
@@ -140,12 +139,9 @@ TEST(DelegateAutoSyncTest, TheScheduleFollowsTheGlobalSwitch)
 {
     QTemporaryDir folder;
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
-    AppEnvironment environment;
-    environment.defaults = defaults;
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = folder.path();
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppEnvironment::Machine machine = test::machineOverHome(folder, makeTestPlatformServices().services);
+    machine.defaults = defaults;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
     defaults->setValue(delegateServices::autoSyncDisableKey, true);
     delegate.scheduleAutoSync();
     EXPECT_FALSE(delegate.isAutoSyncScheduled());
