@@ -9,7 +9,6 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
-#include "brain/FolderStatuses.h"
 #include "brain/IndexingSessions.h"
 #include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
@@ -1039,9 +1038,6 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
-    if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
-        print("Folder states were not derived: ", derived.error());
-    }
     if (target->brainId) {
         invalidateBrainFileCount(*target->brainId);
     }
@@ -1649,30 +1645,6 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
         invalidateBrainFileCount(*target.brainId);
     }
     finish(problem);
-}
-
-Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
-{
-    const std::optional<BrainItemNew> brainRecord = storedBrain(objectId);
-    if (!brainRecord || !m_services.store) {
-        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
-    }
-    StoreContext& context = m_services.store->viewContext();
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brainRecord, roots);
-    if (!graph) {
-        return graph.error();
-    }
-    FolderStatuses::updateAllFolderStatuses(*graph, roots, QDateTime::currentDateTimeUtc());
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
-        context.rollback();
-        return committed;
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
 }
 
 Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)

@@ -543,9 +543,6 @@ public:
     /// The selected brain holds a row other than its "Main" root.
     bool selectedBrainHasContent() const;
 
-    /// Derives the states of the brain's folders from their files and saves them.
-    Result<void> refreshFolderStatuses(const QUuid& objectId);
-
     /// The provider of the on-device engine, and the name of the brain of general chats.
     static const QString onDeviceProviderName;
     static const QString defaultBrainName;
