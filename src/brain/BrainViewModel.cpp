@@ -1005,20 +1005,24 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     }
     request.askPasswordsFor = std::move(askPasswordsFor);
     std::optional<IndexingStartOutcome> collected;
-    // The rows are listed just before the run takes the lock, so the outcome is told from here,
-    // while the run itself goes on.
-    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected, &tell](
+    // The rows are added on the worker that loaded them, under the run's lock; the outcome is told
+    // from here once they are, while the run itself goes on.
+    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected](
                                BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
         const QList<QUuid> existing = roots;
         collected = addRows(brain, graph, roots);
-        tell(*collected);
         return brain_view_model_detail::mergeAddedRows(graph, existing, roots);
+    };
+    const auto prepared = [&collected, &tell] {
+        if (collected) {
+            tell(*collected);
+        }
     };
 
     QPointer<BrainViewModel> self(this);
     isLoading.set(true);
     brainIndexProgress.set(0.0);
-    auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare);
+    auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare, prepared);
     Result<IndexingReport> report = co_await std::move(run);
     if (!self) {
         co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));

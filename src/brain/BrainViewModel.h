@@ -565,7 +565,8 @@ private:
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
     /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
-    /// says whether anything can be indexed.
+    /// says whether anything can be indexed. Runs on a worker: it touches only what it captured,
+    /// the brain record and the tree.
     using AddRows
         = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.

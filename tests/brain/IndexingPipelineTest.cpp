@@ -24,6 +24,9 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 namespace corvane::indexing_pipeline_test {
 
@@ -471,6 +474,42 @@ TEST_F(IndexingPipelineTest, WhenTheLockIsFreedTheStoredRowsAlreadyAgreeWithTheB
     EXPECT_EQ(again->indexed, 0) << "the second run found the first run's files indexed";
     EXPECT_EQ(listed(readStoredRows(store, brain).indexed), listed(inTheBrain))
         << "the rows the second run saved agree with the brain";
+}
+
+} // namespace corvane::indexing_pipeline_test
+
+namespace corvane::indexing_pipeline_test {
+
+// Thousands of new rows are added on a worker, so the window stays live; whoever listens for the
+// outcome is told on the window's thread, before the run goes on.
+TEST_F(IndexingPipelineTest, TheRowsAreAddedOnAWorkerAndTheCallerIsToldOnItsOwnThread)
+{
+    ObjectStore store { mainStoreDefinition(), mainStoreProfile(), dir.filePath(QStringLiteral("stores")) };
+    BrainItemNew brain;
+    brain.name = QStringLiteral("Research!");
+    store.viewContext().insert(brain);
+    ASSERT_TRUE(store.viewContext().save().ok());
+    const QString folder = docs();
+    std::atomic<QThread*> addedOn = nullptr;
+    PrepareRoots addFolder = [folder, &addedOn](BrainFileGraph& rows, QList<QUuid>) -> QList<QUuid> {
+        addedOn = QThread::currentThread();
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        return { BrainFileHub::addLocalRows(rows, **entry, {}) };
+    };
+    QThread* toldOn = nullptr;
+    bool acquiredWhenTold = false;
+    const auto told = [&] {
+        toldOn = QThread::currentThread();
+        acquiredWhenTold = services.hub->isAcquired();
+    };
+    const IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+    Result<IndexingReport> report = awaitResult(indexStoredBrain(services, request, &store, brain, addFolder, told));
+    ASSERT_TRUE(report.ok()) << report.error().describe().toStdString();
+    EXPECT_EQ(report->indexed, 9);
+    ASSERT_NE(addedOn.load(), nullptr);
+    EXPECT_NE(addedOn.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(toldOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(acquiredWhenTold) << "the rows were added under the run's lock";
 }
 
 } // namespace corvane::indexing_pipeline_test

@@ -17,10 +17,13 @@ struct LoadedRows
     QList<QUuid> roots;
 };
 
-LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain)
+LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain, const PrepareRoots& prepare)
 {
     QList<QUuid> roots;
     Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
+    if (graph && prepare) {
+        roots = prepare(*graph, roots);
+    }
     return { std::move(graph), std::move(roots) };
 }
 
@@ -50,7 +53,7 @@ AppError storeClosed()
 } // namespace
 
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
-    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare)
+    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare, std::function<void()> prepared)
 {
     if (!store || !services.hub) {
         co_return storeClosed();
@@ -69,7 +72,7 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     // contexts of a worker's own (a context keeps to the thread that first uses it, and the pool
     // may give the save another), and the store tells the views of the save as of any save.
     std::shared_ptr<StoreContext> reading = store->newBackgroundContext();
-    auto loading = offload([reading, brain] { return loadRows(*reading, brain); });
+    auto loading = offload([reading, brain, prepare] { return loadRows(*reading, brain, prepare); });
     LoadedRows loaded = co_await std::move(loading);
     if (!store || !loaded.graph) {
         auto releasing = lease->releaseOffThread();
@@ -78,8 +81,8 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     }
     auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded.graph));
     QList<QUuid> roots = std::move(loaded.roots);
-    if (prepare) {
-        roots = prepare(*graph, roots);
+    if (prepared) {
+        prepared();
     }
     // The context is made here, on the store's thread; the run is over when the worker uses it, so
     // nothing else reads or changes the rows meanwhile.
