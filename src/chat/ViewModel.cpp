@@ -610,6 +610,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->names = names;
     run->filesDropped = fileDroped;
     run->fileFilter = fileFilterSeleced;
+    run->tokenSize = state.tokenSize;
     run->useAgenticMode = useAgenticMode;
     run->loadMessage = loadMessage;
     run->toSendText = text;
@@ -1042,6 +1043,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         BrainContextRequest request = brainContextRequestFor(run->brainKey,
             m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
             run->toSendText, run->fileFilter, run->model);
+        request.contextTokenSize = std::max(0, run->tokenSize);
         auto progress = std::make_shared<RAGProgressState>();
         m_ragProgressStates.insert(run->threadId, progress);
         request.progressDelegate = progress;

@@ -147,6 +147,8 @@ struct AnswerRun
     QStringList names;
     QStringList filesDropped;
     QStringList fileFilter;
+    /// The context size the thread asks for (its "Context Tokens"); 0 leaves it to the brain and the model.
+    int tokenSize = 0;
     bool useAgenticMode = false;
     bool loadMessage = false;
     /// The first message of the session: retrieval always runs.
