@@ -203,6 +203,46 @@ TEST_F(ReActWebTools, TheSearchEngineGetsPlaceholdersNeverTheNames)
     }
 }
 
+// The domain is written by the model and may be made of a name: it leaves redacted like the query, in
+// the same scope, so a name the query and the domain share goes out as one placeholder.
+TEST_F(ReActWebTools, TheSiteFilterReachesTheSearchEngineRedactedInTheQuerysScope)
+{
+    redactor.names = { u"Alice Moreau"_s, u"moreau-avocats"_s };
+    ScriptedResponse results;
+    results.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    results.body = "<html><body></body></html>";
+    server.on("GET", u"/html"_s, results);
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    const AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} }, provider());
+    const std::shared_ptr<ReActTool> search = maker(u"WebSearch"_s, CancelToken());
+    ASSERT_NE(search, nullptr);
+
+    const QStringList calls {
+        u"{\"query\": \"Where does Alice Moreau work now?\", \"siteFilter\": \" moreau-avocats.fr \"}"_s,
+        u"{\"query\": \"Alice Moreau\", \"siteFilter\": \"moreau-avocats.fr\"}"_s,
+        u"{\"query\": \"Alice Moreau\", \"siteFilter\": \"Alice Moreau\"}"_s,
+    };
+    for (const QString& call : calls) {
+        auto result = async_test::awaitResult(search->run(call));
+        ASSERT_TRUE(result.ok());
+    }
+    const auto searches = server.requestsTo("GET", u"/html"_s);
+    ASSERT_EQ(searches.size(), 3u);
+    QStringList sent;
+    for (const RecordedRequest& request : searches) {
+        sent << QUrl::fromPercentEncoding(request.query.toUtf8().replace('+', ' '));
+    }
+    EXPECT_TRUE(sent[0].contains(u"PERSON_1 work now? site:PERSON_2.fr"_s)) << sent[0].toStdString();
+    // The same domain again, and a name in both: the placeholders of the conversation, not new ones.
+    EXPECT_TRUE(sent[1].contains(u"PERSON_1 site:PERSON_2.fr"_s)) << sent[1].toStdString();
+    EXPECT_TRUE(sent[2].contains(u"PERSON_1 site:PERSON_1"_s)) << sent[2].toStdString();
+    for (const QString& query : sent) {
+        EXPECT_FALSE(query.contains(u"Alice"_s) || query.contains(u"moreau"_s, Qt::CaseInsensitive))
+            << query.toStdString();
+    }
+}
+
 TEST_F(ReActWebTools, WithoutAConversationToRedactInNothingIsSearched)
 {
     WebSearchSettings settings;

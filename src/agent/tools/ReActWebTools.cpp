@@ -323,8 +323,11 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
     // A search engine on this computer still forwards the query, so it is redacted all the same.
     const std::shared_ptr<ConversationRedaction> redaction = m_access.redaction;
     QString searchText = redaction->redactForToolCalling(query, false);
-    if (input.siteFilter && !input.siteFilter->isEmpty()) {
-        searchText += u" site:"_s + *input.siteFilter;
+    // The model writes the domain, and it may be a person's or a firm's name ("moreau-avocats.fr"): it
+    // goes out in the same scope as the query, so a name in both gets the one placeholder.
+    const QString site = input.siteFilter ? input.siteFilter->trimmed() : QString();
+    if (!site.isEmpty()) {
+        searchText += u" site:"_s + redaction->redactForToolCalling(site, false);
     }
     co_await sendAction(
         status, std::nullopt, 0, wanted, u"Searching web for '"_s + firstGraphemes(query, 30) + u"...'"_s);
