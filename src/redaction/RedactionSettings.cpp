@@ -40,6 +40,15 @@ QString caseName(BrainSmartRedactionMode mode)
     return {};
 }
 
+QString redactionScopeOf(const QString& brainName, const std::optional<QUuid>& brainId)
+{
+    if (brainId && !brainId->isNull()) {
+        return brainId->toString(QUuid::WithoutBraces);
+    }
+    const QString name = brainName.trimmed();
+    return name.isEmpty() ? QStringLiteral("default") : name;
+}
+
 QString looseBrainName(const QString& text)
 {
     QString out;

@@ -1,5 +1,6 @@
 #include "PaletteTestSupport.h"
 
+#include "ai/engine/BrainContext.h"
 #include "ai/engine/SnippetCommands.h"
 #include "chat/ChatThreadStore.h"
 #include "palette/PaletteCatalog.h"
@@ -443,6 +444,67 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     EXPECT_EQ((*brains)->selectedBrain, QStringLiteral("default"));
     EXPECT_EQ((*brains)->brainId, mine.brainId) << "listed under the brain in the chat";
     EXPECT_EQ((*brains)->systemMsg, QStringLiteral("Answer from my notes."));
+}
+
+/// The brain's passages as the brain context service gives them.
+class ScriptedBrainPassages : public BrainContextSource
+{
+public:
+    BrainContextResult answer;
+
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(BrainContextRequest, CancelToken) override
+    {
+        BrainContextResult scripted = answer;
+        co_return scripted;
+    }
+};
+
+// A brain called "default" set to "Always On" while redaction is off everywhere else: the palette asks
+// for the brain's setting by its id, so its question leaves with placeholders and the answer comes back
+// with the names; the general chat of the same name keeps the global setting.
+TEST_F(PaletteRunTest, ABrainCalledDefaultIsRedactedUnderItsOwnSetting)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    redactor.policy = { false, QStringLiteral("global-off") };
+    BrainItemNew mine = addBrain(QStringLiteral("default"));
+    redactor.brainPolicies[mine.brainId->toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    QTemporaryDir brains;
+    QDir().mkpath(brains.filePath(QStringLiteral("default_faiss_index_corvane")));
+    QFile index(brains.filePath(QStringLiteral("default_faiss_index_corvane/index.faiss")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("x");
+    index.close();
+    ScriptedBrainPassages passages;
+    passages.answer.context = QStringLiteral("Context 1: Alice Moreau leads the launch.\n\n");
+    BrainContextEntry::Services contextServices;
+    contextServices.providers = factory;
+    contextServices.retrieval = &passages;
+    contextServices.brainsDirectory = [&brains] {
+        return brains.path();
+    };
+    BrainContextEntry context(contextServices);
+    SuperCommandServices withBrains = services();
+    withBrains.preview.brainContext = &context;
+    vm = std::make_unique<SuperCommandVM>(withBrains);
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+
+    // The server answers in the order scripted: the general chat's run first, then the brain's.
+    serveAnswer({ QStringLiteral("Plain answer") });
+    serveAnswer({ QStringLiteral("Ask PERSON_1 "), QStringLiteral("about it.") });
+    vm->userSelectedText.set(QStringLiteral("Who is Alice Moreau?"));
+    vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, QUuid());
+    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Plain answer"); }));
+    EXPECT_TRUE(sentUserText(chatPath, 0).contains(QLatin1String("Alice Moreau"))) << "the global setting is off";
+
+    vm->userSelectedText.set(QStringLiteral("Who leads the launch, Alice Moreau?"));
+    vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, *mine.brainId);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return vm->previewText.get() == QStringLiteral("Ask Alice Moreau about it.");
+    })) << vm->previewText.get().toStdString()
+        << vm->statusText.get().toStdString();
+    const QString sent = sentUserText(chatPath, 1);
+    EXPECT_TRUE(sent.contains(QLatin1String("PERSON_1 leads the launch"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QLatin1String("Alice"))) << sent.toStdString();
 }
 
 TEST_F(PaletteRunTest, FilteringResetsAndTheBannerTimerRestarts)
