@@ -14,6 +14,7 @@ namespace brain_tool_store_detail {
 BrainSnapshot snapshotOf(const BrainItemNew& brain, StoreContext& context, const QString& brainsDirectory)
 {
     BrainSnapshot snapshot;
+    snapshot.brainId = brain.brainId;
     snapshot.name = brain.name;
     snapshot.safeName = brain.safeName;
     snapshot.brainDescription = brain.brainDescription;
