@@ -28,15 +28,17 @@ class ScriptedWorkflows : public PaletteWorkflows
 public:
     QList<QUuid> ran;
     QStringList inputs;
+    QList<std::optional<QUuid>> brainIds;
     QStringList agentTexts;
     std::optional<AppError> failure;
     QStringList previewsSeen;
     SuperCommandVM* model = nullptr;
 
-    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString, ModelPreference, CancelToken,
-        std::function<void(const QString&)> progress) override
+    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString, std::optional<QUuid> brainId,
+        ModelPreference, CancelToken, std::function<void(const QString&)> progress) override
     {
         ran << workflowId;
+        brainIds << brainId;
         inputs << input;
         for (const QString& text : agentTexts) {
             progress(text);
@@ -293,6 +295,31 @@ TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
     EXPECT_FALSE(vm->showLoader.get());
     vm->setWorkflows({});
     EXPECT_EQ(indexOfCategory(vm->mainSuperCommandAndCategoryModel, C::workFlow), -1);
+}
+
+// A workflow run in a brain carries the brain's id, a brain called "default" included, so its model
+// calls are redacted under that brain's setting; the general chat's run carries none.
+TEST_F(PaletteRunTest, AWorkflowRunInABrainCarriesTheBrainsId)
+{
+    BrainItemNew mine = addBrain(QStringLiteral("default"));
+    ScriptedWorkflows workflows;
+    SuperCommandServices s = services();
+    s.workflows = &workflows;
+    vm = std::make_unique<SuperCommandVM>(s);
+    workflows.model = vm.get();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    const QUuid flow = QUuid::createUuid();
+    vm->setWorkflows({ { flow, QStringLiteral("Digest") } });
+    const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), C::workFlow);
+    ASSERT_GE(at, 0);
+    const SuperCommandItem item = vm->superCommandAndCategoryModel.get()[at].superCommandItem[0];
+    vm->userSelectedText.set(QStringLiteral("input text"));
+    vm->onEnter(QString(), QStringLiteral("default"), item, *mine.brainId);
+    ASSERT_TRUE(processEventsUntil([&] { return workflows.ran.size() == 1; }));
+    vm->reset();
+    vm->onEnter(QString(), QStringLiteral("default"), item, QUuid());
+    ASSERT_TRUE(processEventsUntil([&] { return workflows.ran.size() == 2; }));
+    EXPECT_EQ(workflows.brainIds, (QList<std::optional<QUuid>> { mine.brainId, std::nullopt }));
 }
 
 TEST_F(PaletteRunTest, ASnippetThatIsGoneStopsTheLoaderAndSaysSo)

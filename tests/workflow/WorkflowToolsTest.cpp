@@ -597,12 +597,16 @@ TEST_F(WorkflowRedactionTest, ARunsModelCallsAreRedactedUnderItsBrainsId)
     WorkflowStoreFile file;
     auto runs = std::make_shared<SqliteWorkflowRunStorage>(file.path);
     const Workflow workflow = makeWorkflow(QStringLiteral("Letter"), { makeAgent(QStringLiteral("writer"), 0) });
+    // A brain called "default" is the chat without a brain by its name alone; its id says otherwise.
+    redactor.brainPolicies[brains->otherId.toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
     struct Case
     {
         const char* brain;
+        std::optional<QUuid> brainId;
         bool redacted;
     };
-    const Case cases[] = { { "Active", true }, { "default", false } };
+    const Case cases[] = { { "Active", std::nullopt, true }, { "default", std::nullopt, false },
+        { "default", brains->otherId, true } };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.brain);
@@ -612,6 +616,7 @@ TEST_F(WorkflowRedactionTest, ARunsModelCallsAreRedactedUnderItsBrainsId)
         tools.brains = brains;
         AgentWorkflowManager manager(workflow, QString::fromUtf8(c.brain),
             WorkflowRunServices { runs, std::make_shared<AgentToolFactory>(tools), nullptr, nullptr });
+        manager.setSelectedBrainId(c.brainId);
         const Result<AgentOutput> output
             = awaitResult(manager.executeWorkflow(QStringLiteral("Write to Alice Moreau"), {}, CancelToken()));
         ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();

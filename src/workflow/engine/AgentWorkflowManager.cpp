@@ -206,7 +206,9 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
     // its placeholders are its chat's; the chat without a brain keeps the key its provider came with.
     const ToolServices& tools = m_services.tools->services();
     const QString brainName = m_selectedBrain.trimmed();
-    if (tools.model && tools.brains && !brainName.isEmpty()
+    if (tools.model && m_selectedBrainId && !m_selectedBrainId->isNull()) {
+        tools.model->setRedactionBrain(m_selectedBrainId->toString(QUuid::WithoutBraces));
+    } else if (tools.model && tools.brains && !brainName.isEmpty()
         && brainName.compare(QLatin1String("default"), Qt::CaseInsensitive) != 0) {
         auto finding = tools.brains->brainIdOf(brainName);
         const std::optional<QUuid> brainId = co_await std::move(finding);
