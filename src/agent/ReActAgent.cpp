@@ -592,8 +592,14 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
             = ReActStreamFormatter::format(update::ParameterGeneration { u"Preparing "_s + selection.tool + u"..."_s });
         co_await sendStatus(statusText);
     }
-    OfflineParameterBuilder::QueryClassify classify = m_services.classifyQuery;
-    if (!classify) {
+    OfflineParameterBuilder::QueryClassify classify;
+    if (m_services.classifyQuery) {
+        // The question is the conversation's, and leaves redacted under the conversation's brain.
+        classify = [inner = m_services.classifyQuery, scope = m_provider->redactionBrainId()](
+                       QString question, std::optional<ModelPreference> model) {
+            return inner(std::move(question), std::move(model), scope);
+        };
+    } else {
         classify = [](QString, std::optional<ModelPreference>) -> QCoro::Task<ClassifiedQueryType> {
             co_return ClassifiedQueryType::unknown;
         };

@@ -151,10 +151,10 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
 }
 
 /// The question's label for the agent's brain search; both sides name the same five labels.
-QCoro::Task<ClassifiedQueryType> classifiedQueryType(
-    std::shared_ptr<QueryClassifier> classifier, QString question, std::optional<ModelPreference> model)
+QCoro::Task<ClassifiedQueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
+    std::optional<ModelPreference> model, std::optional<QString> redactionScope)
 {
-    auto asking = classifier->classify(std::move(question), std::move(model), std::nullopt);
+    auto asking = classifier->classify(std::move(question), std::move(model), std::move(redactionScope));
     switch (co_await std::move(asking)) {
     case QueryType::factual:
         co_return ClassifiedQueryType::factual;
@@ -640,9 +640,11 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main)
     tools->brains.retrieve = [retrieval = m_environment.retrieval](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    agentServices->classifyQuery = [classifier = m_environment.queryClassifier](QString question,
-                                       std::optional<ModelPreference> model) -> QCoro::Task<ClassifiedQueryType> {
-        return app_agent_tools_detail::classifiedQueryType(classifier, std::move(question), std::move(model));
+    agentServices->classifyQuery
+        = [classifier = m_environment.queryClassifier](QString question, std::optional<ModelPreference> model,
+              std::optional<QString> redactionScope) -> QCoro::Task<ClassifiedQueryType> {
+        return app_agent_tools_detail::classifiedQueryType(
+            classifier, std::move(question), std::move(model), std::move(redactionScope));
     };
     tools->brains.classify = agentServices->classifyQuery;
     tools->fileRecords = std::make_shared<StoreBrainFileRecords>(main);

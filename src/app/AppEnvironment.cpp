@@ -280,12 +280,13 @@ void AppEnvironment::composeRetrieval(
         };
     }
     if (queryClassifier) {
-        fullTextOnly.classify
-            = [classifier = queryClassifier](QString question, ModelPreference chatModel, QString brainName) {
-                  return classifier->classify(std::move(question),
-                      chatModel.model.isEmpty() ? std::nullopt : std::optional<ModelPreference>(std::move(chatModel)),
-                      brainName.isEmpty() ? std::nullopt : std::optional<QString>(std::move(brainName)));
-              };
+        fullTextOnly.classify = [classifier = queryClassifier](QString question, ModelPreference chatModel,
+                                    QString brainName, std::optional<QUuid> brainId) {
+            return classifier->classify(std::move(question),
+                chatModel.model.isEmpty() ? std::nullopt : std::optional<ModelPreference>(std::move(chatModel)),
+                brainName.isEmpty() && !brainId ? std::nullopt
+                                                : std::optional<QString>(redactionScopeOf(brainName, brainId)));
+        };
     }
     auto retrieval = std::make_shared<HybridRetrieval>(
         std::move(embedder),

@@ -55,6 +55,18 @@ QCoro::Task<std::optional<QString>> StoreWorkflowBrains::brainNameOf(QUuid brain
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QUuid>> StoreWorkflowBrains::brainIdOf(QString brain)
+{
+    if (!m_records) {
+        co_return std::nullopt;
+    }
+    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    if (!found || !found->has_value()) {
+        co_return std::nullopt;
+    }
+    co_return (*found)->brainId;
+}
+
 QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString brain, QString query, int maxDocuments)
 {
     using app_workflow_brains_detail::brainsError;

@@ -50,14 +50,6 @@ bool isGeneralChat(const QString& brainName, const std::optional<QUuid>& brainId
     return !brainId && (brainName.isEmpty() || brainName.compare(defaultBrainName, Qt::CaseInsensitive) == 0);
 }
 
-QString redactionScopeOf(const QString& brainName, const std::optional<QUuid>& brainId)
-{
-    if (brainId && !brainId->isNull()) {
-        return brainId->toString(QUuid::WithoutBraces);
-    }
-    return brainName.isEmpty() ? defaultBrainName : brainName;
-}
-
 Predicate ChatThreadStore::brainPredicate(const QString& brainName, const std::optional<QUuid>& brainId)
 {
     if (listsWithDefault(brainName, brainId)) {

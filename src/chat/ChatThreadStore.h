@@ -2,6 +2,7 @@
 
 #include "chat/MessageRow.h"
 #include "foundation/Result.h"
+#include "redaction/BrainDirectory.h"
 #include "store/Entities.h"
 #include "store/ObjectStore.h"
 
@@ -18,9 +19,6 @@ inline const QString defaultBrainName = QStringLiteral("default");
 /// any case) or none. A brain the user called "default" has an id and is a brain; threads written
 /// under "default" before brains were kept by id open as the general chat.
 bool isGeneralChat(const QString& brainName, const std::optional<QUuid>& brainId);
-/// The key a chat's text is redacted under: a brain's id whenever the chat knows it, because the
-/// redaction policy reads the name "default" as the chat without a brain.
-QString redactionScopeOf(const QString& brainName, const std::optional<QUuid>& brainId);
 
 /// Names of hidden automatic brains begin with this (case-sensitive); their threads are listed
 /// with those of the default brain.

@@ -64,11 +64,13 @@ class PaletteWorkflows
 {
 public:
     virtual ~PaletteWorkflows() = default;
-    /// Runs the stored workflow with this id on `input` with `model`; `progress` gets each agent's
-    /// text as it comes. The final answer, or the error ("This workflow no longer exists" when it is
-    /// gone); a cancelled run ends with an error too, which the caller drops.
-    virtual QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain, ModelPreference model,
-        CancelToken token, std::function<void(const QString&)> progress)
+    /// Runs the stored workflow with this id on `input` with `model` in `brain` (`brainId` when the
+    /// palette knows the brain's id); `progress` gets each agent's text as it comes. The final answer,
+    /// or the error ("This workflow no longer exists" when it is gone); a cancelled run ends with an
+    /// error too, which the caller drops.
+    virtual QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain,
+        std::optional<QUuid> brainId, ModelPreference model, CancelToken token,
+        std::function<void(const QString&)> progress)
         = 0;
 };
 

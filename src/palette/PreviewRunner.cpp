@@ -9,6 +9,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/TextStream.h"
+#include "redaction/BrainDirectory.h"
 
 namespace corvane::palette {
 
@@ -133,7 +134,9 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             throw AppException(made.error());
         }
         active->provider = *made;
-        active->provider->setRedactionBrainId(run.brainName.trimmed());
+        // The brain's id: a brain named "default" is redacted under its own policy, and its placeholders
+        // are those of its chat.
+        active->provider->setRedactionBrainId(redactionScopeOf(run.brainName, run.brainId));
         active->provider->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
         std::weak_ptr<BaseAIProvider> weak = active->provider;
         run.cancel.onCancel(self, [weak] {

@@ -110,7 +110,7 @@ QCoro::Task<void> addText(QPointer<SuperCommandVM> self, BrainNotes* notes, QStr
 }
 
 QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* workflows, QUuid id, QString input,
-    QString brain, ModelPreference model, CancelToken token)
+    QString brain, std::optional<QUuid> brainId, ModelPreference model, CancelToken token)
 {
     // Each agent's text is added on a line of its own while the run goes on.
     auto progress = [self, token](const QString& text) {
@@ -119,7 +119,7 @@ QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* w
             self->previewText.set(self->previewText.get() + u'\n' + text);
         }
     };
-    auto running = workflows->run(id, input, brain, model, token, progress);
+    auto running = workflows->run(id, input, brain, brainId, model, token, progress);
     Result<QString> answer = co_await std::move(running);
     if (!self || token.isCancelled()) {
         co_return;
@@ -179,7 +179,7 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
         return;
     case OutputType::showPreview:
     case OutputType::openUrl:
-        runPreviewItem(*item, brain);
+        runPreviewItem(*item, brain, brainId);
         return;
     }
 }
@@ -309,7 +309,8 @@ void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
     closeSuperCommand();
 }
 
-void SuperCommandVM::runWorkflow(const SuperCommandItem& item, const QString& brain)
+void SuperCommandVM::runWorkflow(
+    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId)
 {
     std::optional<ModelPreference> model;
     if (m_services.preview.synced) {
@@ -331,8 +332,10 @@ void SuperCommandVM::runWorkflow(const SuperCommandItem& item, const QString& br
     chatInProgress.set(true);
     showLoader.set(true);
     displayPopUpView();
-    detach(
-        workflowRun(this, m_services.workflows, *item.workflowId, userSelectedText.get(), brain, *model, m_workflowRun),
+    // The brain's id goes with the run, so its model calls are redacted under that brain's setting.
+    const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
+    detach(workflowRun(this, m_services.workflows, *item.workflowId, userSelectedText.get(), brain,
+               chosen ? std::optional<QUuid>(chosen->id) : std::nullopt, *model, m_workflowRun),
         QStringLiteral("palette workflow"));
 }
 
@@ -360,7 +363,8 @@ void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
         QStringLiteral("palette add text"));
 }
 
-void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString& brain)
+void SuperCommandVM::runPreviewItem(
+    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId)
 {
     const QString itemBrain = item.brainName.value_or(QStringLiteral("default"));
     currentPreviewBrain = itemBrain;
@@ -369,7 +373,7 @@ void SuperCommandVM::runPreviewItem(const SuperCommandItem& item, const QString&
     switch (item.superCommandCategory) {
     case C::workFlow:
         trackLog(QStringLiteral("SuperCommand.Web.Search"));
-        runWorkflow(item, brain);
+        runWorkflow(item, brain, brainId);
         return;
     case C::chatWithbrain:
         trackLog(QStringLiteral("SuperCommand.Brain.Rewrite"));

@@ -165,8 +165,9 @@ private:
     void startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId);
     void runReplaceText(const SuperCommandItem& item);
     void runAddToBrain(const SuperCommandItem& item);
-    void runPreviewItem(const SuperCommandItem& item, const QString& brain);
-    void runWorkflow(const SuperCommandItem& item, const QString& brain);
+    void runPreviewItem(
+        const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
+    void runWorkflow(const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId);
     /// Keeps the run among the recents, with its brain's id when it used a brain.
     void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain,
         const std::optional<QUuid>& brainId = std::nullopt);

@@ -119,7 +119,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
-            wordSet(u"der des und für am im an ob unter"),
+            wordSet(u"der des und für am im an ob unter vor"),
             wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
                     u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                     u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
@@ -132,7 +132,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk kanton metropole"),
+                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -283,6 +283,23 @@ const Lexicon& lexicon()
     return l;
 }
 
+/// "St.", "Hann.": the abbreviated first words of the places in the gazetteers ("hann. münden"), whose full
+/// stop ends no sentence.
+bool isPlaceAbbreviation(const QString& lower)
+{
+    static const QSet<QString> set = [] {
+        QSet<QString> found { u"st."_qs };
+        for (const QString& place : lexicon().places) {
+            const qsizetype dot = place.indexOf(u". "_qs);
+            if (dot > 0 && place.lastIndexOf(u' ', dot) < 0) {
+                found.insert(place.left(dot + 1));
+            }
+        }
+        return found;
+    }();
+    return set.contains(lower);
+}
+
 struct Word
 {
     qsizetype start;
@@ -390,7 +407,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
             const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                || organizationHeads().contains(w.lower + u'.') || w.lower == u"st"_qs;
+                || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.');
             if (abbreviation || initial || known) {
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(w.lower + u'.');
@@ -410,7 +427,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
             && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
-            && w.lower != u"st."_qs;
+            && !isPlaceAbbreviation(w.lower);
         out.append(std::move(w));
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
@@ -565,7 +582,7 @@ private:
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
         // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
         // an abbreviated kind of firm ("Gebr. Heinemann").
-        if (written(previous).endsWith(u'.') && !previous.initial && lower(previous) != u"st."_qs) {
+        if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(lower(previous))) {
             const bool titleInFirm = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised
                 && isOrganizationHead(lower(m_words[k - 2]));
             const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
@@ -684,7 +701,8 @@ private:
             const bool town = particlesOnly && end - k == 1 && extended - i == 1 && i > 0
                 && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
                 && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isOrganizationHead(lower(m_words[i]))
+                && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
+                && !seas().contains(lower(m_words[k]))
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(lower(m_words[k])));
             if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
@@ -792,13 +810,44 @@ private:
         // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
         // when what follows belongs only to towns ("Uslars Bürgermeister").
         static const QSet<QString> townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
-                                                       u"einwohner einwohnerinnen stadtrat ortskern stadtteile");
+                                                       u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
+        // "die Täler des Harzes": a short name takes "-es".
+        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u"es"_qs)
+            && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
+            out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
+            return from + 1;
+        }
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
             && (l.places.contains(lower(first).chopped(1))
                 || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
                     && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
+        }
+        // "die Altstadt Bambergs", "im Süden Niedersachsens": a known place's genitive after the nouns
+        // it belongs to, which German writes with capitals too.
+        if (!m_profile->capitalsMarkNames && n >= 2 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            for (qsizetype k = from + 1; k < j; ++k) {
+                const QString& word = lower(m_words[k]);
+                if (isKnown(lower(m_words[k - 1]))) {
+                    break;
+                }
+                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word) && l.places.contains(word.chopped(1))) {
+                    out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
+                    return k + 1;
+                }
+            }
+        }
+        // "Köln-Deutz", "Berlin-Mitte": a known town and its district, where "Berlin-Reise" is a trip.
+        if (!m_profile->capitalsMarkNames && n == 1 && isTownDistrict(first)) {
+            out.append({ first.start, first.end, { { NameTag::placeName, 0.85 } } });
+            return j;
+        }
+        // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
+        if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart
+            && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from))) {
+            out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
+            return j;
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
@@ -840,6 +889,11 @@ private:
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n == 2 && !sentenceStart && namesALandscape(from)
+            && !l.organizations.contains(joined)) {
+            // "die Lüneburger Heide", "im Bayerischen Wald", "am Starnberger See": an adjective keeps its
+            // capital in German only as part of a name.
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (unknownWords && !afterTitle && !afterDeterminer && afterEmploymentVerb(from)) {
             // "travaille pour Velorix", "trabaja en Tecnoval", "works for Quorvane": where someone works is
             // a firm, though the preposition also takes towns.
@@ -860,7 +914,7 @@ private:
             const bool wordLike = l.givenWords.contains(lower(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
-            } else if (afterDeterminer
+            } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(lower(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
@@ -889,7 +943,8 @@ private:
             // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && placeWordsBefore().contains(lower(m_words[from - 1])) && looksLikeGermanPlace(first)) {
+            && placeWordsBefore().contains(lower(m_words[from - 1])) && looksLikeGermanPlace(first)
+            && !l.bareNounsGerman.contains(lower(first))) {
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
@@ -912,7 +967,8 @@ private:
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
-            && (m_profile->capitalsMarkNames || !looksLikeNoun(last)) && followsPlaceInList(from, out)) {
+            && (m_profile->capitalsMarkNames || !looksLikeNoun(last) || looksLikeGermanPlace(last))
+            && followsPlaceInList(from, out)) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -929,6 +985,10 @@ private:
                 }
             }
             out.append({ first.start, end, hypotheses });
+            // The bracket's words are the name's now, not a name of their own ("Halle (Saale)").
+            while (j < m_words.size() && m_words[j].start < end) {
+                ++j;
+            }
         }
         return j;
     }
@@ -944,7 +1004,7 @@ private:
         if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        static const QSet<QString> conjunctions = wordSet(u"and or und oder et ou y e o");
+        static const QSet<QString> conjunctions = wordSet(u"and or und oder sowie et ou y e o");
         qsizetype k = from - 1;
         bool conjunction = false;
         if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
@@ -982,6 +1042,136 @@ private:
             && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
     }
 
+    /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
+    static const QSet<QString>& seas()
+    {
+        static const QSet<QString> set = wordSet(u"ostsee nordsee");
+        return set;
+    }
+
+    /// A German street's name by its ending ("Gartenstraße", "Hauptstr.", "Birkenweg", "Schlossallee"), minus
+    /// the compounds that name a kind of way or square rather than one ("Landstraße", "Radweg", "Parkplatz").
+    bool isStreetName(const Word& w) const
+    {
+        static const QStringList endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
+            u"gasse"_qs, u"chaussee"_qs };
+        static const QSet<QString> kinds = wordSet(
+            u"land bundes staats kreis seiten neben quer umgehungs zufahrts durchgangs einkaufs wohn spiel schnell "
+            u"einbahn rad geh fuß feld wander rund schul arbeits heim rück um aus lebens hin weiter zu post "
+            u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
+            u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
+            u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
+        const QString& word = lower(w);
+        for (const QString& end : endings) {
+            // "Hauptstr." keeps its full stop out of the word.
+            const bool abbreviated = end == u"str" && (w.end >= m_text.size() || m_text[w.end] != u'.');
+            if (word.endsWith(end) && !abbreviated) {
+                const QString stem = word.chopped(end.size());
+                return stem.size() >= 4 && !stem.contains(u'-') && !kinds.contains(stem)
+                    && !kinds.contains(stem.chopped(1));
+            }
+        }
+        return false;
+    }
+
+    /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
+    bool streetFollowsPreposition(qsizetype k) const
+    {
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !isStreetName(m_words[k])) {
+            return false;
+        }
+        static const QSet<QString> joined = wordSet(u"am im zur");
+        static const QSet<QString> articles = wordSet(u"der dem");
+        static const QSet<QString> ahead = wordSet(u"in an auf aus von bis ecke");
+        const QString& before = lower(m_words[k - 1]);
+        return joined.contains(before)
+            || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised
+                && ahead.contains(lower(m_words[k - 2])));
+    }
+
+    /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
+    bool isTownDistrict(const Word& w) const
+    {
+        const QString& word = lower(w);
+        const qsizetype hyphen = word.indexOf(u'-');
+        if (hyphen < 3 || word.indexOf(u'-', hyphen + 1) >= 0 || isKnown(word)) {
+            return false;
+        }
+        const QString town = word.left(hyphen);
+        const QString district = word.mid(hyphen + 1);
+        static const QSet<QString> parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
+        return district.size() >= 4 && lexicon().places.contains(town)
+            && (parts.contains(district) || lexicon().places.contains(district)
+                || (looksLikeGermanPlace(Word { 0, 0, w.text.mid(hyphen + 1), district, true, false })
+                    && !lexicon().bareNounsGerman.contains(district)));
+    }
+
+    /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
+    bool lakeFollowsPreposition(qsizetype k) const
+    {
+        static const QSet<QString> before = wordSet(u"am im zum vom den dem");
+        static const QSet<QString> kinds
+            = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
+        const QString& word = lower(m_words[k]);
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
+            || !word.endsWith(u"see"_qs) || isKnown(word)) {
+            return false;
+        }
+        const QString stem = word.chopped(3);
+        return before.contains(lower(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
+    }
+
+    /// "im Zillertal", "ins Siegerland", "im Rhein-Sieg-Kreis", "im Schanzenviertel": a valley, region, district
+    /// or quarter by its ending, after the words that take one, minus the common nouns with those endings.
+    bool regionFollowsPreposition(qsizetype k) const
+    {
+        const QString& word = lower(m_words[k]);
+        // A district of two places joined by hyphens is never a common noun.
+        if (word.endsWith(u"-kreis"_qs) && word.size() > 10) {
+            return true;
+        }
+        static const QSet<QString> before = wordSet(u"im ins vom zum durchs dem das");
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isKnown(word)
+            || !before.contains(lower(m_words[k - 1]))) {
+            return false;
+        }
+        static const QStringList endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
+        static const QSet<QString> kinds = wordSet(
+            u"aus in um hinter heimat bundes flach fest acker weide neu wunder märchen schlaraffen niemands vater "
+            u"mutter ur hoch tief grün bau wald berg hügel feuchte frei spiel kapi hospi digi por sprach ferien "
+            u"urlaubs ziel herkunfts gast partner nachbar stadt wohn rotlicht kneipen szene villen regierungs bank "
+            u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
+        for (const QString& end : endings) {
+            if (word.endsWith(end)) {
+                const QString stem = word.chopped(end.size());
+                return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
+            }
+        }
+        return false;
+    }
+
+    /// "Lüneburger Heide", "Bayerischen Wald", "Starnberger See": words `k` and `k + 1` are an adjective
+    /// made from a place or a people and the kind of landscape it names.
+    bool namesALandscape(qsizetype k) const
+    {
+        static const QSet<QString> landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
+                                                        u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
+        static const QStringList adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
+            u"ischem"_qs };
+        const QString& adjective = lower(m_words[k]);
+        return k + 1 < m_words.size() && landscapes.contains(lower(m_words[k + 1])) && adjective.size() >= 5
+            && std::any_of(adjectiveEndings.begin(), adjectiveEndings.end(),
+                [&adjective](const QString& end) { return adjective.endsWith(end); });
+    }
+
+    /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
+    bool afterGermanContraction(qsizetype k) const
+    {
+        static const QSet<QString> set = wordSet(u"im am zum zur vom beim ins ans");
+        return !m_profile->capitalsMarkNames && k >= 1 && !m_words[k - 1].capitalised
+            && set.contains(lower(m_words[k - 1]));
+    }
+
     /// Words that open the names of German towns.
     static const QSet<QString>& germanPlacePrefixes()
     {
@@ -994,7 +1184,7 @@ private:
     {
         static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
-            u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs };
+            u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
         const QString& word = lower(w);
         return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
     }
@@ -1041,8 +1231,8 @@ private:
         if (!verbs.contains(lowerAfter(from))) {
             return false;
         }
-        static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Gemeinde"_qs, u" Dorf"_qs, u" Landkreis"_qs,
-            u" Bahnhof"_qs, u" Rathaus"_qs, u" Bürgermeister"_qs, u" Altstadt"_qs, u" Ortsteil"_qs };
+        static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Stadt"_qs, u" Gemeinde"_qs, u" Dorf"_qs,
+            u" Landkreis"_qs, u" Bahnhof"_qs, u" Rathaus"_qs, u" Bürgermeister"_qs, u" Altstadt"_qs, u" Ortsteil"_qs };
         return std::any_of(marks.begin(), marks.end(), [&sentence](const QString& m) { return sentence.contains(m); });
     }
 
@@ -1053,6 +1243,10 @@ private:
         static const QSet<QString> verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
                                                    u"verließen erreichen erreicht erreichte erreichten durchqueren "
                                                    u"durchquert durchquerte passieren passierte passierten");
+        // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
+        if (from >= 1 && m_profile->determiners.contains(lower(m_words[from - 1]))) {
+            return false;
+        }
         for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
             if (!m_words[k].capitalised && verbs.contains(lower(m_words[k]))) {
                 return true;
@@ -1093,6 +1287,27 @@ private:
         return date.match(m_text, m_words[k].writtenEnd, QRegularExpression::NormalMatch).hasMatch();
     }
 
+    /// "bis Engen.", "durch Zwiefalten gefahren", "von Tengen wird": a town whose name ends like a plural
+    /// ("-gen", "-ten", "-nen"), told from one by closing its clause, where "nach Angaben der" goes on.
+    bool townDespiteNounEnding(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        static const QStringList endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
+        if (word.size() < 5 || w.possessive || isBareGermanNoun(word) || isKnown(word) || isStop(w)
+            || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); })
+            || word.endsWith(u"ungen"_qs) || nextIsNumber(k)) {
+            return false;
+        }
+        qsizetype after = w.writtenEnd;
+        if (after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!' || m_text[after] == u'?') {
+            return true;
+        }
+        static const QSet<QString> verbs = wordSet(u"liegt liegen ist sind war wird hat");
+        const QString next = lowerAfter(k);
+        return verbs.contains(next) || looksLikeParticiple(next);
+    }
+
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const QSet<QString>& germanTownOnlyPrepositions()
     {
@@ -1112,8 +1327,12 @@ private:
     {
         const Word& w = m_words[k];
         const QString& word = lower(w);
-        return word.size() >= 3 && !w.possessive && !looksLikeNoun(w) && !isBareGermanNoun(word) && !nextIsNumber(k)
-            && !isStop(w) && !lexicon().given.contains(word) && !lexicon().organizations.contains(word);
+        // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
+        const bool bareNoun
+            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(w));
+        return word.size() >= 3 && !w.possessive && (!looksLikeNoun(w) || looksLikeGermanPlace(w)) && !bareNoun
+            && !nextIsNumber(k) && !isStop(w) && !lexicon().given.contains(word)
+            && !lexicon().organizations.contains(word);
     }
 
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
@@ -1164,7 +1383,8 @@ private:
         // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
         // double name ("in Schwäbisch Hall") only when neither is a noun.
         for (qsizetype k = from; k < to; ++k) {
-            if (!mayBeGermanTown(k) || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
+            const bool town = mayBeGermanTown(k) || (to - from == 1 && townDespiteNounEnding(k));
+            if (!town || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
                 return false;
             }
         }
@@ -1173,9 +1393,19 @@ private:
         if (prepositions.contains(before)) {
             return true;
         }
+        // "kurz vor Pfullendorf", "kurz hinter Uslar": on the way, where "vor" alone also says when.
+        static const QSet<QString> onTheWay = wordSet(u"vor hinter");
+        static const QSet<QString> shortly = wordSet(u"kurz knapp direkt gleich noch");
+        if (onTheWay.contains(before) && from >= 2
+            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
+            && shortly.contains(lower(m_words[from - 2])) && to - from == 1 && looksLikeGermanPlace(m_words[from])) {
+            return true;
+        }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
         static const QSet<QString> praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
-                                                    u"verschlafenen nahen benachbarten nahegelegenen");
+                                                    u"verschlafenen nahen benachbarten nahegelegenen kleinen "
+                                                    u"großen alten fernen hübschen ruhigen ländlichen historischen "
+                                                    u"romantischen verträumten wunderschönen");
         if (from >= 2 && praise.contains(before) && !m_words[from - 2].capitalised) {
             static const QSet<QString> joined = wordSet(u"im vom beim");
             static const QSet<QString> articles = wordSet(u"dem der");
@@ -1189,11 +1419,14 @@ private:
         }
         if (before == u"von") {
             // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus");
+            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus entfernt");
             static const QSet<QString> whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
                                                              u"umgebung umland stadtrand ortsrand rand ostwärts "
                                                              u"bürgermeister bürgermeisterin einwohner einwohnerin "
-                                                             u"innenstadt altstadt zentrum rathaus hafen bahnhof");
+                                                             u"innenstadt altstadt zentrum rathaus hafen bahnhof "
+                                                             u"umgehung ortsumgehung ortseingang ortsausgang "
+                                                             u"nordöstlich nordwestlich südöstlich südwestlich "
+                                                             u"außerhalb oberhalb unterhalb kilometer km");
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
         }
         if (before == u"bei") {
@@ -1258,7 +1491,8 @@ private:
             u"beuren"_qs, u"lingen"_qs, u"broich"_qs, u"au"_qs, u"ach"_qs, u"wil"_qs, u"kon"_qs, u"büttel"_qs,
             u"rath"_qs, u"scheid"_qs, u"hofen"_qs, u"kirch"_qs, u"zell"_qs, u"wald"_qs, u"horst"_qs, u"lohe"_qs,
             u"mar"_qs, u"lar"_qs, u"beck"_qs, u"bek"_qs, u"kamp"_qs, u"trup"_qs, u"stein"_qs, u"fels"_qs, u"brunn"_qs,
-            u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs };
+            u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs,
+            u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QString& word = lower(w);
@@ -1267,7 +1501,8 @@ private:
                 return word.size() >= end.size() + before && word.endsWith(end);
             });
         };
-        if (ends(endings, 3) && !ends(nounEndings, 0)) {
+        // "Ebingen", "Owingen": the commonest ending needs less before it.
+        if ((ends(endings, 3) || (word.size() >= 7 && word.endsWith(u"ingen"_qs))) && !ends(nounEndings, 0)) {
             return true;
         }
         // "Neuenkirchen-Vörden": a double name has the ending on either part.

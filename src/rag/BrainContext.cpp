@@ -208,6 +208,7 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
         RetrievalRequest plain;
         plain.folder = *folder;
         plain.brainName = uniqueName;
+        plain.brainId = brain.brainId;
         plain.question = request.textSelected;
         plain.modelPreference = brainModel;
         plain.chatModelPref = request.modelPref;

@@ -19,7 +19,8 @@ public:
     /// `defaultChatModel` answers when a call names no model (the chat feature's stored choice).
     QueryClassifier(ProviderSource providers, std::function<ModelPreference()> defaultChatModel);
 
-    /// `brainName` scopes the redaction of the query: it leaves with placeholders when that
+    /// `brainName` scopes the redaction of the query (the brain's id where a brain is concerned, as
+    /// `redactionScopeOf` gives it): it leaves with placeholders when that
     /// brain's policy is on. Throws only the cancellation of `token`.
     QCoro::Task<QueryType> classify(QString query, std::optional<ModelPreference> modelPreference,
         std::optional<QString> brainName, CancelToken token = CancelToken());

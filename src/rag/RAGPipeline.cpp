@@ -236,6 +236,7 @@ QCoro::Task<RAGResult> runPipeline(
             RetrievalRequest search;
             search.folder = request.indexFolder;
             search.brainName = request.uniqueName;
+            search.brainId = request.brainId;
             search.question = analysis.expandedQueries[i];
             search.modelPreference = brainModel;
             search.chatModelPref = chat;

@@ -66,6 +66,11 @@ private:
     QList<BrainRedactionEntry> m_brains;
 };
 
+/// The key a brain's text is redacted under: its id whenever the caller knows it, because the policy
+/// reads the name "default" as no brain at all and two brains may share a name; the name (or
+/// "default") only where no brain is concerned or none is stored.
+QString redactionScopeOf(const QString& brainName, const std::optional<QUuid>& brainId);
+
 /// Keeps only ASCII letters, digits, "." and "_", lower-cased: how a brain id passed by name is
 /// compared with brain names ("My Brain!" and "mybrain" compare equal).
 QString looseBrainName(const QString& text);

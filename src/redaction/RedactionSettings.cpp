@@ -40,6 +40,15 @@ QString caseName(BrainSmartRedactionMode mode)
     return {};
 }
 
+QString redactionScopeOf(const QString& brainName, const std::optional<QUuid>& brainId)
+{
+    if (brainId && !brainId->isNull()) {
+        return brainId->toString(QUuid::WithoutBraces);
+    }
+    const QString name = brainName.trimmed();
+    return name.isEmpty() ? QStringLiteral("default") : name;
+}
+
 QString looseBrainName(const QString& text)
 {
     QString out;
@@ -152,7 +161,7 @@ EffectiveRedactionPolicy RedactionSettings::effectivePolicy(const std::optional<
     if (!uuid.isNull()) {
         for (const BrainRedactionEntry& brain : brains) {
             if (brain.brainId == uuid) {
-                print(QStringLiteral("🛡️ effectivePolicy: brain '") + id + QStringLiteral("' found, mode=")
+                print(QStringLiteral("🛡️ effectivePolicy: brain found by its id, mode=")
                     + caseName(brainSmartRedactionModeFromRaw(brain.smartRedactionModeRaw)
                                    .value_or(BrainSmartRedactionMode::useGlobal))
                     + QStringLiteral(", rawValue=") + QString::number(brain.smartRedactionModeRaw));
@@ -176,18 +185,18 @@ EffectiveRedactionPolicy RedactionSettings::effectivePolicy(const std::optional<
             decided = policy;
         } else if (decided->enabled != policy.enabled) {
             // Look-alike names must not let a brain set to "Off" shadow one that must be redacted.
-            print(QStringLiteral("🛡️ effectivePolicy: brain '") + id
-                + QStringLiteral("' matches brains with different modes, redacting"));
+            print(
+                QStringLiteral("🛡️ effectivePolicy: a brain name matches brains with different modes, redacting"));
             return { true, QStringLiteral("brain-ambiguous") };
         }
     }
     if (!decided) {
-        print(QStringLiteral("🛡️ effectivePolicy: brain '") + id + QStringLiteral("' not found among ")
-            + QString::number(brains.size()) + QStringLiteral(" brains, falling back to global"));
+        print(QStringLiteral("🛡️ effectivePolicy: brain not found among ") + QString::number(brains.size())
+            + QStringLiteral(" brains, falling back to global"));
         return globalPolicy;
     }
-    print(QStringLiteral("🛡️ effectivePolicy: brain '") + id + QStringLiteral("' found (")
-        + QString::number(matches) + QStringLiteral(" match), reason=") + decided->reason);
+    print(QStringLiteral("🛡️ effectivePolicy: brain found by name (") + QString::number(matches)
+        + QStringLiteral(" match), reason=") + decided->reason);
     return *decided;
 }
 

@@ -83,7 +83,9 @@ protected:
         services.activeBrainName = [this] {
             return activeBrain;
         };
-        services.classify = [calls = classifierCalls](QString, std::optional<ModelPreference>) {
+        services.classify = [calls = classifierCalls, scopes = classifierScopes](
+                                QString, std::optional<ModelPreference>, std::optional<QString> scope) {
+            scopes->append(scope.value_or(u"(none)"_s));
             return classifyAsComparative(calls);
         };
     }
@@ -95,6 +97,7 @@ protected:
     {
         BrainItemNew brain;
         brain.objectId = QUuid::createUuid();
+        brain.brainId = QUuid::createUuid();
         brain.name = name;
         brain.safeName = BrainItemHub::removeSpecialCharsFromString(name);
         brain.brainDescription = description;
@@ -125,6 +128,8 @@ protected:
     ScriptedSearch search;
     QString activeBrain;
     std::shared_ptr<int> classifierCalls = std::make_shared<int>(0);
+    /// The key each classified question was redacted under.
+    std::shared_ptr<QStringList> classifierScopes = std::make_shared<QStringList>();
     BrainToolServices services;
 };
 
@@ -214,6 +219,27 @@ TEST_F(BrainTools, HybridSearchAppliesBothCutOffsAgainstTheFirstChunk)
         u"Brain Search Results from 'Research' for query: 'q'\n\nResult 1 (Relevance: 1.00):\nSource: /a.pdf\nContent: text\n\n"_s));
     // Two strong chunks of one file, one of them very strong: the note points to the reader.
     EXPECT_TRUE(result.content.contains(u"📌 Note: Found 2 high-relevance chunks (similarity >0.6) from '/a.pdf'"_s));
+}
+
+// The question is about the searched brain: it is classified and searched under the brain's id, so a
+// brain named "default" is redacted under its own setting, never as the chat without a brain.
+TEST_F(BrainTools, ABrainsQuestionIsClassifiedAndSearchedUnderTheBrainsId)
+{
+    for (const QString& name : { u"default"_s, u"Research"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        const BrainItemNew brain = addBrain(name);
+        ReActBrainSearchTool tool(services, std::nullopt);
+        runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \""_s + name + u"\"}"_s);
+        ASSERT_FALSE(classifierScopes->isEmpty());
+        EXPECT_EQ(classifierScopes->last(), brain.brainId->toString(QUuid::WithoutBraces));
+        ASSERT_FALSE(search.requests->isEmpty());
+        EXPECT_EQ(search.requests->last().brainId, brain.brainId);
+    }
+    // A brain that is not there is neither classified nor searched.
+    const qsizetype asked = classifierScopes->size();
+    ReActBrainSearchTool tool(services, std::nullopt);
+    runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Nowhere\"}"_s);
+    EXPECT_EQ(classifierScopes->size(), asked);
 }
 
 TEST_F(BrainTools, SearchCountsAndTheNoteRule)

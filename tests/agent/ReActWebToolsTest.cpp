@@ -265,6 +265,31 @@ TEST_F(ReActWebTools, TheSearchEngineGetsPlaceholdersNeverTheNames)
     }
 }
 
+// The domain restricts the search to a site: a placeholder in its place would make the engine look for
+// the placeholder, so the site goes out as written while the query keeps the conversation's placeholders.
+TEST_F(ReActWebTools, TheSiteFilterReachesTheSearchEngineAsWrittenAndTheQueryRedacted)
+{
+    redactor.names = { u"Alice Moreau"_s };
+    ScriptedResponse results;
+    results.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    results.body = "<html><body></body></html>";
+    server.on("GET", u"/html"_s, results);
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    const AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} }, provider());
+    const std::shared_ptr<ReActTool> search = maker(u"WebSearch"_s, CancelToken());
+    ASSERT_NE(search, nullptr);
+
+    auto result = async_test::awaitResult(
+        search->run(u"{\"query\": \"Where does Alice Moreau work now?\", \"siteFilter\": \"example.org\"}"_s));
+    ASSERT_TRUE(result.ok());
+    const auto searches = server.requestsTo("GET", u"/html"_s);
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8().replace('+', ' '));
+    EXPECT_TRUE(sent.contains(u"PERSON_1 work now? site:example.org"_s)) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(u"Alice"_s)) << sent.toStdString();
+}
+
 TEST_F(ReActWebTools, WithoutAConversationToRedactInNothingIsSearched)
 {
     WebSearchSettings settings;

@@ -28,8 +28,15 @@ class FakeRedactor : public ProviderRedactor
 public:
     QStringList names { QStringLiteral("Alice"), QStringLiteral("Bob") };
     RedactionPolicy policy { true, QStringLiteral("global-on") };
+    /// Brains whose own setting differs from `policy`, by the key they are asked for: as the real
+    /// settings do, a brain found only under its id ("default" is the global setting's).
+    std::map<QString, RedactionPolicy> brainPolicies;
 
-    RedactionPolicy effectivePolicy(const std::optional<QString>&) const override { return policy; }
+    RedactionPolicy effectivePolicy(const std::optional<QString>& brainId) const override
+    {
+        const auto it = brainId ? brainPolicies.find(brainId->trimmed()) : brainPolicies.end();
+        return it != brainPolicies.end() ? it->second : policy;
+    }
 
     RedactionOutcome redact(const QString& text, const QString& brainId, const QString& contextId) override
     {

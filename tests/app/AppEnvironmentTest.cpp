@@ -25,6 +25,8 @@
 #include "platform/desktop/TextRecognition.h"
 #include "rag/BrainContext.h"
 #include "rag/RagCalls.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/PListManager.h"
 #include "store/StoreContext.h"
@@ -498,6 +500,69 @@ TEST(AppEnvironment, ABrainWithoutVectorsIsSearchedByFullTextAndItsQuestionIsCla
     EXPECT_TRUE(std::any_of(systemPrompts.begin(), systemPrompts.end(), [](const QString& prompt) {
         return prompt.startsWith(QStringLiteral("You classify search queries"));
     })) << systemPrompts.join(QStringLiteral("\n---\n")).toStdString();
+}
+
+// The question of a brain without vectors is classified under the brain's own redaction setting,
+// asked for by its id: a brain called "default" set to "Always On" sends no name while redaction is off
+// elsewhere, and the same question with no brain id goes as the global setting says.
+TEST(AppEnvironment, AFullTextBrainsQuestionIsClassifiedUnderTheBrainsOwnSetting)
+{
+    QTemporaryDir folder;
+    test::ScriptedServer server;
+    QStringList classified;
+    QMutex seen;
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [&](const test::RecordedRequest& request) {
+        const auto body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.contains("messages") && body["messages"].size() >= 2
+            && QString::fromStdString(body["messages"][0].value("content", std::string()))
+                   .startsWith(QStringLiteral("You classify search queries"))) {
+            QMutexLocker locker(&seen);
+            classified << QString::fromStdString(body["messages"].back().value("content", std::string()));
+        }
+        return test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"factual"}}]})");
+    });
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
+    environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    ASSERT_TRUE(environment.redactionSettings && environment.redactionBrains);
+    environment.redactionSettings->setEnabled(false);
+    const QUuid brainId = QUuid::createUuid();
+    environment.redactionBrains->setBrains(
+        { { brainId, QStringLiteral("default"), qint16(BrainSmartRedactionMode::alwaysEnable) } });
+
+    const QString index = folder.filePath(QStringLiteral("default_index"));
+    ASSERT_TRUE(QDir().mkpath(index));
+    {
+        BM25 fullText;
+        ASSERT_TRUE(fullText.initialize(index).ok());
+        Document note;
+        note.id = QStringLiteral("n1");
+        note.content.page_content = QStringLiteral("Thomas Schneider feeds the zebras on Mondays");
+        note.content.metadata.source = QStringLiteral("/zoo");
+        ASSERT_TRUE(fullText.insertDocuments({ note }).ok());
+    }
+    for (const std::optional<QUuid>& id : { std::optional<QUuid>(brainId), std::optional<QUuid>() }) {
+        RetrievalRequest request;
+        request.folder = index;
+        request.brainName = QStringLiteral("default");
+        request.brainId = id;
+        request.question = QStringLiteral("When does Thomas Schneider feed the zebras?");
+        request.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+        request.chatModelPref = { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+        awaitResult(environment.retrieval->askQuestion(request));
+    }
+    QMutexLocker locker(&seen);
+    ASSERT_EQ(classified.size(), 2) << classified.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_FALSE(classified[0].contains(QStringLiteral("Schneider"))) << classified[0].toStdString();
+    EXPECT_TRUE(classified[1].contains(QStringLiteral("Thomas Schneider"))) << "redaction is off for the general chat";
 }
 
 namespace corvane {

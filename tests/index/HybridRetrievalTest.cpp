@@ -256,13 +256,16 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
     completer->script({ test::FakeChatCompleter::text(QStringLiteral("[\"zebras\"]")) });
     auto reranker = std::make_shared<KeepingReranker>();
     QList<std::pair<QString, ModelPreference>> classified;
+    QList<std::optional<QUuid>> classifiedBrains;
     FullTextOnlySearch services;
     services.makeSearch = [completer, reranker] {
         return std::make_shared<AgenticBM25SearchService>(
             completer, reranker, std::make_shared<test::FakeWordTagger>());
     };
-    services.classify = [&classified](QString question, ModelPreference chat, QString) -> QCoro::Task<QueryType> {
+    services.classify = [&classified, &classifiedBrains](QString question, ModelPreference chat, QString,
+                            std::optional<QUuid> brainId) -> QCoro::Task<QueryType> {
         classified.append({ question, chat });
+        classifiedBrains.append(brainId);
         return []() -> QCoro::Task<QueryType> {
             co_return QueryType::factual;
         }();
@@ -273,6 +276,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
     r.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
     r.chatModelPref = { QStringLiteral("Offline AI"), QStringLiteral("llama3") };
     r.brainName = QStringLiteral("b");
+    r.brainId = QUuid::createUuid();
     const DocumentList found = awaitResult(fullTextOnly.askQuestion(r));
     ASSERT_FALSE(found.isEmpty());
     for (const Document& d : found) {
@@ -282,6 +286,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
     ASSERT_EQ(classified.size(), 1);
     EXPECT_EQ(classified[0].first, r.question);
     EXPECT_EQ(classified[0].second, r.chatModelPref);
+    EXPECT_EQ(classifiedBrains[0], r.brainId) << "the question is redacted under the brain's id";
 
     // A kind given by the caller is used as it is.
     r.queryType = AnalyzedQueryType::list;

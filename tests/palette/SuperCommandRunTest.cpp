@@ -1,5 +1,6 @@
 #include "PaletteTestSupport.h"
 
+#include "ai/engine/BrainContext.h"
 #include "ai/engine/SnippetCommands.h"
 #include "chat/ChatThreadStore.h"
 #include "palette/PaletteCatalog.h"
@@ -27,15 +28,17 @@ class ScriptedWorkflows : public PaletteWorkflows
 public:
     QList<QUuid> ran;
     QStringList inputs;
+    QList<std::optional<QUuid>> brainIds;
     QStringList agentTexts;
     std::optional<AppError> failure;
     QStringList previewsSeen;
     SuperCommandVM* model = nullptr;
 
-    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString, ModelPreference, CancelToken,
-        std::function<void(const QString&)> progress) override
+    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString, std::optional<QUuid> brainId,
+        ModelPreference, CancelToken, std::function<void(const QString&)> progress) override
     {
         ran << workflowId;
+        brainIds << brainId;
         inputs << input;
         for (const QString& text : agentTexts) {
             progress(text);
@@ -294,6 +297,31 @@ TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
     EXPECT_EQ(indexOfCategory(vm->mainSuperCommandAndCategoryModel, C::workFlow), -1);
 }
 
+// A workflow run in a brain carries the brain's id, a brain called "default" included, so its model
+// calls are redacted under that brain's setting; the general chat's run carries none.
+TEST_F(PaletteRunTest, AWorkflowRunInABrainCarriesTheBrainsId)
+{
+    BrainItemNew mine = addBrain(QStringLiteral("default"));
+    ScriptedWorkflows workflows;
+    SuperCommandServices s = services();
+    s.workflows = &workflows;
+    vm = std::make_unique<SuperCommandVM>(s);
+    workflows.model = vm.get();
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    const QUuid flow = QUuid::createUuid();
+    vm->setWorkflows({ { flow, QStringLiteral("Digest") } });
+    const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), C::workFlow);
+    ASSERT_GE(at, 0);
+    const SuperCommandItem item = vm->superCommandAndCategoryModel.get()[at].superCommandItem[0];
+    vm->userSelectedText.set(QStringLiteral("input text"));
+    vm->onEnter(QString(), QStringLiteral("default"), item, *mine.brainId);
+    ASSERT_TRUE(processEventsUntil([&] { return workflows.ran.size() == 1; }));
+    vm->reset();
+    vm->onEnter(QString(), QStringLiteral("default"), item, QUuid());
+    ASSERT_TRUE(processEventsUntil([&] { return workflows.ran.size() == 2; }));
+    EXPECT_EQ(workflows.brainIds, (QList<std::optional<QUuid>> { mine.brainId, std::nullopt }));
+}
+
 TEST_F(PaletteRunTest, ASnippetThatIsGoneStopsTheLoaderAndSaysSo)
 {
     SnippetCommands::Services snippetServices;
@@ -443,6 +471,67 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     EXPECT_EQ((*brains)->selectedBrain, QStringLiteral("default"));
     EXPECT_EQ((*brains)->brainId, mine.brainId) << "listed under the brain in the chat";
     EXPECT_EQ((*brains)->systemMsg, QStringLiteral("Answer from my notes."));
+}
+
+/// The brain's passages as the brain context service gives them.
+class ScriptedBrainPassages : public BrainContextSource
+{
+public:
+    BrainContextResult answer;
+
+    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(BrainContextRequest, CancelToken) override
+    {
+        BrainContextResult scripted = answer;
+        co_return scripted;
+    }
+};
+
+// A brain called "default" set to "Always On" while redaction is off everywhere else: the palette asks
+// for the brain's setting by its id, so its question leaves with placeholders and the answer comes back
+// with the names; the general chat of the same name keeps the global setting.
+TEST_F(PaletteRunTest, ABrainCalledDefaultIsRedactedUnderItsOwnSetting)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    redactor.policy = { false, QStringLiteral("global-off") };
+    BrainItemNew mine = addBrain(QStringLiteral("default"));
+    redactor.brainPolicies[mine.brainId->toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    QTemporaryDir brains;
+    QDir().mkpath(brains.filePath(QStringLiteral("default_faiss_index_corvane")));
+    QFile index(brains.filePath(QStringLiteral("default_faiss_index_corvane/index.faiss")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("x");
+    index.close();
+    ScriptedBrainPassages passages;
+    passages.answer.context = QStringLiteral("Context 1: Alice Moreau leads the launch.\n\n");
+    BrainContextEntry::Services contextServices;
+    contextServices.providers = factory;
+    contextServices.retrieval = &passages;
+    contextServices.brainsDirectory = [&brains] {
+        return brains.path();
+    };
+    BrainContextEntry context(contextServices);
+    SuperCommandServices withBrains = services();
+    withBrains.preview.brainContext = &context;
+    vm = std::make_unique<SuperCommandVM>(withBrains);
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+
+    // The server answers in the order scripted: the general chat's run first, then the brain's.
+    serveAnswer({ QStringLiteral("Plain answer") });
+    serveAnswer({ QStringLiteral("Ask PERSON_1 "), QStringLiteral("about it.") });
+    vm->userSelectedText.set(QStringLiteral("Who is Alice Moreau?"));
+    vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, QUuid());
+    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Plain answer"); }));
+    EXPECT_TRUE(sentUserText(chatPath, 0).contains(QLatin1String("Alice Moreau"))) << "the global setting is off";
+
+    vm->userSelectedText.set(QStringLiteral("Who leads the launch, Alice Moreau?"));
+    vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, *mine.brainId);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return vm->previewText.get() == QStringLiteral("Ask Alice Moreau about it.");
+    })) << vm->previewText.get().toStdString()
+        << vm->statusText.get().toStdString();
+    const QString sent = sentUserText(chatPath, 1);
+    EXPECT_TRUE(sent.contains(QLatin1String("PERSON_1 leads the launch"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QLatin1String("Alice"))) << sent.toStdString();
 }
 
 TEST_F(PaletteRunTest, FilteringResetsAndTheBannerTimerRestarts)

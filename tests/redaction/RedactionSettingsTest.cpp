@@ -4,9 +4,11 @@
 #include "redaction/DataSensitivity.h"
 
 #include "QtPrinters.h"
+#include "support/DebugLogRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -136,6 +138,28 @@ TEST_F(RedactionSettingsTest, IdWinsOverLookAlikeNamesAndAmbiguousNamesRedact)
     brains->setBrains({ brain("A-B", BrainSmartRedactionMode::disableForBrain),
         brain("A B", BrainSmartRedactionMode::disableForBrain) });
     EXPECT_EQ(settings.effectivePolicy(u"ab"_qs), (EffectiveRedactionPolicy { false, u"brain-forced-off"_qs }));
+}
+
+// A brain's name is the user's text: the policy's log lines say how a brain was found, never its name.
+TEST_F(RedactionSettingsTest, ThePolicyLogNamesNoBrain)
+{
+    const QUuid legalId = QUuid::createUuid();
+    brains->setBrains({ brain("Legal Matters", BrainSmartRedactionMode::alwaysEnable, legalId),
+        brain("Client-X", BrainSmartRedactionMode::disableForBrain),
+        brain("Client X", BrainSmartRedactionMode::alwaysEnable) });
+    setTraceAllowed(u"on"_qs);
+    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
+    test::DebugLogRecorder log;
+    for (const QString& asked :
+        { legalId.toString(QUuid::WithoutBraces), u"Legal Matters"_qs, u"clientx"_qs, u"Nobody Here"_qs }) {
+        settings.effectivePolicy(asked);
+    }
+    const std::string text = log.text();
+    EXPECT_NE(text.find("effectivePolicy"), std::string::npos) << "the lookups are logged";
+    for (const char* name : { "Legal", "Client", "clientx", "Nobody", "{" }) {
+        EXPECT_EQ(text.find(name), std::string::npos) << name << " in:\n" << text;
+    }
+    EXPECT_EQ(text.find(legalId.toString(QUuid::WithoutBraces).toStdString()), std::string::npos);
 }
 
 TEST(BrainSmartRedactionMode, RawValuesAndNames)

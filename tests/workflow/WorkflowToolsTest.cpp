@@ -1,6 +1,8 @@
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/InMemorySecretStore.h"
+#include "workflow/WorkflowRunStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AIToolLogic.h"
 #include "workflow/tools/APICallsToolLogic.h"
 #include "workflow/tools/AgentAudioToolLogic.h"
@@ -449,6 +451,17 @@ public:
         co_return std::nullopt;
     }
     QUuid otherId = QUuid::createUuid();
+    QUuid activeId = QUuid::createUuid();
+    QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) override
+    {
+        if (brain == QStringLiteral("Other")) {
+            co_return otherId;
+        }
+        if (brain == QStringLiteral("Active")) {
+            co_return activeId;
+        }
+        co_return std::nullopt;
+    }
     QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString, int) override
     {
         co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },
@@ -572,4 +585,63 @@ TEST(AudioToolTest, TheFirstEndingWinsAndLaterOnesAreIgnored)
     auto denied = runAudio(recorder, [] {});
     EXPECT_EQ(denied.error().code(), int(AgentToolErrorKind::permissionDenied));
     EXPECT_EQ(recorder->recordings, 2);
+}
+
+namespace workflow_redaction_test {
+
+class WorkflowRedactionTest : public ::testing::Test, public test::ProviderFixtureBase
+{
+};
+
+} // namespace workflow_redaction_test
+
+using workflow_redaction_test::WorkflowRedactionTest;
+
+// A run's model calls leave under the run's brain's own setting, found by its id: a brain set to
+// "Always On" while redaction is off elsewhere sends placeholders and its answer comes back with the
+// names; a run in the chat without a brain keeps the global setting.
+TEST_F(WorkflowRedactionTest, ARunsModelCallsAreRedactedUnderItsBrainsId)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    redactor.policy = { false, QStringLiteral("global-off") };
+    auto brains = std::make_shared<FakeBrains>();
+    redactor.brainPolicies[brains->activeId.toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        ScriptedResponse::eventStream(
+            { test::sseChunk("Dear PERSON_1,"), test::sseChunk(" thanks."), test::sseDone() }));
+    WorkflowStoreFile file;
+    auto runs = std::make_shared<SqliteWorkflowRunStorage>(file.path);
+    const Workflow workflow = makeWorkflow(QStringLiteral("Letter"), { makeAgent(QStringLiteral("writer"), 0) });
+    // A brain called "default" is the chat without a brain by its name alone; its id says otherwise.
+    redactor.brainPolicies[brains->otherId.toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    struct Case
+    {
+        const char* brain;
+        std::optional<QUuid> brainId;
+        bool redacted;
+    };
+    const Case cases[] = { { "Active", std::nullopt, true }, { "default", std::nullopt, false },
+        { "default", brains->otherId, true } };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.brain);
+        // A fresh model call per run, as the program makes one for each.
+        ToolServices tools;
+        tools.model = std::make_shared<ProviderModelCall>(provider());
+        tools.brains = brains;
+        AgentWorkflowManager manager(workflow, QString::fromUtf8(c.brain),
+            WorkflowRunServices { runs, std::make_shared<AgentToolFactory>(tools), nullptr, nullptr });
+        manager.setSelectedBrainId(c.brainId);
+        const Result<AgentOutput> output
+            = awaitResult(manager.executeWorkflow(QStringLiteral("Write to Alice Moreau"), {}, CancelToken()));
+        ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+        const auto requests = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        ASSERT_EQ(requests.size(), i + 1);
+        const QByteArray& sent = requests.back().body;
+        EXPECT_EQ(sent.contains("Alice Moreau"), !c.redacted) << sent.toStdString();
+        EXPECT_EQ(sent.contains("PERSON_1"), c.redacted) << sent.toStdString();
+        if (c.redacted) {
+            EXPECT_EQ(output->content, QStringLiteral("Dear Alice Moreau, thanks."));
+        }
+    }
 }

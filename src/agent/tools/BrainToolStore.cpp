@@ -14,6 +14,7 @@ namespace brain_tool_store_detail {
 BrainSnapshot snapshotOf(const BrainItemNew& brain, StoreContext& context, const QString& brainsDirectory)
 {
     BrainSnapshot snapshot;
+    snapshot.brainId = brain.brainId;
     snapshot.name = brain.name;
     snapshot.safeName = brain.safeName;
     snapshot.brainDescription = brain.brainDescription;
@@ -43,6 +44,7 @@ RetrievalRequest brainSearchRequest(const BrainSnapshot& brain, const QString& n
     RetrievalRequest request;
     request.folder = brain.indexFolder;
     request.brainName = brain.safeName.value_or(name);
+    request.brainId = brain.brainId;
     request.question = std::move(question);
     request.modelPreference.provider = brain.provider.value_or(QString());
     request.modelPreference.model = brain.model.value_or(QString());

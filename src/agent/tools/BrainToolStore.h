@@ -20,6 +20,8 @@ namespace corvane::agent {
 /// thread.
 struct BrainSnapshot
 {
+    /// The record's brain id: what the brain's text is redacted under.
+    std::optional<QUuid> brainId;
     std::optional<QString> name;
     std::optional<QString> safeName;
     std::optional<QString> brainDescription;

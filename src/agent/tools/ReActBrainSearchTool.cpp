@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/DocumentManager.h"
+#include "redaction/BrainDirectory.h"
 
 #include <QDir>
 
@@ -267,10 +268,6 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     const bool knownClass = std::any_of(std::begin(queryClasses), std::end(queryClasses),
         [&](const QueryClassName& known) { return askedClass == QStringView(known.raw); });
     const QueryClassName* queryClass = &classNamed(askedClass);
-    if (!knownClass && m_services.classify) {
-        const ClassifiedQueryType classified = co_await m_services.classify(input.query, resolvedChatModelPreference());
-        queryClass = &classOf(classified);
-    }
     if (brain.isEmpty()) {
         co_return ReActToolResult { noBrainText, std::nullopt };
     }
@@ -290,7 +287,15 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (!found->has_value()) {
         co_return ReActToolResult { notFoundText(brain, m_services.activeBrainName), std::nullopt };
     }
-    RetrievalRequest request = brainSearchRequest(**found, safeName, input.query);
+    const BrainSnapshot& record = **found;
+    if (!knownClass && m_services.classify) {
+        // The question is about this brain: it leaves under the brain's own redaction, found by its id.
+        auto classifying = m_services.classify(input.query, resolvedChatModelPreference(),
+            redactionScopeOf(record.safeName.value_or(safeName), record.brainId));
+        const ClassifiedQueryType classified = co_await std::move(classifying);
+        queryClass = &classOf(classified);
+    }
+    RetrievalRequest request = brainSearchRequest(record, safeName, input.query);
     const bool keywordOnly = modelPreference::isBM25Only(request.modelPreference);
     const qint64 maxContexts = chunkCount(input.maxContexts, 30);
     request.filterFilePaths = input.filterFiles.value_or(QStringList());

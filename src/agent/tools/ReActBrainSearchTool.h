@@ -23,7 +23,9 @@ struct BrainToolServices
     /// search alone for a brain indexed without vectors.
     std::function<QCoro::Task<DocumentList>(RetrievalRequest)> retrieve;
     /// Labels a question with a chat model; without it every question counts as "unknown".
-    std::function<QCoro::Task<ClassifiedQueryType>(QString, std::optional<ModelPreference>)> classify;
+    /// The third argument is the key the question is redacted under: the searched brain's id.
+    std::function<QCoro::Task<ClassifiedQueryType>(QString, std::optional<ModelPreference>, std::optional<QString>)>
+        classify;
     /// The brain the user chats with when the model names none; empty when none.
     std::function<QString()> activeBrainName;
     /// The chat model asked when the conversation's provider names none.

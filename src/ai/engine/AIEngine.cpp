@@ -166,14 +166,14 @@ void AIEngine::reportError(
 }
 
 QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
-    ModelPreference modelData, QString prompt, QString type, double temp)
+    ModelPreference modelData, QString prompt, QString type, double temp, std::optional<QString> redactionBrain)
 {
     const QString systemPrompt = type == u"presentation" ? presentationSystemPrompt() : getSystemPrompt(type);
-    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp);
+    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp, std::move(redactionBrain));
 }
 
 QCoro::Task<Result<QString>> AIEngine::askModel(
-    ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
+    ModelPreference modelData, QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain)
 {
     return askModelOnce(m_services.providers, std::move(modelData), std::move(systemPrompt), std::move(prompt), temp);
 }
@@ -186,8 +186,9 @@ QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> fac
     if (!provider) {
         co_return Failure(provider.error());
     }
-    // Each request gets a redaction scope of its own, so two requests never mix their values.
-    (*provider)->setRedactionBrainId(QStringLiteral("default"));
+    // Each request gets a redaction scope of its own, so two requests never mix their values; a brain's
+    // text in it leaves under that brain's own setting.
+    (*provider)->setRedactionBrainId(redactionBrain.value_or(QStringLiteral("default")));
     (*provider)->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
     try {
         auto sending = (*provider)->sendMessage(prompt);

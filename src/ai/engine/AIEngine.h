@@ -95,13 +95,16 @@ public:
         std::optional<ModelPreference> modelPref = std::nullopt, std::optional<QString> brainContext = std::nullopt);
 
     /// One prompt to a chat model, with the system prompt of its request type, redacted under a
-    /// scope of its own; the whole answer (real values put back) or the error.
-    QCoro::Task<Result<QString>> returnChatResponse(
-        ModelPreference modelData, QString prompt, QString type = QString(), double temp = 0.5);
+    /// scope of its own; the whole answer (real values put back) or the error. `redactionBrain` as
+    /// in `askModel`.
+    QCoro::Task<Result<QString>> returnChatResponse(ModelPreference modelData, QString prompt, QString type = QString(),
+        double temp = 0.5, std::optional<QString> redactionBrain = std::nullopt);
 
     /// One prompt to the preference's chat model with the given system prompt, under a redaction
-    /// scope of its own ("default" and a fresh id).
-    QCoro::Task<Result<QString>> askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp);
+    /// scope of its own: a fresh id under `redactionBrain` (the brain's id when a brain's text is
+    /// in the prompt, see `redactionScopeOf`), else under "default".
+    QCoro::Task<Result<QString>> askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp,
+        std::optional<QString> redactionBrain = std::nullopt);
 
     /// One prompt to the completion-style interface of the preference's service. A service without
     /// that interface is an error.

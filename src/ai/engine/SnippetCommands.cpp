@@ -4,6 +4,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "foundation/DebugLog.h"
+#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 
 namespace corvane {
@@ -30,6 +31,15 @@ AppError noSnippetError(const QString& title)
     Q_UNUSED(title);
     return AppError(
         QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
+}
+
+/// The key a snippet's request is redacted under: the brain it draws on, by id where one is stored.
+std::optional<QString> snippetRedactionBrain(const WritingAction& action)
+{
+    if (!action.brainName) {
+        return std::nullopt;
+    }
+    return redactionScopeOf(*action.brainName, action.brainId);
 }
 
 } // namespace snippet_commands_detail
@@ -116,6 +126,7 @@ QCoro::Task<Result<WritingAction>> SnippetCommands::snippetAction(SnippetItem sn
     QString brainContext;
     if (!brainName.isEmpty() && brainName != u"none") {
         action.brainName = brain && brain->name ? brain->name : snippet.brain;
+        action.brainId = brain ? brain->brainId : std::nullopt;
         QString question = snippet_commands_detail::trimmed(textSelected);
         if (snippet.isReply) {
             const QString thread = engine->services().host->frontApplicationMessages();
@@ -208,7 +219,8 @@ QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
         co_await std::move(completing);
         co_return true;
     }
-    auto asking = engine->returnChatResponse(preference, request, QString(), 0.5);
+    auto asking = engine->returnChatResponse(
+        preference, request, QString(), 0.5, snippet_commands_detail::snippetRedactionBrain(*action));
     Result<QString> answer = co_await std::move(asking);
     if (!self) {
         co_return false;
@@ -296,7 +308,8 @@ QCoro::Task<Result<QString>> SnippetCommands::completeSnippet(
         co_return co_await std::move(completing);
     }
     BusyTicket busy = engine->beginBusy();
-    auto asking = engine->returnChatResponse(preference, request, QString(), temperature);
+    auto asking = engine->returnChatResponse(
+        preference, request, QString(), temperature, snippet_commands_detail::snippetRedactionBrain(*action));
     Result<QString> answer = co_await std::move(asking);
     if (!answer) {
         co_return answer;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
@@ -35,6 +36,8 @@ struct WritingAction
     bool isReply = false;
     int maxTokens = 2500;
     std::optional<QString> brainName;
+    /// The id of the brain the action draws on: its request is redacted under that brain's setting.
+    std::optional<QUuid> brainId;
     std::optional<QString> model;
     std::optional<ModelPreference> modelPreference;
     std::optional<double> snippetTemp;

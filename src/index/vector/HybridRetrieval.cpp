@@ -132,7 +132,8 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
         type = classifierQueryType(*request.queryType);
         print(QStringLiteral("📊 Using passed query type: ") + queryTypeName(type));
     } else if (services.classify) {
-        auto classifying = services.classify(request.question, request.chatModelPref, request.brainName);
+        auto classifying
+            = services.classify(request.question, request.chatModelPref, request.brainName, request.brainId);
         type = co_await classifying;
         print(QStringLiteral("📊 Query classified as '") + queryTypeName(type) + QStringLiteral("' (LLM-based)"));
     }

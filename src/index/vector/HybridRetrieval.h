@@ -7,6 +7,7 @@
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ struct RetrievalRequest
     QString folder;
     /// The brain's safe name.
     QString brainName;
+    /// The brain's id when the caller knows it: the question is redacted under it on its way to a model,
+    /// as a name may be "default" or another brain's too.
+    std::optional<QUuid> brainId;
     QString question;
     ModelPreference modelPreference;
     /// -1: as many as the vector search can usefully give.
@@ -65,8 +69,10 @@ struct FullTextOnlySearch
     /// A fresh agentic full-text search for one question.
     std::function<std::shared_ptr<AgenticBM25SearchService>()> makeSearch;
     /// Labels a question with the chat model; absent: the question's kind stays unknown. The
-    /// brain's name scopes the redaction of the question on its way to the model.
-    std::function<QCoro::Task<QueryType>(QString question, ModelPreference chatModel, QString brainName)> classify;
+    /// brain's id (else its name) scopes the redaction of the question on its way to the model.
+    std::function<QCoro::Task<QueryType>(
+        QString question, ModelPreference chatModel, QString brainName, std::optional<QUuid> brainId)>
+        classify;
 };
 
 /// How many neighbours the vector search keeps and how many chunks the answer holds.

@@ -153,15 +153,16 @@ public:
         : m_delegate(&delegate)
     { }
 
-    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain, ModelPreference model,
-        CancelToken token, std::function<void(const QString&)> progress) override
+    QCoro::Task<Result<QString>> run(QUuid workflowId, QString input, QString brain, std::optional<QUuid> brainId,
+        ModelPreference model, CancelToken token, std::function<void(const QString&)> progress) override
     {
-        return runWorkflow(m_delegate, workflowId, input, brain, model, token, progress);
+        return runWorkflow(m_delegate, workflowId, input, brain, brainId, model, token, progress);
     }
 
 private:
     static QCoro::Task<Result<QString>> runWorkflow(QPointer<AppDelegate> delegate, QUuid workflowId, QString input,
-        QString brain, ModelPreference model, CancelToken token, std::function<void(const QString&)> progress)
+        QString brain, std::optional<QUuid> brainId, ModelPreference model, CancelToken token,
+        std::function<void(const QString&)> progress)
     {
         const AppError unavailable(workflowRunErrorDomain, 10, QStringLiteral("Workflows are not available."));
         if (!delegate || !delegate->environment().providerFactory) {
@@ -185,6 +186,7 @@ private:
             co_return AppError(workflowRunErrorDomain, 11, QStringLiteral("This workflow no longer exists"));
         }
         auto manager = std::make_unique<AgentWorkflowManager>(*workflow, brain, std::move(services));
+        manager->setSelectedBrainId(brainId);
         QObject::connect(manager.get(), &AgentWorkflowManager::agentEmitted, manager.get(),
             [progress](const AgentOutput& output) { progress(output.content); });
         QObject::connect(manager.get(), &AgentWorkflowManager::agentOutput, manager.get(),

@@ -10,6 +10,7 @@
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentInput.h"
 #include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
 
 #include <QPointer>
 #include <QSet>
@@ -199,6 +200,25 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
                                 QStringLiteral("The imported workflow was not run because it was not confirmed.")),
             WorkflowRunStatus::failed);
         co_return co_await std::move(failing);
+    }
+
+    // The model calls are redacted under the run's brain's id, so that brain's own setting applies and
+    // its placeholders are its chat's; the chat without a brain keeps the key its provider came with.
+    const ToolServices& tools = m_services.tools->services();
+    const QString brainName = m_selectedBrain.trimmed();
+    if (tools.model && m_selectedBrainId && !m_selectedBrainId->isNull()) {
+        tools.model->setRedactionBrain(m_selectedBrainId->toString(QUuid::WithoutBraces));
+    } else if (tools.model && tools.brains && !brainName.isEmpty()
+        && brainName.compare(QLatin1String("default"), Qt::CaseInsensitive) != 0) {
+        auto finding = tools.brains->brainIdOf(brainName);
+        const std::optional<QUuid> brainId = co_await std::move(finding);
+        if (!self) {
+            co_return AppError(
+                workflowRunErrorDomain, int(WorkflowRunError::cancelled), QStringLiteral("The run was closed"));
+        }
+        if (brainId && !brainId->isNull()) {
+            tools.model->setRedactionBrain(brainId->toString(QUuid::WithoutBraces));
+        }
     }
 
     const QString initialInput = removeWorkflowMention(input, m_workflow.name);

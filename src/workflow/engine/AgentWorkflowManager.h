@@ -63,6 +63,10 @@ public:
         Workflow workflow, QString selectedBrain, WorkflowRunServices services, QObject* parent = nullptr);
     ~AgentWorkflowManager() override;
 
+    /// The selected brain's id, when the caller knows it: the run's model calls are redacted under it,
+    /// a brain called "default" included; without it the brain is looked up by its name.
+    void setSelectedBrainId(std::optional<QUuid> brainId) { m_selectedBrainId = std::move(brainId); }
+
     /// The final output: the last agent's output with every agent's file artifacts and the brain
     /// passages of brain agents. A failed agent ends the run with its error; a cancelled run ends
     /// with `WorkflowRunError::cancelled` and is recorded as "cancelled". Neither the user's text
@@ -91,6 +95,7 @@ private:
 
     Workflow m_workflow;
     QString m_selectedBrain;
+    std::optional<QUuid> m_selectedBrainId;
     WorkflowRunServices m_services;
     WorkflowState m_state;
     QList<AgentOutput> m_outputs;

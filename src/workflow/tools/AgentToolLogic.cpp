@@ -9,6 +9,14 @@ ProviderModelCall::ProviderModelCall(const std::shared_ptr<BaseAIProvider>& chat
     : m_runProvider(chatProvider ? chatProvider->copyWithFreshHistory() : nullptr)
 { }
 
+void ProviderModelCall::setRedactionBrain(const QString& key)
+{
+    // Each request's copy keeps it.
+    if (m_runProvider) {
+        m_runProvider->setRedactionBrainId(key);
+    }
+}
+
 QCoro::Task<Result<ModelReply>> ProviderModelCall::complete(QString system, QString prompt, CancelToken token)
 {
     if (!m_runProvider) {
@@ -25,7 +33,9 @@ QCoro::Task<Result<ModelReply>> ProviderModelCall::complete(QString system, QStr
         auto sending = request->sendAgentStream(prompt, true, 0.2, system);
         TextStream stream = co_await std::move(sending);
         auto collecting = collectText(std::move(stream));
-        QString answer = co_await std::move(collecting);
+        // The next agent, the files a run writes and the user read the names, not the placeholders;
+        // what goes out again is redacted again in the same scope.
+        QString answer = request->deAnonymizeIfNeeded(co_await std::move(collecting), QStringLiteral("workflow"));
         if (token.isCancelled()) {
             co_return agentError(AgentErrorKind::processingError, QStringLiteral("The run was cancelled"));
         }

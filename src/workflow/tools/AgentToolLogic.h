@@ -45,6 +45,8 @@ class WorkflowModelCall
 public:
     virtual ~WorkflowModelCall() = default;
     virtual QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) = 0;
+    /// The key the run's text is redacted under from now on: the run's brain's id.
+    virtual void setRedactionBrain(const QString&) { }
 };
 
 /// The model step over a provider. It works on copies with fresh histories, made from the provider
@@ -55,6 +57,7 @@ class ProviderModelCall : public WorkflowModelCall
 public:
     explicit ProviderModelCall(const std::shared_ptr<BaseAIProvider>& chatProvider);
     QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) override;
+    void setRedactionBrain(const QString& key) override;
 
 private:
     std::shared_ptr<BaseAIProvider> m_runProvider;

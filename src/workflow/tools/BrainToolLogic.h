@@ -12,6 +12,8 @@ public:
     virtual QCoro::Task<bool> brainExists(QString brain) = 0;
     /// The current name of the brain with this id; none when no brain has it.
     virtual QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) = 0;
+    /// The id of the brain a name names; none when no brain has it.
+    virtual QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) = 0;
     /// Passages for `query`, best first.
     virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString query, int maxDocuments) = 0;
     /// The paths of the files the brain holds.

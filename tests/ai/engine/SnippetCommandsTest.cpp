@@ -230,6 +230,32 @@ TEST_F(SnippetCommandsTest, TheSnippetsOwnModelIsAskedThroughRedactionAndTheAnsw
     EXPECT_EQ(host.busyChanges, (QStringList { QStringLiteral("on"), QStringLiteral("off") }));
 }
 
+// A snippet drawing on a brain sends that brain's passages: the request leaves under the brain's own
+// setting, found by its id, so a brain called "default" set to "Always On" sends no name while
+// redaction is off elsewhere, and the answer comes back with the names.
+TEST_F(SnippetCommandsTest, ABrainSnippetIsRedactedUnderTheBrainsOwnSetting)
+{
+    redactor.policy = { false, QStringLiteral("global-off") };
+    brain = BrainItemNew();
+    brain->brainId = QUuid::createUuid();
+    brain->name = QStringLiteral("default");
+    redactor.brainPolicies[brain->brainId->toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    touchIndexFile(brainFolders.filePath(QStringLiteral("default_faiss_index_corvane/index.faiss")));
+    retrieval.context = QStringLiteral("Bob signed the lease.");
+    server.on("POST", groqPath, ScriptedResponse::json(wholeReply(QStringLiteral("Ask PERSON_2 about it."))));
+    rows = { snippet(QStringLiteral("From my notes"), QStringLiteral("Answer from the notes")) };
+    rows[0].brain = brain->brainId->toString(QUuid::WithoutBraces);
+    rows[0].modelPreference = ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.1-8b-instant") };
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("From my notes"))));
+
+    ASSERT_EQ(server.requestsTo("POST", groqPath).size(), 1u);
+    const QString sent = QString::fromUtf8(server.requestsTo("POST", groqPath)[0].body);
+    EXPECT_FALSE(sent.contains(u"Alice") || sent.contains(u"Bob")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"PERSON_2 signed the lease.")) << sent.toStdString();
+    ASSERT_EQ(host.pasted.size(), 1);
+    EXPECT_EQ(host.pasted[0], QStringLiteral("Ask Bob about it."));
+}
+
 TEST_F(SnippetCommandsTest, AFailedSnippetRequestIsReportedAndEndsTheBusyState)
 {
     server.on(
