@@ -175,11 +175,12 @@ QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
 QCoro::Task<Result<QString>> AIEngine::askModel(
     ModelPreference modelData, QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain)
 {
-    return askModelOnce(m_services.providers, std::move(modelData), std::move(systemPrompt), std::move(prompt), temp);
+    return askModelOnce(m_services.providers, std::move(modelData), std::move(systemPrompt), std::move(prompt), temp,
+        std::move(redactionBrain));
 }
 
 QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
-    QString systemPrompt, QString prompt, double temp)
+    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain)
 {
     auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
     Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);

@@ -156,9 +156,9 @@ private:
 };
 
 /// One prompt to the preference's chat model with the given system prompt, under a redaction
-/// scope of its own ("default" and a fresh id): what `AIEngine::askModel` sends, for the services
-/// built before the engine (the meeting summaries of the indexing pipeline).
+/// scope of its own (the brain's given, else "default", and a fresh id): what `AIEngine::askModel` sends, for the
+/// services built before the engine (the meeting summaries of the indexing pipeline).
 QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
-    QString systemPrompt, QString prompt, double temp);
+    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain = std::nullopt);
 
 } // namespace corvane

@@ -134,7 +134,10 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
         << "a captured note was never indexed";
     EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall")));
 
-    // The palette's route, through the engine's notes.
+    // The palette's route, through the engine's notes. A run lets go of the brain only after its rows
+    // are written, and a note asked for while a brain is held is refused with "please wait".
+    IndexingHub& hub = *delegate.environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
     detach(delegate.environment().aiEntries->notes().brainAddTextWithSource(
                QStringLiteral("Orion"), QStringLiteral("Catering is booked with Sal e Pimenta."), QString()),
         QStringLiteral("palette note"));
@@ -143,7 +146,6 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
 
     // A workflow's note, written while another brain holds the indexing lock: it waits for the lock
     // instead of being dropped.
-    IndexingHub& hub = *delegate.environment().indexing->hub;
     ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
     Result<IndexingLease> held
         = hub.acquireLockWithoutSession(QStringLiteral("another"), QStringLiteral("Another"), QString(), QString());
