@@ -24,6 +24,9 @@ AlertQuestion notice(QString title, QString message, QStringList buttons)
     return AlertQuestion { std::move(title), std::move(message), std::move(buttons), AlertStyle::Informational };
 }
 
+const QString embeddingLoadFailure
+    = QStringLiteral("Failed to load the embedding model. Please try again or check Preferences → Offline tab.");
+
 } // namespace chat_offline_detail
 
 using namespace chat_offline_detail;
@@ -82,6 +85,12 @@ QString ChatOfflineReadiness::inProgressText(const QString& name, OfflineModelTy
         + waitFor;
 }
 
+QString ChatOfflineReadiness::downloadFailedText(const QString& name, OfflineModelType type, const QString& reason)
+{
+    return QStringLiteral("The ") + kindOf(type) + QStringLiteral(" model ") + quoteMark + name + quoteMark
+        + QStringLiteral(" could not be downloaded, so it was not started.\n\n") + reason;
+}
+
 QString ChatOfflineReadiness::embeddingErrorText(const QString& name, const QString& error)
 {
     return QStringLiteral("Failed to load the indexing model ") + quoteMark + name + quoteMark + QStringLiteral(".\n\n")
@@ -102,7 +111,7 @@ std::optional<OfflineModel> ChatOfflineReadiness::find(const QString& modelName,
     return std::nullopt;
 }
 
-QCoro::Task<void> ChatOfflineReadiness::checkOfflineChatModelReadiness(QString modelName)
+QCoro::Task<void> ChatOfflineReadiness::checkOfflineChatModelReadiness(QString modelName, PreparationWatch watch)
 {
     const std::optional<OfflineModel> found = find(modelName, OfflineModelType::chat);
     if (!found) {
@@ -113,7 +122,7 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineChatModelReadiness(QString m
     switch (state) {
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error: {
-        auto asking = showDownloadPrompt(*found, OfflineModelType::chat);
+        auto asking = showDownloadPrompt(m_services, *found, OfflineModelType::chat, std::move(watch));
         co_await std::move(asking);
         co_return;
     }
@@ -133,7 +142,7 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineChatModelReadiness(QString m
     }
 }
 
-QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QString modelName)
+QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QString modelName, PreparationWatch watch)
 {
     const std::optional<OfflineModel> found = find(modelName, OfflineModelType::embedding);
     if (!found) {
@@ -144,7 +153,7 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QStr
     switch (state) {
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error: {
-        auto asking = showDownloadPrompt(*found, OfflineModelType::embedding);
+        auto asking = showDownloadPrompt(m_services, *found, OfflineModelType::embedding, std::move(watch));
         co_await std::move(asking);
         co_return;
     }
@@ -160,8 +169,7 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QStr
             co_return;
         }
         print(QStringLiteral("Failed to load embedding model ") + modelName);
-        auto telling = showOfflineEmbeddingModelError(found->name,
-            QStringLiteral("Failed to load the embedding model. Please try again or check Preferences → Offline tab."));
+        auto telling = showOfflineEmbeddingModelError(found->name, embeddingLoadFailure);
         co_await std::move(telling);
         co_return;
     }
@@ -180,32 +188,85 @@ QCoro::Task<void> ChatOfflineReadiness::checkOfflineEmbeddingModelReadiness(QStr
     }
 }
 
-QCoro::Task<void> ChatOfflineReadiness::showDownloadPrompt(OfflineModel model, OfflineModelType type)
+QCoro::Task<void> ChatOfflineReadiness::showDownloadPrompt(
+    OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch)
 {
-    if (!m_services.alerts) {
+    if (!services.alerts) {
         co_return;
     }
     const QString title = type == OfflineModelType::chat ? QStringLiteral("Offline Model Required")
                                                          : QStringLiteral("Offline Embedding Model Required");
-    auto asking = m_services.alerts->ask(
+    auto asking = services.alerts->ask(
         notice(title, downloadPromptText(model, type), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
-    if (m_services.downloadModel) {
-        m_services.downloadModel(model);
+    const auto report = [&watch, &model](ModelPreparation::Step step, int percent = 0) {
+        if (watch) {
+            watch(ModelPreparation { model.name, step, percent });
+        }
+    };
+    const AlertQuestion started
+        = notice(QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") });
+    // A model the runtime keeps itself is fetched by loading it; any other is loaded only once
+    // its files are here, or a load would meet a model that is not on disk yet.
+    if (!model.isMLXModel) {
+        report(ModelPreparation::Step::downloading);
+        std::optional<QString> failure = QStringLiteral("The download did not start.");
+        if (services.fetchModel) {
+            OfflineModelReadinessServices::FetchProgress progress = [watch, name = model.name](int percent) {
+                if (watch) {
+                    watch(ModelPreparation { name, ModelPreparation::Step::downloading, percent });
+                }
+            };
+            // Running while the notice is read: an early end is not missed.
+            auto fetching = services.fetchModel(model, std::move(progress));
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+            failure = co_await std::move(fetching);
+        }
+        if (failure) {
+            print(capitalKind(type) + QStringLiteral(" model ") + model.id + QStringLiteral(" was not downloaded"));
+            report(ModelPreparation::Step::failed);
+            auto telling = tell(services.alerts,
+                AlertQuestion { QStringLiteral("Download Failed"), downloadFailedText(model.name, type, *failure),
+                    { QStringLiteral("OK") }, AlertStyle::Critical });
+            co_await std::move(telling);
+            co_return;
+        }
     }
-    if (m_services.loadModel) {
-        auto loading = m_services.loadModel(model);
-        co_await std::move(loading);
+    report(ModelPreparation::Step::starting);
+    bool loaded = false;
+    if (services.loadModel) {
+        auto loading = services.loadModel(model);
+        if (model.isMLXModel) {
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+        }
+        loaded = co_await std::move(loading);
     }
-    if (!m_services.alerts) {
+    if (loaded) {
+        report(ModelPreparation::Step::ready);
         co_return;
     }
-    auto telling = m_services.alerts->ask(
-        notice(QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") }));
+    report(ModelPreparation::Step::failed);
+    const AlertQuestion failed = type == OfflineModelType::chat
+        ? AlertQuestion { QStringLiteral("Model Loading Failed"),
+              OfflineModelReadiness::loadFailedText(model.name, type), { QStringLiteral("OK") }, AlertStyle::Critical }
+        : AlertQuestion { QStringLiteral("Embedding Model Loading Failed"),
+              embeddingErrorText(model.name, embeddingLoadFailure), { QStringLiteral("OK") }, AlertStyle::Critical };
+    auto telling = tell(services.alerts, failed);
     co_await std::move(telling);
+}
+
+QCoro::Task<void> ChatOfflineReadiness::tell(QPointer<AlertService> alerts, AlertQuestion question)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(std::move(question));
+    co_await std::move(asking);
 }
 
 QCoro::Task<void> ChatOfflineReadiness::showInProgress(QString name, OfflineModelType type, OfflineModelState state)

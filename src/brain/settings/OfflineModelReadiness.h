@@ -26,6 +26,11 @@ struct OfflineModelReadinessServices
     std::function<QCoro::Task<bool>(OfflineModel)> loadModel;
     /// Starts the model's download in the background and returns at once.
     std::function<void(const OfflineModel&)> downloadModel;
+    /// Hears how far a fetch has come, in whole percent.
+    using FetchProgress = std::function<void(int percent)>;
+    /// Fetches the model's files, or follows the fetch already running, and resolves once it
+    /// ended: nothing when the files are on this computer, else why they are not.
+    std::function<QCoro::Task<std::optional<QString>>(OfflineModel, FetchProgress)> fetchModel;
     QPointer<AlertService> alerts;
     /// The on-device runtime is installed on this computer; absent: it is not.
     std::function<bool()> runtimeAvailable;
