@@ -742,7 +742,12 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
             auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, app, host->window());
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             *shown = sheet;
-            QObject::connect(sheet, &QDialog::finished, host, [owner] {
+            // A closed sheet is forgotten at once, not when it is deleted a turn later: a request
+            // made meanwhile (a quick reopen) gets a sheet of its own.
+            QObject::connect(sheet, &QDialog::finished, host, [owner, shown, closed = QPointer(sheet)] {
+                if (*shown == closed) {
+                    shown->clear();
+                }
                 if (owner && owner->shouldShowAddSourcesSheet.get()) {
                     owner->shouldShowAddSourcesSheet.set(false);
                 }
