@@ -18,6 +18,7 @@
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
@@ -361,6 +362,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
 {
     AppEnvironment environment;
     environment.defaults = std::move(machine.defaults);
+    environment.systemMessages = std::make_shared<chat::SavedSystemMessages>(environment.defaults);
     environment.synced = std::move(machine.synced);
     environment.platform = std::move(machine.platform);
     environment.notifications = std::make_shared<NotificationCenter>();

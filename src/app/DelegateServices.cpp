@@ -3,6 +3,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/AiEngineChoice.h"
 #include "ai/settings/LaunchSettings.h"
+#include "chat/SavedSystemMessages.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "onboarding/OnboardingState.h"
@@ -15,17 +16,7 @@ namespace delegateServices {
 
 QStringList systemMessages(QList<BrainMessages> threads)
 {
-    std::stable_sort(threads.begin(), threads.end(), [](const BrainMessages& a, const BrainMessages& b) {
-        return a.dateUpdated.value_or(QDateTime()) > b.dateUpdated.value_or(QDateTime());
-    });
-    QStringList list { defaultSystemMessage };
-    for (const BrainMessages& thread : threads) {
-        const QString message = thread.systemMsg.value_or(QString());
-        if (!list.contains(message)) {
-            list.append(message);
-        }
-    }
-    return list;
+    return chat::SavedSystemMessages::threadMessages(std::move(threads));
 }
 
 QString getLastFailedActionAndModel(KeyValueStore& defaults)

@@ -44,8 +44,9 @@ TEST(SystemMessagesTest, TheDefaultComesFirstThenEachThreadsOwnOnceNewestFirst)
             { thread(QStringLiteral("Pirate"), 1), thread(QStringLiteral("Lawyer"), 2),
                 thread(QStringLiteral("Pirate"), 3) },
             { standard, QStringLiteral("Pirate"), QStringLiteral("Lawyer") } },
-        { "missing messages count once as empty", { thread(std::nullopt, 1), thread(std::nullopt, 2) },
-            { standard, QString() } },
+        { "threads without a message add no empty entry",
+            { thread(std::nullopt, 1), thread(QString(), 2), thread(QStringLiteral("Pirate"), 3) },
+            { standard, QStringLiteral("Pirate") } },
         { "the default is not repeated", { thread(standard, 5) }, { standard } },
     };
     for (const Case& c : cases) {
