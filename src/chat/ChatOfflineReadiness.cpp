@@ -85,12 +85,6 @@ QString ChatOfflineReadiness::inProgressText(const QString& name, OfflineModelTy
         + waitFor;
 }
 
-QString ChatOfflineReadiness::downloadFailedText(const QString& name, OfflineModelType type, const QString& reason)
-{
-    return QStringLiteral("The ") + kindOf(type) + QStringLiteral(" model ") + quoteMark + name + quoteMark
-        + QStringLiteral(" could not be downloaded, so it was not started.\n\n") + reason;
-}
-
 QString ChatOfflineReadiness::embeddingErrorText(const QString& name, const QString& error)
 {
     return QStringLiteral("Failed to load the indexing model ") + quoteMark + name + quoteMark + QStringLiteral(".\n\n")
@@ -202,71 +196,18 @@ QCoro::Task<void> ChatOfflineReadiness::showDownloadPrompt(
     if (answer.index != 0) {
         co_return;
     }
-    const auto report = [&watch, &model](ModelPreparation::Step step, int percent = 0) {
-        if (watch) {
-            watch(ModelPreparation { model.name, step, percent });
-        }
-    };
-    const AlertQuestion started
-        = notice(QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") });
-    // A model the runtime keeps itself is fetched by loading it; any other is loaded only once
-    // its files are here, or a load would meet a model that is not on disk yet.
-    if (!model.isMLXModel) {
-        report(ModelPreparation::Step::downloading);
-        std::optional<QString> failure = QStringLiteral("The download did not start.");
-        if (services.fetchModel) {
-            OfflineModelReadinessServices::FetchProgress progress = [watch, name = model.name](int percent) {
-                if (watch) {
-                    watch(ModelPreparation { name, ModelPreparation::Step::downloading, percent });
-                }
-            };
-            // Running while the notice is read: an early end is not missed.
-            auto fetching = services.fetchModel(model, std::move(progress));
-            auto telling = tell(services.alerts, started);
-            co_await std::move(telling);
-            failure = co_await std::move(fetching);
-        }
-        if (failure) {
-            print(capitalKind(type) + QStringLiteral(" model ") + model.id + QStringLiteral(" was not downloaded"));
-            report(ModelPreparation::Step::failed);
-            auto telling = tell(services.alerts,
-                AlertQuestion { QStringLiteral("Download Failed"), downloadFailedText(model.name, type, *failure),
-                    { QStringLiteral("OK") }, AlertStyle::Critical });
-            co_await std::move(telling);
-            co_return;
-        }
-    }
-    report(ModelPreparation::Step::starting);
-    bool loaded = false;
-    if (services.loadModel) {
-        auto loading = services.loadModel(model);
-        if (model.isMLXModel) {
-            auto telling = tell(services.alerts, started);
-            co_await std::move(telling);
-        }
-        loaded = co_await std::move(loading);
-    }
-    if (loaded) {
-        report(ModelPreparation::Step::ready);
+    auto preparing = OfflineModelReadiness::fetchAndStart(services, model, type, std::move(watch));
+    const OfflineModelReadiness::PreparationEnd end = co_await std::move(preparing);
+    if (end != OfflineModelReadiness::PreparationEnd::notStarted || !services.alerts) {
         co_return;
     }
-    report(ModelPreparation::Step::failed);
     const AlertQuestion failed = type == OfflineModelType::chat
         ? AlertQuestion { QStringLiteral("Model Loading Failed"),
               OfflineModelReadiness::loadFailedText(model.name, type), { QStringLiteral("OK") }, AlertStyle::Critical }
         : AlertQuestion { QStringLiteral("Embedding Model Loading Failed"),
               embeddingErrorText(model.name, embeddingLoadFailure), { QStringLiteral("OK") }, AlertStyle::Critical };
-    auto telling = tell(services.alerts, failed);
+    auto telling = services.alerts->ask(failed);
     co_await std::move(telling);
-}
-
-QCoro::Task<void> ChatOfflineReadiness::tell(QPointer<AlertService> alerts, AlertQuestion question)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask(std::move(question));
-    co_await std::move(asking);
 }
 
 QCoro::Task<void> ChatOfflineReadiness::showInProgress(QString name, OfflineModelType type, OfflineModelState state)

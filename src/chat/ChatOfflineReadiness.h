@@ -6,28 +6,7 @@
 
 #include <functional>
 
-namespace corvane {
-struct AlertQuestion;
-}
-
 namespace corvane::chat {
-
-/// How far a model the chat fetches and starts after its prompt has come, for the chat to show.
-struct ModelPreparation
-{
-    enum class Step
-    {
-        downloading,
-        starting,
-        ready,
-        failed,
-    };
-    QString modelName;
-    Step step = Step::downloading;
-    /// While downloading: the share done, in whole percent.
-    int percent = 0;
-};
-using PreparationWatch = std::function<void(const ModelPreparation&)>;
 
 /// The chat's checks of its on-device models: before the chat talks to an on-device chat model,
 /// or searches a brain indexed by an on-device model, a model that is missing or broke is offered
@@ -44,7 +23,6 @@ public:
     static QString downloadStartedText(const QString& name, OfflineModelType type);
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString embeddingErrorText(const QString& name, const QString& error);
-    static QString downloadFailedText(const QString& name, OfflineModelType type, const QString& reason);
 
     /// Looks the chat model up by id or name and acts on its state. A downloaded chat model is
     /// left as it is: the chat loads it when it first answers. A model fetched after the prompt is
@@ -58,7 +36,6 @@ private:
     // Static, over a copy of the services: a download may outlast the checks that asked for it.
     static QCoro::Task<void> showDownloadPrompt(
         OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch);
-    static QCoro::Task<void> tell(QPointer<AlertService> alerts, AlertQuestion question);
     QCoro::Task<void> showInProgress(QString name, OfflineModelType type, OfflineModelState state);
     QCoro::Task<void> showOfflineEmbeddingModelError(QString name, QString error);
 

@@ -79,6 +79,72 @@ QString OfflineModelReadiness::loadFailedText(const QString& name, OfflineModelT
         + QStringLiteral(".\n\nPlease check Preferences → Offline tab for more details or try again.");
 }
 
+QString OfflineModelReadiness::downloadFailedText(const QString& name, OfflineModelType type, const QString& reason)
+{
+    return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(" could not be downloaded, so it was not started.\n\n") + reason;
+}
+
+QCoro::Task<void> OfflineModelReadiness::tell(QPointer<AlertService> alerts, AlertQuestion question)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(std::move(question));
+    co_await std::move(asking);
+}
+
+QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchAndStart(
+    OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch)
+{
+    const auto report = [&watch, &model](ModelPreparation::Step step, int percent = 0) {
+        if (watch) {
+            watch(ModelPreparation { model.name, step, percent });
+        }
+    };
+    const AlertQuestion started = informational(
+        QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") });
+    // A model the runtime keeps itself is fetched by loading it; any other is loaded only once
+    // its files are here, or a load would meet a model that is not on disk yet.
+    if (!model.isMLXModel) {
+        report(ModelPreparation::Step::downloading);
+        std::optional<QString> failure = QStringLiteral("The download did not start.");
+        if (services.fetchModel) {
+            OfflineModelReadinessServices::FetchProgress progress = [watch, name = model.name](int percent) {
+                if (watch) {
+                    watch(ModelPreparation { name, ModelPreparation::Step::downloading, percent });
+                }
+            };
+            // Running while the notice is read: an early end is not missed.
+            auto fetching = services.fetchModel(model, std::move(progress));
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+            failure = co_await std::move(fetching);
+        }
+        if (failure) {
+            print(QStringLiteral("Model ") + model.id + QStringLiteral(" was not downloaded"));
+            report(ModelPreparation::Step::failed);
+            auto telling = tell(services.alerts,
+                AlertQuestion { QStringLiteral("Download Failed"), downloadFailedText(model.name, type, *failure),
+                    { QStringLiteral("OK") }, AlertStyle::Critical });
+            co_await std::move(telling);
+            co_return PreparationEnd::notDownloaded;
+        }
+    }
+    report(ModelPreparation::Step::starting);
+    bool loaded = false;
+    if (services.loadModel) {
+        auto loading = services.loadModel(model);
+        if (model.isMLXModel) {
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+        }
+        loaded = co_await std::move(loading);
+    }
+    report(loaded ? ModelPreparation::Step::ready : ModelPreparation::Step::failed);
+    co_return loaded ? PreparationEnd::ready : PreparationEnd::notStarted;
+}
+
 const QString OfflineModelReadiness::runtimeUnavailableText
     = QStringLiteral("Corvane Offline is unavailable: no on-device model runtime is installed on this computer.");
 
@@ -223,11 +289,16 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(OfflineModel mod
     if (answer.index != 0) {
         co_return;
     }
-    if (m_services.downloadModel) {
-        m_services.downloadModel(model);
+    // The services are copied: the download may outlast this check.
+    const QPointer<AlertService> alerts = m_services.alerts;
+    auto preparing = fetchAndStart(m_services, model, modelType, {});
+    const PreparationEnd end = co_await std::move(preparing);
+    if (end == PreparationEnd::notStarted) {
+        auto telling = tell(alerts,
+            AlertQuestion { QStringLiteral("Model Loading Failed"), loadFailedText(model.name, modelType),
+                { QStringLiteral("OK") }, AlertStyle::Critical });
+        co_await std::move(telling);
     }
-    auto telling = showModelDownloadInProgressAlert(model.name, modelType);
-    co_await std::move(telling);
 }
 
 QCoro::Task<void> OfflineModelReadiness::showModelDownloadInProgressAlert(QString modelName, OfflineModelType modelType)

@@ -15,6 +15,7 @@
 namespace corvane {
 
 class AlertService;
+struct AlertQuestion;
 
 /// What the readiness check reaches of the on-device runtime; each may be absent in a test.
 struct OfflineModelReadinessServices
@@ -35,6 +36,23 @@ struct OfflineModelReadinessServices
     /// The on-device runtime is installed on this computer; absent: it is not.
     std::function<bool()> runtimeAvailable;
 };
+
+/// How far a model fetched and started after "Download & Start" has come, for a screen to show.
+struct ModelPreparation
+{
+    enum class Step
+    {
+        downloading,
+        starting,
+        ready,
+        failed,
+    };
+    QString modelName;
+    Step step = Step::downloading;
+    /// While downloading: the share done, in whole percent.
+    int percent = 0;
+};
+using PreparationWatch = std::function<void(const ModelPreparation&)>;
 
 /// Whether a brain indexed on this computer can be used now, as the brain screens are told: no
 /// text when its own model is loaded, else the reason, and what would make it ready.
@@ -71,6 +89,20 @@ public:
     /// Only the three passing states reach this text.
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
+    static QString downloadFailedText(const QString& name, OfflineModelType type, const QString& reason);
+
+    enum class PreparationEnd
+    {
+        ready,
+        notDownloaded,
+        notStarted,
+    };
+    /// What follows "Download & Start": the model's files are fetched while the "Download Started"
+    /// notice is read (a model the runtime keeps itself is fetched by loading it), and only then is
+    /// the model started. A failed download is told and starts nothing; a failed start is told by
+    /// the caller, whose words those are. `watch` hears each step.
+    static QCoro::Task<PreparationEnd> fetchAndStart(
+        OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch);
 
     static const QString runtimeUnavailableText;
     /// The brain-screen check of a brain indexed by the on-device model `brainModel` (its id).
@@ -94,6 +126,8 @@ public:
     QCoro::Task<void> showModelLoadingAlert(QString modelName, OfflineModelType modelType, bool isLoadError);
 
 private:
+    static QCoro::Task<void> tell(QPointer<AlertService> alerts, AlertQuestion question);
+
     OfflineModelReadinessServices m_services;
     QSet<QString> m_offered;
 };

@@ -9,6 +9,9 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsSections.h"
+#include "ui/brain/settings/ModelDropDown.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -326,6 +329,54 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
     EXPECT_TRUE(processEventsUntil([&] { return chat->bannerTexts().isEmpty(); }));
+}
+
+// An on-device chat model chosen for a new brain and accepted with "Download & Start" is started,
+// which is how the runtime fetches its own models, rather than sent to a download it has no files
+// for.
+TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownloadAndStart)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.deviceFacts = &capableMachine;
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (settings = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QTest::mouseClick(settings->advancedToggle()->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return settings->advanced() && settings->advanced()->isVisible(); }))
+        << "the advanced settings do not open";
+    ExecutionModeSelectionView* mode = settings->advanced()->execution();
+    ASSERT_TRUE(mode->offlineOption()->isEnabled()) << "the engine is installed, yet Offline cannot be chosen";
+    QTest::mouseClick(mode->offlineOption(), Qt::LeftButton);
+    ModelDropDown* picker = mode->chatSection()->offlinePicker();
+    ASSERT_TRUE(processEventsUntil([&] { return picker->isVisible(); }))
+        << "the offline choice shows no on-device models";
+
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(u"Download & Start"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    QTest::mouseClick(picker->button(), Qt::LeftButton);
+    QAbstractButton* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (row = picker->row(u"Corvane Offline"_s, u"qwen2.5:1.5b"_s)); }))
+        << picker->sections().join(u", "_s).toStdString();
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return runtime.states->getState(u"qwen2.5:1.5b"_s) == OfflineModelState::loaded;
+    })) << offlineModelState::caseName(runtime.states->getState(u"qwen2.5:1.5b"_s)).toStdString();
+    QStringList titles;
+    for (const AlertQuestion& question : doubles.alerts->questions()) {
+        titles.append(question.title);
+    }
+    EXPECT_EQ(titles, (QStringList { u"Offline Model Required"_s, u"Download Started"_s }));
+    EXPECT_TRUE(runtime.downloads->downloadErrors().empty()) << "a model the runtime fetches was sent to a download";
 }
 
 } // namespace offline_models_route_test
